@@ -1,0 +1,48 @@
+# A thin front for the CMake presets. Each target installs the packages it needs.
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+
+# $(call build,PRESET[,TARGET])
+define build
+	@test -f build/$(1)/build.ninja || cmake --preset $(1)
+	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
+endef
+
+.PHONY: all demo test sanitize bench format format-check lint clean
+
+all: packages-build
+	$(call build,release,product)
+
+demo: all
+	$(RELEASE)/bin/scrivel --user-dir $(RELEASE)/demo-user examples/demo.kgs
+
+test: packages-build packages-test
+	$(call build,release)
+	ctest --preset release -j $(JOBS)
+
+sanitize: packages-build packages-test
+	$(call build,sanitize)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: packages-build packages-test
+	$(call build,release,kavolt-bench)
+	$(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
+
+format: packages-lint
+	@clang-format -i $(SOURCES)
+
+format-check: packages-lint
+	@clang-format --dry-run --Werror $(SOURCES)
+	tools/check-includes
+
+lint: all format-check packages-tidy
+	@printf '%s\n' $(filter src/%.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 4 \
+	  clang-tidy-19 -p $(RELEASE) --quiet
+
+clean:
+	rm -rf build
+
+packages-%:
+	@tools/install-packages $*

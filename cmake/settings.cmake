@@ -1,0 +1,48 @@
+# Compiler settings and the layout of the build tree, which is also that of an installation.
+
+set(KAVOLT_SANITIZERS "" CACHE STRING "The argument of -fsanitize, if any")
+option(KAVOLT_FUZZ "Link the fuzz targets with libFuzzer" OFF)
+option(KAVOLT_WERROR "Treat warnings as errors" $ENV{CI})
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/kavolt)
+set(KAVOLT_DATA_DIRECTORY ${PROJECT_BINARY_DIR}/share/kavolt)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_INSTALL_RPATH "$ORIGIN" "$ORIGIN/../lib/kavolt")
+
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE})
+endif()
+
+# Results must not depend on whether the processor fuses a product and a sum.
+add_compile_options(-ffp-contract=off -fno-semantic-interposition)
+add_compile_options(-Wall -Wextra -Wshadow=local -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 sees overlapping copies in plain std::string concatenation.
+  add_compile_options(-Wno-restrict)
+else()
+  add_compile_options(-Wno-unknown-warning-option)
+endif()
+if(KAVOLT_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(KAVOLT_SANITIZERS)
+  add_compile_options(-fsanitize=${KAVOLT_SANITIZERS} -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${KAVOLT_SANITIZERS})
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Eigen3 REQUIRED NO_MODULE)

@@ -1,0 +1,86 @@
+// What a component can ask of the core. Each comment gives (argument, data) and, after an arrow,
+// the answer if it is other than kDone or kRefused. "text" is a C string and "buffer" has room for
+// kTextCapacity characters; records are passed by address. Rows count from 0, columns from 1.
+#pragma once
+
+#include <cstdint>
+
+namespace kavolt::abi {
+
+enum class Request : std::int32_t {
+  // The results log and the user (script_records.h).
+  PrintLine = 4096,       // (text, -)
+  ReportFailure = 4200,   // (text, error code) says in words why the current call fails
+  AfterMethod = 12300,    // (-, -) -> non-zero when the user asked to stop
+  StopRequested = 12308,  // (-, -) -> non-zero when the user asked to stop
+
+  // Scripts, expressions and variables (script_records.h).
+  RunScript = 4100,        // (text, -)
+  SetTextVariable = 4108,  // (text, letter: 0 for %A)
+  GetTextVariable = 4114,  // (buffer, letter)
+  Evaluate = 4124,         // (text, double); a refusal leaves the double as it was
+  FormatNumber = 4154,     // (double, NumberFormat)
+
+  // Folders. The paths end in a slash.
+  GetProgramFolder = 4112,  // (buffer, -) the shipped files, which are never written
+  GetUserFolder = 4129,     // (buffer, -)
+
+  // Finding, making and deleting datasets (dataset_records.h).
+  FindDataset = 12288,       // (name or null for the current one, optional Binding) -> handle
+  FindColumn = 12289,        // (worksheet name, Binding with the column in `first`) -> handle
+  FindColumnByName = 12302,  // (worksheet name, ColumnBinding) -> handle
+  CreateDataset = 12303,     // (row count, name) -> handle; an existing dataset is kept
+  CheckDataset = 13318,      // (handle, -) refused when the dataset does not exist
+  CreateTemporary = 13339,   // (handle to copy or null, optional TemporaryOptions) -> handle
+  DeleteTemporary = 13340,   // (handle, -)
+  GetDatasetName = 13389,    // (handle, buffer)
+
+  // Where a dataset's x values come from.
+  LinkX = 12290,         // (handle, name of the x dataset or null to undo)
+  SetImplicitX = 12293,  // (handle, ImplicitX)
+  SetX = 12294,          // (handle, handle of the x dataset)
+  GetX = 12295,          // (handle, optional ImplicitX) -> handle, or null and the record filled
+
+  // Row ranges and storage.
+  SetRows = 13319,        // (handle, RowRange)
+  GetBinding = 13320,     // (handle, Binding)
+  GetUsedRows = 13321,    // (handle, Binding) fills `first` and `end`
+  SetRange = 13323,       // (handle, RangeSetting)
+  CheckWritable = 13380,  // (handle, -) refused when the dataset takes no numbers
+  LendStorage = 13393,    // (handle, Storage) -> the address of the cells
+  ResizeDataset = 13399,  // (handle, RangeSetting) also drops the rows past the end
+
+  // Cells. A read is refused where the row is unused, masked or holds no number.
+  ReadNumber = 13312,      // (handle, CellValue)
+  WriteNumber = 13313,     // (handle, CellValue)
+  ReadPoint = 13315,       // (handle, CellPoint)
+  ReadValueAtX = 13316,    // (handle, CellPoint) interpolates y at x
+  ReadX = 13317,           // (handle, CellPoint) fills x only
+  WritePoint = 13324,      // (handle, CellPoint)
+  ReadNumberAlt1 = 13326,  // The alternate access modes; this core has one kind of access.
+  ReadNumberAlt2 = 13327,
+  WriteNumberAlt1 = 13328,
+  WriteNumberAlt2 = 13329,
+  SwapRows = 13330,   // (handle, RowPair)
+  WriteText = 13381,  // (handle, CellText); stored as a number where it is one
+  ReadText = 13382,   // (handle, CellTextBuffer)
+
+  // Worksheets (worksheet_records.h).
+  GetColumnCount = 26624,  // (layer, -) -> the count
+  GetColumnName = 26625,   // (layer, ColumnNameQuery)
+  AddColumn = 26630,       // (layer, NewColumn)
+  SetColumnLabel = 26631,  // (layer, ColumnText)
+  SetColumnName = 26642,   // (layer, ColumnText)
+  SetColumnType = 26644,   // (layer, ColumnTypeSetting)
+  GetColumnType = 26646,   // (layer, ColumnTypeQuery)
+
+  // Layers, and what the project stores for the components (worksheet_records.h).
+  OpenLayer = 36865,            // (LayerQuery, name or null for the project's frame) -> handle
+  CreateMemoryObject = 37889,   // (LayerQuery, name) -> handle
+  ReleaseMemoryObject = 37891,  // (LayerQuery, name)
+  ClearFrameEntry = 38144,      // (FrameText, key)
+  ReadFrameText = 38400,        // (FrameBuffer, key)
+  WriteFrameText = 38401,       // (FrameText, key)
+};
+
+}  // namespace kavolt::abi

@@ -1,0 +1,14 @@
+// The records of the requests about scripts, expressions and variables.
+#pragma once
+
+namespace kavolt::abi {
+
+// The text variables are %A to %Z.
+inline constexpr int kTextVariableCount = 26;
+
+struct NumberFormat {
+  char* buffer;
+  const char* format;  // "*" for the shortest exact text, "*5" for five significant digits
+};
+
+}  // namespace kavolt::abi

@@ -1,0 +1,32 @@
+// The progress display and the user's stop request.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kavolt::coreutil {
+
+// Safe to call from a signal handler.
+void SetStopRequested(bool requested);
+bool IsStopRequested();
+
+// Shows a line on stderr in place of the previous one, if stderr is a terminal. An empty text
+// clears the line.
+void ShowStatus(std::string_view text);
+
+// Shows a caption and a percentage for as long as it lives.
+class Progress {
+ public:
+  explicit Progress(std::string_view caption);
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  ~Progress();
+
+  void SetPercent(int percent);
+
+ private:
+  std::string caption_;
+  int percent_ = -1;
+};
+
+}  // namespace kavolt::coreutil

@@ -1,0 +1,47 @@
+// Whole-file input and output. Where an operation fails, errno tells why.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavolt::platform {
+
+// A path as stored files and old scripts write it, with either kind of slash.
+std::filesystem::path PathFromText(std::string_view text);
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Writes a file beside its target and renames it on Commit, so that the target is at every moment
+// either the old file or the whole new one. Links are followed and permissions kept. A target that
+// is no regular file, such as a pipe, is written directly.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::filesystem::path& target);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  // False once anything has failed; Commit then fails too.
+  bool IsGood() const { return error_ == 0; }
+  bool Write(std::string_view bytes);
+  [[nodiscard]] bool Commit();
+
+ private:
+  void OpenDraft();
+  bool Check(bool succeeded);
+
+  std::filesystem::path target_;
+  std::filesystem::path draft_;
+  std::FILE* stream_ = nullptr;
+  int error_ = 0;
+};
+
+[[nodiscard]] bool ReplaceFile(const std::filesystem::path& path, std::string_view content);
+
+// The system's words for the current errno.
+std::string LastSystemError();
+
+}  // namespace kavolt::platform

@@ -1,0 +1,32 @@
+#include "platform/library.h"
+
+#include <dlfcn.h>
+
+namespace kavolt::platform {
+namespace {
+
+std::filesystem::path LocateThisLibrary() {
+  Dl_info info{};
+  dladdr(reinterpret_cast<void*>(&LocateThisLibrary), &info);
+  return std::filesystem::weakly_canonical(info.dli_fname);
+}
+
+// Settled at load, since the loader's path may be relative to a folder that the program leaves.
+const std::filesystem::path kLibraryFolder = LocateThisLibrary().parent_path();
+
+}  // namespace
+
+Library::Library(const std::filesystem::path& path)
+    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), dlclose) {
+  if (!handle_) throw LibraryError(dlerror());
+}
+
+void* Library::FindSymbol(const char* name) const { return dlsym(handle_.get(), name); }
+
+const std::filesystem::path& LibraryFolder() { return kLibraryFolder; }
+
+std::filesystem::path DataFolder() {
+  return kLibraryFolder.parent_path().parent_path() / "share" / "kavolt";
+}
+
+}  // namespace kavolt::platform

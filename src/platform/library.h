@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace kavolt::platform {
+
+class LibraryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A library loaded by name. Its symbols stay private to it.
+class Library {
+ public:
+  // Throws LibraryError with the loader's reason.
+  explicit Library(const std::filesystem::path& path);
+
+  // Null if the library has no such export.
+  template <class Signature>
+  Signature* Find(const char* name) const {
+    return reinterpret_cast<Signature*>(FindSymbol(name));
+  }
+
+ private:
+  void* FindSymbol(const char* name) const;
+
+  std::unique_ptr<void, int (*)(void*)> handle_;
+};
+
+// lib/kavolt and share/kavolt of the installation from which this code was loaded.
+const std::filesystem::path& LibraryFolder();
+std::filesystem::path DataFolder();
+
+}  // namespace kavolt::platform

@@ -1,0 +1,23 @@
+#include "platform/messages.h"
+
+#include <iostream>
+#include <utility>
+
+namespace kavolt::platform {
+namespace {
+
+Messenger* installed = nullptr;
+
+}  // namespace
+
+Messenger* SetMessenger(Messenger* messenger) { return std::exchange(installed, messenger); }
+
+void ShowMessage(std::string_view text) { AskUser(text, {}); }
+
+std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers) {
+  if (installed != nullptr) return installed->Ask(text, answers);
+  std::cerr << text << '\n';
+  return std::nullopt;
+}
+
+}  // namespace kavolt::platform

@@ -1,0 +1,26 @@
+// Messages and questions from code that has no windows of its own.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace kavolt::platform {
+
+class Messenger {
+ public:
+  virtual ~Messenger() = default;
+
+  // The index of the answer chosen; none for Cancel. A plain message offers no answers.
+  virtual std::optional<int> Ask(std::string_view text,
+                                 std::span<const std::string_view> answers) = 0;
+};
+
+// Installs the process's messenger and returns the previous one. With none, texts go to stderr
+// and every question is answered with Cancel.
+Messenger* SetMessenger(Messenger* messenger);
+
+void ShowMessage(std::string_view text);
+std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers);
+
+}  // namespace kavolt::platform
