@@ -21,6 +21,9 @@ enum class Request : std::int32_t {
   Evaluate = 4124,         // (text, double); a refusal leaves the double as it was
   FormatNumber = 4154,     // (double, NumberFormat)
 
+  // Values.
+  DescribeType = 4174,  // (buffer, type code) -> positive when the buffer was filled
+
   // Folders. The paths end in a slash.
   GetProgramFolder = 4112,  // (buffer, -) the shipped files, which are never written
   GetUserFolder = 4129,     // (buffer, -)
