@@ -47,7 +47,7 @@ enum class Request : std::int32_t {
   // Row ranges and storage.
   SetRows = 13319,        // (handle, RowRange)
   GetBinding = 13320,     // (handle, Binding)
-  GetUsedRows = 13321,    // (handle, Binding) fills `first` and `end`
+  GetUsedRows = 13321,    // (handle, Binding)
   SetRange = 13323,       // (handle, RangeSetting)
   CheckWritable = 13380,  // (handle, -) refused when the dataset takes no numbers
   LendStorage = 13393,    // (handle, Storage) -> the address of the cells

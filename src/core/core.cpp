@@ -1,0 +1,71 @@
+#include "core/core.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "core/requests/request_table.h"
+#include "platform/files.h"
+
+namespace kavolt::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFitterSettings[] = "zave.ini";
+
+Core* current = nullptr;
+const RequestTable kRequests;
+
+fs::path DefaultUserFolder() {
+  const std::string_view configuration = platform::ViewOf(std::getenv("XDG_CONFIG_HOME"));
+  if (!configuration.empty()) return fs::path(configuration) / "kavolt";
+  return fs::path(platform::ViewOf(std::getenv("HOME"))) / ".config" / "kavolt";
+}
+
+}  // namespace
+
+Core::Core(CoreOptions options) : options_(std::move(options)) {
+  if (current != nullptr) throw std::logic_error("only one core can exist at a time");
+  if (options_.userFolder.empty()) options_.userFolder = DefaultUserFolder();
+  if (options_.libraryFolder.empty()) options_.libraryFolder = platform::LibraryFolder();
+  options_.userFolder = fs::absolute(options_.userFolder);
+  PrepareUserFolder();
+  current = this;
+}
+
+// Components send requests while they end, so they go first.
+Core::~Core() {
+  objects_.Clear();
+  plugins_.clear();
+  current = nullptr;
+}
+
+coreutil::HostLink Core::Host() { return {abi::ToWord(this), &Answer}; }
+
+const platform::Library& Core::Plugin(std::string_view name) {
+  return plugins_.try_emplace(std::string(name), PluginPath(name)).first->second;
+}
+
+fs::path Core::PluginPath(std::string_view name) const {
+  return options_.libraryFolder / (std::string(name) + ".so");
+}
+
+void Core::PrintLine(std::string_view text) { *options_.log << text << '\n'; }
+
+abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
+                       abi::Word data) noexcept {
+  return kRequests.Find(request)(current, context, argument, data);
+}
+
+// A folder that cannot be written is no obstacle until something has to be saved there.
+void Core::PrepareUserFolder() const {
+  std::error_code ignored;
+  const fs::path settings = UserFolder() / kFitterSettings;
+  if (fs::exists(settings, ignored)) return;
+  fs::create_directories(UserFolder(), ignored);
+  if (const auto shipped = platform::ReadFile(platform::DataFolder() / kFitterSettings)) {
+    std::ignore = platform::ReplaceFile(settings, *shipped);
+  }
+}
+
+}  // namespace kavolt::core

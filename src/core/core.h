@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
+#include "core/script/script_object.h"
+#include "coreutil/host_link.h"
+#include "platform/library.h"
+
+namespace kavolt::core {
+
+struct CoreOptions {
+  std::filesystem::path userFolder;     // by default kavolt/ in the user's configuration folder
+  std::filesystem::path libraryFolder;  // by default lib/kavolt of this installation
+  std::ostream* log = &std::cout;       // the results log
+};
+
+// The application as the components see it. Components keep process-wide state and send some
+// requests without a context, so only one Core can exist at a time.
+class Core {
+ public:
+  explicit Core(CoreOptions options = {});
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+  ~Core();
+
+  Project& GetProject() { return project_; }
+  DatasetTable& Datasets() { return project_.Datasets(); }
+  Interpreter& Script() { return interpreter_; }
+  ObjectTable& Objects() { return objects_; }
+
+  // The context and callback to hand to a component.
+  coreutil::HostLink Host();
+
+  // Loads the library on first use and keeps it. Throws platform::LibraryError.
+  const platform::Library& Plugin(std::string_view name);
+  std::filesystem::path PluginPath(std::string_view name) const;
+
+  const std::filesystem::path& UserFolder() const { return options_.userFolder; }
+
+  void PrintLine(std::string_view text);
+
+ private:
+  static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,
+                          abi::Word data) noexcept;
+
+  void PrepareUserFolder() const;
+
+  CoreOptions options_;
+  Project project_;
+  Interpreter interpreter_{*this};
+  ObjectTable objects_{*this};
+  platform::NameMap<platform::Library> plugins_;
+};
+
+}  // namespace kavolt::core

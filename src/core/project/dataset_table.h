@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/project/dataset.h"
+#include "platform/text.h"
+
+namespace kavolt::core {
+
+// Owns every dataset, and finds one by name or, in constant time, by handle.
+class DatasetTable {
+ public:
+  DatasetTable();
+
+  // Null if the name is empty, too long or taken.
+  Dataset* Create(std::string_view name, abi::CellKind kind = abi::CellKind::Double);
+  Dataset* CreateTemporary();
+  bool Rename(Dataset& dataset, std::string_view name);
+
+  // A worksheet's columns are deleted through the worksheet.
+  void Delete(Dataset& dataset);
+
+  Dataset* Find(std::string_view name) const;
+
+  // A text that is not one of our handles counts as a name.
+  Dataset* FromHandle(abi::DatasetHandle handle) const {
+    const std::uintptr_t offset =
+        reinterpret_cast<std::uintptr_t>(handle) - reinterpret_cast<std::uintptr_t>(anchors_.get());
+    const std::size_t index = offset / sizeof(DatasetAnchor);
+    if (index < datasets_.size()) return anchors_[index].dataset;
+    return Find(platform::ViewOf(handle));
+  }
+
+  std::vector<Dataset*> All() const;
+
+ private:
+  static constexpr std::size_t kMaxNames = 1 << 18;
+
+  bool IsFree(std::string_view name) const;
+  std::size_t IndexOf(const Dataset& dataset) const;
+
+  // One block, so that anchors never move. Its pages are not touched until they are needed.
+  std::unique_ptr<DatasetAnchor[]> anchors_;
+  std::vector<std::unique_ptr<Dataset>> datasets_;  // parallel to the anchors in use
+  platform::NameMap<std::size_t> indexes_;
+};
+
+}  // namespace kavolt::core

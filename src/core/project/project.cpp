@@ -1,0 +1,72 @@
+#include "core/project/project.h"
+
+#include <algorithm>
+
+namespace kavolt::core {
+
+using abi::LayerHandle;
+
+void Project::RemoveWindow(const Window& window) {
+  const LayerHandle handle = HandleOf(window);
+  for (const auto& [name, object] : memoryObjects_[handle]) frames_.erase(object);
+  memoryObjects_.erase(handle);
+  frames_.erase(handle);
+  windows_.erase(handle);
+}
+
+Window* Project::FindWindow(std::string_view name) const {
+  for (const auto& [handle, window] : windows_) {
+    if (platform::EqualsNoCase(window->Name(), name)) return window.get();
+  }
+  return nullptr;
+}
+
+Window* Project::FindWindow(LayerHandle handle) const {
+  const auto found = windows_.find(handle);
+  return found == windows_.end() ? nullptr : found->second.get();
+}
+
+LayerHandle Project::HandleOf(const Window& window) const {
+  for (const auto& [handle, each] : windows_) {
+    if (each.get() == &window) return handle;
+  }
+  return LayerHandle::None;
+}
+
+Dataset* Project::CurrentDataset() const {
+  const Worksheet* sheet = FindWorksheet(active_);
+  if (sheet == nullptr) return nullptr;
+  const auto column = std::ranges::find(sheet->Columns(), ColumnRole::Y, &Worksheet::Column::role);
+  return column == sheet->Columns().end() ? nullptr : column->data;
+}
+
+Project::Frame* Project::FindFrame(LayerHandle handle) {
+  const auto found = frames_.find(handle);
+  return found == frames_.end() ? nullptr : &found->second;
+}
+
+LayerHandle Project::CreateMemoryObject(LayerHandle layer, std::string_view name) {
+  if (FindWindow(layer) == nullptr) return LayerHandle::None;
+  LayerHandle& object = memoryObjects_[layer][std::string(name)];
+  if (object == LayerHandle::None) object = NewFrame();
+  return object;
+}
+
+bool Project::ReleaseMemoryObject(LayerHandle layer, std::string_view name) {
+  if (FindWindow(layer) == nullptr) return false;
+  const auto object = memoryObjects_[layer].extract(std::string(name));
+  return object && frames_.erase(object.mapped()) != 0;
+}
+
+Window* Project::Adopt(std::unique_ptr<Window> window) {
+  active_ = NewFrame();
+  return (windows_[active_] = std::move(window)).get();
+}
+
+LayerHandle Project::NewFrame() {
+  lastHandle_ = LayerHandle{abi::ToWord(lastHandle_) + 1};
+  frames_[lastHandle_];
+  return lastHandle_;
+}
+
+}  // namespace kavolt::core

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "abi/host.h"
+#include "core/project/dataset_table.h"
+#include "core/project/worksheet.h"
+#include "platform/text.h"
+
+namespace kavolt::core {
+
+// The user's data: datasets, the windows that show them, and what components store with them.
+class Project {
+ public:
+  // Named texts that components keep with the project or with one of its layers.
+  using Frame = platform::NameMap<std::string>;
+
+  static constexpr abi::LayerHandle kOwnFrame{1};
+
+  DatasetTable& Datasets() { return datasets_; }
+
+  // A new window becomes the active one. Null if the name is empty or taken.
+  template <class T, class... Arguments>
+  T* AddWindow(std::string name, Arguments&&... arguments) {
+    if (name.empty() || FindWindow(name) != nullptr) return nullptr;
+    auto window = std::make_unique<T>(std::move(name), std::forward<Arguments>(arguments)...);
+    return static_cast<T*>(Adopt(std::move(window)));
+  }
+
+  Worksheet* AddWorksheet(std::string name) {
+    return AddWindow<Worksheet>(std::move(name), datasets_);
+  }
+
+  void RemoveWindow(const Window& window);
+
+  Window* FindWindow(std::string_view name) const;
+  Window* FindWindow(abi::LayerHandle handle) const;
+  abi::LayerHandle HandleOf(const Window& window) const;
+
+  template <class Key>
+  Worksheet* FindWorksheet(Key key) const {
+    return dynamic_cast<Worksheet*>(FindWindow(key));
+  }
+
+  Window* ActiveWindow() const { return FindWindow(active_); }
+  void Activate(const Window& window) { active_ = HandleOf(window); }
+
+  // The dataset that is meant when none is named: the active worksheet's first Y column.
+  Dataset* CurrentDataset() const;
+
+  // Null unless the handle is kOwnFrame, a window's or a memory object's.
+  Frame* FindFrame(abi::LayerHandle handle);
+
+  // A memory object is a named frame of a layer that lasts until it is released.
+  abi::LayerHandle CreateMemoryObject(abi::LayerHandle layer, std::string_view name);
+  bool ReleaseMemoryObject(abi::LayerHandle layer, std::string_view name);
+
+ private:
+  Window* Adopt(std::unique_ptr<Window> window);
+  abi::LayerHandle NewFrame();
+
+  DatasetTable datasets_;
+  std::map<abi::LayerHandle, std::unique_ptr<Window>> windows_;
+  std::map<abi::LayerHandle, Frame> frames_ = {{kOwnFrame, {}}};
+  std::map<abi::LayerHandle, platform::NameMap<abi::LayerHandle>> memoryObjects_;
+  abi::LayerHandle lastHandle_ = kOwnFrame;
+  abi::LayerHandle active_ = abi::LayerHandle::None;
+};
+
+}  // namespace kavolt::core

@@ -1,0 +1,111 @@
+#include "core/project/worksheet.h"
+
+#include <algorithm>
+
+namespace kavolt::core {
+namespace {
+
+// 1 is A, 27 is AA.
+std::string Letters(int number) {
+  constexpr int kAlphabet = 26;
+  std::string letters;
+  for (; number > 0; number = (number - 1) / kAlphabet) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (number - 1) % kAlphabet));
+  }
+  return letters;
+}
+
+}  // namespace
+
+Worksheet::Worksheet(std::string name, DatasetTable& datasets)
+    : Window(std::move(name), WindowKind::Worksheet), datasets_(datasets) {}
+
+Worksheet::~Worksheet() {
+  for (const Column& column : columns_) datasets_.Delete(*column.data);
+}
+
+const Worksheet::Column* Worksheet::ColumnAt(int number) const {
+  return number >= 1 && number <= ColumnCount() ? &columns_[number - 1] : nullptr;
+}
+
+Dataset* Worksheet::DataAt(int number) const {
+  const Column* column = ColumnAt(number);
+  return column != nullptr ? column->data : nullptr;
+}
+
+int Worksheet::NumberOf(std::string_view columnName) const {
+  const Dataset* dataset = datasets_.Find(DatasetName(columnName));
+  return dataset != nullptr ? NumberOf(*dataset) : 0;
+}
+
+int Worksheet::NumberOf(const Dataset& dataset) const {
+  const auto found = std::ranges::find(columns_, &dataset, &Column::data);
+  return found == columns_.end() ? 0 : static_cast<int>(found - columns_.begin()) + 1;
+}
+
+Dataset* Worksheet::AddColumn(std::string_view name, int number) {
+  const std::string columnName = name.empty() ? FreeColumnName() : std::string(name);
+  Dataset* data = datasets_.Create(DatasetName(columnName));
+  if (data == nullptr) return nullptr;
+  const std::size_t index = ColumnAt(number) != nullptr ? number - 1 : columns_.size();
+  const ColumnRole role = columns_.empty() ? ColumnRole::X : ColumnRole::Y;
+  columns_.insert(columns_.begin() + index, {columnName, data, role});
+  AssignXColumns(index);
+  return data;
+}
+
+bool Worksheet::RemoveColumn(int number) {
+  Dataset* data = DataAt(number);
+  if (data == nullptr) return false;
+  columns_.erase(columns_.begin() + number - 1);
+  datasets_.Delete(*data);
+  takenLetters_ = 0;
+  AssignXColumns();
+  return true;
+}
+
+bool Worksheet::RenameColumn(int number, std::string_view name) {
+  Dataset* data = DataAt(number);
+  if (data == nullptr || name.empty() || !datasets_.Rename(*data, DatasetName(name))) return false;
+  columns_[number - 1].name = name;
+  takenLetters_ = 0;
+  return true;
+}
+
+bool Worksheet::SetRole(int number, ColumnRole role) {
+  if (ColumnAt(number) == nullptr) return false;
+  columns_[number - 1].role = role;
+  AssignXColumns();
+  return true;
+}
+
+int Worksheet::RowCount() const {
+  int count = 0;
+  for (const Column& column : columns_) count = std::max(count, column.data->Rows().end);
+  return count;
+}
+
+std::string Worksheet::DatasetName(std::string_view columnName) const {
+  return Name() + '_' + std::string(columnName);
+}
+
+std::string Worksheet::FreeColumnName() {
+  while (datasets_.Find(DatasetName(Letters(takenLetters_ + 1))) != nullptr) ++takenLetters_;
+  return Letters(takenLetters_ + 1);
+}
+
+// A column's x values are those of the nearest X column on its left, or else of the first one.
+void Worksheet::AssignXColumns(std::size_t from) {
+  const auto isX = [](const Column& column) { return column.role == ColumnRole::X; };
+  const auto first = std::ranges::find_if(columns_, isX);
+  const auto left = std::find_if(columns_.rend() - from, columns_.rend(), isX);
+  const Dataset* x = left != columns_.rend()   ? left->data
+                     : first != columns_.end() ? first->data
+                                               : nullptr;
+  for (auto column = columns_.begin() + from; column != columns_.end(); ++column) {
+    column->data->PlaceInSheet(*this, isX(*column) ? nullptr : x);
+    if (isX(*column)) x = column->data;
+  }
+}
+
+}  // namespace kavolt::core

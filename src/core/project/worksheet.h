@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/project/dataset_table.h"
+#include "core/project/window.h"
+
+namespace kavolt::core {
+
+enum class ColumnRole { Y, X, YError };
+
+// Columns count from 1. Column B of the worksheet Data1 is the dataset Data1_B.
+class Worksheet : public Window {
+ public:
+  struct Column {
+    std::string name;
+    Dataset* data;
+    ColumnRole role;
+  };
+
+  Worksheet(std::string name, DatasetTable& datasets);
+  ~Worksheet() override;
+
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  const std::vector<Column>& Columns() const { return columns_; }
+
+  // Null, or 0, if there is no such column.
+  const Column* ColumnAt(int number) const;
+  Dataset* DataAt(int number) const;
+  int NumberOf(std::string_view columnName) const;
+  int NumberOf(const Dataset& dataset) const;
+
+  // Inserts before column `number`, or appends if there is no such column. An empty name takes the
+  // first free letters. A worksheet's first column is its X. Null if the name cannot be used.
+  Dataset* AddColumn(std::string_view name = {}, int number = 0);
+  bool RemoveColumn(int number);
+  bool RenameColumn(int number, std::string_view name);
+  bool SetRole(int number, ColumnRole role);
+
+  // One past the last row that any column uses.
+  int RowCount() const;
+
+ private:
+  std::string DatasetName(std::string_view columnName) const;
+  std::string FreeColumnName();
+  void AssignXColumns(std::size_t from = 0);
+
+  DatasetTable& datasets_;
+  std::vector<Column> columns_;
+  int takenLetters_ = 0;  // This many of A, B, ... are known to be in use.
+};
+
+}  // namespace kavolt::core

@@ -1,0 +1,22 @@
+#include "core/requests/request_table.h"
+
+namespace kavolt::core {
+
+// One for each file of this folder.
+void AddCellRequests(RequestTable& table);
+void AddDatasetRequests(RequestTable& table);
+void AddFrameRequests(RequestTable& table);
+void AddScriptRequests(RequestTable& table);
+void AddUserRequests(RequestTable& table);
+void AddWorksheetRequests(RequestTable& table);
+
+RequestTable::RequestTable() {
+  AddCellRequests(*this);
+  AddDatasetRequests(*this);
+  AddFrameRequests(*this);
+  AddScriptRequests(*this);
+  AddUserRequests(*this);
+  AddWorksheetRequests(*this);
+}
+
+}  // namespace kavolt::core

@@ -1,0 +1,216 @@
+#include "core/script/interpreter.h"
+
+#include <utility>
+
+#include "core/core.h"
+#include "core/script/scanner.h"
+#include "core/script/statements.h"
+#include "coreutil/number_text.h"
+#include "coreutil/progress.h"
+#include "platform/files.h"
+
+namespace kavolt::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxCachedTexts = 1024;
+constexpr std::size_t kMaxStatementLength = 1 << 20;
+constexpr char kScriptExtension[] = ".kgs";
+
+// The caller shares the result, since running it may flush the cache.
+template <class Cache, class Make>
+auto Cached(Cache& cache, std::string_view text, Make make) {
+  if (const auto found = cache.find(text); found != cache.end()) return found->second;
+  if (cache.size() >= kMaxCachedTexts) cache.clear();
+  return cache.emplace(text, make()).first->second;
+}
+
+bool NeedsSubstitution(std::string_view text) {
+  return text.find('%') != text.npos || text.find("$(") != text.npos;
+}
+
+Script LoadScript(const fs::path& path) {
+  const auto text = platform::ReadFile(path);
+  if (!text) Fail("cannot read {}: {}", path.string(), platform::LastSystemError());
+  return Script(*text, path.string());
+}
+
+}  // namespace
+
+void Interpreter::Run(std::string_view text) {
+  const auto script = Cached(scripts_, text, [&] { return std::make_shared<Script>(text, ""); });
+  Enter(*script, script->main);
+}
+
+double Interpreter::Evaluate(std::string_view expression) {
+  const NestingGuard guard(nesting_);
+  const auto compile = [&] { return std::make_shared<Expression>(core_, expression); };
+  return Cached(expressions_, expression, compile)->Evaluate();
+}
+
+void Interpreter::RunNamed(std::string_view text, std::string name) {
+  const Script script(text, std::move(name));
+  Enter(script, script.main);
+}
+
+void Interpreter::RunFile(const fs::path& path) {
+  const Script script = LoadScript(path);
+  Enter(script, script.main);
+}
+
+void Interpreter::RunSection(std::string_view file, std::string_view section,
+                             std::vector<std::string> arguments) {
+  std::optional<Script> loaded;
+  const Script* script =
+      file.empty() ? NamedScript() : &loaded.emplace(LoadScript(LocateScript(file)));
+  if (script == nullptr) Fail("run.section: no script is named");
+  const auto found = script->sections.find(section);
+  if (found == script->sections.end()) Fail("{} has no section [{}]", script->file, section);
+  Enter(*script, found->second, std::move(arguments));
+}
+
+std::string Interpreter::Substitute(std::string_view text) {
+  const NestingGuard guard(nesting_);
+  std::string result;
+  while (!text.empty()) {
+    const char next = text.size() > 1 ? platform::ToUpper(text[1]) : '\0';
+    std::size_t length = 2;
+    if (text.front() == '%' && platform::IsLetter(next)) {
+      result += TextVariable(next - 'A');
+    } else if (text.front() == '%' && next >= '1' && next <= '9') {
+      result += Argument(next - '1');
+    } else if (text.front() == '$' && next == '(') {
+      const std::size_t close = coreutil::FindSeparator(text.substr(length), ')');
+      if (close == text.npos) Fail("syntax error: ')' is missing");
+      const std::string inside = Substitute(text.substr(length, close));
+      const auto fetched = FetchText(core_, inside);
+      result += fetched ? *fetched : coreutil::FormatNumber(Evaluate(inside));
+      length += close + 1;
+    } else {
+      result += text.front();
+      length = 1;
+    }
+    if (result.size() > kMaxStatementLength) Fail("the statement is too long");
+    text.remove_prefix(length);
+  }
+  return result;
+}
+
+Dataset& Interpreter::RequireDataset(std::string_view name) {
+  Dataset* dataset = core_.Datasets().Find(name);
+  if (dataset == nullptr) Fail("unknown dataset {}", name);
+  return *dataset;
+}
+
+void Interpreter::Enter(const Script& script, const Statement& body,
+                        std::vector<std::string> arguments) {
+  struct Leave {
+    const Frame*& current;
+    ~Leave() { current = current->caller; }
+  };
+  const Frame frame{&script, std::move(arguments), frame_};
+  frame_ = &frame;
+  const Leave leave{frame_};
+  Execute(body);
+}
+
+Interpreter::Flow Interpreter::Execute(const Statement& statement) {
+  try {
+    try {
+      const NestingGuard guard(nesting_);
+      if (coreutil::IsStopRequested()) Fail("stopped by the user");
+      return Dispatch(statement);
+    } catch (const std::bad_alloc&) {
+      Fail("not enough memory");
+    }
+  } catch (ScriptError& error) {
+    if (statement.line > 0) error.Locate(frame_->script->file, statement.line);
+    throw;
+  }
+}
+
+Interpreter::Flow Interpreter::Dispatch(const Statement& statement) {
+  const auto& children = statement.children;
+  switch (statement.kind) {
+    case Statement::Kind::Plain:
+      RunText(statement);
+      break;
+    case Statement::Kind::Block:
+      for (const Statement& child : children) {
+        if (Execute(child) == Flow::Break) return Flow::Break;
+      }
+      break;
+    case Statement::Kind::If:
+      if (RunText(statement)) return Execute(children[0]);
+      if (children.size() > 1) return Execute(children[1]);
+      break;
+    case Statement::Kind::For:
+      Loop(statement);
+      break;
+    case Statement::Kind::Try:
+      return Try(children[0]);
+    case Statement::Kind::Break:
+      return Flow::Break;
+  }
+  return Flow::Next;
+}
+
+void Interpreter::Loop(const Statement& loop) {
+  const Statement& start = loop.children[0];
+  const Statement& step = loop.children[1];
+  const Statement& body = loop.children[2];
+  for (Execute(start); RunText(loop) && Execute(body) != Flow::Break;) Execute(step);
+}
+
+Interpreter::Flow Interpreter::Try(const Statement& statement) {
+  try {
+    return Execute(statement);
+  } catch (const ScriptError&) {
+    if (coreutil::IsStopRequested()) throw;
+    return Flow::Next;
+  }
+}
+
+// Runs a plain statement or tests a condition, compiling it again only if it now reads otherwise.
+bool Interpreter::RunText(const Statement& statement) {
+  if (!statement.isConstant) {
+    const bool isPlain = statement.kind == Statement::Kind::Plain;
+    const std::size_t kept = isPlain ? VerbatimLength(statement.text) : 0;
+    const std::string_view rest = std::string_view(statement.text).substr(kept);
+    std::string text = statement.text.substr(0, kept) + Substitute(rest);
+    if (!statement.compiled || text != statement.compiledFrom) {
+      statement.compiled = std::make_shared<CompiledText>(
+          isPlain ? CompileStatement(core_, text, statement.text) : CompileCondition(core_, text));
+      statement.compiledFrom = std::move(text);
+    }
+    statement.isConstant = !NeedsSubstitution(rest);
+  }
+  if (statement.isConstant) return (*statement.compiled)();
+  const auto compiled = statement.compiled;  // A recursive call may replace it.
+  return (*compiled)();
+}
+
+std::string Interpreter::Argument(std::size_t index) const {
+  return frame_ != nullptr && index < frame_->arguments.size() ? frame_->arguments[index] : "";
+}
+
+const Script* Interpreter::NamedScript() const {
+  const Frame* frame = frame_;
+  while (frame != nullptr && frame->script->file.empty()) frame = frame->caller;
+  return frame != nullptr ? frame->script : nullptr;
+}
+
+fs::path Interpreter::LocateScript(std::string_view file) const {
+  fs::path name = platform::PathFromText(file);
+  if (!name.has_extension()) name += kScriptExtension;
+  const Script* caller = NamedScript();
+  const fs::path beside = caller != nullptr ? fs::path(caller->file).parent_path() : fs::path();
+  std::error_code ignored;
+  for (const fs::path& folder : {beside, fs::path(), core_.UserFolder(), platform::DataFolder()}) {
+    if (fs::exists(folder / name, ignored)) return folder / name;
+  }
+  return name;
+}
+
+}  // namespace kavolt::core

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "abi/script_records.h"
+#include "core/script/expression.h"
+#include "core/script/script.h"
+#include "core/script/variables.h"
+
+namespace kavolt::core {
+
+class Core;
+class Dataset;
+
+// Runs Scrivel. Whatever fails throws ScriptError.
+class Interpreter {
+ public:
+  explicit Interpreter(Core& core) : core_(core) {}
+
+  // Both compile a text once, however often it comes.
+  void Run(std::string_view text);
+  double Evaluate(std::string_view expression);
+
+  // Errors carry the name and the line.
+  void RunNamed(std::string_view text, std::string name);
+  void RunFile(const std::filesystem::path& path);
+
+  // An empty file name means the running script. The arguments are %1 to %9.
+  void RunSection(std::string_view file, std::string_view section,
+                  std::vector<std::string> arguments);
+
+  VariableTable& Variables() { return variables_; }
+
+  // `letter` is 0 for %A.
+  std::string TextVariable(int letter) const { return textVariables_.at(letter); }
+  void SetTextVariable(int letter, std::string text) {
+    textVariables_.at(letter) = std::move(text);
+  }
+
+  // Replaces %A to %Z, %1 to %9 and $(expression). What they give is not searched again.
+  std::string Substitute(std::string_view text);
+
+  Dataset& RequireDataset(std::string_view name);
+
+ private:
+  enum class Flow { Next, Break };
+
+  struct Frame {
+    const Script* script;
+    std::vector<std::string> arguments;
+    const Frame* caller;
+  };
+
+  template <class T>
+  using Cache = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
+
+  void Enter(const Script& script, const Statement& body, std::vector<std::string> arguments = {});
+  Flow Execute(const Statement& statement);
+  Flow Dispatch(const Statement& statement);
+  void Loop(const Statement& loop);
+  Flow Try(const Statement& statement);
+  bool RunText(const Statement& statement);
+  std::string Argument(std::size_t index) const;
+  const Script* NamedScript() const;
+  std::filesystem::path LocateScript(std::string_view file) const;
+
+  Core& core_;
+  VariableTable variables_;
+  std::array<std::string, abi::kTextVariableCount> textVariables_;
+  Cache<Script> scripts_;
+  Cache<Expression> expressions_;
+  const Frame* frame_ = nullptr;
+  int nesting_ = 0;
+};
+
+}  // namespace kavolt::core

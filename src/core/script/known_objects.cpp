@@ -1,0 +1,52 @@
+#include "core/script/known_objects.h"
+
+#include "core/script/plugin_object.h"
+#include "core/script/run_object.h"
+
+namespace kavolt::core {
+namespace {
+
+using Protocol = PluginObject::Protocol;
+
+struct Plugin {
+  std::string_view name;
+  std::string_view library;
+  Protocol protocol;
+};
+
+constexpr Plugin kPlugins[] = {
+    {"file", "fileobj", Protocol::Nudll},    //
+    {"stat", "statobj", Protocol::Nudll},    //
+    {"db", "dbobj", Protocol::Nudll},        //
+    {"zave", "curvefit", Protocol::Fitter},  //
+    {"cfstream", "cfstream", Protocol::Nubo},
+};
+
+template <class Object>
+std::unique_ptr<ScriptObject> Create(Core& core) {
+  return std::make_unique<Object>(core);
+}
+
+struct OwnObject {
+  std::string_view name;
+  std::unique_ptr<ScriptObject> (*create)(Core&);
+};
+
+constexpr OwnObject kOwnObjects[] = {
+    {"run", Create<RunObject>},
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptObject> CreateKnownObject(Core& core, std::string_view name) {
+  for (const Plugin& plugin : kPlugins) {
+    if (!platform::EqualsNoCase(plugin.name, name)) continue;
+    return std::make_unique<PluginObject>(core, plugin.library, plugin.protocol);
+  }
+  for (const OwnObject& object : kOwnObjects) {
+    if (platform::EqualsNoCase(object.name, name)) return object.create(core);
+  }
+  return nullptr;
+}
+
+}  // namespace kavolt::core

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/script/script_object.h"
+
+namespace kavolt::core {
+
+// Null if no object has that name.
+std::unique_ptr<ScriptObject> CreateKnownObject(Core& core, std::string_view name);
+
+}  // namespace kavolt::core

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace kavolt::core {
+
+// A numeric variable. Compiled expressions keep its address, so it is never destroyed, only made
+// undefined.
+class Variable {
+ public:
+  Variable() = default;
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+  const std::string& Name() const { return name_; }
+  bool IsDefined() const { return value_ != nullptr; }
+  bool IsLinked() const { return IsDefined() && value_ != &own_; }
+
+  double Get() const { return *value_; }  // Requires IsDefined().
+
+  void Set(double value) {
+    if (!IsDefined()) value_ = &own_;
+    *value_ = value;
+  }
+
+  // Makes the variable stand for a number that is kept elsewhere, until it is made undefined.
+  void LinkTo(double& value) { value_ = &value; }
+  void Undefine() { value_ = nullptr; }
+
+ private:
+  friend class VariableTable;
+
+  double* value_ = nullptr;
+  double own_ = 0;
+  std::string name_;
+};
+
+class VariableTable {
+ public:
+  // A name not met before gives an undefined variable.
+  Variable& operator[](std::string_view name) {
+    if (const auto found = variables_.find(name); found != variables_.end()) return found->second;
+    Variable& variable = variables_[std::string(name)];
+    variable.name_ = name;
+    return variable;
+  }
+
+ private:
+  platform::NameMap<Variable> variables_;
+};
+
+}  // namespace kavolt::core

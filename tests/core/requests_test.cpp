@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include "support/session_test.h"
+
+namespace kavolt {
+namespace {
+
+using abi::Request;
+using testing::ElementsAre;
+
+class Requests : public test::SessionTest {
+ protected:
+  Requests() {
+    SetColumn("S_X", {10, kMissingValue, 30, 40});
+    SetColumn("S_Y", {1, 2, kMissingValue, 4});
+    y = host.FindDataset("s_y");
+  }
+
+  coreutil::HostLink host = core.Host();
+  abi::DatasetHandle y;
+};
+
+TEST_F(Requests, ReadsAreRefusedWhereThereIsNoNumber) {
+  EXPECT_EQ(host.ReadNumber(y, 1), 2);
+  for (int row : {-1, 2, 4}) EXPECT_FALSE(host.ReadNumber(y, row));
+  EXPECT_EQ(host.ReadPoint(y, 3)->x, 40);
+  EXPECT_FALSE(host.ReadPoint(y, 1));
+  EXPECT_EQ(host.ReadValueAtX(y, 25), 2.5);
+  Data("S_Y").SetMasked(0, true);
+  EXPECT_FALSE(host.ReadNumber(y, 0));
+  EXPECT_FALSE(host.WriteNumber(y, 0, 7));
+}
+
+TEST_F(Requests, HandlesSurviveRenamingAndDeletion) {
+  core::Worksheet& sheet = *core.GetProject().FindWorksheet("S");
+  EXPECT_FALSE(host.FindDataset(""));
+  EXPECT_FALSE(sheet.RenameColumn(2, "x"));
+  ASSERT_TRUE(sheet.RenameColumn(2, "Z"));
+  EXPECT_EQ(host.FindDataset("S_Z"), y);
+  EXPECT_STREQ(y, "S_Z");
+  sheet.RemoveColumn(2);
+  EXPECT_FALSE(host.Ask(Request::CheckDataset, y));
+  EXPECT_FALSE(host.WriteNumber(y, 0, 1));
+}
+
+TEST_F(Requests, ALoanIsTheRealMemoryAndTellsWhenItIsStale) {
+  abi::Storage loan;
+  auto* cells = host.Send<double*>(Request::LendStorage, y, &loan);
+  cells[0] = 9;
+  EXPECT_EQ(Number("S_Y[1]"), 9);
+  EXPECT_FALSE(loan.IsStale());
+  host.WriteNumber(y, 100000, 5);
+  EXPECT_TRUE(loan.IsStale());
+  EXPECT_EQ(cells[1], 2);
+}
+
+TEST_F(Requests, TextsBecomeNumbersWhereTheyAreAndAreNeverLost) {
+  for (const char* text : {" 1e3 ", "n/a", "--"}) host.WriteText(y, Data("S_Y").Rows().end, text);
+  Data("S_Y").SetType(abi::ColumnType::Numeric);
+  EXPECT_THAT(Texts("S_Y"), ElementsAre("1", "2", "", "4", "1000", "n/a", ""));
+  EXPECT_EQ(host.ReadNumber(y, 4), 1000);
+
+  Data("S_X").SetType(abi::ColumnType::Text);
+  Data("S_X").SetText(0, "007");
+  EXPECT_THAT(Texts("S_X"), ElementsAre("007", "", "30", "40"));
+  Data("S_X").SetKind(abi::CellKind::Short);
+  EXPECT_THAT(Column("S_X"), ElementsAre(7, 0, 30, 40));
+  EXPECT_FALSE(Data("S_X").SetText(0, "n/a"));
+}
+
+TEST_F(Requests, RefusalsLeaveTheOutputAlone) {
+  for (const char* text : {"", "--", "nobody"}) {
+    double value = 7;
+    EXPECT_FALSE(host.Ask(Request::Evaluate, text, &value));
+    EXPECT_EQ(value, 7);
+  }
+  EXPECT_FALSE(host.Ask(Request::ReadNumber, y, nullptr));
+  for (int unknown : {7, -1, 1 << 20}) EXPECT_FALSE(host.Ask(Request{unknown}));
+}
+
+}  // namespace
+}  // namespace kavolt

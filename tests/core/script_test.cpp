@@ -1,0 +1,98 @@
+#include <gmock/gmock.h>
+
+#include "coreutil/progress.h"
+#include "support/session.h"
+
+namespace kavolt {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(Script, EvaluatesExpressions) {
+  test::Session session;
+  session.Run("a = 3; m = 1/0");
+  const std::pair<const char*, double> cases[] = {
+      {"-a^2", -9},
+      {"2^3^2", 512},
+      {"2^-1 + 10 - 4 - 3", 3.5},
+      {"12 / 2 / A * 4", 8},
+      {"1 + 1 == 2 && !(a <= 2) || undefined", 1},
+      {"0 && undefined", 0},
+      {"int(-2.7) + log(1e3) + ln(exp(2)) + pow(a, 3)", 30},
+      {"cos(PI)", -1},
+      {"1 / (1 + exp(1000))", 0},
+      {"sqrt(-1)", kMissingValue},
+      {"m * 0", kMissingValue},
+      {"m^0", kMissingValue},
+      {"(m == m) + (m < 1) + (m != 0)", 2},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(session.Number(text), expected) << text;
+}
+
+TEST(Script, RunsStatementsAndSubstitutes) {
+  test::Session session;
+  EXPECT_EQ(session.Run(R"(
+      newsheet Data1 A B C   // three columns
+      for (i=1; i<=9; i+=1) {
+        if (i > 3) { break } else data1_a[i] = i/10
+      }
+      %A = "Data1"; %b = %A_B
+      %B[3] = 2*i^2 + size(%A_A)
+      Data1_C[2]$ = "a; b"
+      try unknown.thing()
+      type %B is $(%B[1]), $(Data1_B[3]) and $(Data1_C[2]$), 100% sure
+      run.section(, Show, one "two words")
+      [Show]
+      type %2/%1
+      [Other]
+      type never)"),
+            "Data1_B is --, 35 and a; b, 100% sure\ntwo words/one\n");
+  EXPECT_THAT(session.Column("Data1_A"), ElementsAre(0.1, 0.2, 0.3));
+}
+
+TEST(Script, SubstitutedTextStartsNoStatement) {
+  test::Session session;
+  session.core.Script().SetTextVariable(0, "= x; n = 1; $(n)");
+  EXPECT_EQ(session.Run("type %A"), "= x; n = 1; $(n)\n");
+}
+
+TEST(Script, BadInputIsAnErrorInWords) {
+  test::Session session;
+  session.Run("newsheet S A");
+  const std::pair<std::string, const char*> cases[] = {
+      {"x = y", "unknown name y"},
+      {"x = 1 +", "a value is missing"},
+      {"x = 1 2", "syntax error at '2'"},
+      {"x = f(1)", "unknown function f"},
+      {"x = (1", "'(' is not closed"},
+      {"type \"a", "a quote is not closed"},
+      {"if (1) {", "'{' is not closed"},
+      {"}", "a statement is missing"},
+      {"break", "outside a loop"},
+      {"frobnicate", "unknown command"},
+      {"T_A[1] = 1", "unknown dataset T_A"},
+      {"S_A[0] = 1", "cannot be written"},
+      {"S_A[1e18] = 1", "cannot be written"},
+      {"newsheet s B", "exists already"},
+      {"newsheet T B b", "cannot be named"},
+      {"run.section(none, A)", "cannot read none.kgs"},
+      {"run.section(,A)\n[A]\nrun.section(,A)", "nested too deeply"},
+      {"x = " + std::string(100000, '(') + "1" + std::string(100000, ')'), "nested too deeply"},
+      {std::string(100000, '{'), "nested too deeply"},
+      {"%A = x; for (;;) %A = %A%A", "too long"},
+  };
+  for (const auto& [script, message] : cases) {
+    EXPECT_THAT(session.ErrorOf(script), HasSubstr(message)) << script.substr(0, 40);
+  }
+}
+
+TEST(Script, AStopRequestCannotBeTriedAway) {
+  test::Session session;
+  coreutil::SetStopRequested(true);
+  EXPECT_EQ(session.ErrorOf("for (;;) try x = 1"), "stopped by the user");
+  coreutil::SetStopRequested(false);
+}
+
+}  // namespace
+}  // namespace kavolt

@@ -1,0 +1,43 @@
+#include <gmock/gmock.h>
+
+#include "core/script/script_error.h"
+#include "support/session.h"
+
+namespace kavolt {
+namespace {
+
+TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
+  test::Sandbox sandbox;
+  test::WriteFile("a.kgs", "type one\n\nrun.section(b, S)\ntype never");
+  test::WriteFile("b.kgs", "[S]\r\nif (1) {\r\n  x = nobody\r\n}");
+  const struct {
+    const char* arguments;
+    int status;
+    const char* output;
+  } cases[] = {
+      {"-e 'type $(1/4)'", 0, "0.25\n"},
+      {"- <a.kgs 2>/dev/null", 1, "one\n"},
+      {"a.kgs 2>&1", 1, "one\nb.kgs:3: unknown name nobody\n"},
+      {"none.kgs 2>&1", 1, "none.kgs:0: cannot read the script: No such file or directory\n"},
+      {"-e 'type x' 2>&1 >/dev/full", 1, "scrivel: cannot write the results\n"},
+      {"a.kgs b.kgs 2>/dev/null", 2, ""},
+      {"-e 2>/dev/null", 2, ""},
+  };
+  for (const auto& each : cases) {
+    const auto result =
+        test::RunCommand(test::ProgramPath("scrivel").string() + " --user-dir u " + each.arguments);
+    EXPECT_EQ(result.status, each.status) << each.arguments;
+    EXPECT_EQ(result.output, each.output);
+  }
+}
+
+TEST(Runner, AMissingPluginIsAnError) {
+  test::Sandbox sandbox;
+  core::Core core({.userFolder = "u", .libraryFolder = sandbox.Folder()});
+  EXPECT_THAT(
+      [&] { core.Script().Run("stat.ds()"); },
+      testing::ThrowsMessage<core::ScriptError>(testing::StartsWith("cannot load statobj")));
+}
+
+}  // namespace
+}  // namespace kavolt
