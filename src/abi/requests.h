@@ -77,6 +77,16 @@ enum class Request : std::int32_t {
   SetColumnType = 26644,   // (layer, ColumnTypeSetting)
   GetColumnType = 26646,   // (layer, ColumnTypeQuery)
 
+  // Matrices (matrix_records.h). Those without a handle or name are about the attached one.
+  AttachMatrix = 1137,          // (handle of its dataset, name) -> non-zero when attached
+  GetMatrixKind = 1138,         // (-, name) -> CellKind, or -1 if there is no such matrix
+  DetachMatrix = 1142,          // (-, name)
+  GetMatrixCoordinates = 1149,  // (-, MatrixCoordinates)
+  SetMatrixSize = 1219,         // (-, MatrixSizeSetting)
+  SetMatrixCoordinates = 1220,  // (-, MatrixCoordinates)
+  ExchangeMatrixRange = 1221,   // (axis and flags, MatrixRange); refused until one is written
+  GetMatrixSize = 1222,         // (-, MatrixSize)
+
   // Layers, and what the project stores for the components (worksheet_records.h).
   OpenLayer = 36865,            // (LayerQuery, name or null for the project's frame) -> handle
   CreateMemoryObject = 37889,   // (LayerQuery, name) -> handle

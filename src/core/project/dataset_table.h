@@ -15,7 +15,10 @@ class DatasetTable {
  public:
   DatasetTable();
 
-  // Null if the name is empty, too long or taken.
+  // False if the name is empty, too long or taken.
+  bool IsFree(std::string_view name) const;
+
+  // Null unless the name is free.
   Dataset* Create(std::string_view name, abi::CellKind kind = abi::CellKind::Double);
   Dataset* CreateTemporary();
   bool Rename(Dataset& dataset, std::string_view name);
@@ -39,7 +42,6 @@ class DatasetTable {
  private:
   static constexpr std::size_t kMaxNames = 1 << 18;
 
-  bool IsFree(std::string_view name) const;
   std::size_t IndexOf(const Dataset& dataset) const;
 
   // One block, so that anchors never move. Its pages are not touched until they are needed.

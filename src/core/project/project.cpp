@@ -6,6 +6,17 @@ namespace kavolt::core {
 
 using abi::LayerHandle;
 
+Matrix* Project::AddMatrix(std::string name, int rows, int columns, abi::CellKind kind) {
+  if (!Matrix::IsPossibleSize(rows, columns) || !datasets_.IsFree(name)) return nullptr;
+  Matrix* matrix = AddWindow<Matrix>(std::move(name), datasets_, kind);
+  if (matrix != nullptr) matrix->Resize(rows, columns);
+  return matrix;
+}
+
+void Project::AttachMatrix(const Matrix* matrix) {
+  attached_ = matrix != nullptr ? HandleOf(*matrix) : LayerHandle::None;
+}
+
 void Project::RemoveWindow(const Window& window) {
   const LayerHandle handle = HandleOf(window);
   for (const auto& [name, object] : memoryObjects_[handle]) frames_.erase(object);

@@ -8,6 +8,7 @@
 
 #include "abi/host.h"
 #include "core/project/dataset_table.h"
+#include "core/project/matrix.h"
 #include "core/project/worksheet.h"
 #include "platform/text.h"
 
@@ -35,6 +36,10 @@ class Project {
     return AddWindow<Worksheet>(std::move(name), datasets_);
   }
 
+  // Null also if a dataset has the name, or the size is not a possible one.
+  Matrix* AddMatrix(std::string name, int rows, int columns,
+                    abi::CellKind kind = abi::CellKind::Double);
+
   void RemoveWindow(const Window& window);
 
   Window* FindWindow(std::string_view name) const;
@@ -45,6 +50,14 @@ class Project {
   Worksheet* FindWorksheet(Key key) const {
     return dynamic_cast<Worksheet*>(FindWindow(key));
   }
+
+  Matrix* FindMatrix(std::string_view name) const {
+    return dynamic_cast<Matrix*>(FindWindow(name));
+  }
+
+  // The matrix that a component's next requests are about; null for none.
+  void AttachMatrix(const Matrix* matrix);
+  Matrix* AttachedMatrix() const { return static_cast<Matrix*>(FindWindow(attached_)); }
 
   Window* ActiveWindow() const { return FindWindow(active_); }
   void Activate(const Window& window) { active_ = HandleOf(window); }
@@ -69,6 +82,7 @@ class Project {
   std::map<abi::LayerHandle, platform::NameMap<abi::LayerHandle>> memoryObjects_;
   abi::LayerHandle lastHandle_ = kOwnFrame;
   abi::LayerHandle active_ = abi::LayerHandle::None;
+  abi::LayerHandle attached_ = abi::LayerHandle::None;
 };
 
 }  // namespace kavolt::core

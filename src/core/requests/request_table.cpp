@@ -6,6 +6,7 @@ namespace kavolt::core {
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
 void AddFrameRequests(RequestTable& table);
+void AddMatrixRequests(RequestTable& table);
 void AddScriptRequests(RequestTable& table);
 void AddUserRequests(RequestTable& table);
 void AddWorksheetRequests(RequestTable& table);
@@ -14,6 +15,7 @@ RequestTable::RequestTable() {
   AddCellRequests(*this);
   AddDatasetRequests(*this);
   AddFrameRequests(*this);
+  AddMatrixRequests(*this);
   AddScriptRequests(*this);
   AddUserRequests(*this);
   AddWorksheetRequests(*this);
