@@ -24,6 +24,22 @@ enum class Request : std::int32_t {
   // Values.
   DescribeType = 4174,  // (buffer, type code) -> positive when the buffer was filled
 
+  // The fitter's formulas and variables (formula_records.h, compile_services.h).
+  SetVariable = 4122,         // (name, VariableSetting or null to declare the name only)
+  EvaluatePrepared = 4125,    // (PreparedText, double); without a double, runs it as a script
+  UnlinkVariable = 4128,      // (name, -) removes the variable and its link to a parameter
+  PrepareFormula = 4136,      // (buffer, text) drops comments and substitutes text variables
+  GetCompileServices = 4162,  // (CompileServiceTable, its size) -> the size
+  SplitArguments = 4166,      // (buffer, text) -> the count of C strings put in the buffer
+  IsSystemVariable = 12311,   // (name, -) -> non-zero for a name that the core uses itself
+
+  // The fitter's function files.
+  StorePath = 1318,        // (text, letter) as SetTextVariable
+  GetSettingsPath = 4121,  // (buffer, -) the core's own settings file
+  ShowStatus = 4123,       // (text, -) an empty text clears the status line
+  LocateLibrary = 4156,    // (buffer, file name)
+  LocateFile = 4171,       // (buffer, relative path) in the user folder, else the program folder
+
   // Folders. The paths end in a slash.
   GetProgramFolder = 4112,  // (buffer, -) the shipped files, which are never written
   GetUserFolder = 4129,     // (buffer, -)

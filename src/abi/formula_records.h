@@ -1,0 +1,28 @@
+// The records of the requests through which the fitter runs its users' formulas.
+#pragma once
+
+#include <cstdint>
+
+#include "abi/host.h"
+
+namespace kavolt::abi {
+
+inline constexpr double kPlainVariable = 1;
+inline constexpr double kParameterLink = 4;
+
+struct VariableSetting {
+  double value;
+  double kind = kPlainVariable;
+  // For a link: the parameter's number and its place. Until Request::UnlinkVariable, reading the
+  // variable reads that place and assigning to it writes there.
+  double parameter = 0;
+  double* place = nullptr;
+};
+
+// The caller keeps the record between requests, so that the text is compiled only once.
+struct PreparedText {
+  const char* text;
+  Word compiled = 0;  // the core's note of what it made of the text; 0 whenever the text is new
+};
+
+}  // namespace kavolt::abi

@@ -1,0 +1,97 @@
+// The Kavolt C code of fitting functions, which the core builds, runs and edits.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "abi/compile_services.h"
+#include "fit/engine/library/definition.h"
+#include "fit/engine/library/library_ui.h"
+
+namespace kavolt::fit {
+
+class FunctionLibrary;
+
+// One piece of code of one function: its routine once built, and its document while edited.
+class CNLCompiledCode {
+ public:
+  CNLCompiledCode(FunctionLibrary& library, CodeKind kind);
+  CNLCompiledCode(const CNLCompiledCode&) = delete;
+  CNLCompiledCode& operator=(const CNLCompiledCode&) = delete;
+  ~CNLCompiledCode();
+
+  bool IsBuilt() const { return routine_ != abi::RoutineHandle::None; }
+  bool IsOpenInEditor() const { return document_ != abi::EditorDocument::None; }
+  bool IsBound() const;
+  bool IsReadOnly(const FitFuncDef& definition) const;
+  bool IsChangedFrom(const FitFuncDef& definition) const;
+
+  // Does nothing if there is a routine already.
+  bool Build(const FitFuncDef& definition);
+  void Release(bool isFinal = false);
+
+  // The arrays count from 0. True for success.
+  bool Evaluate(double* parameters, const double* x, double* y, double* derivatives) const;
+  bool RunForDatasets(double* parameters, const abi::DatasetHandle* datasets) const;
+
+  bool OpenInEditor(const FitFuncDef& definition);
+  void EditorClosed();
+
+ private:
+  // The texts that a descriptor points to.
+  struct Source {
+    std::string name, code, parameters, independents, dependents, constants, derivatives;
+    std::string description, header;
+    bool operator==(const Source&) const = default;
+  };
+
+  Source SourceOf(const FitFuncDef& definition) const;
+  abi::CompileDescriptor Describe() const;
+
+  FunctionLibrary& library_;
+  CodeKind kind_;
+  std::optional<abi::CompileServiceTable> services_;
+  Source source_;
+  bool readOnly_ = false;
+  abi::RoutineHandle routine_ = abi::RoutineHandle::None;
+  abi::EditorDocument document_ = abi::EditorDocument::None;
+};
+
+// Keeps the code of each function by the function's name, in which case counts.
+class CNLCompileManager {
+ public:
+  explicit CNLCompileManager(FunctionLibrary& library) : library_(library) {}
+
+  CNLCompiledCode& FindOrCreate(const FitFuncDef& definition, CodeKind kind);
+  CNLCompiledCode* Lookup(const FitFuncDef& definition, CodeKind kind);
+
+  // As Build, but code that is open in the editor is left to the editor, with a message.
+  bool CompileChecked(const FitFuncDef& definition, CodeKind kind);
+
+  // The definition's text has changed. Ignored while notices are suspended.
+  void ResetCompiledCode(const FitFuncDef& definition, CodeKind kind);
+  void SetCompileNotifySuspended(bool suspended) { suspended_ = suspended; }
+
+  void ResetAllCompiledCode();
+  void ReleaseCompiledCodeOfFunction(const FitFuncDef& definition);  // at the end of a session
+  void DeleteAllCompileObjects() { code_.clear(); }
+
+  // The editor's notices and requests about the current function. They answer 1 for done or yes,
+  // 0 for no, or one of these.
+  static constexpr int kNoCode = -1;
+  static constexpr int kNotInEditor = -2;
+  static constexpr int kInUse = -3;
+  int EditorNoticeMethod(abi::EditorNotice notice, const abi::EditedCode* edited);
+  int CompileRequestMethod(abi::EditorNotice request);
+
+ private:
+  void UpdateFromEditor(FitFuncDef& definition, CodeKind kind, const abi::EditedCode& edited);
+
+  FunctionLibrary& library_;
+  std::map<std::pair<std::string, CodeKind>, CNLCompiledCode> code_;
+  bool suspended_ = false;
+};
+
+}  // namespace kavolt::fit

@@ -1,0 +1,51 @@
+// A user's formula as the core's script engine evaluates it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fit/engine/library/definition.h"
+#include "fit/engine/library/host_services.h"
+
+namespace kavolt::fit {
+
+class ScriptFunction {
+ public:
+  ScriptFunction() = default;
+  ScriptFunction(const HostLink& host, const FitFuncDef& definition);
+
+  // The parameters are the core's variables of their names. The arrays count from 0, and
+  // `derivatives` may be null. False if the core refuses any step.
+  bool Evaluate(const double* x, double* y, double* derivatives);
+
+  // What makes the formula unusable whatever the values are.
+  const std::optional<std::string>& Problem() const { return problem_; }
+
+ private:
+  // A text that the core compiles on first use.
+  struct Prepared {
+    std::string text;
+    abi::Word compiled = 0;
+  };
+
+  struct Equation {
+    std::string name;
+    Prepared expression;
+  };
+
+  std::string PrepareText(const std::string& text);
+  void ParseEquations(const std::string& text);
+  bool Run(Prepared& prepared, double* value) const;
+  bool ReadAll(std::vector<Prepared>& expressions, double* values) const;
+
+  HostLink host_;
+  std::vector<std::string> independents_;
+  std::vector<Equation> equations_;
+  std::optional<Prepared> script_;
+  std::vector<Prepared> results_;
+  std::vector<Prepared> derivatives_;
+  std::optional<std::string> problem_ = "The function has no formula.";
+};
+
+}  // namespace kavolt::fit
