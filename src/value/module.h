@@ -1,0 +1,40 @@
+// What the library holds once for all its values: the host's registrations.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "abi/host_routines.h"
+#include "abi/value_library.h"
+#include "framework/nubo/call_frame.h"
+
+namespace kavolt::value {
+
+// Every value is written in the framework's terms.
+using namespace nubo;
+
+struct Registrations {
+  abi::GuardSettings guards;
+  abi::ErrorCallback errorCallback = nullptr;
+  abi::RoutineResolver routineResolver = nullptr;
+  abi::TextListCallback textListCallback = nullptr;
+};
+
+Registrations& Registered();
+
+// `offered` becomes the error callback if there is none yet.
+void ReportError(Error code, abi::ErrorCallback offered = nullptr);
+
+// The value of an expression, by the host.
+inline std::optional<double> EvaluateText(std::string_view text) { return Host().Evaluate(text); }
+double EvaluateTextToDouble(std::string_view text);
+
+void* FindHostRoutine(const char* name);
+
+// Null if the host has no such routine.
+template <class Signature>
+Signature* GetHostRoutine(abi::RoutineName<Signature> name) {
+  return reinterpret_cast<Signature*>(FindHostRoutine(name.text));
+}
+
+}  // namespace kavolt::value
