@@ -1,6 +1,7 @@
 // The records of the requests about datasets and their cells.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,12 @@ struct RowRange {
   constexpr bool Contains(std::int32_t row) const { return row >= first && row < end; }
   friend constexpr bool operator==(RowRange, RowRange) = default;
 };
+
+// The rows that both have; never fewer than none.
+constexpr RowRange Intersect(RowRange a, RowRange b) {
+  const std::int32_t first = std::max(a.first, b.first);
+  return {first, std::max(first, std::min(a.end, b.end))};
+}
 
 // Filled by the requests that find a dataset: both ranges become the used rows.
 struct Binding {
@@ -48,11 +55,6 @@ constexpr std::optional<std::int32_t> RangeFlags(std::int32_t format) {
 struct RangeSetting {
   RowRange rows;
   std::int32_t flags = 0;  // see RangeFlags
-};
-
-struct TemporaryOptions {
-  static constexpr std::int32_t kSizeFlag = 0x10000000;
-  std::int32_t rows = 0;  // with kSizeFlag or without
 };
 
 // Row i lies at x = start + i * step.
@@ -100,6 +102,12 @@ enum class CellKind : std::int16_t {
   UShort = 8,
   UInt = 9,
   Complex = 10,
+};
+
+struct TemporaryOptions {
+  static constexpr std::int32_t kSizeFlag = 0x10000000;
+  std::int32_t rows = 0;  // with kSizeFlag or without
+  CellKind kind = CellKind::Double;
 };
 
 // A Mixed or Text cell: a header byte, a spare byte and an unaligned double. Its text, if it has

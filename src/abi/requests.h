@@ -84,6 +84,21 @@ enum class Request : std::int32_t {
   WriteText = 13381,  // (handle, CellText); stored as a number where it is one
   ReadText = 13382,   // (handle, CellTextBuffer)
 
+  // What a value that is bound to a dataset asks besides (binding_records.h).
+  DatasetChanged = 13348,   // (handle, ChangeNotice)
+  SortByX = 13350,          // (handle, SortOrder) moves whole points; missing x go last
+  PrepareWrite = 13351,     // (handle, -) refused when numbers must not be assigned
+  ExchangeCell = 13392,     // (handle, TypedCell)
+  ExchangeState = 13394,    // (handle, StateRecord) -> non-zero while the state is open
+  SetDisplayRange = 13395,  // (handle, DisplayRange)
+  FillWithX = 13396,        // (handle, handle of the dataset whose x values it receives)
+  TrimLeading = 13397,      // (handle, TrimOptions) -> the number of rows trimmed
+  TrimTrailing = 13398,     // (handle, TrimOptions) -> the number of rows trimmed
+  SetRangeFormat = 13400,   // (handle, flags word of RangeFlags)
+  IssueNameHandle = 13402,  // (text, -) -> a number that stands for the text in a script
+  GetNameOfHandle = 13403,  // (buffer, name handle)
+  GetRelated = 13401,       // (-, RelatedDatasets)
+
   // Worksheets (worksheet_records.h).
   GetColumnCount = 26624,  // (layer, -) -> the count
   GetColumnName = 26625,   // (layer, ColumnNameQuery)

@@ -2,6 +2,7 @@
 
 #include "abi/value_library.h"
 #include "value/module.h"
+#include "value/series/series_factory.h"
 
 namespace kavolt::value {
 namespace {
@@ -33,6 +34,8 @@ bool Register(Kind kind, abi::Word context, abi::Word function, abi::Word settin
 
 ValuePtr Create(TypeCode typeWord, [[maybe_unused]] abi::Word source,
                 [[maybe_unused]] std::int32_t count) {
+  if (ValuePtr series = CreateSeriesValue(typeWord, abi::FromWord<CCallFrame*>(source), count))
+    return series;
   switch (ElementTypeOf(typeWord)) {
     default:
       return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ struct DatasetAnchor {
   char name[kNameCapacity];
   Dataset* dataset;        // null once the dataset is deleted
   std::uint64_t revision;  // see abi::Storage
+};
+
+// What the values that were bound to a dataset have said about it; see abi/binding_records.h.
+struct DatasetUsage {
+  std::int32_t changes = 0;  // the flags of every change notice
+  std::int32_t rangeFlags = 0;
+  std::optional<abi::RowRange> shown;  // by default the used rows
+  int stateUsers = 0;
 };
 
 // A named column of cells, on its own or in a worksheet.
@@ -87,6 +96,7 @@ class Dataset {
 
   std::string label;
   bool isTemporary = false;
+  DatasetUsage usage;
 
  private:
   enum class XSource { Default, Linked, Implicit };

@@ -72,6 +72,9 @@ class Project {
   abi::LayerHandle CreateMemoryObject(abi::LayerHandle layer, std::string_view name);
   bool ReleaseMemoryObject(abi::LayerHandle layer, std::string_view name);
 
+  // The names that scripts pass as numbers. Handle i stands for entry i - 1.
+  std::vector<std::string> handledNames;
+
  private:
   Window* Adopt(std::unique_ptr<Window> window);
   abi::LayerHandle NewFrame();

@@ -9,7 +9,7 @@
 
 namespace kavolt::core {
 
-enum class ColumnRole { Y, X, YError };
+enum class ColumnRole { Y, X, YError, XError };
 
 // Columns count from 1. Column B of the worksheet Data1 is the dataset Data1_B.
 class Worksheet : public Window {

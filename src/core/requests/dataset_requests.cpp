@@ -49,6 +49,7 @@ DatasetHandle CreateTemporary(Core& core, DatasetHandle model,
   if (model != nullptr && source == nullptr) return nullptr;
   const int rows = options != nullptr ? options->rows & ~abi::TemporaryOptions::kSizeFlag : 0;
   Dataset* created = core.Datasets().CreateTemporary();
+  if (created != nullptr && options != nullptr) created->SetKind(options->kind);
   const DatasetHandle handle = Dimension(core, created, rows);
   if (handle != nullptr && source != nullptr) created->CopyFrom(*source);
   return handle;
@@ -121,6 +122,7 @@ void AddDatasetRequests(RequestTable& table) {
   table.Add<DeleteTemporary>(Request::DeleteTemporary);
   table.Add<CheckDataset>(Request::CheckDataset);
   table.Add<CheckWritable>(Request::CheckWritable);
+  table.Add<CheckWritable>(Request::PrepareWrite);
   table.Add<GetDatasetName>(Request::GetDatasetName);
   table.Add<SetX>(Request::SetX);
   table.Add<LinkX>(Request::LinkX);

@@ -3,6 +3,7 @@
 namespace kavolt::core {
 
 // One for each file of this folder.
+void AddBindingRequests(RequestTable& table);
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
 void AddFrameRequests(RequestTable& table);
@@ -12,6 +13,7 @@ void AddUserRequests(RequestTable& table);
 void AddWorksheetRequests(RequestTable& table);
 
 RequestTable::RequestTable() {
+  AddBindingRequests(*this);
   AddCellRequests(*this);
   AddDatasetRequests(*this);
   AddFrameRequests(*this);

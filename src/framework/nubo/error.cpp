@@ -28,6 +28,10 @@ std::string_view Describe(Error error) {
       return "the value has no data";
     case Error::OutOfRange:
       return "an index is out of range";
+    case Error::NoSource:
+      return "there is nothing to assign";
+    case Error::ReadOnly:
+      return "the property cannot be set";
     case Error::NoName:
       return "the object has no name";
     case Error::PairRefused:
@@ -71,6 +75,10 @@ std::string_view Describe(Error error) {
       return "the arguments do not match the format";
     case Error::BadPosition:
       return "the position or the binding is not usable";
+    case Error::WriteRefused:
+      return "the column does not allow the change";
+    case Error::WrongElements:
+      return "an argument has the wrong element type";
     case Error::NotAvailable:
       return "this kind of value does not have the method";
     case Error::ElementType:

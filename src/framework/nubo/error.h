@@ -20,7 +20,9 @@ enum class Error : std::int32_t {
   NotSupported = 26,
   NotAllocated = 27,
   OutOfRange = 28,
+  NoSource = 29,
   NoName = 30,
+  ReadOnly = 31,
   PairRefused = 32,
   PairMismatch = 33,
   KernelNotDouble = 34,
@@ -43,6 +45,8 @@ enum class Error : std::int32_t {
   VariantArithmetic = 287,
   FormatMismatch = 288,
   BadPosition = 290,  // a negative element index, an unusable binding or an empty source
+  WriteRefused = 291,
+  WrongElements = 340,
   NotAvailable = 12291,
   ElementType = 13702,
   BadBind = 13835,

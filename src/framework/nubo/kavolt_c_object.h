@@ -26,6 +26,11 @@ class KavoltCObject : public CScriptNuboObject {
                                  std::int32_t /*block*/) {
     return false;
   }
+  virtual bool AttachPairWithRelated(std::string_view /*xName*/, std::string_view /*yName*/,
+                                     std::span<const abi::RelatedDataset> /*related*/,
+                                     std::int32_t /*block*/) {
+    return false;
+  }
   virtual bool AttachByHostName(std::string_view /*name*/, std::int32_t /*block*/) { return false; }
   virtual bool AttachByNameOrColumn(std::string_view /*name*/, std::int32_t /*column*/,
                                     std::int32_t /*block*/) {

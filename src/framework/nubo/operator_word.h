@@ -67,9 +67,10 @@ class OperatorWord {
 // Goes with an operator, and brings back the outcome of a comparison.
 struct OperatorOptions {
   bool holds = false;
-  bool append = false;     // a series takes the source after its own elements
-  bool broadcast = false;  // a never-assigned source of one element fills the whole target
-  bool bind = false;       // a view takes the source as its target; the view clears this
+  bool append = false;      // a series takes the source after its own elements
+  bool broadcast = false;   // a never-assigned source of one element fills the whole target
+  bool createPair = false;  // an unbound pair series takes a temporary pair for a pair source
+  bool bind = false;        // a view takes the source as its target; the view clears this
   std::optional<std::int32_t> divisor = {};  // divides a C-style element after the operator
 };
 

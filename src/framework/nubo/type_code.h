@@ -39,6 +39,7 @@ inline constexpr TypeCode kPointer = 33;
 inline constexpr TypeCode kVariant = 42;
 
 // The objects that only the core makes.
+inline constexpr TypeCode kStateHandle = 21;
 inline constexpr TypeCode kStructure = 37;
 inline constexpr TypeCode kWorksheet = 59;
 inline constexpr TypeCode kNamedObject = 60;

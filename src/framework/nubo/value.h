@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "abi/binding_records.h"
 #include "framework/nubo/element.h"
 #include "framework/nubo/error.h"
 #include "framework/nubo/keyed_store.h"
@@ -25,13 +26,14 @@ namespace kavolt::nubo {
 using ValuePtr = std::unique_ptr<CScriptNuboObject>;
 
 // The steps of the core's access to value.a.b.c.
-enum class PathStep { RowRange = 1, Resolve = 2, Finish = 4, MarkBound = 6 };
+enum class PathStep { RowRange = 1, Resolve = 2, Finish = 4, DescribePair = 5, MarkBound = 6 };
 
 struct NamePath {
   CScriptNuboObject* target = nullptr;  // Resolve moves it to the place that `names` lead to
   std::span<const std::string> names = {};
   std::int32_t first = 0;  // RowRange fills these two
   std::int32_t end = 0;
+  abi::PairDescription* pair = nullptr;  // DescribePair fills it, for the block `first`
 };
 
 struct StructMember {
@@ -262,6 +264,7 @@ class CScriptNuboObject : public CTypeBase {
                              std::int32_t /*end*/) {
     return Error::NotSupported;
   }
+  virtual Error PrepareFirstBlock() { return Error::None; }
   virtual Error CommitToSource() { return Error::None; }
   virtual bool HasCellHeaders(std::int32_t /*block*/) const { return false; }
   virtual void NotifyChanged(std::int32_t /*block*/) {}

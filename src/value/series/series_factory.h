@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "value/module.h"
+
+namespace kavolt::value {
+
+// The series that the type word names, initialised from the frame if there is one. Null if the word
+// names no series.
+ValuePtr CreateSeriesValue(TypeCode typeWord, CCallFrame* frame, std::int32_t blocks);
+
+}  // namespace kavolt::value
