@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "abi/missing.h"
 #include "platform/integers.h"
 #include "value/element/traits.h"
 
@@ -67,6 +68,16 @@ Error ReadAs(const T& element, ElementOut out);
 // tuple; complex numbers and tuples go only into their own type.
 template <class T>
 Error StoreInto(T& element, const Element& value);
+
+// The body of MarshalArg.
+template <class T>
+Error MarshalElement(const T& element, NativeArgument& out, bool refuseMissing) {
+  if constexpr (std::same_as<T, double>) {
+    if (refuseMissing && IsMissing(element)) return Error::MissingValuePassed;
+  }
+  out = std::conditional_t<(sizeof(T) < sizeof(std::int32_t)), std::int32_t, T>{element};
+  return Error::None;
+}
 
 // Real numbers have 16 significant digits. The missing value is "--".
 template <class T>
