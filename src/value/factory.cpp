@@ -1,7 +1,10 @@
 // The library's only export.
 
 #include "abi/value_library.h"
+#include "value/cstyle/cstyle_factory.h"
 #include "value/module.h"
+#include "value/pointer/object_array.h"
+#include "value/pointer/subscript_view.h"
 #include "value/series/series_factory.h"
 
 namespace kavolt::value {
@@ -32,13 +35,17 @@ bool Register(Kind kind, abi::Word context, abi::Word function, abi::Word settin
   }
 }
 
-ValuePtr Create(TypeCode typeWord, [[maybe_unused]] abi::Word source,
-                [[maybe_unused]] std::int32_t count) {
-  if (ValuePtr series = CreateSeriesValue(typeWord, abi::FromWord<CCallFrame*>(source), count))
-    return series;
+ValuePtr Create(TypeCode typeWord, abi::Word source, std::int32_t count) {
+  const auto* reference = abi::FromWord<const ObjectRef*>(source);
+  auto* frame = abi::FromWord<CCallFrame*>(source);
+  if (ValuePtr series = CreateSeriesValue(typeWord, frame, count)) return series;
   switch (ElementTypeOf(typeWord)) {
+    case type::kView:
+      return std::make_unique<CSubscriptView>(reference != nullptr ? *reference : ObjectRef());
+    case type::kPointer:
+      return std::make_unique<CObjectArray>(reference, count);
     default:
-      return nullptr;
+      return CreateCStyleValue(typeWord, source, count);
   }
 }
 

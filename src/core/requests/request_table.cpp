@@ -10,6 +10,7 @@ void AddFrameRequests(RequestTable& table);
 void AddMatrixRequests(RequestTable& table);
 void AddScriptRequests(RequestTable& table);
 void AddUserRequests(RequestTable& table);
+void AddValueRequests(RequestTable& table);
 void AddWorksheetRequests(RequestTable& table);
 
 RequestTable::RequestTable() {
@@ -20,6 +21,7 @@ RequestTable::RequestTable() {
   AddMatrixRequests(*this);
   AddScriptRequests(*this);
   AddUserRequests(*this);
+  AddValueRequests(*this);
   AddWorksheetRequests(*this);
 }
 

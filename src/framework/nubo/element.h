@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "framework/nubo/type_code.h"
+
 namespace kavolt::platform {
 class Variant;
 }
@@ -42,6 +44,12 @@ struct DoubleTriple {
 using Element =
     std::variant<std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
                  std::uint32_t, float, double, Complex, IntPair, DoublePair, DoubleTriple>;
+
+// In the order of Element's alternatives.
+inline constexpr TypeCode kElementTypeCodes[] = {
+    type::kChar,    type::kByte,    type::kShort,      type::kUShort,
+    type::kInt,     type::kUInt,    type::kFloat,      type::kDouble,
+    type::kComplex, type::kIntPair, type::kDoublePair, type::kDoubleTriple};
 
 // Where an element is to be read to. The pointer's type is the conversion that is asked for.
 using ElementOut =

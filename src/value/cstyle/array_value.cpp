@@ -14,22 +14,26 @@ namespace {
 
 // A store holds numbers as `Stored`: every integer type as an int, float and double as a double.
 template <class Stored>
-Error ExchangeOne(CScriptNuboObject& value, KeyedStore& store, std::string_view key, Transfer direction, const Subscript& at) {
+Error ExchangeOne(CScriptNuboObject& value, KeyedStore& store, std::string_view key,
+                  Transfer direction, const Subscript& at) {
   Stored number{};
   if (const Error error = value.GetElement(number, at); Failed(error)) return error;
-  if (direction == Transfer::Save) return store.Save(key, number) ? Error::None : Error::StoreRefused;
+  if (direction == Transfer::Save)
+    return store.Save(key, number) ? Error::None : Error::StoreRefused;
   return store.Load(key, number) ? value.SetElement(number, at) : Error::StoreRefused;
 }
 
 template <class Stored>
-Error ExchangeAll(CScriptNuboObject& value, KeyedStore& store, std::string_view key, Transfer direction) {
+Error ExchangeAll(CScriptNuboObject& value, KeyedStore& store, std::string_view key,
+                  Transfer direction) {
   std::vector<Stored> list;
   if (direction == Transfer::Save) {
     for (std::int32_t i = 0; i < value.GetCount(); ++i) value.GetElement(list.emplace_back(), i);
     return store.Save(key, std::move(list)) ? Error::None : Error::StoreRefused;
   }
   if (!store.Load(key, list)) return Error::StoreRefused;
-  for (std::int32_t i = 0; i < value.GetCount() && i < std::ssize(list); ++i) value.SetElement(list[i], i);
+  for (std::int32_t i = 0; i < value.GetCount() && i < std::ssize(list); ++i)
+    value.SetElement(list[i], i);
   return Error::None;
 }
 
@@ -111,7 +115,8 @@ Error CTypedArrayValue<T>::GetElementVariant(Variant& out, const Subscript& at) 
   if (const Error error = CheckElement(at); Failed(error)) return error;
   const T element = Load(at[0]);
   const auto number = FirstComponent(element);
-  out = ElementTypeOf(GetTypeCode()) == type::kBool ? Variant::Bool(number != 0) : ToVariant(number);
+  out =
+      ElementTypeOf(GetTypeCode()) == type::kBool ? Variant::Bool(number != 0) : ToVariant(number);
   return Error::None;
 }
 
@@ -120,14 +125,15 @@ Error CTypedArrayValue<T>::SetElementVariant(const Variant& value, const Subscri
   if constexpr (TupleElement<T>) {
     return Error::Failed;
   } else {
-    std::conditional_t<RealElement<T>, T, double> number{};
-    const Error error = VariantTo(value, number);
-    return Failed(error) ? error : SetElement(number, at);
+    T element{};
+    const Error error = VariantTo(value, element);
+    return Failed(error) ? error : SetElement(element, at);
   }
 }
 
 template <class T>
-Error CTypedArrayValue<T>::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CTypedArrayValue<T>::ApplyOperator(const Subscript& at, OperatorWord op,
+                                         const ObjectRef& operand, OperatorOptions& options) {
   if (const Error error = CheckElement(at); Failed(error)) return error;
   T value{};
   if (const Error error = LoadOperand(value, operand, op); Failed(error)) return error;
@@ -152,7 +158,8 @@ Error CTypedArrayValue<T>::Clone(ValuePtr& out) {
 }
 
 template <class T>
-Error CTypedArrayValue<T>::MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) {
+Error CTypedArrayValue<T>::MarshalArg(NativeArgument& out, const Subscript& at,
+                                      bool refuseMissing) {
   if (const Error error = CheckElement(at); Failed(error)) return error;
   const bool isByteBlock = sizeof(T) == 1 && at.IsEmpty() && GetCount() > 1;
   if (!isByteBlock) return MarshalElement(Load(at[0]), out, refuseMissing);
@@ -161,7 +168,8 @@ Error CTypedArrayValue<T>::MarshalArg(NativeArgument& out, const Subscript& at, 
 }
 
 template <class T>
-Error CTypedArrayValue<T>::ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction, const Subscript& at) {
+Error CTypedArrayValue<T>::ExchangeStorage(KeyedStore& store, std::string_view key,
+                                           Transfer direction, const Subscript& at) {
   using Stored = std::conditional_t<std::integral<T>, std::int32_t, double>;
   if (!RealElement<T>) return Error::OperatorNotSupported;
   if (at.Count() > 1) return Error::OutOfRange;

@@ -9,7 +9,8 @@ namespace kavolt::value {
 template <class T>
 class CTypedArrayValue : public CTypedArrayValueBase {
  public:
-  CTypedArrayValue(TypeCode code, std::int32_t count) : CTypedArrayValueBase(code, sizeof(T), count) {}
+  CTypedArrayValue(TypeCode code, std::int32_t count)
+      : CTypedArrayValueBase(code, sizeof(T), count) {}
 
   std::string GetTypeName() const override { return std::string(ElementTraits<T>::kName); }
 
@@ -23,20 +24,24 @@ class CTypedArrayValue : public CTypedArrayValueBase {
   Error GetElementVariant(Variant& out, const Subscript& at) const override;
   Error SetElementVariant(const Variant& value, const Subscript& at) override;
 
-  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) override;
+  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                      OperatorOptions& options) override;
 
   // An unbounded alias of the same memory, not a copy.
   Error Clone(ValuePtr& out) override;
 
   Error MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) override;
-  Error ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction, const Subscript& at) override;
+  Error ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction,
+                        const Subscript& at) override;
 
  protected:
   // Every value passes through these two, and the index has been checked.
   virtual T Load(std::int32_t index) const;
   virtual void Store(std::int32_t index, const T& element);
 
-  virtual ValuePtr NewOfSameClass() const { return std::make_unique<CTypedArrayValue>(GetTypeCode(), 1); }
+  virtual ValuePtr NewOfSameClass() const {
+    return std::make_unique<CTypedArrayValue>(GetTypeCode(), 1);
+  }
 };
 
 #define KAVOLT_DECLARE(T) extern template class CTypedArrayValue<T>;

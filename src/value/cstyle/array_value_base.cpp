@@ -67,7 +67,8 @@ Error CTypedArrayValueBase::AttachData(void* data, std::int32_t count) {
   return Error::None;
 }
 
-Error CTypedArrayValueBase::CopyDataIn(const void* source, std::int32_t count, std::int32_t /*second*/) {
+Error CTypedArrayValueBase::CopyDataIn(const void* source, std::int32_t count,
+                                       std::int32_t /*second*/) {
   void* target = nullptr;
   if (const Error error = GetDataPointer(target); Failed(error)) return error;
   if (source == nullptr || !array_.Holds(0, count)) return Error::Failed;
@@ -86,10 +87,12 @@ Error CTypedArrayValueBase::ReadFromBuffer(const NativeArgument& value, const Su
   return std::visit(store, value);
 }
 
-Error CTypedArrayValueBase::ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction, const Subscript& at) {
+Error CTypedArrayValueBase::ExchangePartner(KeyedStore& partner, std::string_view key,
+                                            Transfer direction, const Subscript& at) {
   double value = 0;
   if (const Error error = GetElement(value, at); Failed(error)) return error;
-  if (direction == Transfer::Save) return partner.Put(key, value) ? Error::None : Error::OperatorNotSupported;
+  if (direction == Transfer::Save)
+    return partner.Put(key, value) ? Error::None : Error::OperatorNotSupported;
   return partner.Load(key, value) ? SetElement(value, at) : Error::OperatorNotSupported;
 }
 

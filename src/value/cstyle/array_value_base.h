@@ -20,7 +20,9 @@ class CTypedArrayValueBase : public CScriptNuboObject {
 
   Error GetElementIntSat(std::int32_t& out, const Subscript& at) const override;
   Error ParseElement(std::string_view text, const Subscript& at) override;
-  bool GetItemText(std::string& text, std::int32_t index) const override { return !Failed(FormatElement(text, index)); }
+  bool GetItemText(std::string& text, std::int32_t index) const override {
+    return !Failed(FormatElement(text, index));
+  }
 
   Error ResolveSubscript(SourceRun& out, const Subscript& at) override;
   Error ResolveSubscript2(SourceBlock& out, const Subscript& at) override;
@@ -33,13 +35,16 @@ class CTypedArrayValueBase : public CScriptNuboObject {
   Error UnlockElement(const Subscript& /*at*/) override { return Error::None; }
   Error GetDataPointer(void*& out) const override;
   Error AttachData(void* data, std::int32_t count) override;
-  Error AdvanceData(std::int32_t elements) override { return array_.Advance(elements) ? Error::None : Error::Failed; }
+  Error AdvanceData(std::int32_t elements) override {
+    return array_.Advance(elements) ? Error::None : Error::Failed;
+  }
   Error CopyDataIn(const void* source, std::int32_t count, std::int32_t second) override;
 
   Error ReadFromBuffer(const NativeArgument& value, const Subscript& at) override;
   Error GetScalarRaw(NativeArgument& out) override { return MarshalArg(out, 0, false); }
 
-  Error ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction, const Subscript& at) override;
+  Error ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction,
+                        const Subscript& at) override;
 
  protected:
   CTypedArrayValueBase(TypeCode code, std::size_t elementSize, std::int32_t count)

@@ -16,7 +16,8 @@ class CBitFieldValue final : public CNumberValue<T> {
 
  public:
   // A width of 0 stands for the rest of the word.
-  CBitFieldValue(TypeCode code, std::uint8_t width) : Base(code | type::kBitField, 1), width_(width) {}
+  CBitFieldValue(TypeCode code, std::uint8_t width)
+      : Base(code | type::kBitField, 1), width_(width) {}
 
   Error AttachData(void* container, std::int32_t offset) override {
     if (offset < 0 || offset > kWordBits - std::max(width_, 1)) return Error::OutOfRange;
@@ -29,7 +30,9 @@ class CBitFieldValue final : public CNumberValue<T> {
   Error ClearData() override { return this->SetElement(T{0}); }
 
   // A bit field has no address.
-  Error LockElement(void*& /*out*/, std::int32_t /*size*/, const Subscript& /*at*/) override { return Error::Refused; }
+  Error LockElement(void*& /*out*/, std::int32_t /*size*/, const Subscript& /*at*/) override {
+    return Error::Refused;
+  }
   Error UnlockElement(const Subscript& /*at*/) override { return Error::Refused; }
   Error AdvanceData(std::int32_t /*elements*/) override { return Error::Refused; }
   Error GetDataPointer(void*& /*out*/) const override { return Error::Refused; }

@@ -20,7 +20,9 @@ std::optional<std::string_view> CTypedArrayValueChar::WholeText(const Subscript&
   return GetCount() > 1 ? LockText(at) : std::nullopt;
 }
 
-bool CTypedArrayValueChar::FormatText(std::string& text) const { return !Failed(FormatElement(text, {})); }
+bool CTypedArrayValueChar::FormatText(std::string& text) const {
+  return !Failed(FormatElement(text, {}));
+}
 
 bool CTypedArrayValueChar::SetText(std::string_view text) {
   if (GetCount() == 1 && !text.empty()) return CTypedArrayValue::SetText(text);
@@ -67,14 +69,16 @@ Error CTypedArrayValueChar::GetElementVariant(Variant& out, const Subscript& at)
   return Error::None;
 }
 
-Error CTypedArrayValueChar::MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) {
+Error CTypedArrayValueChar::MarshalArg(NativeArgument& out, const Subscript& at,
+                                       bool refuseMissing) {
   const auto whole = WholeText(at);
   if (!whole) return CTypedArrayValue::MarshalArg(out, at, refuseMissing);
   out = *whole;
   return Error::None;
 }
 
-Error CTypedArrayValueChar::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CTypedArrayValueChar::ApplyOperator(const Subscript& at, OperatorWord op,
+                                          const ObjectRef& operand, OperatorOptions& options) {
   ObjectRef source = operand;
   if (op.TakesOperand() && !Failed(ResolveReference(source)) && IsStringOperation(at, op, source)) {
     return StringOperator(op, source, options);
@@ -82,7 +86,8 @@ Error CTypedArrayValueChar::ApplyOperator(const Subscript& at, OperatorWord op, 
   return CTypedArrayValue::ApplyOperator(at, op, operand, options);
 }
 
-bool CTypedArrayValueChar::IsStringOperation(const Subscript& at, OperatorWord op, const ObjectRef& operand) const {
+bool CTypedArrayValueChar::IsStringOperation(const Subscript& at, OperatorWord op,
+                                             const ObjectRef& operand) const {
   if (GetTypeCode() != type::kChar || operand.object == nullptr) return false;
   if (!at.IsEmpty() || !operand.subscript.IsEmpty()) return false;
   const std::int32_t operandCount = operand.object->GetCount();
@@ -90,14 +95,17 @@ bool CTypedArrayValueChar::IsStringOperation(const Subscript& at, OperatorWord o
   return (GetCount() > 1 || operandCount > 1) && operand.object->GetTypeCode() == type::kChar;
 }
 
-Error CTypedArrayValueChar::StringOperator(OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CTypedArrayValueChar::StringOperator(OperatorWord op, const ObjectRef& operand,
+                                           OperatorOptions& options) {
   return Guarded([&] {
     std::string other;
     Check(operand.object->FormatElement(other, {}));
-    if (!op.IsComparison()) return op.Code() == OpCode::Assign && SetText(other) ? Error::None : Error::Failed;
+    if (!op.IsComparison())
+      return op.Code() == OpCode::Assign && SetText(other) ? Error::None : Error::Failed;
     std::string own;
     Check(FormatElement(own, {}));
-    return CompareVariants(Variant(std::move(own)), Variant(std::move(other)), op.Code(), options);
+    return CompareVariants(Variant(std::move(own)), Variant(std::move(other)), op.Code(),
+                           options.holds);
   });
 }
 

@@ -18,12 +18,15 @@ class CTypedArrayValueChar : public CTypedArrayValue<std::int8_t> {
   Error FormatElement(std::string& text, const Subscript& at) const override;
   std::optional<std::string_view> LockText(const Subscript& at) const override;
   Error GetElementVariant(Variant& out, const Subscript& at) const override;
-  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) override;
+  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                      OperatorOptions& options) override;
   Error MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) override;
   bool GetDisplayString(std::string& text, std::int32_t index) const override;
 
  private:
-  ValuePtr NewOfSameClass() const override { return std::make_unique<CTypedArrayValueChar>(GetTypeCode(), 1); }
+  ValuePtr NewOfSameClass() const override {
+    return std::make_unique<CTypedArrayValueChar>(GetTypeCode(), 1);
+  }
 
   // Nothing unless the subscript means an array as a whole.
   std::optional<std::string_view> WholeText(const Subscript& at) const;
@@ -34,6 +37,7 @@ class CTypedArrayValueChar : public CTypedArrayValue<std::int8_t> {
 
 // The class of the C-style variables of a real element type.
 template <RealElement T>
-using CNumberValue = std::conditional_t<std::same_as<T, std::int8_t>, CTypedArrayValueChar, CTypedArrayValue<T>>;
+using CNumberValue =
+    std::conditional_t<std::same_as<T, std::int8_t>, CTypedArrayValueChar, CTypedArrayValue<T>>;
 
 }  // namespace kavolt::value

@@ -34,14 +34,13 @@ constexpr MemberTable kTable{kEntries};
 
 }  // namespace
 
-CComplexValue::CComplexValue(std::int32_t count) : CTypedArrayValue(type::kComplex, count) { ClearData(); }
+CComplexValue::CComplexValue(std::int32_t count) : CTypedArrayValue(type::kComplex, count) {
+  ClearData();
+}
 
 void CComplexValue::ConstructFromFrame(const CCallFrame& frame) {
   Complex value;
-  Guarded([&] {
-    value = frame.GetArgComplex(0);
-    return Error::None;
-  });
+  if (frame.GetArgType(0) != type::kUnset) frame.GetArg(0).GetComplex(value);
   if (frame.GetArgCount() >= 2) {
     value = {frame.TryArgDouble(0).value_or(value.re), frame.TryArgDouble(1).value_or(value.im)};
   }

@@ -15,7 +15,8 @@ T CalledElement(const CScriptNuboObject& self, const CCallFrame& frame) {
   return element;
 }
 
-// The accessors of one component. Complex numbers and tuples differ in the code for surplus arguments.
+// The accessors of one component. Complex numbers and tuples differ in the code for surplus
+// arguments.
 template <class T, auto kComponent>
 struct Component {
   static constexpr bool kIsComplex = std::same_as<T, Complex>;

@@ -25,7 +25,8 @@ template <class T>
 ValuePtr Create(TypeCode typeWord, abi::Word source, std::int32_t count) {
   const TypeCode code = ElementTypeOf(typeWord);
   if constexpr (std::integral<T>) {
-    if ((typeWord & type::kBitField) != 0) return std::make_unique<CBitFieldValue<T>>(code, static_cast<std::uint8_t>(count));
+    if ((typeWord & type::kBitField) != 0)
+      return std::make_unique<CBitFieldValue<T>>(code, static_cast<std::uint8_t>(count));
   }
   if constexpr (RealElement<T>) {
     return WithInitialText(std::make_unique<CNumberValue<T>>(code, count), source);

@@ -19,12 +19,14 @@ ElementArray::ElementArray(std::size_t elementSize, std::int32_t count)
     : elementSize_(elementSize), size_(std::max(count, 1)) {
   const abi::GuardSettings guards = Registered().guards;
   const std::size_t guardElements = guards.Length() / elementSize + 1;
-  block_.assign((size_ + guardElements) * elementSize, guards.GuardsArrays() ? kGuardPattern : std::byte{0});
+  block_.assign((size_ + guardElements) * elementSize,
+                guards.GuardsArrays() ? kGuardPattern : std::byte{0});
   first_ = block_.data();
 }
 
 bool ElementArray::Holds(std::int32_t index, std::int64_t count) const {
-  return first_ != nullptr && index >= 0 && count >= 0 && (size_ == kUnbounded || index + count <= Count());
+  return first_ != nullptr && index >= 0 && count >= 0 &&
+         (size_ == kUnbounded || index + count <= Count());
 }
 
 void ElementArray::Attach(void* data, std::int32_t count) {
@@ -36,7 +38,8 @@ void ElementArray::Attach(void* data, std::int32_t count) {
 
 bool ElementArray::Advance(std::int32_t elements) {
   const std::int64_t position = std::int64_t{position_} + elements;
-  const bool inside = size_ == kUnbounded ? std::in_range<std::int32_t>(position) : position >= 0 && position < size_;
+  const bool inside = size_ == kUnbounded ? std::in_range<std::int32_t>(position)
+                                          : position >= 0 && position < size_;
   if (inside) position_ = static_cast<std::int32_t>(position);
   return inside;
 }

@@ -24,7 +24,9 @@ class ElementArray {
   bool IsOwned() const { return !block_.empty(); }
 
   std::byte* At(std::int32_t index) const {
-    return first_ == nullptr ? nullptr : first_ + (std::ptrdiff_t{position_} + index) * static_cast<std::ptrdiff_t>(elementSize_);
+    return first_ == nullptr ? nullptr
+                             : first_ + (std::ptrdiff_t{position_} + index) *
+                                            static_cast<std::ptrdiff_t>(elementSize_);
   }
 
   // Whether `count` elements from `index` on exist.

@@ -6,7 +6,8 @@ namespace kavolt::value {
 namespace {
 
 template <class T>
-constexpr MethodEntry kPairEntries[] = {ComponentProperty<T, &T::x>("x"), ComponentProperty<T, &T::y>("y")};
+constexpr MethodEntry kPairEntries[] = {ComponentProperty<T, &T::x>("x"),
+                                        ComponentProperty<T, &T::y>("y")};
 
 template <class T>
 constexpr MemberTable kPairTable{kPairEntries<T>};

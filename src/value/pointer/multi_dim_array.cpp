@@ -95,7 +95,8 @@ Error CMultiDimArrayValue::WriteElement(const Element& value, const Subscript& a
   return WithElement(at, [&](auto& element) { return StoreInto(element, value); });
 }
 
-Error CMultiDimArrayValue::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CMultiDimArrayValue::ApplyOperator(const Subscript& at, OperatorWord op,
+                                         const ObjectRef& operand, OperatorOptions& options) {
   if (op.TakesOperand() && operand.object == nullptr) return Error::Failed;
   return WithElement(at, [&]<class T>(T& element) {
     T value{};
@@ -161,8 +162,10 @@ Error CMultiDimArrayValue::AdvanceData(std::int32_t elements) {
   return Error::None;
 }
 
-Error CMultiDimArrayValue::MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) {
-  return WithElement(at, [&](auto& element) { return MarshalElement(element, out, refuseMissing); });
+Error CMultiDimArrayValue::MarshalArg(NativeArgument& out, const Subscript& at,
+                                      bool refuseMissing) {
+  return WithElement(at,
+                     [&](auto& element) { return MarshalElement(element, out, refuseMissing); });
 }
 
 Error CMultiDimArrayValue::FormatElement(std::string& text, const Subscript& /*at*/) const {

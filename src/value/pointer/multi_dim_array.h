@@ -33,12 +33,15 @@ class CMultiDimArrayValue final : public CScriptNuboObject {
   Error ReadElement(ElementOut out, const Subscript& at) const override;
   Error WriteElement(const Element& value, const Subscript& at) override;
   Error FormatElement(std::string& text, const Subscript& at) const override;
-  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) override;
+  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                      OperatorOptions& options) override;
   Error ResolveSubscript(SourceRun& out, const Subscript& at) override;
   Error ResolveSubscript2(SourceBlock& out, const Subscript& at) override;
   Error Clone(ValuePtr& out) override;
 
-  Error LockElement(void*& out, std::int32_t /*size*/, const Subscript& at) override { return GetPartialAddress(out, at); }
+  Error LockElement(void*& out, std::int32_t /*size*/, const Subscript& at) override {
+    return GetPartialAddress(out, at);
+  }
   Error UnlockElement(const Subscript& /*at*/) override { return Error::None; }
   Error GetDataPointer(void*& out) const override;
   Error GetPartialAddress(void*& out, const Subscript& at) const override;
@@ -54,7 +57,9 @@ class CMultiDimArrayValue final : public CScriptNuboObject {
  private:
   static constexpr int kMaxDepth = 2;
 
-  TypeCode ElementType() const { return GetTypeCode() == type::kVoid ? type::kByte : GetTypeCode(); }
+  TypeCode ElementType() const {
+    return GetTypeCode() == type::kVoid ? type::kByte : GetTypeCode();
+  }
 
   // The cell that the first `levels` indices lead to; null if a table on the way is missing.
   void** CellAt(const Subscript& at, int levels) const;

@@ -121,11 +121,14 @@ Error CObjectArray::SetDeclaration(Declaration declaration) {
 }
 
 Error CObjectArray::Attach(void* cells, std::int32_t count) {
-  if (cells == nullptr || !IsValidSize(count) || !CMultiDimArrayValue::Serves(declaration_.ElementType())) return Error::Failed;
+  if (cells == nullptr || !IsValidSize(count) ||
+      !CMultiDimArrayValue::Serves(declaration_.ElementType()))
+    return Error::Failed;
   return Guarded([&] {
     items_.resize(std::max(count, 1));
     indexed_ = count != 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) ElementObject(i).SetDataCell(static_cast<void**>(cells) + i);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      ElementObject(i).SetDataCell(static_cast<void**>(cells) + i);
     return Error::None;
   });
 }
@@ -169,13 +172,15 @@ Error CObjectArray::Invoke(MemberBody body, CCallFrame& frame) noexcept {
 // Elements.
 
 Error CObjectArray::ReadElement(ElementOut out, const Subscript& at) const {
-  return Dispatch(at, [&](Value& target, const Subscript& there) { return target.ReadElement(out, there); },
-                  [&](const Place& place) { return ReadPointer(out, place); });
+  return Dispatch(
+      at, [&](Value& target, const Subscript& there) { return target.ReadElement(out, there); },
+      [&](const Place& place) { return ReadPointer(out, place); });
 }
 
 void* CObjectArray::AddressAt(const Place& place) const {
   void* address = nullptr;
-  if (const auto& element = items_[place.item].element) Check(element->GetPartialAddress(address, place.at));
+  if (const auto& element = items_[place.item].element)
+    Check(element->GetPartialAddress(address, place.at));
   return address;
 }
 
@@ -183,10 +188,12 @@ void* CObjectArray::AddressAt(const Place& place) const {
 // points into, or else the low bits of its address.
 Error CObjectArray::ReadPointer(ElementOut out, const Place& place) const {
   const ObjectRef& ref = items_[place.item].ref;
-  const abi::Word address = ref.object != nullptr ? abi::ToWord(ref.object) : abi::ToWord(AddressAt(place));
+  const abi::Word address =
+      ref.object != nullptr ? abi::ToWord(ref.object) : abi::ToWord(AddressAt(place));
   if (std::holds_alternative<double*>(out)) return ReadAs(address != 0 ? 1.0 : 0.0, out);
   const bool isWholeValue = ref.object != nullptr && ref.subscript.IsEmpty();
-  if (std::holds_alternative<std::int32_t*>(out) || (std::holds_alternative<std::uint32_t*>(out) && isWholeValue)) {
+  if (std::holds_alternative<std::int32_t*>(out) ||
+      (std::holds_alternative<std::uint32_t*>(out) && isWholeValue)) {
     const bool hasPosition = ref.object != nullptr && !isWholeValue;
     return ReadAs(hasPosition ? ref.subscript.Last() : static_cast<std::int32_t>(address), out);
   }
@@ -194,7 +201,8 @@ Error CObjectArray::ReadPointer(ElementOut out, const Place& place) const {
 }
 
 Error CObjectArray::WriteElement(const Element& value, const Subscript& at) {
-  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) { return target.WriteElement(value, there); });
+  return OnlyOnTarget(
+      at, [&](Value& target, const Subscript& there) { return target.WriteElement(value, there); });
 }
 
 std::optional<std::string_view> CObjectArray::LockText(const Subscript& at) const {
@@ -217,7 +225,8 @@ std::optional<std::string_view> CObjectArray::LockText(const Subscript& at) cons
   return text;
 }
 
-Error CObjectArray::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CObjectArray::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                                  OperatorOptions& options) {
   return Dispatch(
       at,
       [&](Value& target, const Subscript& there) {
@@ -229,15 +238,21 @@ Error CObjectArray::ApplyOperator(const Subscript& at, OperatorWord op, const Ob
 }
 
 Error CObjectArray::ResolveSubscript(SourceRun& out, const Subscript& at) {
-  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) { return target.ResolveSubscript(out, there); });
+  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) {
+    return target.ResolveSubscript(out, there);
+  });
 }
 
 Error CObjectArray::ResolveSubscript2(SourceBlock& out, const Subscript& at) {
-  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) { return target.ResolveSubscript2(out, there); });
+  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) {
+    return target.ResolveSubscript2(out, there);
+  });
 }
 
 Error CObjectArray::SetSubscriptSize(std::int32_t size, const Subscript& at) {
-  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) { return target.SetSubscriptSize(size, there); });
+  return OnlyOnTarget(at, [&](Value& target, const Subscript& there) {
+    return target.SetSubscriptSize(size, there);
+  });
 }
 
 // Addresses.
@@ -262,17 +277,19 @@ Error CObjectArray::LockElement(void*& out, std::int32_t size, const Subscript& 
 }
 
 Error CObjectArray::UnlockElement(const Subscript& at) {
-  const Error error = OnlyOnTarget(LockedSubscript(at),
-                                   [](Value& target, const Subscript& there) { return target.UnlockElement(there); });
+  const Error error = OnlyOnTarget(LockedSubscript(at), [](Value& target, const Subscript& there) {
+    return target.UnlockElement(there);
+  });
   return error == Error::NoTarget ? Error::None : error;
 }
 
 Error CObjectArray::GetDataPtr(void*& out, const Subscript& at) {
-  return Dispatch(at, [](Value&, const Subscript&) { return Error::Failed; },
-                  [&](const Place& place) {
-                    out = ElementObject(place.item).GetBaseCell();
-                    return Error::None;
-                  });
+  return Dispatch(
+      at, [](Value&, const Subscript&) { return Error::Failed; },
+      [&](const Place& place) {
+        out = ElementObject(place.item).GetBaseCell();
+        return Error::None;
+      });
 }
 
 // References.
@@ -280,18 +297,20 @@ Error CObjectArray::GetDataPtr(void*& out, const Subscript& at) {
 Error CObjectArray::GetElementRef(ObjectRef& out, const Subscript& at) {
   return Guarded([&] {
     const Place place = at.IsEmpty() ? Place{} : ResolveItem(at);
-    out = place.target != nullptr && !IsTyped() ? ObjectRef{place.target, place.at} : ObjectRef{this, at};
+    out = place.target != nullptr && !IsTyped() ? ObjectRef{place.target, place.at}
+                                                : ObjectRef{this, at};
     return Error::None;
   });
 }
 
 Error CObjectArray::GetPointerItem(ObjectRef& out, const Subscript& at) {
-  return Dispatch(at, [](Value&, const Subscript&) { return Error::None; },
-                  [&](const Place& place) {
-                    const Item& item = items_[place.item];
-                    out = item.element != nullptr ? ObjectRef{item.element.get()} : item.ref;
-                    return Error::None;
-                  });
+  return Dispatch(
+      at, [](Value&, const Subscript&) { return Error::None; },
+      [&](const Place& place) {
+        const Item& item = items_[place.item];
+        out = item.element != nullptr ? ObjectRef{item.element.get()} : item.ref;
+        return Error::None;
+      });
 }
 
 Error CObjectArray::Dereference(ObjectRef& ref) {
@@ -300,7 +319,8 @@ Error CObjectArray::Dereference(ObjectRef& ref) {
     std::set<const CObjectArray*> seen;
     while (auto* pointer = dynamic_cast<CObjectArray*>(reached.object)) {
       Require(seen.insert(pointer).second, Error::Failed);
-      const Place place = pointer->ResolveItem(pointer->indexed_ ? Subscript(reached.subscript[0], 0) : Subscript(0));
+      const Place place = pointer->ResolveItem(
+          pointer->indexed_ ? Subscript(reached.subscript[0], 0) : Subscript(0));
       Require(place.target != nullptr, Error::NoTarget);
       reached = {place.target, place.at};
     }
@@ -313,7 +333,10 @@ Error CObjectArray::Dereference(ObjectRef& ref) {
 
 Error CObjectArray::MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) {
   return Dispatch(
-      at, [&](Value& target, const Subscript& there) { return target.MarshalArg(out, there, refuseMissing); },
+      at,
+      [&](Value& target, const Subscript& there) {
+        return target.MarshalArg(out, there, refuseMissing);
+      },
       [&](const Place& place) {
         const ObjectRef& ref = items_[place.item].ref;
         if (const auto text = LockText(at); text && declaration_.ElementType() != type::kVoid) {
@@ -342,8 +365,10 @@ Error CObjectArray::GetScalarRaw(NativeArgument& out) {
 // Variants.
 
 Error CObjectArray::GetElementVariant(Variant& out, const Subscript& at) const {
-  return Dispatch(at, [&](Value& target, const Subscript& there) { return target.GetElementVariant(out, there); },
-                  [&](const Place& place) { return PointerVariant(out, place); });
+  return Dispatch(
+      at,
+      [&](Value& target, const Subscript& there) { return target.GetElementVariant(out, there); },
+      [&](const Place& place) { return PointerVariant(out, place); });
 }
 
 Error CObjectArray::PointerVariant(Variant& out, const Place& place) const {
@@ -378,13 +403,15 @@ platform::Variant* CObjectArray::GetElementArray(const Subscript& at) {
 }
 
 Error CObjectArray::GetElementDispatch(void*& out, const Subscript& at) const {
-  return Dispatch(at, [&](Value& target, const Subscript& there) { return target.GetElementDispatch(out, there); },
-                  [&](const Place& place) {
-                    // A null void pointer passes for no object.
-                    Require(declaration_.word == type::kVoid && items_[place.item].IsNull(), Error::Failed);
-                    out = nullptr;
-                    return Error::None;
-                  });
+  return Dispatch(
+      at,
+      [&](Value& target, const Subscript& there) { return target.GetElementDispatch(out, there); },
+      [&](const Place& place) {
+        // A null void pointer passes for no object.
+        Require(declaration_.word == type::kVoid && items_[place.item].IsNull(), Error::Failed);
+        out = nullptr;
+        return Error::None;
+      });
 }
 
 // Texts.
@@ -414,7 +441,9 @@ Error CObjectArray::FormatElement(std::string& text, const Subscript& at) const 
 bool CObjectArray::GetItemText(std::string& text, std::int32_t index) const {
   if (index < 0 || index >= std::ssize(items_)) return false;
   const Item& item = items_[index];
-  if (item.IsNull() || !Describe(item.element != nullptr ? item.element.get() : item.ref.object, text)) text = "NULL";
+  if (item.IsNull() ||
+      !Describe(item.element != nullptr ? item.element.get() : item.ref.object, text))
+    text = "NULL";
   return true;
 }
 

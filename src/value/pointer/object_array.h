@@ -37,7 +37,8 @@ class CObjectArray final : public CScriptNuboObject {
   Error ReadElement(ElementOut out, const Subscript& at) const override;
   Error WriteElement(const Element& value, const Subscript& at) override;
   std::optional<std::string_view> LockText(const Subscript& at) const override;
-  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) override;
+  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                      OperatorOptions& options) override;
   Error ResolveSubscript(SourceRun& out, const Subscript& at) override;
   Error ResolveSubscript2(SourceBlock& out, const Subscript& at) override;
   Error SetSubscriptSize(std::int32_t size, const Subscript& at) override;
@@ -104,7 +105,8 @@ class CObjectArray final : public CScriptNuboObject {
   Error PointerVariant(Variant& out, const Place& place) const;
 
   // The operators on the pointer itself (pointer_operators.cpp).
-  Error OperateOnPointer(const Place& place, OperatorWord op, const ObjectRef& operand, OperatorOptions& options);
+  Error OperateOnPointer(const Place& place, OperatorWord op, const ObjectRef& operand,
+                         OperatorOptions& options);
   Error AssignItem(const Place& place, const ObjectRef& source);
   Error AssignPointer(const Place& place, const ObjectRef& source);
   Error AssignBase(const Place& place, const ObjectRef& source, std::uint32_t steps);

@@ -10,7 +10,9 @@
 namespace kavolt::value {
 namespace {
 
-constexpr std::uint32_t Form(OpCode code, std::uint32_t flags = 0) { return OperatorWord(code, flags).Bits(); }
+constexpr std::uint32_t Form(OpCode code, std::uint32_t flags = 0) {
+  return OperatorWord(code, flags).Bits();
+}
 
 std::int32_t IntegerOperand(const ObjectRef& operand, OperatorWord op) {
   Require(operand.object != nullptr, Error::Failed);
@@ -28,7 +30,8 @@ PointerRelation RelationOf(T a, T b) {
 // Positions are ordered only within one row of one value.
 PointerRelation CompareRefs(ObjectRef a, const ObjectRef& b) {
   if (a == b) return PointerRelation::Same;
-  if (a.subscript.IsEmpty() || a.subscript.Count() != b.subscript.Count()) return PointerRelation::Unrelated;
+  if (a.subscript.IsEmpty() || a.subscript.Count() != b.subscript.Count())
+    return PointerRelation::Unrelated;
   const std::int32_t position = a.subscript.Last();
   a.subscript.SetLast(b.subscript.Last());
   return a == b ? RelationOf(position, b.subscript.Last()) : PointerRelation::Unrelated;
@@ -37,7 +40,9 @@ PointerRelation CompareRefs(ObjectRef a, const ObjectRef& b) {
 Error Decide(PointerRelation relation, OpCode code, OperatorOptions& options) {
   const bool asksForOrder = code != OpCode::Equal && code != OpCode::NotEqual;
   if (asksForOrder && relation == PointerRelation::Unrelated) return Error::Failed;
-  const std::int32_t sign = relation == PointerRelation::Same ? 0 : relation == PointerRelation::Before ? -1 : 1;
+  const std::int32_t sign = relation == PointerRelation::Same     ? 0
+                            : relation == PointerRelation::Before ? -1
+                                                                  : 1;
   const std::optional<bool> holds = CompareElements(sign, 0, code);
   if (!holds) return Error::Failed;
   options.holds = *holds;
@@ -46,33 +51,45 @@ Error Decide(PointerRelation relation, OpCode code, OperatorOptions& options) {
 
 }  // namespace
 
-Error CObjectArray::OperateOnPointer(const Place& place, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CObjectArray::OperateOnPointer(const Place& place, OperatorWord op, const ObjectRef& operand,
+                                     OperatorOptions& options) {
   using Word = OperatorWord;
   ObjectRef source = operand;
   Check(ResolveReference(source));
   if (op.Has(Word::kToBase)) return AssignBase(place, source, op.Bits() & (Word::kToBase - 1));
   if (op.IsComparison()) return Decide(Relate(place, source), op.Code(), options);
 
-  const auto attach = [&](void* address) { return ElementObject(place.item).AttachPointer(address, place.at); };
+  const auto attach = [&](void* address) {
+    return ElementObject(place.item).AttachPointer(address, place.at);
+  };
   switch (op.Bits() & ~Word::kUnaryFlags) {
-    case Form(OpCode::PointAt): return AssignItem(place, source);
-    case Form(OpCode::Assign): return AssignPointer(place, source);
-    case Form(OpCode::Assign, Word::kFromArray): return AssignPointer(place, {source.object, 0});
+    case Form(OpCode::PointAt):
+      return AssignItem(place, source);
+    case Form(OpCode::Assign):
+      return AssignPointer(place, source);
+    case Form(OpCode::Assign, Word::kFromArray):
+      return AssignPointer(place, {source.object, 0});
     case Form(OpCode::Assign, Word::kFromElement):
     case Form(OpCode::Assign, Word::kIntoTable):
     case Form(OpCode::TakeAddress):
     case Form(OpCode::TakeArrayAddress):
-    case Form(OpCode::TakeTextAddress): return attach(AddressOf(source));
-    case Form(OpCode::Add): return AdvanceItem(place, IntegerOperand(source, op));
+    case Form(OpCode::TakeTextAddress):
+      return attach(AddressOf(source));
+    case Form(OpCode::Add):
+      return AdvanceItem(place, IntegerOperand(source, op));
     case Form(OpCode::Subtract):
-      return AdvanceItem(place, ApplyUnaryFlags(IntegerOperand(source, op), {OpCode::Assign, Word::kNegate}));
-    case Form(OpCode::Increment): return AdvanceItem(place, 1);
-    case Form(OpCode::Decrement): return AdvanceItem(place, -1);
+      return AdvanceItem(
+          place, ApplyUnaryFlags(IntegerOperand(source, op), {OpCode::Assign, Word::kNegate}));
+    case Form(OpCode::Increment):
+      return AdvanceItem(place, 1);
+    case Form(OpCode::Decrement):
+      return AdvanceItem(place, -1);
     // An int cannot hold an address of this machine, so only the null pointer can be made from one.
     case Form(OpCode::AddressFromInteger):
     case Form(OpCode::ObjectFromInteger):
       return IntegerOperand(source, op) == 0 ? AssignItem(place, {}) : Error::Failed;
-    default: return Error::Failed;
+    default:
+      return Error::Failed;
   }
 }
 
@@ -83,7 +100,8 @@ Error CObjectArray::AssignItem(const Place& place, const ObjectRef& source) {
     return Error::None;
   }
   void* address = nullptr;
-  const bool pointsAtPointer = declaration_.Depth() > 0 && source.object != nullptr && source.object->GetTypeCode() == type::kPointer;
+  const bool pointsAtPointer = declaration_.Depth() > 0 && source.object != nullptr &&
+                               source.object->GetTypeCode() == type::kPointer;
   if (pointsAtPointer) {
     Check(source.object->GetDataPtr(address, source.subscript));
   } else {
@@ -131,9 +149,11 @@ Error CObjectArray::AssignBase(const Place& place, const ObjectRef& source, std:
 
 Error CObjectArray::AdvanceItem(const Place& place, std::int32_t delta) {
   Item& item = items_[place.item];
-  if (item.element != nullptr) return place.at.IsEmpty() ? item.element->AdvanceData(delta) : Error::Failed;
+  if (item.element != nullptr)
+    return place.at.IsEmpty() ? item.element->AdvanceData(delta) : Error::Failed;
   Subscript& position = item.ref.subscript;
-  if (position.IsEmpty() || !std::in_range<std::int32_t>(std::int64_t{position.Last()} + delta)) return Error::Failed;
+  if (position.IsEmpty() || !std::in_range<std::int32_t>(std::int64_t{position.Last()} + delta))
+    return Error::Failed;
   position.SetLast(position.Last() + delta);
   return Error::None;
 }
@@ -161,13 +181,16 @@ PointerRelation CObjectArray::Relate(const Place& place, const ObjectRef& other)
 
 Error CObjectArray::ComparePointer(const ObjectRef& other, PointerRelation& out) {
   const auto* pointer = dynamic_cast<const CObjectArray*>(other.object);
-  const auto same = [](const Item& a, const Item& b) { return a.ref == b.ref && a.Address() == b.Address(); };
+  const auto same = [](const Item& a, const Item& b) {
+    return a.ref == b.ref && a.Address() == b.Address();
+  };
   out = PointerRelation::Unrelated;
   if (pointer != nullptr && std::ranges::equal(items_, pointer->items_, same)) {
     out = PointerRelation::Same;
   } else if (items_.size() == 1 && items_[0].ref.object != nullptr) {
     if (pointer == nullptr) out = CompareRefs(items_[0].ref, other);
-    if (pointer != nullptr && pointer->items_.size() == 1) out = CompareRefs(items_[0].ref, pointer->items_[0].ref);
+    if (pointer != nullptr && pointer->items_.size() == 1)
+      out = CompareRefs(items_[0].ref, pointer->items_[0].ref);
   }
   return Error::None;
 }

@@ -10,10 +10,12 @@ namespace kavolt::value {
 using Value = CScriptNuboObject;
 
 template <class Operation, class... Arguments>
-auto CSubscriptView::Forward(const Subscript& at, Operation operation, Arguments&&... arguments) const {
+auto CSubscriptView::Forward(const Subscript& at, Operation operation,
+                             Arguments&&... arguments) const {
   using Answer = std::invoke_result_t<Operation, Value&, Arguments&..., const Subscript&>;
   const std::optional<Subscript> merged = AppendSubscript(target_.subscript, at);
-  if (merged && target_.object != nullptr) return std::invoke(operation, *target_.object, arguments..., *merged);
+  if (merged && target_.object != nullptr)
+    return std::invoke(operation, *target_.object, arguments..., *merged);
   if constexpr (std::is_same_v<Answer, Error>) {
     return merged ? Error::NoTarget : Error::Failed;
   } else {
@@ -46,12 +48,16 @@ Error CSubscriptView::CheckArgType(ObjectRef& out) {
   return Error::None;
 }
 
-Error CSubscriptView::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) {
+Error CSubscriptView::ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                                    OperatorOptions& options) {
   if (std::exchange(options.bind, false)) {
-    const bool canBind = op.Code() == OpCode::Assign && target_.object == nullptr && operand.object != nullptr;
+    const bool canBind =
+        op.Code() == OpCode::Assign && target_.object == nullptr && operand.object != nullptr;
     return canBind ? Bind(operand) : Error::BadBind;
   }
-  return Forward(at, [&](Value& target, const Subscript& merged) { return target.ApplyOperator(merged, op, operand, options); });
+  return Forward(at, [&](Value& target, const Subscript& merged) {
+    return target.ApplyOperator(merged, op, operand, options);
+  });
 }
 
 const MemberTable* CSubscriptView::Members() const {
@@ -81,22 +87,35 @@ bool CSubscriptView::GetInt(std::int32_t& out) const {
   return true;
 }
 
-bool CSubscriptView::SetInt(std::int32_t value) { return IsWhole() ? target_.object->SetInt(value) : !Failed(SetElement(value)); }
+bool CSubscriptView::SetInt(std::int32_t value) {
+  return IsWhole() ? target_.object->SetInt(value) : !Failed(SetElement(value));
+}
 
-bool CSubscriptView::GetDouble(double& out) const { return IsWhole() ? target_.object->GetDouble(out) : !Failed(GetElement(out)); }
+bool CSubscriptView::GetDouble(double& out) const {
+  return IsWhole() ? target_.object->GetDouble(out) : !Failed(GetElement(out));
+}
 
-bool CSubscriptView::SetDouble(double value) { return IsWhole() ? target_.object->SetDouble(value) : !Failed(SetElement(value)); }
+bool CSubscriptView::SetDouble(double value) {
+  return IsWhole() ? target_.object->SetDouble(value) : !Failed(SetElement(value));
+}
 
 bool CSubscriptView::SetDoublePtr(const double& value) {
   if (IsWhole()) return target_.object->SetDoublePtr(value);
-  return IsIntegerTypeCode(ElementTypeOf(GetTypeCode())) ? SetInt(PlainCast<std::int32_t>(value)) : SetDouble(value);
+  return IsIntegerTypeCode(ElementTypeOf(GetTypeCode())) ? SetInt(PlainCast<std::int32_t>(value))
+                                                         : SetDouble(value);
 }
 
-bool CSubscriptView::GetComplex(Complex& out) const { return IsWhole() ? target_.object->GetComplex(out) : !Failed(GetElement(out)); }
+bool CSubscriptView::GetComplex(Complex& out) const {
+  return IsWhole() ? target_.object->GetComplex(out) : !Failed(GetElement(out));
+}
 
-bool CSubscriptView::SetComplex(Complex value) { return IsWhole() ? target_.object->SetComplex(value) : !Failed(SetElement(value)); }
+bool CSubscriptView::SetComplex(Complex value) {
+  return IsWhole() ? target_.object->SetComplex(value) : !Failed(SetElement(value));
+}
 
-bool CSubscriptView::GetTuple(ElementOut out) const { return IsWhole() ? target_.object->GetTuple(out) : !Failed(ReadElement(out, {})); }
+bool CSubscriptView::GetTuple(ElementOut out) const {
+  return IsWhole() ? target_.object->GetTuple(out) : !Failed(ReadElement(out, {}));
+}
 
 // The operations that take a subscript.
 
@@ -132,7 +151,8 @@ Error CSubscriptView::ResolveSubscript2(SourceBlock& out, const Subscript& at) {
   return Forward(at, &Value::ResolveSubscript2, out);
 }
 
-Error CSubscriptView::GetSubscriptRange(std::int32_t& first, std::int32_t& end, const Subscript& at) {
+Error CSubscriptView::GetSubscriptRange(std::int32_t& first, std::int32_t& end,
+                                        const Subscript& at) {
   return Forward(at, &Value::GetSubscriptRange, first, end);
 }
 
@@ -176,38 +196,49 @@ Error CSubscriptView::GetElementDispatch(void*& out, const Subscript& at) const 
   return Forward(at, &Value::GetElementDispatch, out);
 }
 
-Error CSubscriptView::ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction, const Subscript& at) {
+Error CSubscriptView::ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction,
+                                      const Subscript& at) {
   return Forward(at, &Value::ExchangeStorage, store, key, direction);
 }
 
-Error CSubscriptView::ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction, const Subscript& at) {
+Error CSubscriptView::ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction,
+                                      const Subscript& at) {
   return Forward(at, &Value::ExchangePartner, partner, key, direction);
 }
 
-void CSubscriptView::PrepareShow(const Subscript& at) {
-  Forward(at, &Value::PrepareShow);
-}
+void CSubscriptView::PrepareShow(const Subscript& at) { Forward(at, &Value::PrepareShow); }
 
 void* CSubscriptView::GetTypedPtr(TypeCode code, const Subscript* at) {
-  if (at == nullptr) return target_.object != nullptr ? target_.object->GetTypedPtr(code, at) : nullptr;
-  return Forward(*at, [&](Value& target, const Subscript& merged) { return target.GetTypedPtr(code, &merged); });
+  if (at == nullptr)
+    return target_.object != nullptr ? target_.object->GetTypedPtr(code, at) : nullptr;
+  return Forward(*at, [&](Value& target, const Subscript& merged) {
+    return target.GetTypedPtr(code, &merged);
+  });
 }
 
 Error CSubscriptView::MarshalArg(NativeArgument& out, const Subscript& at, bool refuseMissing) {
-  return Forward(at, [&](Value& target, const Subscript& merged) { return target.MarshalArg(out, merged, refuseMissing); });
+  return Forward(at, [&](Value& target, const Subscript& merged) {
+    return target.MarshalArg(out, merged, refuseMissing);
+  });
 }
 
 // The operations that concern the target as a whole.
 
-TypeCode CSubscriptView::GetTypeCode() const { return target_.object != nullptr ? target_.object->GetTypeCode() : type::kView; }
+TypeCode CSubscriptView::GetTypeCode() const {
+  return target_.object != nullptr ? target_.object->GetTypeCode() : type::kView;
+}
 
-Value* CSubscriptView::GetTag() const { return target_.object != nullptr ? target_.object->GetTag() : nullptr; }
+Value* CSubscriptView::GetTag() const {
+  return target_.object != nullptr ? target_.object->GetTag() : nullptr;
+}
 
 void CSubscriptView::SetTag(Value* tag) {
   if (target_.object != nullptr) target_.object->SetTag(tag);
 }
 
-Error CSubscriptView::IsUnassigned(bool& out) const { return target_.object != nullptr ? target_.object->IsUnassigned(out) : Error::NoTarget; }
+Error CSubscriptView::IsUnassigned(bool& out) const {
+  return target_.object != nullptr ? target_.object->IsUnassigned(out) : Error::NoTarget;
+}
 
 std::optional<std::string> CSubscriptView::GetTextNumber(std::int32_t index) const {
   return target_.object != nullptr ? target_.object->GetTextNumber(index) : std::nullopt;
@@ -215,7 +246,8 @@ std::optional<std::string> CSubscriptView::GetTextNumber(std::int32_t index) con
 
 Error CSubscriptView::ResolveNamePath(NamePath& path, PathStep step, bool create) {
   if (step == PathStep::MarkBound) return Error::None;
-  return target_.object != nullptr ? target_.object->ResolveNamePath(path, step, create) : Error::NoTarget;
+  return target_.object != nullptr ? target_.object->ResolveNamePath(path, step, create)
+                                   : Error::NoTarget;
 }
 
 std::string CSubscriptView::ClearText(std::span<const std::string> names) const {
@@ -228,6 +260,8 @@ bool CSubscriptView::GetDisplayString(std::string& text, std::int32_t index) con
   return false;
 }
 
-std::int32_t CSubscriptView::GetDisplayCount() const { return target_.object != nullptr ? target_.object->GetDisplayCount() : 0; }
+std::int32_t CSubscriptView::GetDisplayCount() const {
+  return target_.object != nullptr ? target_.object->GetDisplayCount() : 0;
+}
 
 }  // namespace kavolt::value

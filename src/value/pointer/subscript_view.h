@@ -36,7 +36,8 @@ class CSubscriptView final : public CScriptNuboObject {
   bool IsElementValid(const Subscript& at) const override;
   std::optional<std::string_view> LockText(const Subscript& at) const override;
 
-  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand, OperatorOptions& options) override;
+  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                      OperatorOptions& options) override;
   Error ResolveSubscript(SourceRun& out, const Subscript& at) override;
   Error ResolveSubscript2(SourceBlock& out, const Subscript& at) override;
   Error IsUnassigned(bool& out) const override;
@@ -65,8 +66,10 @@ class CSubscriptView final : public CScriptNuboObject {
   Variant* GetElementArray(const Subscript& at) override;
   Error GetElementDispatch(void*& out, const Subscript& at) const override;
 
-  Error ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction, const Subscript& at) override;
-  Error ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction, const Subscript& at) override;
+  Error ExchangeStorage(KeyedStore& store, std::string_view key, Transfer direction,
+                        const Subscript& at) override;
+  Error ExchangePartner(KeyedStore& partner, std::string_view key, Transfer direction,
+                        const Subscript& at) override;
 
   std::optional<std::string> GetTextNumber(std::int32_t index) const override;
   Error ResolveNamePath(NamePath& path, PathStep step, bool create) override;
@@ -77,8 +80,8 @@ class CSubscriptView final : public CScriptNuboObject {
   void PrepareShow(const Subscript& at) override;
 
  private:
-  // Runs `operation` on the target with the merged subscript last. Where there is none, the answer is an
-  // error code or else the empty answer of the operation's type.
+  // Runs `operation` on the target with the merged subscript last. Where there is none, the answer
+  // is an error code or else the empty answer of the operation's type.
   template <class Operation, class... Arguments>
   auto Forward(const Subscript& at, Operation operation, Arguments&&... arguments) const;
 

@@ -1,0 +1,53 @@
+// Values that only the core makes: they tell a series or a matrix what to bind to or to copy.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/nubo/value.h"
+
+namespace kavolt::core {
+
+// Carries the name of a dataset or a matrix: as a named object, a named pair of columns or a range.
+class NamedObject final : public nubo::CScriptNuboObject {
+ public:
+  explicit NamedObject(std::string_view name, nubo::TypeCode code = nubo::type::kNamedObject)
+      : CScriptNuboObject(code) {
+    SetName(name);
+  }
+
+  bool IsElementValid(const nubo::Subscript& /*at*/) const override { return !Name().empty(); }
+
+  std::optional<std::string> GetTextAt(std::int32_t /*sheet*/,
+                                       std::int32_t /*index*/) const override {
+    return GetTextNumber(0);
+  }
+
+  std::optional<std::string> GetTextNumber(std::int32_t /*index*/) const override {
+    return Name().empty() ? std::nullopt : std::optional(Name());
+  }
+};
+
+// Refers to the value from which a linked copy is made: a range for a series, a source reference
+// for a matrix.
+class SourceObject final : public nubo::CScriptNuboObject {
+ public:
+  SourceObject(const nubo::ObjectRef& source, nubo::TypeCode code)
+      : CScriptNuboObject(code), source_(source) {}
+
+  bool IsElementValid(const nubo::Subscript& /*at*/) const override {
+    return source_.object != nullptr;
+  }
+
+  nubo::Error GetRangeSource(nubo::ObjectRef& out, const nubo::Subscript& /*at*/) override {
+    if (source_.object == nullptr) return nubo::Error::NoTarget;
+    out = source_;
+    return nubo::Error::None;
+  }
+
+ private:
+  nubo::ObjectRef source_;
+};
+
+}  // namespace kavolt::core
