@@ -2,6 +2,7 @@
 
 #include "abi/value_library.h"
 #include "value/cstyle/cstyle_factory.h"
+#include "value/matrix/matrix_factory.h"
 #include "value/module.h"
 #include "value/pointer/object_array.h"
 #include "value/pointer/subscript_view.h"
@@ -38,6 +39,8 @@ bool Register(Kind kind, abi::Word context, abi::Word function, abi::Word settin
 ValuePtr Create(TypeCode typeWord, abi::Word source, std::int32_t count) {
   const auto* reference = abi::FromWord<const ObjectRef*>(source);
   auto* frame = abi::FromWord<CCallFrame*>(source);
+  if ((typeWord & type::kAnyMatrix) != 0 || typeWord == type::kMatrixRoot)
+    return CreateMatrixValue(typeWord, frame, count);
   if (ValuePtr series = CreateSeriesValue(typeWord, frame, count)) return series;
   switch (ElementTypeOf(typeWord)) {
     case type::kView:

@@ -37,8 +37,8 @@ std::string_view Describe(Error error) {
     case Error::PairRefused:
     case Error::PairMismatch:
       return "the pair of columns cannot be bound";
-    case Error::KernelNotDouble:
-      return "the kernel must be a matrix of doubles";
+    case Error::MatrixElementType:
+      return "the matrix argument does not have the element type that the method needs";
     case Error::WindowTooSmall:
       return "the window is too small";
     case Error::PathNotFound:
@@ -79,6 +79,8 @@ std::string_view Describe(Error error) {
       return "the column does not allow the change";
     case Error::WrongElements:
       return "an argument has the wrong element type";
+    case Error::NeedsDoubleMatrix:
+      return "the destination must be a matrix of doubles";
     case Error::NotAvailable:
       return "this kind of value does not have the method";
     case Error::ElementType:

@@ -25,7 +25,7 @@ enum class Error : std::int32_t {
   ReadOnly = 31,
   PairRefused = 32,
   PairMismatch = 33,
-  KernelNotDouble = 34,
+  MatrixElementType = 34,
   WindowTooSmall = 35,
   PathNotFound = 36,
   NoExchangeData = 37,
@@ -48,6 +48,7 @@ enum class Error : std::int32_t {
   WriteRefused = 291,
   WrongElements = 340,
   NotAvailable = 12291,
+  NeedsDoubleMatrix = 12297,
   ElementType = 13702,
   BadBind = 13835,
 };

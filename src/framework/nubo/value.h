@@ -286,6 +286,13 @@ class CScriptNuboObject : public CTypeBase {
   virtual std::optional<std::string> GetTextNumber(std::int32_t /*index*/) const {
     return std::nullopt;
   }
+  // A worksheet is told before its columns are read, and asked before a block from its first row
+  // and column is written.
+  virtual void PrepareRead(std::int32_t /*sheet*/) {}
+  virtual bool PrepareBlock(std::int32_t /*sheet*/, std::int32_t /*lastRow*/,
+                            std::int32_t /*lastColumn*/) {
+    return false;
+  }
   // The value that a range or a source reference refers to.
   virtual Error GetRangeSource(ObjectRef& /*out*/, const Subscript& /*at*/) {
     return Error::NotSupported;

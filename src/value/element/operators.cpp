@@ -101,12 +101,6 @@ bool WithOperator(OpCode code, Use use) {
          });
 }
 
-template <class T>
-bool DividesByZero(std::span<const T> operands, OpCode code) {
-  if (!std::integral<T> || (code != OpCode::Divide && code != OpCode::Remainder)) return false;
-  return std::ranges::find(operands, T{}) != operands.end();
-}
-
 struct Relation {
   bool equal = false;
   bool less = false;

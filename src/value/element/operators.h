@@ -5,6 +5,7 @@
 // the largest float then. Tuples can only be assigned and added.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +18,12 @@ namespace kavolt::value {
 // Comparisons do not count.
 template <class T>
 bool SupportsOperator(OpCode code);
+
+template <class T>
+bool DividesByZero(std::span<const T> operands, OpCode code) {
+  if (!std::integral<T> || (code != OpCode::Divide && code != OpCode::Remainder)) return false;
+  return std::ranges::find(operands, T{}) != operands.end();
+}
 
 // element = element op operand. Failed, with nothing changed, for an operator that the type does
 // not have and for an integer division by zero.

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/value_fixture.h"
+
+namespace kavolt::test {
+
+using Numbers = std::vector<double>;
+using Rows = std::vector<Numbers>;
+
+inline constexpr double M = kMissingValue;
+
+inline constexpr nubo::TypeCode kRealTypes[] = {type::kChar,   type::kByte,  type::kShort,
+                                                type::kUShort, type::kInt,   type::kUInt,
+                                                type::kFloat,  type::kDouble};
+inline constexpr nubo::TypeCode kMatrixTypes[] = {type::kChar,   type::kByte,   type::kShort,
+                                                  type::kUShort, type::kInt,    type::kUInt,
+                                                  type::kFloat,  type::kDouble, type::kComplex};
+
+class MatrixTest : public ValueTest {
+ protected:
+  Value Empty(nubo::TypeCode element = type::kDouble, int layers = 0) {
+    return Create(type::kLocalMatrix | element, {}, layers);
+  }
+
+  // Filled element by element, so it does not count as assigned.
+  Value Matrix(const Rows& rows, nubo::TypeCode element = type::kDouble) {
+    Value matrix = Empty(element);
+    Fill(matrix, rows);
+    return matrix;
+  }
+
+  Value Assigned(const Rows& rows, nubo::TypeCode element = type::kDouble) {
+    Value matrix = Empty(element);
+    matrix.Assign(Matrix(rows, element));
+    return matrix;
+  }
+
+  core::Matrix& HostMatrix(const std::string& name, const Rows& rows,
+                           abi::CellKind kind = abi::CellKind::Double) {
+    core::Matrix& matrix = *core.GetProject().AddMatrix(name, Count(rows), Count(rows[0]), kind);
+    for (int i = 0; i < Count(rows); ++i) {
+      for (int j = 0; j < Count(rows[i]); ++j) matrix.SetNumber(i, j, rows[i][j]);
+    }
+    return matrix;
+  }
+
+  Value Bound(const std::string& name, nubo::TypeCode element = type::kDouble) {
+    return Create(type::kBoundMatrix | element, {name});
+  }
+
+  Value Vector(const Numbers& numbers = {}, nubo::TypeCode element = type::kDouble) {
+    Value vector = Create(type::kLocalSeries | element);
+    for (double number : numbers) vector.Call("Append", {number});
+    return vector;
+  }
+
+  static void Fill(const ValueRef& layer, const Rows& rows) {
+    layer.Call("SetSize", {Count(rows), Count(rows[0])});
+    for (int i = 0; i < Count(rows); ++i) {
+      for (int j = 0; j < Count(rows[i]); ++j) layer[i][j].Write(rows[i][j]);
+    }
+  }
+
+  static Rows RowsOf(const ValueRef& layer) {
+    Rows rows(layer.Call("GetRowCount"));
+    for (int i = 0; i < Count(rows); ++i)
+      rows[i] = Elements(layer[i], layer.Call("GetColumnCount"));
+    return rows;
+  }
+
+  static Rows RowsOf(const core::Matrix& matrix) {
+    Rows rows(matrix.Rows());
+    for (int i = 0; i < matrix.Rows(); ++i) {
+      for (int j = 0; j < matrix.Columns(); ++j) rows[i].push_back(matrix.Number(i, j));
+    }
+    return rows;
+  }
+
+  static Numbers NumbersOf(const ValueRef& vector) {
+    return Elements(vector, vector.Call("GetSize"));
+  }
+
+  static int Count(const auto& items) { return static_cast<int>(items.size()); }
+};
+
+}  // namespace kavolt::test
