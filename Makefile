@@ -10,7 +10,7 @@ define build
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
-.PHONY: all demo test sanitize bench format format-check lint clean
+.PHONY: all demo test sanitize bench accuracy format format-check lint clean
 
 all: packages-build
 	$(call build,release,product)
@@ -29,6 +29,11 @@ sanitize: packages-build packages-test
 bench: packages-build packages-test
 	$(call build,release,kavolt-bench)
 	$(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
+
+accuracy: packages-build
+	@test -n "$(DATA)" || { echo "usage: make accuracy DATA=<folder of NIST StRD files>"; exit 2; }
+	$(call build,release,kavolt-accuracy)
+	$(RELEASE)/bin/kavolt-accuracy "$(DATA)"
 
 format: packages-lint
 	@clang-format -i $(SOURCES)

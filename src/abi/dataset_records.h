@@ -63,6 +63,9 @@ struct ImplicitX {
   double step = 1;
 };
 
+// Whether a component works on the values themselves or on their places along the axes.
+enum class ScaleMode : std::int32_t { Plain = 0, Apparent = 6 };
+
 struct CellValue {
   std::int32_t row = 0;
   double value = 0;

@@ -60,6 +60,11 @@ enum class Request : std::int32_t {
   SetX = 12294,          // (handle, handle of the x dataset)
   GetX = 12295,          // (handle, optional ImplicitX) -> handle, or null and the record filled
 
+  // The scale of the x axis (dataset_records.h).
+  ExchangeScaleMode = 12299,  // (-, ScaleMode) -> the mode before
+  ToAxisScale = 12313,        // (double, double for its place on the axis)
+  FromAxisScale = 12314,      // (double, double for the value at that place)
+
   // Row ranges and storage.
   SetRows = 13319,        // (handle, RowRange)
   GetBinding = 13320,     // (handle, Binding)
@@ -119,6 +124,7 @@ enum class Request : std::int32_t {
   GetMatrixSize = 1222,         // (-, MatrixSize)
 
   // Layers, and what the project stores for the components (worksheet_records.h).
+  WindowExists = 4145,          // (name, -) -> non-zero if it does
   OpenLayer = 36865,            // (LayerQuery, name or null for the project's frame) -> handle
   CreateMemoryObject = 37889,   // (LayerQuery, name) -> handle
   ReleaseMemoryObject = 37891,  // (LayerQuery, name)

@@ -75,6 +75,8 @@ class Project {
   // The names that scripts pass as numbers. Handle i stands for entry i - 1.
   std::vector<std::string> handledNames;
 
+  abi::ScaleMode scaleMode = abi::ScaleMode::Plain;
+
  private:
   Window* Adopt(std::unique_ptr<Window> window);
   abi::LayerHandle NewFrame();

@@ -7,6 +7,10 @@ namespace {
 
 using abi::LayerHandle;
 
+int WindowExists(Core& core, std::string_view name) {
+  return core.GetProject().FindWindow(name) != nullptr;
+}
+
 LayerHandle OpenLayer(Core& core, const abi::LayerQuery&, const char* name) {
   if (name == nullptr) return Project::kOwnFrame;
   const Worksheet* sheet = core.GetProject().FindWorksheet(name);
@@ -44,6 +48,7 @@ bool ReadFrameText(Core& core, abi::FrameBuffer& out, std::string_view key) {
 
 void AddFrameRequests(RequestTable& table) {
   using abi::Request;
+  table.Add<WindowExists>(Request::WindowExists);
   table.Add<OpenLayer>(Request::OpenLayer);
   table.Add<CreateMemoryObject>(Request::CreateMemoryObject);
   table.Add<ReleaseMemoryObject>(Request::ReleaseMemoryObject);

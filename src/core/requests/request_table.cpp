@@ -4,6 +4,7 @@ namespace kavolt::core {
 
 // One for each file of this folder.
 void AddBindingRequests(RequestTable& table);
+void AddAxisRequests(RequestTable& table);
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
 void AddFrameRequests(RequestTable& table);
@@ -15,6 +16,7 @@ void AddWorksheetRequests(RequestTable& table);
 
 RequestTable::RequestTable() {
   AddBindingRequests(*this);
+  AddAxisRequests(*this);
   AddCellRequests(*this);
   AddDatasetRequests(*this);
   AddFrameRequests(*this);

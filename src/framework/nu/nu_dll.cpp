@@ -67,18 +67,21 @@ std::string DescribeValue(const NuScript& member, int index) {
 
 }  // namespace
 
-NuDLL::NuDLL()
-    : common_{.properties = {{&error, "ERROR"}, {&warnMsg, "WARNMSG"}, {&msg, "MSG"}},
-              .methods = {{&listErr_, "LISTERR"}, {&lastErrId_, "LASTERRID"}}} {}
+NuDLL::NuDLL() {
+  DeclareMembers({{&error, "ERROR"}, {&warnMsg, "WARNMSG"}, {&msg, "MSG"}},
+                 {{&listErr_, "LISTERR"}, {&lastErrId_, "LASTERRID"}});
+}
 
 void NuDLL::DeclareMembers(NuMemberTable properties, NuMemberTable methods) {
-  own_ = {std::move(properties), std::move(methods)};
+  levels_.insert(levels_.begin(), {std::move(properties), std::move(methods)});
 }
 
 void NuDLL::SetDefaults() {
   error.SetValue(0);
-  ResetMembers(own_.properties);
-  ResetMembers(own_.methods);
+  for (auto tables = levels_.rbegin() + 1; tables != levels_.rend(); ++tables) {
+    ResetMembers(tables->properties);
+    ResetMembers(tables->methods);
+  }
 }
 
 Outcome NuDLL::Dispatch(abi::Word context, const char* methodName, const char* name, void* value,
@@ -129,8 +132,11 @@ Outcome NuDLL::Conclude(Outcome outcome) {
 }
 
 Outcome NuDLL::Access(std::string_view name, NuAccess access) {
-  const Outcome outcome = AccessMember(name, access, own_.properties);
-  return outcome != Outcome::Unknown ? outcome : AccessMember(name, access, common_.properties);
+  for (const Tables& tables : levels_) {
+    const Outcome outcome = AccessMember(name, access, tables.properties);
+    if (outcome != Outcome::Unknown) return outcome;
+  }
+  return Outcome::Unknown;
 }
 
 Outcome NuDLL::Run(std::string_view methodName, std::string_view arguments, double& result) {
@@ -149,9 +155,9 @@ Outcome NuDLL::AccessSub(std::string_view methodName, std::string_view name, NuA
 }
 
 void NuDLL::ListAll() {
-  for (const Tables* tables : {&own_, &common_}) {
-    ListMembers(tables->methods);
-    ListMembers(tables->properties);
+  for (const Tables& tables : levels_) {
+    ListMembers(tables.methods);
+    ListMembers(tables.properties);
   }
 }
 
@@ -189,8 +195,8 @@ Outcome NuDLL::RunMethod(NuMethod& method, std::string_view arguments, double& r
 }
 
 NuMethod* NuDLL::FindMethod(std::string_view name) const {
-  for (const Tables* tables : {&own_, &common_}) {
-    for (const auto& [member, keyword] : tables->methods) {
+  for (const Tables& tables : levels_) {
+    for (const auto& [member, keyword] : tables.methods) {
       if (platform::EqualsNoCase(keyword, name)) return dynamic_cast<NuMethod*>(member);
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "abi/script_object.h"
 #include "framework/nu/nu_method.h"
@@ -28,9 +29,10 @@ class NuDLL : public Nuobj {
  protected:
   NuDLL();
 
+  // Tables declared later, by a class further derived, come first.
   void DeclareMembers(NuMemberTable properties, NuMemberTable methods);
-  const NuMemberTable& Properties() const { return own_.properties; }
-  const NuMemberTable& Methods() const { return own_.methods; }
+  const NuMemberTable& Properties() const { return levels_.front().properties; }
+  const NuMemberTable& Methods() const { return levels_.front().methods; }
 
   // Each of these tries the declared tables, then the ones common to all objects.
   virtual abi::Outcome Access(std::string_view name, NuAccess access);
@@ -64,8 +66,7 @@ class NuDLL : public Nuobj {
 
   NuListErr listErr_;
   NuLastErrId lastErrId_;
-  Tables own_;
-  Tables common_;
+  std::vector<Tables> levels_;  // The last is that of this class.
   abi::StatusWord status_ = abi::StatusWord::Normal;
 };
 

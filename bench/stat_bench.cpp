@@ -1,0 +1,63 @@
+#include <algorithm>
+#include <random>
+
+#include "comparison.h"
+#include "support/session.h"
+
+namespace kavolt::bench {
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+std::vector<double> Noise(unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> normal;
+  std::vector<double> values(kRows);
+  for (double& value : values) value = normal(random);
+  return values;
+}
+
+Measurement Script(const char* statement) {
+  return [=](benchmark::State& state) {
+    test::Session session;
+    session.SetColumn("S_X", Noise(1));
+    session.SetColumn("S_Y", Noise(2));
+    session.Run("stat.data$ = S_Y; stat.ds.data$ = S_Y");
+    for (auto _ : state) session.Run(statement);
+  };
+}
+
+void TwoPassLoop(benchmark::State& state) {
+  const auto x = Noise(1), y = Noise(2);
+  for (auto _ : state) {
+    double xSum = 0, ySum = 0, xx = 0, yy = 0, xy = 0;
+    for (int i = 0; i < kRows; ++i) {
+      xSum += x[i];
+      ySum += y[i];
+    }
+    const double xMean = xSum / kRows, yMean = ySum / kRows;
+    for (int i = 0; i < kRows; ++i) {
+      xx += (x[i] - xMean) * (x[i] - xMean);
+      yy += (y[i] - yMean) * (y[i] - yMean);
+      xy += (x[i] - xMean) * (y[i] - yMean);
+    }
+    benchmark::DoNotOptimize(xy / xx + xy / yy);
+  }
+}
+
+void Sort(benchmark::State& state) {
+  const auto values = Noise(2);
+  for (auto _ : state) {
+    auto copy = values;
+    std::ranges::sort(copy);
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+
+// The aim is 30 ns a row where the plain loop takes 2.
+const Comparison kLine("stat: line through 1M points", Script("stat.lr()"), "two-pass loop",
+                       TwoPassLoop, 15);
+const Comparison kDescribe("stat: describe 1M values", Script("stat.ds()"), "std::sort", Sort, 2);
+
+}  // namespace
+}  // namespace kavolt::bench

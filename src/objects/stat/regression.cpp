@@ -1,0 +1,113 @@
+#include "objects/stat/regression.h"
+
+#include <fmt/core.h>
+
+namespace kavolt::stat {
+namespace {
+
+using AccessMode = nu::NuData::AccessMode;
+
+constexpr double kSmallestErrorBar = 1e-99;
+
+template <class Function>
+bool Tabulate(nu::NuData& target, const nu::NuData& grid, Function valueAt) {
+  target.SetAccessFlags(AccessMode::Alternate2);
+  for (int row = grid.Rows().first; row < grid.Rows().end; ++row) {
+    const Real x = FromCell(grid.GetValueFlagged(row));
+    if (!target.SetValueFlagged(row, std::isnan(x) ? kMissingValue : ToCell(valueAt(x))))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Regression::CheckSource(nu::NuData& source, std::string_view name, StatError unbound,
+                             StatError empty) const {
+  if (source.HasFailed()) return Fail(unbound, fmt::format("there is no dataset '{}'", name));
+  return source.ClipRange(1) || Fail(empty, fmt::format("{} has no rows", name));
+}
+
+std::optional<Points> Regression::LoadPoints(const Input& input) {
+  nu::NuSourceData data(stat_.data.Text());
+  if (!CheckSource(data, stat_.data.Text(), input.unbound, input.empty)) return std::nullopt;
+
+  // A mistyped name must not turn a weighted fit into an unweighted one.
+  const nu::NuErrData errors(stat_.errBarData.Text());
+  if (!stat_.errBarData.IsEmpty() && errors.HasFailed()) {
+    Fail(input.badWeight, fmt::format("there is no dataset '{}'", stat_.errBarData.Text()));
+    return std::nullopt;
+  }
+
+  dataRows_ = data.Rows();
+  Points points;
+  points.rows.reserve(dataRows_.Count());
+  points.x.reserve(dataRows_.Count());
+  points.y.reserve(dataRows_.Count());
+  for (int row = dataRows_.first; row < dataRows_.end; ++row) {
+    const auto point = data.GetInfo(row);
+    if (!point || std::isnan(point->x) || std::isnan(point->y)) continue;
+    points.rows.push_back(row);
+    points.x.push_back(point->x);
+    points.y.push_back(point->y);
+    if (!errors.IsBound()) continue;
+    const double sigma = points.sigma.emplace_back(errors.GetValue(row));
+    if ((input.takesNegativeErrors ? std::fabs(sigma) : sigma) >= kSmallestErrorBar) continue;
+    errors.LogError(StatError::ErrorBarTooSmall, {});
+    Fail(input.badWeight, fmt::format("the error bar in row {} is missing or too small", row + 1));
+    return std::nullopt;
+  }
+  return points;
+}
+
+bool Regression::WriteResiduals(nu::NuData& target, const Points& points,
+                                const std::function<double(int)>& residualAt, int shift) const {
+  for (int i = 0; target.IsBound() && i < points.Count(); ++i) {
+    if (target.SetValue(points.rows[i] + shift, residualAt(i))) continue;
+    nu::ExplainFailure(0, "cannot write the residuals");
+    return false;
+  }
+  return true;
+}
+
+bool Regression::WriteCurves(const Curve& curve, StatError failure) const {
+  nu::NuSourceData grid(stat_.fitXData.Text());
+  if (grid.IsEmptyRange()) return true;
+  grid.SetAccessFlags(AccessMode::Alternate1);
+  nu::NuResultData fitted(stat_.fitYData.Text());
+  if ((!fitted.IsBound() && fitted.HasFailed()) || !Tabulate(fitted, grid, curve.valueAt)) {
+    return Fail(failure, fmt::format("cannot write the curve to '{}'", stat_.fitYData.Text()));
+  }
+  return WriteBands(grid, curve, failure);
+}
+
+bool Regression::WriteBands(const nu::NuData& grid, const Curve& curve, StatError failure) const {
+  const struct {
+    const std::string& name;
+    int side;
+    bool isPrediction;
+  } bands[] = {{stat_.uclData.Text(), +1, false},
+               {stat_.lclData.Text(), -1, false},
+               {stat_.uplData.Text(), +1, true},
+               {stat_.lplData.Text(), -1, true}};
+
+  const Real scale = t_.Load() * stat_.sd.Load();
+  for (const auto& band : bands) {
+    nu::NuResultData target(band.name);
+    if (!target.IsBound()) continue;
+    if (!curve.leverageAt) {
+      LogError(StatError::BadOrder, {});
+      LogError(band.isPrediction ? StatError::PredictionBand : StatError::ConfidenceBand, {});
+      return Fail(failure, "a constant has no bands");
+    }
+    // A new observation has a variance of its own besides that of the curve.
+    const auto limitAt = [&](Real x) {
+      return curve.valueAt(x) +
+             band.side * scale * std::sqrt(curve.leverageAt(x) + band.isPrediction);
+    };
+    if (!Tabulate(target, grid, limitAt)) return Fail(failure, "cannot write " + band.name);
+  }
+  return true;
+}
+
+}  // namespace kavolt::stat

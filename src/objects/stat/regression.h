@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "objects/stat/points.h"
+#include "objects/stat/stat_method.h"
+
+namespace kavolt::stat {
+
+// What the regressions share: reading the points, and writing residuals, curves and bands.
+class Regression : public StatMethod {
+ public:
+  using StatMethod::StatMethod;
+
+ protected:
+  // How a regression reads DATA and ERRBARDATA, and the codes under which it fails.
+  struct Input {
+    StatError unbound;
+    StatError empty;
+    StatError badWeight;
+    bool takesNegativeErrors;
+  };
+
+  struct Curve {
+    std::function<Real(Real x)> valueAt;
+    // The variance of that value, in units of the residual variance. Empty where there are no
+    // bands.
+    std::function<Real(Real x)> leverageAt;
+  };
+
+  // Logs an error, and answers false, if the dataset is unknown or has no rows.
+  bool CheckSource(nu::NuData& source, std::string_view name, StatError unbound,
+                   StatError empty) const;
+
+  std::optional<Points> LoadPoints(const Input& input);
+
+  // Point i goes to its own row plus `shift`. There is nothing to do without RESDATA.
+  bool WriteResiduals(nu::NuData& target, const Points& points,
+                      const std::function<double(int i)>& residualAt, int shift = 0) const;
+
+  // Fills FITYDATA and the bands over the rows of FITXDATA, if there is one.
+  bool WriteCurves(const Curve& curve, StatError failure) const;
+
+  abi::RowRange dataRows_;  // of the last LoadPoints
+  Result intercept_, interceptError_, interceptP_;
+  Result t_;
+
+ private:
+  bool WriteBands(const nu::NuData& grid, const Curve& curve, StatError failure) const;
+};
+
+}  // namespace kavolt::stat

@@ -1,0 +1,207 @@
+#include "objects/stat/stat_lr.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "objects/stat/significance.h"
+
+namespace kavolt::stat {
+
+// The first pass measures from the first point, so that equal values have exactly their own mean.
+StatLR::Sums::Sums(const Points& points) : count(points.Count()) {
+  const Real x0 = points.x[0], y0 = points.y[0];
+  Real w = 0, wx = 0, wy = 0;
+  for (int i = 0; i < count; ++i) {
+    const Real each = points.Weight(i);
+    w += each;
+    wx += each * (points.x[i] - x0);
+    wy += each * (points.y[i] - y0);
+  }
+  const Real xBar = x0 + wx / w, yBar = y0 + wy / w;
+
+  Real wxx = 0, wyy = 0, wxy = 0;
+  for (int i = 0; i < count; ++i) {
+    const Real each = points.Weight(i), dx = points.x[i] - xBar, dy = points.y[i] - yBar;
+    wxx += each * dx * dx;
+    wyy += each * dy * dy;
+    wxy += each * dx * dy;
+  }
+  std::tie(weight, xMean, yMean, xx, yy, xy) = std::tie(w, xBar, yBar, wxx, wyy, wxy);
+}
+
+StatLR::StatLR(StatProperties& owner) : Regression(owner) {
+  DeclareArguments({&modeArgument_});
+  DeclareSubMembers({{&intercept_, "A"},
+                     {&slope_, "B"},
+                     {&interceptError_, "ASE"},
+                     {&slopeError_, "BSE"},
+                     {&t_, "T"},
+                     {&interceptP_, "AP"},
+                     {&slopeP_, "BP"}});
+}
+
+bool StatLR::ParseArguments(std::string_view text, nu::NuDLL& owner) {
+  if (!Regression::ParseArguments(text, owner)) return false;
+  if (!modeArgument_.IsSet()) {
+    mode_ = Mode::Ordinary;
+  } else if (modeArgument_.Text() == "Z") {
+    mode_ = Mode::ThroughOrigin;
+  } else if (modeArgument_.Text() == "B" && !IsMissing(slope_.Value())) {
+    mode_ = Mode::GivenSlope;
+  } else {
+    LogError(nu::NuError::BadArgument, "the argument is z, or b with the slope given in B");
+    return false;
+  }
+  return true;
+}
+
+bool StatLR::Compute() {
+  ClearResults();
+  const auto points = LoadPoints({.unbound = StatError::LineDataUnbound,
+                                  .empty = StatError::LineDataEmpty,
+                                  .badWeight = StatError::LineWeights,
+                                  .takesNegativeErrors = true});
+  if (!points) return false;
+  stat_.nPts.SetValue(points->Count());
+  if (points->Count() < ParameterCount()) return Fail(StatError::TooFewPoints, "too few points");
+
+  const Sums sums(*points);
+  stat_.xMean.Store(sums.xMean);
+  stat_.yMean.Store(sums.yMean);
+  const Line line = Estimate(sums);
+  intercept_.Store(mode_ == Mode::ThroughOrigin && sums.count == 1 ? 0 : line.At(0));
+  slope_.Store(line.slope);
+
+  if (sums.count == ParameterCount()) {
+    StoreDeterminedLine(line);
+  } else if (!StoreAnalysis(*points, sums, line)) {
+    return false;
+  }
+  const auto leverageAt = [&](Real x) {
+    if (mode_ == Mode::ThroughOrigin) return x * x / stat_.sxx.Load();
+    return 1 / sums.weight + Square(x - sums.xMean) / stat_.sxx.Load();
+  };
+  return WriteResiduals(*points, line) &&
+         WriteCurves({[&](Real x) { return line.At(x); }, leverageAt}, StatError::LineCurve);
+}
+
+void StatLR::ClearResults() {
+  stat_.ClearResults();
+  for (Result* result :
+       {&intercept_, &interceptError_, &interceptP_, &slopeError_, &slopeP_, &t_}) {
+    result->Store(kUndefined);
+  }
+  if (mode_ != Mode::GivenSlope) slope_.Store(kUndefined);
+}
+
+// The slope is undefined where the x values cannot determine it.
+StatLR::Line StatLR::Estimate(const Sums& sums) const {
+  switch (mode_) {
+    case Mode::ThroughOrigin:
+      return {0, 0, sums.RawXX() > 0 ? sums.RawXY() / sums.RawXX() : kUndefined};
+    case Mode::GivenSlope:
+      return {sums.xMean, sums.yMean, slope_.Load()};
+    default:
+      return {sums.xMean, sums.yMean, sums.xx > 0 ? sums.xy / sums.xx : kUndefined};
+  }
+}
+
+bool StatLR::WriteResiduals(const Points& points, const Line& line) const {
+  nu::NuResultData target(stat_.resData.Text());
+  const auto residualAt = [&](int i) { return ToCell(points.y[i] - line.At(points.x[i])); };
+  if (!Regression::WriteResiduals(target, points, residualAt)) return false;
+  target.SetRange(dataRows_);
+  return true;
+}
+
+// There are just enough points to draw the line, and none to judge it by.
+void StatLR::StoreDeterminedLine(const Line& line) {
+  if (std::isnan(line.slope)) {
+    nu::Host().PrintLine(mode_ == Mode::Ordinary ? "Two points have the same x values."
+                                                 : "sum of x values is zero!");
+    return;
+  }
+  const int sign = (line.slope > 0) - (line.slope < 0);
+  stat_.r.Store(sign);
+  stat_.cod.Store(sign * sign);
+  stat_.adRsq.Store(sign * sign);
+}
+
+bool StatLR::StoreAnalysis(const Points& points, const Sums& sums, const Line& line) {
+  const int degrees = sums.count - ParameterCount();
+  stat_.SetDegrees(1, degrees, degrees + 1);
+  if (std::isnan(line.slope)) {
+    nu::Host().PrintLine(mode_ == Mode::Ordinary ? "The X coordinates have the same value!"
+                                                 : "sum of X value squares is zero!");
+    return Fail(StatError::TooFewPoints, "the x values do not determine a slope");
+  }
+
+  Real residualSquares = 0;
+  for (int i = 0; i < sums.count; ++i) {
+    residualSquares += points.Weight(i) * Square(points.y[i] - line.At(points.x[i]));
+  }
+  residualSquares = WithoutRounding(residualSquares, sums.RawYY());
+  const Real totalSquares = mode_ == Mode::ThroughOrigin ? sums.RawYY() : sums.yy;
+  Real explained = totalSquares - residualSquares;
+  if (mode_ != Mode::GivenSlope) explained = std::max<Real>(explained, 0);
+
+  stat_.sxx.Store(mode_ == Mode::Ordinary ? sums.xx : sums.RawXX());
+  stat_.wTotal.Store(sums.weight);
+  stat_.sse.Store(residualSquares);
+  stat_.ssto.Store(totalSquares);
+  stat_.ssr.Store(explained);
+  stat_.msr.Store(explained);
+  stat_.mse.Store(residualSquares / degrees);
+  stat_.sd.Store(std::sqrt(residualSquares / degrees));
+  t_.Store(TwoSidedT(stat_.confLevel.Value(), degrees));
+  if (residualSquares == 0) {
+    StorePerfectFit(line);
+    return true;
+  }
+  StoreErrors(sums);
+  if (sums.xx == 0 || sums.yy == 0) {
+    return Fail(StatError::TooFewPoints, "the points do not differ in both x and y");
+  }
+  StoreTests(sums, line);
+  return true;
+}
+
+void StatLR::StorePerfectFit(const Line& line) {
+  interceptError_.Store(0);
+  slopeError_.Store(0);
+  stat_.r.Store(line.slope != 0 ? std::copysign(Real{1}, line.slope) : kUndefined);
+  stat_.cod.Store(line.slope != 0);
+}
+
+void StatLR::StoreErrors(const Sums& sums) {
+  const Real scale = stat_.chiSqrErr.Value() != 0 ? stat_.sd.Load() : 1;
+  switch (mode_) {
+    case Mode::ThroughOrigin:
+      return slopeError_.Store(scale / std::sqrt(sums.RawXX()));
+    case Mode::GivenSlope:
+      return interceptError_.Store(scale / std::sqrt(sums.weight));
+    case Mode::Ordinary:
+      interceptError_.Store(scale * std::sqrt(1 / sums.weight + Square(sums.xMean) / sums.xx));
+      return slopeError_.Store(scale / std::sqrt(sums.xx));
+  }
+}
+
+void StatLR::StoreTests(const Sums& sums, const Line& line) {
+  const int degrees = sums.count - ParameterCount();
+  const Real correlation = mode_ == Mode::ThroughOrigin
+                               ? sums.RawXY() / std::sqrt(sums.RawXX() * sums.RawYY())
+                               : sums.xy / std::sqrt(sums.xx * sums.yy);
+  const Real r = std::clamp<Real>(correlation, -1, 1);
+  stat_.r.Store(r);
+  stat_.cod.Store(r * r);
+  stat_.adRsq.Store(AdjustedCod(r * r, sums.count, degrees));
+
+  const Real f = stat_.msr.Load() / OrTiny(stat_.mse.Load());
+  stat_.fValue.Store(f);
+  stat_.pValue.Store(FisherTail(f, 1, degrees));
+  // With one regressor, the test of the slope is the test of the whole fit.
+  if (mode_ != Mode::GivenSlope) slopeP_.Store(stat_.pValue.Load());
+  interceptP_.Store(StudentTails(line.At(0) / interceptError_.Load(), degrees));
+}
+
+}  // namespace kavolt::stat

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "objects/stat/regression.h"
+
+namespace kavolt::stat {
+
+// LR fits y = A + B x: freely, through the origin with LR(z), or with the slope B given with LR(b).
+class StatLR : public Regression {
+ public:
+  explicit StatLR(StatProperties& owner);
+
+  bool ParseArguments(std::string_view text, nu::NuDLL& owner) override;
+
+ private:
+  enum class Mode { Ordinary, ThroughOrigin, GivenSlope };
+
+  // Weighted. xx, yy and xy are taken about the means, the raw ones about zero.
+  struct Sums {
+    explicit Sums(const Points& points);
+
+    Real RawXX() const { return xx + weight * xMean * xMean; }
+    Real RawYY() const { return yy + weight * yMean * yMean; }
+    Real RawXY() const { return xy + weight * xMean * yMean; }
+
+    int count;
+    Real weight = 0, xMean = 0, yMean = 0, xx = 0, yy = 0, xy = 0;
+  };
+
+  // Passes through (x, y).
+  struct Line {
+    Real x, y, slope;
+
+    Real At(Real at) const { return y + slope * (at - x); }
+  };
+
+  bool Compute() override;
+
+  int ParameterCount() const { return mode_ == Mode::Ordinary ? 2 : 1; }
+  void ClearResults();
+  Line Estimate(const Sums& sums) const;
+  bool WriteResiduals(const Points& points, const Line& line) const;
+  void StoreDeterminedLine(const Line& line);
+  bool StoreAnalysis(const Points& points, const Sums& sums, const Line& line);
+  void StorePerfectFit(const Line& line);
+  void StoreErrors(const Sums& sums);
+  void StoreTests(const Sums& sums, const Line& line);
+
+  Mode mode_ = Mode::Ordinary;
+  nu::NuString modeArgument_;
+  Result slope_, slopeError_, slopeP_;
+};
+
+}  // namespace kavolt::stat

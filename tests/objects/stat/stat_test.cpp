@@ -1,0 +1,236 @@
+#include <cmath>
+
+#include "support/session_test.h"
+
+namespace kavolt {
+namespace {
+
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::Pointwise;
+using testing::StartsWith;
+
+constexpr double M = kMissingValue;
+
+class Stat : public test::SessionTest {
+ protected:
+  void ExpectResults(std::initializer_list<std::pair<const char*, double>> results,
+                     double tolerance = 1e-11) {
+    for (const auto& [member, expected] : results) {
+      const double allowed = IsMissing(expected) ? 0 : tolerance * std::fabs(expected);
+      EXPECT_NEAR(Number(std::string("stat.") + member), expected, allowed) << member;
+    }
+  }
+
+  void SetPoints(const std::vector<double>& x, const std::vector<double>& y) {
+    SetColumn("S_X", x);
+    SetColumn("S_Y", y);
+    Run("stat.data$ = S_Y; stat.ds.data$ = S_Y");
+  }
+
+  void AskForCurves(const std::vector<double>& x) {
+    Run("newsheet F X Y UC LP R; stat.fitxdata$ = F_X; stat.fitydata$ = F_Y;"
+        "stat.ucldata$ = F_UC; stat.lpldata$ = F_LP; stat.resdata$ = F_R");
+    SetColumn("F_X", x);
+  }
+};
+
+// The expected values of the tests below come from SciPy, or from exact arithmetic.
+
+TEST_F(Stat, DescribesASample) {
+  SetPoints({}, {2, 9, M, 4, 4, 5, 7, 1, 16});
+  Run("stat.ds.conflev = 0.9; stat.ds.geomean = 1234; stat.ds.percent = 30; stat.ds()");
+  ExpectResults({{"ds.sd", 4.7809144373376},
+                 {"ds.se", 1.690308509457},
+                 {"ds.skew", 1.4327802954396},
+                 {"ds.kurt", 2.316125},
+                 {"ds.geomean", 4.4765925162939},
+                 {"ds.cil", 2.7975776620296},
+                 {"ds.testnorm", 0.83548076017275}},
+                1e-8);
+  ExpectResults({{"ds.size", 8},
+                 {"ds.missing", 1},
+                 {"ds.sum", 48},
+                 {"ds.range", 15},
+                 {"ds.ad", 3.5},
+                 {"ds.median", 4.5},
+                 {"ds.quartl25", 2},
+                 {"ds.percentile", 4}});
+  Run("stat.ds.interpolate = 1; stat.ds()");
+  ExpectResults({{"ds.quartl25", 3}, {"ds.quartl75", 8}, {"ds.geomean", M}});
+}
+
+TEST_F(Stat, DescribesOnlyWhatIsMarkedAndNothingStale) {
+  SetPoints({}, {1, 3});
+  Run("stat.ds.more = 0; stat.ds.conflev = 0.5; stat.ds.ciu = 1234; stat.ds()");
+  ExpectResults({{"ds.ciu", 3}, {"ds.sd", 0}, {"ds.median", 0}});
+  Run("stat.ds.more = 1; stat.ds()");
+  SetPoints({}, {7});
+  Run("stat.ds()");
+  ExpectResults({{"ds.median", 7}, {"ds.sd", M}, {"ds.se", M}, {"ds.cil", M}, {"ds.testnorm", M}});
+  SetPoints({}, {M, M});
+  Run("stat.ds()");
+  ExpectResults({{"ds.missing", 2}, {"ds.mean", M}, {"ds.median", M}, {"ds.range", M}});
+}
+
+TEST_F(Stat, FitsAWeightedLineAsThePolynomialOfOrderOneDoes) {
+  SetPoints({1, 2, 3, M, 5, 8}, {2.1, 3.9, 6.4, 1, 9.7, 16.5});
+  SetColumn("S_E", {0.1, 0.2, 0.1, 0, 0.4, 0.5});
+  AskForCurves({4, M});
+  Run("stat.errbardata$ = S_E; stat.chisqrerr = 1; stat.pr.order = 1");
+  for (const char* fit : {"stat.lr()", "stat.pr()"}) {
+    Run(fit);
+    ExpectResults({{"npts", 5},
+                   {"df2", 3},
+                   {"sd", 1.5506156661936},
+                   {"cod", 0.99573176476347},
+                   {"adrsq", 0.99430901968462},
+                   {"fvalue", 699.86660264669},
+                   {"pvalue", 0.00011850001441042}});
+    EXPECT_THAT(Column("F_UC"), ElementsAre(DoubleNear(8.886426163553, 1e-10), M));
+    EXPECT_THAT(Column("F_LP"), ElementsAre(DoubleNear(3.36494180633, 1e-10), M));
+    EXPECT_NEAR(Number("F_R[6]"), -0.1133825221688, 1e-10);
+  }
+  ExpectResults({{"lr.a", 0.048351722737427},
+                 {"lr.b", 2.0706288499289},
+                 {"lr.ase", 0.19844566049645},
+                 {"lr.bse", 0.078269872414181},
+                 {"lr.ap", 0.82321160803613},
+                 {"lr.bp", 0.00011850001441042}});
+  ExpectResults({{"pr.a", 0.048351722737427},
+                 {"pr.b1", 2.0706288499289},
+                 {"pr.ase", 0.19844566049645},
+                 {"pr.bse1", 0.078269872414181},
+                 {"pr.ap", 0.82321160803613},
+                 {"pr.bp1", 0.00011850001441042}});
+}
+
+TEST_F(Stat, FitsThroughTheOriginOrWithAGivenSlope) {
+  SetPoints({4, 5, 6}, {3, 4, 4});
+  Run("stat.chisqrerr = 1; stat.lr(z)");
+  ExpectResults({{"lr.a", 0},
+                 {"lr.b", 8.0 / 11},
+                 {"lr.ase", M},
+                 {"lr.ap", M},
+                 {"ssto", 41},
+                 {"sse", 3.0 / 11},
+                 {"cod", 448.0 / 451},
+                 {"fvalue", 896.0 / 3}});
+  Run("stat.chisqrerr = 0; stat.lr.b = 0.5; stat.lr(B)");
+  ExpectResults({{"lr.a", 7.0 / 6}, {"lr.ase", 1 / std::sqrt(3)}, {"lr.bse", M}, {"lr.bp", M}});
+}
+
+TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
+  SetPoints({1e-30, 2e-30, 3e-30, 4e-30}, {1e-25, 3e-25, 2e-25, 4e-25});
+  Run("stat.chisqrerr = 1; stat.pr.order = 1");
+  for (const char* fit : {"stat.lr()", "stat.pr()"}) {
+    Run(fit);
+    ExpectResults({{"r", 0.8}, {"mse", 0.9e-50}, {"fvalue", 32.0 / 9}, {"pvalue", 0.2}});
+  }
+}
+
+TEST_F(Stat, ALineWithoutScatterHasNoTestsAndNoOldBands) {
+  AskForCurves({10});
+  SetPoints({1, 2, 4}, {4, 7, 13});
+  Run("stat.lr()");
+  ExpectResults({{"lr.b", 3}, {"lr.bse", 0}, {"r", 1}, {"fvalue", M}, {"adrsq", M}});
+  EXPECT_THAT(Column("F_UC"), ElementsAre(31));
+  SetPoints({1, 2}, {5, 3});
+  Run("stat.lr()");
+  ExpectResults({{"lr.a", 7}, {"r", -1}, {"sd", M}});
+  EXPECT_THAT(Column("F_Y"), ElementsAre(-13));
+  EXPECT_THAT(Column("F_UC"), ElementsAre(M));
+  SetPoints({1, 1}, {5, 3});
+  EXPECT_EQ(Run("stat.lr()"), "Two points have the same x values.\n");
+}
+
+TEST_F(Stat, PolynomialBandsAreTheSameForYearsAsForSmallNumbers) {
+  AskForCurves({});
+  std::vector<double> bands[2];
+  for (int pass : {0, 1}) {
+    const double from = 2000 * pass;
+    std::vector<double> x;
+    for (int i = 0; i < 9; ++i) x.push_back(from + i);
+    SetPoints(x, {3, 1, 4, 1, 5, 9, 2, 6, 5});
+    SetColumn("F_X", {from - 1, from + 2.5});
+    Run("stat.pr.order = 5; stat.pr()");
+    bands[pass] = Column("F_UC");
+  }
+  EXPECT_THAT(bands[1], Pointwise(DoubleNear(1e-9), bands[0]));
+}
+
+TEST_F(Stat, FitsSeveralRegressorsOnCompleteRows) {
+  SetColumn("S_Y", {1, 4, 2, 100, 8, 7, 12});
+  SetColumn("S_A", {1, 2, 3, 4, 5, 6, 7});
+  SetColumn("S_B", {2e9, 1e9, 5e9, M, 3e9, 8e9, 4e9});
+  AskForCurves({});
+  Run("stat.worksheet$ = S; stat.mr.ydata$ = Y; stat.mr.xdata1$ = A; stat.mr.xdata2$ = B;"
+      "stat.chisqrerr = 1; stat.mr()");
+  ExpectResults({{"npts", 6},
+                 {"mr.numx", 2},
+                 {"mr.a", 0.23794808405439},
+                 {"mr.b2", -7.9233621755253e-10},
+                 {"mr.ase", 0.50152014232739},
+                 {"mr.bse2", 1.2613307559925e-10},
+                 {"mr.bp1", 0.00053188084869599},
+                 {"pvalue", 0.0011182518357611}},
+                1e-9);
+  EXPECT_EQ(Number("F_R[4]"), M);
+
+  Run("for (i=1; i<=7; i+=1) S_B[i] = 0.1*S_A[i] + 0.7");
+  EXPECT_THAT(ErrorOf("stat.mr()"), StartsWith("stat.mr: error 704"));
+  ExpectResults({{"mr.b1", M}, {"r", M}});
+}
+
+TEST_F(Stat, ATenthRegressorIsFittedButNotStored) {
+  Run(R"(newsheet S Y C1 C2 C3 C4 C5 C6 C7 C8 C9 C10
+         stat.worksheet$ = S; stat.mr.ydata$ = Y
+         for (i=1; i<=20; i+=1) S_Y[i] = 0
+         for (j=1; j<=10; j+=1) {
+           stat.mr.xdata$(j)$ = C$(j)
+           for (i=1; i<=20; i+=1) { S_C$(j)[i] = sin(i*j); S_Y[i] += j*sin(i*j) }
+         }
+         stat.mr())");
+  ExpectResults({{"mr.b1", 1}, {"mr.b9", 9}, {"r", 1}, {"lasterrid()", 200}}, 1e-9);
+}
+
+TEST_F(Stat, BadInputGivesItsCode) {
+  SetPoints({2, 2, 2}, {1, 2, 4});
+  SetColumn("S_E", {1, 0, 1});
+  SetColumn("S_One", {1});
+  SetColumn("S_None", {});
+  const std::pair<const char*, int> cases[] = {
+      {"stat.ds()", 1000},
+      {"stat.lr()", 801},
+      {"stat.data$ = S_None; stat.lr()", 802},
+      {"stat.data$ = S_One; stat.lr()", 804},
+      {"stat.data$ = S_Y; stat.lr()", 804},
+      {"stat.data$ = S_Y; stat.errbardata$ = S_E; stat.lr()", 803},
+      {"stat.data$ = S_Y; stat.errbardata$ = S_Typo; stat.pr()", 604},
+      {"stat.data$ = S_X; stat.fitxdata$ = S_X; stat.lr()", 800},
+      {"stat.data$ = S_Y; stat.pr.order = 1; stat.pr()", 704},
+      {"stat.data$ = S_Y; stat.pr.order = 3; stat.pr()", 705},
+      {"stat.pr.order = 10; stat.pr()", 606},
+      {"stat.lr(q)", 901},
+      {"stat.mr()", 1801},
+      {"stat.mr.xdata31$ = X; stat.mr()", 200},
+      {"x = stat.df10", 200},
+      {"stat.name(1)", 306},
+  };
+  for (const auto& [script, code] : cases) {
+    Run("stat.reset()");
+    EXPECT_THAT(ErrorOf(script), testing::HasSubstr(": error " + std::to_string(code))) << script;
+    EXPECT_EQ(core.Host().Send(abi::Request::ExchangeScaleMode), 0) << script;
+  }
+}
+
+TEST_F(Stat, MakesAGridAndFreshNames) {
+  AskForCurves({9, 9, 9, 9, 9, 9, 9});
+  Run("stat.makex.fitnpts = 5; stat.makex.fitx2 = 10; stat.makex.margin = 10; stat.makex()");
+  EXPECT_THAT(Column("F_X"), ElementsAre(-1, 2, 5, 8, 11));
+  EXPECT_EQ(Run("newsheet mydata1; stat.name(1, my_data_x, A, B); type $(stat.name.data2$)"),
+            "MYDATA2_B\n");
+}
+
+}  // namespace
+}  // namespace kavolt

@@ -1,0 +1,109 @@
+// Summary statistics and linear regression, through the statistics object.
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "problem.h"
+
+namespace kavolt::accuracy {
+namespace {
+
+constexpr int kHighestOrder = 9;
+
+bool PrintRow(const Problem& problem, double first, double second, double mark, bool passed) {
+  fmt::print("{:<12}{:>14.1f}{:>14.1f}{:>8.1f}  {}\n", problem.name, first, second, mark,
+             passed ? "ok" : "FAILED");
+  return passed;
+}
+
+void PrintHeading(std::string_view first, std::string_view second) {
+  fmt::print("\n{:<12}{:>14}{:>14}{:>8}\n", "digits of", first, second, "needed");
+}
+
+// Reading the data rounds each value, and a result cannot be asked to be better than that.
+double AttainableDigits(const std::vector<double>& values, double result) {
+  constexpr double kAtMost = 14;
+  const auto [lowest, highest] = std::ranges::minmax(values);
+  const double rounding = std::max(-lowest, highest) * std::numeric_limits<double>::epsilon() / 2;
+  return std::min(kAtMost, std::log10(std::fabs(result) / rounding));
+}
+
+struct Parameter {
+  std::string value;  // the members that hold it
+  std::string error;
+  std::vector<double> certified;
+};
+
+// Runs the regression that fits the problem; no parameters if there is none.
+std::vector<Parameter> Regress(const Problem& problem, test::Session& session) {
+  int order = 0;
+  while (!problem.NumbersAfter(fmt::format("B{} ", order + 1)).empty()) ++order;
+  if (order > kHighestOrder) return {};
+
+  const bool hasIntercept = !problem.NumbersAfter("B0 ").empty();
+  const std::string method = problem.columns.size() > 2 ? "mr" : order > 1 ? "pr" : "lr";
+  session.Run(fmt::format(R"(stat.chisqrerr = 1; stat.data$ = S_Y; stat.pr.order = {0}
+                             stat.worksheet$ = S; stat.mr.ydata$ = Y
+                             for (i=1; i<={0}; i+=1) stat.mr.xdata$(i)$ = X$(i)
+                             stat.{1}({2}))",
+                          order, method, hasIntercept ? "" : "z"));
+
+  std::vector<Parameter> parameters;
+  for (int j = hasIntercept ? 0 : 1; j <= order; ++j) {
+    const std::string member = fmt::format("stat.{}.{}", method, j == 0 ? 'a' : 'b');
+    const std::string index = j == 0 || method == "lr" ? "" : std::to_string(j);
+    parameters.push_back(
+        {member + index, member + "se" + index, problem.NumbersAfter(fmt::format("B{} ", j))});
+  }
+  return parameters;
+}
+
+}  // namespace
+
+bool CheckUnivariate(const std::vector<Problem>& problems) {
+  PrintHeading("mean", "deviation");
+  bool passed = true;
+  for (const Problem& problem : problems) {
+    if (!problem.Mentions("Univariate")) continue;
+    test::Session session;
+    problem.Load(session);
+    session.Run("stat.ds.data$ = S_Y; stat.ds()");
+    const double mean = problem.NumbersAfter("Sample Mean").at(0);
+    const double deviation = problem.NumbersAfter("Sample Standard Deviation").at(0);
+    const double meanDigits = AgreeingDigits(session.Number("stat.ds.mean"), mean);
+    const double deviationDigits = AgreeingDigits(session.Number("stat.ds.sd"), deviation);
+    const double mark = AttainableDigits(problem.columns[0], deviation);
+    passed &= PrintRow(
+        problem, meanDigits, deviationDigits, mark,
+        meanDigits >= AttainableDigits(problem.columns[0], mean) && deviationDigits >= mark);
+  }
+  return passed;
+}
+
+bool CheckLinear(const std::vector<Problem>& problems) {
+  PrintHeading("coefficients", "their errors");
+  bool passed = true;
+  for (const Problem& problem : problems) {
+    if (!problem.Mentions("Linear Least Squares")) continue;
+    test::Session session;
+    problem.Load(session);
+    const std::vector<Parameter> parameters = Regress(problem, session);
+    if (parameters.empty()) {
+      fmt::print("{:<12}  beyond the highest order, {}\n", problem.name, kHighestOrder);
+      continue;
+    }
+    double values = INFINITY, errors = INFINITY;
+    for (const auto& [value, error, certified] : parameters) {
+      values = std::min(values, AgreeingDigits(session.Number(value), certified.at(0)));
+      errors = std::min(errors, AgreeingDigits(session.Number(error), certified.at(1)));
+    }
+    const double mark = problem.Mentions("Higher Level of Difficulty") ? 10 : 12;
+    passed &= PrintRow(problem, values, errors, mark, values >= mark);
+  }
+  return passed;
+}
+
+}  // namespace kavolt::accuracy
