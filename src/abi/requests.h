@@ -15,11 +15,13 @@ enum class Request : std::int32_t {
   StopRequested = 12308,  // (-, -) -> non-zero when the user asked to stop
 
   // Scripts, expressions and variables (script_records.h).
-  RunScript = 4100,        // (text, -)
-  SetTextVariable = 4108,  // (text, letter: 0 for %A)
-  GetTextVariable = 4114,  // (buffer, letter)
-  Evaluate = 4124,         // (text, double); a refusal leaves the double as it was
-  FormatNumber = 4154,     // (double, NumberFormat)
+  RunScript = 4100,           // (text, -)
+  SetTextVariable = 4108,     // (text, letter: 0 for %A)
+  GetTextVariable = 4114,     // (buffer, letter)
+  LendTextVariable = 4214,    // (letter, -) -> its text, however long, until it is next set
+  CheckListSeparator = 4110,  // (text, -) -> kSeparatorRefused or kDone
+  Evaluate = 4124,            // (text, double); a refusal leaves the double as it was
+  FormatNumber = 4154,        // (double, NumberFormat)
 
   // Values.
   DescribeType = 4174,  // (buffer, type code) -> positive when the buffer was filled
@@ -105,13 +107,18 @@ enum class Request : std::int32_t {
   GetRelated = 13401,       // (-, RelatedDatasets)
 
   // Worksheets (worksheet_records.h).
-  GetColumnCount = 26624,  // (layer, -) -> the count
-  GetColumnName = 26625,   // (layer, ColumnNameQuery)
-  AddColumn = 26630,       // (layer, NewColumn)
-  SetColumnLabel = 26631,  // (layer, ColumnText)
-  SetColumnName = 26642,   // (layer, ColumnText)
-  SetColumnType = 26644,   // (layer, ColumnTypeSetting)
-  GetColumnType = 26646,   // (layer, ColumnTypeQuery)
+  GetColumnCount = 26624,   // (layer, -) -> the count
+  GetColumnName = 26625,    // (layer, ColumnNameQuery)
+  AddColumn = 26630,        // (layer, NewColumn)
+  SetColumnLabel = 26631,   // (layer, ColumnText)
+  SetColumnName = 26642,    // (layer, ColumnText)
+  SetColumnType = 26644,    // (layer, ColumnTypeSetting)
+  GetColumnType = 26646,    // (layer, ColumnTypeQuery)
+  SetColumnTitle = 26648,   // (layer, ColumnText); in this core the title is the label
+  LendColumnName = 26628,   // (layer, column) -> the text, until the worksheet changes
+  LendColumnLabel = 26650,  // (layer, column) -> likewise
+  GetRowSink = 4099,        // (worksheet name, Word that receives the sink)
+  AppendRow = 0,            // (RowValues, -) sent with a sink in place of the context
 
   // Matrices (matrix_records.h). Those without a handle or name are about the attached one.
   AttachMatrix = 1137,          // (handle of its dataset, name) -> non-zero when attached

@@ -44,6 +44,12 @@ struct ColumnTypeQuery {
   std::int32_t column = 0;
 };
 
+// For the first `count` columns, in the row after the longest column.
+struct RowValues {
+  std::int32_t count = 0;
+  const double* values = nullptr;
+};
+
 struct LayerQuery {
   static constexpr std::int16_t kAnyKind = -1;
   Word value = 0;  // OpenLayer: the layer's number in its window; else the owning layer

@@ -64,6 +64,12 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
   return words;
 }
 
+std::optional<std::string_view> QuotedText(std::string_view text) {
+  if (!text.starts_with('"')) return std::nullopt;
+  text.remove_prefix(1);
+  return text.substr(0, text.find('"'));
+}
+
 IndexedName SplitIndexedName(std::string_view name) {
   std::size_t length = name.size();
   while (length > 0 && platform::IsDigit(name[length - 1])) --length;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ std::vector<std::string_view> SplitArguments(std::string_view text, char separat
 std::string_view TakeWord(std::string_view& text);
 
 std::vector<std::string_view> SplitWords(std::string_view text);
+
+// What follows an opening double quote, up to the next one or to the end. None for a text that does
+// not begin with a quote.
+std::optional<std::string_view> QuotedText(std::string_view text);
 
 struct IndexedName {
   std::string_view keyword;

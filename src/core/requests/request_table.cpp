@@ -8,6 +8,7 @@ void AddAxisRequests(RequestTable& table);
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
 void AddFrameRequests(RequestTable& table);
+void AddImportRequests(RequestTable& table);
 void AddMatrixRequests(RequestTable& table);
 void AddScriptRequests(RequestTable& table);
 void AddUserRequests(RequestTable& table);
@@ -20,6 +21,7 @@ RequestTable::RequestTable() {
   AddCellRequests(*this);
   AddDatasetRequests(*this);
   AddFrameRequests(*this);
+  AddImportRequests(*this);
   AddMatrixRequests(*this);
   AddScriptRequests(*this);
   AddUserRequests(*this);

@@ -29,6 +29,10 @@ bool GetTextVariable(Core& core, char* buffer, int letter) {
          platform::CopyToTextBuffer(core.Script().TextVariable(letter), buffer);
 }
 
+const char* LendTextVariable(Core& core, int letter) {
+  return IsLetterIndex(letter) ? core.Script().TextVariable(letter).c_str() : nullptr;
+}
+
 bool FormatNumber(Core&, const double& value, const abi::NumberFormat& out) {
   return platform::CopyToTextBuffer(coreutil::FormatNumber(value, platform::ViewOf(out.format)),
                                     out.buffer);
@@ -42,6 +46,7 @@ void AddScriptRequests(RequestTable& table) {
   table.Add<Evaluate>(Request::Evaluate);
   table.Add<SetTextVariable>(Request::SetTextVariable);
   table.Add<GetTextVariable>(Request::GetTextVariable);
+  table.Add<LendTextVariable>(Request::LendTextVariable);
   table.Add<FormatNumber>(Request::FormatNumber);
 }
 

@@ -14,6 +14,16 @@ bool GetColumnName(Core&, const Worksheet& sheet, const abi::ColumnNameQuery& qu
   return column != nullptr && platform::CopyToTextBuffer(column->name, query.buffer);
 }
 
+const char* LendColumnName(Core&, const Worksheet& sheet, int number) {
+  const Worksheet::Column* column = sheet.ColumnAt(number);
+  return column != nullptr ? column->name.c_str() : nullptr;
+}
+
+const char* LendColumnLabel(Core&, const Worksheet& sheet, int number) {
+  const Dataset* data = sheet.DataAt(number);
+  return data != nullptr ? data->label.c_str() : nullptr;
+}
+
 bool AddColumn(Core&, Worksheet& sheet, const abi::NewColumn& column) {
   Dataset* data = sheet.AddColumn(ViewOf(column.name), column.index);
   if (data == nullptr) return false;
@@ -50,8 +60,11 @@ void AddWorksheetRequests(RequestTable& table) {
   using abi::Request;
   table.Add<GetColumnCount>(Request::GetColumnCount);
   table.Add<GetColumnName>(Request::GetColumnName);
+  table.Add<LendColumnName>(Request::LendColumnName);
+  table.Add<LendColumnLabel>(Request::LendColumnLabel);
   table.Add<AddColumn>(Request::AddColumn);
   table.Add<SetColumnLabel>(Request::SetColumnLabel);
+  table.Add<SetColumnLabel>(Request::SetColumnTitle);
   table.Add<SetColumnName>(Request::SetColumnName);
   table.Add<SetColumnType>(Request::SetColumnType);
   table.Add<GetColumnType>(Request::GetColumnType);

@@ -25,7 +25,13 @@ void NewSheet(Core& core, std::string_view arguments) {
   }
 }
 
+// "doc -uw" brings the windows up to date with their data. These windows are their data.
+void Document(Core&, std::string_view option) {
+  if (!platform::EqualsNoCase(platform::Trim(option), "-uw")) Fail("usage: doc -uw");
+}
+
 constexpr Command kCommands[] = {
+    {"doc", Document},
     {"newsheet", NewSheet},
     {"type", Type},
 };

@@ -38,7 +38,7 @@ class Interpreter {
   VariableTable& Variables() { return variables_; }
 
   // `letter` is 0 for %A.
-  std::string TextVariable(int letter) const { return textVariables_.at(letter); }
+  const std::string& TextVariable(int letter) const { return textVariables_.at(letter); }
   void SetTextVariable(int letter, std::string text) {
     textVariables_.at(letter) = std::move(text);
   }

@@ -1,0 +1,67 @@
+#include <fmt/format.h>
+
+#include <charconv>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "comparison.h"
+#include "support/session.h"
+
+namespace kavolt::bench {
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+void WriteTable(int rows) {
+  std::mt19937_64 random(1);
+  std::normal_distribution<double> noise;
+  std::string text;
+  for (int row = 0; row < rows; ++row) {
+    fmt::format_to(std::back_inserter(text), "{:.3f},{:.12f}\n", row * 0.001, noise(random));
+  }
+  test::WriteFile("table.csv", text);
+}
+
+// Reads kRows rows in all, as `blocks` blocks into a new worksheet each.
+Measurement ReadBlocks(int blocks) {
+  return [blocks](benchmark::State& state) {
+    test::Session session;
+    WriteTable(kRows / blocks);
+    session.Run("file.newactions = 1; file.open(table.csv,0)");
+    const std::string script =
+        fmt::format("newsheet S A B; file.rewind(); file.wksblock(S,1,2,1,{})", kRows / blocks);
+    core::Project& project = session.core.GetProject();
+    for (auto _ : state) {
+      for (int i = 0; i < blocks; ++i) {
+        session.Run(script);
+        project.RemoveWindow(*project.FindWorksheet("S"));
+      }
+    }
+  };
+}
+
+void PlainLoop(benchmark::State& state) {
+  const test::Sandbox sandbox;
+  WriteTable(kRows);
+  for (auto _ : state) {
+    std::ifstream file("table.csv");
+    std::vector<double> x;
+    std::vector<double> y;
+    for (std::string line; std::getline(file, line);) {
+      const char* end = line.data() + line.size();
+      const char* comma = std::from_chars(line.data(), end, x.emplace_back()).ptr;
+      std::from_chars(comma + 1, end, y.emplace_back());
+    }
+    benchmark::DoNotOptimize(x.data());
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+
+const Comparison kBlock("file.wksblock, 1,000,000 x 2", ReadBlocks(1), "buffered from_chars loop",
+                        PlainLoop, 3);
+const Comparison kGrowth("file.wksblock, 1,000,000 rows at once", ReadBlocks(1),
+                         "10 times 100,000 rows", ReadBlocks(10), 1.5);
+
+}  // namespace
+}  // namespace kavolt::bench

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "objects/file/nu_file_io.h"
+
+namespace kavolt::file {
+
+// Every method but RESET, in the order in which they are listed.
+std::span<const MethodSpec> MethodTable();
+
+std::unique_ptr<NuFileIO> CreateMethod(FIO& fio, const MethodSpec& spec);
+
+}  // namespace kavolt::file

@@ -1,0 +1,119 @@
+// WKSBLOCK: lines of numbers into a rectangle of a worksheet.
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "objects/file/host_data.h"
+#include "objects/file/methods.h"
+
+namespace kavolt::file {
+namespace {
+
+class BlockReader {
+ public:
+  enum class Ending { LastRow, EndOfFile, NotNumeric };
+
+  BlockReader(const Call& call, std::string_view sheetName)
+      : sheet_(sheetName),
+        firstColumn_(call.IntegerOr("colbegin", 0)),
+        lastColumn_(call.IntegerOr("colend", 0)) {
+    for (unsigned char c : std::string_view("0123456789-.E")) classes_[c] = Class::Number;
+    for (unsigned char c : std::string_view(" \t\r")) classes_[c] = Class::Blank;
+    classes_[static_cast<unsigned char>(call.fio.listSep.Value())] = Class::Blank;
+
+    // A row that is given as 0 sets no limit.
+    const std::int32_t first = call.IntegerOr("rowbegin", 0);
+    const std::int32_t last = call.IntegerOr("rowend", 0);
+    rows_.first = first > 0 ? first - 1 : first;
+    rows_.end = last != 0 ? last : std::numeric_limits<std::int32_t>::max();
+    row_ = rows_.first;
+  }
+
+  Ending Read(BufferedFile& file) {
+    for (std::string line; row_ < rows_.end; ++row_) {
+      if (!file.ReadLine(line)) return Ending::EndOfFile;
+      const auto foreign =
+          std::ranges::find_if(line, [&](char c) { return Is(c, Class::Foreign); });
+      if (foreign != line.end() || !StoreNumbers(line)) {
+        rest_.assign(foreign, line.end());
+        return Ending::NotNumeric;
+      }
+    }
+    return Ending::LastRow;
+  }
+
+  double RowsDone() const { return static_cast<double>(row_) - rows_.first; }
+
+  // The line that was not numeric, from its first foreign character on.
+  const std::string& Rest() const { return rest_; }
+
+ private:
+  enum class Class : std::uint8_t { Foreign, Blank, Number };
+
+  bool Is(char c, Class wanted) const { return classes_[static_cast<unsigned char>(c)] == wanted; }
+
+  // False at a token that is no number.
+  bool StoreNumbers(std::string_view line) {
+    const auto isBlank = [&](char c) { return Is(c, Class::Blank); };
+    auto end = line.begin();
+    for (std::int64_t column = firstColumn_; column <= lastColumn_; ++column) {
+      const auto start = std::find_if_not(end, line.end(), isBlank);
+      if (start == line.end()) break;
+      end = std::find_if(start, line.end(), isBlank);
+      const double value = TokenValue({start, end});
+      if (IsMissing(value)) return false;
+      sheet_.WriteNumber(static_cast<int>(column), row_, value);
+    }
+    return true;
+  }
+
+  Worksheet sheet_;
+  std::int32_t firstColumn_;
+  std::int32_t lastColumn_;
+  std::array<Class, 256> classes_{};
+  abi::RowRange rows_;
+  std::int32_t row_ = 0;
+  std::string rest_;
+};
+
+// A file that is open for writing only is read through a second handle.
+bool OpenBeside(const BufferedFile& current, BufferedFile& source) {
+  const std::int64_t position = OnFault(kCannotTell, [&] { return current.Position(); });
+  try {
+    source.Open(current.Path(), OpenMode::Read);
+  } catch (const FileFault&) {
+    return false;
+  }
+  source.Seek(position);
+  return true;
+}
+
+}  // namespace
+
+void WksBlock(Call& call) {
+  const std::string sheetName = call.Text("wksname$");
+  call.result = 0;
+  BufferedFile* current = WithOldNumber(kOldStepFailed, [&] { return &call.File(); });
+  BufferedFile second;
+  const bool isReadable = current->Mode() != OpenMode::Write;
+  if (!isReadable && !OpenBeside(*current, second)) {
+    return call.fio.errors.Warn(kCannotReopenForBlock);
+  }
+
+  BlockReader block(call, sheetName);
+  BufferedFile& source = isReadable ? *current : second;
+  const auto ending = OnFault(kCannotReadText, [&] { return block.Read(source); });
+  if (!isReadable) current->Seek(second.Position());
+  call.result = block.RowsDone();
+
+  if (ending == BlockReader::Ending::NotNumeric) {
+    TextVariable(kScratchVariable).Set(block.Rest());
+    call.fio.errors.Warn(kNotNumeric);
+  } else if (ending == BlockReader::Ending::EndOfFile) {
+    if (call.IsNew()) throw EndOfFile(kEndInWorksheetBlock, source);
+    call.fio.errors.Warn(kEndInWorksheetBlock);
+  }
+}
+
+}  // namespace kavolt::file
