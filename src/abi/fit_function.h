@@ -30,6 +30,10 @@ using GetFuncEntry = FitFunction*(const char* name, std::int16_t* independentCou
                                   std::int16_t* constantCount);
 inline constexpr char kGetFuncName[] = "Get_Func";
 
+// Definitions name the built-in group by the first name; the fitter asks the core for the second.
+inline constexpr char kBuiltInGroupName[] = "fitfuncs";
+inline constexpr char kGroupLibraryName[] = "fitlib60";
+
 // The older convention, for functions that a definition names by number. Function 12 of a library
 // is its export "Ordinal12". `p` counts from 0, and `block` is one of the two records below. The
 // first call, with a count of 0, lets the function prepare itself. Answers 0 for success.

@@ -17,6 +17,7 @@ struct VariableSetting {
   // variable reads that place and assigning to it writes there.
   double parameter = 0;
   double* place = nullptr;
+  Word found = 0;  // the core's note, which spares it the search when the record is sent again
 };
 
 // The caller keeps the record between requests, so that the text is compiled only once.

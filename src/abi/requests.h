@@ -39,8 +39,8 @@ enum class Request : std::int32_t {
   StorePath = 1318,        // (text, letter) as SetTextVariable
   GetSettingsPath = 4121,  // (buffer, -) the core's own settings file
   ShowStatus = 4123,       // (text, -) an empty text clears the status line
-  LocateLibrary = 4156,    // (buffer, file name)
-  LocateFile = 4171,       // (buffer, relative path) in the user folder, else the program folder
+  LocateLibrary = 4156,    // (buffer, name without extension)
+  LocateFile = 4171,  // (buffer, relative path) finds it in the core's folders, the user's first
 
   // Folders. The paths end in a slash.
   GetProgramFolder = 4112,  // (buffer, -) the shipped files, which are never written

@@ -137,6 +137,13 @@ bool IniFile::RemoveSection(std::string_view section) {
   return found != nullptr;
 }
 
+bool IniFile::RenameKey(std::string_view section, std::string_view key, std::string_view name) {
+  Section* found = Find(section);
+  const auto line = found != nullptr ? FindLine(found->body, key) : std::nullopt;
+  if (line) found->body.replace(line->data() - found->body.data(), line->find('='), OneLine(name));
+  return line.has_value();
+}
+
 bool IniFile::RenameSection(std::string_view section, std::string_view name) {
   Section* found = Find(section);
   if (found != nullptr) SetName(*found, name);

@@ -39,6 +39,7 @@ class IniFile {
   // False if there was nothing of that name.
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
+  bool RenameKey(std::string_view section, std::string_view key, std::string_view name);
   bool RenameSection(std::string_view section, std::string_view name);
 
  private:

@@ -7,6 +7,7 @@ void AddBindingRequests(RequestTable& table);
 void AddAxisRequests(RequestTable& table);
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
+void AddFormulaRequests(RequestTable& table);
 void AddFrameRequests(RequestTable& table);
 void AddImportRequests(RequestTable& table);
 void AddMatrixRequests(RequestTable& table);
@@ -20,6 +21,7 @@ RequestTable::RequestTable() {
   AddAxisRequests(*this);
   AddCellRequests(*this);
   AddDatasetRequests(*this);
+  AddFormulaRequests(*this);
   AddFrameRequests(*this);
   AddImportRequests(*this);
   AddMatrixRequests(*this);

@@ -45,6 +45,7 @@ void AddScriptRequests(RequestTable& table) {
   table.Add<RunScript>(Request::RunScript);
   table.Add<Evaluate>(Request::Evaluate);
   table.Add<SetTextVariable>(Request::SetTextVariable);
+  table.Add<SetTextVariable>(Request::StorePath);
   table.Add<GetTextVariable>(Request::GetTextVariable);
   table.Add<LendTextVariable>(Request::LendTextVariable);
   table.Add<FormatNumber>(Request::FormatNumber);

@@ -1,10 +1,14 @@
 // The user's side: the results log, failures, the stop request and the folders.
 
+#include "abi/fit_function.h"
 #include "core/requests/request_table.h"
 #include "coreutil/progress.h"
+#include "platform/files.h"
 
 namespace kavolt::core {
 namespace {
+
+namespace fs = std::filesystem;
 
 bool PrintLine(Core& core, std::string_view text) {
   core.PrintLine(text);
@@ -18,13 +22,48 @@ bool ReportFailure(Core& core, std::string_view reason, std::int32_t code) {
 
 int StopRequested(Core&) { return coreutil::IsStopRequested(); }
 
-bool CopyFolder(const std::filesystem::path& folder, char* buffer) {
+bool CopyFolder(const fs::path& folder, char* buffer) {
   return platform::CopyToTextBuffer((folder / "").string(), buffer);
 }
 
 bool GetProgramFolder(Core&, char* buffer) { return CopyFolder(platform::DataFolder(), buffer); }
 
 bool GetUserFolder(Core& core, char* buffer) { return CopyFolder(core.UserFolder(), buffer); }
+
+bool GetSettingsPath(Core& core, char* buffer) {
+  return platform::CopyToTextBuffer((core.UserFolder() / "kavolt.ini").string(), buffer);
+}
+
+bool CopyFirstExisting(std::initializer_list<fs::path> candidates, char* buffer) {
+  std::error_code ignored;
+  for (const fs::path& path : candidates) {
+    if (fs::is_regular_file(path, ignored)) {
+      return platform::CopyToTextBuffer(fs::absolute(path).lexically_normal().string(), buffer);
+    }
+  }
+  return false;
+}
+
+bool LocateFile(Core& core, char* buffer, std::string_view name) {
+  const fs::path path = platform::PathFromText(name);
+  return CopyFirstExisting({core.UserFolder() / path, platform::DataFolder() / path,
+                            core.Script().ScriptFolder() / path, path},
+                           buffer);
+}
+
+// The working folder is not searched: a library there could be anyone's.
+bool LocateLibrary(Core& core, char* buffer, std::string_view name) {
+  if (name == abi::kGroupLibraryName) name = abi::kBuiltInGroupName;
+  const fs::path file = platform::PathFromText(name) += ".so";
+  return CopyFirstExisting(
+      {core.PluginPath(name), core.UserFolder() / "FitFunc" / file, core.UserFolder() / file},
+      buffer);
+}
+
+bool ShowStatus(Core&, std::string_view text) {
+  coreutil::ShowStatus(text);
+  return true;
+}
 
 }  // namespace
 
@@ -36,6 +75,10 @@ void AddUserRequests(RequestTable& table) {
   table.Add<StopRequested>(Request::AfterMethod);
   table.Add<GetProgramFolder>(Request::GetProgramFolder);
   table.Add<GetUserFolder>(Request::GetUserFolder);
+  table.Add<GetSettingsPath>(Request::GetSettingsPath);
+  table.Add<LocateFile>(Request::LocateFile);
+  table.Add<LocateLibrary>(Request::LocateLibrary);
+  table.Add<ShowStatus>(Request::ShowStatus);
 }
 
 }  // namespace kavolt::core

@@ -66,8 +66,13 @@ Unary FindFunction(std::string_view name) {
 // Recursive descent, with one function for each level of precedence.
 class ExpressionCompiler {
  public:
-  ExpressionCompiler(Core& core, std::string_view text, Expression& target)
-      : core_(core), input_(text), code_(target.code_), sources_(target.sources_) {}
+  ExpressionCompiler(Core& core, std::string_view text, VariableTable& variables,
+                     Expression& target)
+      : core_(core),
+        variables_(variables),
+        input_(text),
+        code_(target.code_),
+        sources_(target.sources_) {}
 
   void Compile() {
     Disjunction();
@@ -158,7 +163,7 @@ class ExpressionCompiler {
     if (input_.Take("[")) return Cell(name);
     if (EqualsNoCase(name, "pi"))
       return Push({.operation = Constant, .constant = std::numbers::pi});
-    Push({.operation = Load, .variable = &core_.Script().Variables()[name]});
+    Push({.operation = Load, .variable = &variables_[name]});
   }
 
   void Enclosed(std::string_view close) {
@@ -223,6 +228,7 @@ class ExpressionCompiler {
   }
 
   Core& core_;
+  VariableTable& variables_;
   Scanner input_;
   std::vector<Instruction>& code_;
   std::vector<Expression::Source>& sources_;
@@ -230,8 +236,11 @@ class ExpressionCompiler {
   int height_ = 0;
 };
 
-Expression::Expression(Core& core, std::string_view text) {
-  ExpressionCompiler(core, text, *this).Compile();
+Expression::Expression(Core& core, std::string_view text)
+    : Expression(core, text, core.Script().Variables()) {}
+
+Expression::Expression(Core& core, std::string_view text, VariableTable& variables) {
+  ExpressionCompiler(core, text, variables, *this).Compile();
 }
 
 double Expression::Evaluate() const {

@@ -17,6 +17,9 @@ class Expression {
  public:
   Expression(Core& core, std::string_view text);
 
+  // With variables other than the script's.
+  Expression(Core& core, std::string_view text, VariableTable& variables);
+
   // A result that is not finite is missing.
   double Evaluate() const;
 

@@ -49,6 +49,20 @@ double Interpreter::Evaluate(std::string_view expression) {
   return Cached(expressions_, expression, compile)->Evaluate();
 }
 
+void Interpreter::Run(abi::PreparedText& script) {
+  const auto compile = [&] { return std::make_shared<Script>(platform::ViewOf(script.text), ""); };
+  const auto compiled = preparedScripts_.Redeem(script.compiled, compile);
+  Enter(*compiled, compiled->main);
+}
+
+double Interpreter::Evaluate(abi::PreparedText& expression) {
+  const NestingGuard guard(nesting_);
+  const auto compile = [&] {
+    return std::make_shared<Expression>(core_, platform::ViewOf(expression.text));
+  };
+  return preparedExpressions_.Redeem(expression.compiled, compile)->Evaluate();
+}
+
 void Interpreter::RunNamed(std::string_view text, std::string name) {
   const Script script(text, std::move(name));
   Enter(script, script.main);
@@ -201,11 +215,15 @@ const Script* Interpreter::NamedScript() const {
   return frame != nullptr ? frame->script : nullptr;
 }
 
+fs::path Interpreter::ScriptFolder() const {
+  const Script* script = NamedScript();
+  return script != nullptr ? fs::path(script->file).parent_path() : fs::path();
+}
+
 fs::path Interpreter::LocateScript(std::string_view file) const {
   fs::path name = platform::PathFromText(file);
   if (!name.has_extension()) name += kScriptExtension;
-  const Script* caller = NamedScript();
-  const fs::path beside = caller != nullptr ? fs::path(caller->file).parent_path() : fs::path();
+  const fs::path beside = ScriptFolder();
   std::error_code ignored;
   for (const fs::path& folder : {beside, fs::path(), core_.UserFolder(), platform::DataFolder()}) {
     if (fs::exists(folder / name, ignored)) return folder / name;

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "abi/formula_records.h"
 #include "abi/script_records.h"
 #include "core/script/expression.h"
 #include "core/script/script.h"
+#include "core/script/ticket_cache.h"
 #include "core/script/variables.h"
 
 namespace kavolt::core {
@@ -27,6 +29,10 @@ class Interpreter {
   void Run(std::string_view text);
   double Evaluate(std::string_view expression);
 
+  // The same without looking the text up: the record keeps a ticket for its compiled form.
+  void Run(abi::PreparedText& script);
+  double Evaluate(abi::PreparedText& expression);
+
   // Errors carry the name and the line.
   void RunNamed(std::string_view text, std::string name);
   void RunFile(const std::filesystem::path& path);
@@ -34,6 +40,9 @@ class Interpreter {
   // An empty file name means the running script. The arguments are %1 to %9.
   void RunSection(std::string_view file, std::string_view section,
                   std::vector<std::string> arguments);
+
+  // Where the running script's file lies; empty if it has none.
+  std::filesystem::path ScriptFolder() const;
 
   VariableTable& Variables() { return variables_; }
 
@@ -75,6 +84,8 @@ class Interpreter {
   std::array<std::string, abi::kTextVariableCount> textVariables_;
   Cache<Script> scripts_;
   Cache<Expression> expressions_;
+  TicketCache<Script> preparedScripts_;
+  TicketCache<Expression> preparedExpressions_;
   const Frame* frame_ = nullptr;
   int nesting_ = 0;
 };

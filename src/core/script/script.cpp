@@ -140,11 +140,7 @@ class Parser {
     if (!Take(symbol)) Fail("syntax error: '{}' is missing", symbol);
   }
 
-  bool SkipComment() {
-    if (!text_.starts_with("//")) return false;
-    Advance(std::min(text_.find('\n'), text_.size()));
-    return true;
-  }
+  bool SkipComment() { return !Advance(CommentLength(text_)).empty(); }
 
   void SkipBlanks() {
     do Advance(text_.size() - platform::TrimLeft(text_).size());
@@ -177,6 +173,22 @@ class Parser {
 };
 
 }  // namespace
+
+std::size_t CommentLength(std::string_view text) {
+  if (text.starts_with("//")) return std::min(text.find('\n'), text.size());
+  const std::size_t close = text.starts_with("/*") ? text.find("*/", 2) : text.npos;
+  return close == text.npos ? 0 : close + 2;
+}
+
+std::string WithoutComments(std::string_view text) {
+  std::string kept;
+  while (!text.empty()) {
+    const std::size_t comment = CommentLength(text);
+    kept += comment > 0 ? ' ' : text.front();
+    text.remove_prefix(std::max<std::size_t>(comment, 1));
+  }
+  return kept;
+}
 
 Script::Script(std::string_view text, std::string fileName) : file(std::move(fileName)) {
   Parser parser(text);

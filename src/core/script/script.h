@@ -45,4 +45,10 @@ struct Script {
   platform::NameMap<Statement> sections;
 };
 
+// The length of the // or /* */ comment that the text starts with; 0 if it starts with none.
+std::size_t CommentLength(std::string_view text);
+
+// For formulas, which hold no quoted texts.
+std::string WithoutComments(std::string_view text);
+
 }  // namespace kavolt::core

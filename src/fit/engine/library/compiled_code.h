@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "abi/compile_services.h"
 #include "fit/engine/library/definition.h"
@@ -48,6 +47,7 @@ class CNLCompiledCode {
   };
 
   Source SourceOf(const FitFuncDef& definition) const;
+  void LoadFromDefinition(const FitFuncDef& definition);
   abi::CompileDescriptor Describe() const;
 
   FunctionLibrary& library_;
@@ -87,10 +87,12 @@ class CNLCompileManager {
   int CompileRequestMethod(abi::EditorNotice request);
 
  private:
+  using CNLCompileObj = std::map<CodeKind, CNLCompiledCode>;
+
   void UpdateFromEditor(FitFuncDef& definition, CodeKind kind, const abi::EditedCode& edited);
 
   FunctionLibrary& library_;
-  std::map<std::pair<std::string, CodeKind>, CNLCompiledCode> code_;
+  std::map<std::string, CNLCompileObj> code_;
   bool suspended_ = false;
 };
 

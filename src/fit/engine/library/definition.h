@@ -117,10 +117,10 @@ struct FitFuncDef {
   bool IsYes(Keyword control) const { return controls[control].value == Keyword::Yes; }
 
   // Whether a call with abi::kFitDerivatives gives them. An uncompiled expression or set of
-  // equations has no way to.
+  // equations has no way to, and a user's code has no names for those of replicas.
   bool HasDerivatives() const {
-    return analyticDerivatives != Keyword::Off &&
-           (!IsUserDefined() || IsCompiled() || form == Keyword::YScript);
+    if (analyticDerivatives == Keyword::Off) return false;
+    return !IsUserDefined() || (nDup <= 0 && (IsCompiled() || form == Keyword::YScript));
   }
 
   // As many as the counts say, and "x" or "y" for no count; a missing name is empty.

@@ -54,10 +54,12 @@ class CNLStdio {
     bool renameEntries = false;
   };
 
+  bool WriteFile(const FitFuncDef& definition, const Path& path) const;
   bool SaveFunctionToPath(FitFuncDef& definition, const Path& path, const SaveOptions& options);
   std::optional<Path> ChooseFunctionFile(const FitFuncDef& definition) const;
   bool CheckIniWritable() const;
   bool LiesInDefaultFolder(const Path& path) const;
+  std::optional<Path> Locate(const Path& path) const;
   std::optional<Path> ImportFunctionFile(std::string_view category, const Path& path, bool copy);
   bool EnsureUnusedName(FitFuncDef& definition, NameRules rules) const;
 

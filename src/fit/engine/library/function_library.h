@@ -36,14 +36,16 @@ class FunctionLibrary {
 
   // zave.ini as it is on disk now. A change is written whole or not at all.
   platform::IniFile ReadSettings() const;
-  bool ChangeSettings(const std::function<void(platform::IniFile&)>& change) const;
+  using Change = std::function<void(platform::IniFile&)>;
+  bool ChangeSettings(const Change& change) const;
+  bool TryChangeSettings(const Change& change) const;  // fails silently
 
   // The table.
   std::span<const Definition> Functions() const { return functions_; }
   Definition FindFitFuncByName(std::string_view name) const;
   Definition FindFitFuncByField(std::string FitFuncDef::*field, std::string_view text) const;
-  void RemoveFunction(const Definition& definition);
-  void AddFitFuncToTable(Definition definition);  // also makes it current
+  void RemoveFunction(const FitFuncDef& definition);  // if current, a neighbour takes its place
+  void AddFitFuncToTable(Definition definition);      // also makes it current
 
   // The current function may be null, or a new one that is not in the table yet.
   FitFuncDef* Current() const { return current_.get(); }
@@ -62,7 +64,7 @@ class FunctionLibrary {
 
   std::optional<std::string> FindCategoryOfFunction(std::string_view name) const;
   std::string DefaultFunction() const;  // of the funcGroup
-  bool SaveDefaultFunction() const;     // the current one
+  void SaveDefaultFunction() const;     // the current one, if zave.ini can be written
 
   // Lists a saved function in the category; the entries of `oldName`, if given, follow it.
   bool RegisterSavedFunction(const FitFuncDef& definition, std::string_view category,

@@ -1,6 +1,5 @@
 #include "fit/engine/library/host_services.h"
 
-#include "fit/engine/strings.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -27,7 +26,7 @@ std::optional<std::filesystem::path> LocateFile(const HostLink& host,
 }
 
 bool Fail(const HostLink& host, std::string_view reason) {
-  host.ReportFailure(static_cast<std::int32_t>(FitError::Failed), reason);
+  host.ReportFailure(0, reason);
   return false;
 }
 

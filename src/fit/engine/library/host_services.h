@@ -18,7 +18,7 @@ using coreutil::HostLink;
 std::vector<std::string> SplitArgs(const HostLink& host, std::string_view text);
 
 inline bool SetVariable(const HostLink& host, const std::string& name, double value) {
-  const abi::VariableSetting setting{value};
+  abi::VariableSetting setting{value};
   return host.Ask(abi::Request::SetVariable, name.c_str(), &setting);
 }
 
@@ -29,7 +29,7 @@ inline bool DeclareVariable(const HostLink& host, const std::string& name) {
 // True for the names that the core uses itself.
 bool IsHostVariableName(const HostLink& host, std::string_view name);
 
-// The existing file of that name in the user folder, else in the program folder.
+// The full path of the file of that name in the core's folders, of which the user's comes first.
 std::optional<std::filesystem::path> LocateFile(const HostLink& host,
                                                 const std::filesystem::path& relative);
 

@@ -13,6 +13,9 @@ inline constexpr std::string_view kFunctionFolderName = "FitFunc";
 
 std::filesystem::path UserFolder(const HostLink& host);
 
+// True for the files that came with the program, which are never written.
+bool IsShipped(const HostLink& host, const std::filesystem::path& path);
+
 // The zave.ini to read: the user's, or the shipped one while the user has none.
 std::filesystem::path GetZaveIniPath(const HostLink& host);
 

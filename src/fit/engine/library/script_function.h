@@ -29,23 +29,30 @@ class ScriptFunction {
     abi::Word compiled = 0;
   };
 
-  struct Equation {
+  struct Variable {
     std::string name;
+    abi::VariableSetting setting{};
+  };
+
+  struct Equation {
+    Variable variable;
     Prepared expression;
   };
 
-  std::string PrepareText(const std::string& text);
-  void ParseEquations(const std::string& text);
+  void ParseEquations(std::string_view text);
+  void DeclareDerivatives(const FitFuncDef& definition);
+  bool Set(Variable& variable, double value) const;
   bool Run(Prepared& prepared, double* value) const;
   bool ReadAll(std::vector<Prepared>& expressions, double* values) const;
 
   HostLink host_;
-  std::vector<std::string> independents_;
+  std::vector<Variable> independents_;
+  std::vector<Variable> assigned_;  // the dependent variables of a script
   std::vector<Equation> equations_;
   std::optional<Prepared> script_;
   std::vector<Prepared> results_;
   std::vector<Prepared> derivatives_;
-  std::optional<std::string> problem_ = "The function has no formula.";
+  std::optional<std::string> problem_ = "it is empty";
 };
 
 }  // namespace kavolt::fit

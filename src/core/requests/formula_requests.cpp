@@ -1,0 +1,82 @@
+// The fitter's formulas and the variables they read.
+
+#include "abi/formula_records.h"
+#include "abi/missing.h"
+#include "core/requests/request_table.h"
+#include "core/script/compile_services.h"
+#include "coreutil/tokens.h"
+
+namespace kavolt::core {
+namespace {
+
+bool SetVariable(Core& core, const char* name, abi::VariableSetting* setting) {
+  Variable* variable = setting != nullptr ? abi::FromWord<Variable*>(setting->found) : nullptr;
+  if (variable == nullptr) {
+    if (platform::ViewOf(name).empty()) return false;
+    variable = &core.Script().Variables()[name];
+  }
+  if (setting == nullptr) {
+    if (!variable->IsDefined()) variable->Set(kMissingValue);
+    return true;
+  }
+  setting->found = abi::ToWord(variable);
+  if (setting->kind == abi::kParameterLink) {
+    if (setting->place == nullptr) return false;
+    variable->LinkTo(*setting->place);
+  }
+  variable->Set(setting->value);
+  return true;
+}
+
+bool UnlinkVariable(Core& core, std::string_view name) {
+  core.Script().Variables()[name].Undefine();
+  return true;
+}
+
+bool PrepareFormula(Core& core, char* buffer, std::string_view text) {
+  return platform::CopyToTextBuffer(core.Script().Substitute(WithoutComments(text)), buffer);
+}
+
+bool EvaluatePrepared(Core& core, abi::PreparedText& text, double* value) {
+  if (value != nullptr) {
+    *value = core.Script().Evaluate(text);
+  } else {
+    core.Script().Run(text);
+  }
+  return true;
+}
+
+std::size_t SplitArguments(Core&, char* buffer, std::string_view text) {
+  const auto arguments = coreutil::SplitArguments(platform::Trim(text));
+  std::string strings;
+  for (std::string_view argument : arguments) {
+    strings.append(platform::Unquote(platform::Trim(argument))) += '\0';
+  }
+  return platform::CopyToTextBuffer(strings, buffer) ? arguments.size() : 0;
+}
+
+int IsSystemVariable(Core&, std::string_view name) {
+  constexpr std::string_view kSystemVariables = "XYZTIJE";
+  return name.size() == 1 && kSystemVariables.find(platform::ToUpper(name[0])) != name.npos;
+}
+
+std::size_t GetCompileServices(Core& core, abi::CompileServiceTable& table, std::size_t size) {
+  if (size != sizeof table) return 0;
+  table = CompileServices(core);
+  return size;
+}
+
+}  // namespace
+
+void AddFormulaRequests(RequestTable& table) {
+  using abi::Request;
+  table.Add<SetVariable>(Request::SetVariable);
+  table.Add<UnlinkVariable>(Request::UnlinkVariable);
+  table.Add<PrepareFormula>(Request::PrepareFormula);
+  table.Add<EvaluatePrepared>(Request::EvaluatePrepared);
+  table.Add<SplitArguments>(Request::SplitArguments);
+  table.Add<IsSystemVariable>(Request::IsSystemVariable);
+  table.Add<GetCompileServices>(Request::GetCompileServices);
+}
+
+}  // namespace kavolt::core

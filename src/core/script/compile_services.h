@@ -1,0 +1,12 @@
+#pragma once
+
+#include "abi/compile_services.h"
+
+namespace kavolt::core {
+
+class Core;
+
+// Serves straight-line Kavolt C (see StraightLineCode). There is no editor.
+abi::CompileServiceTable CompileServices(Core& core);
+
+}  // namespace kavolt::core

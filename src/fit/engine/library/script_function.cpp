@@ -1,0 +1,126 @@
+#include "fit/engine/library/script_function.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "abi/missing.h"
+#include "fit/engine/library/lists.h"
+#include "platform/text.h"
+
+namespace kavolt::fit {
+namespace {
+
+// Equations end at a comma, a semicolon or a line end, but not inside brackets.
+std::vector<std::string_view> SplitEquations(std::string_view text) {
+  std::vector<std::string_view> equations;
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ';';
+    depth += (c == '(' || c == '[') - (c == ')' || c == ']');
+    if (c != ';' && (depth > 0 || (c != ',' && c != '\n' && c != '\r'))) continue;
+    const std::string_view equation = platform::Trim(text.substr(start, i - start));
+    if (!equation.empty()) equations.push_back(equation);
+    start = i + 1;
+    depth = 0;
+  }
+  return equations;
+}
+
+std::string_view WithoutTerminator(std::string_view text) {
+  text = platform::Trim(text);
+  return text.substr(0, text.size() - (text.ends_with(';') ? 1 : 0));
+}
+
+}  // namespace
+
+ScriptFunction::ScriptFunction(const HostLink& host, const FitFuncDef& definition) : host_(host) {
+  for (std::string& name : definition.IndependentNames()) independents_.push_back({name});
+  const auto text = definition.form == Keyword::YScript
+                        ? definition.formula
+                        : host.AskText(abi::Request::PrepareFormula, definition.formula.c_str());
+  if (!text) {
+    problem_ = "it is too long, or a substitution in it fails";
+    return;
+  }
+  if (platform::Trim(*text).empty()) return;
+  problem_.reset();
+
+  if (definition.form == Keyword::Expression) {
+    results_.push_back({std::string(WithoutTerminator(*text))});
+    if (definition.numDepend > 1) problem_ = "an expression gives only one dependent variable";
+    return;
+  }
+  for (const std::string& name : definition.DependentNames()) results_.push_back({name});
+  if (definition.form == Keyword::Equations) {
+    ParseEquations(*text);
+    return;
+  }
+  script_ = Prepared{*text};
+  for (const Prepared& result : results_) assigned_.push_back({result.text});
+  if (definition.HasDerivatives()) DeclareDerivatives(definition);
+}
+
+void ScriptFunction::ParseEquations(std::string_view text) {
+  for (std::string_view equation : SplitEquations(text)) {
+    if (ItemName(equation).empty() || ItemValue(equation).empty()) {
+      problem_ = fmt::format("'{}' is not of the form name = expression", equation);
+    }
+    equations_.push_back({{std::string(ItemName(equation))}, {std::string(ItemValue(equation))}});
+  }
+  for (const Prepared& dependent : results_) {
+    const auto isSet = [&](const Equation& each) {
+      return platform::EqualsNoCase(each.variable.name, dependent.text);
+    };
+    if (!problem_ && std::ranges::none_of(equations_, isSet)) {
+      problem_ = fmt::format("no equation gives {}", dependent.text);
+    }
+  }
+}
+
+// A script need not set the derivatives by the parameters that stay fixed.
+void ScriptFunction::DeclareDerivatives(const FitFuncDef& definition) {
+  for (const std::string& parameter : definition.ParameterNames()) {
+    for (const std::string& dependent : definition.DependentNames()) {
+      derivatives_.push_back({dependent + '\'' + parameter});
+      SetVariable(host_, derivatives_.back().text, 0);
+    }
+  }
+}
+
+bool ScriptFunction::Evaluate(const double* x, double* y, double* derivatives) {
+  if (problem_) return false;
+  for (Variable& independent : independents_) {
+    if (!Set(independent, *x++)) return false;
+  }
+  // A script that skips its assignment must not leave the value of the previous row.
+  for (Variable& dependent : assigned_) Set(dependent, kMissingValue);
+  if (script_ && !Run(*script_, nullptr)) return false;
+  for (auto& [variable, expression] : equations_) {
+    double value = 0;
+    if (!Run(expression, &value) || !Set(variable, value)) return false;
+  }
+  return ReadAll(results_, y) && (derivatives == nullptr || ReadAll(derivatives_, derivatives));
+}
+
+bool ScriptFunction::Set(Variable& variable, double value) const {
+  variable.setting.value = value;
+  return host_.Ask(abi::Request::SetVariable, variable.name.c_str(), &variable.setting);
+}
+
+bool ScriptFunction::Run(Prepared& prepared, double* value) const {
+  abi::PreparedText record{prepared.text.c_str(), prepared.compiled};
+  const bool succeeded = host_.Ask(abi::Request::EvaluatePrepared, &record, value);
+  prepared.compiled = record.compiled;
+  return succeeded;
+}
+
+bool ScriptFunction::ReadAll(std::vector<Prepared>& expressions, double* values) const {
+  for (Prepared& expression : expressions) {
+    if (!Run(expression, values++)) return false;
+  }
+  return true;
+}
+
+}  // namespace kavolt::fit
