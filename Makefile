@@ -10,7 +10,7 @@ define build
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
-.PHONY: all demo test sanitize bench accuracy format format-check lint clean
+.PHONY: all demo test test-postgresql sanitize bench accuracy format format-check lint clean
 
 all: packages-build
 	$(call build,release,product)
@@ -21,6 +21,10 @@ demo: all
 test: packages-build packages-test
 	$(call build,release)
 	ctest --preset release -j $(JOBS)
+
+test-postgresql: packages-build packages-test packages-server
+	$(call build,release,db_test)
+	tools/with-postgresql ctest --preset release -R DbServer
 
 sanitize: packages-build packages-test
 	$(call build,sanitize)

@@ -20,7 +20,8 @@ struct CoreOptions {
 };
 
 // The application as the components see it. Components keep process-wide state and send some
-// requests without a context, so only one Core can exist at a time.
+// requests without a context, so only one Core can exist at a time. It must end before the process
+// exits, since by then the components have ended.
 class Core {
  public:
   explicit Core(CoreOptions options = {});

@@ -1,0 +1,76 @@
+#include "objects/cfstream/compound_file.h"
+
+#include <gsf/gsf.h>
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace kavolt::cfstream {
+namespace {
+
+using platform::MalformedData;
+
+constexpr std::string_view kSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr gsf_off_t kBlockSize = 1 << 16;
+
+}  // namespace
+
+Element::Element(GsfInput* input) : input_(input, g_object_unref) {}
+
+std::optional<Element> Element::OpenRoot(const std::filesystem::path& path) {
+  const Element file(gsf_input_stdio_new(path.c_str(), nullptr));
+  if (!file.input_) throw MalformedData("the file cannot be opened");
+  const guint8* start = gsf_input_read(file.input_.get(), kSignature.size(), nullptr);
+  if (start == nullptr || platform::AsText({start, kSignature.size()}) != kSignature) return {};
+
+  GsfInfile* root = gsf_infile_msole_new(file.input_.get(), nullptr);
+  if (root == nullptr) throw MalformedData("the file is damaged");
+  return Element(GSF_INPUT(root));
+}
+
+bool Element::IsStorage() const { return ChildCount() >= 0; }
+
+int Element::ChildCount() const { return gsf_infile_num_children(GSF_INFILE(input_.get())); }
+
+std::string_view Element::ChildName(int index) const {
+  return platform::ViewOf(gsf_infile_name_by_index(GSF_INFILE(input_.get()), index));
+}
+
+std::optional<Element> Element::OpenChild(int index) const {
+  GsfInput* child = gsf_infile_child_by_index(GSF_INFILE(input_.get()), index);
+  if (child == nullptr) return std::nullopt;
+  return Element(child);
+}
+
+bool Element::IsEmpty() const { return gsf_input_size(input_.get()) == 0; }
+
+bool Element::ForEachBlock(const std::function<bool(std::string_view)>& take) const {
+  GsfInput* input = input_.get();
+  if (gsf_input_seek(input, 0, G_SEEK_SET)) throw MalformedData("a stream is damaged");
+  while (const std::size_t size = std::min(gsf_input_remaining(input), kBlockSize)) {
+    const guint8* block = gsf_input_read(input, size, nullptr);
+    if (block == nullptr) throw MalformedData("a stream is damaged");
+    if (!take(platform::AsText({block, size}))) return false;
+  }
+  return true;
+}
+
+QuietLibrary::QuietLibrary() {
+  const GLogFunc note = [](const char*, GLogLevelFlags, const char* message, void* sawDamage) {
+    // Some writers leave an unused table behind, which does no harm.
+    const bool isHarmless = platform::ViewOf(message).starts_with("There are not supposed to be");
+    *static_cast<bool*>(sawDamage) |= !isHarmless;
+  };
+  const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+  for (std::size_t i = 0; i < std::size(kDomains); ++i) {
+    handlers_[i] = g_log_set_handler(kDomains[i], levels, note, &sawDamage_);
+  }
+}
+
+QuietLibrary::~QuietLibrary() {
+  for (std::size_t i = 0; i < std::size(kDomains); ++i)
+    g_log_remove_handler(kDomains[i], handlers_[i]);
+}
+
+}  // namespace kavolt::cfstream

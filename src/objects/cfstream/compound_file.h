@@ -1,0 +1,58 @@
+// Reads OLE compound files, through libgsf.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/byte_reader.h"
+
+struct _GsfInput;
+
+namespace kavolt::cfstream {
+
+// A stream or a storage. Damage throws platform::MalformedData.
+class Element {
+ public:
+  // The root storage; none if the file does not start as a compound file.
+  static std::optional<Element> OpenRoot(const std::filesystem::path& path);
+
+  bool IsStorage() const;
+
+  // Of a storage. A child that is damaged cannot be opened.
+  int ChildCount() const;
+  std::string_view ChildName(int index) const;
+  std::optional<Element> OpenChild(int index) const;
+
+  // Of a stream. The blocks are handed over from its start until `take` answers false, and the
+  // answer is whether all were taken.
+  bool IsEmpty() const;
+  bool ForEachBlock(const std::function<bool(std::string_view)>& take) const;
+
+ private:
+  explicit Element(_GsfInput* input);
+
+  std::unique_ptr<_GsfInput, void (*)(void*)> input_;
+};
+
+// Keeps the library's complaints off stderr while it lives.
+class QuietLibrary {
+ public:
+  QuietLibrary();
+  QuietLibrary(const QuietLibrary&) = delete;
+  QuietLibrary& operator=(const QuietLibrary&) = delete;
+  ~QuietLibrary();
+
+  // Whether it has complained of damage. It reads on past a bad directory entry, and drops it.
+  bool SawDamage() const { return sawDamage_; }
+
+ private:
+  static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole"};
+
+  unsigned handlers_[std::size(kDomains)];
+  bool sawDamage_ = false;
+};
+
+}  // namespace kavolt::cfstream

@@ -1,0 +1,44 @@
+// The methods that connect to a data source and list what it has. A listing makes a connection of
+// its own, and leaves the open one alone.
+#pragma once
+
+#include "objects/db/odbc_method.h"
+
+namespace kavolt::db {
+
+struct NuOpenODBC : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double&, nu::NuDLL&) override;
+};
+
+struct NuCloseODBC : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double&, nu::NuDLL&) override;
+};
+
+struct NuAddSource : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double&, nu::NuDLL&) override;
+};
+
+struct NuGetSource : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double&, nu::NuDLL&) override;
+};
+
+struct NuGetTable : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double&, nu::NuDLL&) override;
+};
+
+struct NuGetCol : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double& result, nu::NuDLL&) override;
+};
+
+struct NuSQLEdit : NuODBCMethod {
+  using NuODBCMethod::NuODBCMethod;
+  bool Run(double& result, nu::NuDLL&) override;
+};
+
+}  // namespace kavolt::db
