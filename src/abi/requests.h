@@ -10,6 +10,7 @@ namespace kavolt::abi {
 enum class Request : std::int32_t {
   // The results log and the user (script_records.h).
   PrintLine = 4096,       // (text, -)
+  ShowStyledText = 4161,  // (text, style bits)
   ReportFailure = 4200,   // (text, error code) says in words why the current call fails
   AfterMethod = 12300,    // (-, -) -> non-zero when the user asked to stop
   StopRequested = 12308,  // (-, -) -> non-zero when the user asked to stop

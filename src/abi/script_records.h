@@ -1,12 +1,22 @@
 // The records of the requests about scripts, expressions and variables.
 #pragma once
 
+#include <cstdint>
+
 namespace kavolt::abi {
 
 // The text variables are %A to %Z.
 inline constexpr int kTextVariableCount = 26;
 
+<<<<<<< HEAD
 inline constexpr int kSeparatorRefused = -1;
+=======
+// The bits of the style with which a text is shown.
+inline constexpr std::uint32_t kTextToLog = 1;
+inline constexpr std::uint32_t kTextEndsLine = 8;
+inline constexpr std::uint32_t kTextAsNotice = 16;
+inline constexpr std::uint32_t kTextAsWarning = 32;
+>>>>>>> 70d835a (Add strings, string arrays, files and variants to the value library)
 
 struct NumberFormat {
   char* buffer;

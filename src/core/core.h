@@ -43,6 +43,7 @@ class Core {
 
   const std::filesystem::path& UserFolder() const { return options_.userFolder; }
 
+  void Print(std::string_view text) { *options_.log << text; }
   void PrintLine(std::string_view text);
 
  private:

@@ -1,6 +1,7 @@
 // The library's only export.
 
 #include "abi/value_library.h"
+#include "value/builtin/builtin_factory.h"
 #include "value/cstyle/cstyle_factory.h"
 #include "value/matrix/matrix_factory.h"
 #include "value/module.h"
@@ -41,6 +42,7 @@ ValuePtr Create(TypeCode typeWord, abi::Word source, std::int32_t count) {
   auto* frame = abi::FromWord<CCallFrame*>(source);
   if ((typeWord & type::kAnyMatrix) != 0 || typeWord == type::kMatrixRoot)
     return CreateMatrixValue(typeWord, frame, count);
+  if (ValuePtr builtin = CreateBuiltinValue(typeWord, frame, count)) return builtin;
   if (ValuePtr series = CreateSeriesValue(typeWord, frame, count)) return series;
   switch (ElementTypeOf(typeWord)) {
     case type::kView:

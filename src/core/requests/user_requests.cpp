@@ -1,9 +1,16 @@
 // The user's side: the results log, failures, the stop request and the folders.
 
+<<<<<<< HEAD
 #include "abi/fit_function.h"
 #include "core/requests/request_table.h"
 #include "coreutil/progress.h"
 #include "platform/files.h"
+=======
+#include "abi/script_records.h"
+#include "core/requests/request_table.h"
+#include "coreutil/progress.h"
+#include "platform/messages.h"
+>>>>>>> 70d835a (Add strings, string arrays, files and variants to the value library)
 
 namespace kavolt::core {
 namespace {
@@ -12,6 +19,17 @@ namespace fs = std::filesystem;
 
 bool PrintLine(Core& core, std::string_view text) {
   core.PrintLine(text);
+  return true;
+}
+
+bool ShowStyledText(Core& core, std::string_view text, std::uint32_t style) {
+  if ((style & (abi::kTextAsNotice | abi::kTextAsWarning)) != 0) {
+    platform::ShowMessage(text);
+  } else if ((style & abi::kTextEndsLine) != 0) {
+    core.PrintLine(text);
+  } else {
+    core.Print(text);
+  }
   return true;
 }
 
@@ -70,6 +88,7 @@ bool ShowStatus(Core&, std::string_view text) {
 void AddUserRequests(RequestTable& table) {
   using abi::Request;
   table.Add<PrintLine>(Request::PrintLine);
+  table.Add<ShowStyledText>(Request::ShowStyledText);
   table.Add<ReportFailure>(Request::ReportFailure);
   table.Add<StopRequested>(Request::StopRequested);
   table.Add<StopRequested>(Request::AfterMethod);

@@ -6,6 +6,10 @@ std::string_view Describe(Error error) {
   switch (error) {
     case Error::MissingValuePassed:
       return "a missing value cannot be passed";
+    case Error::BadPropertyWrite:
+      return "a property is set from exactly one value";
+    case Error::BadPropertyRead:
+      return "a property is read without arguments";
     case Error::NoReturnSlot:
       return "the result has no place to go";
     case Error::Refused:
@@ -52,7 +56,7 @@ std::string_view Describe(Error error) {
     case Error::NoTarget:
       return "the reference has no target";
     case Error::NeedsBlock:
-      return "a whole block is needed, or the store refused";
+      return "a whole block or a leaf is needed, or the store refused";
     case Error::NeedsElement:
       return "the subscript names the wrong part of the value";
     case Error::SeriesSubscript:
@@ -74,13 +78,18 @@ std::string_view Describe(Error error) {
     case Error::FormatMismatch:
       return "the arguments do not match the format";
     case Error::BadPosition:
-      return "the position or the binding is not usable";
+      return "the position, the binding or the file is not usable";
     case Error::WriteRefused:
       return "the column does not allow the change";
     case Error::WrongElements:
       return "an argument has the wrong element type";
+<<<<<<< HEAD
     case Error::NeedsDoubleMatrix:
       return "the destination must be a matrix of doubles";
+=======
+    case Error::EmptyPlaceholder:
+      return "the node does not exist";
+>>>>>>> 70d835a (Add strings, string arrays, files and variants to the value library)
     case Error::NotAvailable:
       return "this kind of value does not have the method";
     case Error::ElementType:

@@ -9,6 +9,8 @@ namespace kavolt::nubo {
 
 enum class Error : std::int32_t {
   MissingValuePassed = -100000,
+  BadPropertyWrite = -234,
+  BadPropertyRead = -232,
   NoReturnSlot = -2,  // or the return object refused the result
   Refused = -1,       // above all, an argument that does not convert
   None = 0,
@@ -34,6 +36,7 @@ enum class Error : std::int32_t {
   NoTarget = 52,
   NeedsBlock = 259,
   StoreRefused = NeedsBlock,
+  NeedsLeaf = NeedsBlock,
   NeedsElement = 272,  // or an element where a block is needed
   SeriesSubscript = 273,
   ArrayDimensions = 274,
@@ -47,6 +50,8 @@ enum class Error : std::int32_t {
   BadPosition = 290,  // a negative element index, an unusable binding or an empty source
   WriteRefused = 291,
   WrongElements = 340,
+  NotOpen = BadPosition,
+  EmptyPlaceholder = 341,
   NotAvailable = 12291,
   NeedsDoubleMatrix = 12297,
   ElementType = 13702,

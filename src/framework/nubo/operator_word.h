@@ -23,6 +23,7 @@ enum class OpCode : std::uint8_t {
   TakeAddress = 14,  // these three differ only in what the compiler saw
   TakeArrayAddress = 15,
   TakeTextAddress = 22,
+  AssignToOperand = 16,  // a string array hands its texts to the operand
   AssignInteger = 17,
   ObjectFromInteger = 18,
   Power = 21,

@@ -1,0 +1,115 @@
+#include "value/builtin/file_handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace kavolt::value {
+namespace {
+
+constexpr mode_t kNewFilePermissions = 0666;
+
+std::vector<const FileHandle*> claims;
+
+bool Tolerates(OpenMode holder, OpenMode other) {
+  return (!other.Reads() || holder.LetsOthersRead()) &&
+         (!other.Writes() || holder.LetsOthersWrite());
+}
+
+bool HasAccess(OpenMode mode) { return mode.Reads() || mode.Writes(); }
+
+int OpenFlags(OpenMode mode) {
+  int flags = !mode.Writes() ? O_RDONLY : mode.Reads() ? O_RDWR : O_WRONLY;
+  if (mode.Has(OpenMode::kCreate)) flags |= O_CREAT;
+  if (mode.Has(OpenMode::kNotInherited)) flags |= O_CLOEXEC;
+  return flags;
+}
+
+}  // namespace
+
+FileCause LastSystemCause() {
+  switch (errno) {
+    case ENOENT:
+      return FileCause::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EXDEV:
+      return FileCause::BadPath;
+    case EMFILE:
+    case ENFILE:
+      return FileCause::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+      return FileCause::AccessDenied;
+    case EBADF:
+      return FileCause::InvalidFile;
+    case ESPIPE:
+    case EINVAL:
+      return FileCause::BadSeek;
+    case EIO:
+      return FileCause::HardIo;
+    case EBUSY:
+    case ETXTBSY:
+      return FileCause::SharingViolation;
+    case EAGAIN:
+      return FileCause::LockViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileCause::DiskFull;
+    default:
+      return FileCause::Generic;
+  }
+}
+
+FileCause FileHandle::Open(const std::filesystem::path& path, OpenMode mode) {
+  mode_ = mode;
+  descriptor_ = ::open(path.c_str(), OpenFlags(mode), kNewFilePermissions);
+  if (!IsOpen()) {
+    const FileCause cause = LastSystemCause();
+    const bool lacksFolder =
+        path.has_parent_path() && ::access(path.parent_path().c_str(), F_OK) != 0;
+    return cause == FileCause::FileNotFound && lacksFolder ? FileCause::BadPath : cause;
+  }
+  const FileCause cause = Claim(path);
+  if (cause != FileCause::None) Close();
+  return cause;
+}
+
+// The file is emptied only once it is certain that it may be opened.
+FileCause FileHandle::Claim(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return LastSystemCause();
+  if (S_ISDIR(status.st_mode)) return FileCause::AccessDenied;
+  if (!S_ISREG(status.st_mode)) return FileCause::None;
+
+  const bool truncates = mode_.Has(OpenMode::kCreate) && !mode_.Has(OpenMode::kNoTruncate);
+  identity_ = {status.st_dev, status.st_ino};
+  for (const FileHandle* other : claims) {
+    if (other->identity_ != identity_) continue;
+    const bool shared = Tolerates(other->mode_, mode_) && Tolerates(mode_, other->mode_) &&
+                        (!truncates || other->mode_.LetsOthersWrite());
+    if (!shared && (HasAccess(mode_) || truncates)) return FileCause::SharingViolation;
+  }
+  if (truncates && ::truncate(path.c_str(), 0) != 0) return LastSystemCause();
+  if (HasAccess(mode_)) claims.push_back(this);
+  return FileCause::None;
+}
+
+FileCause FileHandle::Close() {
+  return !IsOpen() || ::close(Release()) == 0 ? FileCause::None : LastSystemCause();
+}
+
+int FileHandle::Release() {
+  std::erase(claims, this);
+  return std::exchange(descriptor_, kClosed);
+}
+
+}  // namespace kavolt::value
