@@ -1,0 +1,208 @@
+// Turns a formula into an export that follows abi::FitFunction:
+//
+//   KAVOLT_CURVE(MicMent, kSequential, T vMax, T km) { return vMax * x / (km + x); }
+//
+// T is double for the value and a dual number for the derivatives. A formula fails by giving a
+// result that is not finite.
+#pragma once
+
+#include <algorithm>
+#include <utility>
+
+#include "abi/fit_function.h"
+#include "abi/missing.h"
+#include "abi/script_object.h"
+#include "fit/functions/steps.h"
+
+namespace kavolt::fitfuncs {
+
+// The ways in which the functions differ, apart from their formulas.
+using Traits = unsigned;
+
+// Asked for both value and derivatives, a function gives only the value, unless it is sequential.
+// Asked for neither, it answers 0, unless it echoes.
+inline constexpr Traits kExclusive = 0;
+inline constexpr Traits kSequential = 1 << 0;
+inline constexpr Traits kEchoes = 1 << 1;  // the low byte of the flags
+
+// What a function without derivatives does when asked for them.
+inline constexpr Traits kIgnoresDerivatives = 1 << 2;  // answers 0
+inline constexpr Traits kRefusesDerivatives = 1 << 3;  // answers 1
+inline constexpr Traits kMarksDerivatives = 1 << 4;    // answers 1 and marks them as missing
+inline constexpr Traits kHidesDerivatives = 1 << 5;    // has them, but does not say so
+
+// A failed derivative step marks the value and every derivative, but for these.
+inline constexpr Traits kMarksValueOnly = 1 << 6;
+inline constexpr Traits kKeepsOffset = 1 << 7;  // the first derivative is 1
+
+// One undefined derivative is marked, and is no failure without this.
+inline constexpr Traits kNeedsAllDerivatives = 1 << 8;
+
+inline constexpr Traits kChecksCount = 1 << 9;  // the value step fails without parameters
+inline constexpr Traits kTrailingTerms = 1 << 10 | kChecksCount;  // those not given count as 0
+
+constexpr bool Has(Traits traits, Traits trait) { return (traits & trait) == trait; }
+
+// The arguments that the functions use. The arrays count from 1.
+struct Call {
+  std::int32_t flags;
+  int count;
+  const double* p;
+  const double* x;
+  double* y;
+  double* dydp;
+};
+
+// The answer to a call that asks for neither value nor derivatives, if the function echoes.
+constexpr std::int32_t Echo(const Call& call) { return call.flags & 0xFF; }
+
+namespace detail {
+
+inline std::int32_t FailValue(const Call& call) {
+  call.y[1] = kMissingValue;
+  return abi::kFitFailed;
+}
+
+// Marks the derivatives first, ..., first + count - 1.
+inline std::int32_t FailDerivatives(const Call& call, Traits traits, int first, int count) {
+  if (!Has(traits, kMarksValueOnly)) {
+    std::fill_n(call.dydp + first, count, kMissingValue);
+    call.dydp[1] = Has(traits, kKeepsOffset) ? 1 : kMissingValue;
+  }
+  return FailValue(call);
+}
+
+// False if one of them had to be marked.
+template <std::size_t N>
+bool StoreSlopes(const Dual<N>& number, double* dydp) {
+  bool areAllDefined = true;
+  for (double slope : number.slopes) {
+    areAllDefined &= std::isfinite(slope);
+    *dydp++ = std::isfinite(slope) ? slope : kMissingValue;
+  }
+  return areAllDefined;
+}
+
+// The formula at x and p[0], ..., p[N - 1].
+template <class T, std::size_t N, class Formula>
+T Apply(const Formula& formula, double x, const double* p) {
+  return [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>)->T {
+    if constexpr (kDerives<T>) {
+      return formula(x, T::Variable(p[kIndex], kIndex)...);
+    } else {
+      return formula(x, p[kIndex]...);
+    }
+  }
+  (std::make_index_sequence<N>());
+}
+
+template <Traits kTraits, std::size_t N, class Formula>
+struct Curve {
+  static int MarkedCount(const Call&) { return N; }
+
+  std::int32_t Value(const Call& call) const {
+    if (Has(kTraits, kChecksCount) && call.count <= 0) return FailValue(call);
+    double p[N] = {};
+    std::copy_n(call.p + 1, Has(kTraits, kTrailingTerms) ? std::min<int>(call.count, N) : N, p);
+    call.y[1] = Apply<double, N>(formula, call.x[1], p);
+    return std::isfinite(call.y[1]) ? abi::kFitServed : FailValue(call);
+  }
+
+  std::int32_t Derivatives(const Call& call) const {
+    const auto y = Apply<Dual<N>, N>(formula, call.x[1], call.p + 1);
+    if (!std::isfinite(y.value)) return FailDerivatives(call, kTraits, 1, N);
+    call.y[1] = y.value;
+    const bool areAllDefined = StoreSlopes(y, call.dydp + 1);
+    return areAllDefined || !Has(kTraits, kNeedsAllDerivatives) ? abi::kFitServed : abi::kFitFailed;
+  }
+
+  Formula formula;
+};
+
+// A baseline p[1] and as many peaks as there are whole groups of N parameters after it.
+template <Traits kTraits, std::size_t N, class Formula>
+struct Peaks {
+  static int MarkedCount(const Call& call) { return std::max(call.count, 1); }
+
+  std::int32_t Value(const Call& call) const { return Sum<double>(call); }
+  std::int32_t Derivatives(const Call& call) const { return Sum<Dual<N>>(call); }
+
+  template <class T>
+  std::int32_t Sum(const Call& call) const {
+    if (call.count <= 0) return FailValue(call);
+    if (kDerives<T>) call.dydp[1] = 1;
+    double sum = call.p[1];
+    double* alone = call.y + 2;
+    for (int first = 2; first + int{N} - 1 <= call.count; first += N) {
+      const T peak = Apply<T, N>(formula, call.x[1], call.p + first);
+      if (!std::isfinite(ValueOf(peak))) {
+        return kDerives<T> ? FailDerivatives(call, kTraits, first, N) : FailValue(call);
+      }
+      sum += * alone++ = ValueOf(peak);
+      if constexpr (kDerives<T>) StoreSlopes(peak, call.dydp + first);
+    }
+    call.y[1] = sum;
+    return abi::kFitServed;
+  }
+
+  Formula formula;
+};
+
+template <class... Parameters>
+constexpr std::size_t CountParameters(double (*)(double, Parameters...)) {
+  return sizeof...(Parameters);
+}
+
+}  // namespace detail
+
+// Serves a call with a Curve or Peaks of N parameters.
+template <template <Traits, std::size_t, class> class Model, Traits kTraits, std::size_t N,
+          class Formula>
+std::int32_t Serve(const Call& call, Formula formula) {
+  constexpr bool kHasDerivatives =
+      (kTraits & (kIgnoresDerivatives | kRefusesDerivatives | kMarksDerivatives)) == 0;
+  if ((call.flags & abi::kFitQuery) != 0)
+    return kHasDerivatives && !Has(kTraits, kHidesDerivatives);
+
+  const Model<kTraits, N, Formula> model{formula};
+  const bool wantsDerivatives = (call.flags & abi::kFitDerivatives) != 0;
+  if ((call.flags & abi::kFitValue) != 0) {
+    const std::int32_t result = model.Value(call);
+    if (result != abi::kFitServed || !wantsDerivatives || !Has(kTraits, kSequential)) return result;
+  }
+  if (!wantsDerivatives) return Has(kTraits, kEchoes) ? Echo(call) : abi::kFitServed;
+  if constexpr (kHasDerivatives) return model.Derivatives(call);
+  if (Has(kTraits, kMarksDerivatives)) {
+    return detail::FailDerivatives(call, kTraits, 1, model.MarkedCount(call));
+  }
+  return Has(kTraits, kRefusesDerivatives) ? abi::kFitFailed : abi::kFitServed;
+}
+
+using detail::Curve;
+using detail::Peaks;
+
+}  // namespace kavolt::fitfuncs
+
+// An export whose body follows, and sees its arguments as `call`.
+#define KAVOLT_FIT_FUNCTION(name)                                                             \
+  static std::int32_t Serve##name(const Call& call);                                          \
+  KAVOLT_EXPORT std::int32_t name(std::int32_t flags, abi::HostCallback, std::int16_t count,  \
+                                  std::int32_t, std::int32_t, const double* p, const double*, \
+                                  const double* x, double* y, double* dydp) {                 \
+    return Serve##name({flags, count, p, x, y, dydp});                                        \
+  }                                                                                           \
+  static std::int32_t Serve##name(const Call& call)
+
+#define KAVOLT_FORMULA(Model, name, traits, ...)                                     \
+  template <class T>                                                                 \
+  static inline T name##Formula(double x, __VA_ARGS__);                              \
+  KAVOLT_FIT_FUNCTION(name) {                                                        \
+    return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(     \
+        call, [](const auto&... arguments) { return name##Formula(arguments...); }); \
+  }                                                                                  \
+  template <class T>                                                                 \
+  static inline T name##Formula([[maybe_unused]] double x, __VA_ARGS__)
+
+// The body that follows gives the curve, or one peak without the baseline, at `x`.
+#define KAVOLT_CURVE(name, traits, ...) KAVOLT_FORMULA(Curve, name, traits, __VA_ARGS__)
+#define KAVOLT_PEAK(name, traits, ...) KAVOLT_FORMULA(Peaks, name, traits, __VA_ARGS__)

@@ -1,0 +1,110 @@
+// Curves whose parameters are points that they pass through, (xa, ya) and (xb, yb), in the place of
+// their own coefficients.
+
+#include "fit/functions/convention.h"
+
+namespace kavolt::fitfuncs {
+
+KAVOLT_CURVE(LogarithmEVP, kEchoes, T xa, T ya) {
+  const T shift = ExpOrZero(ya);
+  return Overflowed(shift) ? ya : Ln(x - xa - shift);
+}
+
+KAVOLT_CURVE(Reciprocal0EVP, kEchoes, T xa, T ya) {
+  return Where(xa != 0 && ya != 0, 1 / (1 + x * (1 / ya - 1) / xa));
+}
+
+KAVOLT_CURVE(Reciprocal1EVP, kEchoes, T xa, T ya) { return ya / (1 + ya * (x - xa)); }
+
+KAVOLT_CURVE(ExponentEVP, kEchoes, T xa, T ya) { return ya * Exp(x - xa); }
+
+KAVOLT_CURVE(Exponent2EVP, kEchoes, T xa, T ya) {
+  return Where(ya > 0 && xa != 0, Pow(ya, x / xa));
+}
+
+KAVOLT_CURVE(Exponent3EVP, kEchoes | kNeedsAllDerivatives, T xa, T ya) {
+  return Where(ya < 1, xa == 0 ? WithoutDerivatives(T(0), xa, ya) : 1 - Pow(1 - ya, x / xa));
+}
+
+KAVOLT_CURVE(PowerEVP, kEchoes, T xa, T ya) {
+  if (!(x > 0 && xa > 0 && ya > 0)) return kUndefined;
+  return xa == 1 ? Where(ya == 1, WithoutDerivatives(T(1), xa, ya)) : Pow(ya, Ln(x) / Ln(xa));
+}
+
+KAVOLT_CURVE(ParetoEVP, kEchoes, T xa, T ya) {
+  if (!(x > 0 && xa > 0 && ya < 1)) return kUndefined;
+  return xa == 1 ? WithoutDerivatives(T(0), ya) : 1 - Pow(1 - ya, Ln(x) / Ln(xa));
+}
+
+KAVOLT_CURVE(Log2P1EVP, kEchoes | kMarksValueOnly, T xa, T ya, T b) {
+  return b * Ln(x - xa + Exp(ya / b));
+}
+
+KAVOLT_CURVE(Log2P2EVP, kEchoes, T xa, T ya, T xb, T yb) {
+  return Ln(((x - xa) * Exp(yb) + (xb - x) * Exp(ya)) / (xb - xa));
+}
+
+KAVOLT_CURVE(BoxLucas1EVP, kEchoes, T xa, T ya, T b) {
+  const T rise = Where(b > 0 && xa != 0, ya * (1 - Pow(b, x)));
+  const T atAnchor = PowerOrZero(b, xa);
+  return Overflowed(atAnchor) ? 0 * rise : rise / (1 - atAnchor);
+}
+
+KAVOLT_CURVE(Exp2PEVP, kEchoes | kMarksValueOnly, T xa, T ya, T xb, T yb) {
+  const T u = (x - xb) / (xa - xb);
+  return Where(ya > 0 && yb > 0 && xa != xb, Pow(ya, u) * Pow(yb, 1 - u));
+}
+
+KAVOLT_CURVE(FreundlichEVP, kEchoes, T xa, T ya, T xb, T yb) {
+  return Where(xa > 0 && xb > 0 && ya > 0 && yb > 0 && xa != xb,
+               ya * Pow(yb / ya, Ln(x / xa) / Ln(xb / xa)));
+}
+
+KAVOLT_CURVE(HyperbolaEVP, kEchoes, T xa, T ya, T xb, T yb) {
+  return x * ya * yb * (xb - xa) / (ya * xb * (x - xa) + xa * yb * (xb - x));
+}
+
+KAVOLT_CURVE(ReciprocalEVP, kEchoes, T xa, T ya, T xb, T yb) {
+  return (xb - xa) * ya * yb / ((x - xa) * ya + (xb - x) * yb);
+}
+
+KAVOLT_CURVE(Ratkowsky2P1EVP, kEchoes, T xa, T ya, T a) {
+  return Where(ya < 1 && 1 + a * xa != 1, 1 - Pow(1 - ya, Ln(1 + a * x) / Ln(1 + a * xa)));
+}
+
+KAVOLT_CURVE(Ratkowsky2P2EVP, kEchoes, T xa, T ya, T b) {
+  return Where(x > 0 && xa > 0, ya * (1 - Pow(x, -b)) * (1 - Pow(xa, -b)));
+}
+
+KAVOLT_CURVE(Ratkowsky2P3EVP, kEchoes, T xa, T ya, T b) {
+  const T ratio = (1 + x) / (1 + xa);
+  return Where(xa != -1 && ratio > 0, ya * Pow(ratio, b));
+}
+
+KAVOLT_CURVE(Freundlich3PEVP1, kEchoes | kMarksValueOnly, T xa, T ya, T b, T c) {
+  return Where(x > 0 && xa > 0, ya + b * (Pow(x, c) - Pow(xa, c)));
+}
+
+KAVOLT_CURVE(Freundlich3PEVP2, kEchoes | kMarksDerivatives, T a, T xa, T ya, T xb, T yb) {
+  return Where(xa > 0 && xb > 0 && xa != xb && ya != a,
+               a + (ya - a) * Pow((yb - a) / (ya - a), Ln(x / xa) / Ln(xb / xa)));
+}
+
+KAVOLT_CURVE(FreundlichEXTEVP, kEchoes, T xa, T ya, T b, T c) {
+  return Where(x > 0 && xa > 0, ya * Pow(x, b * Pow(x, -c)) / Pow(xa, b * Pow(xa, -c)));
+}
+
+KAVOLT_CURVE(BlNeldEVP, kEchoes | kMarksDerivatives, T xa, T ya, T xb, T yb, T c) {
+  const T blend = (x - xa) * Pow(ya, c) + (xb - x) * Pow(yb, c);
+  return Where(xa > 0 && xb > xa && ya > 0 && yb > 0 && blend != 0,
+               ya * yb * Pow((xb - xa) / blend, 1 / c));
+}
+
+KAVOLT_CURVE(HarrisEVP, kEchoes | kMarksDerivatives, T xa, T ya, T xb, T yb, T c) {
+  const T u = Pow(x, c);
+  const T ua = Pow(xa, c);
+  const T ub = Pow(xb, c);
+  return Where(xa != xb, ya * yb * (ub - ua) / ((ub - u) * yb + (u - ua) * ya));
+}
+
+}  // namespace kavolt::fitfuncs

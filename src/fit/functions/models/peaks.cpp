@@ -1,0 +1,143 @@
+// Peaks on a baseline. Most leave out a peak of size 0, whatever its other parameters are.
+
+#include <numbers>
+
+#include "fit/functions/convention.h"
+#include "fit/functions/special_functions.h"
+
+namespace kavolt::fitfuncs {
+namespace {
+
+constexpr double kRootOfHalfPi = 1.253314137316;
+constexpr double kRootOfTwoPi = 2.506628274631;
+constexpr double kTwoOverPi = 2 * std::numbers::inv_pi;
+constexpr double kRootOfLn2 = 0.832554611;
+
+// The height of a Gaussian whose area and full width at half height are 1.
+constexpr double kUnitGaussHeight = 0.939437278;
+
+// Shapes of area 1 and full width w at half height, mixed in the proportion mu.
+double PseudoVoigt(double d, double wG, double wL, double mu) {
+  const double gauss = kUnitGaussHeight / wG * Exp(-2.77258872 * d * d / (wG * wG));
+  const double lorentz = 0.636619772 * wL / (wL * wL + 4 * d * d);
+  return Where(wG > 0 && wL > 0, (1 - mu) * gauss + mu * lorentz);
+}
+
+// A Gaussian of area 1, corrected by Hermite polynomials of degree 3, 4 and 6.
+double HermitePeak(double z, double w, double h3, double h4, double h6) {
+  const double z2 = z * z;
+  const double series = 1 + h3 * z * (z2 - 3) + h4 * Horner(z2, 3.0, -6.0, 1.0) +
+                        h6 * Horner(z2, -15.0, 45.0, -15.0, 1.0);
+  return Where(w != 0, Exp(-z2 / 2) * series / (2.506628275 * w));
+}
+
+}  // namespace
+
+KAVOLT_PEAK(Gauss, kSequential, T xc, T w, T area) {
+  if (area == 0) return 0;
+  if (kDerives<T> ? w <= 0 : w == 0) return kUndefined;
+  return area / (w * kRootOfHalfPi) * ExpOrZero(-2 * Square((x - xc) / w));
+}
+
+// Only the first peak must have a positive width.
+KAVOLT_FIT_FUNCTION(Lorentz) {
+  return Serve<Peaks, kSequential, 3>(call, [&](double x, auto xc, auto w, auto area) {
+    return Where(call.p[3] > 0, kTwoOverPi * area * w / (4 * Square(x - xc) + w * w));
+  });
+}
+
+KAVOLT_PEAK(LogNormal, kKeepsOffset, T xc, T w, T area) {
+  if (area == 0) return 0;
+  return Where(w > 0, area / (kRootOfTwoPi * w * x) * Exp(-Square((Ln(x) - Ln(xc)) / w) / 2));
+}
+
+KAVOLT_PEAK(Extreme, kMarksValueOnly, T xc, T w, T height) {
+  if (height == 0) return 0;
+  const T z = (x - xc) / w;
+  return Where(w > 0, height * ExpOrZero(1 - ExpOrZero(-z) - z));
+}
+
+KAVOLT_PEAK(GaussAmp, kMarksDerivatives, T xc, T w, T height) {
+  return Scaled(height, Where(w != 0, Exp(-Square((x - xc) / w) / 2)));
+}
+
+KAVOLT_PEAK(LogisticPK, kMarksDerivatives, T xc, T w, T height) {
+  const T c = ExpOrZero((xc - x) / w);
+  return Scaled(height, Where(w > 0, OverOnePlus(4 * OverOnePlus(c, c), c)));
+}
+
+KAVOLT_PEAK(InversePoly, kSequential | kRefusesDerivatives, T xc, T w, T height, T a1, T a2, T a3) {
+  return Scaled(height, Where(w > 0, 1 / Horner(Square(2 * (x - xc) / w), 1.0, a1, a2, a3)));
+}
+
+KAVOLT_PEAK(Voigt5, kRefusesDerivatives, T xc, T area, T wG, T wL) {
+  const T kernel = VoigtKernel(2 * kRootOfLn2 * (x - xc) / wG, kRootOfLn2 * wL / wG);
+  return Scaled(area, Where(wG != 0 && wL != 0, kUnitGaussHeight / wG * kernel));
+}
+
+KAVOLT_PEAK(PseudoVoigt1, kRefusesDerivatives, T xc, T area, T w, T mu) {
+  return Scaled(area, PseudoVoigt(x - xc, w, w, mu));
+}
+
+KAVOLT_PEAK(PseudoVoigt2, kRefusesDerivatives, T xc, T area, T wG, T wL, T mu) {
+  return Scaled(area, PseudoVoigt(x - xc, wG, wL, mu));
+}
+
+// A single peak without a baseline.
+KAVOLT_CURVE(PearsonVII, kIgnoresDerivatives, T xc, T a, T w, T m) {
+  const T spread = Pow(2.0, 1 / m) - 1;
+  const T height =
+      2 * std::sqrt(spread) * (FitFuncGamma(m) / FitFuncGamma(m - 0.5)) / (std::numbers::pi * w);
+  return a * height * Pow(4 * spread * Square((x - xc) / w) + 1, -m);
+}
+
+// The shape is e^f erfc(g) with f = g^2 - z^2 / 2. For large g the two factors leave the range of
+// double in opposite directions, so they are never formed apart.
+KAVOLT_PEAK(GaussianMod, kRefusesDerivatives, T area, T xc, T w, T t0) {
+  const T z = (x - xc) / w;
+  const T ratio = w / t0;
+  const T g = -0.707106781 * (z - ratio);
+  const T shape = g >= 0 ? FitFuncErfcScaled(g, Exp(-z * z / 2))
+                         : Exp(ratio * (ratio / 2 - z)) * FitFuncErfc(g);
+  return Scaled(area, Where(w > 0 && t0 != 0, shape / (2 * t0)));
+}
+
+KAVOLT_PEAK(GramCharlier, kRefusesDerivatives, T xc, T area, T w, T a3, T a4) {
+  return Scaled(area, HermitePeak((x - xc) / w, w, a3 / 6, a4 / 24, 0));
+}
+
+KAVOLT_PEAK(EdgeworthCramer, kRefusesDerivatives, T xc, T area, T w, T a3, T a4) {
+  return Scaled(area, HermitePeak((x - xc) / w, w, a3 / 6, a4 / 24, a3 * a3 / 72));
+}
+
+KAVOLT_PEAK(CheslerCram, kRefusesDerivatives, T xc1, T height, T w, T k2, T xc2, T b, T k3, T xc3) {
+  const T onset = 1 - 0.5 * (1 - std::tanh(k2 * (x - xc2)));
+  const T tail = Exp(-k3 * std::max(x - xc3, 0.0));
+  return Scaled(height, Where(w != 0, Exp(-Square(x - xc1) / (2 * w)) + b * onset * tail));
+}
+
+KAVOLT_PEAK(AsymDblSig, kRefusesDerivatives, T xc, T height, T w1, T w2, T w3) {
+  const T rise = ExpOrZero(-(x - xc + w1 / 2) / w2);
+  const T fall = ExpOrZero(-(x - xc - w1 / 2) / w3);
+  return Scaled(height, Where(w2 != 0 && w3 != 0, OverOnePlus(1 - OverOnePlus(1.0, fall), rise)));
+}
+
+KAVOLT_PEAK(Weibull3, kRefusesDerivatives, T xc, T height, T w, T c) {
+  const T q = (c - 1) / c;
+  const T u = Pow(q, 1 / c) + (x - xc) / w;
+  const T power = Pow(u, c - 1);
+  return Scaled(height, Where(w != 0 && c != 0, power * Pow(q, -q) * Exp(q - power * u)));
+}
+
+KAVOLT_PEAK(Giddings, kRefusesDerivatives, T xc, T w, T area) {
+  const T damped = FitFuncBesselI1(2 * std::sqrt(x * xc) / w, -(x + xc) / w);
+  return Scaled(area, std::sqrt(xc / x) * damped / w);
+}
+
+KAVOLT_PEAK(Beta, kRefusesDerivatives, T xc, T height, T w, T a, T b) {
+  const T d = (x - xc) * (a + b - 2) / w;
+  return Scaled(height, Where(height > 0 && w > 0 && a > 1 && b > 1,
+                              Pow(1 + d / (a - 1), a - 1) * Pow(1 - d / (b - 1), b - 1)));
+}
+
+}  // namespace kavolt::fitfuncs
