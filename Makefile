@@ -1,6 +1,8 @@
 # A thin front for the CMake presets. Each target installs the packages it needs.
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+SECONDS ?= 600
 RELEASE := build/release
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
@@ -10,7 +12,8 @@ define build
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
-.PHONY: all demo test test-postgresql sanitize bench accuracy format format-check lint clean
+.PHONY: all demo test test-postgresql sanitize bench accuracy fuzz install \
+  format format-check lint clean
 
 all: packages-build
 	$(call build,release,product)
@@ -38,6 +41,13 @@ accuracy: packages-build
 	@test -n "$(DATA)" || { echo "usage: make accuracy DATA=<folder of NIST StRD files>"; exit 2; }
 	$(call build,release,kavolt-accuracy)
 	$(RELEASE)/bin/kavolt-accuracy "$(DATA)"
+
+fuzz: packages-build packages-fuzz
+	$(call build,fuzz,fuzzers)
+	tools/run-fuzzers $(SECONDS) $(JOBS) $(ONLY)
+
+install: all
+	cmake --install $(RELEASE) --prefix "$(PREFIX)"
 
 format: packages-lint
 	@clang-format -i $(SOURCES)

@@ -27,6 +27,7 @@ function(kavolt_add_shared name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
   target_link_libraries(${name} PUBLIC kavolt_abi ${ARG_LIBRARIES})
   add_dependencies(product ${name})
+  install(TARGETS ${name} EXPORT Kavolt DESTINATION lib/kavolt)
 endfunction()
 
 # A library that is loaded by name: lib/kavolt/<name>.so.
@@ -46,6 +47,7 @@ endfunction()
 function(kavolt_add_plugin name)
   kavolt_add_module(${name} ${ARGN})
   add_dependencies(product ${name})
+  install(TARGETS ${name} DESTINATION lib/kavolt)
 endfunction()
 
 # A program; PLUGINS are built with it, since it loads them when it runs.
