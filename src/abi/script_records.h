@@ -8,15 +8,13 @@ namespace kavolt::abi {
 // The text variables are %A to %Z.
 inline constexpr int kTextVariableCount = 26;
 
-<<<<<<< HEAD
 inline constexpr int kSeparatorRefused = -1;
-=======
+
 // The bits of the style with which a text is shown.
 inline constexpr std::uint32_t kTextToLog = 1;
 inline constexpr std::uint32_t kTextEndsLine = 8;
 inline constexpr std::uint32_t kTextAsNotice = 16;
 inline constexpr std::uint32_t kTextAsWarning = 32;
->>>>>>> 70d835a (Add strings, string arrays, files and variants to the value library)
 
 struct NumberFormat {
   char* buffer;

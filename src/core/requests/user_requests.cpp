@@ -1,16 +1,11 @@
 // The user's side: the results log, failures, the stop request and the folders.
 
-<<<<<<< HEAD
 #include "abi/fit_function.h"
-#include "core/requests/request_table.h"
-#include "coreutil/progress.h"
-#include "platform/files.h"
-=======
 #include "abi/script_records.h"
 #include "core/requests/request_table.h"
 #include "coreutil/progress.h"
+#include "platform/files.h"
 #include "platform/messages.h"
->>>>>>> 70d835a (Add strings, string arrays, files and variants to the value library)
 
 namespace kavolt::core {
 namespace {

@@ -83,13 +83,10 @@ std::string_view Describe(Error error) {
       return "the column does not allow the change";
     case Error::WrongElements:
       return "an argument has the wrong element type";
-<<<<<<< HEAD
     case Error::NeedsDoubleMatrix:
       return "the destination must be a matrix of doubles";
-=======
     case Error::EmptyPlaceholder:
       return "the node does not exist";
->>>>>>> 70d835a (Add strings, string arrays, files and variants to the value library)
     case Error::NotAvailable:
       return "this kind of value does not have the method";
     case Error::ElementType:
