@@ -43,6 +43,10 @@ bool CHostMatrixProxy::SetCoordinateRange(abi::MatrixRange range, bool redraw, i
   return Request(abi::Request::ExchangeMatrixRange, &range, access);
 }
 
+int CHostMatrixProxy::Trim(TrimSide side, std::int32_t options) {
+  return CDataset::Trim(side, options & abi::TrimOptions::kWholePoints);
+}
+
 void CHostMatrixProxy::OnStorageChanged() {
   size_ = {};
   Request(abi::Request::GetMatrixSize, &size_);

@@ -27,6 +27,9 @@ class CHostMatrixProxy : public CDataset {
   // Refuses ends that are missing or equal.
   bool SetCoordinateRange(abi::MatrixRange range, bool redraw, int axis);
 
+  // Only narrows the used rows: the cells of a matrix are never moved or given up.
+  int Trim(TrimSide side, std::int32_t options) override;
+
   void OnStorageChanged() override;
 
  private:

@@ -76,6 +76,7 @@ TEST_F(BoundMatrix, BindsOnlyToAMatrixThatFits) {
   EXPECT_EQ(m[1].Call("Attach", {"S_A"}), 0);
   EXPECT_EQ(m[1].Call("Attach", {"Nothing"}), 0);
   EXPECT_EQ(m[1].Call("Attach", {"grid"}), 1);
+  EXPECT_EQ(m[1].Call<std::string>("GetName"), "Grid");
   EXPECT_EQ(m[0].TryCall("GetName"), Error::Refused);
   EXPECT_EQ(m[0].TryApply(OpCode::Assign, 1), Error::NotAllocated);
   EXPECT_EQ(m[0].TryCall("GetXFrom"), Error::Failed);
@@ -106,6 +107,15 @@ TEST_F(BoundMatrix, ARefusedSizeIsReportedAndLosesNothing) {
   EXPECT_EQ(m.TryCall("RemoveEmptyRows", {0}), Error::Failed);
   EXPECT_EQ(m.TryCall("SetXTo", {HUGE_VAL}), Error::Failed);
   EXPECT_EQ(RowsOf(host), (Rows{{M, M}}));
+}
+
+TEST_F(BoundMatrix, TrimmingNarrowsTheUsedRowsButKeepsEveryCell) {
+  core::Matrix& host = HostMatrix("Grid", {{M, 1}, {2, M}});
+  const Value m = Bound("Grid");
+  m.Call("SetRange", {1, abi::TrimOptions::kMoveUp});
+  m.Call("SetRange", {0, abi::TrimOptions::kDrop});
+  EXPECT_EQ(host.Data().Rows(), (abi::RowRange{1, 3}));
+  EXPECT_EQ(RowsOf(m), (Rows{{M, 1}, {2, M}}));
 }
 
 TEST_F(BoundMatrix, MapsCoordinatesToElements) {

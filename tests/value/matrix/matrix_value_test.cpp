@@ -79,6 +79,14 @@ TEST_F(MatrixValue, SubscriptsAreChecked) {
   EXPECT_EQ(RowsOf(flat), (Rows{{1, 2}}));
 }
 
+TEST_F(MatrixValue, APointerReachesTheElementsRowByRow) {
+  const Value m = Matrix({{1, 2}, {3, 4}}, type::kShort);
+  const Value pointer = values.CreatePointer({type::kShort});
+  pointer.Assign(m);
+  pointer[2].Assign(9);
+  EXPECT_EQ(RowsOf(m), (Rows{{1, 2}, {9, 4}}));
+}
+
 TEST_F(MatrixValue, ElementsConvertByWidth) {
   const std::tuple<nubo::TypeCode, double, double> stores[] = {{type::kByte, 300, 44},
                                                                {type::kShort, 70000, 4464},
@@ -203,6 +211,18 @@ TEST_F(MatrixValue, ReadsAnArrayOfColumnsOnlyIfAllOfThemFit) {
   for (const auto& [array, error] : refused) EXPECT_EQ(m->FromVariantArray(array, {}), error);
   EXPECT_EQ(m->FromSafeArray(first, {}, 2, 2), Error::MatrixSubscript);
   EXPECT_EQ(RowsOf(m), (Rows{{1, 3}, {44, 4}}));
+}
+
+TEST_F(MatrixValue, ExchangesWithAVariantValue) {
+  const Rows rows = {{1, 2, 3}, {4, 5, 6}};
+  const Value variant = Create(type::kVariant);
+  const Value m = Empty(type::kInt);
+  EXPECT_EQ(m.Call("SetFromVariantArg", {variant}), 0);
+  Matrix(rows).CallInto(&*variant, "GetAsVariant");
+  EXPECT_EQ(m.Call("SetFromVariantArg", {variant}), 1);
+  EXPECT_EQ(RowsOf(m), rows);
+  m.Apply({OpCode::Subtract, OperatorWord::kNegate}, variant);
+  EXPECT_EQ(RowsOf(m), (Rows{{2, 4, 6}, {8, 10, 12}}));
 }
 
 }  // namespace
