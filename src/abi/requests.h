@@ -43,6 +43,36 @@ enum class Request : std::int32_t {
   LocateLibrary = 4156,    // (buffer, name without extension)
   LocateFile = 4171,  // (buffer, relative path) finds it in the core's folders, the user's first
 
+  // The fitter itself (fit_records.h).
+  GetVariable = 4104,     // (name, double); refused for a name that is no variable
+  RowComputed = 4120,     // (row, flags) a chance to redraw; refused by a core that does not draw
+  TypeLine = 4127,        // (text, -) as the script command type
+  PublishSetting = 4151,  // (name, double) becomes a variable
+  ShowFitError = 12309,   // (code, optional text)
+  ShowFitStatus = 12310,  // (FitStatus, optional text)
+  RegisterFitObject = 16385,    // (address, -)
+  UnregisterFitObject = 16386,  // (-, -)
+  FindFitObject = 16388,        // (pointer that receives the address, -)
+
+  // Windows and graphs (fit_records.h). Layers count from 1.
+  AddLabel = 4126,        // (options such as "-N NAME" and then the text, -) on the active layer
+  GetWindowName = 4130,   // (handle, buffer)
+  FindWindow = 4131,      // (name, optional handle to fill) -> WindowKind
+  GetActiveLayer = 4141,  // (-, handle to fill) -> its number; 0 if the window is no graph
+  ActivateLayer = 4142,   // (name of the graph, number)
+  MakeWindowName = 4169,  // (buffer, WindowKind) makes the name one that such a window can have
+  PlotDataset = 12291,    // (handle, optional PlotStyle) in the active layer
+
+  // Datasets for a fit's output (fit_records.h).
+  PrepareOutput = 12292,        // (handle, -) blanks the cells
+  CreateOutputDataset = 12297,  // (name, row count) -> handle; an existing dataset is blanked
+  LocateColumn = 12312,         // (ColumnPlace, -)
+  GetErrorBars = 13325,         // (handle, -) -> handle
+  NameColumnsBeside = 13334,    // (handle, ColumnNames)
+  SetComment = 13386,           // (handle, text)
+  GetSheetName = 13388,         // (handle, buffer); refused outside the worksheets
+  CreateOutputColumn = 24579,   // (OutputColumn, name); a name that is taken gets a number
+
   // Folders. The paths end in a slash.
   GetProgramFolder = 4112,  // (buffer, -) the shipped files, which are never written
   GetUserFolder = 4129,     // (buffer, -)
@@ -62,6 +92,8 @@ enum class Request : std::int32_t {
   SetImplicitX = 12293,  // (handle, ImplicitX)
   SetX = 12294,          // (handle, handle of the x dataset)
   GetX = 12295,          // (handle, optional ImplicitX) -> handle, or null and the record filled
+  ShareX = 12298,        // (handle, handle of the dataset whose x values it is to have too)
+  GetPlottedX = 12301,   // as GetX, for the dataset's plot
 
   // The scale of the x axis (dataset_records.h).
   ExchangeScaleMode = 12299,  // (-, ScaleMode) -> the mode before

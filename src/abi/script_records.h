@@ -16,6 +16,10 @@ inline constexpr std::uint32_t kTextEndsLine = 8;
 inline constexpr std::uint32_t kTextAsNotice = 16;
 inline constexpr std::uint32_t kTextAsWarning = 32;
 
+// Until a script gives them a text, these two name the active dataset and the active window.
+inline constexpr int kActiveDatasetVariable = 'C' - 'A';
+inline constexpr int kActiveWindowVariable = 'H' - 'A';
+
 struct NumberFormat {
   char* buffer;
   const char* format;  // "*" for the shortest exact text, "*5" for five significant digits

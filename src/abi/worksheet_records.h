@@ -7,6 +7,15 @@
 
 namespace kavolt::abi {
 
+// As the script function exist() gives them.
+enum class WindowKind : std::int32_t { None = 0, Worksheet = 2, Graph = 3, Matrix = 5 };
+
+// As the script member wks.colN.type gives them.
+enum class ColumnRole : std::int32_t { Y = 1, YError = 3, X = 4, XError = 7 };
+
+// The script member wks.sel is at least this while whole columns are selected.
+inline constexpr int kColumnsSelected = 3;
+
 // Times and dates are numbers of days.
 enum class ColumnType : std::int32_t {
   Numeric = 0,

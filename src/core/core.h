@@ -45,6 +45,10 @@ class Core {
 
   void Print(std::string_view text) { *options_.log << text; }
   void PrintLine(std::string_view text);
+  void FlushLog() { options_.log->flush(); }
+
+  // The fitter's own object, kept for it between calls.
+  void* fitObject = nullptr;
 
  private:
   static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,

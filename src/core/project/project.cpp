@@ -44,7 +44,33 @@ LayerHandle Project::HandleOf(const Window& window) const {
   return LayerHandle::None;
 }
 
+std::string Project::FreeWindowName(std::string_view stem) const {
+  for (int number = 1;; ++number) {
+    std::string name = std::string(stem) + std::to_string(number);
+    if (FindWindow(name) == nullptr && datasets_.Find(name) == nullptr) return name;
+  }
+}
+
+Layer* Project::ActiveLayer() const {
+  auto* graph = dynamic_cast<Graph*>(ActiveWindow());
+  return graph != nullptr ? &graph->layer : nullptr;
+}
+
+bool Project::DeleteDataset(Dataset& dataset) {
+  if (FindMatrix(dataset.Name()) != nullptr) return false;
+  for (const auto& [handle, window] : windows_) {
+    if (auto* graph = dynamic_cast<Graph*>(window.get())) graph->layer.RemovePlot(dataset);
+  }
+  if (Worksheet* sheet = dataset.Sheet()) return sheet->RemoveColumn(sheet->NumberOf(dataset));
+  datasets_.Delete(dataset);
+  return true;
+}
+
 Dataset* Project::CurrentDataset() const {
+  if (const Layer* layer = ActiveLayer()) {
+    const std::vector<Dataset*> plotted = layer->Datasets();
+    return plotted.empty() ? nullptr : plotted.front();
+  }
   const Worksheet* sheet = FindWorksheet(active_);
   if (sheet == nullptr) return nullptr;
   const auto column = std::ranges::find(sheet->Columns(), ColumnRole::Y, &Worksheet::Column::role);

@@ -8,6 +8,7 @@
 
 #include "abi/host.h"
 #include "core/project/dataset_table.h"
+#include "core/project/graph.h"
 #include "core/project/matrix.h"
 #include "core/project/worksheet.h"
 #include "platform/text.h"
@@ -62,7 +63,17 @@ class Project {
   Window* ActiveWindow() const { return FindWindow(active_); }
   void Activate(const Window& window) { active_ = HandleOf(window); }
 
-  // The dataset that is meant when none is named: the active worksheet's first Y column.
+  // The stem followed by the first number that gives a name which is not in use.
+  std::string FreeWindowName(std::string_view stem) const;
+
+  // Null unless the active window is a graph.
+  Layer* ActiveLayer() const;
+
+  // Also takes the dataset out of its worksheet and of every graph. A matrix's stays.
+  bool DeleteDataset(Dataset& dataset);
+
+  // The dataset that is meant when none is named: the active worksheet's first Y column, or the
+  // active layer's first plot.
   Dataset* CurrentDataset() const;
 
   // Null unless the handle is kOwnFrame, a window's or a memory object's.
@@ -76,6 +87,9 @@ class Project {
   std::vector<std::string> handledNames;
 
   abi::ScaleMode scaleMode = abi::ScaleMode::Plain;
+
+  // The name of the worksheet that was last made for a component's output.
+  std::string lastOutputSheet;
 
  private:
   Window* Adopt(std::unique_ptr<Window> window);

@@ -3,10 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "abi/worksheet_records.h"
+
 namespace kavolt::core {
 
-// The numbers are those that scripts and components see.
-enum class WindowKind { Worksheet = 2, Graph = 3, Matrix = 5 };
+using abi::WindowKind;
 
 // A named page of the project. Nothing is ever drawn.
 class Window {

@@ -85,6 +85,15 @@ int Worksheet::RowCount() const {
   return count;
 }
 
+const Dataset* Worksheet::ErrorsOf(const Dataset& dataset, ColumnRole role) const {
+  for (int number = NumberOf(dataset) + 1; number <= ColumnCount(); ++number) {
+    const Column& column = *ColumnAt(number);
+    if (column.role == role) return column.data;
+    if (column.role == ColumnRole::X || column.role == ColumnRole::Y) break;
+  }
+  return nullptr;
+}
+
 std::string Worksheet::DatasetName(std::string_view columnName) const {
   return Name() + '_' + std::string(columnName);
 }

@@ -9,7 +9,7 @@
 
 namespace kavolt::core {
 
-enum class ColumnRole { Y, X, YError, XError };
+using abi::ColumnRole;
 
 // Columns count from 1. Column B of the worksheet Data1 is the dataset Data1_B.
 class Worksheet : public Window {
@@ -41,6 +41,22 @@ class Worksheet : public Window {
 
   // One past the last row that any column uses.
   int RowCount() const;
+
+  // The column of errors that belongs to a dataset: one on its right, before the next X or Y.
+  const Dataset* ErrorsOf(const Dataset& dataset, ColumnRole role) const;
+
+  // Counted from 1, both ends included; 0 where nothing is selected.
+  struct Selection {
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+
+    bool HasColumn(int number) const {
+      return firstColumn > 0 && number >= firstColumn && number <= lastColumn;
+    }
+  };
+  Selection selection;
 
  private:
   std::string DatasetName(std::string_view columnName) const;

@@ -78,16 +78,8 @@ bool FillWithX(Core&, Dataset& dataset, const Dataset& source) {
   return filled;
 }
 
-// A column of errors belongs to the nearest X or Y column on its left.
 const Dataset* ErrorsOf(const Dataset* dataset, ColumnRole role) {
-  const Worksheet* sheet = dataset != nullptr ? dataset->Sheet() : nullptr;
-  if (sheet == nullptr) return nullptr;
-  for (int number = sheet->NumberOf(*dataset) + 1; number <= sheet->ColumnCount(); ++number) {
-    const Worksheet::Column& column = *sheet->ColumnAt(number);
-    if (column.role == role) return column.data;
-    if (column.role == ColumnRole::X || column.role == ColumnRole::Y) break;
-  }
-  return nullptr;
+  return dataset && dataset->Sheet() ? dataset->Sheet()->ErrorsOf(*dataset, role) : nullptr;
 }
 
 bool GetRelated(Core& core, Ignored, abi::RelatedDatasets& related) {

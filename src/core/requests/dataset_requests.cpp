@@ -87,6 +87,15 @@ bool SetImplicitX(Core&, Dataset& dataset, const abi::ImplicitX& x) {
   return true;
 }
 
+bool ShareX(Core&, Dataset& dataset, const Dataset& model) {
+  if (const Dataset* x = model.XDataset()) {
+    dataset.SetXDataset(x);
+  } else {
+    dataset.SetImplicitX(model.GetImplicitX());
+  }
+  return true;
+}
+
 DatasetHandle GetX(Core& core, DatasetHandle handle, abi::ImplicitX* implicit) {
   const Dataset* dataset = core.Datasets().FromHandle(handle);
   if (implicit != nullptr) *implicit = dataset ? dataset->GetImplicitX() : abi::ImplicitX{};
@@ -127,7 +136,9 @@ void AddDatasetRequests(RequestTable& table) {
   table.Add<SetX>(Request::SetX);
   table.Add<LinkX>(Request::LinkX);
   table.Add<SetImplicitX>(Request::SetImplicitX);
+  table.Add<ShareX>(Request::ShareX);
   table.Add<GetX>(Request::GetX);
+  table.Add<GetX>(Request::GetPlottedX);
   table.Add<GetBinding>(Request::GetBinding);
   table.Add<GetBinding>(Request::GetUsedRows);
   table.Add<SetRows>(Request::SetRows);

@@ -8,12 +8,15 @@ void AddAxisRequests(RequestTable& table);
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
 void AddFormulaRequests(RequestTable& table);
+void AddFitRequests(RequestTable& table);
+void AddFitOutputRequests(RequestTable& table);
 void AddFrameRequests(RequestTable& table);
 void AddImportRequests(RequestTable& table);
 void AddMatrixRequests(RequestTable& table);
 void AddScriptRequests(RequestTable& table);
 void AddUserRequests(RequestTable& table);
 void AddValueRequests(RequestTable& table);
+void AddWindowRequests(RequestTable& table);
 void AddWorksheetRequests(RequestTable& table);
 
 RequestTable::RequestTable() {
@@ -22,12 +25,15 @@ RequestTable::RequestTable() {
   AddCellRequests(*this);
   AddDatasetRequests(*this);
   AddFormulaRequests(*this);
+  AddFitRequests(*this);
+  AddFitOutputRequests(*this);
   AddFrameRequests(*this);
   AddImportRequests(*this);
   AddMatrixRequests(*this);
   AddScriptRequests(*this);
   AddUserRequests(*this);
   AddValueRequests(*this);
+  AddWindowRequests(*this);
   AddWorksheetRequests(*this);
 }
 

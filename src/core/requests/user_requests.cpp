@@ -84,6 +84,7 @@ void AddUserRequests(RequestTable& table) {
   using abi::Request;
   table.Add<PrintLine>(Request::PrintLine);
   table.Add<ShowStyledText>(Request::ShowStyledText);
+  table.Add<PrintLine>(Request::TypeLine);
   table.Add<ReportFailure>(Request::ReportFailure);
   table.Add<StopRequested>(Request::StopRequested);
   table.Add<StopRequested>(Request::AfterMethod);

@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "core/script/scanner.h"
+#include "core/script/window_commands.h"
 
 namespace kavolt::core {
 namespace {
@@ -25,13 +26,32 @@ void NewSheet(Core& core, std::string_view arguments) {
   }
 }
 
-// "doc -uw" brings the windows up to date with their data. These windows are their data.
-void Document(Core&, std::string_view option) {
-  if (!platform::EqualsNoCase(platform::Trim(option), "-uw")) Fail("usage: doc -uw");
+// What does not exist is as good as deleted.
+void Delete(Core& core, std::string_view arguments) {
+  const auto words = coreutil::SplitWords(arguments);
+  if (words.size() == 2 && platform::EqualsNoCase(words[0], "-v")) {
+    return core.Script().Variables()[words[1]].Undefine();
+  }
+  if (words.size() != 1) Fail("usage: del DATASET, or del -v VARIABLE");
+  Dataset* dataset = core.Datasets().Find(words[0]);
+  if (dataset && !core.GetProject().DeleteDataset(*dataset)) Fail("del: {} is a matrix", words[0]);
 }
 
+// The fitter's events. Each runs the script's section of its name.
+void EndIterate(Core& core, std::string_view) { core.Script().RunEvent("EndIterate"); }
+void EndFit(Core& core, std::string_view) { core.Script().RunEvent("EndFit"); }
+void QuitFit(Core& core, std::string_view) { core.Script().RunEvent("QuitFit"); }
+
 constexpr Command kCommands[] = {
-    {"doc", Document},
+    {"del", Delete},
+    {"doc", DocCommand, true},
+    {"EndFit", EndFit},
+    {"EndIterate", EndIterate},
+    {"layer", LayerCommand},
+    {"matrix", MatrixCommand},
+    {"QuitFit", QuitFit},
+    {"win", WinCommand},
+    {"worksheet", WorksheetCommand},
     {"newsheet", NewSheet},
     {"type", Type},
 };

@@ -173,6 +173,7 @@ class ExpressionCompiler {
 
   void Call(const std::string& name) {
     if (EqualsNoCase(name, "size")) return Size(std::string(input_.TakeUpTo(')')));
+    if (EqualsNoCase(name, "exist")) return Exist(std::string(input_.TakeUpTo(')')));
     if (EqualsNoCase(name, "pow")) {
       Enclosed(",");
       Enclosed(")");
@@ -188,6 +189,14 @@ class ExpressionCompiler {
     PushSource([&core = core_, name](double) -> double {
       if (IsMemberName(name)) return core.Objects().Count(name);
       return core.Script().RequireDataset(name).Rows().end;
+    });
+  }
+
+  // The kind of a window, 1 for a dataset, or 0.
+  void Exist(const std::string& name) {
+    PushSource([&project = core_.GetProject(), name](double) -> double {
+      if (const Window* window = project.FindWindow(name)) return static_cast<int>(window->Kind());
+      return project.Datasets().Find(name) != nullptr;
     });
   }
 
@@ -306,7 +315,7 @@ bool Expression::IsTrue() const { return Holds(Import(Evaluate())); }
 
 bool IsBuiltInName(std::string_view name) {
   return FindFunction(name) != nullptr || EqualsNoCase(name, "pi") || EqualsNoCase(name, "pow") ||
-         EqualsNoCase(name, "size");
+         EqualsNoCase(name, "size") || EqualsNoCase(name, "exist");
 }
 
 int RowOfIndex(double index) { return index >= 1 ? platform::SaturateTo<int>(index) - 1 : -1; }

@@ -84,6 +84,24 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
   Enter(*script, found->second, std::move(arguments));
 }
 
+void Interpreter::RunEvent(std::string_view section) {
+  const Script* script = NamedScript();
+  if (script != nullptr && script->sections.contains(section)) RunSection("", section, {});
+}
+
+const std::string& Interpreter::TextVariable(int letter) const {
+  const std::string& text = textVariables_.at(letter);
+  const Project& project = core_.GetProject();
+  if (text.empty() && letter == abi::kActiveWindowVariable) {
+    if (const Window* window = project.ActiveWindow()) return window->Name();
+  }
+  if (text.empty() && letter == abi::kActiveDatasetVariable) {
+    if (const Dataset* dataset = project.CurrentDataset())
+      return activeDatasetName_ = dataset->Name();
+  }
+  return text;
+}
+
 std::string Interpreter::Substitute(std::string_view text) {
   const NestingGuard guard(nesting_);
   std::string result;
@@ -94,6 +112,11 @@ std::string Interpreter::Substitute(std::string_view text) {
       result += TextVariable(next - 'A');
     } else if (text.front() == '%' && next >= '1' && next <= '9') {
       result += Argument(next - '1');
+    } else if (text.front() == '%' && next == '[') {
+      const std::size_t close = coreutil::FindSeparator(text.substr(length), ']');
+      if (close == text.npos) Fail("syntax error: ']' is missing");
+      result += PickWord(text.substr(length, close));
+      length += close + 1;
     } else if (text.front() == '$' && next == '(') {
       const std::size_t close = coreutil::FindSeparator(text.substr(length), ')');
       if (close == text.npos) Fail("syntax error: ')' is missing");
@@ -203,6 +226,16 @@ bool Interpreter::RunText(const Statement& statement) {
   if (statement.isConstant) return (*statement.compiled)();
   const auto compiled = statement.compiled;  // A recursive call may replace it.
   return (*compiled)();
+}
+
+// Past the last word there is the empty one.
+std::string Interpreter::PickWord(std::string_view specification) {
+  const std::size_t mark = specification.rfind(",#");
+  if (mark == specification.npos) Fail("usage: %[text,#number]");
+  const std::string text = Substitute(specification.substr(0, mark));
+  const auto words = coreutil::SplitWords(text);
+  const int index = RowOfIndex(Evaluate(Substitute(specification.substr(mark + 2))));
+  return index >= 0 && index < std::ssize(words) ? std::string(words[index]) : "";
 }
 
 std::string Interpreter::Argument(std::size_t index) const {

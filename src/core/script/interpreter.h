@@ -44,15 +44,20 @@ class Interpreter {
   // Where the running script's file lies; empty if it has none.
   std::filesystem::path ScriptFolder() const;
 
+  // Runs the running script's section of that name, if it has one.
+  void RunEvent(std::string_view section);
+
   VariableTable& Variables() { return variables_; }
 
   // `letter` is 0 for %A.
-  const std::string& TextVariable(int letter) const { return textVariables_.at(letter); }
+  const std::string& TextVariable(int letter) const;
+  std::string& AssignedText(int letter) { return textVariables_.at(letter); }
   void SetTextVariable(int letter, std::string text) {
     textVariables_.at(letter) = std::move(text);
   }
 
-  // Replaces %A to %Z, %1 to %9 and $(expression). What they give is not searched again.
+  // Replaces %A to %Z, %1 to %9, %[text,#number of a word] and $(expression). What they give is not
+  // searched again.
   std::string Substitute(std::string_view text);
 
   Dataset& RequireDataset(std::string_view name);
@@ -75,6 +80,7 @@ class Interpreter {
   void Loop(const Statement& loop);
   Flow Try(const Statement& statement);
   bool RunText(const Statement& statement);
+  std::string PickWord(std::string_view specification);
   std::string Argument(std::size_t index) const;
   const Script* NamedScript() const;
   std::filesystem::path LocateScript(std::string_view file) const;
@@ -82,6 +88,7 @@ class Interpreter {
   Core& core_;
   VariableTable variables_;
   std::array<std::string, abi::kTextVariableCount> textVariables_;
+  mutable std::string activeDatasetName_;
   Cache<Script> scripts_;
   Cache<Expression> expressions_;
   TicketCache<Script> preparedScripts_;

@@ -2,6 +2,8 @@
 
 #include "core/script/plugin_object.h"
 #include "core/script/run_object.h"
+#include "core/script/type_object.h"
+#include "core/script/wks_object.h"
 
 namespace kavolt::core {
 namespace {
@@ -34,6 +36,8 @@ struct OwnObject {
 
 constexpr OwnObject kOwnObjects[] = {
     {"run", Create<RunObject>},
+    {"type", Create<TypeObject>},
+    {"wks", Create<WksObject>},
 };
 
 }  // namespace

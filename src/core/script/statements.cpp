@@ -146,7 +146,13 @@ CompiledText CompileStatement(Core& core, std::string_view text, std::string_vie
   return Perform([call = Expression(core, text)] { call.Evaluate(); });
 }
 
+// The names of two datasets compare as names.
 CompiledText CompileCondition(Core& core, std::string_view text) {
+  if (const std::size_t equals = text.find("=="); equals != text.npos) {
+    const Dataset* left = core.Datasets().Find(platform::Trim(text.substr(0, equals)));
+    const Dataset* right = core.Datasets().Find(platform::Trim(text.substr(equals + 2)));
+    if (left != nullptr && right != nullptr) return [same = left == right] { return same; };
+  }
   return [condition = Expression(core, text)] { return condition.IsTrue(); };
 }
 

@@ -1,17 +1,36 @@
-// Changing the current function, and checking its names.
+// Changing the current function.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "fit/engine/strings.h"
+#include "fit/engine/fit_object.h"
 
 namespace kavolt::fit {
 
-struct FitObject;
+// The function that was current before the user began to look at others.
+class RememberedFunction {
+ public:
+  explicit RememberedFunction(FitObject& fit);
 
-// Makes the function of that name current and binds it, loading its category if need be. A session
-// with another function ends. NoSuchFunction leaves no function current.
+  bool IsChanged() const;
+  void Revert() const;
+
+  // If a session would end, asks whether it may. False if the user is to go on choosing.
+  bool ConfirmFunctionChange() const;
+
+  // Binds the current function, unless it is the remembered one and still bound, and makes it the
+  // default of its category. A session with another function ends without its after-fit actions.
+  FitError Commit() const;
+
+ private:
+  FitObject& fit_;
+  FunctionLibrary::Definition function_;
+  std::string category_;
+};
+
+// Makes the function of that name current and commits it, loading its category if need be. If there
+// is no such function, none is current afterwards.
 FitError SelectFunction(FitObject& fit, std::string_view name);
 
 // Loads the category and selects its default function.

@@ -36,6 +36,8 @@ constexpr std::pair<FitError, std::string_view> kErrorTexts[] = {
      "fitting function. Fixing one of them may eliminate this problem."},
     {FitError::Uninitialized,
      "Error! Parameter(s) %s is(are) not properly initialized. Check their values."},
+    {FitError::ZeroError, "Error! An error bar of zero cannot be used as a weight."},
+    {FitError::ZeroValue, "Error! Statistical weighting cannot be used where a value is zero."},
     {FitError::CompileFailed, "Unable to compile user defined function"},
     {FitError::UnknownFunction, "Error! The function '%s' does not exist."},
     {FitError::BuildFailed, "Error during compilation"},
@@ -48,6 +50,9 @@ constexpr std::pair<StringId, std::string_view> kStrings[] = {
      "fitting dataset(s), or 'Cancel' to return."},
     {StringId::FitActive,
      "No fitting dataset is specified. You can fit the current active dataset '%s', or 'Cancel' to "
+     "return."},
+    {StringId::SpecifyDataset,
+     "No fitting dataset is specified. You can specify the fitting dataset(s), or 'Cancel' to "
      "return."},
     {StringId::NoFitDataset,
      "No fitting dataset is specified. You must have the fitting dataset(s) specified to continue "

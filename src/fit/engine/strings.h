@@ -32,6 +32,8 @@ enum class FitError : std::int32_t {
   Converged = 28044,
   MutualDependency = 28050,
   Uninitialized = 28051,
+  ZeroError = 28052,
+  ZeroValue = 28053,
   CompileFailed = 28054,
   UnknownFunction = 28055,
 };
@@ -43,6 +45,7 @@ enum class StringId : std::int32_t {
   // Questions and warnings.
   FitActiveOrOther = 4097,
   FitActive = 4098,
+  SpecifyDataset = 4099,
   NoFitDataset = 4100,
   FitColumns = 4102,
   InvalidSelection = 4103,

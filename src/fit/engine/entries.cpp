@@ -1,0 +1,78 @@
+// The exports of curvefit.
+
+#include <exception>
+#include <new>
+
+#include "abi/fit_records.h"
+#include "abi/script_object.h"
+#include "fit/engine/instances.h"
+#include "fit/engine/script/dispatcher.h"
+#include "fit/engine/script/members.h"
+
+namespace kavolt::fit {
+namespace {
+
+using abi::Action;
+using abi::Outcome;
+
+int instanceCount = 0;
+
+// Nothing that is thrown, by a user's fitting function either, may reach the core.
+template <class Result>
+Result Guarded(const HostLink& host, Result failure, auto work) noexcept {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    host.Send(abi::Request::ShowFitError, FitError::OutOfMemory);
+  } catch (const std::exception& error) {
+    host.Send(abi::Request::ReportFailure, error.what(), FitError::Failed);
+  } catch (...) {
+    host.Send(abi::Request::ShowFitError, FitError::GeneralFailure);
+  }
+  return failure;
+}
+
+bool ManageInstance(const HostLink& host, Action action) {
+  switch (action) {
+    case Action::MayCreate:
+      return instanceCount < kMaxInstances && !AllInstanceSlotsTaken();
+    case Action::Create:
+      if (PerformMember(host, kInitId, 1, nullptr) != FitError::None) return false;
+      ++instanceCount;
+      return true;
+    case Action::Release:
+      if (GetCurrentFitObject() == nullptr) return false;
+      FitObjectRelease(*GetCurrentFitObject(), Release::ByCore);
+      --instanceCount;
+      return true;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+KAVOLT_EXPORT Outcome ZAVEModuleInit(abi::Word context, std::int32_t action, abi::Word,
+                                     abi::HostCallback callback, abi::Word) {
+  const HostLink host(context, callback);
+  return Guarded(host, Outcome::Refused, [&] {
+    return ManageInstance(host, Action{action & abi::kActionMask}) ? Outcome::Handled
+                                                                   : Outcome::Refused;
+  });
+}
+
+KAVOLT_EXPORT Outcome NonLinearFit(abi::Word context, const char* method, const char* text,
+                                   void* value, abi::HostCallback callback, std::int32_t action) {
+  const HostLink host(context, callback);
+  return Guarded(host, Outcome::Refused,
+                 [&] { return ServeScript(host, method, text, value, action); });
+}
+
+KAVOLT_EXPORT std::int32_t ScrivelFit(abi::Word context, std::int32_t member, abi::Word argument,
+                                      void* value, abi::HostCallback callback) {
+  const HostLink host(context, callback);
+  return static_cast<std::int32_t>(Guarded(
+      host, FitError::Failed, [&] { return PerformMember(host, member, argument, value); }));
+}
+
+}  // namespace kavolt::fit

@@ -1,0 +1,52 @@
+// Everything that the fitter shows or asks.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fit/engine/library/library_ui.h"
+
+namespace kavolt::fit {
+
+struct FitObject;
+
+enum class Page : std::int32_t {
+  None = 0,
+  SelectFunction = 904,
+  EditFunction = 905,
+  Fitting = 907,
+  Datasets = 911,
+  Wizard = 23406,
+};
+
+class FitterUi : public LibraryUi {
+ public:
+  // The index of the button pressed. None stands for Cancel, which is not among `buttons`.
+  virtual std::optional<int> Ask(const std::string& question,
+                                 std::initializer_list<std::string_view> buttons) = 0;
+  virtual void Inform(const std::string& message) = 0;
+
+  // The fitter's window. Pages are named by their first four letters; false if none was opened.
+  virtual bool OpenFitterPage(FitObject& fit, std::string_view name) = 0;
+  virtual Page CurrentPage() const = 0;
+  virtual void ShowParameters(FitObject& fit) = 0;
+  virtual void ReadAndApplyParameters(FitObject& fit) = 0;
+  virtual void ShowDatasets(FitObject& fit) = 0;
+
+  // Offers to save the modified functions, and closes the window.
+  virtual void Close(FitObject& fit) = 0;
+
+  virtual bool OpenWizardDialog(FitObject& fit) = 0;
+  virtual void CloseWizardDialog(FitObject& fit) = 0;
+  virtual void WizardOnIterate(FitObject& fit) = 0;
+  virtual void WizardNotify(FitObject& fit, std::string_view text) = 0;
+};
+
+// Opens no page, and puts its questions to the process's messenger.
+std::unique_ptr<FitterUi> CreateWindowlessUi();
+
+}  // namespace kavolt::fit

@@ -1,0 +1,186 @@
+#include "fit/engine/numerics/evaluator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kavolt::fit {
+namespace {
+
+// Some library functions touch elements past those of their declared parameters.
+constexpr std::size_t kSpareElements = 16;
+
+bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); }
+
+struct Sample {
+  double x;
+  double excess;  // of the function over the target
+};
+
+// Stops within a hundred-thousandth of the target; for the target 0, of the values at the ends.
+// A pole between the ends changes the sign too, but is no root.
+std::optional<double> Bisect(auto sample, Sample low, Sample high, double target) {
+  constexpr int kMaxSteps = 99;
+  const double scale =
+      target != 0 ? std::abs(target) : std::min(std::abs(low.excess), std::abs(high.excess));
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const std::optional<Sample> middle = sample((low.x + high.x) / 2);
+    if (!middle) break;
+    if (std::abs(middle->excess) < 1e-5 * scale) return middle->x;
+    ((middle->excess < 0) == (low.excess < 0) ? low : high) = *middle;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Evaluator::Evaluator(FitObject& fit, int set)
+    : fit_(fit),
+      function_(*fit.bound),
+      analytic_(function_.HasDerivatives()),
+      map_(fit.parameters.MapOf(set)),
+      variables_(fit.data.VariablesOf(set)),
+      dependents_(fit.data.DependentsOf(set)),
+      columnOfSlot_(map_.size(), kFixed),
+      p_(1 + map_.size() + kSpareElements),
+      x_(1 + variables_.size()),
+      y_(1 + dependents_.size() + map_.size() + kSpareElements),
+      dydp_(1 + map_.size() * dependents_.size() + kSpareElements),
+      unshifted_(y_.size()),
+      datasets_(1) {
+  for (int k = 0; k < fit.parameters.VaryingCount(); ++k) {
+    bool used = false;
+    for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+      if (map_[slot] != fit.parameters.Varying()[k]) continue;
+      columnOfSlot_[slot] = static_cast<int>(columns_.size());
+      used = true;
+    }
+    if (used) columns_.push_back(k);
+  }
+  jacobian_ = Matrix(static_cast<int>(dependents_.size()), static_cast<int>(columns_.size()));
+  for (const Independent& variable : variables_) datasets_.push_back(variable.dataset);
+
+  call_ = {.parameterCount = static_cast<std::int16_t>(map_.size()),
+           .p = p_.data(),
+           .constants = fit.constants.data(),
+           .x = x_.data(),
+           .y = y_.data(),
+           .dydp = dydp_.data(),
+           .independentDatasets = datasets_.data(),
+           .isRemapped = set > 0};
+}
+
+bool Evaluator::Call(std::int32_t flags) {
+  const double* values = fit_.parameters.Values().data();
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = values[map_[slot]];
+  for (std::size_t i = 0; i < variables_.size(); ++i) x_[1 + i] = variables_[i].x;
+  call_.flags = flags;
+  call_.row = fit_.iteration.curRow;
+  if (!fit_.code.Evaluate(function_, call_)) return false;
+
+  for (std::size_t j = 0; j < dependents_.size(); ++j) {
+    if (!IsUsable(y_[1 + j])) return false;
+    dependents_[j].fitted = y_[1 + j];
+  }
+  return true;
+}
+
+bool Evaluator::EvaluateWithJacobian() {
+  if (!analytic_) return Differentiate(&FitSettings::DerivativeStep);
+  return Call(abi::kFitDerivatives) && CollectDerivatives();
+}
+
+// Slots that share a parameter add their derivatives.
+bool Evaluator::CollectDerivatives() {
+  const bool perDependent = function_.IsUserDefined();
+  const std::size_t stride = perDependent ? dependents_.size() : 1;
+  for (int j = 0; j < jacobian_.Rows(); ++j) {
+    const std::span<double> row = jacobian_.Row(j);
+    const double* derivatives = &dydp_[1 + (perDependent ? j : 0)];
+    int filled = 0;
+    for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+      const int column = columnOfSlot_[slot];
+      if (column == kFixed) continue;
+      const double derivative = derivatives[slot * stride];
+      if (!IsUsable(derivative)) return false;
+      for (; filled <= column; ++filled) row[filled] = 0;
+      row[column] += derivative;
+    }
+  }
+  return true;
+}
+
+bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
+  if (!EvaluateFitFunction()) return false;
+  unshifted_ = y_;
+
+  bool usable = true;
+  for (int column = 0; usable && column < jacobian_.Columns(); ++column) {
+    double& value = fit_.parameters.Values()[fit_.parameters.Varying()[columns_[column]]];
+    const double original = value;
+    value += (fit_.settings.*stepAt)(original);
+    const double step = value - original;  // as rounded, which is what the function sees
+    usable = EvaluateFitFunction();
+    value = original;
+    for (int j = 0; usable && j < jacobian_.Rows(); ++j) {
+      jacobian_(j, column) = step != 0 ? (y_[1 + j] - unshifted_[1 + j]) / step : 0;
+      usable = std::isfinite(jacobian_(j, column));
+    }
+  }
+
+  y_ = unshifted_;
+  for (std::size_t j = 0; j < dependents_.size(); ++j) dependents_[j].fitted = y_[1 + j];
+  return usable;
+}
+
+double Evaluator::Peak(int peak) const {
+  const double value = y_[2 + peak];
+  if (!IsUsable(value)) return kMissingValue;
+  const bool onBaseline =
+      function_.IsYes(Keyword::PeaksWithBaseline) && function_.nDup >= 0 && function_.dupOffset > 1;
+  return onBaseline ? value + fit_.parameters.Values()[map_[0]] : value;
+}
+
+double EvalDependentAtX(FitObject& fit, int dependent, int row, std::span<const double> x) {
+  const int set = fit.data.FitSetOfDataset(dependent);
+  const std::span<Independent> variables = fit.data.VariablesOf(set);
+  for (std::size_t i = 0; i < std::min(x.size(), variables.size()); ++i) variables[i].x = x[i];
+  if (std::ranges::any_of(variables, IsMissing, &Independent::x)) return kMissingValue;
+  fit.iteration.curRow = row;
+  return Evaluator(fit, set).EvaluateFitFunction() ? fit.data.dependents[dependent].fitted
+                                                   : kMissingValue;
+}
+
+Vector FindXForValue(FitObject& fit, int dependent, double target) {
+  const int set = fit.data.FitSetOfDataset(dependent);
+  Independent& variable = fit.data.VariablesOf(set).front();
+  Evaluator evaluator(fit, set);
+  fit.iteration.curRow = -1;
+  const auto sample = [&](double x) -> std::optional<Sample> {
+    variable.x = x;
+    if (!evaluator.EvaluateFitFunction()) return std::nullopt;
+    return Sample{x, fit.data.dependents[dependent].fitted - target};
+  };
+  const auto sampleRow = [&](int row) -> std::optional<Sample> {
+    if (fit.data.ReadFitDataRow(fit.host, set, row) == RowContent::NoX) return std::nullopt;
+    return sample(variable.x);
+  };
+
+  Vector roots;
+  const auto add = [&](std::optional<double> x) {
+    if (x && roots.size() < kMaxRoots && (roots.empty() || roots.back() != *x)) roots.push_back(*x);
+  };
+  const auto [rows, step] = fit.data.sets[set];
+  for (std::int64_t row = rows.first; row + 1 < rows.end; row += step) {
+    const std::optional<Sample> low = sampleRow(static_cast<int>(row));
+    const std::optional<Sample> high = sampleRow(static_cast<int>(row + 1));
+    if (!low || !high) continue;
+    if (low->excess == 0) add(low->x);
+    if (high->excess == 0) add(high->x);
+    if (low->excess != 0 && high->excess != 0 && (low->excess < 0) != (high->excess < 0)) {
+      add(Bisect(sample, *low, *high, target));
+    }
+  }
+  return roots;
+}
+
+}  // namespace kavolt::fit

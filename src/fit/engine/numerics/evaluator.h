@@ -1,0 +1,66 @@
+// What the fitting function gives at one point, and how that changes with the parameters.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "fit/engine/fit_object.h"
+
+namespace kavolt::fit {
+
+// Evaluates one fit set of a function that has passed PrepareEvaluation. The point is that of the
+// set's independent records and the fit object's current row; the values go to its dependent
+// records. A value or derivative that is refused, missing or not finite fails the evaluation.
+class Evaluator {
+ public:
+  Evaluator(FitObject& fit, int set);
+  Evaluator(const Evaluator&) = delete;
+  Evaluator& operator=(const Evaluator&) = delete;
+
+  bool EvaluateFitFunction() { return Call(abi::kFitValue); }
+
+  // Also fills the Jacobian: from the function if it has derivatives, else by forward differences.
+  bool EvaluateWithJacobian();
+
+  // The same, always by differences and with the steps that the bands take.
+  bool NumericGradientAtPoint() { return Differentiate(&FitSettings::BoundedStep); }
+
+  // The Jacobian has a row for each dependent of the set, and a column for each varying parameter
+  // that the set uses. These are the columns' positions among all the varying parameters.
+  std::span<const int> Columns() const { return columns_; }
+  std::span<const double> JacobianRow(int dependent) const { return jacobian_.Row(dependent); }
+
+  // One peak of the last evaluation alone, on the baseline if the definition asks for that.
+  double Peak(int peak) const;
+
+ private:
+  static constexpr int kFixed = -1;
+
+  bool Call(std::int32_t flags);
+  bool CollectDerivatives();
+  bool Differentiate(double (FitSettings::*stepAt)(double) const);
+
+  FitObject& fit_;
+  const FitFuncDef& function_;
+  const bool analytic_;
+  std::span<const int> map_;
+  std::span<Independent> variables_;
+  std::span<Dependent> dependents_;
+
+  std::vector<int> columns_;
+  std::vector<int> columnOfSlot_;
+  Matrix jacobian_;
+
+  Vector p_, x_, y_, dydp_, unshifted_;
+  std::vector<DatasetHandle> datasets_;
+  FunctionCall call_;
+};
+
+// The value of a dependent where its set's variables are `x`; missing if the evaluation fails.
+double EvalDependentAtX(FitObject& fit, int dependent, int row, std::span<const double> x);
+
+// The places between the data's x values where a dependent equals `target`.
+inline constexpr std::size_t kMaxRoots = 20;
+Vector FindXForValue(FitObject& fit, int dependent, double target);
+
+}  // namespace kavolt::fit

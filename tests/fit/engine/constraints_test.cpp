@@ -1,0 +1,111 @@
+#include "fit_fixture.h"
+
+namespace kavolt::test {
+namespace {
+
+class Constraints : public FitTest {
+ protected:
+  Constraints() { PrepareLine(); }
+
+  void Constrain(const std::string& text) {
+    Run("zave.constraints = 1; zave.constr$ = \"" + text + '"');
+  }
+
+  // Row after row: the coefficients of a and b, the relation and the right-hand side.
+  Numbers System() {
+    Numbers cells;
+    for (int row = 1; row <= Number("zave.nconstreff"); ++row) {
+      for (int column = 1; column <= 4; ++column) {
+        cells.push_back(Number(fmt::format("zave.cmatrix({},{})", row, column)));
+      }
+    }
+    return cells;
+  }
+};
+
+TEST_F(Constraints, AreReadIntoALinearSystem) {
+  Run("limit = 7");
+  const std::pair<const char*, Numbers> cases[] = {
+      {"a > 0;; b < a", {-1, 0, 1, 0, -1, 1, 1, 0}},  {"0 < A <= limit", {-1, 0, 1, 0, 1, 0, 2, 7}},
+      {"2*a + b/4 = 3*2", {2, 0.25, 0, 6}},           {"-a*2 >= 1 - b - b", {2, -2, 2, -1}},
+      {"1e-3*a+1E3+b < 1.5e+2", {0.001, 1, 1, -850}},
+  };
+  for (const auto& [text, system] : cases) {
+    Constrain(text);
+    EXPECT_EQ(System(), system) << text;
+  }
+  for (const char* call : {"zave.cmatrix(0,1)", "zave.cmatrix(2,1)", "zave.cmatrix(1,5)"}) {
+    EXPECT_THAT(ErrorOf(call), HasSubstr("a row and a column"));
+  }
+}
+
+TEST_F(Constraints, RefuseWhatIsNotLinearOrNotKnown) {
+  for (const char* text : {"a * -2 <= 0", "a / 0 < 1", "a*b < 1", "2/a < 1", "2*a*3 < 1", "a + b",
+                           "a <", "< 1", "a b < 1"}) {
+    Constrain(text);
+    EXPECT_THAT(ErrorOf("zave.parse()"), HasSubstr("28026")) << text;
+  }
+  Constrain("a < nothing");
+  EXPECT_THAT(ErrorOf("zave.iterate(1)"), HasSubstr("'nothing' in the constraints"));
+}
+
+TEST_F(Constraints, ProjectOntoTheNearestFeasiblePoint) {
+  const std::pair<const char*, Numbers> cases[] = {
+      {"a >= 0", {0, 5}},
+      {"3*a >= 0; 0.7*b <= 0", {0, 0}},
+      {"a + b = 0", {-3.1, 3.1}},
+      {"a = b; b = a", {1.9, 1.9}},
+      {"b <= 0; a + b <= -5; b - a <= 100", {-5, 0}},
+      {"10*b <= 40; a + b <= -5", {-5.6, 0.6}},  // the first row is entered, then released
+  };
+  for (const auto& [text, point] : cases) {
+    Constrain(text);
+    Run("a = -1.2; b = 5");
+    EXPECT_THAT(ErrorOf("zave.chkconstr()"), HasSubstr("28029")) << text;
+    Run("zave.pararange(); zave.chkconstr()");
+    EXPECT_THAT(Each("p"), ElementsAre(Near(point[0], 1e-6), Near(point[1], 1e-6))) << text;
+  }
+  Constrain("a >= 1; a <= 0");
+  EXPECT_NE(ErrorOf("zave.pararange()"), "");
+}
+
+TEST_F(Constraints, OnFixedParametersAreOnlyChecked) {
+  Run("zave.v1 = 0");
+  Constrain("a = 2");
+  EXPECT_THAT(ErrorOf("zave.chkconstr()"), HasSubstr("28038"));
+  Constrain("a = 2; b < a + 4");
+  EXPECT_THAT(ErrorOf("zave.chkconstr()"), HasSubstr("28029"));
+  Run("a = 2; zave.chkconstr()");
+  EXPECT_EQ(Number("zave.nconstr"), 2);
+  EXPECT_EQ(Number("zave.nconstreff"), 1);
+  EXPECT_EQ(Number("zave.cmatrix(1,3)"), 6);
+}
+
+TEST_F(Constraints, HoldThroughoutAFit) {
+  Constrain("a = b");
+  Run("zave.simplex(1)");
+  double xy = 0, xx = 0;
+  for (int i = 0; i < 8; ++i) {
+    xy += (kX[i] + 1) * kY[i];
+    xx += (kX[i] + 1) * (kX[i] + 1);
+  }
+  EXPECT_THAT(Each("p"), ElementsAre(Near(xy / xx, 1e-5), Near(xy / xx, 1e-5)));
+  Constrain("b <= 1.5");
+  Run("b = 1; a = 1; zave.iterate(200)");
+  EXPECT_THAT(Number("b"), Near(1.5));
+}
+
+TEST_F(Constraints, BoundsClampAndToggle) {
+  Run("zave.ub2 = 1.5; zave.lb2 = 2; zave.ubon2 = 0");
+  EXPECT_EQ(Number("zave.lb2"), kMissingValue);
+  EXPECT_EQ(Number("zave.ubon2"), 16);
+  Run("zave.iterate(1)");
+  EXPECT_THAT(Number("b"), Near(0.99 * 1.5 + 0.01 * 1));
+  Run("zave.ubx2 = 0; zave.iterate(20)");
+  EXPECT_LE(Number("b"), 1.5);
+  Run("zave.ubon2 = 1; zave.iterate(50)");
+  EXPECT_THAT(Number("b"), Near(kLine.slope));
+}
+
+}  // namespace
+}  // namespace kavolt::test

@@ -1,0 +1,203 @@
+#include "coreutil/progress.h"
+#include "fit_fixture.h"
+
+namespace kavolt::test {
+namespace {
+
+using Minimiser = FitTest;
+
+TEST_F(Minimiser, ReachesTheCertifiedValuesOfMisra1a) {
+  SetColumn("S_A", {77.6, 114.9, 141.1, 190.8, 239.9, 289.0, 332.8, 378.4, 434.8, 477.3, 536.8,
+                    593.1, 689.1, 760.0});
+  SetColumn("S_B", {10.07, 14.73, 17.94, 23.93, 29.61, 35.18, 40.02, 44.82, 50.76, 55.05, 61.01,
+                    66.40, 75.47, 81.78});
+  Define("Model", "b1,b2", "b1*(1-exp(-b2*x))");
+  Select("Model");
+  Run("zave.y1$ = S_B; zave.x1$ = S_A; zave.p1 = 500; zave.p2 = 1e-4; zave.iterate(200)");
+  EXPECT_NEAR(Number("zave.p1"), 238.94212918, 1e-5);
+  EXPECT_NEAR(Number("zave.p2"), 5.5015643181e-4, 1e-10);
+  EXPECT_NEAR(Number("zave.e1"), 2.7070075241, 1e-5);
+  EXPECT_NEAR(Number("zave.e2"), 7.2668688436e-6, 1e-11);
+  EXPECT_NEAR(Number("zave.ssr"), 0.12455138894, 1e-11);
+  EXPECT_EQ(Number("zave.dof"), 12);
+}
+
+TEST_F(Minimiser, GivesTheStatisticsOfLinearRegression) {
+  PrepareLine();
+  Run("zave.iterate(50); zave.paraconf()");
+  const double slopeError = std::sqrt(kLine.variance / kLine.xx);
+  EXPECT_THAT(Each("p"), ElementsAre(Near(kLine.intercept), Near(kLine.slope)));
+  EXPECT_THAT(Number("zave.e2"), Near(slopeError, 1e-6));
+  EXPECT_THAT(Number("zave.c2"), Near(kT95 * slopeError, 1e-6));
+  EXPECT_THAT(Number("zave.chisqr"), Near(kLine.variance));
+  EXPECT_THAT(Number("zave.cod"), Near(1 - kLine.ssr / kLine.yy));
+  EXPECT_THAT(Number("zave.varcovar(1,2)"), Near(-kLine.xMean / kLine.xx, 1e-6));
+  EXPECT_THAT(Number("zave.d1"), Near(1 - 1 / (8 * kLine.Leverage(0)), 1e-6));
+  EXPECT_THAT(Number("zave.funcval(2+8)"), Near(kLine.At(10)));
+  // For a linear model the profile is a parabola, and its limits are those of Student's t.
+  EXPECT_THAT(kLine.slope - Number("zave.l2"), Near(kT95 * slopeError, 1e-3));
+  EXPECT_THAT(Number("zave.u2") - kLine.slope, Near(kT95 * slopeError, 1e-3));
+}
+
+TEST_F(Minimiser, ProfileLimitsOfANonlinearParameterAreTheImagesOfTheLinearOnes) {
+  PrepareLine();
+  Define("Steep", "a,k", "a+exp(8*k)*x^1/4");
+  Run("zave.category(none); zave.func$ = Steep; a = 1; k = 0.2; zave.iterate(100); "
+      "zave.paraconf()");
+  const double halfWidth = kT95 * std::sqrt(kLine.variance / kLine.xx);
+  EXPECT_NEAR(std::exp(8 * Number("zave.l2")) / 4, kLine.slope - halfWidth, 1e-3 * halfWidth);
+  EXPECT_NEAR(std::exp(8 * Number("zave.u2")) / 4, kLine.slope + halfWidth, 1e-3 * halfWidth);
+}
+
+TEST_F(Minimiser, WeightsEachWay) {
+  PrepareLine();
+  const Numbers sigma = {0.1, 0.2, 0.1, 0.4, 0.3, 0.1, 0.2, 0.5};
+  SetColumn("S_W", sigma);
+  const Numbers inverseSquares = Tabulate(sigma, [](double s) { return 1 / (s * s); });
+  const Numbers weights[] = {inverseSquares, Tabulate(kY, [](double y) { return 1 / y; }),
+                             inverseSquares, sigma};
+  for (int type = 1; type <= 4; ++type) {
+    const Regression line(kX, kY, weights[type - 1]);
+    Run(fmt::format("zave.w$ = S_W; zave.wtype = {}; zave.chisqrerr = 0; zave.iterate(50)", type));
+    EXPECT_THAT(Number("b"), Near(line.slope)) << type;
+    EXPECT_THAT(Number("zave.e2"), Near(std::sqrt(1 / line.xx), 1e-6)) << type;
+    Run("zave.chisqrerr = 1; zave.iterate(1)");
+    EXPECT_THAT(Number("zave.e2"), Near(std::sqrt(line.variance / line.xx), 1e-6)) << type;
+  }
+  EXPECT_THAT(ErrorOf("S_W[3] = 0; zave.wtype = 1; zave.iterate(1)"), HasSubstr("28052"));
+  EXPECT_THAT(ErrorOf("S_B[3] = 0; zave.wtype = 2; zave.iterate(1)"), HasSubstr("28053"));
+}
+
+TEST_F(Minimiser, FitsOnlyTheChosenRowsThatHaveValues) {
+  PrepareLine();
+  Run("zave.databegin = 2; zave.dataend = 7; S_B[4] = 0/0; S_A[5] = 0/0; zave.iterate(50)");
+  EXPECT_EQ(Number("zave.databegin"), 2);
+  EXPECT_EQ(Number("zave.npoints"), 4);
+  EXPECT_THAT(Number("b"), Near(Regression({2, 3, 6, 7}, {4.9, 7.2, 12.7, 15.2}).slope));
+  Run("S_A[5] = 5; zave.y1$ = S_B; zave.datastep = 2; zave.iterate(50)");
+  EXPECT_THAT(Number("b"), Near(Regression({1, 3, 5, 7}, {3.1, 7.2, 11.3, 15.2}).slope));
+}
+
+TEST_F(Minimiser, KeepsTheAcceptedStatisticsWhenNoStepHelps) {
+  PrepareLine();
+  Run("zave.parachange = -1e42; zave.iterate(5)");
+  EXPECT_THAT(Each("p"), ElementsAre(1, 1));
+  EXPECT_EQ(Number("zave.niter"), 0);
+  EXPECT_THAT(Number("zave.ssr"), Near(204.33));
+  EXPECT_EQ(Number("zave.mu"), 0.001);
+  Run("zave.parachange = 1; zave.maxiter = 0; zave.iterate(5)");
+  EXPECT_THAT(Each("p"), ElementsAre(1, 1));
+}
+
+TEST_F(Minimiser, SeparatesTwoOverlappingPeaks) {
+  const auto peak = [](double x, double centre, double width, double area) {
+    return area / (width * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x - centre) / width, 2));
+  };
+  Numbers x;
+  for (int i = 0; i <= 100; ++i) x.push_back(i / 10.0);
+  SetColumn("S_A", x);
+  SetColumn("S_B",
+            Tabulate(x, [&](double at) { return 1 + peak(at, 4, 1.5, 10) + peak(at, 6, 2, 6); }));
+  Select("Gauss");
+  Run("zave.y1$ = S_B; y0 = 0; xc = 3.5; w = 1; A = 5; zave.numreplica = 1");
+  EXPECT_EQ(ParameterNames(), "y0 xc1 w1 A1 xc2 w2 A2\n");
+  Run("xc2 = 6.5; zave.fit(100)");
+  EXPECT_THAT(Each("p"),
+              ElementsAre(Near(1), Near(4), Near(1.5), Near(10), Near(6), Near(2), Near(6)));
+  EXPECT_THAT(Number("ZAVE1_Pk2S_B[30]"), Near(1 + peak(Number("ZAVE1_A[30]"), 6, 2, 6)));
+  EXPECT_THAT(ErrorOf("zave.numreplica = 66"), HasSubstr("at most 200"));
+  EXPECT_EQ(Number("zave.npara"), 7);
+  Run("zave.numreplica = 65");
+  EXPECT_THAT(Number("zave.p197"), Near(6));
+}
+
+TEST_F(Minimiser, SharesAParameterBetweenFitSets) {
+  for (const char* function : {"Straight", "Line"}) {
+    PrepareLine();
+    SetColumn("S_C", Tabulate(kX, [](double x) { return 10 + 3 * x; }));
+    Select(function);
+    Run("zave.y1$ = S_B; zave.p1 = 1; zave.p2 = 1; zave.numfitsets = 2; zave.y2$ = S_C; zave.s2 = "
+        "1;"
+        "zave.iterate(50)");
+    const double slope = (kLine.slope + 3) / 2;
+    EXPECT_THAT(Each("p"), ElementsAre(Near(kLine.yMean - slope * 4.5, 1e-6), Near(slope),
+                                       Near(23.5 - slope * 4.5, 1e-6)));
+    EXPECT_THAT(Text("zave.n3$"), testing::EndsWith("_2"));
+    Run("zave.s2 = 0");
+    EXPECT_EQ(Number("zave.p4"), Number("zave.p2"));
+  }
+}
+
+TEST_F(Minimiser, FitsSeveralVariablesOfEachKind) {
+  SetColumn("S_U", kX);
+  SetColumn("S_V", kY);
+  SetColumn("S_F", {5.1, 8.9, 13.2, 16.8, 21.3, 24.7, 29.2, 32.9});
+  SetColumn("S_G", Tabulate(kX, [](double u) { return 1 + 5 * u; }));
+  Define("Plane", "a,b,c", "f = a*u + b*v; g = b + c*u",
+         "[INDEPENDENT VARIABLES]\nu=S_U\nv=\n[DEPENDENT VARIABLES]\nf=\ng=S_G",
+         "Function Form=Equations\nNumber Of Independent Variables=2\nNumber Of Dependent "
+         "Variables=2");
+  Select("Plane");
+  Run("zave.setindep(v, S_V); zave.setdepend(f, S_F); a = 1; b = 3; c = 1; zave.iterate(50)");
+  EXPECT_THAT(Each("p"), ElementsAre(Near(2), Near(1), Near(5)));
+  EXPECT_EQ(Number("zave.npoints"), 16);
+}
+
+TEST_F(Minimiser, SimplexFindsTheMinimumAndStaysInTheDomain) {
+  PrepareLine();
+  Run("zave.simplex(1)");
+  EXPECT_THAT(Each("p"), ElementsAre(Near(kLine.intercept, 1e-5), Near(kLine.slope, 1e-5)));
+
+  // Each row that c passes leaves the sum.
+  SetColumn("S_B", {9, 1, 1.4, 1.7, 2, 2.2, 2.4, 2.6});
+  Define("Root", "c,d", "d*sqrt(x-c)");
+  Select("Root");
+  Run("zave.y1$ = S_B; c = 0.99; d = 1; zave.simplex(1)");
+  EXPECT_EQ(Number("zave.npoints"), 8);
+  EXPECT_LT(Number("c"), 1);
+}
+
+TEST_F(Minimiser, FitsAroundAUselessParameterAndNamesIt) {
+  PrepareLine();
+  Define("Idle", "a,idle,b", "a+b*x");
+  Select("Idle");
+  Run("zave.y1$ = S_B; a = 1; idle = 7; b = 1; zave.iterate(50)");
+  EXPECT_THAT(Each("p"), ElementsAre(Near(kLine.intercept), 7, Near(kLine.slope)));
+  EXPECT_EQ(Number("zave.e2"), kMissingValue);
+  EXPECT_THAT(asked, ElementsAre(HasSubstr("'idle'")));
+}
+
+TEST_F(Minimiser, SaysWhyItCannotFit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a = 0/0; b = 0/0", "Parameter(s) a, b"},
+      {"zave.v1 = 0; zave.v2 = 0", "28032"},
+      {"zave.datastep = 9", "28033"},
+      {"zave.funcformula$ = ln(-a*b*x)", "28033"},
+      {"a = 1e160", "28025"},
+      {"zave.funcformula$ = x", "28037"},
+      {"zave.funcformula$ = a*nothing", "nothing"},
+      {"del S_B", "No fitting dataset"},
+  };
+  for (const auto& [change, reason] : cases) {
+    PrepareLine();
+    Run(change);
+    EXPECT_THAT(ErrorOf("zave.iterate(5)"), HasSubstr(reason)) << change;
+  }
+  PrepareLine();
+  Run("zave.msgprompt = 0; zave.datastep = 9; result = zave.iterate(5)");
+  EXPECT_EQ(Number("zave.err"), 28033);
+  EXPECT_EQ(Number("result"), -1);
+}
+
+TEST_F(Minimiser, StopsWhenTheUserAsks) {
+  PrepareLine();
+  Run("zave.begin()");
+  coreutil::SetStopRequested(true);
+  EXPECT_THROW(core.Objects().Run("zave.iterate", "5"), std::exception);
+  coreutil::SetStopRequested(false);
+  EXPECT_EQ(Number("zave.err"), 28030);
+  EXPECT_THAT(Each("p"), ElementsAre(1, 1));
+}
+
+}  // namespace
+}  // namespace kavolt::test

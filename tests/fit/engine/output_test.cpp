@@ -1,0 +1,131 @@
+#include "fit_fixture.h"
+
+namespace kavolt::test {
+namespace {
+
+class Output : public FitTest {
+ protected:
+  void FitLine(const std::string& more = "") {
+    PrepareLine(more);
+    Run("zave.iterate(50)");
+  }
+
+  // Every point of the dataset lies on the function, at the x values that the core gives it.
+  void ExpectCurve(const std::string& name, const Numbers& x,
+                   const std::function<double(double)>& f) {
+    ASSERT_EQ(Data(name).Rows().end, std::ssize(x)) << name;
+    for (int row = 0; row < std::ssize(x); ++row) {
+      EXPECT_THAT(Data(name).X(row), Near(x[row])) << name << row;
+      EXPECT_THAT(Data(name).Number(row), Near(f(x[row]), 1e-6)) << name << row;
+    }
+  }
+
+  std::string Plots() { return Run("layer -c; type %Z"); }
+
+  static double Line(double x) { return kLine.At(x); }
+  static double HalfWidth(double t, double x, double scatter = 0) {
+    return t * std::sqrt(kLine.variance * (kLine.Leverage(x) + scatter));
+  }
+};
+
+TEST_F(Output, FitMakesACurveInAWorksheetOfItsOwn) {
+  PrepareLine();
+  Run("zave.xpoints = 3; zave.fit(50)");
+  ExpectCurve("ZAVE1_B", {1, 4.5, 8}, Line);
+  EXPECT_EQ(Data("ZAVE1_B").label, "Straight fit of S_B");
+  EXPECT_EQ(Plots(), "S_B YFIT ZAVE1_B\n");
+  Run("zave.xbegin = -2; zave.fit(1)");
+  ExpectCurve("ZAVE2_B", {-2, 3, 8}, Line);
+  EXPECT_THAT(ErrorOf("zave.xpoints = 1; zave.fit(1)"), HasSubstr("at least 2 points"));
+}
+
+TEST_F(Output, CurvesCanShareTheDatasWorksheet) {
+  FitLine("[CONTROLS]\nCurve Point Spacing=Same X as Fitting Data");
+  Run("zave.createcurves(F); zave.pred = 0.99; zave.createcurves(P); zave.createcurves(C)");
+  ExpectCurve("S_B1", kX, Line);
+  ExpectCurve("S_UPL", kX, [](double x) { return Line(x) + HalfWidth(kT99, x, 1); });
+  ExpectCurve("S_LCL", kX, [](double x) { return Line(x) - HalfWidth(kT95, x); });
+  EXPECT_EQ(Data("S_UPL").label, "Upper 0.99 Prediction Limit");
+}
+
+TEST_F(Output, MakeFillsNamedDatasetsInEachXMode) {
+  FitLine();
+  SetColumn("T_X", {20, 30});
+  Run("zave.xbegin = 0; zave.xend = 1; zave.xstep = 5; zave.xpoints = 3; zave.funcx$ = T_X");
+  const Numbers x[] = {kX, {0, 5, 10}, {20, 30}, {}, {1, 4.5, 8}, {0, 0.5, 1}};
+  for (int mode : {0, 1, 2, 5, 4}) {
+    Run(fmt::format("zave.make(F, {0}, curve{0})", mode));
+    ExpectCurve(fmt::format("CURVE{}", mode), x[mode], Line);
+  }
+
+  SetColumn("S_Half", {});
+  Run("zave.xmode = 0; zave.pred = 0.99; zave.predcol$ = S_Half; zave.make(P); zave.makecurve(C)");
+  ExpectCurve("S_Half", kX, [](double at) { return HalfWidth(kT99, at, 1); });
+  ExpectCurve("S_UCONF", kX, [](double at) { return Line(at) + HalfWidth(kT95, at); });
+  EXPECT_THAT(ErrorOf("zave.xmode = 1; zave.xstep = 0; zave.makecurve(F)"), HasSubstr("XSTEP"));
+}
+
+TEST_F(Output, ResidualsAreMissingWhereTheDataAre) {
+  FitLine();
+  Run("S_B[2] = 0/0; zave.residuals()");
+  EXPECT_THAT(Column("S_residue")[0], Near(kY[0] - Line(1), 1e-5));
+  EXPECT_EQ(Column("S_residue")[1], kMissingValue);
+}
+
+TEST_F(Output, EndReportsAndTidiesUp) {
+  FitLine("[FITTING PARAMETERS]\nNames=a,b\nNumber Of Significant Digits=3,2");
+  const std::string results = Run("type $(zave.chisqr)\t$(zave.cod)");
+  const std::string rule = '(' + std::string(40, '-') + ")\n";
+  EXPECT_EQ(Run("type.redirection = 5; zave.end()"),
+            "Data: S_B\nModel: Straight\nWeighting: \ny\tNo weighting\n  \nChi^2/DoF\tR^2\t\n" +
+                rule + results.substr(0, results.size() - 1) + "\t\n" + rule +
+                "  \n  \nParameter\tValue\tError\n" + rule + "a\t1.06\t0.181\nb\t2\t0.036\n" +
+                rule);
+  EXPECT_EQ(Number("type.redirection"), 5);
+  EXPECT_EQ(Number("zave.status"), 0);
+  EXPECT_EQ(Plots(), "S_B ZAVE1_B\n");
+  EXPECT_THAT(
+      core.GetProject().ActiveLayer()->labels["FIT.P"],
+      testing::AllOf(testing::StartsWith("Data: S_B\r\n"), HasSubstr("b\t2\t\\(177)0.036\r\n")));
+
+  EXPECT_EQ(Run("zave.end(); zave.report(9)"), "");
+  EXPECT_EQ(Number("exist(ZAVE2)"), 0);
+  EXPECT_THAT(Run("zave.w$ = S_A; zave.wtype = 3; zave.pasteparams(R)"),
+              HasSubstr("y\tw = 1/(s_a)^2\n"));
+}
+
+TEST_F(Output, ScriptsRunAtTheEventsOfASession) {
+  PrepareLine(
+      "[CONTROLS]\nInitialization Scripts=On\nScripts After Fitting=On\n"
+      "[INITIALIZATIONS]\ntype before\n[AFTER FITTING]\ntype after\n"
+      "[Parameters Initialization]\nb = 5\n[COMPILE FUNCTION]\nCompile Parameters "
+      "Initialization=0");
+  EXPECT_EQ(Run("zave.iterate(1); zave.end(15)\n[EndIterate]\ntype step $(b == 5)\n"
+                "[EndFit]\ntype end\n[QuitFit]\ntype quit"),
+            "before\nstep 1\nstep 0\nend\nafter\nquit\n");
+  EXPECT_EQ(Run("zave.begin(); type $(zave.status)\n[EndIterate]\ntry zave.init(); try zave.func$ "
+                "= Gauss"),
+            "before\n1\n");
+  EXPECT_EQ(Text("zave.func$"), "Straight");
+}
+
+TEST_F(Output, ParametersAndCovarianceGoToWindows) {
+  FitLine();
+  Run("zave.paramwks()");
+  EXPECT_THAT(Texts("Parameters_Name"), ElementsAre("a", "b"));
+  EXPECT_EQ(Column("Parameters_Error"), Each("e"));
+  Run("win -t matrix matrix M; matrix -ps dim 2 2; zave.covar$ = M; zave.v1 = 0; zave.make(V)");
+  EXPECT_THAT(Column("M"),
+              ElementsAre(kMissingValue, kMissingValue, kMissingValue, Near(1 / 204.0, 1e-6)));
+}
+
+TEST_F(Output, GoesToTheChosenGraph) {
+  FitLine();
+  EXPECT_EQ(Number("zave.output(Nowhere)"), 1);
+  Run("win -t plot; zave.output(Graph2); win -a S; zave.fit(1)");
+  EXPECT_EQ(Run("type %H") + Plots(), "Graph2\nZAVE1_B\n");
+  EXPECT_EQ(Number("zave.output(Graph1)"), 3);
+}
+
+}  // namespace
+}  // namespace kavolt::test
