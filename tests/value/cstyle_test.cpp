@@ -32,7 +32,8 @@ class CStyle : public ValueTest {
 };
 
 TEST_F(CStyle, TheFactoryFollowsTheTypeWord) {
-  for (nubo::TypeCode code : {0, 1, 7, 13, 18, 21, 37, 43, type::kLocalSeries | type::kMatrixRoot}) {
+  for (nubo::TypeCode code :
+       {0, 1, 7, 13, 18, 21, 37, 43, type::kLocalSeries | type::kMatrixRoot}) {
     EXPECT_THROW(Create(code), core::ValueError) << code;
   }
   EXPECT_THROW(Create(type::kDouble, {}, -1), core::ValueError);
@@ -40,7 +41,8 @@ TEST_F(CStyle, TheFactoryFollowsTheTypeWord) {
 
   EXPECT_EQ(Create(type::kBitField | type::kDouble, {}, 5)->GetCount(), 5);
   EXPECT_EQ(Create(type::kBoundSeries | type::kIntPair)->GetTypeCode(), type::kIntPair);
-  EXPECT_EQ(Create(type::kPlainSeries | type::kInt)->GetTypeCode(), type::kBoundSeries | type::kInt);
+  EXPECT_EQ(Create(type::kPlainSeries | type::kInt)->GetTypeCode(),
+            type::kBoundSeries | type::kInt);
 
   Run("a = 20");
   EXPECT_EQ(Create(type::kInt, {"2*a + 2.9"}).Read<double>(), 42);
@@ -55,9 +57,9 @@ TEST_F(CStyle, DoublesSaturateToAnIntAndThenKeepTheLowBits) {
     double stored;
     double expected;
   } cases[] = {
-      {type::kChar, 300.7, 44},   {type::kChar, 1e10, -1},        {type::kByte, 1e10, 255},
-      {type::kShort, -1e10, 0},   {type::kInt, -1e10, INT32_MIN}, {type::kInt, NAN, INT32_MIN},
-      {type::kInt, -2.9, -2},     {type::kUInt, 3e9, INT32_MAX},  {type::kFloat, 0.1, 0.1F},
+      {type::kChar, 300.7, 44}, {type::kChar, 1e10, -1},        {type::kByte, 1e10, 255},
+      {type::kShort, -1e10, 0}, {type::kInt, -1e10, INT32_MIN}, {type::kInt, NAN, INT32_MIN},
+      {type::kInt, -2.9, -2},   {type::kUInt, 3e9, INT32_MAX},  {type::kFloat, 0.1, 0.1F},
   };
   for (const auto& c : cases) {
     const Value value = Create(c.code);
@@ -284,7 +286,8 @@ TEST_F(CStyle, NativeArgumentsCarryTheirType) {
 
 // Without a host nothing can be evaluated; of two error callbacks the first stays.
 TEST_F(CStyle, Registrations) {
-  const auto entry = core.Plugin(abi::kValueLibrary).Find<abi::CreateValueEntry>(abi::kCreateValueName);
+  const auto entry =
+      core.Plugin(abi::kValueLibrary).Find<abi::CreateValueEntry>(abi::kCreateValueName);
   entry(0, 0, 0, static_cast<std::int32_t>(abi::ValueEntryKind::HostCallback));
   EXPECT_FALSE(Create(type::kInt)->SetText("1"));
 

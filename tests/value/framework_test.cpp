@@ -93,8 +93,11 @@ TEST_F(Framework, ItemsAreSortedStablyWithoutCase) {
 }
 
 TEST_F(Framework, AnArchiveWithAnOlderSchemaIsRefused) {
-  const auto serialize = [](nubo::CSRBase&& stored, nubo::CSRArchive archive) { stored.Serialize(archive); };
-  EXPECT_THROW(serialize(Shelf(), {.loading = true, .objectSchema = 0x12}), nubo::CSRArchiveException);
+  const auto serialize = [](nubo::CSRBase&& stored, nubo::CSRArchive archive) {
+    stored.Serialize(archive);
+  };
+  EXPECT_THROW(serialize(Shelf(), {.loading = true, .objectSchema = 0x12}),
+               nubo::CSRArchiveException);
   EXPECT_NO_THROW(serialize(Shelf(), {.loading = true, .objectSchema = 0xF012}));
   EXPECT_NO_THROW(serialize(Shelf(), {.marker = 0, .loading = true}));
   EXPECT_NO_THROW(serialize(Shelf(), {.loading = false}));

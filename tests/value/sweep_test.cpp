@@ -65,7 +65,8 @@ constexpr Kind kKinds[] = {
 };
 
 constexpr Subscript kSubscripts[] = {
-    {}, {0}, {1}, {-1}, {-2}, {4}, {INT32_MAX}, {INT32_MIN}, {0, 0}, {1, -5}, {0, 99}, {0, 0, 0}, {9, 9, 9},
+    {},          {0},    {1},     {-1},    {-2},      {4},       {INT32_MAX},
+    {INT32_MIN}, {0, 0}, {1, -5}, {0, 99}, {0, 0, 0}, {9, 9, 9},
 };
 
 constexpr int kMostArguments = 7;
@@ -111,7 +112,8 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
       object->AttachByHostName(value->IsOfType(type::kAnyMatrix) ? "Grid" : "S_Y", 0);
     }
     if (object != nullptr && value->IsOfType(type::kAnySeries | type::kAnyMatrix)) {
-      ForEachCell([&, next = 0](const Subscript& at) mutable { value->SetElement(next++ * 7 % 5, at); });
+      ForEachCell(
+          [&, next = 0](const Subscript& at) mutable { value->SetElement(next++ * 7 % 5, at); });
     }
     return value;
   }
@@ -136,15 +138,18 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
   // Arguments of every kind, good ones among them so that a call gets past its first checks.
   std::vector<CScriptNuboObject*> MakeObjects(std::deque<Value>& owner) {
     owner.clear();
-    for (int number : {0, 1, 2, 3, -1, INT32_MAX, INT32_MIN}) owner.push_back(Create(type::kInt, {number}));
-    for (double number : {0.5, 1e300, kMissingValue, double{NAN}}) owner.push_back(Create(type::kDouble, {number}));
+    for (int number : {0, 1, 2, 3, -1, INT32_MAX, INT32_MIN})
+      owner.push_back(Create(type::kInt, {number}));
+    for (double number : {0.5, 1e300, kMissingValue, double{NAN}})
+      owner.push_back(Create(type::kDouble, {number}));
     owner.push_back(Create(type::kUInt, {0xDEADBEEF}));
     owner.push_back(Create(type::kChar, {"S_X"}, 4));
     owner.push_back(values.CreatePointer({type::kChar}));
     owner.push_back(Create(type::kLocalSeries | type::kDouble));
     for (const Kind& kind : kKinds) {
       try {
-        if (nubo::ElementTypeOf(kind.code) != type::kDouble || (kind.code & kHostFamilies) == 0) owner.push_back(Make(kind));
+        if (nubo::ElementTypeOf(kind.code) != type::kDouble || (kind.code & kHostFamilies) == 0)
+          owner.push_back(Make(kind));
       } catch (const core::ValueError&) {
       }
     }
@@ -167,12 +172,14 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
     const Value value = Make(GetParam());
     const std::string before = Content(value);
     const Error error = operation(*value);
-    EXPECT_TRUE(!Failed(error) || Content(value) == before) << before << " became " << Content(value);
+    EXPECT_TRUE(!Failed(error) || Content(value) == before)
+        << before << " became " << Content(value);
   }
 
   void SweepMember(const nubo::MethodEntry& entry, MemberKind kind);
 
-  static constexpr nubo::TypeCode kHostFamilies = type::kBoundSeries | type::kPairSeries | type::kBoundMatrix;
+  static constexpr nubo::TypeCode kHostFamilies =
+      type::kBoundSeries | type::kPairSeries | type::kBoundMatrix;
 
   std::mt19937 random_;
   core::NamedObject name_{"No_Such"};
@@ -188,16 +195,18 @@ void Sweep::SweepMember(const nubo::MethodEntry& entry, MemberKind kind) {
   Value value = Make(GetParam());
   std::string before = Content(value);
 
-  const auto call = [&](std::vector<CScriptNuboObject*> arguments, CScriptNuboObject* result, Subscript at) {
+  const auto call = [&](std::vector<CScriptNuboObject*> arguments, CScriptNuboObject* result,
+                        Subscript at) {
     nubo::CCallFrame frame(arguments, result, at);
     const Error error = value->Invoke(entry.Body(kind), frame);
     if (Content(value) == before) return error;
     // A result that cannot be delivered does not undo the work.
     if (Failed(error) && error != Error::NoReturnSlot) {
       std::string types;
-      for (int i = 0; i < frame.GetArgCount(); ++i) types += fmt::format(" {:#x}", frame.GetArgType(i));
-      ADD_FAILURE() << entry.name << " answered " << static_cast<int>(error) << " to" << types << " and changed\n  "
-                    << before << "\nto\n  " << Content(value);
+      for (int i = 0; i < frame.GetArgCount(); ++i)
+        types += fmt::format(" {:#x}", frame.GetArgType(i));
+      ADD_FAILURE() << entry.name << " answered " << static_cast<int>(error) << " to" << types
+                    << " and changed\n  " << before << "\nto\n  " << Content(value);
     }
     value = Make(GetParam());
     before = Content(value);
@@ -208,7 +217,8 @@ void Sweep::SweepMember(const nubo::MethodEntry& entry, MemberKind kind) {
   const Subscript block = GetParam().count > 0 ? Subscript(0) : Subscript();
   for (int count = 0; count <= kMostArguments; ++count) {
     call(std::vector<CScriptNuboObject*>(count), nullptr, block);
-    if (call(std::vector(count, integers[1]), &*number, block) != Error::ArgumentCount) counts.push_back(count);
+    if (call(std::vector(count, integers[1]), &*number, block) != Error::ArgumentCount)
+      counts.push_back(count);
   }
   for (int i = 0; i < kMixedFrames && !counts.empty() && !HasFailure(); ++i) {
     std::vector<CScriptNuboObject*> arguments(Pick(counts));
@@ -216,7 +226,8 @@ void Sweep::SweepMember(const nubo::MethodEntry& entry, MemberKind kind) {
       const auto draw = random_() % 10;
       argument = draw == 0 ? &*value : draw < 5 ? Pick(integers) : Pick(objects);
     }
-    CScriptNuboObject* result = random_() % 4 == 0 ? Pick(std::span(objects).subspan(11)) : &*number;
+    CScriptNuboObject* result =
+        random_() % 4 == 0 ? Pick(std::span(objects).subspan(11)) : &*number;
     call(arguments, result, MostlyGoodSubscript());
   }
 }
@@ -252,22 +263,29 @@ TEST_P(Sweep, OperationsSurviveBadSubscripts) {
     attempt("export", [&](auto& value) { return value.ExportRaw(variant, at); });
     attempt("import", [&](auto& value) { return value.ImportRaw(platform::Variant(1), at); });
     attempt("to variant", [&](auto& value) { return value.GetElementVariant(variant, at); });
-    attempt("from variant", [&](auto& value) { return value.SetElementVariant(platform::Variant::Null(), at); });
+    attempt("from variant",
+            [&](auto& value) { return value.SetElementVariant(platform::Variant::Null(), at); });
   }
 }
 
 TEST_P(Sweep, OperatorsSurviveBadOperands) {
   std::deque<Value> owner;
   for (CScriptNuboObject* operand : MakeObjects(owner)) {
-    for (OpCode code : {OpCode::Assign, OpCode::Multiply, OpCode::Divide, OpCode::Xor, OpCode::Less}) {
-      SCOPED_TRACE(fmt::format("code {}, type {:#x}", static_cast<int>(code), operand != nullptr ? operand->GetTypeCode() : 0));
+    for (OpCode code :
+         {OpCode::Assign, OpCode::Multiply, OpCode::Divide, OpCode::Xor, OpCode::Less}) {
+      SCOPED_TRACE(fmt::format("code {}, type {:#x}", static_cast<int>(code),
+                               operand != nullptr ? operand->GetTypeCode() : 0));
       nubo::OperatorOptions options;
-      ExpectUnchangedIfRefused([&](auto& value) { return value.ApplyOperator(MostlyGoodSubscript(), code, {operand, MostlyGoodSubscript()}, options); });
+      ExpectUnchangedIfRefused([&](auto& value) {
+        return value.ApplyOperator(MostlyGoodSubscript(), code, {operand, MostlyGoodSubscript()},
+                                   options);
+      });
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Sweep, testing::ValuesIn(kKinds), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Values, Sweep, testing::ValuesIn(kKinds),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace kavolt::test

@@ -18,15 +18,8 @@ class NamedObject final : public nubo::CScriptNuboObject {
   }
 
   bool IsElementValid(const nubo::Subscript& /*at*/) const override { return !Name().empty(); }
-
-  std::optional<std::string> GetTextAt(std::int32_t /*sheet*/,
-                                       std::int32_t /*index*/) const override {
-    return GetTextNumber(0);
-  }
-
-  std::optional<std::string> GetTextNumber(std::int32_t /*index*/) const override {
-    return Name().empty() ? std::nullopt : std::optional(Name());
-  }
+  std::optional<std::string> GetTextAt(std::int32_t sheet, std::int32_t index) const override;
+  std::optional<std::string> GetTextNumber(std::int32_t index) const override;
 };
 
 // Refers to the value from which a linked copy is made: a range for a series, a source reference
@@ -39,12 +32,7 @@ class SourceObject final : public nubo::CScriptNuboObject {
   bool IsElementValid(const nubo::Subscript& /*at*/) const override {
     return source_.object != nullptr;
   }
-
-  nubo::Error GetRangeSource(nubo::ObjectRef& out, const nubo::Subscript& /*at*/) override {
-    if (source_.object == nullptr) return nubo::Error::NoTarget;
-    out = source_;
-    return nubo::Error::None;
-  }
+  nubo::Error GetRangeSource(nubo::ObjectRef& out, const nubo::Subscript& at) override;
 
  private:
   nubo::ObjectRef source_;
