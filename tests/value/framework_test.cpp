@@ -79,11 +79,13 @@ TEST_F(Framework, BadFramesAnswerTheirCodes) {
 }
 
 TEST_F(Framework, AHandleReadsAndShowsAsValidOrNot) {
+  nubo::Host() = core.Host();
   core::NamedObject named("Data1_A");
   EXPECT_EQ(ValueRef(values, {&named}).Read<double>(), 1);
   EXPECT_EQ(ValueRef(values, {&named}).Display(), "object");
   EXPECT_EQ(shelf.Read<double>(), 0);
   EXPECT_EQ(shelf.Display(), "storage[Invalid Object]");
+  nubo::Host() = {};
 }
 
 TEST_F(Framework, ItemsAreSortedStablyWithoutCase) {

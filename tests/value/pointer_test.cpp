@@ -32,7 +32,7 @@ TEST_F(Pointers, AViewPutsItsIndicesFirst) {
   const Value block = Create(type::kView, {series[2]});
   const Value element = Create(type::kView, {block[3]});
   EXPECT_EQ(element->GetTypeCode(), series->GetTypeCode());
-  EXPECT_TRUE(element->SetText("3*2"));
+  EXPECT_TRUE(element->SetInt(6));
   element.Apply(OpCode::Add, 1);
   EXPECT_EQ(series[2][3].Read<double>(), 7);
 
@@ -48,7 +48,9 @@ TEST_F(Pointers, ThePlainOperationsOfAViewUseItsSubscript) {
   std::int32_t number = 0;
   EXPECT_TRUE(view->GetInt(number));
   EXPECT_EQ(number, 20);
-  EXPECT_TRUE(view->SetDouble(5.5));
+  EXPECT_TRUE(view->SetDouble(2.5));
+  EXPECT_EQ(array[2].Read<int>(), 2);
+  EXPECT_TRUE(view->SetText("2 + 3"));
   EXPECT_FALSE(view->SetText("unknown"));
   EXPECT_THAT(Elements<int>(array, 3), ElementsAre(0, 10, 5));
 }

@@ -42,7 +42,10 @@ ValueLibrary::ValueLibrary(Core& core)
   SetGuards({});
 }
 
-ValueLibrary::~ValueLibrary() { current = nullptr; }
+ValueLibrary::~ValueLibrary() {
+  current = nullptr;
+  nubo::Host() = {};
+}
 
 void ValueLibrary::Register(Kind kind, abi::Word function, abi::Word context) {
   entry_(context, function, 0, static_cast<std::int32_t>(kind));

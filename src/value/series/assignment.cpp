@@ -18,6 +18,13 @@ void RequireOperator(TypeCode element, OpCode code) {
   VisitElementType(element, [&]<class T>(T) { Require(SupportsOperator<T>(code), Error::Failed); });
 }
 
+// For a target that is resized before the operator could refuse them.
+void RequireDivisors(const ElementRun& operands, OpCode code) {
+  VisitElementType(operands.Code(), [&]<class T>(T) {
+    Require(!DividesByZero<T>(operands.As<T>(), code), Error::Failed);
+  });
+}
+
 ElementRun WithUnaryFlags(ElementRun run, OperatorWord op) {
   if (!op.Has(OperatorWord::kUnaryFlags)) return run;
   run = std::move(run).Owned();
@@ -124,6 +131,7 @@ void CTypedVectorBase::OperateFromSingle(std::int32_t block, OperatorWord op,
   const ElementRun operand = LoadOperands(element_, source, 1, op);
   const VectorBlock target(*this, block);
   if (append) return target.Append(operand);
+  RequireDivisors(operand, op.Code());
   if (target.Rows().end == 0) target.Resize(1);
   OperateRows(block, target.Rows(), op.Code(), operand);
 }
@@ -148,6 +156,11 @@ void CTypedVectorBase::OperateFromRun(std::int32_t block, OperatorWord op, const
   ElementRun operands =
       series == nullptr ? LoadForeign(element_, source, op) : ElementRun(element_, 0);
   RowRange rows{from.first, series == nullptr ? from.first + operands.Count() : from.end};
+  const auto loadSeries = [&] {
+    return WithUnaryFlags(series->Load(series->dataMode_ ? first[0] : 0, from).To(element_), op);
+  };
+  RequireDivisors(operands, op.Code());
+  if (series != nullptr && resizes && !assigns) RequireDivisors(loadSeries(), op.Code());
 
   if (resizes && options.append) {
     const RowRange old = target.Rows();
@@ -161,10 +174,7 @@ void CTypedVectorBase::OperateFromRun(std::int32_t block, OperatorWord op, const
   }
   assigned_ = true;
 
-  if (series != nullptr) {
-    operands =
-        WithUnaryFlags(series->Load(series->dataMode_ ? first[0] : 0, from).To(element_), op);
-  }
+  if (series != nullptr) operands = loadSeries();
   if (assigns) return Store(block, rows.first, operands);
   OperateRows(block, rows, op.Code(), operands);
 }
