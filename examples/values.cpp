@@ -12,17 +12,18 @@ namespace type = nubo::type;
 
 void UseString(core::ValueLibrary& values) {
   const core::Value text = values.Create(type::kString);
-  text.Call("Format", {"run %d at %.1f K", 7, 293.15});
+  text.Call("Format", {"run %d at %.1f K", 7, 293.1});
   std::cout << text.Read<std::string>() << '\n';
 }
 
 // The series keeps no copy: it works in the column's own memory.
 void UseSeries(core::ValueLibrary& values, core::Core& core) {
-  core.Script().RunText("newsheet Data1 A; Data1_A[1] = 1; Data1_A[2] = 2", "example");
-  const core::Value column = values.Create(type::kBoundSeries | type::kDouble, {"Data1_A"});
+  core.Script().Run("newsheet Data1 A; Data1_A[1] = 1; Data1_A[2] = 2");
+  const core::Value column = values.Create(type::kBoundSeries | type::kDouble);
+  column.Call("Attach", {"Data1_A"});
   column.Call("Append", {3});
   column.Apply(nubo::OpCode::Multiply, 10);
-  core.Script().RunText("type column $(Data1_A[1]) $(Data1_A[2]) $(Data1_A[3])", "example");
+  core.Script().Run("type column $(Data1_A[1]) $(Data1_A[2]) $(Data1_A[3])");
 }
 
 void UseMatrix(core::ValueLibrary& values) {
@@ -33,7 +34,8 @@ void UseMatrix(core::ValueLibrary& values) {
   }
   matrix.Call("Inverse");
   for (int row : {0, 1}) {
-    std::cout << "inverse " << matrix[row][0].Read<double>() << ' ' << matrix[row][1].Read<double>() << '\n';
+    std::cout << "inverse " << matrix[row][0].Read<double>() << ' ' << matrix[row][1].Read<double>()
+              << '\n';
   }
 }
 

@@ -27,6 +27,12 @@ struct Kind {
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
+// Of the kinds that can be bound, those of doubles are.
+bool IsBound(const Kind& kind) {
+  return nubo::ElementTypeOf(kind.code) == type::kDouble &&
+         (kind.code & (type::kBoundSeries | type::kPairSeries | type::kBoundMatrix)) != 0;
+}
+
 constexpr Kind kKinds[] = {
     {"Chars", type::kChar, 4},
     {"Doubles", type::kDouble, 4},
@@ -74,15 +80,6 @@ constexpr int kMixedFrames = 40;
 
 class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
  protected:
-  void SetUp() override {
-    RenewHostData();
-    try {
-      Create(GetParam().code);
-    } catch (const core::ValueError&) {
-      GTEST_SKIP();
-    }
-  }
-
   void RenewHostData() {
     SetColumn("S_X", {1, 2, 3, 4});
     SetColumn("S_Y", {3, kMissingValue, 1, 2});
@@ -107,7 +104,7 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
       value->SetSizeAt(4, block);
     } else if (value->IsOfType(type::kLocalMatrix)) {
       value->ResizeLayer(4, 4, block);
-    } else if (nubo::ElementTypeOf(kind.code) == type::kDouble && object != nullptr) {
+    } else if (IsBound(kind)) {
       RenewHostData();
       object->AttachByHostName(value->IsOfType(type::kAnyMatrix) ? "Grid" : "S_Y", 0);
     }
@@ -137,21 +134,16 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
 
   // Arguments of every kind, good ones among them so that a call gets past its first checks.
   std::vector<CScriptNuboObject*> MakeObjects(std::deque<Value>& owner) {
-    owner.clear();
-    for (int number : {0, 1, 2, 3, -1, INT32_MAX, INT32_MIN})
-      owner.push_back(Create(type::kInt, {number}));
     for (double number : {0.5, 1e300, kMissingValue, double{NAN}})
       owner.push_back(Create(type::kDouble, {number}));
+    owner.push_back(Create(type::kInt));
     owner.push_back(Create(type::kUInt, {0xDEADBEEF}));
     owner.push_back(Create(type::kChar, {"S_X"}, 4));
     owner.push_back(values.CreatePointer({type::kChar}));
     owner.push_back(Create(type::kLocalSeries | type::kDouble));
     for (const Kind& kind : kKinds) {
-      try {
-        if (nubo::ElementTypeOf(kind.code) != type::kDouble || (kind.code & kHostFamilies) == 0)
-          owner.push_back(Make(kind));
-      } catch (const core::ValueError&) {
-      }
+      // One that shared its data with the value under test could change that as an argument.
+      if (!IsBound(kind)) owner.push_back(Make(kind));
     }
     std::vector<CScriptNuboObject*> objects{nullptr, &name_, &range_, &source_};
     for (const Value& value : owner) objects.push_back(&*value);
@@ -161,6 +153,22 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
   template <class Range>
   auto Pick(const Range& range) {
     return range[random_() % std::size(range)];
+  }
+
+  CScriptNuboObject* Integer(std::deque<Value>& owner, int number) {
+    return &*owner.emplace_back(Create(type::kInt, {number}));
+  }
+
+  std::vector<CScriptNuboObject*> MixArguments(int count,
+                                               const std::vector<CScriptNuboObject*>& objects,
+                                               CScriptNuboObject* self, std::deque<Value>& owner) {
+    constexpr int kIntegers[] = {0, 1, 2, 3, -1, INT32_MAX, INT32_MIN};
+    std::vector<CScriptNuboObject*> arguments(count);
+    for (auto& argument : arguments) {
+      const auto draw = random_() % 10;
+      argument = draw == 0 ? self : draw < 5 ? Integer(owner, Pick(kIntegers)) : Pick(objects);
+    }
+    return arguments;
   }
 
   Subscript MostlyGoodSubscript() {
@@ -178,9 +186,6 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
 
   void SweepMember(const nubo::MethodEntry& entry, MemberKind kind);
 
-  static constexpr nubo::TypeCode kHostFamilies =
-      type::kBoundSeries | type::kPairSeries | type::kBoundMatrix;
-
   std::mt19937 random_;
   core::NamedObject name_{"No_Such"};
   core::SourceObject range_{{}, type::kRange};
@@ -190,7 +195,6 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
 void Sweep::SweepMember(const nubo::MethodEntry& entry, MemberKind kind) {
   std::deque<Value> owner;
   const std::vector<CScriptNuboObject*> objects = MakeObjects(owner);
-  const std::span<CScriptNuboObject* const> integers = std::span(objects).subspan(4, 7);
   const Value number = Create(type::kInt);
   Value value = Make(GetParam());
   std::string before = Content(value);
@@ -217,17 +221,12 @@ void Sweep::SweepMember(const nubo::MethodEntry& entry, MemberKind kind) {
   const Subscript block = GetParam().count > 0 ? Subscript(0) : Subscript();
   for (int count = 0; count <= kMostArguments; ++count) {
     call(std::vector<CScriptNuboObject*>(count), nullptr, block);
-    if (call(std::vector(count, integers[1]), &*number, block) != Error::ArgumentCount)
+    if (call(std::vector(count, Integer(owner, 1)), &*number, block) != Error::ArgumentCount)
       counts.push_back(count);
   }
   for (int i = 0; i < kMixedFrames && !counts.empty() && !HasFailure(); ++i) {
-    std::vector<CScriptNuboObject*> arguments(Pick(counts));
-    for (auto& argument : arguments) {
-      const auto draw = random_() % 10;
-      argument = draw == 0 ? &*value : draw < 5 ? Pick(integers) : Pick(objects);
-    }
-    CScriptNuboObject* result =
-        random_() % 4 == 0 ? Pick(std::span(objects).subspan(11)) : &*number;
+    const auto arguments = MixArguments(Pick(counts), objects, &*value, owner);
+    CScriptNuboObject* result = random_() % 4 == 0 ? Pick(objects) : &*number;
     call(arguments, result, MostlyGoodSubscript());
   }
 }
@@ -280,6 +279,22 @@ TEST_P(Sweep, OperatorsSurviveBadOperands) {
         return value.ApplyOperator(MostlyGoodSubscript(), code, {operand, MostlyGoodSubscript()},
                                    options);
       });
+    }
+  }
+}
+
+TEST_P(Sweep, DeclarationsSurviveBadFrames) {
+  std::deque<Value> owner;
+  const std::vector<CScriptNuboObject*> objects = MakeObjects(owner);
+  for (int i = 0; i < kMixedFrames * kMostArguments; ++i) {
+    Arguments arguments;
+    for (auto* object : MixArguments(i % kMostArguments + 1, objects, nullptr, owner)) {
+      arguments.emplace_back(ValueRef(values, {object}));
+    }
+    try {
+      Content(Create(GetParam().code, arguments, GetParam().count));
+    } catch (const core::ValueError&) {
+      // A refusal is as good as a value that can be read and deleted.
     }
   }
 }

@@ -252,7 +252,7 @@ Error CStringValue::ExchangePartner(KeyedStore& partner, std::string_view key, T
 
 bool CStringValue::GetDisplayString(std::string& text, std::int32_t index) const {
   if (index >= 0) return KavoltCObject::GetDisplayString(text, index);
-  text = QuotedText(LockText({}).value_or(""));
+  text = CopyTextQuoted(LockText({}).value_or(""));
   return true;
 }
 

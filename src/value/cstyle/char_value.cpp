@@ -53,7 +53,7 @@ Error CTypedArrayValueChar::FormatElement(std::string& text, const Subscript& at
 bool CTypedArrayValueChar::GetDisplayString(std::string& text, std::int32_t index) const {
   const Subscript at = index < 0 ? Subscript() : Subscript(index);
   if (const auto whole = WholeText(at)) {
-    text = QuotedText(*whole);
+    text = CopyTextQuoted(*whole);
     return true;
   }
   std::uint8_t code = 0;

@@ -86,6 +86,6 @@ std::string ElementText(const T& element);
 // The code of the character; when asked and printable, followed by the character in quotes.
 std::string FormatCharValue(std::uint8_t code, bool withName);
 
-inline std::string QuotedText(std::string_view text) { return '"' + std::string(text) + '"'; }
+inline std::string CopyTextQuoted(std::string_view text) { return '"' + std::string(text) + '"'; }
 
 }  // namespace kavolt::value

@@ -186,7 +186,7 @@ bool CMultiDimArrayValue::GetDisplayString(std::string& text, std::int32_t /*ind
     FormatElement(text, {});  // the base is a table of pointers, not an element
   } else if (GetTypeCode() == type::kChar) {
     const auto* chars = static_cast<const char*>(base_);
-    text = QuotedText({chars, strnlen(chars, kLongestText)});
+    text = CopyTextQuoted({chars, strnlen(chars, kLongestText)});
   } else {
     WithElement({}, [&](auto& element) {
       text = ElementText(element);
