@@ -194,6 +194,13 @@ class CScriptNuboObject : public CTypeBase {
     return Error::None;
   }
 
+  // Copies at most `count` elements between a block of a series, which keeps its size, and a
+  // buffer.
+  virtual Error TransferRaw(std::int32_t /*block*/, void* /*buffer*/, std::int32_t /*count*/,
+                            bool /*toBuffer*/) {
+    return Error::NotSupported;
+  }
+
   // References and pointers.
   virtual Error CheckArgType(ObjectRef& out);  // what this value stands for as an argument
   virtual Error GetElementRef(ObjectRef& out, const Subscript& at);

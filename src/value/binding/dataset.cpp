@@ -189,11 +189,10 @@ bool CDataset::ClipRange(int needed) {
 }
 
 void CDataset::RefetchRange() {
-  const int oldEnd = rows_.end;
   if (!Ask(Request::GetBinding, &binding_)) return;
   TakeBounds();
   // Rows that were dropped since they were written must not come back with the next flush.
-  if (rows_.end < oldEnd) highestWritten_ = std::min(highestWritten_, rows_.end - 1);
+  highestWritten_ = std::min(highestWritten_, rows_.end - 1);
 }
 
 bool CDataset::Flush(std::optional<std::int32_t> format) {

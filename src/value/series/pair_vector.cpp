@@ -70,6 +70,7 @@ bool CBoundPairVector::AssignPartFrom(std::int32_t block, std::int32_t first,
     if (linked->GetValue(row) != value) linked->SetValue(row, value);
     ++row;
   }
+  linked->RefetchRange();
   return true;
 }
 

@@ -140,6 +140,21 @@ Error CSeries::ImportRaw(const Variant& value, const Subscript& at) {
   });
 }
 
+Error CSeries::TransferRaw(std::int32_t block, void* buffer, std::int32_t count, bool toBuffer) {
+  return Guarded([&] {
+    const RowRange rows = VectorBlock(*this, block).Rows();
+    const ElementRun outside(ElementCode(), buffer,
+                             buffer != nullptr ? std::clamp(count, 0, rows.Count()) : 0);
+    if (toBuffer) {
+      std::copy_n(Load(block, {rows.first, rows.first + outside.Count()}).Data(), outside.Bytes(),
+                  outside.Data());
+    } else {
+      Store(block, rows.first, outside);
+    }
+    return Error::None;
+  });
+}
+
 Error CSeries::LockElement(void*& out, std::int32_t size, const Subscript& at) {
   return Guarded([&] {
     const auto [block, row] = LocateOrFirst(at);

@@ -25,6 +25,8 @@ class CSeries : public CTypedVectorBase {
   Error ExportRaw(Variant& out, const Subscript& at) override;
   Error ImportRaw(const Variant& value, const Subscript& at) override;
 
+  Error TransferRaw(std::int32_t block, void* buffer, std::int32_t count, bool toBuffer) override;
+
   Error LockElement(void*& out, std::int32_t size, const Subscript& at) override;
   Error UnlockElement(const Subscript& /*at*/) override { return Error::None; }
 
