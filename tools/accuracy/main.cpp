@@ -18,7 +18,7 @@ bool CheckFolder(const std::filesystem::path& folder) {
   std::ranges::sort(problems, {}, &Problem::name);
 
   bool passed = true;
-  for (const auto check : {CheckUnivariate, CheckLinear}) passed &= check(problems);
+  for (const auto check : {CheckUnivariate, CheckLinear, CheckNonlinear}) passed &= check(problems);
   return passed;
 }
 

@@ -33,5 +33,6 @@ double AgreeingDigits(double value, double certified);
 // Each prints a table for the problems of its kind, and answers whether they reach their marks.
 bool CheckUnivariate(const std::vector<Problem>& problems);
 bool CheckLinear(const std::vector<Problem>& problems);
+bool CheckNonlinear(const std::vector<Problem>& problems);
 
 }  // namespace kavolt::accuracy
