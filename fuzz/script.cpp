@@ -1,13 +1,9 @@
 // Any text as a script. The core finds no plug-ins, so a script cannot write files.
 
-#include <sys/time.h>
-
-#include <csignal>
-
 #include "core/core.h"
 #include "core/script/script_error.h"
-#include "coreutil/progress.h"
 #include "fuzz_target.h"
+#include "patience.h"
 #include "platform/byte_reader.h"
 #include "support/sandbox.h"
 
@@ -17,11 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostream nowhere(nullptr);
   core::Core core({.userFolder = "user", .libraryFolder = sandbox.Folder(), .log = &nowhere});
 
-  // A script may well loop for ever, and must then obey the stop request.
-  const itimerval patience{.it_value = {.tv_usec = 50'000}};
-  std::signal(SIGVTALRM, [](int) { coreutil::SetStopRequested(true); });
-  setitimer(ITIMER_VIRTUAL, &patience, nullptr);
-  coreutil::SetStopRequested(false);
+  fuzz::RequestStopSoon();
   try {
     core.Script().RunNamed(platform::AsText({data, size}), "script");
   } catch (const core::ScriptError&) {

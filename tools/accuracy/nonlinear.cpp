@@ -42,8 +42,12 @@ Model ModelOf(const Problem& problem) {
     throw std::runtime_error(problem.name + " gives no model");
   }
   std::string text = match[2];
-  for (const auto& [from, to] : {std::pair{R"(\*\*)", "^"}, {R"(\[)", "("}, {R"(\])", ")"},
-                                 {"arctan", "atan"}, {R"(\bx1?\b)", "u1"}, {R"(\bx(\d))", "u$1"}}) {
+  for (const auto& [from, to] : {std::pair{R"(\*\*)", "^"},
+                                 {R"(\[)", "("},
+                                 {R"(\])", ")"},
+                                 {"arctan", "atan"},
+                                 {R"(\bx1?\b)", "u1"},
+                                 {R"(\bx(\d))", "u$1"}}) {
     text = std::regex_replace(text, std::regex(from), to);
   }
   return {match[1] != "y", text};
@@ -53,13 +57,14 @@ void Define(const Model& model, std::size_t parameters, std::size_t predictors) 
   std::string names, variables;
   for (std::size_t i = 1; i <= parameters; ++i) names += fmt::format("b{} ", i);
   for (std::size_t i = 1; i <= predictors; ++i) variables += fmt::format("u{}=\n", i);
-  test::WriteFile("Model.fdf", fmt::format("[GENERAL INFORMATION]\nFunction Name=Model\n"
-                                           "Number Of Parameters={}\n"
-                                           "Number Of Independent Variables={}\n"
-                                           "Number Of Dependent Variables=1\n"
-                                           "[FITTING PARAMETERS]\nNames={}\n[FORMULA]\n{}\n"
-                                           "[INDEPENDENT VARIABLES]\n{}[DEPENDENT VARIABLES]\ny=\n",
-                                           parameters, predictors, names, model.expression, variables));
+  test::WriteFile("Model.fdf",
+                  fmt::format("[GENERAL INFORMATION]\nFunction Name=Model\n"
+                              "Number Of Parameters={}\n"
+                              "Number Of Independent Variables={}\n"
+                              "Number Of Dependent Variables=1\n"
+                              "[FITTING PARAMETERS]\nNames={}\n[FORMULA]\n{}\n"
+                              "[INDEPENDENT VARIABLES]\n{}[DEPENDENT VARIABLES]\ny=\n",
+                              parameters, predictors, names, model.expression, variables));
 }
 
 struct Digits {

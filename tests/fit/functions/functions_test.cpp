@@ -41,15 +41,16 @@ class FitFunctions : public test::SessionTest {
     p.insert(p.begin(), kUntouched);
     const double variables[] = {kUntouched, x, u};
     Numbers y(4, kUntouched), dydp(p.size(), kUntouched);
-    const int answer =
-        Find(name)(flags, nullptr, count, 0, 0, p.data(), nullptr, variables, y.data(), dydp.data());
+    const int answer = Find(name)(flags, nullptr, count, 0, 0, p.data(), nullptr, variables,
+                                  y.data(), dydp.data());
     EXPECT_THAT((Numbers{y[0], dydp[0]}), ElementsAre(kUntouched, kUntouched)) << name;
     return {answer, y[1], {y.begin() + 2, y.end()}, {dydp.begin() + 1, dydp.end()}};
   }
 
   static std::vector<fit::FitFuncDef> ShippedDefinitions() {
     std::vector<fit::FitFuncDef> all;
-    for (const auto& file : std::filesystem::directory_iterator(platform::DataFolder() / "FitFunc")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(platform::DataFolder() / "FitFunc")) {
       all.push_back(fit::ReadDefinition(test::ReadFile(file), fit::kStandardControls));
     }
     EXPECT_EQ(all.size(), 175);
@@ -94,7 +95,8 @@ TEST_F(FitFunctions, AreFoundByTableNameOrExportName) {
 TEST_F(FitFunctions, HaveSoundDefinitions) {
   for (const fit::FitFuncDef& function : ShippedDefinitions()) {
     EXPECT_EQ(fit::FindDamage(function), std::nullopt);
-    EXPECT_EQ(fit::CheckVariableNames(core.Host(), function), fit::NameFault::None) << function.name;
+    EXPECT_EQ(fit::CheckVariableNames(core.Host(), function), fit::NameFault::None)
+        << function.name;
     const auto names = function.ParameterNames();
     const std::set<std::string, platform::LessNoCase> distinct(names.begin(), names.end());
     EXPECT_EQ(distinct.size(), names.size()) << function.name;
@@ -247,11 +249,13 @@ TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
   EXPECT_EQ(Call("LineMod", 0x108, {1, 2}, 3).answer, 8);
   EXPECT_EQ(Call("Line", 8, {1, 2}, 3).answer, 0);
   EXPECT_EQ(Call("Prunty", kFitValue, {1, 1, 1, 1}, 3).answer, 1);
-  EXPECT_THAT(Call("errtest", kFitValue, {2, 4, 2}, 0).dydp, ElementsAre(std::log(2), 4, std::exp(2)));
+  EXPECT_THAT(Call("errtest", kFitValue, {2, 4, 2}, 0).dydp,
+              ElementsAre(std::log(2), 4, std::exp(2)));
 }
 
 TEST_F(FitFunctions, SelfTestFillsTheColumns) {
-  const auto send = [&](abi::Action action, const char* method, const char* text, std::string data = {}) {
+  const auto send = [&](abi::Action action, const char* method, const char* text,
+                        std::string data = {}) {
     return library_.Find<abi::ScriptObjectEntry>("FuncTest")(
                0, method, text, data.data(), core.Host().Callback(), static_cast<int>(action)) ==
            abi::Outcome::Handled;
@@ -260,8 +264,9 @@ TEST_F(FitFunctions, SelfTestFillsTheColumns) {
   Run("newsheet Data1 A B C D E F G");
   SetColumn("Data1_A", {0, 1, 2});
   EXPECT_FALSE(send(AssignText, nullptr, "x", "Nowhere"));
-  ASSERT_TRUE(send(AssignText, nullptr, "x", "Data1_A") && send(AssignText, nullptr, "Y", "Data1_B") &&
-              send(RunMethod, "deriv", "") && send(RunMethod, "Line", "2, 3"));
+  ASSERT_TRUE(send(AssignText, nullptr, "x", "Data1_A") &&
+              send(AssignText, nullptr, "Y", "Data1_B") && send(RunMethod, "deriv", "") &&
+              send(RunMethod, "Line", "2, 3"));
   EXPECT_THAT(Column("Data1_B"), ElementsAre(2, 5, 8));
   EXPECT_THAT(Column("Data1_C"), ElementsAre(1, 1, 1));
   EXPECT_THAT(Column("Data1_D"), ElementsAre(0, 1, 2));

@@ -1,0 +1,88 @@
+#include "fit/engine/library/definition_checks.h"
+#include "fit/engine/library/definition_file.h"
+#include "fit/engine/library/lists.h"
+#include "library_fixture.h"
+
+namespace kavolt::fit {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+FitFuncDef Read(std::string_view text) { return ReadDefinition(text, kStandardControls); }
+
+TEST(Definition, SurvivesWritingAndReading) {
+  FitFuncDef original = DefaultFitFuncDef("user1");
+  original.formula = "u = pow(x, P1);\r\n\r\n  y = u // two\r\nlines";
+  original.constants = "k=pow(2,3),h=1.5";
+  original.description = "\"Größe\"";
+  original.controls[Keyword::KeepParameters] = {Keyword::Yes};
+  const std::string text = WriteDefinition(original, &kStandardControls);
+  EXPECT_THAT(text, testing::StartsWith("[GENERAL INFORMATION]\r\nFunction Name=user1\r\n"));
+  EXPECT_THAT(text, HasSubstr("[CONSTANTS]\r\nk=pow(2,3)\r\nh=1.5\r\n\r\n\r\n[Parameters Init"));
+  EXPECT_THAT(text, HasSubstr("Number Of Duplicates=N/A\r\n"));
+
+  FitFuncDef read = Read(text);
+  read.path = original.path;
+  EXPECT_EQ(WriteDefinition(read, &kStandardControls), text);
+  EXPECT_FALSE(FitFuncDefCompare(original, read));
+  read.formula[0] = 'U';
+  EXPECT_FALSE(FitFuncDefCompare(original, read));
+  read.compile = original.compile = 1;
+  EXPECT_TRUE(FitFuncDefCompare(original, read));
+}
+
+TEST(Definition, ReadsLooseValuesAndFillsInDefaults) {
+  const FitFuncDef read = Read(
+      "[general information]\nfunction name = Word ; a comment\nFunction Type=nonsense\n"
+      "[CONTROLS]\nCurve Point Spacing=uniform\nNumber Of Duplicates=1.5\nDuplicate Unit=-3\n");
+  EXPECT_EQ(read.name, "Word");
+  EXPECT_EQ(read.type, Keyword::UserDefined);
+  EXPECT_EQ(read.controls[Keyword::CurveSpacing], Control{Keyword::Uniform});
+  EXPECT_THAT((std::vector{read.nParaDef, read.nDup, read.dupUnit}), ElementsAre(-1, 15, -3));
+  EXPECT_THAT((std::vector{read.compile, read.compileInitialization, read.autoInitialize}),
+              ElementsAre(0, 1, 1));
+
+  // A control that follows the fitter's default is written only when that has changed.
+  ControlDefaults changed = kStandardControls;
+  changed[Keyword::KeepParameters] = Keyword::Yes;
+  EXPECT_THAT(WriteDefinition(read, &kStandardControls), Not(HasSubstr("Keep Parameters")));
+  EXPECT_THAT(WriteDefinition(read, &changed), HasSubstr("Keep Parameters=No"));
+  EXPECT_THAT(WriteDefinition(read), HasSubstr("Keep Parameters=No"));
+}
+
+TEST(Definition, IsMeasuredLineByLine) {
+  FitFuncDef definition;
+  const int lines = FitFuncDefMeasureText(definition).lines;
+  definition.formula = "a\r\n" + std::string(100, 'b') + "\r\nc";
+  EXPECT_EQ(FitFuncDefMeasureText(definition).lines, lines + 3);
+  EXPECT_EQ(FitFuncDefMeasureText(definition).columns, 100);
+}
+
+TEST(Definition, HasItsNamesChecked) {
+  test::Session session;
+  const std::pair<const char*, NameFault> cases[] = {
+      {"[FITTING PARAMETERS]\nNames=x12 w", NameFault::None},
+      {"[FITTING PARAMETERS]\nNames=a,x1", NameFault::ReservedParameter},
+      {"[FITTING PARAMETERS]\nNames=t,b", NameFault::SystemParameter},
+      {"[FITTING PARAMETERS]\nNames=t,b\nNaming Method=Default", NameFault::None},
+      {"[INDEPENDENT VARIABLES]\ny2=Data1_A", NameFault::ReservedIndependent},
+      {"[DEPENDENT VARIABLES]", NameFault::NoDependent},
+  };
+  for (const auto& [section, fault] : cases) {
+    EXPECT_EQ(CheckVariableNames(session.core.Host(), Read(DefinitionText("F", "", "a", section))),
+              fault)
+        << section;
+  }
+  EXPECT_EQ(BuildDefaultFormulaText(DefaultFitFuncDef("f")), "Example: y = exp(-P1*x);");
+}
+
+TEST(Lists, KeepBracketsWhole) {
+  EXPECT_THAT(SplitTokens(",,f(1,2),g,h(3,", ","), ElementsAre("f(1,2)", "g", "h(3,"));
+  EXPECT_THAT(ListItems(" ,a, b;c; "), ElementsAre("a", "b", "c"));
+  EXPECT_EQ(CleanFunctionText("\r\n a = 1\r\n\r\nb=2\r\n"), "a=1,b=2");
+}
+
+}  // namespace
+}  // namespace kavolt::fit

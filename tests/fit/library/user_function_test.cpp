@@ -1,0 +1,187 @@
+// Users' functions and categories, through the zave object.
+
+#include "library_fixture.h"
+#include "platform/ini_file.h"
+
+namespace kavolt::fit {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr char kEquations[] = "Function Form=Equations";
+constexpr char kScript[] = "Function Form=Y-Script";
+constexpr char kCompiled[] = "[COMPILE FUNCTION]\nCompile=1";
+
+class UserFunction : public test::SessionTest {
+ protected:
+  // y = 3 x^0.5
+  UserFunction() {
+    SetColumn("S_A", {1, 4, 9, 16, 25});
+    SetColumn("S_B", {3, 6, 9, 12, 15});
+  }
+
+  void Select(std::string_view general, std::string_view formula, std::string_view rest = "") {
+    const std::string name = fmt::format("F{}", ++functions_);
+    test::WriteFile("new.fdf", DefinitionText(name, general, formula, rest));
+    Run("zave.addfunc(Mine, new.fdf); zave.func$ = " + name);
+    Run("zave.y1$ = S_B; zave.x1$ = S_A; zave.tolerance = 1e-12; zave.derivstep = 1e-7");
+  }
+
+ private:
+  int functions_ = 0;
+};
+
+struct Source {
+  std::string general;
+  const char* formula;
+  const char* rest = "";
+};
+
+TEST_F(UserFunction, FitsInEveryForm) {
+  const std::string derivatives = "\nAnalytical Derivatives for User-Defined=On";
+  const Source sources[] = {
+      {"", "a * /* twice */\n x^b;"},
+      {"", "a*k*x^b", "[CONSTANTS]\nk=pow(1,2)"},
+      {kEquations, "u = pow(x, b), v = a // scale; of u\nY = v*(\nu);"},
+      {kScript, "if (x > 0) { u = x^b } else u = 0\ny = a*u"},
+      {kScript + derivatives, "y = a*x^b; y'a = x^b; y'b = y*ln(x)"},
+      {kScript, "double A = exp(b*log(x)), B; B = a; y = A; y *= B", kCompiled},
+      {kEquations + derivatives, "da_y = pow(x, b); y = a*da_y; db_y = y*log(x)*1e0", kCompiled},
+  };
+  for (const auto& [general, formula, rest] : sources) {
+    SCOPED_TRACE(formula);
+    Select(general, formula, rest);
+    Run("try zave.iterate(100)");
+    EXPECT_NEAR(Number("zave.p1"), 3, 1e-7);
+    EXPECT_NEAR(Number("zave.p2"), 0.5, 1e-7);
+  }
+}
+
+TEST_F(UserFunction, SaysWhatIsWrongWithAFormula) {
+  const std::pair<Source, const char*> cases[] = {
+      {{"", "a*(x"}, "')' is missing"},
+      {{"", "a*nobody"}, "unknown name nobody"},
+      {{"", ""}, "it is empty"},
+      {{kEquations, "a*x"}, "not of the form name = expression"},
+      {{kEquations, "u = a*x"}, "no equation gives y"},
+      {{kScript, "y = a*x; frobnicate"}, "unknown command"},
+      {{kEquations, "if (x > 1) y = a;", kCompiled},
+       "only declarations of doubles and assignments"},
+      {{kEquations, "y = A*x;", kCompiled}, "A is not declared"},
+  };
+  for (const auto& [source, words] : cases) {
+    Select(source.general, source.formula, source.rest);
+    EXPECT_THAT(ErrorOf("zave.iterate(5)"), HasSubstr(words)) << source.formula;
+  }
+}
+
+TEST_F(UserFunction, ARowWithoutAValueDoesNotInheritOne) {
+  Select(kScript, "if (x < 5) y = a*x");
+  EXPECT_EQ(Number("zave.funcval(2)"), 2);
+  Run("v = 0; try v = zave.funcval(7)");
+  EXPECT_NE(Number("v"), 2);
+}
+
+TEST_F(UserFunction, ParametersAreVariablesWhileItIsSelected) {
+  Select("", "a*x+b");
+  Run("a = 5; zave.p2 = 7");
+  EXPECT_EQ(Number("zave.p1 * 10 + b"), 57);
+  Run("zave.funcformula$ = a-b");
+  EXPECT_EQ(Number("zave.funcval(1)"), -2);
+  Run("zave.keepparam = 2; zave.uninit(); b += 1");
+  EXPECT_EQ(Number("a * 10 + b"), 58);
+}
+
+TEST_F(UserFunction, EachFitSetHasItsOwnParameters) {
+  SetColumn("S_C", {7, 28, 63, 112, 175});
+  for (const char* rest : {"", kCompiled}) {
+    Select(kEquations, "y = a*pow(x,b)", rest);
+    Run("zave.numfitsets = 2; zave.y2$ = S_C; zave.x2$ = S_A; try zave.iterate(100)");
+    for (int i = 0; double expected : {3.0, 0.5, 7.0, 1.0}) {
+      EXPECT_NEAR(Number(fmt::format("zave.p{}", ++i)), expected, 1e-6) << rest;
+    }
+  }
+}
+
+TEST_F(UserFunction, InitializesItsParametersFromTheData) {
+  Select("", "a*x^b", "[Parameters Initialization]\na = y[0]; b = x[size(x) - 1];");
+  Run("zave.execute(P)");
+  EXPECT_EQ(Number("100*a + b"), 325);
+  Select("", "a*x^b",
+         "[Parameters Initialization]\n/* script */ a = S_B[2]\n"
+         "[COMPILE FUNCTION]\nCompile Parameters Initialization=0");
+  Run("zave.execute(P)");
+  EXPECT_EQ(Number("zave.p1"), 6);
+}
+
+TEST_F(UserFunction, CanLiveInALibrary) {
+  const auto external = [](const char* source) {
+    return fmt::format("Function Type=External DLL\nFunction Source={}", source);
+  };
+  Select(external("sample_functions.Scale"), "", "[CONSTANTS]\nc=100");
+  EXPECT_EQ(Number("zave.funcval(3)"), 103);
+  Select(external("sample_functions.12"), "");
+  EXPECT_EQ(Number("zave.funcval(3)"), 6);
+  Select("Function Type=Built-in\nFunction Source=FITFUNCS.parabola", "",
+         "[FITTING PARAMETERS]\nNaming Method=Default");
+  EXPECT_EQ(Number("zave.npara"), 3);
+  for (const char* source : {"sample_functions.13", "sample_functions.None", "none.Scale"}) {
+    EXPECT_THROW(Select(external(source), ""), std::exception) << source;
+  }
+}
+
+TEST_F(UserFunction, ADamagedFileIsExplained) {
+  Select("", "a");
+  test::WriteFile("user/FitFunc/F1.fdf", DefinitionText("F1", "Number Of Parameters=999", "a"));
+  EXPECT_THAT(ErrorOf("zave.func$ = Gauss; zave.func$ = F1"),
+              HasSubstr("F1.fdf is damaged: \"Number Of Parameters\" must be 1 to 200"));
+  EXPECT_THAT(ErrorOf("zave.addfunc(Mine, none.fdf)"), HasSubstr("cannot find none.fdf"));
+  EXPECT_THAT(ErrorOf("zave.addfunc(Mine, new.fdf)"), HasSubstr("'F1' is used"));
+  test::WriteFile("new.fdf", DefinitionText("../F", "", "a"));
+  EXPECT_THAT(ErrorOf("zave.addfunc(Mine, new.fdf)"), HasSubstr("not a valid function name"));
+}
+
+TEST_F(UserFunction, AddingGivesThePathInATextVariable) {
+  test::WriteFile("In/New.fdf", DefinitionText("MixedCase", "", "a"));
+  EXPECT_EQ(Run("zave.addfunc(\"My, own\", In\\New, 0, b); type %B"),
+            (core.UserFolder() / "FitFunc/MixedCase.fdf").string() + '\n');
+  Run("zave.func$ = mixedcase");
+}
+
+TEST_F(UserFunction, CategoriesAreRenamedInPlaceAndWhole) {
+  std::string functions;
+  for (int i = 0; i < 400; ++i) functions += fmt::format("Function{0}=File{0}\n", i);
+  const auto settings = [&](const char* name) {
+    return fmt::format("[Category]\nA=FitFunc\n{0}=/x\nZ=FitFunc\n[{0}]\n{1}[Z]\n", name,
+                       functions);
+  };
+  test::WriteFile("user/zave.ini", settings("mine"));
+  Run("zave.renamecategory(mine, MINE)");
+  EXPECT_EQ(test::ReadFile("user/zave.ini"), settings("MINE"));
+  for (const char* refused : {"renamecategory(MINE, z)", "renamecategory(None, B)",
+                              "deletecategory(Category)", "addcategory(a=b)"}) {
+    EXPECT_NE(ErrorOf(fmt::format("zave.{}", refused)), "");
+  }
+  Run("zave.deletecategory(Mine); zave.addcategory(New)");
+  EXPECT_EQ(test::ReadFile("user/zave.ini"),
+            "[Category]\nA=FitFunc\nZ=FitFunc\nNew=FitFunc\n[Z]\n");
+}
+
+TEST_F(UserFunction, EveryShippedCategoryHasItsDefault) {
+  const platform::IniFile shipped(test::ReadFile("user/zave.ini"));
+  for (const auto& [category, folder] : shipped.Entries("Category")) {
+    Run(fmt::format("zave.category({})", category));
+    EXPECT_EQ(Text("zave.func"), shipped.Value(category, "Default Function"));
+    EXPECT_EQ(Number("zave.isbadfunc"), 0) << category;
+  }
+}
+
+TEST_F(UserFunction, TheExampleRecoversItsParameters) {
+  core.Script().RunFile(EXAMPLES "/user-function.kgs");
+  EXPECT_THAT(TakeLog(), HasSubstr("beta = 0."));
+  EXPECT_NEAR(Number("tau"), 3, 0.02);
+  EXPECT_NEAR(Number("beta"), 0.7, 0.01);
+}
+
+}  // namespace
+}  // namespace kavolt::fit
