@@ -63,7 +63,7 @@ class FitFunctions : public test::SessionTest {
     std::mt19937 random(1);
     std::uniform_real_distribution<double> uniform(0.2, 2.2);
     int found = 0;
-    for (int attempt = 0; attempt < 1000 && found < 12; ++attempt) {
+    for (int attempt = 0; attempt < 5000 && found < 12; ++attempt) {
       Numbers p(function.nParaDef);
       for (double& value : p) value = uniform(random);
       const double x = uniform(random), u = uniform(random);

@@ -23,13 +23,13 @@ struct Text {
   std::string D::*field;
 
   void Read(const platform::IniFile& ini, K section, K key, D& d) const {
-    d.*field = ReadIniString(ini, GetFdfSectionName(section), GetFdfSectionName(key));
+    d.*field =
+        platform::Trim(ReadIniString(ini, GetFdfSectionName(section), GetFdfSectionName(key)));
   }
   std::vector<std::string> Show(K, const D& d) const {
-    // The reader drops one pair of quotes.
+    // An empty comment keeps the reader from dropping the quotes round a text.
     const std::string& text = d.*field;
-    const bool needsQuotes = platform::Unquote(platform::Trim(text)).size() != text.size();
-    return {needsQuotes ? '"' + text + '"' : text};
+    return {platform::Unquote(text) == text ? text : text + ';'};
   }
 };
 
