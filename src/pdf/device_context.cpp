@@ -61,7 +61,8 @@ void CPDFDC::SetUpPage(Point pageSize) {
   const int decimals = MatrixDecimals(scale);
   out_.WriteNumber(scale.eM11, decimals).WriteOperand("0 0");
   out_.WriteNumber(scale.eM22, decimals).WriteOp("0 0 cm");
-  if (frame_.from != Point{}) out_.WriteOperand("1 0 0 1").WritePoint(frame_.from * -1).WriteOp("cm");
+  if (frame_.from != Point{})
+    out_.WriteOperand("1 0 0 1").WritePoint(frame_.from * -1).WriteOp("cm");
   out_.WriteRect(frame_).WriteOp("re W* n");
 }
 

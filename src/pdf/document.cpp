@@ -8,8 +8,8 @@ Document::Document(OutputFile& file, const CPDFAttr& attributes, gfx::Point page
     : CPdfHolder(file), settings(attributes) {
   auto& pages = Make<CPdfDictionary>("Pages");
   auto& page = Make<CPdfDictionary>("Page");
-  for (CPdfObject* object : std::initializer_list<CPdfObject*>{
-           &catalog_, &pages, &page, &resources, &contents.Length(), &contents}) {
+  for (CPdfObject* object : std::initializer_list<CPdfObject*>{&catalog_, &pages, &page, &resources,
+                                                               &contents.Length(), &contents}) {
     object->GetNumber();
   }
   catalog_.AddReference("Pages", pages);

@@ -19,7 +19,8 @@ bool Refuse(std::string_view failure, std::string_view reason) {
 }
 
 gfx::Point PageSize(const gfx::CEmf& metafile, const double* width, const double* height) {
-  if (width != nullptr && height != nullptr) return gfx::Point{*width, *height} * gfx::kPointsPerInch;
+  if (width != nullptr && height != nullptr)
+    return gfx::Point{*width, *height} * gfx::kPointsPerInch;
   const gfx::Rect frame = metafile.GetFrameRect();
   return frame.to - frame.from;
 }
@@ -52,7 +53,8 @@ void Convert(const gfx::CEmf& metafile, const CPDFAttr& settings, gfx::Point pag
 
 bool Export(const abi::Metafile& handle, const char* pdfPath, const char* settingsPath,
             const double* width, const double* height) {
-  const auto metafile = gfx::CEmf::Load({static_cast<const std::uint8_t*>(handle.bytes), handle.size});
+  const auto metafile =
+      gfx::CEmf::Load({static_cast<const std::uint8_t*>(handle.bytes), handle.size});
   if (!metafile) return false;
   const gfx::Point pageSize = PageSize(*metafile, width, height);
   if (!(pageSize.x > 0 && pageSize.y > 0 && std::isfinite(pageSize.x + pageSize.y))) {

@@ -53,7 +53,8 @@ void CPDFDC::DrawBitmap(const gfx::record::Blit& blit) {
 
 void CPDFDC::DrawRegion(const gfx::record::RegionPaint& region) {
   std::vector<Rect> rects(region.rects.begin(), region.rects.end());
-  if (!plan_.captures.contains(RecordIndex())) return FillRects(rects, BrushOf(region), State().rop2);
+  if (!plan_.captures.contains(RecordIndex()))
+    return FillRects(rects, BrushOf(region), State().rop2);
 
   const auto piece = pieces_.find(RecordIndex());
   if (piece == pieces_.end()) return;

@@ -50,7 +50,8 @@ void CPdfImage::WriteBody(OutputFile& file) {
   AddInteger("Height", bitmap.height);
   AddInteger("BitsPerComponent", std::min(bitmap.bitCount, 8));
   AddColorSpace(gray);
-  if (auto filter = ChooseFilter(settings_.TranslatedComponents(gray))) AddFilter(std::move(filter));
+  if (auto filter = ChooseFilter(settings_.TranslatedComponents(gray)))
+    AddFilter(std::move(filter));
   if (settings_.asciiEncoding) AddFilter(MakeAscii85Filter());
   SetProducer([&](ByteSink& sink) { WriteSamples(bitmap, gray, sink); });
   CPdfStreamedObj::WriteBody(file);

@@ -73,7 +73,8 @@ class Planner : public gfx::Player {
     const bool mixes = region.type == RecordType::FrameRgn || !IsPlainPaint(mode);
     if (region.type == RecordType::InvertRgn || (mixes && mode != Rop2::Nop)) {
       gfx::Rect bounds = region.rects.front();
-      for (const gfx::Rect rect : region.rects) bounds = bounds.Including(rect.from).Including(rect.to);
+      for (const gfx::Rect rect : region.rects)
+        bounds = bounds.Including(rect.from).Including(rect.to);
       plan_.captures[RecordIndex()] = bounds.Widened({1, 1});
     }
     MarkClipUsed();

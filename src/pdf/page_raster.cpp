@@ -17,8 +17,8 @@ gfx::IntPoint RasterSize(const gfx::Rect& frame, double resolution) {
   const Point points{std::max(std::trunc(frame.Width()), 1.0),
                      std::max(std::trunc(frame.Height()), 1.0)};
   const double rowBytes = 4 * std::ceil(3 * points.x / 4);
-  const double scale =
-      std::min(resolution / gfx::kPointsPerInch, std::sqrt(kMaxRasterBytes / (rowBytes * points.y)));
+  const double scale = std::min(resolution / gfx::kPointsPerInch,
+                                std::sqrt(kMaxRasterBytes / (rowBytes * points.y)));
   const auto side = [&](double length) {
     return static_cast<std::int32_t>(std::clamp<double>(length * scale, 1, gfx::Canvas::kMaxSide));
   };

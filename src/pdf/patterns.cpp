@@ -24,7 +24,10 @@ IntPoint OffsetWithin(IntPoint tile, IntPoint origin) {
 void WriteHatchLines(Hatch hatch, ContentWriter& out) {
   const auto lines = [&](Point start, Point direction, Point across, int count) {
     for (int i = 0; i < count; ++i, start = start + across * kHatchSpacing) {
-      out.WritePoint(start).WriteOperand("m").WritePoint(start + direction * kHatchCell).WriteOp("l");
+      out.WritePoint(start)
+          .WriteOperand("m")
+          .WritePoint(start + direction * kHatchCell)
+          .WriteOp("l");
     }
   };
   constexpr int kCount = kHatchCell / kHatchSpacing;

@@ -39,7 +39,9 @@ void CPDFDC::EmitText(gfx::TextRun run) {
 void CPDFDC::ShowText(const gfx::TextRun& run, const CFontEntry& entry) {
   out_.WriteOp("BT");
   if (run.font.face->IsStroked() && settings_.strokeWidth != 0) {
-    out_.WriteOperand("1 Tr").WriteNumber(std::abs(1.0 * settings_.strokeWidth)).WriteOp("w [] 0 d");
+    out_.WriteOperand("1 Tr")
+        .WriteNumber(std::abs(1.0 * settings_.strokeWidth))
+        .WriteOp("w [] 0 d");
   }
   const bool placed = !run.advances.empty();
   const CPdfObject* font = nullptr;

@@ -29,7 +29,8 @@ const CodePage& FindCodePage(auto CodePage::*key, int value) {
   return found == std::end(kCodePages) ? kCodePages[0] : *found;
 }
 
-constexpr const char* kUnicode = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+constexpr const char* kUnicode =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 constexpr int kUtf8 = 65001;
 constexpr char32_t kAsciiEnd = 0x80;
 

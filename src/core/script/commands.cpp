@@ -1,6 +1,7 @@
 #include "core/script/commands.h"
 
 #include "core/core.h"
+#include "core/script/export_command.h"
 #include "core/script/scanner.h"
 #include "core/script/window_commands.h"
 
@@ -47,6 +48,7 @@ constexpr Command kCommands[] = {
     {"doc", DocCommand, true},
     {"EndFit", EndFit},
     {"EndIterate", EndIterate},
+    {"export", Export},
     {"layer", LayerCommand},
     {"matrix", MatrixCommand},
     {"QuitFit", QuitFit},

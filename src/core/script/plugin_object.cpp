@@ -1,6 +1,7 @@
 #include "core/script/plugin_object.h"
 
 #include "core/core.h"
+#include "core/script/plugin_entry.h"
 #include "core/script/script_error.h"
 
 namespace kavolt::core {
@@ -8,16 +9,6 @@ namespace {
 
 using abi::Action;
 using abi::Outcome;
-
-template <class Signature>
-Signature* RequireEntry(Core& core, std::string_view library, const char* name) {
-  try {
-    if (Signature* entry = core.Plugin(library).Find<Signature>(name)) return entry;
-  } catch (const platform::LibraryError& error) {
-    Fail("cannot load {}: {}", library, error.what());
-  }
-  Fail("{} has no entry {}", library, name);
-}
 
 }  // namespace
 

@@ -52,7 +52,9 @@ void AppendInteger(Bytes& out, std::int32_t value) {
 // Two characters to a byte, closed by the nibble 0xF.
 void AppendReal(Bytes& out, double value) {
   if (value == gfx::Round(value)) return AppendInteger(out, gfx::Round(value));
-  const auto nibble = [](char c) { return c == '.' ? 0xA : c == '-' ? 0xE : c == ' ' ? 0xF : c - '0'; };
+  const auto nibble = [](char c) {
+    return c == '.' ? 0xA : c == '-' ? 0xE : c == ' ' ? 0xF : c - '0';
+  };
   const std::string text = FormatReal(value) + "  ";
   out.push_back(30);
   for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
@@ -168,7 +170,8 @@ std::string MakeCffProgram(const std::string& name, const GlyphSet& font) {
   // The offsets take more bytes as they grow, and so move what they point to. They only ever
   // grow from pass to pass, and soon settle.
   for (Offsets assumed;;) {
-    Bytes program{1, 0, 4, static_cast<char>(OffsetSize(static_cast<std::size_t>(assumed.end) + 1))};
+    Bytes program{1, 0, 4,
+                  static_cast<char>(OffsetSize(static_cast<std::size_t>(assumed.end) + 1))};
     const auto here = [&] { return static_cast<double>(program.size()); };
     AppendIndex(program, {name});
     AppendIndex(program, {TopDict(font, assumed)});

@@ -12,7 +12,8 @@ std::uint8_t CharsetOf(const gfx::TextRun& run) {
   const auto isWide = [](char32_t character) { return character > 0xFF; };
   const std::uint8_t own = run.request.charset;
   if (own > platform::kDefaultCharset || std::ranges::none_of(run.characters, isWide)) return own;
-  const std::uint8_t detected = platform::CodePageToCharset(platform::DetectCodePage(run.characters));
+  const std::uint8_t detected =
+      platform::CodePageToCharset(platform::DetectCodePage(run.characters));
   return platform::IsDoubleByteCharset(detected) ? detected : own;
 }
 
@@ -26,7 +27,8 @@ std::optional<char> ByteOf(char32_t character, bool symbol) {
 
 bool CFontEntry::Matches(const gfx::CFontObject& request) const {
   constexpr double kTolerance = 0.01;
-  if (request.width == request_.width) return request.width == 0 || request.height == request_.height;
+  if (request.width == request_.width)
+    return request.width == 0 || request.height == request_.height;
   if (request.width == 0 || request_.width == 0) return false;
   const auto ratio = [](const gfx::CFontObject& font) { return 1.0 * font.height / font.width; };
   return std::abs(ratio(request) - ratio(request_)) <= kTolerance;
@@ -66,7 +68,8 @@ bool CFontEntry::UseTrueTypeFont(FontWriter& writer) {
   if (!IsAscii() || (!embedded && mode_ != FontMode::ByName)) return false;
   if (font_.stretch != 1 || (embedded && font_.face->IsSynthesised())) return false;
   const std::optional<gfx::TrueTypeProgram> program = font_.face->GetProgram();
-  CPdfObject* font = program ? writer.MakeTrueTypeFont(request_, font_, *program, embedded) : nullptr;
+  CPdfObject* font =
+      program ? writer.MakeTrueTypeFont(request_, font_, *program, embedded) : nullptr;
   if (font == nullptr) return false;
   for (const char32_t c : used_) codes_[c] = {font, EscapeByte(static_cast<char>(c))};
   return true;

@@ -252,7 +252,8 @@ CPdfObject& FontWriter::MakeType3Font(const GlyphSet& set) {
   font.AddName("Subtype", "Type3");
   font.AddName("Name", NextPrivateName());
   font.AddRect("FontBBox", set.box);
-  font.Add("FontMatrix", fmt::format("[{0} 0 0 {0} 0 0]", FormatReal(1.0 / set.metrics.unitsPerEm)));
+  font.Add("FontMatrix",
+           fmt::format("[{0} 0 0 {0} 0 0]", FormatReal(1.0 / set.metrics.unitsPerEm)));
   return font;
 }
 

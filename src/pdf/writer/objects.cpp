@@ -11,8 +11,8 @@ void CPdfDictionary::Add(std::string_view key, std::string_view value) {
 }
 
 void CPdfDictionary::WriteDictionary(OutputFile& file, std::string_view firstEntries) const {
-  file.Write(
-      fmt::format("<<{}{}\n{}{}>>\n", type_.empty() ? "" : "/Type/", type_, firstEntries, entries_));
+  file.Write(fmt::format("<<{}{}\n{}{}>>\n", type_.empty() ? "" : "/Type/", type_, firstEntries,
+                         entries_));
 }
 
 const std::string& CPdfResources::FindOrAddResource(ResourceKind kind, CPdfObject& object) {

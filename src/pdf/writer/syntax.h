@@ -13,7 +13,9 @@ std::string FormatReal(double value, int decimals);
 
 // The decimals that show six significant digits of a value.
 int SignificantDecimals(double value);
-inline std::string FormatReal(double value) { return FormatReal(value, SignificantDecimals(value)); }
+inline std::string FormatReal(double value) {
+  return FormatReal(value, SignificantDecimals(value));
+}
 
 std::string FormatRect(const gfx::Rect& rect);
 

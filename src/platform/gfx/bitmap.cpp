@@ -84,7 +84,8 @@ std::array<std::uint32_t, 3> ReadMasks(const StoredBitmap& stored, const InfoHea
   if (header.compression == Compression::BitFields) {
     const auto table = Padded(stored.header, kInfoHeaderSize, 12);
     ByteReader reader(table);
-    return {reader.Read<std::uint32_t>(), reader.Read<std::uint32_t>(), reader.Read<std::uint32_t>()};
+    return {reader.Read<std::uint32_t>(), reader.Read<std::uint32_t>(),
+            reader.Read<std::uint32_t>()};
   }
   if (header.bitCount == 16) return {0x7C00, 0x03E0, 0x001F};
   return {0xFF0000, 0x00FF00, 0x0000FF};

@@ -86,7 +86,8 @@ Coverage Canvas::Flood(IntPoint start, Color color, bool ofColor, const Region* 
   for (visit(start); !front.empty();) {
     const auto [x, y] = front.back();
     front.pop_back();
-    for (const IntPoint next : {IntPoint{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) visit(next);
+    for (const IntPoint next : {IntPoint{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}})
+      visit(next);
   }
   return reached;
 }

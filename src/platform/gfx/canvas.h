@@ -62,7 +62,9 @@ class Canvas {
   Bitmap Cut(const IntRect& area) const;
 
  private:
-  std::size_t Offset(IntPoint pixel) const { return std::size_t(pixel.y) * bounds_.right + pixel.x; }
+  std::size_t Offset(IntPoint pixel) const {
+    return std::size_t(pixel.y) * bounds_.right + pixel.x;
+  }
   std::vector<IntRect> VisibleParts(const IntRect& area, const Region* clip) const;
 
   IntRect bounds_;

@@ -83,7 +83,8 @@ std::optional<FontFile> FontCatalog::Match(const FontQuery& query,
   FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result;
-  const Owned<FcPattern> match(FcFontMatch(config_.get(), pattern.get(), &result), FcPatternDestroy);
+  const Owned<FcPattern> match(FcFontMatch(config_.get(), pattern.get(), &result),
+                               FcPatternDestroy);
   FcChar8* path = nullptr;
   if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) {
     return std::nullopt;

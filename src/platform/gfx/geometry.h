@@ -74,7 +74,9 @@ struct IntRect {
   bool IsEmpty() const { return left >= right || top >= bottom; }
   std::int32_t Width() const { return right - left; }
   std::int32_t Height() const { return bottom - top; }
-  bool Contains(IntPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  bool Contains(IntPoint p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
   IntRect Intersection(const IntRect& other) const {
     return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
             std::min(bottom, other.bottom)};
@@ -134,6 +136,8 @@ constexpr std::uint8_t Red(Color color) { return color & 0xFF; }
 constexpr std::uint8_t Green(Color color) { return color >> 8 & 0xFF; }
 constexpr std::uint8_t Blue(Color color) { return color >> 16 & 0xFF; }
 constexpr Color Inverse(Color color) { return ~color & kWhite; }
-constexpr bool IsGray(Color color) { return Red(color) == Green(color) && Red(color) == Blue(color); }
+constexpr bool IsGray(Color color) {
+  return Red(color) == Green(color) && Red(color) == Blue(color);
+}
 
 }  // namespace kavolt::gfx

@@ -19,7 +19,9 @@ using Contours = std::vector<CFontSymbol::Contour>;
 Point ToPoint(FT_Pos x, FT_Pos y) { return {static_cast<double>(x), static_cast<double>(y)}; }
 Point ToPoint(const FT_Vector* vector) { return ToPoint(vector->x, vector->y); }
 
-CFontSymbol::Contour& LastContour(void* contours) { return static_cast<Contours*>(contours)->back(); }
+CFontSymbol::Contour& LastContour(void* contours) {
+  return static_cast<Contours*>(contours)->back();
+}
 
 int AddCurve(void* contours, Point control1, Point control2, Point end) {
   LastContour(contours).insert(LastContour(contours).end(), {control1, control2, end});

@@ -132,7 +132,8 @@ void Player::Play(const record::Command& command) {
       state.miterLimit = std::max(value, 1u);
       break;
     case Type::SetMapMode:
-      return ChangeMapping([&](Mapping& m) { m.SetMapMode(value, metafile_.PixelsPerMillimetre()); });
+      return ChangeMapping(
+          [&](Mapping& m) { m.SetMapMode(value, metafile_.PixelsPerMillimetre()); });
     case Type::SaveDC:
       return Save();
     case Type::RestoreDC:
@@ -248,7 +249,8 @@ void Player::Play(const record::SetPaletteEntries& change) {
   if (palette == nullptr) return;
   std::int64_t position = change.first;
   for (const Color color : change.entries) {
-    if (position >= 0 && position < std::ssize(palette->entries)) palette->entries[position] = color;
+    if (position >= 0 && position < std::ssize(palette->entries))
+      palette->entries[position] = color;
     ++position;
   }
 }
@@ -296,9 +298,8 @@ void Player::Play(const std::unique_ptr<const record::Blit>& blit) {
 TextRun Player::LayOut(const record::Text& text) {
   if (!State().font) SelectStockObject(StockObject::SystemFont);
   const CExtState& state = State();
-  const Point unitInPoints = state.mapping.LogicalToDevice()
-                                 .Multiply(metafile_.DeviceToPoints())
-                                 .ApplyToVector({0, 1});
+  const Point unitInPoints =
+      state.mapping.LogicalToDevice().Multiply(metafile_.DeviceToPoints()).ApplyToVector({0, 1});
   const double defaultSize = kDefaultFontPoints / std::hypot(unitInPoints.x, unitInPoints.y);
   return TextRun(text, state, fonts_.Realise(*state.font, defaultSize));
 }

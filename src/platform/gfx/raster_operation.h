@@ -25,8 +25,8 @@ enum class Rop2 : std::uint32_t { Black = 1, NotCopyPen = 4, Nop = 11, CopyPen =
 constexpr Rop3 ToRop3(Rop2 mode) {
   const std::uint32_t table = static_cast<std::uint32_t>(mode) - 1;
   constexpr std::uint32_t kWithEitherSource = 0b0101;
-  return static_cast<Rop3>((table & 3) * kWithEitherSource |
-                           (table >> 2 & 3) * kWithEitherSource << 4);
+  return static_cast<Rop3>((table & 3) * kWithEitherSource | (table >> 2 & 3) * kWithEitherSource
+                                                                 << 4);
 }
 
 constexpr bool UsesSource(Rop3 rop) {

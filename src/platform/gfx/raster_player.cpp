@@ -113,20 +113,23 @@ void RasterPlayer::DrawBitmap(const record::Blit& blit) {
   const Matrix toUnitSquare = toPixels.Invert().value();
   const Point size = blit.bitmap ? Point(IntPoint{blit.source.Width(), blit.source.Height()})
                                  : Point{blit.placement.eM11, blit.placement.eM22};
-  const std::vector<Color> palette = blit.bitmap ? state.PaletteOf(*blit.bitmap) : std::vector<Color>();
+  const std::vector<Color> palette =
+      blit.bitmap ? state.PaletteOf(*blit.bitmap) : std::vector<Color>();
   const Ink ink(state.brush.get(), state);
 
-  canvas_.ForEachPixel(Round(toPixels.BoundsOf(kUnitSquare)), Clip(), [&](IntPoint at, Color& pixel) {
-    const Point unit = toUnitSquare.Apply(Point(at) + Point{0.5, 0.5});
-    if (!(unit.x >= 0 && unit.x < 1 && unit.y >= 0 && unit.y < 1)) return;
-    const Point offset{std::floor(unit.x * size.x), std::floor(unit.y * size.y)};
-    const Rop3 rop = IsForeground(blit, offset) ? blit.rop : blit.backgroundRop;
-    const std::optional<Color> pattern = UsesPattern(rop) ? ink.At(at) : kBlack;
-    if (!pattern || (UsesSource(rop) && !blit.bitmap)) return;
-    const Color source =
-        blit.bitmap ? ColorAt(*blit.bitmap, palette, Round(Rect(blit.source).from + offset)) : kBlack;
-    pixel = Mix(rop, *pattern, source, pixel);
-  });
+  canvas_.ForEachPixel(
+      Round(toPixels.BoundsOf(kUnitSquare)), Clip(), [&](IntPoint at, Color& pixel) {
+        const Point unit = toUnitSquare.Apply(Point(at) + Point{0.5, 0.5});
+        if (!(unit.x >= 0 && unit.x < 1 && unit.y >= 0 && unit.y < 1)) return;
+        const Point offset{std::floor(unit.x * size.x), std::floor(unit.y * size.y)};
+        const Rop3 rop = IsForeground(blit, offset) ? blit.rop : blit.backgroundRop;
+        const std::optional<Color> pattern = UsesPattern(rop) ? ink.At(at) : kBlack;
+        if (!pattern || (UsesSource(rop) && !blit.bitmap)) return;
+        const Color source =
+            blit.bitmap ? ColorAt(*blit.bitmap, palette, Round(Rect(blit.source).from + offset))
+                        : kBlack;
+        pixel = Mix(rop, *pattern, source, pixel);
+      });
 }
 
 void RasterPlayer::DrawRegion(const record::RegionPaint& region) {

@@ -14,9 +14,7 @@ Point Direction(double degrees) {
   return {std::cos(degrees * kRadiansPerDegree), std::sin(degrees * kRadiansPerDegree)};
 }
 
-double AngleOf(Point direction) {
-  return std::atan2(direction.y, direction.x) / kRadiansPerDegree;
-}
+double AngleOf(Point direction) { return std::atan2(direction.y, direction.x) / kRadiansPerDegree; }
 
 }  // namespace
 

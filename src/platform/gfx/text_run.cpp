@@ -71,7 +71,8 @@ double TextRun::Width() const {
 Point TextRun::AlignTextOrigin() const {
   Point offset;
   if (align & kRight) offset.x = (align & kCentre) == kCentre ? -Width() / 2 : -Width();
-  if ((align & kBaseline) != kBaseline) offset.y = align & kBottom ? font.Descent() : -font.Ascent();
+  if ((align & kBaseline) != kBaseline)
+    offset.y = align & kBottom ? font.Descent() : -font.Ascent();
   return offset;
 }
 
@@ -86,9 +87,11 @@ std::vector<Rect> TextRun::Bars() const {
   return bars;
 }
 
+// The escapement turns from the x axis away from the logical y axis, so it is clockwise on the page
+// where y is upward.
 std::array<Matrix, 3> TextRun::Placement() const {
   return {Matrix::Translation(origin), Matrix::Scale(1, yAxisDown ? -1 : 1),
-          Matrix::Rotation(request.escapement * 0.1)};
+          Matrix::Rotation(request.escapement * (yAxisDown ? 0.1 : -0.1))};
 }
 
 std::optional<Point> TextRun::NextPosition() const {

@@ -80,8 +80,8 @@ std::optional<StrokeFont> ReadStrokeFont(const ByteReader& resource) try {
       .firstCharacter = ReadAt<std::uint8_t>(resource, kFirstCharacter),
       .defaultCharacter = ReadAt<std::uint8_t>(resource, kDefaultCharacter),
   };
-  font.glyphs =
-      ReadGlyphs(resource, ReadAt<std::uint8_t>(resource, kLastCharacter) - font.firstCharacter + 1);
+  font.glyphs = ReadGlyphs(
+      resource, ReadAt<std::uint8_t>(resource, kLastCharacter) - font.firstCharacter + 1);
   std::uint64_t name = ReadAt<std::uint32_t>(resource, kFaceOffset);
   while (const char letter = name == 0 ? '\0' : ReadAt<char>(resource, name++)) {
     font.faceName.push_back(letter);

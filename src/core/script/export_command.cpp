@@ -1,0 +1,58 @@
+#include "core/script/export_command.h"
+
+#include "abi/pdf_export.h"
+#include "core/script/plugin_entry.h"
+#include "coreutil/tokens.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace kavolt::core {
+namespace {
+
+// Takes the exporter's message while it lives, so that the statement's error can carry it.
+class MessageTrap : public platform::Messenger {
+ public:
+  MessageTrap() : previous_(platform::SetMessenger(this)) {}
+  ~MessageTrap() override { platform::SetMessenger(previous_); }
+
+  std::optional<int> Ask(std::string_view text, std::span<const std::string_view>) override {
+    message = text;
+    return std::nullopt;
+  }
+
+  std::string message;
+
+ private:
+  platform::Messenger* previous_;
+};
+
+}  // namespace
+
+void Export(Core& core, std::string_view arguments) {
+  const std::vector<std::string_view> words = coreutil::SplitWords(arguments);
+  const std::size_t count = words.size();
+  if ((count != 3 && count != 4 && count != 6) || !platform::EqualsNoCase(words[0], "pdf")) {
+    Fail("usage: export pdf IN OUT [SETTINGS [WIDTH HEIGHT]]");
+  }
+  const auto path = [&](std::size_t i) {
+    return platform::PathFromText(i < count ? words[i] : "");
+  };
+  const bool sized = count == 6;
+  const double width = sized ? core.Script().Evaluate(words[4]) : 0;
+  const double height = sized ? core.Script().Evaluate(words[5]) : 0;
+
+  const std::optional<std::string> bytes = platform::ReadFile(path(1));
+  if (!bytes) Fail("export pdf: cannot read {}: {}", words[1], platform::LastSystemError());
+  const abi::Metafile metafile{bytes->data(), bytes->size()};
+
+  auto* entry = RequireEntry<abi::PdfExportEntry>(core, abi::kPdfExportName, abi::kPdfExportName);
+  MessageTrap trap;
+  if (entry(&metafile, path(2).c_str(), path(3).c_str(), sized ? &width : nullptr,
+            sized ? &height : nullptr) != 0) {
+    return;
+  }
+  if (trap.message.empty()) Fail("export pdf: {} is not a readable enhanced metafile", words[1]);
+  Fail("export pdf: {}: {}", words[2], trap.message);
+}
+
+}  // namespace kavolt::core
