@@ -8,7 +8,7 @@ set grid linecolor rgb "#c8c8c8" dashtype 1 linewidth 0.5
 set key top left reverse Left
 set xrange [580:600]
 set yrange [0:1100]
-set samples 400
+set samples 200
 
 model(x) = 90 + 820 / (1 + ((x - 590.4) / 1.6)**2)
 scatter(x) = 1.5 * sqrt(model(x)) * sin(x * x)

@@ -44,6 +44,7 @@ Player::Player(const CEmf& metafile, FontLibrary& fonts, const Matrix& deviceToS
       deviceToSurface_(deviceToSurface),
       objects_(metafile.handleCount) {
   states_.back().logicalToSurface = deviceToSurface;
+  Path().MoveTo(deviceToSurface.Apply({}));
   for (const StockObject number :
        {StockObject::BlackPen, StockObject::WhiteBrush, StockObject::DefaultPalette}) {
     SelectStockObject(number);
