@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <charconv>
 #include <fstream>
@@ -29,14 +30,16 @@ Measurement ReadBlocks(int blocks) {
     test::Session session;
     WriteTable(kRows / blocks);
     session.Run("file.newactions = 1; file.open(table.csv,0)");
-    const std::string script =
-        fmt::format("newsheet S A B; file.rewind(); file.wksblock(S,1,2,1,{})", kRows / blocks);
     core::Project& project = session.core.GetProject();
     for (auto _ : state) {
       for (int i = 0; i < blocks; ++i) {
-        session.Run(script);
-        project.RemoveWindow(*project.FindWorksheet("S"));
+        session.Run(fmt::format("newsheet S{0} A B; file.rewind(); file.wksblock(S{0},1,2,1,{1})",
+                                i, kRows / blocks));
       }
+      for (int i = 0; i < blocks; ++i) {
+        project.RemoveWindow(*project.FindWorksheet(fmt::format("S{}", i)));
+      }
+      malloc_trim(0);  // Or small columns would be spared the cost of touching fresh memory.
     }
   };
 }
@@ -60,8 +63,10 @@ void PlainLoop(benchmark::State& state) {
 
 const Comparison kBlock("file.wksblock, 1,000,000 x 2", ReadBlocks(1), "buffered from_chars loop",
                         PlainLoop, 3);
+
+// Linear growth gives about 1, and quadratic growth 10.
 const Comparison kGrowth("file.wksblock, 1,000,000 rows at once", ReadBlocks(1),
-                         "10 times 100,000 rows", ReadBlocks(10), 1.5);
+                         "10 times 100,000 rows", ReadBlocks(10), 2);
 
 }  // namespace
 }  // namespace kavolt::bench
