@@ -41,7 +41,8 @@ class Argument {
 
   Argument() = default;  // none
   template <class T>
-  requires std::is_constructible_v<nubo::Element, std::in_place_type_t<T>, T> Argument(T element)
+  requires(!std::is_same_v<T, Argument> &&
+           std::is_constructible_v<nubo::Element, std::in_place_type_t<T>, T>) Argument(T element)
       : content_(nubo::Element(std::in_place_type<T>, element)) {}
   Argument(char character) : Argument(static_cast<std::int8_t>(character)) {}
   Argument(const char* text) : content_(std::string(text)) {}
