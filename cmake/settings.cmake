@@ -32,7 +32,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 sees overlapping copies in plain std::string concatenation.
   add_compile_options(-Wno-restrict)
 else()
-  add_compile_options(-Wno-unknown-warning-option)
+  # clang objects to what std::stable_sort of libstdc++ 12 calls.
+  add_compile_options(-Wno-unknown-warning-option -Wno-deprecated-declarations)
 endif()
 if(KAVOLT_WERROR)
   add_compile_options(-Werror)
