@@ -43,6 +43,7 @@ void EndIterate(Core& core, std::string_view) { core.Script().RunEvent("EndItera
 void EndFit(Core& core, std::string_view) { core.Script().RunEvent("EndFit"); }
 void QuitFit(Core& core, std::string_view) { core.Script().RunEvent("QuitFit"); }
 
+// clang-format off
 constexpr Command kCommands[] = {
     {"del", Delete},
     {"doc", DocCommand, true},
@@ -57,6 +58,7 @@ constexpr Command kCommands[] = {
     {"newsheet", NewSheet},
     {"type", Type},
 };
+// clang-format on
 
 }  // namespace
 
