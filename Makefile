@@ -19,7 +19,7 @@ all: packages-build
 	$(call build,release,product)
 
 demo: all
-	$(RELEASE)/bin/scrivel --user-dir $(RELEASE)/demo-user examples/demo.kgs
+	cd examples && ../$(RELEASE)/bin/scrivel --user-dir ../$(RELEASE)/demo-user demo.kgs
 
 test: packages-build packages-test
 	$(call build,release)
