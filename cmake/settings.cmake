@@ -42,6 +42,8 @@ endif()
 if(KAVOLT_SANITIZERS)
   add_compile_options(-fsanitize=${KAVOLT_SANITIZERS} -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${KAVOLT_SANITIZERS})
+  # Libraries then stay mapped after they are closed, so that leak reports can name their code.
+  add_compile_definitions(KAVOLT_KEEP_CLOSED_LIBRARIES)
 endif()
 
 find_package(PkgConfig REQUIRED)

@@ -14,10 +14,16 @@ std::filesystem::path LocateThisLibrary() {
 // Settled at load, since the loader's path may be relative to a folder that the program leaves.
 const std::filesystem::path kLibraryFolder = LocateThisLibrary().parent_path();
 
+#ifdef KAVOLT_KEEP_CLOSED_LIBRARIES
+constexpr int kOpenMode = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kOpenMode = RTLD_NOW | RTLD_LOCAL;
+#endif
+
 }  // namespace
 
 Library::Library(const std::filesystem::path& path)
-    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), dlclose) {
+    : handle_(dlopen(path.c_str(), kOpenMode), dlclose) {
   if (!handle_) throw LibraryError(dlerror());
 }
 
