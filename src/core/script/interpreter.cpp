@@ -229,12 +229,12 @@ bool Interpreter::RunText(const Statement& statement) {
 }
 
 // Past the last word there is the empty one.
-std::string Interpreter::PickWord(std::string_view specification) {
-  const std::size_t mark = specification.rfind(",#");
-  if (mark == specification.npos) Fail("usage: %[text,#number]");
-  const std::string text = Substitute(specification.substr(0, mark));
+std::string Interpreter::PickWord(std::string_view request) {
+  const std::size_t mark = request.rfind(",#");
+  if (mark == request.npos) Fail("usage: %[text,#number]");
+  const std::string text = Substitute(request.substr(0, mark));
   const auto words = coreutil::SplitWords(text);
-  const int index = RowOfIndex(Evaluate(Substitute(specification.substr(mark + 2))));
+  const int index = RowOfIndex(Evaluate(Substitute(request.substr(mark + 2))));
   return index >= 0 && index < std::ssize(words) ? std::string(words[index]) : "";
 }
 

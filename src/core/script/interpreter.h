@@ -80,7 +80,7 @@ class Interpreter {
   void Loop(const Statement& loop);
   Flow Try(const Statement& statement);
   bool RunText(const Statement& statement);
-  std::string PickWord(std::string_view specification);
+  std::string PickWord(std::string_view request);
   std::string Argument(std::size_t index) const;
   const Script* NamedScript() const;
   std::filesystem::path LocateScript(std::string_view file) const;
