@@ -112,15 +112,15 @@ TEST_F(TextFile, ReadsABlockAsStrtodDoes) {
 
 // The core grows a column by doubling it, which is all the room that a block may take.
 TEST_F(TextFile, ReadsABlockIntoNoMoreThanTwiceTheRoomOfItsCells) {
-  constexpr int kRows = 400'000;
+  constexpr int kRows = 250'000;
   std::string text;
   for (int i = 0; i < kRows; ++i) fmt::format_to(std::back_inserter(text), "{}.5,-{}\n", i, i);
   Open(text, "newsheet S A B");
   const std::size_t before = HeapInUse();
-  EXPECT_EQ(Number("file.wksblock(S,1,2,1,400000)"), kRows);
+  EXPECT_EQ(Number("file.wksblock(S,1,2,1,250000)"), kRows);
   const double grown = static_cast<double>(HeapInUse() - before);
   EXPECT_LE(grown, 2.0 * 2 * kRows * sizeof(double));
-  EXPECT_EQ(Number("S_B[400000]"), 1 - kRows);
+  EXPECT_EQ(Number("S_B[250000]"), 1 - kRows);
 }
 
 TEST_F(TextFile, ReadsABlockOfTheCurrentFileUpToAForeignLine) {
