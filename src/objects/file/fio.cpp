@@ -38,9 +38,9 @@ nu::NuMemberTable FIO::PropertyTable() {
 
 nu::NuMemberTable FIO::CreateMethods() {
   nu::NuMemberTable table = {{&reset_, "RESET"}};
-  for (const MethodSpec& spec : MethodTable()) {
-    methods_.push_back(CreateMethod(*this, spec));
-    for (std::string_view keyword : coreutil::SplitWords(spec.keywords)) {
+  for (const MethodDefinition& definition : MethodTable()) {
+    methods_.push_back(CreateMethod(*this, definition));
+    for (std::string_view keyword : coreutil::SplitWords(definition.keywords)) {
       table.push_back({methods_.back().get(), keyword});
     }
   }

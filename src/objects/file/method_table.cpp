@@ -63,7 +63,7 @@ constexpr char kRecordSyntax[] =
     "    [skip]       skipNumber\r\n"
     "Note: Affected by .ByteOrder!";
 
-constexpr MethodSpec kMethods[] = {
+constexpr MethodDefinition kMethods[] = {
     {"NuListSep", "LISTSEP", "char$",
      "([\"char\"])\r\nNote: Lack of an argument will reset list seperator to \",\".", ListSep},
 
@@ -148,11 +148,11 @@ constexpr MethodSpec kMethods[] = {
 
 }  // namespace
 
-std::span<const MethodSpec> MethodTable() { return kMethods; }
+std::span<const MethodDefinition> MethodTable() { return kMethods; }
 
-std::unique_ptr<NuFileIO> CreateMethod(FIO& fio, const MethodSpec& spec) {
-  if (spec.body == nullptr) return std::make_unique<NuLDWrite>(fio, spec);
-  return std::make_unique<NuFileIO>(fio, spec);
+std::unique_ptr<NuFileIO> CreateMethod(FIO& fio, const MethodDefinition& definition) {
+  if (definition.body == nullptr) return std::make_unique<NuLDWrite>(fio, definition);
+  return std::make_unique<NuFileIO>(fio, definition);
 }
 
 }  // namespace kavolt::file

@@ -8,8 +8,8 @@
 namespace kavolt::file {
 
 // Every method but RESET, in the order in which they are listed.
-std::span<const MethodSpec> MethodTable();
+std::span<const MethodDefinition> MethodTable();
 
-std::unique_ptr<NuFileIO> CreateMethod(FIO& fio, const MethodSpec& spec);
+std::unique_ptr<NuFileIO> CreateMethod(FIO& fio, const MethodDefinition& definition);
 
 }  // namespace kavolt::file

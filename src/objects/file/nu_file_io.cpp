@@ -26,9 +26,10 @@ bool Succeeds(ErrorState& errors, Work work) {
 
 }  // namespace
 
-NuFileIO::NuFileIO(FIO& fio, const MethodSpec& spec) : fio_(fio), spec_(spec) {
+NuFileIO::NuFileIO(FIO& fio, const MethodDefinition& definition)
+    : fio_(fio), definition_(definition) {
   std::vector<nu::NuProperty*> declared;
-  for (std::string_view name : coreutil::SplitWords(spec.arguments)) {
+  for (std::string_view name : coreutil::SplitWords(definition.arguments)) {
     if (name.ends_with('$')) {
       arguments_.push_back({name, std::make_unique<nu::NuString>()});
     } else {
@@ -37,7 +38,7 @@ NuFileIO::NuFileIO(FIO& fio, const MethodSpec& spec) : fio_(fio), spec_(spec) {
     declared.push_back(arguments_.back().property.get());
   }
   DeclareArguments(std::move(declared));
-  if (spec.subMembers != nullptr) DeclareSubMembers(spec.subMembers(fio));
+  if (definition.subMembers != nullptr) DeclareSubMembers(definition.subMembers(fio));
 }
 
 const nu::NuProperty* NuFileIO::Argument(std::string_view name) const {
@@ -68,7 +69,7 @@ void NuFileIO::ChooseFile(const nu::NuProperty& hFile) {
 bool NuFileIO::Run(double& result, nu::NuDLL&) {
   result = kMissingValue;
   Call call(fio_, *this, result);
-  if (!Succeeds(fio_.errors, [&] { spec_.body(call); })) return false;
+  if (!Succeeds(fio_.errors, [&] { definition_.body(call); })) return false;
   if (call.HasOverflowed() && fio_.errors.error.Value() == 0) fio_.errors.Warn(kNotRepresentable);
   return true;
 }

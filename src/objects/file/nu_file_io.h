@@ -15,7 +15,7 @@ namespace kavolt::file {
 
 class Call;
 
-struct MethodSpec {
+struct MethodDefinition {
   std::string_view className;  // as the error log shows it
   std::string_view keywords;
 
@@ -31,10 +31,10 @@ struct MethodSpec {
 
 class NuFileIO : public nu::NuMethod {
  public:
-  NuFileIO(FIO& fio, const MethodSpec& spec);
+  NuFileIO(FIO& fio, const MethodDefinition& definition);
 
-  std::string ClassName() const override { return std::string(spec_.className); }
-  std::string_view Syntax() const { return spec_.syntax; }
+  std::string ClassName() const override { return std::string(definition_.className); }
+  std::string_view Syntax() const { return definition_.syntax; }
 
   bool ParseArguments(std::string_view text, nu::NuDLL& owner) override;
   bool Run(double& result, nu::NuDLL& owner) override;
@@ -48,11 +48,11 @@ class NuFileIO : public nu::NuMethod {
     std::unique_ptr<nu::NuProperty> property;
   };
 
-  bool KeepRawArguments() const override { return spec_.keepsRawArguments; }
+  bool KeepRawArguments() const override { return definition_.keepsRawArguments; }
   void ChooseFile(const nu::NuProperty& hFile);
 
   FIO& fio_;
-  const MethodSpec& spec_;
+  const MethodDefinition& definition_;
   std::vector<NamedArgument> arguments_;
 };
 

@@ -8,6 +8,7 @@
 //   32     cells of 16 bytes: an extended number at 0, and at 15 a flag that says whether it counts
 
 #include <algorithm>
+#include <optional>
 
 #include "objects/file/host_data.h"
 #include "objects/file/import_reader.h"
@@ -48,15 +49,23 @@ class SigmaWinImport {
     const int columns = reader_.ColumnOfIndex(lastIndex);
     sheet_.EnsureColumns(columns);
     reader_.Integer(2);  // not used, but it must be there
-    while (reader_.ByteOrEnd() == ColumnRecord::kType) {
+    while (NextRecordIs(ColumnRecord::kType)) {
       if (ReadColumn(reader_.Position() - 1) >= columns) break;
     }
-    for (int i = 0; i < columns && reader_.ByteOrEnd() == TitleRecord::kType; ++i) {
+    for (int i = 0; i < columns && NextRecordIs(TitleRecord::kType); ++i) {
       ReadTitle(reader_.Position() - 1);
     }
   }
 
  private:
+  // Reads the type of the record that follows, and goes back to its start if it is another, which
+  // may be the first title after fewer columns than the worksheet claimed.
+  bool NextRecordIs(int type) {
+    const std::optional<std::int64_t> found = reader_.ByteOrEnd();
+    if (found && *found != type) reader_.Skip(-1);
+    return found == type;
+  }
+
   std::int64_t IntegerAt(std::int64_t position, int width) {
     reader_.GoTo(position);
     return reader_.Integer(width);

@@ -42,8 +42,9 @@ void ListSep(Call& call) {
 
 void CRead(Call& call) {
   const std::string letter = call.Text("strVarLetter$");
-  const std::int32_t wanted = call.Count("nChar");
+  call.Integer("nChar");  // Both are required before the letter is judged, and it before the count.
   const TextVariable variable(letter);
+  const std::int32_t wanted = call.Count("nChar");
   if (wanted < 0) throw Failure(kArgumentMissing, "nChar must not be negative");
 
   BufferedFile& file = call.File();

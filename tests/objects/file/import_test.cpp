@@ -125,6 +125,9 @@ TEST_F(Import, BelievesAWindowsWorksheetNoFurtherThanItsSize) {
   EXPECT_THAT(Column("S_A"), ElementsAre(1, kMissingValue, kMissingValue, 9));
   Open(WindowsHead(0) + WindowsColumn(0, Cell(0), 2'000'000'000), "file.sigmawin(S)");
   EXPECT_LT(Column("S_A").size(), 100);
+  Open(WindowsHead(2) + WindowsColumn(0, Cell(0)) + WindowsTitle(0, "Amps"),
+       "newsheet T A; file.sigmawin(T)");
+  EXPECT_EQ(Data("T_A").label, "Amps");
   Open(WindowsHead(30'000));
   EXPECT_EQ(FailureOf("file.sigmawin(S)"), 41);
   Open(WindowsHead(0) + WindowsColumn(1, Cell(0)));

@@ -94,6 +94,8 @@ TEST_F(FileObject, NumbersEachFailureInBothWays) {
       {"file.tread(A)", 10, 1024},
       {"file.readtoken(A,0)", 12, 0},
       {"file.toend(); file.cread(A,1)", 33, 33},
+      {"file.cread(1,0)", 18, 65},
+      {"file.cread(1)", 10, 1024},
       {"file.ascii(1)", 20, 6},
       {"file.ascii.tokens = -1; file.ascii()", 12, 12},
       {"file.listsep(x)", 10, 65},

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdlib>
 #include <random>
 
@@ -7,6 +9,12 @@ namespace kavolt::file {
 namespace {
 
 using TextFile = FileTest;
+
+// Large blocks are mapped apart from the heap.
+std::size_t HeapInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
 
 TEST_F(TextFile, AppendsLinesAfterAHeaderUpToAnUnendedLast) {
   Open("x,y\n1,2.5e+1\n-3,,4,\nab5c,6", "file.newactions = 1; file.nlinemode = 1; newsheet S A");
@@ -100,6 +108,19 @@ TEST_F(TextFile, ReadsABlockAsStrtodDoes) {
   EXPECT_EQ(Number("file.wksblock(S,1,2,1,20000)"), kRows);
   EXPECT_EQ(Column("S_A"), expected[0]);
   EXPECT_EQ(Column("S_B"), expected[1]);
+}
+
+// The core grows a column by doubling it, which is all the room that a block may take.
+TEST_F(TextFile, ReadsABlockIntoNoMoreThanTwiceTheRoomOfItsCells) {
+  constexpr int kRows = 250'000;
+  std::string text;
+  for (int i = 0; i < kRows; ++i) fmt::format_to(std::back_inserter(text), "{}.5,-{}\n", i, i);
+  Open(text, "newsheet S A B");
+  const std::size_t before = HeapInUse();
+  EXPECT_EQ(Number("file.wksblock(S,1,2,1,250000)"), kRows);
+  const double grown = static_cast<double>(HeapInUse() - before);
+  EXPECT_LE(grown, 2.0 * 2 * kRows * sizeof(double));
+  EXPECT_EQ(Number("S_B[250000]"), 1 - kRows);
 }
 
 TEST_F(TextFile, ReadsABlockOfTheCurrentFileUpToAForeignLine) {
