@@ -219,6 +219,18 @@ TEST_F(BoundMatrix, TheSplineFollowsTheLayerItsElementsAndItsBox) {
   EXPECT_DOUBLE_EQ(At(m[0], 1, 2, 3), 3);
 }
 
+TEST_F(BoundMatrix, WithoutTheCoresSplineOnlyTheSplineFailsAndItIsSoughtAgain) {
+  Sampled("Plane", 4, 4, {0, 0, 3, 3}, [](double x, double y) { return x + 2 * y; });
+  const Value m = Bound("Plane");
+  OfferRoutines(false);
+  EXPECT_EQ(At(m, 1.5, 1, 3), M);
+  EXPECT_EQ(status.Read<int>(), -7);
+  EXPECT_DOUBLE_EQ(At(m, 1.5, 1, 1), 3.5);
+  OfferRoutines(true);
+  EXPECT_DOUBLE_EQ(At(m, 1.5, 1, 3), 3.5);
+  EXPECT_EQ(status.Read<int>(), 0);
+}
+
 TEST_F(BoundMatrix, ProfilesArePlacedEvenlyAndEndOnTheLastPoint) {
   Sampled("Slope", 4, 8, {0, 0, 0.7, 0.3}, [](double x, double y) { return 10 * x + 100 * y; });
   const Value m = Bound("Slope"), points = Polyline({}), profile = Vector();
