@@ -65,6 +65,28 @@ TEST_F(BoundMatrix, WorksInTheCoresMemoryAndAnnouncesOnlyWhatItWrites) {
   EXPECT_TRUE(WasAnnounced(host));
 }
 
+TEST_F(BoundMatrix, AVectorIsAnnouncedWhenWrittenAndTheMatrixOnlyWhenItIs) {
+  core::Matrix& host = HostMatrix("Grid", {{1, 0, 3}, {4, 5, 6}});
+  const std::tuple<const char*, Arguments, bool> cases[] = {
+      {"GetRow", {1}, false},          {"GetColumn", {2}, false}, {"CopyToVector", {0}, false},
+      {"GetDiagonal", {0}, false},     {"SumColumns", {}, false}, {"AllNonZero", {1, 0.0}, false},
+      {"AnyNonZero", {2, 0.0}, false}, {"SetRow", {0}, true},     {"SetColumn", {1}, true},
+      {"CopyFromVector", {1}, true},   {"SetDiagonal", {0}, true}};
+  for (auto [method, arguments, writesMatrix] : cases) {
+    SetColumn("V_A", {7, 8});
+    Data("V_A").usage.changes = 0;
+    WasAnnounced(host);
+    {
+      const Value vector = Create(type::kBoundSeries | type::kDouble, {"V_A"});
+      arguments.insert(arguments.begin(), vector);
+      Bound("Grid").Call(method, arguments);
+    }
+    const bool isVectorAnnounced = (Data("V_A").usage.changes & abi::ChangeNotice::kModified) != 0;
+    EXPECT_EQ(isVectorAnnounced, !writesMatrix) << method;
+    EXPECT_EQ(WasAnnounced(host), writesMatrix) << method;
+  }
+}
+
 TEST_F(BoundMatrix, BindsOnlyToAMatrixThatFits) {
   HostMatrix("Grid", {{1}});
   SetColumn("S_A", {1, 2});
@@ -195,6 +217,18 @@ TEST_F(BoundMatrix, TheSplineFollowsTheLayerItsElementsAndItsBox) {
   EXPECT_DOUBLE_EQ(At(m[0], 1, 2, 3), 9);
   m[0].Call("SetXTo", {1});
   EXPECT_DOUBLE_EQ(At(m[0], 1, 2, 3), 3);
+}
+
+TEST_F(BoundMatrix, WithoutTheCoresSplineOnlyTheSplineFailsAndItIsSoughtAgain) {
+  Sampled("Plane", 4, 4, {0, 0, 3, 3}, [](double x, double y) { return x + 2 * y; });
+  const Value m = Bound("Plane");
+  OfferRoutines(false);
+  EXPECT_EQ(At(m, 1.5, 1, 3), M);
+  EXPECT_EQ(status.Read<int>(), -7);
+  EXPECT_DOUBLE_EQ(At(m, 1.5, 1, 1), 3.5);
+  OfferRoutines(true);
+  EXPECT_DOUBLE_EQ(At(m, 1.5, 1, 3), 3.5);
+  EXPECT_EQ(status.Read<int>(), 0);
 }
 
 TEST_F(BoundMatrix, ProfilesArePlacedEvenlyAndEndOnTheLastPoint) {

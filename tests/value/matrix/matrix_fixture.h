@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "abi/value_library.h"
+#include "core/routines/routines.h"
 #include "support/value_fixture.h"
 
 namespace kavolt::test {
@@ -57,6 +59,15 @@ class MatrixTest : public ValueTest {
     return vector;
   }
 
+  // The core's numeric routines, or none, as the library finds them by name.
+  void OfferRoutines(bool offered) {
+    const auto entry =
+        core.Plugin(abi::kValueLibrary).Find<abi::CreateValueEntry>(abi::kCreateValueName);
+    const abi::RoutineResolver resolver = offered ? &FindAny : &FindNone;
+    entry(0, abi::ToWord(resolver), 0,
+          static_cast<std::int32_t>(abi::ValueEntryKind::RoutineResolver));
+  }
+
   static void Fill(const ValueRef& layer, const Rows& rows) {
     layer.Call("SetSize", {Count(rows), Count(rows[0])});
     for (int i = 0; i < Count(rows); ++i) {
@@ -82,6 +93,9 @@ class MatrixTest : public ValueTest {
   static Numbers NumbersOf(const ValueRef& vector) {
     return Elements(vector, vector.Call("GetSize"));
   }
+
+  static void* FindAny(const char* name, abi::Word* /*state*/) { return core::FindRoutine(name); }
+  static void* FindNone(const char* /*name*/, abi::Word* /*state*/) { return nullptr; }
 
   static int Count(const auto& items) { return static_cast<int>(items.size()); }
 };

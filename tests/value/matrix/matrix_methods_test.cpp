@@ -323,6 +323,16 @@ TEST_F(MatrixMethods, InversePivotsAndLeavesASingularMatrixAlone) {
   EXPECT_EQ(Matrix({{1}}, type::kInt).Call("Inverse"), -2);
 }
 
+TEST_F(MatrixMethods, InverseNeedsTheCoresRoutines) {
+  const Value m = Matrix({{4}});
+  OfferRoutines(false);
+  EXPECT_EQ(m.Call("Inverse"), -3);
+  EXPECT_EQ(RowsOf(m), (Rows{{4}}));
+  OfferRoutines(true);
+  EXPECT_EQ(m.Call("Inverse"), 0);
+  EXPECT_EQ(RowsOf(m), (Rows{{0.25}}));
+}
+
 TEST_F(MatrixMethods, CrossProductOfRowsColumnsAndLayers) {
   const Value m = Empty(type::kShort, 2);
   Fill(m[0], {{200, 0, 0}, {1, 2, 3}});
