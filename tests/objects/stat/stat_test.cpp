@@ -159,6 +159,67 @@ TEST_F(Stat, PolynomialBandsAreTheSameForYearsAsForSmallNumbers) {
   EXPECT_THAT(bands[1], Pointwise(DoubleNear(1e-9), bands[0]));
 }
 
+TEST_F(Stat, PolynomialsAtTheEdges) {
+  SetPoints({0, 1, 2, 3}, {1, 2, 5, 10});
+  Run("stat.pr.order = 2; stat.pr()");
+  ExpectResults({{"pr.a", 1}, {"pr.b2", 1}, {"r", 1}, {"mse", 1e-20}});
+  EXPECT_NEAR(Number("stat.pr.b1"), 0, 1e-15);
+
+  // As many coefficients as points leave nothing to judge them by.
+  Run("stat.pr.order = 3; stat.pr()");
+  ExpectResults({{"df2", 0},
+                 {"sd", 0},
+                 {"mse", 1e-20},
+                 {"fvalue", 0},
+                 {"adrsq", M},
+                 {"pvalue", M},
+                 {"pr.bse1", 0},
+                 {"pr.bp3", 0}});
+
+  // Order 0 is the weighted mean, which has no bands.
+  SetColumn("S_E", {1, 2, 2, 1});
+  AskForCurves({1.5});
+  Run("stat.errbardata$ = S_E; stat.pr.order = 0");
+  EXPECT_THAT(ErrorOf("stat.pr()"), StartsWith("stat.pr: error 600"));
+  EXPECT_EQ(Run("stat.listerr()").substr(0, 33), "StatPR\t600\nStatPR\t602\nStatPR\t606\n");
+  ExpectResults({{"pr.a", (1 + 2 / 4.0 + 5 / 4.0 + 10) / 2.5}, {"fvalue", M}});
+}
+
+TEST_F(Stat, MultipleRegressionStartsAtTheLatestColumn) {
+  SetColumn("S_A", {9, 9, 1, 2, 3, 4, 6});
+  SetColumn("S_B", {9, 9, 2, 1, M, 3, 5});
+  SetColumn("S_Y", {0, 0, 0, 0, 0, 0, 0});
+  for (int row = 0; row < 7; ++row) {
+    const double a = Number("S_A[" + std::to_string(row + 1) + "]");
+    const double b = Number("S_B[" + std::to_string(row + 1) + "]");
+    Data("S_Y").SetNumber(row, 1 + 2 * a - 3 * b);
+  }
+  Data("S_A").SetRows({2, 7});
+  Run("newsheet F R; stat.resdata$ = F_R; stat.worksheet$ = S; stat.mr.ydata$ = Y;"
+      "stat.mr.xdata1$ = A; stat.mr.xdata2$ = B; stat.mr()");
+  ExpectResults({{"npts", 4}, {"mr.a", 1}, {"mr.b1", 2}, {"mr.b2", -3}}, 1e-12);
+  // Row 2 is where the fit starts; row 4 lacks a regressor.
+  EXPECT_THAT(Column("F_R"), ElementsAre(DoubleNear(0, 1e-12), DoubleNear(0, 1e-12), M,
+                                         DoubleNear(0, 1e-12), DoubleNear(0, 1e-12)));
+}
+
+TEST_F(Stat, ResetRestoresTheDefaults) {
+  SetPoints({1, 2, 4}, {1, 3, 2});
+  Run("stat.conflevel = 0.5; stat.apparent = 0; stat.ds.more = 0; stat.lr()");
+  Run("stat.reset()");
+  ExpectResults({{"conflevel", 0.95},
+                 {"r", M},
+                 {"cod", M},
+                 {"adrsq", M},
+                 {"fvalue", M},
+                 {"pvalue", M},
+                 {"sd", 0},
+                 {"apparent", 1},
+                 {"ds.more", 1},
+                 {"lr.b", 0}});
+  EXPECT_EQ(Text("stat.data"), "");
+}
+
 TEST_F(Stat, FitsSeveralRegressorsOnCompleteRows) {
   SetColumn("S_Y", {1, 4, 2, 100, 8, 7, 12});
   SetColumn("S_A", {1, 2, 3, 4, 5, 6, 7});
