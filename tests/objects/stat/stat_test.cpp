@@ -220,6 +220,14 @@ TEST_F(Stat, ResetRestoresTheDefaults) {
   EXPECT_EQ(Text("stat.data"), "");
 }
 
+TEST_F(Stat, AVectorIsClearedOnlyByZero) {
+  SetPoints({1, 2, 4}, {1, 3, 2});
+  Run("stat.pr.order = 1; stat.pr(); stat.df = 5; stat.pr.bse = 7");
+  ExpectResults({{"df1", 1}, {"df3", 2}, {"pr.b1", 3.0 / 14}});
+  Run("stat.df = 0; stat.pr.b = 0");
+  ExpectResults({{"df1", 0}, {"df3", 0}, {"pr.b1", 0}, {"pr.bse1", std::sqrt(3.0 / 14)}});
+}
+
 TEST_F(Stat, FitsSeveralRegressorsOnCompleteRows) {
   SetColumn("S_Y", {1, 4, 2, 100, 8, 7, 12});
   SetColumn("S_A", {1, 2, 3, 4, 5, 6, 7});
