@@ -297,6 +297,11 @@ TEST_F(Stat, MakesAGridAndFreshNames) {
   AskForCurves({9, 9, 9, 9, 9, 9, 9});
   Run("stat.makex.fitnpts = 5; stat.makex.fitx2 = 10; stat.makex.margin = 10; stat.makex()");
   EXPECT_THAT(Column("F_X"), ElementsAre(-1, 2, 5, 8, 11));
+  Run("stat.makex.fitx1 = 10; stat.makex.fitx2 = 0; stat.makex()");
+  EXPECT_THAT(Column("F_X"), ElementsAre(11, 8, 5, 2, -1));
+  Run("stat.makex.fitnpts = 1; stat.makex()");
+  EXPECT_THAT(Column("F_X"), ElementsAre(11));
+  EXPECT_FALSE(ErrorOf("stat.makex.fitnpts = 0; stat.makex()").empty());
   EXPECT_EQ(Run("newsheet mydata1; stat.name(1, my_data_x, A, B); type $(stat.name.data2$)"),
             "MYDATA2_B\n");
 }
