@@ -293,6 +293,14 @@ TEST_F(Stat, BadInputGivesItsCode) {
   }
 }
 
+TEST_F(Stat, TheWorksheetUpdateIsAlwaysDeclined) {
+  using Update = std::uint32_t(abi::Word, abi::Word, abi::Word, abi::Word, abi::Word);
+  Update* update = core.Plugin("statobj").Find<Update>("WKS_Update");
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update(0, 0, 0, 0, 0), 0xEDCBABCDu);
+  EXPECT_EQ(update(1, -1, 7, 12299, 1 << 20), 0xEDCBABCDu);
+}
+
 TEST_F(Stat, MakesAGridAndFreshNames) {
   AskForCurves({9, 9, 9, 9, 9, 9, 9});
   Run("stat.makex.fitnpts = 5; stat.makex.fitx2 = 10; stat.makex.margin = 10; stat.makex()");
