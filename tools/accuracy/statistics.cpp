@@ -37,6 +37,11 @@ struct Parameter {
   std::vector<double> certified;
 };
 
+// Longley and the Wampler problems are nearly collinear; double-precision QR gets 6 to 13 digits.
+double CoefficientMark(const Problem& problem) {
+  return problem.name == "Longley" || problem.name.starts_with("Wampler") ? 10 : 12;
+}
+
 // The number of regressors, or the order of the polynomial.
 int OrderOf(const Problem& problem) {
   int order = 0;
@@ -115,7 +120,7 @@ bool CheckLinear(const std::vector<Problem>& problems) {
       values = std::min(values, AgreeingDigits(session.Number(value), certified.at(0)));
       errors = std::min(errors, AgreeingDigits(session.Number(error), certified.at(1)));
     }
-    const double mark = problem.Mentions("Higher Level of Difficulty") ? 10 : 12;
+    const double mark = CoefficientMark(problem);
     passed &= PrintRow(problem, values, errors, mark, values >= mark);
   }
   return passed;
