@@ -60,6 +60,32 @@ TEST_F(Stat, DescribesASample) {
   ExpectResults({{"ds.quartl25", 3}, {"ds.quartl75", 8}, {"ds.geomean", M}});
 }
 
+// The rank is n P / 100; a fractional rank rounds up, and a whole one takes its value, or with
+// INTERPOLATE the mean with the next.
+TEST_F(Stat, PercentilesFollowTheirRules) {
+  const struct {
+    std::vector<double> values;
+    int interpolate;
+    double percent, quartile25, quartile50, quartile75, median, percentile;
+  } cases[] = {
+      {{4, 1, 3, 2}, 0, 10, 1, 2, 3, 2.5, 1},
+      {{4, 1, 3, 2}, 1, 50, 1.5, 2.5, 3.5, 2.5, 2.5},
+      {{5, 4, 3, 2, 1}, 0, 100, 2, 3, 4, 3, M},
+      {{5, 4, 3, 2, 1}, 1, 0, 2, 3, 4, 3, M},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &each - cases);
+    SetPoints({}, each.values);
+    Run("stat.ds.interpolate = " + std::to_string(each.interpolate) +
+        "; stat.ds.percent = " + std::to_string(each.percent) + "; stat.ds()");
+    ExpectResults({{"ds.quartl25", each.quartile25},
+                   {"ds.quartl50", each.quartile50},
+                   {"ds.quartl75", each.quartile75},
+                   {"ds.median", each.median},
+                   {"ds.percentile", each.percentile}});
+  }
+}
+
 TEST_F(Stat, DescribesOnlyWhatIsMarkedAndNothingStale) {
   SetPoints({}, {1, 3});
   Run("stat.ds.more = 0; stat.ds.conflev = 0.5; stat.ds.ciu = 1234; stat.ds()");
