@@ -338,6 +338,8 @@ TEST_F(Stat, MakesAGridAndFreshNames) {
   EXPECT_FALSE(ErrorOf("stat.makex.fitnpts = 0; stat.makex()").empty());
   EXPECT_EQ(Run("newsheet mydata1; stat.name(1, my_data_x, A, B); type $(stat.name.data2$)"),
             "MYDATA2_B\n");
+  EXPECT_EQ(Run("stat.name(0, my_data_x, A); type $(stat.name.worksheet$) $(stat.name.data1$)"),
+            "MYDATA MYDATA_A\n");
 }
 
 }  // namespace
