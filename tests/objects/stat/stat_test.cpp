@@ -144,6 +144,16 @@ TEST_F(Stat, FitsThroughTheOriginOrWithAGivenSlope) {
                  {"fvalue", 896.0 / 3}});
   Run("stat.chisqrerr = 0; stat.lr.b = 0.5; stat.lr(B)");
   ExpectResults({{"lr.a", 7.0 / 6}, {"lr.ase", 1 / std::sqrt(3)}, {"lr.bse", M}, {"lr.bp", M}});
+
+  // One point fixes the line in these modes.
+  SetPoints({2}, {3});
+  Run("stat.lr(z)");
+  ExpectResults({{"lr.b", 1.5}, {"lr.a", 0}, {"r", 1}, {"adrsq", 1}});
+  Run("stat.lr.b = -2; stat.lr(b)");
+  ExpectResults({{"lr.a", 7}, {"r", -1}, {"sd", M}});
+  SetPoints({0}, {3});
+  EXPECT_EQ(Run("stat.lr(z)"), "sum of x values is zero!\n");
+  ExpectResults({{"lr.b", M}, {"r", M}});
 }
 
 TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
