@@ -8,20 +8,21 @@ namespace kavolt::bench {
 namespace {
 
 constexpr int kRows = 1'000'000;
+constexpr int kFewerRows = 100'000;
 
-std::vector<double> Noise(unsigned seed) {
+std::vector<double> Noise(unsigned seed, int rows = kRows) {
   std::mt19937 random(seed);
   std::normal_distribution<double> normal;
-  std::vector<double> values(kRows);
+  std::vector<double> values(rows);
   for (double& value : values) value = normal(random);
   return values;
 }
 
-Measurement Script(const char* statement) {
+Measurement Script(const char* statement, int rows = kRows) {
   return [=](benchmark::State& state) {
     test::Session session;
-    session.SetColumn("S_X", Noise(1));
-    session.SetColumn("S_Y", Noise(2));
+    session.SetColumn("S_X", Noise(1, rows));
+    session.SetColumn("S_Y", Noise(2, rows));
     session.Run("stat.data$ = S_Y; stat.ds.data$ = S_Y");
     for (auto _ : state) session.Run(statement);
   };
@@ -45,19 +46,25 @@ void TwoPassLoop(benchmark::State& state) {
   }
 }
 
-void Sort(benchmark::State& state) {
-  const auto values = Noise(2);
-  for (auto _ : state) {
-    auto copy = values;
-    std::ranges::sort(copy);
-    benchmark::DoNotOptimize(copy.data());
-  }
+Measurement Sort(int rows) {
+  return [=](benchmark::State& state) {
+    const auto values = Noise(2, rows);
+    for (auto _ : state) {
+      auto copy = values;
+      std::ranges::sort(copy);
+      benchmark::DoNotOptimize(copy.data());
+    }
+  };
 }
 
 // The aim is 30 ns a row where the plain loop takes 2.
 const Comparison kLine("stat: line through 1M points", Script("stat.lr()"), "two-pass loop",
                        TwoPassLoop, 15);
-const Comparison kDescribe("stat: describe 1M values", Script("stat.ds()"), "std::sort", Sort, 2);
+// The same ratio at both sizes shows that the statistics grow as the sort does, as n log n.
+const Comparison kDescribeFewer("stat: describe 100k values", Script("stat.ds()", kFewerRows),
+                                "std::sort", Sort(kFewerRows), 2);
+const Comparison kDescribe("stat: describe 1M values", Script("stat.ds()"), "std::sort",
+                           Sort(kRows), 2);
 
 }  // namespace
 }  // namespace kavolt::bench

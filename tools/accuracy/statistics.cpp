@@ -37,12 +37,31 @@ struct Parameter {
   std::vector<double> certified;
 };
 
-// Runs the regression that fits the problem; no parameters if there is none.
-std::vector<Parameter> Regress(const Problem& problem, test::Session& session) {
+// Longley and the Wampler problems are nearly collinear; double-precision QR gets 6 to 13 digits.
+double CoefficientMark(const Problem& problem) {
+  return problem.name == "Longley" || problem.name.starts_with("Wampler") ? 10 : 12;
+}
+
+// The number of regressors, or the order of the polynomial.
+int OrderOf(const Problem& problem) {
   int order = 0;
   while (!problem.NumbersAfter(fmt::format("B{} ", order + 1)).empty()) ++order;
-  if (order > kHighestOrder) return {};
+  return order;
+}
 
+// A polynomial beyond the highest order must be refused, and not fitted to fewer terms.
+bool PrintRefusal(const Problem& problem, test::Session& session, int order) {
+  constexpr std::string_view kRefusal = "error 606";
+  const std::string error =
+      session.ErrorOf(fmt::format("stat.data$ = S_Y; stat.pr.order = {}; stat.pr()", order));
+  const bool passed = error.find(kRefusal) != error.npos;
+  fmt::print("{:<12}  order {} refused with {}  {}\n", problem.name, order, kRefusal,
+             passed ? "ok" : "FAILED");
+  return passed;
+}
+
+// Runs the regression that fits the problem.
+std::vector<Parameter> Regress(const Problem& problem, test::Session& session, int order) {
   const bool hasIntercept = !problem.NumbersAfter("B0 ").empty();
   const std::string method = problem.columns.size() > 2 ? "mr" : order > 1 ? "pr" : "lr";
   session.Run(fmt::format(R"(stat.chisqrerr = 1; stat.data$ = S_Y; stat.pr.order = {0}
@@ -90,17 +109,18 @@ bool CheckLinear(const std::vector<Problem>& problems) {
     if (!problem.Mentions("Linear Least Squares")) continue;
     test::Session session;
     problem.Load(session);
-    const std::vector<Parameter> parameters = Regress(problem, session);
-    if (parameters.empty()) {
-      fmt::print("{:<12}  beyond the highest order, {}\n", problem.name, kHighestOrder);
+    const int order = OrderOf(problem);
+    if (order > kHighestOrder) {
+      passed &= PrintRefusal(problem, session, order);
       continue;
     }
+    const std::vector<Parameter> parameters = Regress(problem, session, order);
     double values = INFINITY, errors = INFINITY;
     for (const auto& [value, error, certified] : parameters) {
       values = std::min(values, AgreeingDigits(session.Number(value), certified.at(0)));
       errors = std::min(errors, AgreeingDigits(session.Number(error), certified.at(1)));
     }
-    const double mark = problem.Mentions("Higher Level of Difficulty") ? 10 : 12;
+    const double mark = CoefficientMark(problem);
     passed &= PrintRow(problem, values, errors, mark, values >= mark);
   }
   return passed;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "objects/stat/stat_error.h"
+#include "platform/text.h"
 
 namespace kavolt::stat {
 
@@ -17,6 +18,17 @@ bool NuParaVector::SetElementValue(double value, int index) {
 std::optional<double> NuParaVector::GetElementValue(int index) const {
   if (!CheckIndex(index)) return std::nullopt;
   return elements_[index];
+}
+
+void NuParaVector::AssignWhole(double value) {
+  if (value == 0) Fill(0);
+}
+
+NuParaVector* FindParaVector(const nu::NuMemberTable& table, std::string_view keyword) {
+  for (const auto& [member, name] : table) {
+    if (platform::EqualsNoCase(name, keyword)) return dynamic_cast<NuParaVector*>(member);
+  }
+  return nullptr;
 }
 
 bool NuParaVector::CheckIndex(int index) const {

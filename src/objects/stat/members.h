@@ -35,11 +35,17 @@ class NuParaVector : public nu::NuNumeric {
   std::optional<int> GetSize() const override { return kSize; }
   void Reset() override { Fill(0); }
 
+  // The member without an index: 0 clears every element, and any other value changes nothing.
+  void AssignWhole(double value);
+
  private:
   bool CheckIndex(int index) const;
 
   std::array<double, kSize> elements_{};
 };
+
+// The vector that the table names `keyword`, if it names one.
+NuParaVector* FindParaVector(const nu::NuMemberTable& table, std::string_view keyword);
 
 // A list of dataset names without gaps.
 class NuDataNameVec : public nu::NuVector {

@@ -61,7 +61,30 @@ class Stat final : public StatProperties {
     nu::ClearErrorLog();
   }
 
+ protected:
+  abi::Outcome Access(std::string_view name, nu::NuAccess access) override {
+    return AssignsWhole(Properties(), name, access) ? abi::Outcome::Handled
+                                                    : NuWks::Access(name, access);
+  }
+
+  abi::Outcome AccessSub(std::string_view methodName, std::string_view name,
+                         nu::NuAccess access) override {
+    const nu::NuMethod* method = FindMethod(methodName);
+    return method != nullptr && AssignsWhole(method->GetSubMemberTable(), name, access)
+               ? abi::Outcome::Handled
+               : NuWks::AccessSub(methodName, name, access);
+  }
+
  private:
+  // The framework reaches an indexed member only element by element.
+  static bool AssignsWhole(const nu::NuMemberTable& table, std::string_view name,
+                           nu::NuAccess access) {
+    if (access.Kind() != nu::NuAccessKind::AssignNumber) return false;
+    NuParaVector* vector = FindParaVector(table, name);
+    if (vector != nullptr) vector->AssignWhole(access.Number());
+    return vector != nullptr;
+  }
+
   nu::NuReset reset_;
   StatLR line_{*this};
   StatPR polynomial_{*this};

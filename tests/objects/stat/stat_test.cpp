@@ -60,6 +60,32 @@ TEST_F(Stat, DescribesASample) {
   ExpectResults({{"ds.quartl25", 3}, {"ds.quartl75", 8}, {"ds.geomean", M}});
 }
 
+// The rank is n P / 100; a fractional rank rounds up, and a whole one takes its value, or with
+// INTERPOLATE the mean with the next.
+TEST_F(Stat, PercentilesFollowTheirRules) {
+  const struct {
+    std::vector<double> values;
+    int interpolate;
+    double percent, quartile25, quartile50, quartile75, median, percentile;
+  } cases[] = {
+      {{4, 1, 3, 2}, 0, 10, 1, 2, 3, 2.5, 1},
+      {{4, 1, 3, 2}, 1, 50, 1.5, 2.5, 3.5, 2.5, 2.5},
+      {{5, 4, 3, 2, 1}, 0, 100, 2, 3, 4, 3, M},
+      {{5, 4, 3, 2, 1}, 1, 0, 2, 3, 4, 3, M},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &each - cases);
+    SetPoints({}, each.values);
+    Run("stat.ds.interpolate = " + std::to_string(each.interpolate) +
+        "; stat.ds.percent = " + std::to_string(each.percent) + "; stat.ds()");
+    ExpectResults({{"ds.quartl25", each.quartile25},
+                   {"ds.quartl50", each.quartile50},
+                   {"ds.quartl75", each.quartile75},
+                   {"ds.median", each.median},
+                   {"ds.percentile", each.percentile}});
+  }
+}
+
 TEST_F(Stat, DescribesOnlyWhatIsMarkedAndNothingStale) {
   SetPoints({}, {1, 3});
   Run("stat.ds.more = 0; stat.ds.conflev = 0.5; stat.ds.ciu = 1234; stat.ds()");
@@ -118,6 +144,16 @@ TEST_F(Stat, FitsThroughTheOriginOrWithAGivenSlope) {
                  {"fvalue", 896.0 / 3}});
   Run("stat.chisqrerr = 0; stat.lr.b = 0.5; stat.lr(B)");
   ExpectResults({{"lr.a", 7.0 / 6}, {"lr.ase", 1 / std::sqrt(3)}, {"lr.bse", M}, {"lr.bp", M}});
+
+  // One point fixes the line in these modes.
+  SetPoints({2}, {3});
+  Run("stat.lr(z)");
+  ExpectResults({{"lr.b", 1.5}, {"lr.a", 0}, {"r", 1}, {"adrsq", 1}});
+  Run("stat.lr.b = -2; stat.lr(b)");
+  ExpectResults({{"lr.a", 7}, {"r", -1}, {"sd", M}});
+  SetPoints({0}, {3});
+  EXPECT_EQ(Run("stat.lr(z)"), "sum of x values is zero!\n");
+  ExpectResults({{"lr.b", M}, {"r", M}});
 }
 
 TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
@@ -157,6 +193,75 @@ TEST_F(Stat, PolynomialBandsAreTheSameForYearsAsForSmallNumbers) {
     bands[pass] = Column("F_UC");
   }
   EXPECT_THAT(bands[1], Pointwise(DoubleNear(1e-9), bands[0]));
+}
+
+TEST_F(Stat, PolynomialsAtTheEdges) {
+  SetPoints({0, 1, 2, 3}, {1, 2, 5, 10});
+  Run("stat.pr.order = 2; stat.pr()");
+  ExpectResults({{"pr.a", 1}, {"pr.b2", 1}, {"r", 1}, {"mse", 1e-20}});
+  EXPECT_NEAR(Number("stat.pr.b1"), 0, 1e-15);
+
+  // As many coefficients as points leave nothing to judge them by.
+  Run("stat.pr.order = 3; stat.pr()");
+  ExpectResults({{"df2", 0},
+                 {"sd", 0},
+                 {"mse", 1e-20},
+                 {"fvalue", 0},
+                 {"adrsq", M},
+                 {"pvalue", M},
+                 {"pr.bse1", 0},
+                 {"pr.bp3", 0}});
+
+  // Order 0 is the weighted mean, which has no bands.
+  SetColumn("S_E", {1, 2, 2, 1});
+  AskForCurves({1.5});
+  Run("stat.errbardata$ = S_E; stat.pr.order = 0");
+  EXPECT_THAT(ErrorOf("stat.pr()"), StartsWith("stat.pr: error 600"));
+  EXPECT_EQ(Run("stat.listerr()").substr(0, 33), "StatPR\t600\nStatPR\t602\nStatPR\t606\n");
+  ExpectResults({{"pr.a", (1 + 2 / 4.0 + 5 / 4.0 + 10) / 2.5}, {"fvalue", M}});
+}
+
+TEST_F(Stat, MultipleRegressionStartsAtTheLatestColumn) {
+  SetColumn("S_A", {9, 9, 1, 2, 3, 4, 6});
+  SetColumn("S_B", {9, 9, 2, 1, M, 3, 5});
+  SetColumn("S_Y", {0, 0, 0, 0, 0, 0, 0});
+  for (int row = 0; row < 7; ++row) {
+    const double a = Number("S_A[" + std::to_string(row + 1) + "]");
+    const double b = Number("S_B[" + std::to_string(row + 1) + "]");
+    Data("S_Y").SetNumber(row, 1 + 2 * a - 3 * b);
+  }
+  Data("S_A").SetRows({2, 7});
+  Run("newsheet F R; stat.resdata$ = F_R; stat.worksheet$ = S; stat.mr.ydata$ = Y;"
+      "stat.mr.xdata1$ = A; stat.mr.xdata2$ = B; stat.mr()");
+  ExpectResults({{"npts", 4}, {"mr.a", 1}, {"mr.b1", 2}, {"mr.b2", -3}}, 1e-12);
+  // Row 2 is where the fit starts; row 4 lacks a regressor.
+  EXPECT_THAT(Column("F_R"), ElementsAre(DoubleNear(0, 1e-12), DoubleNear(0, 1e-12), M,
+                                         DoubleNear(0, 1e-12), DoubleNear(0, 1e-12)));
+}
+
+TEST_F(Stat, ResetRestoresTheDefaults) {
+  SetPoints({1, 2, 4}, {1, 3, 2});
+  Run("stat.conflevel = 0.5; stat.apparent = 0; stat.ds.more = 0; stat.lr()");
+  Run("stat.reset()");
+  ExpectResults({{"conflevel", 0.95},
+                 {"r", M},
+                 {"cod", M},
+                 {"adrsq", M},
+                 {"fvalue", M},
+                 {"pvalue", M},
+                 {"sd", 0},
+                 {"apparent", 1},
+                 {"ds.more", 1},
+                 {"lr.b", 0}});
+  EXPECT_EQ(Text("stat.data"), "");
+}
+
+TEST_F(Stat, AVectorIsClearedOnlyByZero) {
+  SetPoints({1, 2, 4}, {1, 3, 2});
+  Run("stat.pr.order = 1; stat.pr(); stat.df = 5; stat.pr.bse = 7");
+  ExpectResults({{"df1", 1}, {"df3", 2}, {"pr.b1", 3.0 / 14}});
+  Run("stat.df = 0; stat.pr.b = 0");
+  ExpectResults({{"df1", 0}, {"df3", 0}, {"pr.b1", 0}, {"pr.bse1", std::sqrt(3.0 / 14)}});
 }
 
 TEST_F(Stat, FitsSeveralRegressorsOnCompleteRows) {
@@ -224,12 +329,27 @@ TEST_F(Stat, BadInputGivesItsCode) {
   }
 }
 
+TEST_F(Stat, TheWorksheetUpdateIsAlwaysDeclined) {
+  using Update = std::uint32_t(abi::Word, abi::Word, abi::Word, abi::Word, abi::Word);
+  Update* update = core.Plugin("statobj").Find<Update>("WKS_Update");
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update(0, 0, 0, 0, 0), 0xEDCBABCDu);
+  EXPECT_EQ(update(1, -1, 7, 12299, 1 << 20), 0xEDCBABCDu);
+}
+
 TEST_F(Stat, MakesAGridAndFreshNames) {
   AskForCurves({9, 9, 9, 9, 9, 9, 9});
   Run("stat.makex.fitnpts = 5; stat.makex.fitx2 = 10; stat.makex.margin = 10; stat.makex()");
   EXPECT_THAT(Column("F_X"), ElementsAre(-1, 2, 5, 8, 11));
+  Run("stat.makex.fitx1 = 10; stat.makex.fitx2 = 0; stat.makex()");
+  EXPECT_THAT(Column("F_X"), ElementsAre(11, 8, 5, 2, -1));
+  Run("stat.makex.fitnpts = 1; stat.makex()");
+  EXPECT_THAT(Column("F_X"), ElementsAre(11));
+  EXPECT_FALSE(ErrorOf("stat.makex.fitnpts = 0; stat.makex()").empty());
   EXPECT_EQ(Run("newsheet mydata1; stat.name(1, my_data_x, A, B); type $(stat.name.data2$)"),
             "MYDATA2_B\n");
+  EXPECT_EQ(Run("stat.name(0, my_data_x, A); type $(stat.name.worksheet$) $(stat.name.data1$)"),
+            "MYDATA MYDATA_A\n");
 }
 
 }  // namespace
