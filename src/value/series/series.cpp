@@ -98,8 +98,14 @@ Error CSeries::GetElementVariant(Variant& out, const Subscript& at) const {
     Check(Locate(position, at));
     if (position.IsWholeBlock()) {
       const ElementRun run = Load(position.block, GetBlockRows(position.block));
+      if (!IsNumberTypeCode(run.Code())) {
+        // No VARIANT holds a complex number or a tuple: the array keeps its shape, but stays empty.
+        out = platform::Variant(MakeArray(platform::VarType::Variant, {{run.Count(), 1}, {1, 1}}));
+        return Error::Failed;
+      }
       out = ToVariantArray(run, {{run.Count(), 1}, {1, 1}});
     } else {
+      out = platform::Variant();
       out = ElementVariant(Load(position.block, {position.row, position.row + 1}), 0);
     }
     return Error::None;

@@ -133,6 +133,17 @@ TEST_F(SeriesAssignment, ARefusedArrayChangesNothing) {
   EXPECT_EQ(series.TryApply(OpCode::Assign, cube), Error::ArrayDimensions);
   EXPECT_THAT(All(series), ElementsAre(1, 2));
 
+  // No array holds complex numbers or tuples, not even as an append.
+  const Value reals = Holding(Variant(*SafeArray::Create(VarType::R8, {{5, 0}})));
+  nubo::OperatorOptions append{.append = true};
+  for (nubo::TypeCode code : {type::kComplex, type::kComplexParts, type::kIntPair,
+                              type::kDoublePair, type::kDoubleTriple}) {
+    const Value other = Create(type::kLocalSeries | code, {2});
+    EXPECT_EQ(other.TryApply(OpCode::Assign, reals), Error::Failed) << code;
+    EXPECT_EQ(other.TryApply(OpCode::Assign, reals, &append), Error::Failed) << code;
+    EXPECT_EQ(other.Call("GetSize"), 2) << code;
+  }
+
   SafeArray table = *SafeArray::Create(VarType::R8, {{1, 0}, {3, 0}});
   table.Elements<double>()[0] = 3e9;
   series.Assign(Holding(Variant(table)));

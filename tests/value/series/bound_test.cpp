@@ -1,4 +1,5 @@
 #include "core/values/worksheet_value.h"
+#include "platform/variant.h"
 #include "value/series/series_fixture.h"
 
 namespace kavolt::test {
@@ -136,6 +137,48 @@ TEST_F(BoundSeries, TextsReadAsMissingAndMoveWithTheirRows) {
   EXPECT_EQ(column.TryCall("ToBytes", {Local()}), Error::ElementType);
   Data("S_A").SetType(abi::ColumnType::Text);
   EXPECT_EQ(column.TryApply(OpCode::Assign, 1), Error::WriteRefused);
+}
+
+// The core's own cells leave and come back as arrays and raw bytes; cells with texts go by element.
+TEST_F(BoundSeries, ExchangesRawAndVariantsInEveryLayout) {
+  struct Case {
+    nubo::TypeCode element;
+    CellKind kind;
+  };
+  const Case cases[] = {
+      {type::kChar, CellKind::Char},    {type::kByte, CellKind::Byte},
+      {type::kShort, CellKind::Short},  {type::kUShort, CellKind::UShort},
+      {type::kInt, CellKind::Int},      {type::kUInt, CellKind::UInt},
+      {type::kFloat, CellKind::Float},  {type::kDouble, CellKind::Double},
+      {type::kDouble, CellKind::Mixed},
+  };
+  const auto empty = [&](const Case& c) {
+    SetColumn("S_B", {9});
+    Data("S_B").SetKind(c.kind);
+    return Bind("S_B", c.element);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    SetColumn("S_A", {1, 0, 127});
+    Data("S_A").SetKind(c.kind);
+    const Value series = Bind("S_A", c.element);
+    if (c.element == type::kUInt) series[1].Write(4000000000U);
+    const std::vector<double> expected = All(series);
+    const Value array = Create(type::kVariant);
+    for (const char* method : {"ToSafeArray", "ToVariant"}) {
+      series.CallInto(&*array, method, {1});
+      const Value copy = empty(c);
+      copy.Assign(array);
+      EXPECT_EQ(All(copy), expected) << method;
+    }
+    platform::Variant raw;
+    ASSERT_EQ(series->ExportRaw(raw, {}), Error::None);
+    const Value copy = empty(c), local = Local({}, c.element);
+    ASSERT_EQ(copy->ImportRaw(raw, {}), Error::None);
+    ASSERT_EQ(local->ImportRaw(raw, {}), Error::None);
+    EXPECT_EQ(All(copy), expected);
+    EXPECT_EQ(All(local), expected);
+  }
 }
 
 TEST_F(BoundSeries, ExchangesTextsWithAStringArray) {

@@ -3,6 +3,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "platform/variant.h"
 #include "value/series/series_fixture.h"
 
 namespace kavolt::test {
@@ -221,6 +222,32 @@ TEST_F(SeriesTest, ComplexElements) {
   series.Call("Sum", {sum});
   EXPECT_EQ(sum.Read<Complex>().im, -1);
   EXPECT_EQ(series.TryCall("FrequencyCount", {parts, index, 0}), Error::ElementType);
+}
+
+// Their bytes round-trip, but no VARIANT holds them: a whole block gives its shape, empty.
+TEST_F(SeriesTest, TuplesAndComplexNumbersHaveRawButNoVariantForm) {
+  for (nubo::TypeCode code :
+       {type::kComplex, type::kIntPair, type::kDoublePair, type::kDoubleTriple}) {
+    SCOPED_TRACE(code);
+    const Value series = Create(type::kLocalSeries | code, {3});
+    series[1].Write(7.5);
+    series[2].Write(-3.0);
+    platform::Variant raw, again;
+    ASSERT_EQ(series->ExportRaw(raw, {}), Error::None);
+    const Value copy = Create(type::kLocalSeries | code);
+    ASSERT_EQ(copy->ImportRaw(raw, {}), Error::None);
+    ASSERT_EQ(copy->ExportRaw(again, {}), Error::None);
+    EXPECT_EQ(copy.Call("GetSize"), 3);
+    EXPECT_TRUE(std::ranges::equal(again.Array()->Bytes(), raw.Array()->Bytes()));
+
+    platform::Variant out(1.0);
+    EXPECT_EQ(series->GetElementVariant(out, 1), Error::Failed);
+    EXPECT_TRUE(out.Is(platform::VarType::Empty));
+    EXPECT_EQ(series->GetElementVariant(out, {}), Error::Failed);
+    ASSERT_NE(out.Array(), nullptr);
+    EXPECT_EQ(out.Array()->Bounds()[0].count, 3);
+    EXPECT_TRUE(out.Array()->Elements<platform::Variant>()[0].Is(platform::VarType::Empty));
+  }
 }
 
 TEST_F(SeriesTest, TuplesMoveWhole) {
