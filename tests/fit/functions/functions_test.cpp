@@ -31,8 +31,10 @@ struct Result {
 
 class FitFunctions : public test::SessionTest {
  protected:
+  // By the table's name, else by the export's.
   abi::FitFunction* Find(const std::string& name) {
-    return getFunc_(name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    abi::FitFunction* function = getFunc_(name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    return function != nullptr ? function : library_.Find<abi::FitFunction>(name.c_str());
   }
 
   // The arrays have no spare room, so that the sanitizers see any access beyond them.
@@ -89,7 +91,13 @@ TEST_F(FitFunctions, AreFoundByTableNameOrExportName) {
   EXPECT_EQ(Find("TimePow"), Find("Freundlich"));
   EXPECT_EQ(Find("ChapmanEVP2"), library_.Find<abi::FitFunction>("ChapmanEVP1"));
   EXPECT_NE(library_.Find<abi::FitFunction>("Boltzman1"), nullptr);
-  EXPECT_EQ(Find(""), nullptr);
+  EXPECT_EQ(getFunc_("Boltzman1", nullptr, nullptr, nullptr, nullptr), nullptr);
+  for (const char* tableOnly : {"Binding1", "Binding2", "Response2"}) {
+    EXPECT_NE(getFunc_(tableOnly, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(library_.Find<abi::FitFunction>(tableOnly), nullptr) << tableOnly;
+  }
+  EXPECT_EQ(getFunc_("", nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(getFunc_("ShahAndMore", nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
 TEST_F(FitFunctions, HaveSoundDefinitions) {
@@ -121,7 +129,12 @@ TEST_F(FitFunctions, ComputeWhatTheirDefinitionsSay) {
 }
 
 TEST_F(FitFunctions, DerivativesAgreeWithCentralDifferences) {
-  for (const fit::FitFuncDef& function : ShippedDefinitions()) {
+  std::vector<fit::FitFuncDef> functions = ShippedDefinitions();
+  fit::FitFuncDef& exportedOnly = functions.emplace_back();  // has no row in the table
+  exportedOnly.name = "Boltzman1";
+  exportedOnly.nParaDef = 3;
+  exportedOnly.analyticDerivatives = fit::Keyword::On;
+  for (const fit::FitFuncDef& function : functions) {
     const std::string& name = function.name;
     if (!function.HasDerivatives() && name != "BoxLucas1") continue;
     AtRandomPoints(function, [&](const Numbers& p, double x, double, double y) {
@@ -164,7 +177,11 @@ TEST_F(FitFunctions, GiveKnownValues) {
       {"PolyN", {1, 0, 2}, 3, 19},
       {"Kinetic", {1, 0, 2, 1}, 0, 3},
       {"ExpDec2", {0.3, 0, 0, 0, 0}, 1, 0.3},
-      {"Allometric2", {1, 1, -1000}, 10, 1},  // underflow is no error
+      // A power that underflows is small, not out of range: these have no plateau of 0.
+      {"Allometric2", {1, 1, -1000}, 10, 1},
+      {"Competition1", {2, 0.5, 1.1}, -400, 2},
+      {"LangmuirEXT2", {2, 1, -400}, 10, 0.5},
+      {"BoxLucas1EVP", {2000, 2, 0.5}, 1, 1},
       // A factor out of range, in a product that is not.
       {"GaussMod", {0, 1, 0, 1, 0.04}, 0, 0.398307},
       {"GaussMod", {1, 1, 0, 1, 1}, 1000, 1},
@@ -201,6 +218,7 @@ TEST_F(FitFunctions, HandleTheEdgesOfTheirDomainsInEachStep) {
       {"SGompertz", {2, 0, 1}, -1500, 0, 0, 0, {0, 0, 0}},
       {"SWeibull2", {2, 1, 500, 1}, 1e3, 2, 0, 2, {1, 0, 0, 0}},
       {"Response1", {0.5, 2, 1.1, 0.8}, -400, 0.5, 0, 0.5, {1, 0, 0, 0}},
+      {"Response1", {0.5, 2, 1.1, 0.8}, 500, 2, 0, 2, {0, 1, 0, 0}},
       {"Extreme", {1, 0, 1, 2}, -800, 1, 0, 1, {1, 0, 0, 0}},
       {"Power0", {3, 1, 2, 2}, 1, 3, 0, 3, {1, M, 0, M}},
       {"Power", {0.4}, 0, 0, 1, 0, {M}},
@@ -251,6 +269,24 @@ TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
   EXPECT_EQ(Call("Prunty", kFitValue, {1, 1, 1, 1}, 3).answer, 1);
   EXPECT_THAT(Call("errtest", kFitValue, {2, 4, 2}, 0).dydp,
               ElementsAre(std::log(2), 4, std::exp(2)));
+}
+
+// A new user's fitter starts from the shipped settings and reaches the library by names alone.
+TEST_F(FitFunctions, TheShippedLibraryNeedsNoSetUp) {
+  EXPECT_EQ(Number("zave.maxiter"), 200);
+  EXPECT_EQ(Text("zave.func$"), "Gauss");
+  Numbers x, y;
+  for (int i = 0; i <= 80; ++i) {
+    x.push_back(i / 8.0);
+    y.push_back(0.5 +
+                8 / (1.5 * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x.back() - 4) / 1.5, 2)));
+  }
+  SetColumn("S_A", x);
+  SetColumn("S_B", y);
+  Run("zave.func$ = Gauss; zave.y1$ = S_B; y0 = 0; xc = 3.5; w = 1; A = 5; zave.iterate(100)");
+  EXPECT_EQ(Text("zave.n2$"), "xc");
+  for (const auto& [name, value] : {std::pair{"y0", 0.5}, {"xc", 4.0}, {"w", 1.5}, {"A", 8.0}})
+    EXPECT_NEAR(Number(name), value, 1e-6) << name;
 }
 
 TEST_F(FitFunctions, SelfTestFillsTheColumns) {
