@@ -154,6 +154,37 @@ TEST_F(FitFunctions, DerivativesAgreeWithCentralDifferences) {
   }
 }
 
+// A definition that allows replicas must lay them out as the function reads them: each copy of the
+// group after the offset is one more peak on the same baseline.
+TEST_F(FitFunctions, ReplicasAreLaidOutAsTheFunctionsReadThem) {
+  int replicable = 0;
+  for (const fit::FitFuncDef& function : ShippedDefinitions()) {
+    if (function.dupUnit <= 0) continue;
+    ++replicable;
+    ASSERT_EQ(function.dupOffset, 2) << function.name;
+    ASSERT_EQ(function.dupOffset + function.dupUnit - 1, function.nParaDef) << function.name;
+    int checked = 0;
+    AtRandomPoints(function, [&](const Numbers& first, double x, double, double y) {
+      Numbers second = first;
+      for (double& value : std::span(second).subspan(1)) value *= 1.1;
+      const Result other = Call(function.name, kFitValue, second, x);
+      if (other.answer != 0) return;  // outside the domain
+      ++checked;
+      const double alone = other.y - first[0];
+      Numbers both = first;
+      both.insert(both.end(), second.begin() + 1, second.end());
+      const Result sum = Call(function.name, kFitValue, both, x);
+      ASSERT_EQ(sum.answer, 0) << function.name;
+      EXPECT_NEAR(sum.y, y + alone, 1e-12 * (1 + std::abs(sum.y))) << function.name;
+      EXPECT_THAT(Numbers(sum.peaks.begin(), sum.peaks.begin() + 2),
+                  Pointwise(DoubleNear(1e-12 * (1 + std::abs(sum.y))), {y - first[0], alone}))
+          << function.name;
+    });
+    EXPECT_GE(checked, 6) << function.name;
+  }
+  EXPECT_EQ(replicable, 18);
+}
+
 TEST_F(FitFunctions, GiveKnownValues) {
   const struct {
     const char* name;
