@@ -220,6 +220,8 @@ TEST_F(FitFunctions, GiveKnownValues) {
       // One term overflows, and the others stay.
       {"LogistPK", {1, 0, 1, 2, 1000, 1, 5}, 0, 3},
       {"Competition2", {2, 1, -400, 0, 0.5}, 0, 1.25},
+      // A sharp fall whose factor overflows leaves the rise, not nothing.
+      {"Asym2Sig", {0, 0, 1, 4, 1, 0.001}, 1, 1 / (1 + std::exp(-3))},
   };
   for (const auto& [name, p, x, y] : cases) {
     const Result result = Call(name, kFitValue, p, x);
@@ -265,6 +267,9 @@ TEST_F(FitFunctions, HandleTheEdgesOfTheirDomainsInEachStep) {
       {"Reich", {1, 0, 1, 0}, 1, 2, 0, U, {U, U, U, U}},
       {"GaussAmp", {1, 0, 1, 2}, 0, 3, 1, M, {M, M, M, M}},
       {"CCE", {0, 0, 1, 1, 1, 0, 1, 1, 0}, 0, 1.5, 1, U, Numbers(9, U)},
+      // Failures that are marked as such, even where a value is missing or only partly summed.
+      {"HarrisEVP", {1, 2, 3, 4, 1.5}, 1, 2, 1, M, Numbers(5, M)},
+      {"LogistPK", {1, 0, 1, 2, 0, 0, 5}, 0, M, 1, M, Numbers(7, M)},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -297,7 +302,13 @@ TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
   EXPECT_THAT(Call("LineMod", 6, {1, 2}, 3).dydp, testing::Each(kUntouched));
   EXPECT_EQ(Call("LineMod", 0x108, {1, 2}, 3).answer, 8);
   EXPECT_EQ(Call("Line", 8, {1, 2}, 3).answer, 0);
-  EXPECT_EQ(Call("Prunty", kFitValue, {1, 1, 1, 1}, 3).answer, 1);
+  // Placeholders have no value to give, so no row of theirs succeeds.
+  for (const char* placeholder : {"Prunty", "RationalEVP", "ChapmanEVP1"}) {
+    const Result result = Call(placeholder, kFitValue, {1, 1, 1, 1}, 3);
+    EXPECT_EQ(result.answer, 1) << placeholder;
+    EXPECT_EQ(result.y, kUntouched) << placeholder;
+  }
+  EXPECT_EQ(Call("RationalEVP", abi::kFitQuery, {}, 0).answer, 1);
   EXPECT_THAT(Call("errtest", kFitValue, {2, 4, 2}, 0).dydp,
               ElementsAre(std::log(2), 4, std::exp(2)));
 }
