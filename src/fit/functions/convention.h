@@ -183,20 +183,23 @@ using detail::Peaks;
 
 }  // namespace kavolt::fitfuncs
 
-// An export whose body follows, and sees its arguments as `call`.
-#define KAVOLT_FIT_FUNCTION(name)                                                             \
-  static std::int32_t Serve##name(const Call& call);                                          \
-  KAVOLT_EXPORT std::int32_t name(std::int32_t flags, abi::HostCallback, std::int16_t count,  \
-                                  std::int32_t, std::int32_t, const double* p, const double*, \
-                                  const double* x, double* y, double* dydp) {                 \
-    return Serve##name({flags, count, p, x, y, dydp});                                        \
-  }                                                                                           \
+// A function whose body follows, and sees its arguments as `call`. `linkage` is KAVOLT_EXPORT, or
+// KAVOLT_TABLE_ONLY for the few that the table reaches and that are not exported.
+#define KAVOLT_TABLE_ONLY extern "C" __attribute__((visibility("hidden")))
+#define KAVOLT_FIT_ENTRY(linkage, name)                                                 \
+  static std::int32_t Serve##name(const Call& call);                                    \
+  linkage std::int32_t name(std::int32_t flags, abi::HostCallback, std::int16_t count,  \
+                            std::int32_t, std::int32_t, const double* p, const double*, \
+                            const double* x, double* y, double* dydp) {                 \
+    return Serve##name({flags, count, p, x, y, dydp});                                  \
+  }                                                                                     \
   static std::int32_t Serve##name(const Call& call)
+#define KAVOLT_FIT_FUNCTION(name) KAVOLT_FIT_ENTRY(KAVOLT_EXPORT, name)
 
-#define KAVOLT_FORMULA(Model, name, traits, ...)                                     \
+#define KAVOLT_FORMULA(linkage, Model, name, traits, ...)                            \
   template <class T>                                                                 \
   static inline T name##Formula(double x, __VA_ARGS__);                              \
-  KAVOLT_FIT_FUNCTION(name) {                                                        \
+  KAVOLT_FIT_ENTRY(linkage, name) {                                                  \
     return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(     \
         call, [](const auto&... arguments) { return name##Formula(arguments...); }); \
   }                                                                                  \
@@ -204,5 +207,9 @@ using detail::Peaks;
   static inline T name##Formula([[maybe_unused]] double x, __VA_ARGS__)
 
 // The body that follows gives the curve, or one peak without the baseline, at `x`.
-#define KAVOLT_CURVE(name, traits, ...) KAVOLT_FORMULA(Curve, name, traits, __VA_ARGS__)
-#define KAVOLT_PEAK(name, traits, ...) KAVOLT_FORMULA(Peaks, name, traits, __VA_ARGS__)
+#define KAVOLT_CURVE(name, traits, ...) \
+  KAVOLT_FORMULA(KAVOLT_EXPORT, Curve, name, traits, __VA_ARGS__)
+#define KAVOLT_TABLE_CURVE(name, traits, ...) \
+  KAVOLT_FORMULA(KAVOLT_TABLE_ONLY, Curve, name, traits, __VA_ARGS__)
+#define KAVOLT_PEAK(name, traits, ...) \
+  KAVOLT_FORMULA(KAVOLT_EXPORT, Peaks, name, traits, __VA_ARGS__)

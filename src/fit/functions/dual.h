@@ -60,6 +60,11 @@ struct Dual {
   friend Dual operator*(const Dual& a, double b) { return a.Mapped(a.value * b, b); }
   friend Dual operator*(double a, const Dual& b) { return b * a; }
   friend Dual operator/(const Dual& a, double b) { return a.Mapped(a.value / b, 1 / b); }
+  friend Dual operator/(double a, const Dual& b) {
+    const double inverse = 1 / b.value;
+    const double quotient = a / b.value;  // the same division as for a double
+    return b.Mapped(quotient, -quotient * inverse);
+  }
 
   friend std::partial_ordering operator<=>(const Dual& a, const Dual& b) {
     return a.value <=> b.value;

@@ -50,9 +50,12 @@ double FitFuncErfc(double x) {
   return x >= 0 ? tail : 2 - tail;
 }
 
+// For a >= 0 the factor e^(a^2) cancels the one inside erfc; below 0, erfc(a) = 2 - erfc(-a).
 double FitFuncErfcScaled(double a, double b) {
-  const double t = ErfcVariable(a);
-  return ExpOrZero(ErfcExponent(t)) * t * b;
+  const double z = std::abs(a);
+  const double t = ErfcVariable(z);
+  const double scaled = ExpOrZero(ErfcExponent(t)) * t * b;
+  return a >= 0 ? scaled : 2 * b * ExpOrZero(z * z) - scaled;
 }
 
 // Abramowitz and Stegun, 9.8.3 and 9.8.4.

@@ -6,7 +6,7 @@ namespace kavolt::fitfuncs {
 
 double FitFuncErfc(double x);
 
-// b e^(a^2) erfc(a) for a >= 0, without forming e^(a^2).
+// b e^(a^2) erfc(a), without forming e^(a^2) for a >= 0.
 double FitFuncErfcScaled(double a, double b);
 
 // I1(x) e^shift. The exponents are added first, since either factor alone may be out of range.

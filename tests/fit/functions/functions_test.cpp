@@ -31,8 +31,10 @@ struct Result {
 
 class FitFunctions : public test::SessionTest {
  protected:
+  // By the table's name, else by the export's.
   abi::FitFunction* Find(const std::string& name) {
-    return getFunc_(name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    abi::FitFunction* function = getFunc_(name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    return function != nullptr ? function : library_.Find<abi::FitFunction>(name.c_str());
   }
 
   // The arrays have no spare room, so that the sanitizers see any access beyond them.
@@ -89,7 +91,13 @@ TEST_F(FitFunctions, AreFoundByTableNameOrExportName) {
   EXPECT_EQ(Find("TimePow"), Find("Freundlich"));
   EXPECT_EQ(Find("ChapmanEVP2"), library_.Find<abi::FitFunction>("ChapmanEVP1"));
   EXPECT_NE(library_.Find<abi::FitFunction>("Boltzman1"), nullptr);
-  EXPECT_EQ(Find(""), nullptr);
+  EXPECT_EQ(getFunc_("Boltzman1", nullptr, nullptr, nullptr, nullptr), nullptr);
+  for (const char* tableOnly : {"Binding1", "Binding2", "Response2"}) {
+    EXPECT_NE(getFunc_(tableOnly, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(library_.Find<abi::FitFunction>(tableOnly), nullptr) << tableOnly;
+  }
+  EXPECT_EQ(getFunc_("", nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(getFunc_("ShahAndMore", nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
 TEST_F(FitFunctions, HaveSoundDefinitions) {
@@ -121,7 +129,12 @@ TEST_F(FitFunctions, ComputeWhatTheirDefinitionsSay) {
 }
 
 TEST_F(FitFunctions, DerivativesAgreeWithCentralDifferences) {
-  for (const fit::FitFuncDef& function : ShippedDefinitions()) {
+  std::vector<fit::FitFuncDef> functions = ShippedDefinitions();
+  fit::FitFuncDef& exportedOnly = functions.emplace_back();  // has no row in the table
+  exportedOnly.name = "Boltzman1";
+  exportedOnly.nParaDef = 3;
+  exportedOnly.analyticDerivatives = fit::Keyword::On;
+  for (const fit::FitFuncDef& function : functions) {
     const std::string& name = function.name;
     if (!function.HasDerivatives() && name != "BoxLucas1") continue;
     AtRandomPoints(function, [&](const Numbers& p, double x, double, double y) {
@@ -139,6 +152,37 @@ TEST_F(FitFunctions, DerivativesAgreeWithCentralDifferences) {
       }
     });
   }
+}
+
+// A definition that allows replicas must lay them out as the function reads them: each copy of the
+// group after the offset is one more peak on the same baseline.
+TEST_F(FitFunctions, ReplicasAreLaidOutAsTheFunctionsReadThem) {
+  int replicable = 0;
+  for (const fit::FitFuncDef& function : ShippedDefinitions()) {
+    if (function.dupUnit <= 0) continue;
+    ++replicable;
+    ASSERT_EQ(function.dupOffset, 2) << function.name;
+    ASSERT_EQ(function.dupOffset + function.dupUnit - 1, function.nParaDef) << function.name;
+    int checked = 0;
+    AtRandomPoints(function, [&](const Numbers& first, double x, double, double y) {
+      Numbers second = first;
+      for (double& value : std::span(second).subspan(1)) value *= 1.1;
+      const Result other = Call(function.name, kFitValue, second, x);
+      if (other.answer != 0) return;  // outside the domain
+      ++checked;
+      const double alone = other.y - first[0];
+      Numbers both = first;
+      both.insert(both.end(), second.begin() + 1, second.end());
+      const Result sum = Call(function.name, kFitValue, both, x);
+      ASSERT_EQ(sum.answer, 0) << function.name;
+      EXPECT_NEAR(sum.y, y + alone, 1e-12 * (1 + std::abs(sum.y))) << function.name;
+      EXPECT_THAT(Numbers(sum.peaks.begin(), sum.peaks.begin() + 2),
+                  Pointwise(DoubleNear(1e-12 * (1 + std::abs(sum.y))), {y - first[0], alone}))
+          << function.name;
+    });
+    EXPECT_GE(checked, 6) << function.name;
+  }
+  EXPECT_EQ(replicable, 18);
 }
 
 TEST_F(FitFunctions, GiveKnownValues) {
@@ -164,7 +208,11 @@ TEST_F(FitFunctions, GiveKnownValues) {
       {"PolyN", {1, 0, 2}, 3, 19},
       {"Kinetic", {1, 0, 2, 1}, 0, 3},
       {"ExpDec2", {0.3, 0, 0, 0, 0}, 1, 0.3},
-      {"Allometric2", {1, 1, -1000}, 10, 1},  // underflow is no error
+      // A power that underflows is small, not out of range: these have no plateau of 0.
+      {"Allometric2", {1, 1, -1000}, 10, 1},
+      {"Competition1", {2, 0.5, 1.1}, -400, 2},
+      {"LangmuirEXT2", {2, 1, -400}, 10, 0.5},
+      {"BoxLucas1EVP", {2000, 2, 0.5}, 1, 1},
       // A factor out of range, in a product that is not.
       {"GaussMod", {0, 1, 0, 1, 0.04}, 0, 0.398307},
       {"GaussMod", {1, 1, 0, 1, 1}, 1000, 1},
@@ -172,6 +220,8 @@ TEST_F(FitFunctions, GiveKnownValues) {
       // One term overflows, and the others stay.
       {"LogistPK", {1, 0, 1, 2, 1000, 1, 5}, 0, 3},
       {"Competition2", {2, 1, -400, 0, 0.5}, 0, 1.25},
+      // A sharp fall whose factor overflows leaves the rise, not nothing.
+      {"Asym2Sig", {0, 0, 1, 4, 1, 0.001}, 1, 1 / (1 + std::exp(-3))},
   };
   for (const auto& [name, p, x, y] : cases) {
     const Result result = Call(name, kFitValue, p, x);
@@ -201,6 +251,7 @@ TEST_F(FitFunctions, HandleTheEdgesOfTheirDomainsInEachStep) {
       {"SGompertz", {2, 0, 1}, -1500, 0, 0, 0, {0, 0, 0}},
       {"SWeibull2", {2, 1, 500, 1}, 1e3, 2, 0, 2, {1, 0, 0, 0}},
       {"Response1", {0.5, 2, 1.1, 0.8}, -400, 0.5, 0, 0.5, {1, 0, 0, 0}},
+      {"Response1", {0.5, 2, 1.1, 0.8}, 500, 2, 0, 2, {0, 1, 0, 0}},
       {"Extreme", {1, 0, 1, 2}, -800, 1, 0, 1, {1, 0, 0, 0}},
       {"Power0", {3, 1, 2, 2}, 1, 3, 0, 3, {1, M, 0, M}},
       {"Power", {0.4}, 0, 0, 1, 0, {M}},
@@ -216,6 +267,9 @@ TEST_F(FitFunctions, HandleTheEdgesOfTheirDomainsInEachStep) {
       {"Reich", {1, 0, 1, 0}, 1, 2, 0, U, {U, U, U, U}},
       {"GaussAmp", {1, 0, 1, 2}, 0, 3, 1, M, {M, M, M, M}},
       {"CCE", {0, 0, 1, 1, 1, 0, 1, 1, 0}, 0, 1.5, 1, U, Numbers(9, U)},
+      // Failures that are marked as such, even where a value is missing or only partly summed.
+      {"HarrisEVP", {1, 2, 3, 4, 1.5}, 1, 2, 1, M, Numbers(5, M)},
+      {"LogistPK", {1, 0, 1, 2, 0, 0, 5}, 0, M, 1, M, Numbers(7, M)},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -248,9 +302,33 @@ TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
   EXPECT_THAT(Call("LineMod", 6, {1, 2}, 3).dydp, testing::Each(kUntouched));
   EXPECT_EQ(Call("LineMod", 0x108, {1, 2}, 3).answer, 8);
   EXPECT_EQ(Call("Line", 8, {1, 2}, 3).answer, 0);
-  EXPECT_EQ(Call("Prunty", kFitValue, {1, 1, 1, 1}, 3).answer, 1);
+  // Placeholders have no value to give, so no row of theirs succeeds.
+  for (const char* placeholder : {"Prunty", "RationalEVP", "ChapmanEVP1"}) {
+    const Result result = Call(placeholder, kFitValue, {1, 1, 1, 1}, 3);
+    EXPECT_EQ(result.answer, 1) << placeholder;
+    EXPECT_EQ(result.y, kUntouched) << placeholder;
+  }
+  EXPECT_EQ(Call("RationalEVP", abi::kFitQuery, {}, 0).answer, 1);
   EXPECT_THAT(Call("errtest", kFitValue, {2, 4, 2}, 0).dydp,
               ElementsAre(std::log(2), 4, std::exp(2)));
+}
+
+// A new user's fitter starts from the shipped settings and reaches the library by names alone.
+TEST_F(FitFunctions, TheShippedLibraryNeedsNoSetUp) {
+  EXPECT_EQ(Number("zave.maxiter"), 200);
+  EXPECT_EQ(Text("zave.func$"), "Gauss");
+  Numbers x, y;
+  for (int i = 0; i <= 80; ++i) {
+    x.push_back(i / 8.0);
+    y.push_back(0.5 +
+                8 / (1.5 * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x.back() - 4) / 1.5, 2)));
+  }
+  SetColumn("S_A", x);
+  SetColumn("S_B", y);
+  Run("zave.func$ = Gauss; zave.y1$ = S_B; y0 = 0; xc = 3.5; w = 1; A = 5; zave.iterate(100)");
+  EXPECT_EQ(Text("zave.n2$"), "xc");
+  for (const auto& [name, value] : {std::pair{"y0", 0.5}, {"xc", 4.0}, {"w", 1.5}, {"A", 8.0}})
+    EXPECT_NEAR(Number(name), value, 1e-6) << name;
 }
 
 TEST_F(FitFunctions, SelfTestFillsTheColumns) {

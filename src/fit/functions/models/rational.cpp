@@ -73,9 +73,9 @@ KAVOLT_CURVE(Dhyperbl, kSequential | kChecksCount | kMarksValueOnly, T bMax1, T 
   return bMax1 * x / (kd1 + x) + bMax2 * x / (kd2 + x) + slope * x;
 }
 
-KAVOLT_CURVE(Binding1, kChecksCount, T bMax, T kd) { return bMax * x / (kd + x); }
+KAVOLT_TABLE_CURVE(Binding1, kChecksCount, T bMax, T kd) { return bMax * x / (kd + x); }
 
-KAVOLT_CURVE(Binding2, kChecksCount, T bMax1, T bMax2, T kd1, T kd2) {
+KAVOLT_TABLE_CURVE(Binding2, kChecksCount, T bMax1, T bMax2, T kd1, T kd2) {
   return bMax1 * x / (kd1 + x) + bMax2 * x / (kd2 + x);
 }
 

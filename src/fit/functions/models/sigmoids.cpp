@@ -100,7 +100,7 @@ KAVOLT_CURVE(Boltzman4, kChecksCount, T a1, T a2, T logX1, T logX2, T fraction) 
   return a2 + (a1 - a2) * (DoseStep(fraction, x - logX1) + DoseStep(1 - fraction, x - logX2));
 }
 
-KAVOLT_CURVE(Response2, kChecksCount, T a1, T a2, T a3, T logX1, T logX2, T h1, T h2) {
+KAVOLT_TABLE_CURVE(Response2, kChecksCount, T a1, T a2, T a3, T logX1, T logX2, T h1, T h2) {
   return Where(kDerives<T> || (a1 <= a2 && a1 <= a3),
                a1 + DoseStep(a2 - a1, (x - logX1) * h1) + DoseStep(a3 - a1, (logX2 - x) * h2));
 }
