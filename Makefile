@@ -33,9 +33,12 @@ sanitize: packages-build packages-test
 	$(call build,sanitize)
 	ctest --preset sanitize -j $(JOBS)
 
+# The pictures that the export is timed on, where they are at hand.
+METAFILES ?= $(wildcard ../shared/reference/emf/good)
+
 bench: packages-build packages-test
 	$(call build,release,kavolt-bench)
-	$(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
+	KAVOLT_BENCH_METAFILES=$(METAFILES) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
 
 accuracy: packages-build
 	@test -n "$(DATA)" || { echo "usage: make accuracy DATA=<folder of NIST StRD files>"; exit 2; }
