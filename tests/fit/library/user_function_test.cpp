@@ -43,6 +43,7 @@ TEST_F(UserFunction, FitsInEveryForm) {
       {"", "a * /* twice */\n x^b;"},
       {"", "a*k*x^b", "[CONSTANTS]\nk=pow(1,2)"},
       {kEquations, "u = pow(x, b), v = a // scale; of u\nY = v*(\nu);"},
+      {kEquations, "y = 0, y = a*pow(x, b)"},
       {kScript, "if (x > 0) { u = x^b } else u = 0\ny = a*u"},
       {kScript + derivatives, "y = a*x^b; y'a = x^b; y'b = y*ln(x)"},
       {kScript, "double A = exp(b*log(x)), B; B = a; y = A; y *= B", kCompiled},

@@ -73,9 +73,12 @@ void ScriptFunction::ParseEquations(std::string_view text) {
     const auto isSet = [&](const Equation& each) {
       return platform::EqualsNoCase(each.variable.name, dependent.text);
     };
-    if (!problem_ && std::ranges::none_of(equations_, isSet)) {
-      problem_ = fmt::format("no equation gives {}", dependent.text);
+    const auto last = std::ranges::find_if(equations_.rbegin(), equations_.rend(), isSet);
+    if (last == equations_.rend()) {
+      if (!problem_) problem_ = fmt::format("no equation gives {}", dependent.text);
+      continue;
     }
+    resultEquations_.push_back(static_cast<std::size_t>(equations_.rend() - last) - 1);
   }
 }
 
@@ -97,9 +100,13 @@ bool ScriptFunction::Evaluate(const double* x, double* y, double* derivatives) {
   // A script that skips its assignment must not leave the value of the previous row.
   for (Variable& dependent : assigned_) Set(dependent, kMissingValue);
   if (script_ && !Run(*script_, nullptr)) return false;
-  for (auto& [variable, expression] : equations_) {
-    double value = 0;
+  for (auto& [variable, expression, value] : equations_) {
     if (!Run(expression, &value) || !Set(variable, value)) return false;
+  }
+  // What the equations gave needs no asking again.
+  if (!equations_.empty()) {
+    for (std::size_t equation : resultEquations_) *y++ = equations_[equation].value;
+    return true;
   }
   return ReadAll(results_, y) && (derivatives == nullptr || ReadAll(derivatives_, derivatives));
 }
