@@ -45,6 +45,7 @@ TEST_F(UserFunction, FitsInEveryForm) {
       {kEquations, "u = pow(x, b), v = a // scale; of u\nY = v*(\nu);"},
       {kEquations, "y = 0, y = a*pow(x, b)"},
       {kScript, "if (x > 0) { u = x^b } else u = 0\ny = a*u"},
+      {kScript, "u = pow(x, b);\nY = a*u"},
       {kScript + derivatives, "y = a*x^b; y'a = x^b; y'b = y*ln(x)"},
       {kScript, "double A = exp(b*log(x)), B; B = a; y = A; y *= B", kCompiled},
       {kEquations + derivatives, "da_y = pow(x, b); y = a*da_y; db_y = y*log(x)*1e0", kCompiled},

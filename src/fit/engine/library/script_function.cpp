@@ -28,6 +28,35 @@ std::vector<std::string_view> SplitEquations(std::string_view text) {
   return equations;
 }
 
+bool IsName(std::string_view text) {
+  return !text.empty() && platform::IsLetter(text.front()) && std::ranges::all_of(text, [](char c) {
+    return platform::IsLetter(c) || platform::IsDigit(c) || c == '_';
+  });
+}
+
+// A script of nothing but assignments "name = expression", one a statement, does what its
+// equations would do, and they need not pass through the script engine row by row. Anything that
+// might be more (a command, a block, a text, a comment, a substitution, a compound assignment)
+// stays a script.
+bool IsStraightLine(std::string_view script) {
+  constexpr std::string_view kScriptOnly = "{}\"%$'";
+  if (script.find_first_of(kScriptOnly) != script.npos || script.find("//") != script.npos ||
+      script.find("/*") != script.npos) {
+    return false;
+  }
+  int depth = 0;
+  for (char c : script) {
+    depth += (c == '(' || c == '[') - (c == ')' || c == ']');
+    if (c == ',' && depth == 0) return false;
+  }
+  const std::vector<std::string_view> statements = SplitEquations(script);
+  return !statements.empty() && std::ranges::all_of(statements, [](std::string_view statement) {
+    const std::size_t equals = statement.find('=');
+    return equals != statement.npos && statement.substr(equals + 1, 1) != "=" &&
+           IsName(platform::Trim(statement.substr(0, equals)));
+  });
+}
+
 std::string_view WithoutTerminator(std::string_view text) {
   text = platform::Trim(text);
   return text.substr(0, text.size() - (text.ends_with(';') ? 1 : 0));
@@ -56,6 +85,13 @@ ScriptFunction::ScriptFunction(const HostLink& host, const FitFuncDef& definitio
   if (definition.form == Keyword::Equations) {
     ParseEquations(*text);
     return;
+  }
+  if (!definition.HasDerivatives() && IsStraightLine(*text)) {
+    ParseEquations(*text);
+    if (!problem_) return;
+    problem_.reset();
+    equations_.clear();
+    resultEquations_.clear();
   }
   script_ = Prepared{*text};
   for (const Prepared& result : results_) assigned_.push_back({result.text});
