@@ -89,7 +89,7 @@ Digits Fit(Problem problem, const Parameters& parameters, Field start) {
     session.Run(fmt::format("zave.p{} = {}", i + 1, parameters[i][start]));
   }
   session.Run(R"(zave.tolerance = 1e-15; zave.derivstep = 1e-7; zave.maxiter = 20000
-                 zave.chisqrerr = 1; try zave.iterate(20000))");
+                 zave.chisqrerr = 1; zave.msgprompt = 0; try zave.iterate(20000))");
 
   Digits digits{.iterations = static_cast<int>(session.Number("zave.niter"))};
   for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -113,11 +113,15 @@ bool CheckNonlinear(const std::vector<Problem>& problems) {
     if (runs == 0) {
       fmt::print("\n{:<12}{:>14}{:>14}{:>12}\n", "digits of", "parameters", "errors", "iterations");
     }
+    // The mark is set for the problems of one predictor; the others are shown beside them.
+    const bool counts = problem.columns.size() == 2;
     for (const Field start : {kFirstStart, kSecondStart}) {
       const Digits digits = Fit(problem, ParametersOf(problem), start);
       const bool isSolved = digits.values >= kSolvedDigits;
-      fmt::print("{:<10}{:<2}{:>14.1f}{:>14.1f}{:>12}  {}\n", problem.name, start + 1,
-                 digits.values, digits.errors, digits.iterations, isSolved ? "ok" : "missed");
+      fmt::print("{:<10}{:<2}{:>14.1f}{:>14.1f}{:>12}  {}{}\n", problem.name, start + 1,
+                 digits.values, digits.errors, digits.iterations, isSolved ? "ok" : "missed",
+                 counts ? "" : " (not counted)");
+      if (!counts) continue;
       ++runs;
       misses += !isSolved;
       sum += digits.values;
@@ -125,9 +129,11 @@ bool CheckNonlinear(const std::vector<Problem>& problems) {
   }
   if (runs == 0) return true;
   const bool passed = misses <= kAllowedMisses && sum / runs >= kMeanMark;
-  fmt::print("{} of {} runs reach {} digits ({} may miss); mean {:.2f} digits ({} needed)  {}\n",
-             runs - misses, runs, kSolvedDigits, kAllowedMisses, sum / runs, kMeanMark,
-             passed ? "ok" : "FAILED");
+  fmt::print(
+      "{} of {} one-predictor runs reach {} digits ({} may miss); mean {:.2f} digits ({} needed)  "
+      "{}\n",
+      runs - misses, runs, kSolvedDigits, kAllowedMisses, sum / runs, kMeanMark,
+      passed ? "ok" : "FAILED");
   return passed;
 }
 

@@ -89,6 +89,38 @@ TEST_F(Minimiser, KeepsTheAcceptedStatisticsWhenNoStepHelps) {
   EXPECT_THAT(Each("p"), ElementsAre(1, 1));
 }
 
+// A built-in function gives its derivatives, so its trials gather the normal equations as they go;
+// a formula's trials do not. Both must end with the statistics of the values they accept.
+TEST_F(Minimiser, ABuiltInFunctionEndsWithTheStatisticsOfItsAcceptedValues) {
+  PrepareLine();
+  Select("Line");
+  Run("zave.y1$ = S_B; A = 1; B = 1; zave.iterate(50)");
+  EXPECT_THAT(Each("p"), ElementsAre(Near(kLine.intercept), Near(kLine.slope)));
+  EXPECT_THAT(Number("zave.e2"), Near(std::sqrt(kLine.variance / kLine.xx), 1e-6));
+  EXPECT_THAT(Number("zave.cod"), Near(1 - kLine.ssr / kLine.yy));
+  EXPECT_THAT(Number("zave.varcovar(1,2)"), Near(-kLine.xMean / kLine.xx, 1e-6));
+
+  SetColumn("S_B", Tabulate(kX, [](double x) {
+              return 2 + 5 * std::exp(-x / 3) + 0.1 * std::sin(7 * x);
+            }));
+  Define("Decay", "y0,A1,t1", "y0+A1*exp(-x/t1)");
+  std::vector<Numbers> results;
+  for (const char* function : {"ExpDec1", "Decay"}) {
+    Select(function);
+    // A start this far off has its first steps rejected.
+    Run("zave.y1$ = S_B; y0 = 0; A1 = 100; t1 = 0.2; zave.iterate(200)");
+    results.push_back(Each("p"));
+    for (const char* member : {"e", "d"})
+      std::ranges::copy(Each(member), std::back_inserter(results.back()));
+    results.back().push_back(Number("zave.chisqr"));
+    results.back().push_back(Number("zave.cod"));
+  }
+  ASSERT_EQ(results[0].size(), results[1].size());
+  for (std::size_t i = 0; i < results[0].size(); ++i) {
+    EXPECT_THAT(results[0][i], Near(results[1][i], 1e-5)) << i;
+  }
+}
+
 TEST_F(Minimiser, SeparatesTwoOverlappingPeaks) {
   const auto peak = [](double x, double centre, double width, double area) {
     return area / (width * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x - centre) / width, 2));

@@ -61,6 +61,28 @@ TEST_F(Zave, RefusesWrongKindsAndIndexes) {
   EXPECT_THAT(ErrorOf("zave.iterate(1)"), HasSubstr("No fitting function"));
 }
 
+TEST_F(Zave, DescribesAndRebindsTheFitData) {
+  PrepareLine();
+  SetColumn("S_C", Numbers(8, 0.5));
+  EXPECT_EQ(Number("zave.isbaddata"), 0);
+  EXPECT_EQ(Number("zave.fitcolnum"), 2);
+  EXPECT_EQ(Text("zave.fitwksname$"), "S");
+  Run("zave.currow = 3");
+  EXPECT_EQ(Number("zave.currow"), 3);
+  Run("zave.setweight(1, Instrumental, S_C); zave.confcol$ = S_C; zave.uconfcol$ = S_A");
+  EXPECT_EQ(Text("zave.w$") + Text("zave.lconfcol$") + Text("zave.uconfcol$"), "S_CS_CS_A");
+  for (const char* refused :
+       {"zave.setweight(2, Instrumental, S_C)", "zave.setweight(0, Instrumental, S_C)",
+        "zave.setweight(1, Instrumental, S_Q)", "zave.setweight(1, S_C)"}) {
+    EXPECT_NE(ErrorOf(refused), "") << refused;
+  }
+  Run("zave.pastetolog = 5");
+  EXPECT_EQ(Number("zave.pastetolog"), 2);
+  Run("zave.cleanupfitdata()");
+  EXPECT_EQ(Text("zave.y1$") + Text("zave.w$"), "");
+  EXPECT_EQ(Number("zave.isbaddata"), 1);
+}
+
 TEST_F(Zave, AQuietCallOnlyTestsTheMember) {
   PrepareLine();
   double value = 5;

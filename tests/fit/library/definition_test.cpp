@@ -1,7 +1,9 @@
 #include "fit/engine/library/definition_checks.h"
 #include "fit/engine/library/definition_file.h"
+#include "fit/engine/library/library_folders.h"
 #include "fit/engine/library/lists.h"
 #include "library_fixture.h"
+#include "platform/library.h"
 
 namespace kavolt::fit {
 namespace {
@@ -31,6 +33,21 @@ TEST(Definition, SurvivesWritingAndReading) {
   EXPECT_FALSE(FitFuncDefCompare(original, read));
   read.compile = original.compile = 1;
   EXPECT_TRUE(FitFuncDefCompare(original, read));
+}
+
+// Every definition that ships is whole, and saving it once more changes nothing.
+TEST(Definition, ShippedFilesAreUndamagedAndStable) {
+  int files = 0;
+  for (const auto& file :
+       std::filesystem::directory_iterator(platform::DataFolder() / kFunctionFolderName)) {
+    const FitFuncDef read = Read(test::ReadFile(file));
+    EXPECT_EQ(FindDamage(read), std::nullopt) << file.path();
+    const std::string written = WriteDefinition(read, &kStandardControls);
+    EXPECT_EQ(WriteDefinition(Read(written), &kStandardControls), written) << file.path();
+    EXPECT_EQ(read.name, file.path().stem()) << file.path();
+    ++files;
+  }
+  EXPECT_GT(files, 100);
 }
 
 TEST(Definition, ReadsLooseValuesAndFillsInDefaults) {

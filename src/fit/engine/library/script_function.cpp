@@ -28,6 +28,35 @@ std::vector<std::string_view> SplitEquations(std::string_view text) {
   return equations;
 }
 
+bool IsName(std::string_view text) {
+  return !text.empty() && platform::IsLetter(text.front()) && std::ranges::all_of(text, [](char c) {
+    return platform::IsLetter(c) || platform::IsDigit(c) || c == '_';
+  });
+}
+
+// A script of nothing but assignments "name = expression", one a statement, does what its
+// equations would do, and they need not pass through the script engine row by row. Anything that
+// might be more (a command, a block, a text, a comment, a substitution, a compound assignment)
+// stays a script.
+bool IsStraightLine(std::string_view script) {
+  constexpr std::string_view kScriptOnly = "{}\"%$'";
+  if (script.find_first_of(kScriptOnly) != script.npos || script.find("//") != script.npos ||
+      script.find("/*") != script.npos) {
+    return false;
+  }
+  int depth = 0;
+  for (char c : script) {
+    depth += (c == '(' || c == '[') - (c == ')' || c == ']');
+    if (c == ',' && depth == 0) return false;
+  }
+  const std::vector<std::string_view> statements = SplitEquations(script);
+  return !statements.empty() && std::ranges::all_of(statements, [](std::string_view statement) {
+    const std::size_t equals = statement.find('=');
+    return equals != statement.npos && statement.substr(equals + 1, 1) != "=" &&
+           IsName(platform::Trim(statement.substr(0, equals)));
+  });
+}
+
 std::string_view WithoutTerminator(std::string_view text) {
   text = platform::Trim(text);
   return text.substr(0, text.size() - (text.ends_with(';') ? 1 : 0));
@@ -57,6 +86,13 @@ ScriptFunction::ScriptFunction(const HostLink& host, const FitFuncDef& definitio
     ParseEquations(*text);
     return;
   }
+  if (!definition.HasDerivatives() && IsStraightLine(*text)) {
+    ParseEquations(*text);
+    if (!problem_) return;
+    problem_.reset();
+    equations_.clear();
+    resultEquations_.clear();
+  }
   script_ = Prepared{*text};
   for (const Prepared& result : results_) assigned_.push_back({result.text});
   if (definition.HasDerivatives()) DeclareDerivatives(definition);
@@ -73,9 +109,12 @@ void ScriptFunction::ParseEquations(std::string_view text) {
     const auto isSet = [&](const Equation& each) {
       return platform::EqualsNoCase(each.variable.name, dependent.text);
     };
-    if (!problem_ && std::ranges::none_of(equations_, isSet)) {
-      problem_ = fmt::format("no equation gives {}", dependent.text);
+    const auto last = std::ranges::find_if(equations_.rbegin(), equations_.rend(), isSet);
+    if (last == equations_.rend()) {
+      if (!problem_) problem_ = fmt::format("no equation gives {}", dependent.text);
+      continue;
     }
+    resultEquations_.push_back(static_cast<std::size_t>(equations_.rend() - last) - 1);
   }
 }
 
@@ -97,9 +136,13 @@ bool ScriptFunction::Evaluate(const double* x, double* y, double* derivatives) {
   // A script that skips its assignment must not leave the value of the previous row.
   for (Variable& dependent : assigned_) Set(dependent, kMissingValue);
   if (script_ && !Run(*script_, nullptr)) return false;
-  for (auto& [variable, expression] : equations_) {
-    double value = 0;
+  for (auto& [variable, expression, value] : equations_) {
     if (!Run(expression, &value) || !Set(variable, value)) return false;
+  }
+  // What the equations gave needs no asking again.
+  if (!equations_.empty()) {
+    for (std::size_t equation : resultEquations_) *y++ = equations_[equation].value;
+    return true;
   }
   return ReadAll(results_, y) && (derivatives == nullptr || ReadAll(derivatives_, derivatives));
 }

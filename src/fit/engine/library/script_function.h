@@ -37,6 +37,7 @@ class ScriptFunction {
   struct Equation {
     Variable variable;
     Prepared expression;
+    double value = 0;  // at the last row
   };
 
   void ParseEquations(std::string_view text);
@@ -51,6 +52,7 @@ class ScriptFunction {
   std::vector<Equation> equations_;
   std::optional<Prepared> script_;
   std::vector<Prepared> results_;
+  std::vector<std::size_t> resultEquations_;  // the last equation that gives each result
   std::vector<Prepared> derivatives_;
   std::optional<std::string> problem_ = "it is empty";
 };

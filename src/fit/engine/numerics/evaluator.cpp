@@ -48,13 +48,14 @@ Evaluator::Evaluator(FitObject& fit, int set)
       unshifted_(y_.size()),
       datasets_(1) {
   for (int k = 0; k < fit.parameters.VaryingCount(); ++k) {
-    bool used = false;
+    int uses = 0;
     for (std::size_t slot = 0; slot < map_.size(); ++slot) {
       if (map_[slot] != fit.parameters.Varying()[k]) continue;
       columnOfSlot_[slot] = static_cast<int>(columns_.size());
-      used = true;
+      ++uses;
     }
-    if (used) columns_.push_back(k);
+    if (uses > 0) columns_.push_back(k);
+    sharesColumns_ = sharesColumns_ || uses > 1;
   }
   jacobian_ = Matrix(static_cast<int>(dependents_.size()), static_cast<int>(columns_.size()));
   for (const Independent& variable : variables_) datasets_.push_back(variable.dataset);
@@ -89,21 +90,21 @@ bool Evaluator::EvaluateWithJacobian() {
   return Call(abi::kFitDerivatives) && CollectDerivatives();
 }
 
-// Slots that share a parameter add their derivatives.
+// Slots that share a parameter add their derivatives. Every column has a slot, so without
+// sharing each cell is simply written once.
 bool Evaluator::CollectDerivatives() {
   const bool perDependent = function_.IsUserDefined();
   const std::size_t stride = perDependent ? dependents_.size() : 1;
   for (int j = 0; j < jacobian_.Rows(); ++j) {
     const std::span<double> row = jacobian_.Row(j);
     const double* derivatives = &dydp_[1 + (perDependent ? j : 0)];
-    int filled = 0;
+    if (sharesColumns_) std::ranges::fill(row, 0.0);
     for (std::size_t slot = 0; slot < map_.size(); ++slot) {
       const int column = columnOfSlot_[slot];
       if (column == kFixed) continue;
       const double derivative = derivatives[slot * stride];
       if (!IsUsable(derivative)) return false;
-      for (; filled <= column; ++filled) row[filled] = 0;
-      row[column] += derivative;
+      row[column] = sharesColumns_ ? row[column] + derivative : derivative;
     }
   }
   return true;

@@ -49,6 +49,7 @@ class Evaluator {
 
   std::vector<int> columns_;
   std::vector<int> columnOfSlot_;
+  bool sharesColumns_ = false;  // some parameter feeds more than one slot
   Matrix jacobian_;
 
   Vector p_, x_, y_, dydp_, unshifted_;
