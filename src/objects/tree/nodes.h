@@ -40,7 +40,7 @@ class KCNodeBase : public KCXmlWrapperBase {
 
   // The members of a structure, from and into child elements of the same names.
   Error ImportStructure(const ObjectRef& operand);
-  Error ExportToStruct(const ObjectRef& operand) const;
+  Error ExportToStruct(const ObjectRef& operand) const override;
   // Moves a whole tree between this node and an exchange value of the core.
   Error ElementOperator(CScriptNuboObject& exchange, bool import);
 

@@ -1,3 +1,4 @@
+#include "core/values/host_objects.h"
 #include "framework/nubo/storage/node_access.h"
 #include "platform/variant.h"
 #include "tree_fixture.h"
@@ -56,6 +57,35 @@ TEST_F(Assignment, ANodeTravelsInAVariantAsItsDocument) {
   variant->SetElementVariant(nubo::CScriptNuboObject::Variant(2.0), {});
   node.Assign(variant);
   EXPECT_EQ(node.Call("IsValid"), 0);
+}
+
+TEST_F(Assignment, AStructureBecomesOneChildPerMember) {
+  const auto structure = [](const Value& a, const Value& s, const Value& d) {
+    return core::StructureObject({{"a", &*a}, {"s", &*s}, {"d", &*d}});
+  };
+  const Value a = Create(type::kInt, {3});
+  const Value s = Create(type::kString, {"x"});
+  const Value d = Doubles({1, 2, 3});
+  core::StructureObject stored = structure(a, s, d);
+  const Value node = Fetch(Create(kTree), "AddNode", {"n", -1});
+  node.Assign(stored);
+  node.Assign(stored);  // the children are used again
+  EXPECT_EQ(Xml(node),
+            "<n NodeID=\"37\"><a>3</a><s>x</s><d xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" "
+            "dt:dt=\"bin.base64\" DataTypeID=\"65547\">AAAAAAAA8D8AAAAAAAAAQAAAAAAAAAhA</d></n>");
+
+  const Value number = Create(type::kInt, {9});
+  const Value text = Create(type::kString);
+  const Value series = Doubles({});
+  core::StructureObject loaded = structure(number, text, series);
+  ASSERT_EQ(node->ExportToStruct({&loaded}), Error::None);
+  EXPECT_EQ(number.Read<std::int32_t>(), 3);
+  EXPECT_EQ(text.Read<std::string>(), "x");
+  EXPECT_THAT(ElementsOf(series), ElementsAre(1, 2, 3));
+  // Missing children read as zero and empty; a missing series fails the export.
+  const Value empty = Fetch(Create(kTree), "AddNode", {"m", -1});
+  EXPECT_EQ(empty->ExportToStruct({&loaded}), Error::OperatorNotSupported);
+  EXPECT_EQ(number.Read<std::int32_t>(), 0);
 }
 
 // The tree of the core's own kind that the exchange copies from or into.
