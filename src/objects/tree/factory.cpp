@@ -26,6 +26,8 @@ Made Plain(const CCallFrame* /*frame*/) {
 
 Made PlainNode(const CCallFrame* /*frame*/) { return std::make_unique<KCNode>(); }
 
+Made PropertyNode(const CCallFrame* /*frame*/) { return std::make_unique<KCPropertyNode>(); }
+
 Made PrefixCollection(const CCallFrame* frame) {
   auto collection = std::make_unique<KCCollectionOfNodes>(CodeOf(TreeTypeId::PrefixCollection));
   if (frame != nullptr) collection->Construct(*frame);
@@ -38,8 +40,7 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {TreeTypeId::PropertyNode,
-     [](const CCallFrame*) -> Made { return std::make_unique<KCPropertyNode>(); }},
+    {TreeTypeId::PropertyNode, PropertyNode},
     {TreeTypeId::TreeNode, Construct<KCNode>},
     {TreeTypeId::NodeData, Plain<TreeTypeId::NodeData>},
     {TreeTypeId::DoubleData, Plain<TreeTypeId::DoubleData>},

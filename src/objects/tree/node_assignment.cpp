@@ -18,7 +18,8 @@ constexpr std::int32_t kStructureNodeId = type::kStructure;
 enum class MemberClass { Integer, Real, Text, Structure, Series, Other };
 
 MemberClass ClassOf(TypeCode code) {
-  if (IsIntegerTypeCode(code) && code != 7) return MemberClass::Integer;
+  const bool word = code == type::kInt || code == type::kUInt;
+  if ((code >= type::kBool && code <= type::kUShort) || word) return MemberClass::Integer;
   if (code == type::kFloat || code == type::kDouble) return MemberClass::Real;
   if (code == type::kString || code == type::kPointer) return MemberClass::Text;
   if (code == type::kStructure) return MemberClass::Structure;
