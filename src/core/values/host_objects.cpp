@@ -17,4 +17,10 @@ nubo::Error SourceObject::GetRangeSource(nubo::ObjectRef& out, const nubo::Subsc
   return nubo::Error::None;
 }
 
+std::optional<nubo::StructMember> StructureObject::GetStructMember(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= members_.size()) return std::nullopt;
+  const Member& member = members_[index];
+  return nubo::StructMember{member.first, member.second};
+}
+
 }  // namespace kavolt::core

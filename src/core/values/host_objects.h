@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/nubo/value.h"
 
@@ -36,6 +38,20 @@ class SourceObject final : public nubo::CScriptNuboObject {
 
  private:
   nubo::ObjectRef source_;
+};
+
+// A structure of named members, in their order. The members must outlive it.
+class StructureObject final : public nubo::CScriptNuboObject {
+ public:
+  using Member = std::pair<std::string, nubo::CScriptNuboObject*>;
+
+  explicit StructureObject(std::vector<Member> members)
+      : CScriptNuboObject(nubo::type::kStructure), members_(std::move(members)) {}
+
+  std::optional<nubo::StructMember> GetStructMember(std::int32_t index) override;
+
+ private:
+  std::vector<Member> members_;
 };
 
 }  // namespace kavolt::core

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "abi/tree_types.h"
 #include "core/values/argument_list.h"
 #include "core/values/value_library.h"
 
@@ -40,6 +41,26 @@ Error ValueRef::TryInvoke(MemberKind kind, std::string_view member, const Argume
   const ArgumentList list(*library_, arguments);
   nubo::CCallFrame frame(list.Objects(), result, ref_.subscript);
   return ref_.object->Invoke(entry->Body(kind), frame);
+}
+
+Error ValueRef::TryInvokeAt(std::span<const std::string> names, MemberKind kind,
+                            std::string_view member, const Arguments& arguments,
+                            nubo::CScriptNuboObject* result) const {
+  // The place is a node of its own, which the path moves to the element at its end.
+  const nubo::ValuePtr place =
+      library_->New(static_cast<nubo::TypeCode>(abi::TreeTypeId::TreeNode), nullptr, 0);
+  nubo::NamePath path{.target = place.get(), .names = names};
+  const Error resolved =
+      ref_.object->ResolveNamePath(path, nubo::PathStep::Resolve, kind == MemberKind::Setter);
+  if (Failed(resolved)) return resolved;
+  const Error used = ValueRef(*library_, {place.get()}).TryInvoke(kind, member, arguments, result);
+  const Error finished = place->ResolveNamePath(path, nubo::PathStep::Finish, false);
+  return Failed(used) ? used : finished;
+}
+
+void ValueRef::SetAt(std::span<const std::string> names, std::string_view property,
+                     const Argument& value) const {
+  ThrowIfFailed(property, TryInvokeAt(names, MemberKind::Setter, property, {value}, nullptr));
 }
 
 void ValueRef::CallInto(nubo::CScriptNuboObject* result, std::string_view method,

@@ -94,6 +94,22 @@ class ValueRef {
   nubo::Error TryInvoke(nubo::MemberKind kind, std::string_view member, const Arguments& arguments,
                         nubo::CScriptNuboObject* result) const;
 
+  // value.a.b.member, with `names` a and b: the member of the place that the names lead to. A
+  // store makes the places that are missing; they go again if nothing was stored there.
+  nubo::Error TryInvokeAt(std::span<const std::string> names, nubo::MemberKind kind,
+                          std::string_view member, const Arguments& arguments,
+                          nubo::CScriptNuboObject* result) const;
+
+  template <class Result>
+  Result GetAt(std::span<const std::string> names, std::string_view property) const {
+    const nubo::ValuePtr slot = NewResult(Result{});
+    ThrowIfFailed(property, TryInvokeAt(names, nubo::MemberKind::Getter, property, {}, slot.get()));
+    return ValueRef(*library_, {slot.get()}).Read<Result>();
+  }
+
+  void SetAt(std::span<const std::string> names, std::string_view property,
+             const Argument& value) const;
+
   // T is an element type, or std::string for the element's text.
   template <class T>
   T Read() const {

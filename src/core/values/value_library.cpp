@@ -18,6 +18,15 @@ void* ResolveRoutine(const char* name, abi::Word* /*state*/) {
   return FindRoutine(platform::ViewOf(name));
 }
 
+// The tree types' ids, the collection of a node's children among them.
+bool IsTreeTypeId(nubo::TypeCode code) {
+  using abi::TreeTypeId;
+  const auto kind = static_cast<TreeTypeId>(nubo::ElementTypeOf(code));
+  const nubo::TypeCode flags = code & ~0xFFFF;
+  if (kind == TreeTypeId::TreeNode) return flags == 0 || flags == abi::kCollectionFlag;
+  return flags == 0 && kind >= TreeTypeId::PropertyNode && kind <= TreeTypeId::PrefixCollection;
+}
+
 // The others take a text or a reference as their source.
 bool IsDeclaredByFrame(nubo::TypeCode code, std::int32_t count) {
   const nubo::TypeCode kind = nubo::ElementTypeOf(code);
@@ -30,7 +39,8 @@ bool IsDeclaredByFrame(nubo::TypeCode code, std::int32_t count) {
 }  // namespace
 
 ValueLibrary::ValueLibrary(Core& core)
-    : entry_(core.Plugin(abi::kValueLibrary).Find<abi::CreateValueEntry>(abi::kCreateValueName)) {
+    : core_(core),
+      entry_(core.Plugin(abi::kValueLibrary).Find<abi::CreateValueEntry>(abi::kCreateValueName)) {
   if (entry_ == nullptr) throw platform::LibraryError("the value library has no entry");
   if (current != nullptr) throw std::logic_error("the value library is already in use");
   current = this;
@@ -55,7 +65,19 @@ void ValueLibrary::SetGuards(abi::GuardSettings guards) {
   entry_(0, 0, guards.word, static_cast<std::int32_t>(Kind::GuardSettings));
 }
 
+nubo::ValuePtr ValueLibrary::NewTreeType(nubo::TypeCode code, const void* frame) {
+  if (trees_ == nullptr) {
+    trees_ =
+        core_.Plugin(abi::kTreeTypesLibrary).Find<abi::CreateObjectEntry>(abi::kCreateObjectName);
+    if (trees_ == nullptr) throw platform::LibraryError("the tree types have no entry");
+  }
+  void* value = trees_(code, abi::ToWord(frame), 0, 0);
+  if (value == nullptr) throw ValueError(fmt::format("type {:#x}", code), nubo::Error::Failed);
+  return nubo::ValuePtr(static_cast<nubo::CScriptNuboObject*>(value));
+}
+
 nubo::ValuePtr ValueLibrary::New(nubo::TypeCode code, const void* source, std::int32_t count) {
+  if (IsTreeTypeId(code)) return NewTreeType(code, source);
   void* value = entry_(code, abi::ToWord(source), count, static_cast<std::int32_t>(Kind::Create));
   if (value == nullptr) throw ValueError(fmt::format("type {:#x}", code), nubo::Error::Failed);
   return nubo::ValuePtr(static_cast<nubo::CScriptNuboObject*>(value));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "abi/tree_types.h"
 #include "abi/value_library.h"
 #include "core/values/value.h"
 #include "platform/text.h"
@@ -27,7 +28,7 @@ class ValueLibrary {
   // A pointer to elements of that type, or `count` of them.
   Value CreatePointer(nubo::Declaration declaration, std::int32_t count = 0);
 
-  // The factory itself.
+  // The factory itself. The tree types come from their own library, loaded when first asked for.
   nubo::ValuePtr New(nubo::TypeCode code, const void* source, std::int32_t count);
   nubo::ValuePtr NewVariable(const nubo::Element& element);
 
@@ -47,7 +48,11 @@ class ValueLibrary {
 
   void Register(abi::ValueEntryKind kind, abi::Word function, abi::Word context = 0);
 
+  nubo::ValuePtr NewTreeType(nubo::TypeCode code, const void* frame);
+
+  Core& core_;
   abi::CreateValueEntry* entry_;
+  abi::CreateObjectEntry* trees_ = nullptr;
   nubo::Error lastReport_ = nubo::Error::None;
   platform::NameMap<nubo::TextList> textLists_;
 };

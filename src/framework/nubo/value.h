@@ -307,6 +307,8 @@ class CScriptNuboObject : public CTypeBase {
   virtual std::optional<StructMember> GetStructMember(std::int32_t /*index*/) {
     return std::nullopt;
   }
+  // Fills the members of the structure that `target` stands for from this value.
+  virtual Error ExportToStruct(const ObjectRef& /*target*/) const { return Error::NotSupported; }
 
   // Paths of names.
   virtual Error ResolveNamePath(NamePath& /*path*/, PathStep /*step*/, bool /*create*/) {

@@ -1,0 +1,41 @@
+// The child elements of a node as a script value: all of them, or those numbered after a prefix.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/nubo/collection.h"
+#include "objects/tree/nodes.h"
+
+namespace kavolt::tree {
+
+class KCCollectionOfNodes : public KCCollectionBase {
+ public:
+  explicit KCCollectionOfNodes(TypeCode code = kCollectionCode) { SetTypeCode(code); }
+
+  // The parent, a node, and the prefix from the declaration's arguments.
+  void Construct(const CCallFrame& frame);
+
+  // Takes the node as the parent, or none for null.
+  Error SetObject(CScriptNuboObject* object) override;
+  // Takes parent and prefix from another collection.
+  Error ApplyOperator(const Subscript& at, OperatorWord op, const ObjectRef& operand,
+                      OperatorOptions& options) override;
+
+  bool IsNotEmpty() override;
+  Error NextItem(std::int32_t& position, CScriptNuboObject& target) override;
+  Error Count(std::int32_t& out) override;
+  Error Item(CCallFrame& frame) override;
+
+ private:
+  void Refresh();
+  Error Hand(CScriptNuboObject& target, const Element& element) const;
+
+  Element parent_;
+  std::vector<Element> selection_;
+  std::string prefix_;
+  bool upToDate_ = false;
+};
+
+}  // namespace kavolt::tree
