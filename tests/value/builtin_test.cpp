@@ -334,6 +334,49 @@ TEST_F(Builtin, VariantElementsAreCopiedWhole) {
   EXPECT_EQ(array.TryCall("GetSize", {3}), Error::WrongObject);
 }
 
+// Equality asks for one type, but an order is an order: 3 <= 3.0 holds, 3 == 3.0 does not.
+TEST_F(Builtin, VariantsCompareAndCombine) {
+  const Value three = Create(type::kVariant);
+  three->SetElementVariant(Variant(3), {});
+  const struct {
+    OpCode code;
+    Variant operand;
+    bool holds;
+  } cases[] = {
+      {OpCode::Equal, Variant(3), true},
+      {OpCode::Equal, Variant(3.0), false},
+      {OpCode::NotEqual, Variant(3.0), true},
+      {OpCode::LessOrEqual, Variant(3.0), true},
+      {OpCode::GreaterOrEqual, Variant(3.0), true},
+      {OpCode::Less, Variant(3.0), false},
+      {OpCode::Greater, Variant(2.5), true},
+      {OpCode::Less, Variant(3.5), true},
+      {OpCode::Equal, Variant(3U), false},
+      {OpCode::GreaterOrEqual, Variant(), true},
+  };
+  for (const auto& c : cases) {
+    const Value operand = Create(type::kVariant);
+    operand->SetElementVariant(c.operand, {});
+    EXPECT_EQ(three.Holds(c.code, operand), c.holds)
+        << static_cast<int>(c.code) << ' ' << c.operand.TypeWord();
+  }
+  const Value unsigned1 = Create(type::kVariant);
+  const Value unsigned2 = Create(type::kVariant);
+  unsigned1->SetElementVariant(Variant(7U), {});
+  unsigned2->SetElementVariant(Variant(7U), {});
+  EXPECT_TRUE(unsigned1.Holds(OpCode::Equal, unsigned2));
+  EXPECT_FALSE(unsigned1.Holds(OpCode::NotEqual, unsigned2));
+
+  three.Apply(OpCode::Multiply, 2.5);
+  EXPECT_EQ(three.Read<double>(), 7.5);
+  three.Apply({OpCode::Add, nubo::OperatorWord::kNegate}, 0.5);
+  EXPECT_EQ(three.Read<double>(), 7);
+  EXPECT_EQ(three.TryApply(OpCode::Xor, 1), Error::Failed);
+  EXPECT_EQ(three.TryApply({OpCode::Add, nubo::OperatorWord::kComplement}, 1),
+            Error::VariantArithmetic);
+  EXPECT_EQ(three.Read<double>(), 7);
+}
+
 class Files : public Builtin {
  protected:
   Value Open(nubo::TypeCode code, const std::string& name, std::int32_t mode) {
