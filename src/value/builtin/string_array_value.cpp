@@ -54,6 +54,8 @@ Error Sort(CStringArrayValue& self, CCallFrame& frame) {
   TextList& texts = self.Texts();
   const bool ascending = frame.GetArgInt(0) != 0;
   if (texts.size() < 2) return Error::None;
+  // The third argument is the series of indices, or anything else for none.
+  Require(frame.GetArgCount() > 2, Error::ArgumentCount);
   const ObjectRef indices = frame.FindArgObject(2, type::kAnySeries);
   if (indices.object != nullptr && !IsIndexSeries(indices)) return frame.SetReturnInt(-1);
 
