@@ -259,6 +259,9 @@ TEST_F(Builtin, SortingAndReorderingGiveTheirIndices) {
   EXPECT_THAT(Elements<std::uint32_t>(order, 3), ElementsAre(2, 0, 1));
   EXPECT_EQ(list.Call("Sort", {1, 0, Create(type::kLocalSeries | type::kInt)}), -1);
   EXPECT_EQ(list.TryCall("Sort", {1}), Error::ArgumentCount);
+  // A series that cannot take the indices leaves the list as it was.
+  EXPECT_NE(list.TryCall("Sort", {1, 0, Create(type::kBoundSeries | type::kUInt)}), Error::None);
+  EXPECT_THAT(TextsOf(list), ElementsAre("c", "b", "a"));
   EXPECT_EQ(list.TryCall("Sort", {1, 0, 0}), Error::None);
   EXPECT_THAT(TextsOf(list), ElementsAre("a", "b", "c"));
   list.TryCall("Sort", {0, 0, 0});
