@@ -96,6 +96,12 @@ TEST_F(Builtin, StringMethodsWorkOnTheirText) {
   EXPECT_GT(Text("abc").Call("Compare", {"ABC"}), 0);
   EXPECT_EQ(Text("banana").TryCall("Replace", {'a', "b"}), Error::Failed);
   EXPECT_EQ(Text("abc").TryCall("GetLength", {1}), Error::ArgumentCount);
+  for (const int outside : {-1, 3, INT32_MAX}) {
+    const Value refused = Text("abc");
+    EXPECT_EQ(refused.TryCall("GetAt", {outside}), Error::OutOfRange);
+    EXPECT_EQ(refused.TryCall("SetAt", {outside, 'x'}), Error::OutOfRange);
+    EXPECT_EQ(refused.Read<std::string>(), "abc");
+  }
 
   for (const auto& [start, expected] : {std::pair('_', "_9lives"), std::pair('\1', "lives")}) {
     const Value identifier = Text("9 lives!");
