@@ -295,7 +295,9 @@ TEST_F(Builtin, ListMethodsRefuseBadIndicesAndKeepTheList) {
   EXPECT_EQ(list.TryCall("InsertAt", {0, "z", INT32_MAX}), Error::Failed);
   EXPECT_EQ(list.TryCall("SetAtGrow", {-1, "z"}), Error::IndexArgument);
   EXPECT_EQ(list.TryCall("SetAtGrow", {INT32_MAX, "z"}), Error::Failed);
+  EXPECT_EQ(list.TryCall("Append", {Text("one text")}), Error::WrongObject);
   EXPECT_EQ(list->GetCount(), 6);
+  EXPECT_EQ(list.Call("GetTypeIndex"), 5);
   EXPECT_EQ(list.Call("FindText", {"X", 0, 0}), 0);
   EXPECT_EQ(list.Call("FindText", {"X", 0, 1}), -1);
   EXPECT_EQ(list.Call("FindText", {"z", -4, 1}), 5);

@@ -193,6 +193,15 @@ TEST_F(Pointers, ElementsBehindAPointerWrapAndDivideAsVariablesDo) {
   small[0] = 9;
   EXPECT_EQ(q[0].TryApply(OpCode::Add, 1, &none), Error::Failed);
   EXPECT_EQ(small[0], 9);
+
+  // A missing operand makes an element missing only where an arithmetic operator takes it.
+  double reals[] = {1, 2, 3};
+  const Value r = values.CreatePointer({type::kDouble});
+  ASSERT_EQ(r->SetPointer(reals), Error::None);
+  EXPECT_FALSE(r[0].Holds(OpCode::Equal, kMissingValue));
+  EXPECT_EQ(r[1].TryApply(OpCode::Remainder, kMissingValue), Error::Failed);
+  r[2].Apply(OpCode::Add, kMissingValue);
+  EXPECT_THAT(reals, ElementsAre(1, 2, kMissingValue));
 }
 
 TEST_F(Pointers, TablesOfPointers) {
