@@ -119,6 +119,18 @@ TEST_F(CStyle, CharArraysAreTextsUnlessSubscripted) {
   EXPECT_TRUE(a.Holds(OpCode::Equal, b));
   EXPECT_EQ(a.TryApply(OpCode::Add, b), Error::Failed);
 
+  // Only arrays of one length exchange texts; otherwise the first element is assigned.
+  const Value longer = Create(type::kChar, {"xyz"}, 20);
+  longer.Assign(Create(type::kChar, {"abc"}, 10));
+  EXPECT_EQ(TextOf(longer), "ayz");
+  longer.Assign(Create(type::kChar, {"abc"}, 20));
+  EXPECT_EQ(TextOf(longer), "abc");
+  EXPECT_TRUE(longer.Holds(OpCode::Equal, Create(type::kChar, {"abc"}, 4)));
+  const Value flags = Create(type::kBool, {}, 6);
+  flags.Assign(b);
+  EXPECT_EQ(flags[0].Read<int>(), 1);
+  EXPECT_EQ(flags[1].Read<int>(), 0);
+
   EXPECT_FALSE(a->SetText("123456"));
   EXPECT_EQ(TextOf(a), "abd");
   for (int i = 0; i < 6; ++i) a[i].Assign('x');

@@ -171,6 +171,39 @@ TEST_F(Pointers, TypedPointersReachMemoryAsInC) {
   EXPECT_EQ(p.Read<double>(), 0);
 }
 
+// What a pointer reaches is worked on at full width, as a variable is.
+TEST_F(Pointers, ElementsBehindAPointerWrapAndDivideAsVariablesDo) {
+  std::int32_t numbers[] = {INT32_MIN, INT32_MIN, -8, 5};
+  const Value p = values.CreatePointer({type::kInt});
+  ASSERT_EQ(p->SetPointer(numbers), Error::None);
+  p[0].Apply(OpCode::Divide, -1);
+  p[1].Apply(OpCode::Remainder, -1);
+  nubo::OperatorOptions mean{.divisor = 4};
+  EXPECT_EQ(p[2].TryApply(OpCode::Add, 0, &mean), Error::None);
+  EXPECT_EQ(p[3].TryApply(OpCode::Divide, 0), Error::Failed);
+  EXPECT_THAT(numbers, ElementsAre(INT32_MIN, 0, -2, 5));
+
+  std::int8_t small[] = {9};
+  const Value q = values.CreatePointer({type::kChar});
+  ASSERT_EQ(q->SetPointer(small), Error::None);
+  nubo::OperatorOptions wide{.divisor = 256};
+  EXPECT_EQ(q[0].TryApply(OpCode::Add, 0, &wide), Error::None);
+  EXPECT_EQ(small[0], 0);
+  nubo::OperatorOptions none{.divisor = 0};
+  small[0] = 9;
+  EXPECT_EQ(q[0].TryApply(OpCode::Add, 1, &none), Error::Failed);
+  EXPECT_EQ(small[0], 9);
+
+  // A missing operand makes an element missing only where an arithmetic operator takes it.
+  double reals[] = {1, 2, 3};
+  const Value r = values.CreatePointer({type::kDouble});
+  ASSERT_EQ(r->SetPointer(reals), Error::None);
+  EXPECT_FALSE(r[0].Holds(OpCode::Equal, kMissingValue));
+  EXPECT_EQ(r[1].TryApply(OpCode::Remainder, kMissingValue), Error::Failed);
+  r[2].Apply(OpCode::Add, kMissingValue);
+  EXPECT_THAT(reals, ElementsAre(1, 2, kMissingValue));
+}
+
 TEST_F(Pointers, TablesOfPointers) {
   double row[] = {1, 2};
   double* cells[] = {nullptr, row};

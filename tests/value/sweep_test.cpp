@@ -23,6 +23,8 @@ struct Kind {
   const char* name;
   nubo::TypeCode code;
   std::int32_t count = 0;
+  // For a typed pointer, which has no data, since it cannot know the extent of any.
+  std::uint32_t declaration = 0;
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
@@ -43,6 +45,9 @@ constexpr Kind kKinds[] = {
     {"DoubleTriple", type::kDoubleTriple, 4},
     {"Pointer", type::kPointer},
     {"View", type::kView},
+    {"TypedPointer", type::kPointer, 0, type::kShort},
+    {"ComplexPointerToPointer", type::kPointer, 0, 1U << 28 | type::kComplex},
+    {"TableOfPointers", type::kPointer, 0, 3U << 24 | type::kDouble},
     {"String", type::kString},
     {"Strings", type::kString, 2},
     {"StringArray", type::kStringArray},
@@ -88,7 +93,8 @@ class Sweep : public ValueTest, public testing::WithParamInterface<Kind> {
 
   // With some content, where the kind can have any.
   Value Make(const Kind& kind) {
-    Value value = Create(kind.code, {}, kind.count);
+    Value value = kind.declaration != 0 ? values.CreatePointer({kind.declaration}, kind.count)
+                                        : Create(kind.code, {}, kind.count);
     auto* object = dynamic_cast<nubo::KavoltCObject*>(&*value);
     const Subscript block = kind.count > 0 ? Subscript(0) : Subscript();
     if (kind.code == type::kStringArray) {

@@ -1,7 +1,9 @@
 #include "value/builtin/string_array_value.h"
 
 #include <algorithm>
-#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "value/builtin/raw_series.h"
@@ -49,22 +51,47 @@ Error GetCount(CStringArrayValue& self, CCallFrame& frame) {
   return frame.HasReturnSlot() ? frame.SetReturnInt(self.GetCount()) : Error::Failed;
 }
 
-// By bytes; equal texts keep their order.
+// By bytes; equal texts keep their order. The texts are sorted themselves, each with its former
+// position beside it, so that a comparison finds a short text in the entry and not elsewhere.
+Order SortTexts(TextList& texts, bool ascending) {
+  std::vector<std::pair<std::string, std::uint32_t>> entries;
+  entries.reserve(texts.size());
+  for (std::string& text : texts) entries.emplace_back(std::move(text), entries.size());
+  std::ranges::stable_sort(entries, [ascending](const auto& a, const auto& b) {
+    return ascending ? a.first < b.first : b.first < a.first;
+  });
+  Order order(texts.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    texts[i] = std::move(entries[i].first);
+    order[i] = entries[i].second;
+  }
+  return order;
+}
+
+void Unsort(TextList& texts, const Order& order) {
+  TextList former(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) former[order[i]] = std::move(texts[i]);
+  texts = std::move(former);
+}
+
 Error Sort(CStringArrayValue& self, CCallFrame& frame) {
   TextList& texts = self.Texts();
   const bool ascending = frame.GetArgInt(0) != 0;
   if (texts.size() < 2) return Error::None;
+  // The third argument is the series of indices, or anything else for none.
+  Require(frame.GetArgCount() > 2, Error::ArgumentCount);
   const ObjectRef indices = frame.FindArgObject(2, type::kAnySeries);
   if (indices.object != nullptr && !IsIndexSeries(indices)) return frame.SetReturnInt(-1);
 
-  Order order(texts.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::ranges::stable_sort(order, [&](std::uint32_t a, std::uint32_t b) {
-    return ascending ? texts[a] < texts[b] : texts[b] < texts[a];
+  const Order order = SortTexts(texts, ascending);
+  if (indices.object == nullptr) return Error::None;
+  const Error written = Guarded([&] {
+    WriteSeries<std::uint32_t>(indices, order);
+    return Error::None;
   });
-  if (indices.object != nullptr) WriteSeries<std::uint32_t>(indices, order);
-  Permute(texts, order);
-  return Error::None;
+  // A series that refuses the indices leaves the list as it was.
+  if (Failed(written)) Unsort(texts, order);
+  return written;
 }
 
 Error Reorder(CStringArrayValue& self, CCallFrame& frame) {

@@ -79,5 +79,16 @@ TEST_F(Binding, CellsAreExchangedInTheDatasetsOwnKind) {
   EXPECT_FALSE(shorts.ExchangeCell(cell));
 }
 
+// Names are compared on their first 24 characters, as stored files have them.
+TEST_F(Binding, ALongNameFindsTheDatasetOfItsFirst24Characters) {
+  const std::string name = "Sheet_ABCDEFGHIJKLMNOPQR";
+  ASSERT_EQ(name.size(), 24U);
+  SetColumn(name, {7, 8});
+  CNamedDataset longer(name + "STUVWXYZ");
+  ASSERT_TRUE(longer.IsBound());
+  EXPECT_EQ(longer.GetValue(1), 8);
+  EXPECT_FALSE(CNamedDataset(name.substr(0, 23)).IsBound());
+}
+
 }  // namespace
 }  // namespace kavolt::value
