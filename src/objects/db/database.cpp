@@ -55,6 +55,11 @@ std::string ConnectionString(const Login& login, const std::string& memory) {
   if (login.source.find_first_of(";{}=") != std::string::npos) {
     throw DriverError("the name of a data source cannot hold any of ;{}=");
   }
+  // Braces keep a value whole only for a driver that reads them. The SQLite driver ends a value at
+  // its first semicolon even within braces, so a user name could otherwise add attributes.
+  if ((login.user + login.password).find(';') != std::string::npos) {
+    throw DriverError("DBUID and DBPWD cannot hold a semicolon");
+  }
   std::string text = "DSN=" + login.source + ';';
   const bool hasCredentials = !login.user.empty() || !login.password.empty();
   if (!hasCredentials && platform::StartsWithNoCase(memory, text)) return memory;

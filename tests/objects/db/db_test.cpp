@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "objects/db/sql/case_grid.h"
 #include "objects/db/sql/criteria.h"
 #include "support/data_source.h"
@@ -33,8 +35,29 @@ class Db : public test::SessionTest {
   }
 };
 
+// The cells of a table as the sqlite3 tool prints them, NULL as an empty text.
+std::vector<std::vector<std::string>> SqliteCells(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(test::RunSqlite(".mode list\nselect * from " + table + ";"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream cells(line + '|');
+    rows.emplace_back();
+    for (std::string cell; std::getline(cells, cell, '|');) rows.back().push_back(cell);
+  }
+  return rows;
+}
+
 TEST_F(Db, ImportsNamesTypesAndCells) {
   Run("db.read()");
+  const auto rows = SqliteCells("Orders");
+  ASSERT_EQ(rows.size(), 3);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(Column("S_Id")[i], std::stod(rows[i][0]));
+    EXPECT_EQ(Texts("S_Custome")[i], rows[i][1]);
+    EXPECT_EQ(Column("S_N2004")[i], rows[i][2].empty() ? M : std::stod(rows[i][2]));
+  }
+  EXPECT_EQ(Data("S_Custome").Type(), abi::ColumnType::Text);
+  EXPECT_EQ(Data("S_N2004").Type(), abi::ColumnType::Numeric);
   EXPECT_THAT(Column("S_Id"), ElementsAre(1, 2, 3));
   EXPECT_THAT(Texts("S_Custome"), ElementsAre("O'Brien", "", "007"));
   EXPECT_THAT(Column("S_N2004"), ElementsAre(2.5, M, -1e10));
@@ -65,6 +88,8 @@ TEST_F(Db, AStatementRunsOnce) {
   Run("db.dbsql$ = insert into Orders(Id) values (9); db.read()");
   EXPECT_EQ(test::RunSqlite("select count(*) from Orders;"), "4\n");
   EXPECT_EQ(Text("db.dbsql"), "");
+  Run("db.dbsql$ = select 1; try db.readrow()");
+  EXPECT_EQ(Text("db.dbsql"), "");
 }
 
 TEST_F(Db, ListsWithoutDisturbingTheConnection) {
@@ -88,7 +113,8 @@ TEST_F(Db, AFailureGivesItsCodeAndLeavesTheWorksheet) {
       {"db.readrow()", "error 3"},
       {"db.autosetcol = 0; db.read()", "error 4"},
       {"db.dbtable$ = None; db.getcolslist()", "error 2"},
-      {"db.dbsource$ = \"shop;Database=other.db\"; db.open()", "error 1"},
+      {"db.dbuid$ = \"x;Database=other.db\"; db.open()", "error 1"},
+      {"db.dbuid$ = ; db.dbsource$ = \"shop;Database=other.db\"; db.open()", "error 1"},
       {"db.read()", "no connection is open"},
       {"db.wksname$ = None; db.read()", "error 779"},
       {"db.editsql()", "needs windows"},
@@ -96,6 +122,7 @@ TEST_F(Db, AFailureGivesItsCodeAndLeavesTheWorksheet) {
   for (const auto& [script, message] : cases)
     EXPECT_THAT(ErrorOf(script), HasSubstr(message)) << script;
   EXPECT_THAT(Column("S_A"), ElementsAre(7));
+  EXPECT_FALSE(std::filesystem::exists("other.db}"));
 }
 
 TEST_F(Db, ABuiltStatementIsStoredWholeAndImports) {
