@@ -55,17 +55,19 @@ std::string ConnectionString(const Login& login, const std::string& memory) {
   if (login.source.find_first_of(";{}=") != std::string::npos) {
     throw DriverError("the name of a data source cannot hold any of ;{}=");
   }
-  // Braces keep a value whole only for a driver that reads them. The SQLite driver ends a value at
-  // its first semicolon even within braces, so a user name could otherwise add attributes.
-  if ((login.user + login.password).find(';') != std::string::npos) {
-    throw DriverError("DBUID and DBPWD cannot hold a semicolon");
-  }
   std::string text = "DSN=" + login.source + ';';
   const bool hasCredentials = !login.user.empty() || !login.password.empty();
   if (!hasCredentials && platform::StartsWithNoCase(memory, text)) return memory;
   if (!login.user.empty()) text += "UID=" + AttributeValue(login.user) + ';';
   if (!login.password.empty()) text += "PWD=" + AttributeValue(login.password) + ';';
   return text;
+}
+
+// Braces keep a value whole only for a driver that reads them: the SQLite driver ends a value at
+// its first semicolon even within braces, so that the rest of it would add attributes. Such a login
+// is handed over beside the connection string.
+bool NeedsSeparateLogin(const Login& login) {
+  return (login.user + login.password).find(';') != std::string::npos;
 }
 
 // A driver may quote the connection string that it dislikes.
@@ -107,9 +109,14 @@ NuDBdatabase::NuDBdatabase(const Login& login, const std::string& memory) {
     FailToAllocate(DbError::NoConnection);
   }
   Out<abi::kTextCapacity> completed;
-  SQLSMALLINT length = 0;
-  if (!SQL_SUCCEEDED(SQLDriverConnect(connection_, nullptr, In(request), SQL_NTS, completed.data,
-                                      completed.size, &length, SQL_DRIVER_NOPROMPT))) {
+  SQLSMALLINT length = completed.size;
+  const SQLRETURN result =
+      NeedsSeparateLogin(login)
+          ? SQLConnect(connection_, In(login.source), SQL_NTS, In(login.user), SQL_NTS,
+                       In(login.password), SQL_NTS)
+          : SQLDriverConnect(connection_, nullptr, In(request), SQL_NTS, completed.data,
+                             completed.size, &length, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(result)) {
     const std::string message = DriverMessage(connection_, SQL_NULL_HSTMT);
     SQLFreeConnect(connection_);
     throw DriverError(WithoutPassword(message, login.password));

@@ -113,8 +113,7 @@ TEST_F(Db, AFailureGivesItsCodeAndLeavesTheWorksheet) {
       {"db.readrow()", "error 3"},
       {"db.autosetcol = 0; db.read()", "error 4"},
       {"db.dbtable$ = None; db.getcolslist()", "error 2"},
-      {"db.dbuid$ = \"x;Database=other.db\"; db.open()", "error 1"},
-      {"db.dbuid$ = ; db.dbsource$ = \"shop;Database=other.db\"; db.open()", "error 1"},
+      {"db.dbsource$ = \"shop;Database=other.db\"; db.open()", "error 1"},
       {"db.read()", "no connection is open"},
       {"db.wksname$ = None; db.read()", "error 779"},
       {"db.editsql()", "needs windows"},
@@ -122,6 +121,14 @@ TEST_F(Db, AFailureGivesItsCodeAndLeavesTheWorksheet) {
   for (const auto& [script, message] : cases)
     EXPECT_THAT(ErrorOf(script), HasSubstr(message)) << script;
   EXPECT_THAT(Column("S_A"), ElementsAre(7));
+}
+
+// The SQLite driver reads no braces, so a user name could otherwise name another database.
+TEST_F(Db, ALoginAddsNoAttributes) {
+  for (const char* user : {"x;Database=other.db", "{x};Database=other.db", "x}=y"}) {
+    SetText("db.dbuid", user);
+    EXPECT_EQ(Run("db.open(); type $(db.dbpath$)"), "shop.db\n") << user;
+  }
   EXPECT_FALSE(std::filesystem::exists("other.db}"));
 }
 
@@ -173,6 +180,12 @@ TEST(DbServer, ImportsFromPostgresql) {
   session.Run("db.dbsql$ = select pg_terminate_backend(pg_backend_pid()); try db.read()");
   EXPECT_THAT(session.ErrorOf("db.read()"), HasSubstr("error 2"));
   EXPECT_THAT(session.Column("S_n"), ElementsAre(0.1, M));
+
+  // The password goes in braces now, since it holds no semicolon.
+  session.core.Objects().SetText("db.dbsql", "alter user kavolt password 'p}w=d{x'");
+  session.Run("db.open(); db.read()");
+  session.core.Objects().SetText("db.dbpwd", "p}w=d{x");
+  EXPECT_EQ(session.Run("db.close(); db.open(); type $(db.dbpath$)"), "postgres\n");
 }
 
 }  // namespace
