@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "support/session_test.h"
 
 namespace kavolt {
@@ -26,9 +28,12 @@ class Cfstream : public test::SessionTest {
 
 TEST_F(Cfstream, CopiesStreamsFromEveryStorage) {
   EXPECT_EQ(Extract(), 3);
+  const char* streams[] = {"Contents", "Sub/contents", "Sub/Deep/CONTENTS"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(test::ReadFile(fmt::format("out/s{}.bin", i + 1)),
+              test::RunCommand(fmt::format("gsf cat a.ole {}", streams[i])).output);
+  }
   EXPECT_EQ(test::ReadFile("out/s1.bin"), "aab");
-  EXPECT_EQ(test::ReadFile("out/s2.bin"), test::RunCommand("gsf cat a.ole Sub/contents").output);
-  EXPECT_EQ(test::ReadFile("out/s3.bin"), "a plain one");
 
   Run("cfstream.pattern$ = ab; cfstream.outputpath$ = out/");
   EXPECT_EQ(Extract(), 2);

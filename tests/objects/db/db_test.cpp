@@ -142,6 +142,9 @@ TEST_F(Db, ABuiltStatementIsStoredWholeAndImports) {
   SetText("db.sqlcomment", "one\nshop\nOrders\n\ndrop table Orders");
   Run("db.dbtable$ = Big; db.savesql(2); db.reset(); db.loadsql(2)");
   EXPECT_EQ(Text("db.dbsql"), statement);
+  db::CCaseGrid reopened;
+  reopened.LoadFromStatement({"Id", "Customer Name"}, Text("db.dbsql"));
+  EXPECT_EQ(reopened.rows, grid.rows);
   Run("db.wksname$ = S; db.autosetcol = 1; db.read()");
   EXPECT_THAT(Column("S_Id"), ElementsAre(3));
 
