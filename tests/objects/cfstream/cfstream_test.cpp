@@ -13,9 +13,12 @@ class Cfstream : public test::SessionTest {
     test::WriteFile("in/Void/Contents", "");
     test::WriteFile("in/Contents", "aab");
     test::WriteFile("in/Other", "ab");
+    test::WriteFile("in/\u00c4rger", "umlaut");
     std::filesystem::create_directory("out");
     EXPECT_EQ(
-        test::RunCommand("cd in && gsf createole ../a.ole Sub Void Contents Other 2>&1").status, 0);
+        test::RunCommand("cd in && gsf createole ../a.ole Sub Void Contents Other \u00c4rger 2>&1")
+            .status,
+        0);
     Run("cfstream.inputfilename$ = a.ole; cfstream.outputpath$ = out;"
         "cfstream.outputbasefilename$ = s; cfstream.outputfileext$ = bin");
   }
@@ -34,6 +37,7 @@ TEST_F(Cfstream, CopiesStreamsFromEveryStorage) {
               test::RunCommand(fmt::format("gsf cat a.ole {}", streams[i])).output);
   }
   EXPECT_EQ(test::ReadFile("out/s1.bin"), "aab");
+  EXPECT_EQ(Number("cfstream.extractstreams(\u00e4RGER)"), 1);
 
   Run("cfstream.pattern$ = ab; cfstream.outputpath$ = out/");
   EXPECT_EQ(Extract(), 2);
