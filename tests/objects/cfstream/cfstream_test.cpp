@@ -53,14 +53,22 @@ TEST_F(Cfstream, FailuresGiveTheirCodes) {
   damaged.replace(damaged.find(std::string("c\0o\0n\0t\0e\0n\0t\0s", 15)) + 116, 4,
                   "\x00\x00\x70\x00", 4);
   test::WriteFile("damaged.ole", damaged);
+  std::string nested = "d";  // storages nested deeper than any writer goes
+  for (int i = 0; i < 101; ++i) nested += "/d";
+  test::WriteFile("deep/" + nested + "/contents", "x");
+  ASSERT_EQ(test::RunCommand("cd deep && gsf createole ../deep.ole d 2>&1").status, 0);
 
   const struct {
     const char* input;
     const char* folder;
     int code;
-  } cases[] = {{"", "", -19},           {"a.ole", "", -17},
-               {"none", "out", -19},    {"in/Other", "out", -18},
-               {"cut.ole", "out", -16}, {"damaged.ole", "out", -16},
+  } cases[] = {{"", "", -19},
+               {"a.ole", "", -17},
+               {"none", "out", -19},
+               {"in/Other", "out", -18},
+               {"cut.ole", "out", -16},
+               {"damaged.ole", "out", -16},
+               {"deep.ole", "out", -16},
                {"a.ole", "none", -20}};
   for (const auto& each : cases) {
     core.Objects().SetText("cfstream.inputfilename", each.input);
