@@ -56,6 +56,15 @@ bool Element::ForEachBlock(const std::function<bool(std::string_view)>& take) co
   return true;
 }
 
+std::string FoldedName(std::string_view name) {
+  if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
+    return platform::ToLower(name);
+  }
+  const std::unique_ptr<char, void (*)(void*)> folded(
+      g_utf8_casefold(name.data(), static_cast<gssize>(name.size())), g_free);
+  return folded.get();
+}
+
 QuietLibrary::QuietLibrary() {
   const GLogFunc note = [](const char*, GLogLevelFlags, const char* message, void* sawDamage) {
     // Some writers leave an unused table behind, which does no harm.

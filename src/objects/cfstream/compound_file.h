@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/byte_reader.h"
@@ -36,6 +37,10 @@ class Element {
 
   std::unique_ptr<_GsfInput, void (*)(void*)> input_;
 };
+
+// A name without regard to case, also beyond ASCII, as compound files compare the names of their
+// elements. A name that is not UTF-8 is only folded in its ASCII letters.
+std::string FoldedName(std::string_view name);
 
 // Keeps the library's complaints off stderr while it lives.
 class QuietLibrary {

@@ -39,7 +39,7 @@ bool CStreamExtractor::Walk(const Element& storage, int depth) {
   if (depth > kMaxDepth) throw platform::MalformedData("the storages are nested too deeply");
   std::vector<Element> storages;
   for (int i = 0, count = storage.ChildCount(); i < count; ++i) {
-    const bool isWanted = platform::EqualsNoCase(storage.ChildName(i), streamName_);
+    const bool isWanted = FoldedName(storage.ChildName(i)) == streamName_;
     auto child = storage.OpenChild(i);
     if (!child) {
       if (isWanted) throw platform::MalformedData("a stream cannot be opened");

@@ -32,7 +32,7 @@ class CStreamExtractor {
   // The paths are added to `written` as the files are completed.
   CStreamExtractor(const ExtractSettings& settings, std::string_view streamName,
                    std::vector<std::string>& written)
-      : settings_(settings), streamName_(streamName), written_(written) {}
+      : settings_(settings), streamName_(FoldedName(streamName)), written_(written) {}
 
   ExtractStatus Run();
 
@@ -42,7 +42,7 @@ class CStreamExtractor {
   bool Write(const Element& stream);
 
   const ExtractSettings& settings_;
-  std::string_view streamName_;
+  std::string streamName_;  // folded
   std::vector<std::string>& written_;
 };
 

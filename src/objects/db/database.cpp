@@ -63,6 +63,13 @@ std::string ConnectionString(const Login& login, const std::string& memory) {
   return text;
 }
 
+// Braces keep a value whole only for a driver that reads them: the SQLite driver ends a value at
+// its first semicolon even within braces, so that the rest of it would add attributes. Such a login
+// is handed over beside the connection string.
+bool NeedsSeparateLogin(const Login& login) {
+  return (login.user + login.password).find(';') != std::string::npos;
+}
+
 // A driver may quote the connection string that it dislikes.
 std::string WithoutPassword(std::string message, const std::string& password) {
   for (const std::string& secret : {AttributeValue(password), password}) {
@@ -102,9 +109,14 @@ NuDBdatabase::NuDBdatabase(const Login& login, const std::string& memory) {
     FailToAllocate(DbError::NoConnection);
   }
   Out<abi::kTextCapacity> completed;
-  SQLSMALLINT length = 0;
-  if (!SQL_SUCCEEDED(SQLDriverConnect(connection_, nullptr, In(request), SQL_NTS, completed.data,
-                                      completed.size, &length, SQL_DRIVER_NOPROMPT))) {
+  SQLSMALLINT length = completed.size;
+  const SQLRETURN result =
+      NeedsSeparateLogin(login)
+          ? SQLConnect(connection_, In(login.source), SQL_NTS, In(login.user), SQL_NTS,
+                       In(login.password), SQL_NTS)
+          : SQLDriverConnect(connection_, nullptr, In(request), SQL_NTS, completed.data,
+                             completed.size, &length, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(result)) {
     const std::string message = DriverMessage(connection_, SQL_NULL_HSTMT);
     SQLFreeConnect(connection_);
     throw DriverError(WithoutPassword(message, login.password));

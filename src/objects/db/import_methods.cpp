@@ -158,13 +158,19 @@ bool NuODBCReadTable::Run(double&, nu::NuDLL&) {
 }
 
 bool NuODBCReadRow::Run(double&, nu::NuDLL&) {
-  if (db_.lastRecord.Value() == 0) return Fail(DbError::NoLastRecord, "DBR2 is 0");
+  if (db_.lastRecord.Value() == 0) {
+    db_.statement.Reset();  // as after every import, so that the next one reads DBTABLE
+    return Fail(DbError::NoLastRecord, "DBR2 is 0");
+  }
   return Import({.firstRecord = db_.firstRecord.Value(), .lastRecord = db_.lastRecord.Value()});
 }
 
 bool NuODBCReadCol::Run(double&, nu::NuDLL&) {
-  if (db_.columnName.IsEmpty()) return Fail(DbError::BadRange, "DBCOLNAME is empty");
-  if (db_.table.IsEmpty()) return Fail(DbError::QueryFailed, "DBTABLE is empty");
+  if (db_.columnName.IsEmpty() || db_.table.IsEmpty()) {
+    db_.statement.Reset();
+    return db_.columnName.IsEmpty() ? Fail(DbError::BadRange, "DBCOLNAME is empty")
+                                    : Fail(DbError::QueryFailed, "DBTABLE is empty");
+  }
   db_.statement.SetText(SelectFromTable(Quote(db_.columnName.Text(), '"')));
   return Import({});
 }

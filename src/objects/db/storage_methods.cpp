@@ -38,17 +38,16 @@ bool NuReadSQL::Run(double& result, nu::NuDLL&) {
   db_.tableType.SetText(query.tableType);
   db_.statement.SetText(query.statement);
   try {
-    if (!CheckNames(query)) return false;
+    if (!CheckNames(query, result)) return false;
   } catch (const DriverError& error) {
     platform::ShowMessage(error.what());
     return Fail(DbError::UnknownTable, "cannot list the tables of '" + query.source + "'");
   }
-  result = 0;
   return true;
 }
 
 // The database may have changed since the query was stored.
-bool NuReadSQL::CheckNames(const StoredQuery& query) const {
+bool NuReadSQL::CheckNames(const StoredQuery& query, double& result) const {
   if (!Contains(NuDBdatabase::GetDataSources(), query.source)) {
     return Fail(DbError::UnknownSource, "there is no data source '" + query.source + "'");
   }
@@ -56,6 +55,7 @@ bool NuReadSQL::CheckNames(const StoredQuery& query) const {
   if (!Contains(database.GetTables(TableKind::Both), query.table)) {
     return Fail(DbError::UnknownTable, "there is no table '" + query.table + "'");
   }
+  result = 0;  // The source and the table are there.
   if (query.statement.empty()) return Fail("the stored query has no statement");
   const std::vector<std::string> columns = database.GetColumns(query.table);
   for (const std::string& name : query.QuotedColumns()) {

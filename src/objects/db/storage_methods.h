@@ -30,7 +30,7 @@ class NuReadSQL : public StorageMethod {
   bool Run(double& result, nu::NuDLL&) override;
 
  private:
-  bool CheckNames(const StoredQuery& query) const;
+  bool CheckNames(const StoredQuery& query, double& result) const;
 };
 
 }  // namespace kavolt::db

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "support/session_test.h"
 
 namespace kavolt {
@@ -11,9 +13,12 @@ class Cfstream : public test::SessionTest {
     test::WriteFile("in/Void/Contents", "");
     test::WriteFile("in/Contents", "aab");
     test::WriteFile("in/Other", "ab");
+    test::WriteFile("in/\u00c4rger", "umlaut");
     std::filesystem::create_directory("out");
     EXPECT_EQ(
-        test::RunCommand("cd in && gsf createole ../a.ole Sub Void Contents Other 2>&1").status, 0);
+        test::RunCommand("cd in && gsf createole ../a.ole Sub Void Contents Other \u00c4rger 2>&1")
+            .status,
+        0);
     Run("cfstream.inputfilename$ = a.ole; cfstream.outputpath$ = out;"
         "cfstream.outputbasefilename$ = s; cfstream.outputfileext$ = bin");
   }
@@ -26,9 +31,13 @@ class Cfstream : public test::SessionTest {
 
 TEST_F(Cfstream, CopiesStreamsFromEveryStorage) {
   EXPECT_EQ(Extract(), 3);
+  const char* streams[] = {"Contents", "Sub/contents", "Sub/Deep/CONTENTS"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(test::ReadFile(fmt::format("out/s{}.bin", i + 1)),
+              test::RunCommand(fmt::format("gsf cat a.ole {}", streams[i])).output);
+  }
   EXPECT_EQ(test::ReadFile("out/s1.bin"), "aab");
-  EXPECT_EQ(test::ReadFile("out/s2.bin"), test::RunCommand("gsf cat a.ole Sub/contents").output);
-  EXPECT_EQ(test::ReadFile("out/s3.bin"), "a plain one");
+  EXPECT_EQ(Number("cfstream.extractstreams(\u00e4RGER)"), 1);
 
   Run("cfstream.pattern$ = ab; cfstream.outputpath$ = out/");
   EXPECT_EQ(Extract(), 2);
@@ -44,14 +53,22 @@ TEST_F(Cfstream, FailuresGiveTheirCodes) {
   damaged.replace(damaged.find(std::string("c\0o\0n\0t\0e\0n\0t\0s", 15)) + 116, 4,
                   "\x00\x00\x70\x00", 4);
   test::WriteFile("damaged.ole", damaged);
+  std::string nested = "d";  // storages nested deeper than any writer goes
+  for (int i = 0; i < 101; ++i) nested += "/d";
+  test::WriteFile("deep/" + nested + "/contents", "x");
+  ASSERT_EQ(test::RunCommand("cd deep && gsf createole ../deep.ole d 2>&1").status, 0);
 
   const struct {
     const char* input;
     const char* folder;
     int code;
-  } cases[] = {{"", "", -19},           {"a.ole", "", -17},
-               {"none", "out", -19},    {"in/Other", "out", -18},
-               {"cut.ole", "out", -16}, {"damaged.ole", "out", -16},
+  } cases[] = {{"", "", -19},
+               {"a.ole", "", -17},
+               {"none", "out", -19},
+               {"in/Other", "out", -18},
+               {"cut.ole", "out", -16},
+               {"damaged.ole", "out", -16},
+               {"deep.ole", "out", -16},
                {"a.ole", "none", -20}};
   for (const auto& each : cases) {
     core.Objects().SetText("cfstream.inputfilename", each.input);

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "objects/db/sql/case_grid.h"
 #include "objects/db/sql/criteria.h"
 #include "support/data_source.h"
@@ -33,8 +35,29 @@ class Db : public test::SessionTest {
   }
 };
 
+// The cells of a table as the sqlite3 tool prints them, NULL as an empty text.
+std::vector<std::vector<std::string>> SqliteCells(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(test::RunSqlite(".mode list\nselect * from " + table + ";"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream cells(line + '|');
+    rows.emplace_back();
+    for (std::string cell; std::getline(cells, cell, '|');) rows.back().push_back(cell);
+  }
+  return rows;
+}
+
 TEST_F(Db, ImportsNamesTypesAndCells) {
   Run("db.read()");
+  const auto rows = SqliteCells("Orders");
+  ASSERT_EQ(rows.size(), 3);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(Column("S_Id")[i], std::stod(rows[i][0]));
+    EXPECT_EQ(Texts("S_Custome")[i], rows[i][1]);
+    EXPECT_EQ(Column("S_N2004")[i], rows[i][2].empty() ? M : std::stod(rows[i][2]));
+  }
+  EXPECT_EQ(Data("S_Custome").Type(), abi::ColumnType::Text);
+  EXPECT_EQ(Data("S_N2004").Type(), abi::ColumnType::Numeric);
   EXPECT_THAT(Column("S_Id"), ElementsAre(1, 2, 3));
   EXPECT_THAT(Texts("S_Custome"), ElementsAre("O'Brien", "", "007"));
   EXPECT_THAT(Column("S_N2004"), ElementsAre(2.5, M, -1e10));
@@ -64,6 +87,8 @@ TEST_F(Db, ImportsDatesAndAddsColumns) {
 TEST_F(Db, AStatementRunsOnce) {
   Run("db.dbsql$ = insert into Orders(Id) values (9); db.read()");
   EXPECT_EQ(test::RunSqlite("select count(*) from Orders;"), "4\n");
+  EXPECT_EQ(Text("db.dbsql"), "");
+  Run("db.dbsql$ = select 1; try db.readrow()");
   EXPECT_EQ(Text("db.dbsql"), "");
 }
 
@@ -98,6 +123,15 @@ TEST_F(Db, AFailureGivesItsCodeAndLeavesTheWorksheet) {
   EXPECT_THAT(Column("S_A"), ElementsAre(7));
 }
 
+// The SQLite driver reads no braces, so a user name could otherwise name another database.
+TEST_F(Db, ALoginAddsNoAttributes) {
+  for (const char* user : {"x;Database=other.db", "{x};Database=other.db", "x}=y"}) {
+    SetText("db.dbuid", user);
+    EXPECT_EQ(Run("db.open(); type $(db.dbpath$)"), "shop.db\n") << user;
+  }
+  EXPECT_FALSE(std::filesystem::exists("other.db}"));
+}
+
 TEST_F(Db, ABuiltStatementIsStoredWholeAndImports) {
   db::CCaseGrid grid;
   grid.FillRows({"Id", "Customer Name"});
@@ -108,6 +142,9 @@ TEST_F(Db, ABuiltStatementIsStoredWholeAndImports) {
   SetText("db.sqlcomment", "one\nshop\nOrders\n\ndrop table Orders");
   Run("db.dbtable$ = Big; db.savesql(2); db.reset(); db.loadsql(2)");
   EXPECT_EQ(Text("db.dbsql"), statement);
+  db::CCaseGrid reopened;
+  reopened.LoadFromStatement({"Id", "Customer Name"}, Text("db.dbsql"));
+  EXPECT_EQ(reopened.rows, grid.rows);
   Run("db.wksname$ = S; db.autosetcol = 1; db.read()");
   EXPECT_THAT(Column("S_Id"), ElementsAre(3));
 
@@ -146,6 +183,12 @@ TEST(DbServer, ImportsFromPostgresql) {
   session.Run("db.dbsql$ = select pg_terminate_backend(pg_backend_pid()); try db.read()");
   EXPECT_THAT(session.ErrorOf("db.read()"), HasSubstr("error 2"));
   EXPECT_THAT(session.Column("S_n"), ElementsAre(0.1, M));
+
+  // The password goes in braces now, since it holds no semicolon.
+  session.core.Objects().SetText("db.dbsql", "alter user kavolt password 'p}w=d{x'");
+  session.Run("db.open(); db.read()");
+  session.core.Objects().SetText("db.dbpwd", "p}w=d{x");
+  EXPECT_EQ(session.Run("db.close(); db.open(); type $(db.dbpath$)"), "postgres\n");
 }
 
 }  // namespace
