@@ -31,6 +31,18 @@ TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
   }
 }
 
+// Ctrl-C stops the script where it is, even inside a try, and the run counts as failed.
+TEST(Runner, StopsAtTheUsersRequest) {
+  test::Sandbox sandbox;
+  for (const char* loop : {"x = i", "try x = nobody"}) {
+    const auto result = test::RunCommand(
+        "timeout --foreground --preserve-status -s INT 1 " + test::ProgramPath("scrivel").string() +
+        " --user-dir u -e 'for (i=1; i>0; i+=1) { " + loop + " }' 2>&1");
+    EXPECT_EQ(result.status, 1) << loop;
+    EXPECT_EQ(result.output, "-e:1: stopped by the user\n") << loop;
+  }
+}
+
 TEST(Runner, AMissingPluginIsAnError) {
   test::Sandbox sandbox;
   core::Core core({.userFolder = "u", .libraryFolder = sandbox.Folder()});
