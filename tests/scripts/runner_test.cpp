@@ -31,6 +31,18 @@ TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
   }
 }
 
+TEST(Runner, DescribesItself) {
+  const std::string scrivel = test::ProgramPath("scrivel").string();
+  const auto help = test::RunCommand(scrivel + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.output,
+              testing::StartsWith("usage: scrivel [--user-dir DIR] (FILE | -e TEXT | -)\n"));
+  const auto version = test::RunCommand(scrivel + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_THAT(version.output,
+              testing::MatchesRegex("scrivel \\(Kavolt\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
 // Ctrl-C stops the script where it is, even inside a try, and the run counts as failed.
 TEST(Runner, StopsAtTheUsersRequest) {
   test::Sandbox sandbox;
