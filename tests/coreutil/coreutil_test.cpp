@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
 
 #include "abi/missing.h"
 #include "coreutil/distributions.h"
@@ -22,6 +25,18 @@ TEST(NumberText, ReadsBackExactly) {
   EXPECT_EQ(FormatNumber(kMissingValue), "--");
 }
 
+// Every finite double, whatever its bits, comes back from its shortest text and from our reader.
+TEST(NumberText, AnyDoubleReadsBackExactly) {
+  std::mt19937_64 bits(20261228);
+  for (int i = 0; i < 100'000; ++i) {
+    const double value = std::bit_cast<double>(bits());
+    if (!std::isfinite(value) || value == kMissingValue) continue;
+    const std::string text = FormatNumber(value);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    ASSERT_EQ(ParseNumber(text), value) << text;
+  }
+}
+
 TEST(NumberText, ParsesLikeStrtodButOnlyDecimals) {
   for (const char* text : {" +1.5 ", "-.5e3", "1e999", "-1e-999", "4e-324", "7."}) {
     EXPECT_EQ(ParseNumber(text), std::strtod(text, nullptr)) << text;
@@ -38,6 +53,9 @@ TEST(Tokens, RespectQuotesAndBrackets) {
               ElementsAre("f(1,2)", "\"a,b\"", "", "v[1,2]", ""));
   EXPECT_THAT(SplitWords(" one \"two words\" three \r\n"),
               ElementsAre("one", "two words", "three"));
+  std::string_view line = "  first\t \r";
+  EXPECT_EQ(TakeWord(line), "first");
+  EXPECT_EQ(line, "");
 }
 
 TEST(Distributions, MatchClosedFormsAndAreMissingOutsideTheirDomain) {

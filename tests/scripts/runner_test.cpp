@@ -31,6 +31,30 @@ TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
   }
 }
 
+TEST(Runner, DescribesItself) {
+  const std::string scrivel = test::ProgramPath("scrivel").string();
+  const auto help = test::RunCommand(scrivel + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.output,
+              testing::StartsWith("usage: scrivel [--user-dir DIR] (FILE | -e TEXT | -)\n"));
+  const auto version = test::RunCommand(scrivel + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_THAT(version.output,
+              testing::MatchesRegex("scrivel \\(Kavolt\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+// Ctrl-C stops the script where it is, even inside a try, and the run counts as failed.
+TEST(Runner, StopsAtTheUsersRequest) {
+  test::Sandbox sandbox;
+  for (const char* loop : {"x = i", "try x = nobody"}) {
+    const auto result = test::RunCommand(
+        "timeout --foreground --preserve-status -s INT 1 " + test::ProgramPath("scrivel").string() +
+        " --user-dir u -e 'for (i=1; i>0; i+=1) { " + loop + " }' 2>&1");
+    EXPECT_EQ(result.status, 1) << loop;
+    EXPECT_EQ(result.output, "-e:1: stopped by the user\n") << loop;
+  }
+}
+
 TEST(Runner, AMissingPluginIsAnError) {
   test::Sandbox sandbox;
   core::Core core({.userFolder = "u", .libraryFolder = sandbox.Folder()});

@@ -204,7 +204,8 @@ Interpreter::Flow Interpreter::Try(const Statement& statement) {
   try {
     return Execute(statement);
   } catch (const ScriptError&) {
-    if (coreutil::IsStopRequested()) throw;
+    // The user's stop is no failure of the statement, so no try absorbs it.
+    if (coreutil::IsStopRequested()) Fail("stopped by the user");
     return Flow::Next;
   }
 }

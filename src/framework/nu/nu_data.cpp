@@ -44,10 +44,11 @@ NuData NuData::Temporary(abi::RowRange rows) {
   return data;
 }
 
+// The whole name is sent: cut short, it could name another dataset, whose rows would then be used.
 bool NuData::AttachByName(std::string_view name) {
   Flush();
   abi::Binding binding;
-  const DatasetHandle handle = Host().FindDataset(name.substr(0, abi::kMaxDatasetName), &binding);
+  const DatasetHandle handle = Host().FindDataset(name, &binding);
   return Bind(handle, binding, std::string(name));
 }
 
@@ -59,9 +60,8 @@ bool NuData::AttachColumn(const std::string& sheet, const std::string& column) {
 }
 
 bool NuData::AttachNew(int rows, std::string_view name) {
-  const std::string cut(name.substr(0, abi::kMaxDatasetName));
-  Host().Send(Request::CreateDataset, rows, cut.c_str());
-  return AttachByName(cut);
+  Host().Send(Request::CreateDataset, rows, std::string(name).c_str());
+  return AttachByName(name);
 }
 
 bool NuData::Bind(DatasetHandle handle, const abi::Binding& binding, std::string name) {

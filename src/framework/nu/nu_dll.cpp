@@ -100,6 +100,9 @@ Outcome NuDLL::Dispatch(abi::Word context, const char* methodName, const char* n
   } catch (const std::exception& problem) {
     ExplainFailure(0, problem.what());
     return Conclude(Outcome::Refused);
+  } catch (...) {
+    ExplainFailure(0, "an unexpected failure");
+    return Conclude(Outcome::Refused);
   }
 }
 

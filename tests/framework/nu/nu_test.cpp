@@ -95,6 +95,15 @@ TEST_F(NuObject, EndingABindingDropsNoRows) {
   EXPECT_EQ(ErrorOf("o.touch(S_B)"), "o.touch: error 1000, there is no dataset 'S_B'");
 }
 
+// A name is never cut short, as it would then name another column.
+TEST_F(NuObject, BindsALongNameExactly) {
+  SetColumn("Measurements2026_Tempera", {7});
+  SetColumn("Measurements2026_Temperature", {1, 2});
+  Run("o.touch(measurements2026_temperature)");
+  EXPECT_THAT(Column("Measurements2026_Temperature"), ElementsAre(-1, 2, -2));
+  EXPECT_THAT(Column("Measurements2026_Tempera"), ElementsAre(7));
+}
+
 TEST_F(NuObject, StoresLongTextsInTheProject) {
   EXPECT_EQ(ErrorOf("o.remember(" + std::string(20000, 'x') + ")"), "");
 }
