@@ -128,6 +128,30 @@ TEST_F(Zave, KeepsItsSettingsWhenTheCoreReleasesIt) {
   EXPECT_EQ(Number("zave.chisqrerr"), 1);
 }
 
+// A new fitter of the same window replaces the old one, but each still counts until the core
+// releases it.
+TEST_F(Zave, AllowsAHundredInstances) {
+  constexpr std::int32_t kHighBits = 0x10000;
+  auto* entry = core.Plugin("curvefit").Find<abi::InstanceEntry>("ZAVEModuleInit");
+  const auto manage = [&](std::int32_t action) {
+    return entry(core.Host().Context(), action, 0, core.Host().Callback(), 0);
+  };
+  EXPECT_EQ(Number("zave.npara"), 4);  // the core has made the first
+  for (std::int32_t other : {0, 4098, 0x7FFF}) EXPECT_EQ(manage(other), Outcome::Handled);
+  for (int count = 2; count <= 100; ++count) {
+    ASSERT_EQ(manage(int(Action::MayCreate)), Outcome::Handled) << count;
+    ASSERT_EQ(manage(int(Action::Create)), Outcome::Handled) << count;
+  }
+  EXPECT_EQ(manage(int(Action::MayCreate)), Outcome::Refused);
+  EXPECT_EQ(manage(int(Action::MayCreate) | kHighBits), Outcome::Refused);
+
+  EXPECT_EQ(manage(int(Action::Release)), Outcome::Handled);
+  EXPECT_EQ(manage(int(Action::MayCreate)), Outcome::Handled);
+  EXPECT_EQ(manage(int(Action::Release)), Outcome::Refused);  // none is left to release
+  EXPECT_EQ(manage(int(Action::Create) | kHighBits), Outcome::Handled);
+  EXPECT_EQ(manage(int(Action::MayCreate)), Outcome::Refused);
+}
+
 TEST_F(Zave, ServesTheHostsCallsById) {
   constexpr int kCurvesByKind = 46, kSubtract = 47, kValueAtX = 67, kXForValue = 68,
                 kIterateLive = 1025;

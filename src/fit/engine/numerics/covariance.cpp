@@ -9,6 +9,9 @@ namespace kavolt::fit {
 namespace {
 
 constexpr double kDependencyLimit = 1e-10;
+// Beyond these the product of a curvature and its variance says nothing about dependency.
+constexpr double kSmallestInflation = 1.7e-307;
+constexpr double kLargestInflation = 1.7e307;
 
 // The first varying parameter that has no influence on the function.
 std::optional<int> FindZeroDiagonal(const Matrix& alpha) {
@@ -137,7 +140,9 @@ void ComputeParameterErrors(FitObject& fit) {
       if (!IsMissing(t)) parameter.halfWidth = t * parameter.error;
     }
     const double inflation = statistics.alpha(k, k) * variance;
-    if (std::isnormal(inflation)) parameter.dependency = 1 - 1 / inflation;
+    if (std::abs(inflation) > kSmallestInflation && std::abs(inflation) < kLargestInflation) {
+      parameter.dependency = 1 - 1 / inflation;
+    }
   }
 }
 

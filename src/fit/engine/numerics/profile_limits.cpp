@@ -70,11 +70,14 @@ class Profiler {
       const double run = value - otherValue;
       const double rise = *ssr - *otherSsr;
       if (run == 0) break;
-      const double slope = rise / run;
+      // A step too short to measure tells nothing of the slope, which then counts as 1. The first
+      // is measured absolutely, the secant steps against the distance from the fitted value.
+      const double shortest = step == 0 ? kNoise : std::abs(value - centre) * kNoise;
+      const double slope = std::abs(run) > shortest ? rise / run : 1;
       if (std::abs((value - centre) * slope) * kAccuracy > std::abs(*ssr - target_)) return value;
       if (std::abs(*ssr - ssr_) * kNoise >= std::abs(rise)) break;
 
-      otherValue = std::exchange(value, value + (target_ - *ssr) / slope);
+      otherValue = std::exchange(value, value + (target_ - *ssr) * run / rise);
       otherSsr = std::exchange(ssr, Refit(index, value));
     }
     return std::nullopt;
