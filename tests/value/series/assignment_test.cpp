@@ -147,6 +147,8 @@ TEST_F(SeriesAssignment, AnElementBecomesAVariantOfItsOwnKind) {
     EXPECT_EQ(bounds[0].Upper(), 3);
     EXPECT_EQ(bounds[1].Upper(), 1);
     EXPECT_EQ(block.Array()->Elements<Variant>()[2].Type(), c.kind);
+    EXPECT_EQ(series->GetElementVariant(block, 3), Error::SeriesSubscript);
+    EXPECT_EQ(block.Type(), VarType::Empty);
   }
 }
 
