@@ -120,6 +120,7 @@ CVectorBase::Position CSeries::LocateOrFirst(const Subscript& at) const {
 }
 
 Error CSeries::ExportRaw(Variant& out, const Subscript& at) {
+  out = Variant();
   return Guarded([&] {
     const Position position = LocateOrFirst(at);
     Require(position.IsWholeBlock(), Error::NeedsElement);

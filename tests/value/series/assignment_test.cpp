@@ -149,6 +149,9 @@ TEST_F(SeriesAssignment, AnElementBecomesAVariantOfItsOwnKind) {
     EXPECT_EQ(block.Array()->Elements<Variant>()[2].Type(), c.kind);
     EXPECT_EQ(series->GetElementVariant(block, 3), Error::SeriesSubscript);
     EXPECT_EQ(block.Type(), VarType::Empty);
+    block = Variant(1.0);
+    EXPECT_EQ(series->ExportRaw(block, 1), Error::NeedsElement);
+    EXPECT_EQ(block.Type(), VarType::Empty);
   }
 }
 
