@@ -151,6 +151,15 @@ TEST_F(BoundSeries, RawTransfersStartAtTheLowerBoundAndStopAtItsEnd) {
   EXPECT_THAT(out, ElementsAre(7, 8, 3, -1));
   EXPECT_THAT(All(column), ElementsAre(7, 8, 3));
   EXPECT_EQ(Data("S_A").Rows().first, 2);
+
+  // A masked row is neither written nor lent out.
+  Data("S_A").SetMasked(3, true);
+  const double again[] = {4, 5, 6};
+  EXPECT_EQ(column->TransferRaw(0, const_cast<double*>(again), 3, false), Error::None);
+  EXPECT_EQ(column->TransferRaw(0, out, 3, true), Error::None);
+  Data("S_A").SetMasked(3, false);
+  EXPECT_THAT(All(column), ElementsAre(4, 8, 6));
+  EXPECT_THAT(out, ElementsAre(4, M, 6, -1));
 }
 
 // The core's own cells leave and come back as arrays and raw bytes; cells with texts go by element.
