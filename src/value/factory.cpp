@@ -1,8 +1,11 @@
 // The library's only export.
 
+#include <limits>
+
 #include "abi/value_library.h"
 #include "value/builtin/builtin_factory.h"
 #include "value/cstyle/cstyle_factory.h"
+#include "value/element/traits.h"
 #include "value/matrix/matrix_factory.h"
 #include "value/module.h"
 #include "value/pointer/object_array.h"
@@ -37,6 +40,15 @@ bool Register(Kind kind, abi::Word context, abi::Word function, abi::Word settin
   }
 }
 
+// A count of elements, or for a series of numbers a count of blocks, where any below 1 means one.
+bool IsAcceptedCount(TypeCode typeWord, abi::Word count) {
+  if (IsValidSize(count)) return true;
+  const TypeCode element = ElementTypeOf(typeWord);
+  const bool blocks = (typeWord & type::kAnySeries) != 0 &&
+                      (ElementSize(element) != 0 || element == type::kComplexParts);
+  return blocks && count < 0 && count >= std::numeric_limits<std::int32_t>::min();
+}
+
 ValuePtr Create(TypeCode typeWord, abi::Word source, std::int32_t count) {
   const auto* reference = abi::FromWord<const ObjectRef*>(source);
   auto* frame = abi::FromWord<CCallFrame*>(source);
@@ -64,7 +76,8 @@ extern "C" [[gnu::visibility("default")]] void* CreateValue(abi::Word typeWord, 
     if (Register(Kind{kind}, typeWord, source, count) || ElementTypeOf(code) == 0)
       return Error::None;
     ReportError(Error::None);
-    if (IsValidSize(count)) value = Create(code, source, static_cast<std::int32_t>(count));
+    if (IsAcceptedCount(code, count))
+      value = Create(code, source, static_cast<std::int32_t>(count));
     return Error::None;
   });
   return value.release();

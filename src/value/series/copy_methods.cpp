@@ -28,6 +28,7 @@ Error ReturnArray(CSeries& self, const CCallFrame& frame, Convert convert) {
   Require(result != nullptr, Error::Failed);
   platform::Variant* variant = nullptr;
   Check(result->GetVariantPtr(variant, {}));
+  *variant = platform::Variant();  // also what a failure leaves
   *variant = convert(block.Load(), std::vector<platform::ArrayBound>{{block.Size(), lower}});
   return Error::None;
 }

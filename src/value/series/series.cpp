@@ -93,6 +93,7 @@ bool CSeries::GetDisplayString(std::string& text, std::int32_t index) const {
 }
 
 Error CSeries::GetElementVariant(Variant& out, const Subscript& at) const {
+  out = platform::Variant();  // also what a failure leaves
   return Guarded([&] {
     Position position;
     Check(Locate(position, at));
@@ -105,7 +106,6 @@ Error CSeries::GetElementVariant(Variant& out, const Subscript& at) const {
       }
       out = ToVariantArray(run, {{run.Count(), 1}, {1, 1}});
     } else {
-      out = platform::Variant();
       out = ElementVariant(Load(position.block, {position.row, position.row + 1}), 0);
     }
     return Error::None;
@@ -120,6 +120,7 @@ CVectorBase::Position CSeries::LocateOrFirst(const Subscript& at) const {
 }
 
 Error CSeries::ExportRaw(Variant& out, const Subscript& at) {
+  out = Variant();
   return Guarded([&] {
     const Position position = LocateOrFirst(at);
     Require(position.IsWholeBlock(), Error::NeedsElement);

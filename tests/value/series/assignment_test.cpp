@@ -104,6 +104,57 @@ TEST_F(SeriesAssignment, BlocksAreIndependent) {
   EXPECT_EQ(series[0].Call("GetSize"), 2);
 }
 
+TEST_F(SeriesAssignment, ABlockCountBelowOneGivesOneAddressableBlock) {
+  const Value series = Create(type::kLocalSeries | type::kInt, {}, -2);
+  EXPECT_EQ(series->GetCount(), 1);
+  series[0].Call("Append", {5});
+  EXPECT_THAT(All(series[0]), ElementsAre(5));
+  EXPECT_EQ(Create(type::kBoundSeries | type::kInt, {}, -2)->GetCount(), 1);
+}
+
+// Each element goes out as the variant that holds its type best; a block as a column of them.
+TEST_F(SeriesAssignment, AnElementBecomesAVariantOfItsOwnKind) {
+  struct Case {
+    nubo::TypeCode element;
+    double number;
+    VarType kind;
+  };
+  const Case cases[] = {
+      {type::kChar, -1, VarType::I4},   {type::kByte, 200, VarType::UI1},
+      {type::kShort, -2, VarType::I2},  {type::kUShort, 65535, VarType::I4},
+      {type::kInt, -3, VarType::I4},    {type::kUInt, 3e9, VarType::UI4},
+      {type::kFloat, 0.5, VarType::R4}, {type::kDouble, 0.25, VarType::R8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    const Value series = Local({1, 2, 3}, c.element);
+    if (c.element == type::kUInt) {
+      series[2].Write(3000000000U);
+    } else {
+      series[2].Write(c.number);
+    }
+    Variant element;
+    ASSERT_EQ(series->GetElementVariant(element, 2), Error::None);
+    EXPECT_EQ(element.Type(), c.kind);
+    EXPECT_EQ(element.To<double>(), c.number);
+
+    Variant block;
+    ASSERT_EQ(series->GetElementVariant(block, {}), Error::None);
+    ASSERT_NE(block.Array(), nullptr);
+    const auto bounds = block.Array()->Bounds();
+    ASSERT_EQ(bounds.size(), 2U);
+    EXPECT_EQ(bounds[0].lower, 1);
+    EXPECT_EQ(bounds[0].Upper(), 3);
+    EXPECT_EQ(bounds[1].Upper(), 1);
+    EXPECT_EQ(block.Array()->Elements<Variant>()[2].Type(), c.kind);
+    EXPECT_EQ(series->GetElementVariant(block, 3), Error::SeriesSubscript);
+    EXPECT_EQ(block.Type(), VarType::Empty);
+    block = Variant(1.0);
+    EXPECT_EQ(series->ExportRaw(block, 1), Error::NeedsElement);
+    EXPECT_EQ(block.Type(), VarType::Empty);
+  }
+}
+
 TEST_F(SeriesAssignment, RawAndVariantExchangeRoundTrip) {
   for (nubo::TypeCode code : kNumberCodes) {
     SCOPED_TRACE(code);

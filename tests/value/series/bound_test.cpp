@@ -139,6 +139,29 @@ TEST_F(BoundSeries, TextsReadAsMissingAndMoveWithTheirRows) {
   EXPECT_EQ(column.TryApply(OpCode::Assign, 1), Error::WriteRefused);
 }
 
+TEST_F(BoundSeries, RawTransfersStartAtTheLowerBoundAndStopAtItsEnd) {
+  SetColumn("S_A", {-9, -9, 1, 2, 3});
+  Data("S_A").SetRows({2, 5});
+  const Value column = Bind("S_A");
+  const double in[] = {7, 8, 9, 10};
+  EXPECT_EQ(column->TransferRaw(0, const_cast<double*>(in), 2, false), Error::None);
+  EXPECT_EQ(column->TransferRaw(0, nullptr, 2, false), Error::None);
+  double out[] = {0, 0, 0, -1};
+  EXPECT_EQ(column->TransferRaw(0, out, 4, true), Error::None);
+  EXPECT_THAT(out, ElementsAre(7, 8, 3, -1));
+  EXPECT_THAT(All(column), ElementsAre(7, 8, 3));
+  EXPECT_EQ(Data("S_A").Rows().first, 2);
+
+  // A masked row is neither written nor lent out.
+  Data("S_A").SetMasked(3, true);
+  const double again[] = {4, 5, 6};
+  EXPECT_EQ(column->TransferRaw(0, const_cast<double*>(again), 3, false), Error::None);
+  EXPECT_EQ(column->TransferRaw(0, out, 3, true), Error::None);
+  Data("S_A").SetMasked(3, false);
+  EXPECT_THAT(All(column), ElementsAre(4, 8, 6));
+  EXPECT_THAT(out, ElementsAre(4, M, 6, -1));
+}
+
 // The core's own cells leave and come back as arrays and raw bytes; cells with texts go by element.
 TEST_F(BoundSeries, ExchangesRawAndVariantsInEveryLayout) {
   struct Case {

@@ -243,6 +243,17 @@ TEST_F(SeriesTest, TuplesAndComplexNumbersHaveRawButNoVariantForm) {
     platform::Variant out(1.0);
     EXPECT_EQ(series->GetElementVariant(out, 1), Error::Failed);
     EXPECT_TRUE(out.Is(platform::VarType::Empty));
+    const Value array = Create(type::kVariant);
+    platform::Variant* content = nullptr;
+    ASSERT_EQ(array->GetVariantPtr(content, {}), Error::None);
+    *content = platform::Variant(1.0);
+    try {
+      series.CallInto(&*array, "ToSafeArray", {1});
+      ADD_FAILURE() << "no array holds these elements";
+    } catch (const core::ValueError& error) {
+      EXPECT_EQ(error.Code(), Error::ArrayAccess);
+    }
+    EXPECT_TRUE(content->Is(platform::VarType::Empty));
     EXPECT_EQ(series->GetElementVariant(out, {}), Error::Failed);
     ASSERT_NE(out.Array(), nullptr);
     EXPECT_EQ(out.Array()->Bounds()[0].count, 3);
