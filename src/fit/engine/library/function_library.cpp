@@ -198,10 +198,12 @@ bool FunctionLibrary::RegisterSavedFunction(const FitFuncDef& definition, std::s
          });
 }
 
+// A category that is there already keeps its folder.
 bool FunctionLibrary::AddCategory(std::string_view name) const {
   if (!CheckCategoryName(host_, name)) return false;
-  return ChangeSettings(
-      [&](IniFile& ini) { ini.SetValue(kCategories, name, kFunctionFolderName); });
+  return ChangeSettings([&](IniFile& ini) {
+    if (!ini.Value(kCategories, name)) ini.SetValue(kCategories, name, kFunctionFolderName);
+  });
 }
 
 bool FunctionLibrary::DeleteCategory(std::string_view name) const {
