@@ -136,6 +136,17 @@ TEST_F(Library, AsksAndTellsThroughItsOwnInterface) {
   EXPECT_NE(fs::status("user/zave.ini").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
+TEST_F(Library, RenamingACategoryThatIsNotLoadedLeavesTheLoadedOneCurrent) {
+  library.SetCurrent(library.FindFitFuncByName("Gauss"));
+  ASSERT_TRUE(library.RenameCategory("Two", "Deux"));
+  library.SaveDefaultFunction();
+  EXPECT_EQ(library.funcGroup, "One");
+  EXPECT_EQ(Setting("Deux", "Default Function"), "f");
+  EXPECT_EQ(Setting("One", "Default Function"), "Gauss");
+  ASSERT_TRUE(library.RenameCategory("one", "Uno"));
+  EXPECT_EQ(library.funcGroup, "Uno");
+}
+
 TEST_F(Library, NewFunctionsGetAFreeNameOrTheTemplate) {
   test::WriteFile("user/FitFunc/user1.fdf", "taken");
   library.AddFitFuncToTable(library.NewFitFuncDef());

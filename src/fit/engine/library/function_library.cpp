@@ -228,7 +228,8 @@ bool FunctionLibrary::RenameCategory(std::string_view oldName, std::string_view 
     ini.RenameKey(kCategories, oldName, newName);
     ini.RenameSection(oldName, newName);
   });
-  if (renamed) funcGroup = newName;
+  // Another category's new name must not take the place of the one that is loaded.
+  if (renamed && EqualsNoCase(oldName, funcGroup)) funcGroup = newName;
   return renamed;
 }
 
