@@ -25,10 +25,10 @@ enum class Page : std::int32_t {
 
 class FitterUi : public LibraryUi {
  public:
-  // The index of the button pressed. None stands for Cancel, which is not among `buttons`.
-  virtual std::optional<int> Ask(const std::string& question,
-                                 std::initializer_list<std::string_view> buttons) = 0;
-  virtual void Inform(const std::string& message) = 0;
+  // The windows answer these themselves.
+  std::optional<int> Ask(const std::string& question,
+                         std::initializer_list<std::string_view> buttons) override = 0;
+  void Inform(const std::string& message) override = 0;
 
   // The fitter's window. Pages are named by their first four letters; false if none was opened.
   virtual bool OpenFitterPage(FitObject& fit, std::string_view name) = 0;

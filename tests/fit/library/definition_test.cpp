@@ -2,7 +2,9 @@
 #include "fit/engine/library/definition_file.h"
 #include "fit/engine/library/library_folders.h"
 #include "fit/engine/library/lists.h"
+#include "fit/engine/library/previews.h"
 #include "library_fixture.h"
+#include "platform/byte_reader.h"
 #include "platform/library.h"
 
 namespace kavolt::fit {
@@ -93,6 +95,67 @@ TEST(Definition, HasItsNamesChecked) {
         << section;
   }
   EXPECT_EQ(BuildDefaultFormulaText(DefaultFitFuncDef("f")), "Example: y = exp(-P1*x);");
+}
+
+// A placeable metafile of 300 x 150 units at 1440 an inch, which creates the fonts named.
+std::string Metafile(std::initializer_list<std::string_view> fonts) {
+  std::string bytes;
+  const auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+  };
+  for (auto [value, size] : {std::pair{0x9AC6CDD7u, 4},
+                             {0, 2},
+                             {0, 2},
+                             {0, 2},
+                             {300, 2},
+                             {150, 2},
+                             {1440, 2},
+                             {0, 4},
+                             {0, 2}}) {
+    put(value, size);
+  }
+  for (auto [value, size] :
+       {std::pair{1u, 2}, {9, 2}, {0x300, 2}, {0, 4}, {1, 2}, {0, 4}, {0, 2}}) {
+    put(value, size);
+  }
+  for (std::string_view font : fonts) {
+    std::string face(font);
+    face.resize(32, '\0');
+    put((6 + 18 + face.size()) / 2, 4);
+    put(0x02FB, 2);
+    bytes += std::string(18, '\0') + face;
+  }
+  put(3, 4);
+  put(0, 2);
+  return bytes;
+}
+
+TEST(Definition, PreviewsAreFoundAndTheirFontsChecked) {
+  test::Session session;
+  const HostLink host = session.core.Host();
+  FitFuncDef definition = DefaultFitFuncDef((std::filesystem::current_path() / "F").string());
+  test::WriteFile("F.wmf", Metafile({"Arial", "fences"}));
+  FitFuncDefCheckPreviews(host, definition, kMtExtraFont);
+  EXPECT_FALSE(definition.hasPicture || definition.hasCurve);
+  FitFuncDefCheckPreviews(host, definition, kFencesFont);
+  EXPECT_TRUE(definition.hasPicture);
+
+  test::WriteFile("F.cuv", Metafile({}));
+  const auto size = LoadPreviewFile(host, "F", kCurveExtension);
+  ASSERT_TRUE(size);
+  EXPECT_THAT((std::vector{size->width, size->height, size->unitsPerInch}),
+              ElementsAre(300, 150, 1440));
+  FitFuncDefCheckPreviews(host, definition, 0);
+  EXPECT_TRUE(definition.hasCurve);
+
+  // A record that claims more than the file holds spoils the picture, and nothing else.
+  std::string damaged = Metafile({"Arial"});
+  damaged[40] = '\x7F';
+  test::WriteFile("F.wmf", damaged);
+  EXPECT_THROW(PreviewFontNames(damaged), platform::MalformedData);
+  FitFuncDefCheckPreviews(host, definition, kMtExtraFont | kFencesFont);
+  EXPECT_FALSE(definition.hasPicture);
+  EXPECT_TRUE(definition.hasCurve);
 }
 
 TEST(Lists, KeepBracketsWhole) {

@@ -115,6 +115,38 @@ TEST_F(Library, AddingFilesAsksOnceAndRenamesWhatClashes) {
   EXPECT_EQ(Setting("Two", "F"), "F");
 }
 
+// The fitter's windows answer the library's questions, not the process's messenger.
+TEST_F(Library, AsksAndTellsThroughItsOwnInterface) {
+  struct Answers : LibraryUi {
+    std::optional<int> Ask(const std::string& question,
+                           std::initializer_list<std::string_view>) override {
+      heard.push_back(question);
+      return 0;  // Yes
+    }
+    void Inform(const std::string& message) override { heard.push_back(message); }
+    std::vector<std::string> heard;
+  } ui;
+  FunctionLibrary own(core.Host(), ui);
+  CNLStdio io(own);
+  EXPECT_FALSE(io.ValidateFunctionName(*library.FindFitFuncByName("F"), "9lives"));
+  fs::permissions("user/zave.ini", fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_TRUE(io.AddFunctionFiles("One"));
+  EXPECT_THAT(ui.heard, ElementsAre(HasSubstr("not a valid"), HasSubstr("read-only")));
+  EXPECT_THAT(shown, testing::IsEmpty());
+  EXPECT_NE(fs::status("user/zave.ini").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(Library, RenamingACategoryThatIsNotLoadedLeavesTheLoadedOneCurrent) {
+  library.SetCurrent(library.FindFitFuncByName("Gauss"));
+  ASSERT_TRUE(library.RenameCategory("Two", "Deux"));
+  library.SaveDefaultFunction();
+  EXPECT_EQ(library.funcGroup, "One");
+  EXPECT_EQ(Setting("Deux", "Default Function"), "f");
+  EXPECT_EQ(Setting("One", "Default Function"), "Gauss");
+  ASSERT_TRUE(library.RenameCategory("one", "Uno"));
+  EXPECT_EQ(library.funcGroup, "Uno");
+}
+
 TEST_F(Library, NewFunctionsGetAFreeNameOrTheTemplate) {
   test::WriteFile("user/FitFunc/user1.fdf", "taken");
   library.AddFitFuncToTable(library.NewFitFuncDef());

@@ -160,6 +160,8 @@ TEST_F(UserFunction, CategoriesAreRenamedInPlaceAndWhole) {
   test::WriteFile("user/zave.ini", settings("mine"));
   Run("zave.renamecategory(mine, MINE)");
   EXPECT_EQ(test::ReadFile("user/zave.ini"), settings("MINE"));
+  Run("zave.addcategory(mine)");  // is there already, and keeps its folder
+  EXPECT_EQ(test::ReadFile("user/zave.ini"), settings("MINE"));
   for (const char* refused : {"renamecategory(MINE, z)", "renamecategory(None, B)",
                               "deletecategory(Category)", "addcategory(a=b)"}) {
     EXPECT_NE(ErrorOf(fmt::format("zave.{}", refused)), "");

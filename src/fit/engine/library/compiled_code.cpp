@@ -5,7 +5,6 @@
 #include "fit/engine/library/function_library.h"
 #include "fit/engine/library/lists.h"
 #include "fit/engine/strings.h"
-#include "platform/messages.h"
 
 namespace kavolt::fit {
 namespace {
@@ -199,7 +198,7 @@ bool CNLCompileManager::CompileChecked(const FitFuncDef& definition, CodeKind ki
   if (!code.IsOpenInEditor()) return code.Build(definition);
   const StringId message = kind == CodeKind::Function ? StringId::FunctionOpenInEditor
                                                       : StringId::InitializationOpenInEditor;
-  platform::ShowMessage(FormatFromStringId(message, {definition.name}));
+  library_.Ui().Inform(FormatFromStringId(message, {definition.name}));
   return false;
 }
 

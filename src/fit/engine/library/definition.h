@@ -107,6 +107,8 @@ struct FitFuncDef {
   // Not stored in the file.
   bool isModified = false;
   bool isNew = false;
+  bool hasPicture = false;  // an equation picture that can be shown
+  bool hasCurve = false;    // a sample curve
   LibraryBinding binding;
 
   // Replaces a text and marks the definition as modified. False if the text is the same.

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "fit/engine/library/lists.h"
-#include "platform/messages.h"
 
 namespace kavolt::fit {
 namespace {
@@ -62,16 +61,15 @@ bool FixCompileOptionForForm(const HostLink& host, FitFuncDef& definition) {
   return true;
 }
 
-bool CanCompileForm(Keyword form) {
+bool CanCompileForm(LibraryUi& ui, Keyword form) {
   if (form != Keyword::Expression) return true;
-  platform::ShowMessage(LoadLocalizedString(StringId::FormCannotBeCompiled));
+  ui.Inform(std::string(LoadLocalizedString(StringId::FormCannotBeCompiled)));
   return false;
 }
 
-bool CheckIndepVarCount(std::string_view list) {
+bool CheckIndepVarCount(LibraryUi& ui, std::string_view list) {
   if (CountListNames(list) <= kMaxVariables) return true;
-  platform::ShowMessage(
-      FormatFromStringId(StringId::TooManyIndependents, {std::to_string(kMaxVariables)}));
+  ui.Inform(FormatFromStringId(StringId::TooManyIndependents, {std::to_string(kMaxVariables)}));
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "fit/engine/library/definition.h"
 #include "fit/engine/library/host_services.h"
+#include "fit/engine/library/library_ui.h"
 #include "fit/engine/strings.h"
 
 namespace kavolt::fit {
@@ -31,8 +32,8 @@ StringId MessageFor(NameFault fault);
 bool FixCompileOptionForForm(const HostLink& host, FitFuncDef& definition);
 
 // For an edit in progress. Both show a message when they answer false.
-bool CanCompileForm(Keyword form);
-bool CheckIndepVarCount(std::string_view list);
+bool CanCompileForm(LibraryUi& ui, Keyword form);
+bool CheckIndepVarCount(LibraryUi& ui, std::string_view list);
 
 // An example formula in the definition's form and with its names.
 std::string BuildDefaultFormulaText(const FitFuncDef& definition);

@@ -9,7 +9,6 @@
 #include "fit/engine/library/library_folders.h"
 #include "platform/files.h"
 #include "platform/integers.h"
-#include "platform/messages.h"
 
 namespace kavolt::fit {
 namespace {
@@ -23,10 +22,9 @@ bool IsValidName(std::string_view name) {
 }
 
 // None for Cancel.
-std::optional<bool> AskYesNo(std::string_view question) {
-  const std::string_view answers[] = {LoadLocalizedString(StringId::Yes),
-                                      LoadLocalizedString(StringId::No)};
-  const auto answer = platform::AskUser(question, answers);
+std::optional<bool> AskYesNo(LibraryUi& ui, const std::string& question) {
+  const auto answer =
+      ui.Ask(question, {LoadLocalizedString(StringId::Yes), LoadLocalizedString(StringId::No)});
   if (!answer) return std::nullopt;
   return *answer == 0;
 }
@@ -59,7 +57,7 @@ std::optional<std::string> CNLStdio::CheckFunctionName(std::string_view name,
 
 bool CNLStdio::ValidateFunctionName(const FitFuncDef& definition, std::string_view name) const {
   const auto problem = CheckFunctionName(name, {.ownName = definition.name});
-  if (problem) platform::ShowMessage(*problem);
+  if (problem) library_.Ui().Inform(*problem);
   return !problem;
 }
 
@@ -152,7 +150,8 @@ bool CNLStdio::CheckIniWritable() const {
   std::error_code error;
   const fs::perms permissions = fs::status(path, error).permissions();
   if (error || (permissions & fs::perms::owner_write) != fs::perms::none) return true;
-  if (AskYesNo(FormatFromStringId(StringId::MakeWritable, {path.native()})) != true) return false;
+  if (AskYesNo(library_.Ui(), FormatFromStringId(StringId::MakeWritable, {path.native()})) != true)
+    return false;
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
   return !error || Fail(host_, fmt::format("cannot change {}: {}", path.string(), error.message()));
 }
@@ -170,7 +169,8 @@ bool CNLStdio::AddFunctionFiles(std::string_view category) {
   for (const Path& path : library_.Ui().ChooseFilesToAdd()) {
     const bool isInPlace = LiesInDefaultFolder(path);
     if (!isInPlace && !wantsCopies) {
-      wantsCopies = AskYesNo(LoadLocalizedString(StringId::CopyToDefaultFolder));
+      wantsCopies =
+          AskYesNo(library_.Ui(), std::string(LoadLocalizedString(StringId::CopyToDefaultFolder)));
       if (!wantsCopies) return false;
     }
     if (!ImportFunctionFile(category, path, !isInPlace && *wantsCopies)) return false;

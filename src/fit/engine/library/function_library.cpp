@@ -198,10 +198,12 @@ bool FunctionLibrary::RegisterSavedFunction(const FitFuncDef& definition, std::s
          });
 }
 
+// A category that is there already keeps its folder.
 bool FunctionLibrary::AddCategory(std::string_view name) const {
   if (!CheckCategoryName(host_, name)) return false;
-  return ChangeSettings(
-      [&](IniFile& ini) { ini.SetValue(kCategories, name, kFunctionFolderName); });
+  return ChangeSettings([&](IniFile& ini) {
+    if (!ini.Value(kCategories, name)) ini.SetValue(kCategories, name, kFunctionFolderName);
+  });
 }
 
 bool FunctionLibrary::DeleteCategory(std::string_view name) const {
@@ -226,7 +228,8 @@ bool FunctionLibrary::RenameCategory(std::string_view oldName, std::string_view 
     ini.RenameKey(kCategories, oldName, newName);
     ini.RenameSection(oldName, newName);
   });
-  if (renamed) funcGroup = newName;
+  // Another category's new name must not take the place of the one that is loaded.
+  if (renamed && EqualsNoCase(oldName, funcGroup)) funcGroup = newName;
   return renamed;
 }
 

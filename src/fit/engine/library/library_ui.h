@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/messages.h"
 
 namespace kavolt::fit {
 
@@ -16,6 +19,13 @@ enum class CodeKind { Function, Initialization, OnParamChange };
 class LibraryUi {
  public:
   virtual ~LibraryUi() = default;
+
+  // The index of the button pressed. None stands for Cancel, which is not among `buttons`.
+  virtual std::optional<int> Ask(const std::string& question,
+                                 std::initializer_list<std::string_view> buttons) {
+    return platform::AskUser(question, buttons);
+  }
+  virtual void Inform(const std::string& message) { platform::ShowMessage(message); }
 
   // `problem` says why the present name will not do.
   virtual std::optional<std::string> RunRenameDialog(std::string_view /*name*/,
