@@ -63,7 +63,8 @@ void StoreSeries(const Element& node, std::string_view name, CScriptNuboObject& 
   Require(array != nullptr, Error::OperatorNotSupported);
   Element child = node.FindChild(name);
   if (!child) child = storage::AddChild(node, name, storage::kNoNodeId);
-  Require(child && storage::WriteBytes(child, array->Bytes()) &&
+  // The bytes would take the place of the child's own children.
+  Require(child && !child.HasChildElement() && storage::WriteBytes(child, array->Bytes()) &&
               storage::SetIntAttribute(child, storage::kDataTypeIdAttribute, value.GetTypeCode()),
           Error::OperatorNotSupported);
 }

@@ -260,10 +260,14 @@ bool Element::AppendChild(const Element& child) const {
 }
 
 // Copies are made apart and then moved, since the original may contain the place they go to.
-Element Element::AppendCopy(const Element& other, bool deep) const {
+Element Element::Import(const Element& other, bool deep) const {
   if (!IsValid() || !other) return {};
-  const Element copy = At(AppendCopyTo(document_->PrepareHolder(), other.Node(), deep));
-  return AppendChild(copy) ? copy : Element();
+  return At(AppendCopyTo(document_->PrepareHolder(), other.Node(), deep));
+}
+
+Element Element::AppendCopy(const Element& other, bool deep) const {
+  const Element copy = Import(other, deep);
+  return copy && AppendChild(copy) ? copy : Element();
 }
 
 Element Element::ReplaceByCopy(const Element& other, bool deep) const {

@@ -88,6 +88,14 @@ TEST_F(Assignment, AStructureBecomesOneChildPerMember) {
   EXPECT_EQ(number.Read<std::int32_t>(), 0);
 }
 
+TEST_F(Assignment, AStructureNeverOverwritesAChildThatHasChildren) {
+  const Value d = Doubles({1});
+  core::StructureObject structure({{"a", &*d}});
+  const Value tree = TreeOf("<a><x>1</x></a>");
+  EXPECT_EQ(tree.TryApply(OpCode::Assign, structure), Error::OperatorNotSupported);
+  EXPECT_EQ(Xml(tree), "<KavoltStorage><a><x>1</x></a></KavoltStorage>");
+}
+
 // The tree of the core's own kind that the exchange copies from or into.
 class ExchangeValue final : public nubo::CScriptNuboObject {
  public:

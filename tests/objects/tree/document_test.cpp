@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "objects/tree/nodes.h"
 #include "support/sandbox.h"
 #include "tree_fixture.h"
 
@@ -157,6 +158,33 @@ TEST_F(Document, AClearedTreeIsEmptyAgain) {
   reset.Call("Reset");
   EXPECT_EQ(Xml(reset), kEmptyTree);
   EXPECT_EQ(Create(kTreeNode).Display(), "TreeNode[Invalid]");
+}
+
+TEST_F(Document, ACloneOfTheDocumentStandsApart) {
+  const Value tree = Create(kTree, {7});
+  Fetch(tree, "AddTextNode", {"1", "a", 2});
+  ASSERT_EQ(tree->GetTypeCode(), kTree);
+  auto& source = static_cast<tree::KCTreeBase&>(*tree);
+  const std::string before = Xml(tree);
+
+  const Value deep = Create(kTreeNode);
+  ASSERT_TRUE(source.CloneDocument(static_cast<nubo::KCXmlWrapperBase*>(&*deep), true));
+  EXPECT_EQ(Xml(deep), before);
+  // The clone is the root of a document of its own.
+  EXPECT_EQ(Fetch(deep, "Parent").Call("IsValid"), 0);
+  Fetch(deep, "AddTextNode", {"2", "b", -1});
+  EXPECT_EQ(Xml(tree), before);
+
+  const Value shallow = Create(kTreeNode);
+  ASSERT_TRUE(source.CloneDocument(static_cast<nubo::KCXmlWrapperBase*>(&*shallow), false));
+  EXPECT_EQ(Xml(shallow), "<KavoltStorage atp=\"7\"></KavoltStorage>");
+
+  // A tree that let go of its document makes itself a new one first.
+  ASSERT_EQ(tree.Call("Save", {"tagged.xml"}), 1);
+  ASSERT_EQ(tree.Call("Load", {"tagged.xml", 8}), 0);
+  ASSERT_EQ(tree.Call("IsValid"), 0);
+  EXPECT_TRUE(source.CloneDocument(nullptr, true));
+  EXPECT_EQ(Xml(tree), kEmptyTree);
 }
 
 }  // namespace

@@ -110,6 +110,19 @@ TEST_F(Members, RemovedAndClonedNodesStayUsable) {
   EXPECT_EQ(Xml(tree), "<KavoltStorage><a><b>1</b><c>2</c></a><a></a></KavoltStorage>");
 }
 
+TEST_F(Members, TheXmlOfARemovedOrClonedNodeCanBeReplaced) {
+  const Value tree = TreeOf("<a><b>1</b></a>");
+  const Value a = Fetch(tree, "GetNode", {"a"});
+  const Value clone = Fetch(a, "Clone", {1});
+  clone.Set("XML", "<z>2</z>");
+  EXPECT_EQ(Xml(clone), "<z>2</z>");
+  ASSERT_EQ(a.Call("Remove"), 1);
+  a.Set("XML", "<y/>");
+  EXPECT_EQ(tree.Call("AddNode", {a, 1}), 1);
+  EXPECT_EQ(tree.Call("AddNode", {clone, 1}), 1);
+  EXPECT_EQ(Xml(tree), "<KavoltStorage><y></y><z>2</z></KavoltStorage>");
+}
+
 TEST_F(Members, CombineMergesByNodeId) {
   const Value tree = TreeOf("<p NodeID=\"1\"/><q NodeID=\"2\"><x NodeID=\"5\"/></q>");
   const Value other = TreeOf("<q NodeID=\"2\"><y NodeID=\"6\">y</y></q><r NodeID=\"3\"/>");
