@@ -156,6 +156,41 @@ TEST_F(Members, TypedArraysTakeOnlyTheirKind) {
             Error::OperatorNotSupported);
 }
 
+TEST_F(Members, EachTypedArrayStoresItsElementsBytes) {
+  const Value d = Fetch(TreeOf("<d/>"), "AddNode", {"d", -1});
+  const struct {
+    const char* property;
+    nubo::TypeCode written, read;  // the unsigned twin reads what the signed type wrote
+    const char* base64;
+  } cases[] = {
+      {"fVals", type::kFloat, type::kFloat, "AACAPwAAAEAAAEBA"},
+      {"nVals", type::kInt, type::kUInt, "AQAAAAIAAAADAAAA"},
+      {"sVals", type::kUShort, type::kShort, "AQACAAMA"},
+      {"bVals", type::kChar, type::kByte, "AQID"},
+  };
+  for (const auto& c : cases) {
+    const Value written = Create(type::kLocalSeries | c.written, {3});
+    for (int i = 0; i < 3; ++i) written[i].Write(i + 1);
+    d.Set(c.property, written);
+    EXPECT_THAT(Xml(d), testing::HasSubstr(std::string(">") + c.base64 + "<")) << c.property;
+    const Value read = Create(type::kLocalSeries | c.read);
+    ASSERT_EQ(d.TryInvoke(MemberKind::Getter, c.property, {}, &*read), Error::None) << c.property;
+    EXPECT_THAT(Elements(read, read->GetDisplayCount()), ElementsAre(1, 2, 3)) << c.property;
+  }
+
+  const Value texts = Create(type::kStringArray);
+  ASSERT_EQ(texts->SetFromTextList({"one", "", "three"}), Error::None);
+  d.Set("strVals", texts);
+  EXPECT_THAT(Xml(d), testing::HasSubstr(">b25lAAB0aHJlZQAA<"));
+  const Value back = Create(type::kStringArray);
+  ASSERT_EQ(d.TryInvoke(MemberKind::Getter, "strVals", {}, &*back), Error::None);
+  std::vector<std::string> read;
+  for (std::string text; back->GetItemText(text, static_cast<std::int32_t>(read.size()));) {
+    read.push_back(text);
+  }
+  EXPECT_THAT(read, ElementsAre("one", "", "three"));
+}
+
 TEST_F(Members, AnInvalidNodeAnswersNotAllocated) {
   const Value node = Create(kTreeNode);
   for (const char* method : {"GetNode", "AddNode", "AddTextNode", "CreateNode", "GetNodeCount",
