@@ -69,6 +69,13 @@ void StoreSeries(const Element& node, std::string_view name, CScriptNuboObject& 
           Error::OperatorNotSupported);
 }
 
+// A nested structure leaves only its mark, an empty child, which a second import finds again.
+void StoreNestedStructure(const Element& node, std::string_view name) {
+  const Element existing = node.FindChild(name);
+  if (existing && storage::NodeId(existing) == kStructureNodeId) return;
+  Require(storage::AddChild(node, name, kStructureNodeId).IsValid(), Error::OperatorNotSupported);
+}
+
 void StoreMember(const Element& node, const StructMember& member) {
   CScriptNuboObject& value = *member.value;
   switch (const MemberClass kind = ClassOf(value.GetTypeCode())) {
@@ -77,9 +84,7 @@ void StoreMember(const Element& node, const StructMember& member) {
     case MemberClass::Text:
       return StoreLeaf(node, member.name, LeafText(value, kind));
     case MemberClass::Structure:
-      Require(storage::AddChild(node, member.name, kStructureNodeId).IsValid(),
-              Error::OperatorNotSupported);
-      return;
+      return StoreNestedStructure(node, member.name);
     case MemberClass::Series:
       return StoreSeries(node, member.name, value);
     case MemberClass::Other:

@@ -88,6 +88,15 @@ TEST_F(Assignment, AStructureBecomesOneChildPerMember) {
   EXPECT_EQ(number.Read<std::int32_t>(), 0);
 }
 
+TEST_F(Assignment, ANestedStructureIsMarkedOnce) {
+  core::StructureObject inner({});
+  core::StructureObject outer({{"in", &inner}});
+  const Value node = Fetch(Create(kTree), "AddNode", {"n", -1});
+  node.Assign(outer);
+  node.Assign(outer);
+  EXPECT_EQ(Xml(node), "<n NodeID=\"37\"><in NodeID=\"37\"></in></n>");
+}
+
 TEST_F(Assignment, AStructureNeverOverwritesAChildThatHasChildren) {
   const Value d = Doubles({1});
   core::StructureObject structure({{"a", &*d}});
