@@ -74,7 +74,7 @@ class KCNode : public KCNodeBase {
 };
 
 // "Tree" to scripts: it holds a document of its own with a root element, as far as it can.
-class KCTreeBase : public KCNode {
+class KCTreeBase final : public KCNode {
  public:
   KCTreeBase() : KCNode(TreeTypeId::Tree) { CreateEmpty(0); }
 
@@ -91,9 +91,8 @@ class KCTreeBase : public KCNode {
   bool GetDisplayString(std::string& text, std::int32_t index) const override;
   bool RemoveElement() override { return false; }  // the root stays
 
-  // `target` comes to hold a copy of the root in a document of its own. Without a target it
-  // answers whether the tree holds a document.
-  virtual bool CloneDocument(KCXmlWrapperBase* target, bool deep);
+  // Without a target it answers whether the tree holds a document.
+  bool CloneDocument(KCXmlWrapperBase* target, bool deep) override;
 
   Error LoadMethod(CCallFrame& frame);
   Error CreateEmptyMethod(CCallFrame& frame);

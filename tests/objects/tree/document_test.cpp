@@ -3,7 +3,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "objects/tree/nodes.h"
+#include "framework/nubo/storage/xml_wrapper.h"
 #include "support/sandbox.h"
 #include "tree_fixture.h"
 
@@ -163,12 +163,11 @@ TEST_F(Document, AClearedTreeIsEmptyAgain) {
 TEST_F(Document, ACloneOfTheDocumentStandsApart) {
   const Value tree = Create(kTree, {7});
   Fetch(tree, "AddTextNode", {"1", "a", 2});
-  ASSERT_EQ(tree->GetTypeCode(), kTree);
-  auto& source = static_cast<tree::KCTreeBase&>(*tree);
+  auto& source = dynamic_cast<nubo::KCXmlWrapperBase&>(*tree);
   const std::string before = Xml(tree);
 
   const Value deep = Create(kTreeNode);
-  ASSERT_TRUE(source.CloneDocument(static_cast<nubo::KCXmlWrapperBase*>(&*deep), true));
+  ASSERT_TRUE(source.CloneDocument(&dynamic_cast<nubo::KCXmlWrapperBase&>(*deep), true));
   EXPECT_EQ(Xml(deep), before);
   // The clone is the root of a document of its own.
   EXPECT_EQ(Fetch(deep, "Parent").Call("IsValid"), 0);
@@ -176,7 +175,7 @@ TEST_F(Document, ACloneOfTheDocumentStandsApart) {
   EXPECT_EQ(Xml(tree), before);
 
   const Value shallow = Create(kTreeNode);
-  ASSERT_TRUE(source.CloneDocument(static_cast<nubo::KCXmlWrapperBase*>(&*shallow), false));
+  ASSERT_TRUE(source.CloneDocument(&dynamic_cast<nubo::KCXmlWrapperBase&>(*shallow), false));
   EXPECT_EQ(Xml(shallow), "<KavoltStorage atp=\"7\"></KavoltStorage>");
 
   // A tree that let go of its document makes itself a new one first.
@@ -185,6 +184,8 @@ TEST_F(Document, ACloneOfTheDocumentStandsApart) {
   ASSERT_EQ(tree.Call("IsValid"), 0);
   EXPECT_TRUE(source.CloneDocument(nullptr, true));
   EXPECT_EQ(Xml(tree), kEmptyTree);
+  // Only a tree has a document of its own to clone.
+  EXPECT_FALSE(dynamic_cast<nubo::KCXmlWrapperBase&>(*deep).CloneDocument(nullptr, true));
 }
 
 }  // namespace
