@@ -158,16 +158,16 @@ bool RemoveMarkedChain(const Element& element) {
   if (!IsMarked(element, false)) return true;
   Element top = element;
   // A marked ancestor that holds anything besides the chain (another child, a text, an attribute
-  // besides the marker) stays, or its content would go too.
+  // besides the marker) stays, or its content would go too; so does the root of the document.
   const auto holdsOnlyTheChain = [](const Element& parent) {
-    return IsMarked(parent, false) && parent.GetChildCount() == 1 && parent.Text().empty() &&
-           parent.GetAttributeCount() < 2;
+    return !parent.IsRoot() && IsMarked(parent, false) && parent.GetChildCount() == 1 &&
+           parent.Text().empty() && parent.GetAttributeCount() < 2;
   };
   for (Element parent = top.GetParent(); parent && holdsOnlyTheChain(parent);
        parent = parent.GetParent()) {
     top = parent;
   }
-  return top.Remove();
+  return !top.IsRoot() && top.Remove();
 }
 
 bool ClearMarkerChain(const Element& element) {
