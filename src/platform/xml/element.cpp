@@ -280,8 +280,9 @@ Element Element::ReplaceByCopy(const Element& other, bool deep) const {
   return copy;
 }
 
+// The root stays: a document without one could not be saved.
 bool Element::Remove() const {
-  if (!IsRoot() && !GetParent()) return false;
+  if (!GetParent()) return false;
   document_->Detach(Node());
   return true;
 }

@@ -97,6 +97,16 @@ TEST_F(Members, ChildrenAreRemovedByPositionNameNodeOrPrefix) {
   EXPECT_EQ(tree.Call("Remove"), 0);  // the root stays
 }
 
+TEST_F(Members, ANodeThatSharesTheRootCannotRemoveIt) {
+  const Value tree = TreeOf("<a>1</a>");
+  const Value root = Create(kTreeNode);
+  root.Assign(tree);
+  EXPECT_EQ(root.Call("Remove"), 0);
+  EXPECT_EQ(tree.Call("Save", {"kept.xml"}), 1);
+  EXPECT_EQ(Create(kTree, {"kept.xml", 0}).Get<std::string>("XML"),
+            "<KavoltStorage><a>1</a></KavoltStorage>");
+}
+
 TEST_F(Members, RemovedAndClonedNodesStayUsable) {
   const Value tree = TreeOf("<a><b>1</b></a>");
   const Value a = Fetch(tree, "GetNode", {"a"});

@@ -167,7 +167,7 @@ bool RemoveMarkedChain(const Element& element) {
        parent = parent.GetParent()) {
     top = parent;
   }
-  return !top.IsRoot() && top.Remove();
+  return top.Remove();
 }
 
 bool ClearMarkerChain(const Element& element) {
