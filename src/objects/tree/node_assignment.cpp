@@ -112,7 +112,7 @@ void LoadMember(const Element& node, const StructMember& member) {
       stored = value.SetInt(coreutil::LeadingInteger(text));
       break;
     case MemberClass::Real:
-      stored = value.SetDouble(coreutil::LeadingNumber(text));
+      stored = value.SetDouble(storage::NumberFromText(text));
       break;
     case MemberClass::Text:
       stored = value.SetText(text);

@@ -28,6 +28,17 @@ TEST_F(Members, LeavesReadAndWriteTheirTexts) {
   EXPECT_EQ(Xml(a), "<a>flat</a>");
 }
 
+TEST_F(Members, AMissingValueStaysMissing) {
+  const Value n = Fetch(TreeOf("<n/>"), "GetNode", {"n"});
+  n.Set("dVal", kMissingValue);
+  EXPECT_EQ(Xml(n), "<n>--</n>");
+  EXPECT_EQ(n.Get<double>("dVal"), kMissingValue);
+  EXPECT_EQ(n.Call("SetAttribute", {"w", kMissingValue}), 1);
+  const Value number = Create(type::kDouble);
+  EXPECT_EQ(n.Call("GetAttribute", {"w", number}), 1);
+  EXPECT_EQ(number.Read<double>(), kMissingValue);
+}
+
 TEST_F(Members, AttributesHaveTheirDefaults) {
   const Value tree = TreeOf("<a Show=\"7\"/><b/>");
   const Value a = Fetch(tree, "GetNode", {"a"});
