@@ -73,6 +73,30 @@ pugi::xml_node AppendCopyTo(pugi::xml_node parent, pugi::xml_node element, bool 
   return copy;
 }
 
+// The declaration of the data types' namespace that the element takes from an ancestor, if any.
+pugi::xml_attribute InheritedDeclaration(pugi::xml_node element) {
+  if (element.attribute(kDataTypeNamespaceAttribute)) return {};
+  for (auto above = element.parent(); above; above = above.parent()) {
+    if (const pugi::xml_attribute found = above.attribute(kDataTypeNamespaceAttribute))
+      return found;
+  }
+  return {};
+}
+
+// Whether the element or one below it has an attribute in the data types' namespace.
+bool UsesDataTypes(pugi::xml_node element) {
+  constexpr std::string_view kPrefix = "dt:";
+  bool uses = false;
+  const auto check = [&](pugi::xml_node node, int /*level*/) {
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      uses = uses || std::string_view(attribute.name()).starts_with(kPrefix);
+    }
+  };
+  check(element, 0);
+  ForEachDescendant(element, check);
+  return uses;
+}
+
 void ReplaceContent(const Element& element, pugi::xml_node node, const std::string& text) {
   element.RemoveAllChildren();
   if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(text.c_str());
@@ -146,6 +170,14 @@ std::string_view Element::GetTagName() const { return Node().name(); }
 std::string Element::GetXmlText() const {
   std::string text;
   Document::Print(Node(), text);
+  // Printed on its own, the element declares the namespace that an ancestor declared for it, so
+  // that the text stays readable elsewhere.
+  const pugi::xml_attribute inherited = InheritedDeclaration(Node());
+  if (inherited && UsesDataTypes(Node())) {
+    const std::string declaration =
+        std::string(" ") + kDataTypeNamespaceAttribute + "=\"" + inherited.value() + '"';
+    text.insert(1 + GetTagName().size(), declaration);
+  }
   return text;
 }
 

@@ -82,6 +82,23 @@ TEST_F(Document, WrappedBase64IsRead) {
   EXPECT_THAT(ElementsOf(series), ElementsAre(1, 2, 3));
 }
 
+TEST_F(Document, AnElementsXmlDeclaresTheDataTypesThatItUses) {
+  WriteFile("outer.xml",
+            "<KavoltStorage xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
+            "<d dt:dt=\"bin.base64\">AAAAAAAA8D8=</d><t>x</t></KavoltStorage>");
+  const Value tree = Create(kTree, {"outer.xml", 0});
+  const std::string d = Xml(Fetch(tree, "GetNode", {"d"}));
+  EXPECT_EQ(d,
+            "<d xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">"
+            "AAAAAAAA8D8=</d>");
+  EXPECT_EQ(Xml(Fetch(tree, "GetNode", {"t"})), "<t>x</t>");
+
+  const Value other = TreeOf("<x/>");
+  Fetch(other, "GetNode", {"x"}).Set("XML", d);
+  ASSERT_EQ(other.Call("Save", {"moved.xml"}), 1);
+  EXPECT_EQ(RunCommand("xmllint --noout moved.xml 2>&1").status, 0);
+}
+
 TEST_F(Document, TheDocumentTagIsCheckedOnLoading) {
   const Value tagged = Create(kTree, {7});
   EXPECT_EQ(Xml(tagged), "<KavoltStorage atp=\"7\"></KavoltStorage>");
