@@ -73,14 +73,13 @@ pugi::xml_node AppendCopyTo(pugi::xml_node parent, pugi::xml_node element, bool 
   return copy;
 }
 
-// The declaration of the data types' namespace that the element takes from an ancestor, if any.
-pugi::xml_attribute InheritedDeclaration(pugi::xml_node element) {
-  if (element.attribute(kDataTypeNamespaceAttribute)) return {};
+// Whether the element takes the declaration of the data types' namespace from an ancestor.
+bool InheritsDeclaration(pugi::xml_node element) {
+  if (element.attribute(kDataTypeNamespaceAttribute)) return false;
   for (auto above = element.parent(); above; above = above.parent()) {
-    if (const pugi::xml_attribute found = above.attribute(kDataTypeNamespaceAttribute))
-      return found;
+    if (above.attribute(kDataTypeNamespaceAttribute)) return true;
   }
-  return {};
+  return false;
 }
 
 // Whether the element or one below it has an attribute in the data types' namespace.
@@ -172,10 +171,9 @@ std::string Element::GetXmlText() const {
   Document::Print(Node(), text);
   // Printed on its own, the element declares the namespace that an ancestor declared for it, so
   // that the text stays readable elsewhere.
-  const pugi::xml_attribute inherited = InheritedDeclaration(Node());
-  if (inherited && UsesDataTypes(Node())) {
+  if (InheritsDeclaration(Node()) && UsesDataTypes(Node())) {
     const std::string declaration =
-        std::string(" ") + kDataTypeNamespaceAttribute + "=\"" + inherited.value() + '"';
+        std::string(" ") + kDataTypeNamespaceAttribute + "=\"" + kDataTypeNamespace + '"';
     text.insert(1 + GetTagName().size(), declaration);
   }
   return text;
