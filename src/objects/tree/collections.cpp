@@ -47,6 +47,7 @@ void KCCollectionOfNodes::Refresh() {
     selection_.push_back(std::move(child.element));
   }
   upToDate_ = true;
+  selectedAt_ = parent_.Revision();
 }
 
 Error KCCollectionOfNodes::Hand(CScriptNuboObject& target, const Element& element) const {
@@ -85,7 +86,7 @@ Error KCCollectionOfNodes::Item(CCallFrame& frame) {
   switch (frame.GetArgType(0)) {
     case type::kInt: {
       const std::int32_t index = frame.GetArgInt(0);
-      if (!upToDate_) Refresh();
+      if (!IsUpToDate()) Refresh();
       if (index < 0 || static_cast<std::size_t>(index) >= selection_.size()) {
         return Error::OutOfRange;
       }

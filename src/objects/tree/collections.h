@@ -30,12 +30,15 @@ class KCCollectionOfNodes : public KCCollectionBase {
 
  private:
   void Refresh();
+  bool IsUpToDate() const { return upToDate_ && parent_.Revision() == selectedAt_; }
   Error Hand(CScriptNuboObject& target, const Element& element) const;
 
   Element parent_;
   std::vector<Element> selection_;
   std::string prefix_;
   bool upToDate_ = false;
+  // The document's revision at the last selection: a child added or removed since makes it stale.
+  std::uint64_t selectedAt_ = 0;
 };
 
 }  // namespace kavolt::tree

@@ -63,9 +63,17 @@ void StoreSeries(const Element& node, std::string_view name, CScriptNuboObject& 
   Require(array != nullptr, Error::OperatorNotSupported);
   Element child = node.FindChild(name);
   if (!child) child = storage::AddChild(node, name, storage::kNoNodeId);
-  Require(child && storage::WriteBytes(child, array->Bytes()) &&
+  // The bytes would take the place of the child's own children.
+  Require(child && !child.HasChildElement() && storage::WriteBytes(child, array->Bytes()) &&
               storage::SetIntAttribute(child, storage::kDataTypeIdAttribute, value.GetTypeCode()),
           Error::OperatorNotSupported);
+}
+
+// A nested structure leaves only its mark, an empty child, which a second import finds again.
+void StoreNestedStructure(const Element& node, std::string_view name) {
+  const Element existing = node.FindChild(name);
+  if (existing && storage::NodeId(existing) == kStructureNodeId) return;
+  Require(storage::AddChild(node, name, kStructureNodeId).IsValid(), Error::OperatorNotSupported);
 }
 
 void StoreMember(const Element& node, const StructMember& member) {
@@ -76,9 +84,7 @@ void StoreMember(const Element& node, const StructMember& member) {
     case MemberClass::Text:
       return StoreLeaf(node, member.name, LeafText(value, kind));
     case MemberClass::Structure:
-      Require(storage::AddChild(node, member.name, kStructureNodeId).IsValid(),
-              Error::OperatorNotSupported);
-      return;
+      return StoreNestedStructure(node, member.name);
     case MemberClass::Series:
       return StoreSeries(node, member.name, value);
     case MemberClass::Other:
@@ -106,7 +112,7 @@ void LoadMember(const Element& node, const StructMember& member) {
       stored = value.SetInt(coreutil::LeadingInteger(text));
       break;
     case MemberClass::Real:
-      stored = value.SetDouble(coreutil::LeadingNumber(text));
+      stored = value.SetDouble(storage::NumberFromText(text));
       break;
     case MemberClass::Text:
       stored = value.SetText(text);

@@ -91,8 +91,8 @@ class KCTreeBase final : public KCNode {
   bool GetDisplayString(std::string& text, std::int32_t index) const override;
   bool RemoveElement() override { return false; }  // the root stays
 
-  // `target` comes to hold a copy of the root in a document of its own.
-  bool CloneDocument(KCXmlWrapperBase* target, bool deep);
+  // Without a target it answers whether the tree holds a document.
+  bool CloneDocument(KCXmlWrapperBase* target, bool deep) override;
 
   Error LoadMethod(CCallFrame& frame);
   Error CreateEmptyMethod(CCallFrame& frame);

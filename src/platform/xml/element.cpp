@@ -73,6 +73,29 @@ pugi::xml_node AppendCopyTo(pugi::xml_node parent, pugi::xml_node element, bool 
   return copy;
 }
 
+// Whether the element takes the declaration of the data types' namespace from an ancestor.
+bool InheritsDeclaration(pugi::xml_node element) {
+  if (element.attribute(kDataTypeNamespaceAttribute)) return false;
+  for (auto above = element.parent(); above; above = above.parent()) {
+    if (above.attribute(kDataTypeNamespaceAttribute)) return true;
+  }
+  return false;
+}
+
+// Whether the element or one below it has an attribute in the data types' namespace.
+bool UsesDataTypes(pugi::xml_node element) {
+  constexpr std::string_view kPrefix = "dt:";
+  bool uses = false;
+  const auto check = [&](pugi::xml_node node, int /*level*/) {
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      uses = uses || std::string_view(attribute.name()).starts_with(kPrefix);
+    }
+  };
+  check(element, 0);
+  ForEachDescendant(element, check);
+  return uses;
+}
+
 void ReplaceContent(const Element& element, pugi::xml_node node, const std::string& text) {
   element.RemoveAllChildren();
   if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(text.c_str());
@@ -146,6 +169,13 @@ std::string_view Element::GetTagName() const { return Node().name(); }
 std::string Element::GetXmlText() const {
   std::string text;
   Document::Print(Node(), text);
+  // Printed on its own, the element declares the namespace that an ancestor declared for it, so
+  // that the text stays readable elsewhere.
+  if (InheritsDeclaration(Node()) && UsesDataTypes(Node())) {
+    const std::string declaration =
+        std::string(" ") + kDataTypeNamespaceAttribute + "=\"" + kDataTypeNamespace + '"';
+    text.insert(1 + GetTagName().size(), declaration);
+  }
   return text;
 }
 
@@ -260,10 +290,14 @@ bool Element::AppendChild(const Element& child) const {
 }
 
 // Copies are made apart and then moved, since the original may contain the place they go to.
-Element Element::AppendCopy(const Element& other, bool deep) const {
+Element Element::Import(const Element& other, bool deep) const {
   if (!IsValid() || !other) return {};
-  const Element copy = At(AppendCopyTo(document_->PrepareHolder(), other.Node(), deep));
-  return AppendChild(copy) ? copy : Element();
+  return At(AppendCopyTo(document_->PrepareHolder(), other.Node(), deep));
+}
+
+Element Element::AppendCopy(const Element& other, bool deep) const {
+  const Element copy = Import(other, deep);
+  return copy && AppendChild(copy) ? copy : Element();
 }
 
 Element Element::ReplaceByCopy(const Element& other, bool deep) const {
@@ -276,8 +310,9 @@ Element Element::ReplaceByCopy(const Element& other, bool deep) const {
   return copy;
 }
 
+// The root stays: a document without one could not be saved.
 bool Element::Remove() const {
-  if (!IsRoot() && !GetParent()) return false;
+  if (!GetParent()) return false;
   document_->Detach(Node());
   return true;
 }

@@ -84,9 +84,10 @@ class Element {
   int GetChildCount() const;
   std::vector<Element> Children() const;
 
-  // These give an element of this document that has no parent.
+  // These give an element of this document that has no parent. Import copies one of any document.
   Element CreateElement(std::string_view name) const;
   Element Clone(bool deep) const;
+  Element Import(const Element& other, bool deep) const;
 
   // Moves an element of the same document here.
   bool AppendChild(const Element& child) const;

@@ -54,6 +54,16 @@ TEST(ElementTree, AChainOfPlaceholdersGoesUpToWhatHoldsAValue) {
   EXPECT_TRUE(storage::RemoveMarkedChain(b));
   EXPECT_EQ(kept.GetXmlText(), "<r><a TNIFfdfsmvgeksfdf=\"1\"><v>7</v></a></r>");
 
+  // So does one that carries an attribute of its own.
+  const Element flagged = Parse("<r><a TNIFfdfsmvgeksfdf='1' Show='0'/></r>");
+  EXPECT_TRUE(storage::RemoveMarkedChain(storage::WalkPath(flagged, path, true, false, true)));
+  EXPECT_EQ(flagged.GetXmlText(), "<r><a TNIFfdfsmvgeksfdf=\"1\" Show=\"0\"></a></r>");
+  // And the root of the document, whatever a stored file has marked.
+  const Element marked = Parse("<r TNIFfdfsmvgeksfdf='1'/>");
+  EXPECT_TRUE(storage::RemoveMarkedChain(storage::WalkPath(marked, path, true, false, true)));
+  EXPECT_TRUE(marked.IsRoot());
+  EXPECT_EQ(marked.GetXmlText(), "<r TNIFfdfsmvgeksfdf=\"1\"></r>");
+
   const Element stored = storage::WalkPath(root, path, true, false, true);
   ASSERT_EQ(storage::WriteInt(stored, 5), Error::None);
   EXPECT_TRUE(storage::ClearMarkerChain(stored));

@@ -88,6 +88,23 @@ TEST_F(Assignment, AStructureBecomesOneChildPerMember) {
   EXPECT_EQ(number.Read<std::int32_t>(), 0);
 }
 
+TEST_F(Assignment, ANestedStructureIsMarkedOnce) {
+  core::StructureObject inner({});
+  core::StructureObject outer({{"in", &inner}});
+  const Value node = Fetch(Create(kTree), "AddNode", {"n", -1});
+  node.Assign(outer);
+  node.Assign(outer);
+  EXPECT_EQ(Xml(node), "<n NodeID=\"37\"><in NodeID=\"37\"></in></n>");
+}
+
+TEST_F(Assignment, AStructureNeverOverwritesAChildThatHasChildren) {
+  const Value d = Doubles({1});
+  core::StructureObject structure({{"a", &*d}});
+  const Value tree = TreeOf("<a><x>1</x></a>");
+  EXPECT_EQ(tree.TryApply(OpCode::Assign, structure), Error::OperatorNotSupported);
+  EXPECT_EQ(Xml(tree), "<KavoltStorage><a><x>1</x></a></KavoltStorage>");
+}
+
 // The tree of the core's own kind that the exchange copies from or into.
 class ExchangeValue final : public nubo::CScriptNuboObject {
  public:

@@ -37,6 +37,17 @@ TEST_F(Collections, ChildrenFollowTheirParent) {
   EXPECT_EQ(Create(kChildren).TryCall("Count"), Error::NoBlock);
 }
 
+TEST_F(Collections, AnIndexNeverGivesAChildThatWasRemoved) {
+  const Value tree = TreeOf("<a/><b/>");
+  const Value children = Create(kChildren);
+  ASSERT_EQ(tree.TryInvoke(nubo::MemberKind::Getter, "Children", {}, &*children), Error::None);
+  ASSERT_EQ(children.Call("Count"), 2);
+  EXPECT_EQ(tree.Call("RemoveChild", {0}), 1);
+  EXPECT_EQ(Fetch(children, "Item", {0}).Get<std::string>("tagName"), "b");
+  EXPECT_EQ(children.TryInvoke(nubo::MemberKind::Method, "Item", {1}, &*Create(kTreeNode)),
+            Error::OutOfRange);
+}
+
 TEST_F(Collections, APrefixSelectsNumberedChildrenInOrder) {
   const Value tree = TreeOf("<item10/><Item2/><item/><itemX/><item3/>");
   const Value numbered = Create(CodeOf(TreeTypeId::PrefixCollection), {tree, "item"});

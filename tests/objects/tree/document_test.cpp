@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "framework/nubo/storage/xml_wrapper.h"
 #include "support/sandbox.h"
 #include "tree_fixture.h"
 
@@ -81,6 +82,23 @@ TEST_F(Document, WrappedBase64IsRead) {
   EXPECT_THAT(ElementsOf(series), ElementsAre(1, 2, 3));
 }
 
+TEST_F(Document, AnElementsXmlDeclaresTheDataTypesThatItUses) {
+  WriteFile("outer.xml",
+            "<KavoltStorage xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
+            "<d dt:dt=\"bin.base64\">AAAAAAAA8D8=</d><t>x</t></KavoltStorage>");
+  const Value tree = Create(kTree, {"outer.xml", 0});
+  const std::string d = Xml(Fetch(tree, "GetNode", {"d"}));
+  EXPECT_EQ(d,
+            "<d xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">"
+            "AAAAAAAA8D8=</d>");
+  EXPECT_EQ(Xml(Fetch(tree, "GetNode", {"t"})), "<t>x</t>");
+
+  const Value other = TreeOf("<x/>");
+  Fetch(other, "GetNode", {"x"}).Set("XML", d);
+  ASSERT_EQ(other.Call("Save", {"moved.xml"}), 1);
+  EXPECT_EQ(RunCommand("xmllint --noout moved.xml 2>&1").status, 0);
+}
+
 TEST_F(Document, TheDocumentTagIsCheckedOnLoading) {
   const Value tagged = Create(kTree, {7});
   EXPECT_EQ(Xml(tagged), "<KavoltStorage atp=\"7\"></KavoltStorage>");
@@ -157,6 +175,34 @@ TEST_F(Document, AClearedTreeIsEmptyAgain) {
   reset.Call("Reset");
   EXPECT_EQ(Xml(reset), kEmptyTree);
   EXPECT_EQ(Create(kTreeNode).Display(), "TreeNode[Invalid]");
+}
+
+TEST_F(Document, ACloneOfTheDocumentStandsApart) {
+  const Value tree = Create(kTree, {7});
+  Fetch(tree, "AddTextNode", {"1", "a", 2});
+  auto& source = dynamic_cast<nubo::KCXmlWrapperBase&>(*tree);
+  const std::string before = Xml(tree);
+
+  const Value deep = Create(kTreeNode);
+  ASSERT_TRUE(source.CloneDocument(&dynamic_cast<nubo::KCXmlWrapperBase&>(*deep), true));
+  EXPECT_EQ(Xml(deep), before);
+  // The clone is the root of a document of its own.
+  EXPECT_EQ(Fetch(deep, "Parent").Call("IsValid"), 0);
+  Fetch(deep, "AddTextNode", {"2", "b", -1});
+  EXPECT_EQ(Xml(tree), before);
+
+  const Value shallow = Create(kTreeNode);
+  ASSERT_TRUE(source.CloneDocument(&dynamic_cast<nubo::KCXmlWrapperBase&>(*shallow), false));
+  EXPECT_EQ(Xml(shallow), "<KavoltStorage atp=\"7\"></KavoltStorage>");
+
+  // A tree that let go of its document makes itself a new one first.
+  ASSERT_EQ(tree.Call("Save", {"tagged.xml"}), 1);
+  ASSERT_EQ(tree.Call("Load", {"tagged.xml", 8}), 0);
+  ASSERT_EQ(tree.Call("IsValid"), 0);
+  EXPECT_TRUE(source.CloneDocument(nullptr, true));
+  EXPECT_EQ(Xml(tree), kEmptyTree);
+  // Only a tree has a document of its own to clone.
+  EXPECT_FALSE(dynamic_cast<nubo::KCXmlWrapperBase&>(*deep).CloneDocument(nullptr, true));
 }
 
 }  // namespace

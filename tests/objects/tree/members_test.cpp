@@ -28,6 +28,17 @@ TEST_F(Members, LeavesReadAndWriteTheirTexts) {
   EXPECT_EQ(Xml(a), "<a>flat</a>");
 }
 
+TEST_F(Members, AMissingValueStaysMissing) {
+  const Value n = Fetch(TreeOf("<n/>"), "GetNode", {"n"});
+  n.Set("dVal", kMissingValue);
+  EXPECT_EQ(Xml(n), "<n>--</n>");
+  EXPECT_EQ(n.Get<double>("dVal"), kMissingValue);
+  EXPECT_EQ(n.Call("SetAttribute", {"w", kMissingValue}), 1);
+  const Value number = Create(type::kDouble);
+  EXPECT_EQ(n.Call("GetAttribute", {"w", number}), 1);
+  EXPECT_EQ(number.Read<double>(), kMissingValue);
+}
+
 TEST_F(Members, AttributesHaveTheirDefaults) {
   const Value tree = TreeOf("<a Show=\"7\"/><b/>");
   const Value a = Fetch(tree, "GetNode", {"a"});
@@ -97,6 +108,16 @@ TEST_F(Members, ChildrenAreRemovedByPositionNameNodeOrPrefix) {
   EXPECT_EQ(tree.Call("Remove"), 0);  // the root stays
 }
 
+TEST_F(Members, ANodeThatSharesTheRootCannotRemoveIt) {
+  const Value tree = TreeOf("<a>1</a>");
+  const Value root = Create(kTreeNode);
+  root.Assign(tree);
+  EXPECT_EQ(root.Call("Remove"), 0);
+  EXPECT_EQ(tree.Call("Save", {"kept.xml"}), 1);
+  EXPECT_EQ(Create(kTree, {"kept.xml", 0}).Get<std::string>("XML"),
+            "<KavoltStorage><a>1</a></KavoltStorage>");
+}
+
 TEST_F(Members, RemovedAndClonedNodesStayUsable) {
   const Value tree = TreeOf("<a><b>1</b></a>");
   const Value a = Fetch(tree, "GetNode", {"a"});
@@ -108,6 +129,19 @@ TEST_F(Members, RemovedAndClonedNodesStayUsable) {
   EXPECT_EQ(tree.Call("AddNode", {a, 1}), 1);
   EXPECT_EQ(tree.Call("AddNode", {clone, 0}), 1);
   EXPECT_EQ(Xml(tree), "<KavoltStorage><a><b>1</b><c>2</c></a><a></a></KavoltStorage>");
+}
+
+TEST_F(Members, TheXmlOfARemovedOrClonedNodeCanBeReplaced) {
+  const Value tree = TreeOf("<a><b>1</b></a>");
+  const Value a = Fetch(tree, "GetNode", {"a"});
+  const Value clone = Fetch(a, "Clone", {1});
+  clone.Set("XML", "<z>2</z>");
+  EXPECT_EQ(Xml(clone), "<z>2</z>");
+  ASSERT_EQ(a.Call("Remove"), 1);
+  a.Set("XML", "<y/>");
+  EXPECT_EQ(tree.Call("AddNode", {a, 1}), 1);
+  EXPECT_EQ(tree.Call("AddNode", {clone, 1}), 1);
+  EXPECT_EQ(Xml(tree), "<KavoltStorage><y></y><z>2</z></KavoltStorage>");
 }
 
 TEST_F(Members, CombineMergesByNodeId) {
@@ -141,6 +175,41 @@ TEST_F(Members, TypedArraysTakeOnlyTheirKind) {
   d.Set("strVal", "plain");
   EXPECT_EQ(d.TryInvoke(MemberKind::Getter, "dVals", {}, &*Doubles({})),
             Error::OperatorNotSupported);
+}
+
+TEST_F(Members, EachTypedArrayStoresItsElementsBytes) {
+  const Value d = Fetch(TreeOf("<d/>"), "AddNode", {"d", -1});
+  const struct {
+    const char* property;
+    nubo::TypeCode written, read;  // the unsigned twin reads what the signed type wrote
+    const char* base64;
+  } cases[] = {
+      {"fVals", type::kFloat, type::kFloat, "AACAPwAAAEAAAEBA"},
+      {"nVals", type::kInt, type::kUInt, "AQAAAAIAAAADAAAA"},
+      {"sVals", type::kUShort, type::kShort, "AQACAAMA"},
+      {"bVals", type::kChar, type::kByte, "AQID"},
+  };
+  for (const auto& c : cases) {
+    const Value written = Create(type::kLocalSeries | c.written, {3});
+    for (int i = 0; i < 3; ++i) written[i].Write(i + 1);
+    d.Set(c.property, written);
+    EXPECT_THAT(Xml(d), testing::HasSubstr(std::string(">") + c.base64 + "<")) << c.property;
+    const Value read = Create(type::kLocalSeries | c.read);
+    ASSERT_EQ(d.TryInvoke(MemberKind::Getter, c.property, {}, &*read), Error::None) << c.property;
+    EXPECT_THAT(Elements(read, read->GetDisplayCount()), ElementsAre(1, 2, 3)) << c.property;
+  }
+
+  const Value texts = Create(type::kStringArray);
+  ASSERT_EQ(texts->SetFromTextList({"one", "", "three"}), Error::None);
+  d.Set("strVals", texts);
+  EXPECT_THAT(Xml(d), testing::HasSubstr(">b25lAAB0aHJlZQAA<"));
+  const Value back = Create(type::kStringArray);
+  ASSERT_EQ(d.TryInvoke(MemberKind::Getter, "strVals", {}, &*back), Error::None);
+  std::vector<std::string> read;
+  for (std::string text; back->GetItemText(text, static_cast<std::int32_t>(read.size()));) {
+    read.push_back(text);
+  }
+  EXPECT_THAT(read, ElementsAre("one", "", "three"));
 }
 
 TEST_F(Members, AnInvalidNodeAnswersNotAllocated) {

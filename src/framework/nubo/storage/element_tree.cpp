@@ -157,9 +157,13 @@ bool RemoveMarkedChain(const Element& element) {
   if (!element) return false;
   if (!IsMarked(element, false)) return true;
   Element top = element;
-  // A marked ancestor that holds anything besides the chain stays, or its content would go too.
-  for (Element parent = top.GetParent();
-       parent && IsMarked(parent, false) && parent.GetChildCount() == 1 && parent.Text().empty();
+  // A marked ancestor that holds anything besides the chain (another child, a text, an attribute
+  // besides the marker) stays, or its content would go too; so does the root of the document.
+  const auto holdsOnlyTheChain = [](const Element& parent) {
+    return !parent.IsRoot() && IsMarked(parent, false) && parent.GetChildCount() == 1 &&
+           parent.Text().empty() && parent.GetAttributeCount() < 2;
+  };
+  for (Element parent = top.GetParent(); parent && holdsOnlyTheChain(parent);
        parent = parent.GetParent()) {
     top = parent;
   }

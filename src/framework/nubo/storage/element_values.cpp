@@ -1,8 +1,10 @@
 #include "framework/nubo/storage/element_values.h"
 
+#include "abi/missing.h"
 #include "coreutil/number_text.h"
 #include "framework/nubo/storage/element_tree.h"
 #include "framework/nubo/storage/storage_names.h"
+#include "platform/text.h"
 #include "platform/variant.h"
 
 namespace kavolt::nubo::storage {
@@ -24,6 +26,7 @@ std::optional<std::int32_t> IntAttribute(const Element& element, const char* nam
 }
 
 std::optional<double> DoubleAttribute(const Element& element, const char* name) {
+  if (element.Attribute(name) == coreutil::kMissingText) return kMissingValue;
   return NumberAttribute<double>(element, name);
 }
 
@@ -70,6 +73,11 @@ Error WriteValueText(const Element& element, std::string_view text) {
   return element.SetText(text) ? Error::None : Error::Refused;
 }
 
+double NumberFromText(std::string_view text) {
+  return platform::Trim(text) == coreutil::kMissingText ? kMissingValue
+                                                        : coreutil::LeadingNumber(text);
+}
+
 Error ReadInt(const Element& element, std::int32_t& value) {
   if (IsMarked(element, true)) {
     value = -1;
@@ -88,7 +96,7 @@ Error WriteInt(const Element& element, std::int32_t value) {
 Error ReadDouble(const Element& element, double& value) {
   std::string text;
   const Error error = ReadValueText(element, text);
-  if (!Failed(error)) value = coreutil::LeadingNumber(text);
+  if (!Failed(error)) value = NumberFromText(text);
   return error;
 }
 

@@ -37,6 +37,10 @@ bool IsShown(const Element& element);
 Error ReadValueText(const Element& element, std::string& text);
 Error WriteValueText(const Element& element, std::string_view text);
 
+// A leaf's number: the text that a missing value is written as reads as that value again, any
+// other text as the number it starts with, or 0.
+double NumberFromText(std::string_view text);
+
 // An empty placeholder reads as -1.
 Error ReadInt(const Element& element, std::int32_t& value);
 Error WriteInt(const Element& element, std::int32_t value);

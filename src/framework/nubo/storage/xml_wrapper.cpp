@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <system_error>
 
+#include "coreutil/text_rules.h"
 #include "framework/nubo/storage/element_tree.h"
 #include "framework/nubo/storage/element_values.h"
 #include "framework/nubo/storage/storage_names.h"
@@ -22,8 +22,7 @@ constexpr std::size_t kDeclarationEnd = std::string_view(kDeclaration).size() - 
 
 bool FolderExists(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
-  std::error_code error;
-  return folder.empty() || std::filesystem::is_directory(folder, error);
+  return folder.empty() || coreutil::IsFolder(folder.string());
 }
 
 }  // namespace
@@ -71,7 +70,10 @@ bool KCXmlWrapperBase::SetXmlText(std::string_view text) {
   if (!IsValid()) return false;
   if (element_.IsRoot()) return Adopt(Element::Parse(NormalizeXmlText(text)));
   const Element parsed = Element::Parse(text);
-  return parsed && Adopt(element_.ReplaceByCopy(parsed, true));
+  if (!parsed) return false;
+  // An element that was removed or cloned has no place to be replaced in; it is simply renewed.
+  const bool attached = element_.GetParent().IsValid();
+  return Adopt(attached ? element_.ReplaceByCopy(parsed, true) : element_.Import(parsed, true));
 }
 
 Error KCXmlWrapperBase::ResolveValue(const ObjectRef& ref, ObjectRef& out) const {

@@ -46,6 +46,9 @@ class KCXmlWrapperBase : public KavoltCObject {
   // A copy of the element in the same document, not attached anywhere.
   virtual bool CopyElementTo(KCXmlWrapperBase& out, bool deep) const;
   virtual bool RemoveElement();
+  // `target` comes to hold a copy of the root in a document of its own. Only a tree owns a document
+  // to copy; every other wrapper answers false.
+  virtual bool CloneDocument(KCXmlWrapperBase* /*target*/, bool /*deep*/) { return false; }
 
   // The value interface.
   bool FormatText(std::string& text) const override { return GetXmlText(text); }
