@@ -104,6 +104,21 @@ TEST_F(PdfImages, EveryFilterKeepsATwoToneImage) {
   }
 }
 
+// Rows, or the end of a row, that the data leave out take the last colour of the table. Here the
+// bottom row is whole, the one above it has half its bytes, and the rest have none.
+TEST_F(PdfImages, ShortDataArePaddedInEveryFilter) {
+  AddDib({16, 20, 1, Pack({0x0F, 0, 0, 0, 0}, 1), {0x000000, 0xFF0000}}, {0, 0, 80, 100});
+  for (int mode = 0; mode <= 4; ++mode) {
+    ExpectPixels({{2, 97, kBlack},
+                  {32, 97, kRed},
+                  {62, 97, kBlack},
+                  {12, 92, kBlack},
+                  {62, 92, kRed},
+                  {12, 50, kRed}},
+                 "[Compression]\nMnImageCompression=" + std::to_string(mode));
+  }
+}
+
 TEST_F(PdfImages, TrueColourIsCompressedAndTranslated) {
   AddDib(Quarters(), {0, 0, 100, 100});
   const std::tuple<int, int, const char*, Color, int> cases[] = {

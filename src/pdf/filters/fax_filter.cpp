@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "pdf/filters/fax_codes.h"
@@ -12,16 +13,16 @@ namespace {
 
 // A row as the columns at which its colour changes. It starts white, so those at even positions
 // are changes to black. The end of the row closes the list often enough for any look ahead.
+// Each row refills the list of the row before the last, so that a tall image allocates nothing.
 using Changes = std::vector<int>;
 
-Changes ChangesOf(std::string_view row, int columns) {
-  Changes changes;
+void FindChanges(std::string_view row, int columns, Changes& changes) {
+  changes.clear();
   for (int x = 0; x < columns && !row.empty(); ++x) {
     const bool white = (row[x / 8] >> (7 - x % 8) & 1) != 0;
     if (white != (changes.size() % 2 == 0)) changes.push_back(x);
   }
   changes.insert(changes.end(), 3, columns);
-  return changes;
 }
 
 // Group 3 codes every few rows by themselves and the others against the row above; Group 4 codes
@@ -29,11 +30,9 @@ Changes ChangesOf(std::string_view row, int columns) {
 class CFaxFilter : public IFilter {
  public:
   CFaxFilter(int columns, int rows, bool group4)
-      : columns_(columns),
-        rows_(rows),
-        k_(rows <= 100 ? 1 : 3),
-        group4_(group4),
-        reference_(ChangesOf({}, columns)) {}
+      : columns_(columns), rows_(rows), k_(rows <= 100 ? 1 : 3), group4_(group4) {
+    FindChanges({}, columns, reference_);
+  }
 
   std::string_view GetName() const override { return "CCITTFaxDecode"; }
 
@@ -42,16 +41,16 @@ class CFaxFilter : public IFilter {
   }
 
   void Write(std::string_view row) override {
-    Changes changes = ChangesOf(row, columns_);
+    FindChanges(row, columns_, changes_);
     const bool byItself = !group4_ && rowsWritten_++ % (k_ + 1) == 0;
     if (!group4_) {
       while (bitCount_ != 4) Put("0");  // The end-of-line code ends with a byte.
       Put(fax::kEndOfLine);
       Put(byItself ? "1" : "0");
     }
-    byItself ? PutRuns(changes) : PutDifferences(changes);
-    reference_ = std::move(changes);
-    PassOn();
+    byItself ? PutRuns(changes_) : PutDifferences(changes_);
+    std::swap(reference_, changes_);
+    if (bytes_.size() >= kBufferSize) PassOn();
   }
 
   void End() override {
@@ -127,6 +126,7 @@ class CFaxFilter : public IFilter {
   bool group4_;
   int rowsWritten_ = 0;
   Changes reference_;
+  Changes changes_;
   unsigned bits_ = 0;
   int bitCount_ = 0;
   std::string bytes_;

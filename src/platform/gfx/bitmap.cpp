@@ -63,6 +63,17 @@ std::vector<std::uint8_t> Padded(Bytes bytes, std::uint64_t offset, std::size_t 
   return padded;
 }
 
+// The stored row itself when the data hold it whole, else a copy in `spare`, padded as above.
+// Reusing one buffer keeps a tall bitmap with short data from costing an allocation a row.
+Bytes RowAt(Bytes bytes, std::uint64_t offset, std::vector<std::uint8_t>& spare) {
+  if (offset <= bytes.size() && spare.size() <= bytes.size() - offset) {
+    return bytes.subspan(offset, spare.size());
+  }
+  std::ranges::fill(spare, kFiller);
+  if (offset < bytes.size()) std::ranges::copy(bytes.subspan(offset), spare.begin());
+  return spare;
+}
+
 std::vector<Color> ReadPalette(const StoredBitmap& stored, const InfoHeader& header) {
   const std::uint32_t limit = 1u << header.bitCount;
   std::vector<Color> palette(header.colorsUsed == 0 ? limit : std::min(header.colorsUsed, limit));
@@ -100,9 +111,10 @@ void DecodeRows(const StoredBitmap& stored, const InfoHeader& header, Bitmap& bi
   const auto masks = ReadMasks(stored, header);
   const int pixelBytes = header.bitCount / 8;
   auto out = bitmap.samples.begin();
+  std::vector<std::uint8_t> spare(header.GetStride());
   for (std::int32_t y = 0; y < bitmap.height; ++y) {
     const std::uint64_t storedRow = header.height < 0 ? bitmap.height - 1 - y : y;
-    const auto row = Padded(stored.bits, storedRow * header.GetStride(), header.GetStride());
+    const Bytes row = RowAt(stored.bits, storedRow * header.GetStride(), spare);
     if (header.IsIndexed()) {
       out = std::copy_n(row.begin(), bitmap.GetRowBytes(), out);
       continue;
