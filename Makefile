@@ -36,7 +36,7 @@ sanitize: packages-build packages-test
 # The pictures that the export is timed on, where they are at hand.
 METAFILES ?= $(wildcard ../shared/reference/emf/good)
 
-bench: packages-build packages-test
+bench: packages-build packages-test packages-compare
 	$(call build,release,kavolt-bench)
 	KAVOLT_BENCH_METAFILES=$(METAFILES) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
 
