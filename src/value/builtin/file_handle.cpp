@@ -10,8 +10,6 @@
 namespace kavolt::value {
 namespace {
 
-constexpr mode_t kNewFilePermissions = 0666;
-
 std::vector<const FileHandle*> claims;
 
 bool Tolerates(OpenMode holder, OpenMode other) {
@@ -47,7 +45,7 @@ FileCause LastSystemCause() {
 
 FileCause FileHandle::Open(const std::filesystem::path& path, OpenMode mode) {
   mode_ = mode;
-  descriptor_ = ::open(path.c_str(), OpenFlags(mode), kNewFilePermissions);
+  descriptor_ = ::open(path.c_str(), OpenFlags(mode), DEFFILEMODE);
   if (!IsOpen()) {
     const FileCause cause = LastSystemCause();
     return cause == FileCause::FileNotFound ? platform::CauseOfError(ENOENT, path) : cause;
