@@ -1,8 +1,8 @@
 #include "platform/file_cause.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
+
+#include "platform/files.h"
 
 namespace kavolt::platform {
 namespace {
@@ -45,11 +45,6 @@ constexpr ErrorCause kCauses[] = {
     {ENODATA, FileCause::EndOfFile},
 };
 
-bool Exists(const std::filesystem::path& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0;
-}
-
 }  // namespace
 
 FileCause CauseOfError(int error) {
@@ -60,7 +55,7 @@ FileCause CauseOfError(int error) {
 }
 
 FileCause CauseOfError(int error, const std::filesystem::path& path) {
-  const bool lacksFolder = path.has_parent_path() && !Exists(path.parent_path());
+  const bool lacksFolder = path.has_parent_path() && !GetFileSize(path.parent_path());
   return error == ENOENT && lacksFolder ? FileCause::BadPath : CauseOfError(error);
 }
 

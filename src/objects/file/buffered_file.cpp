@@ -164,12 +164,6 @@ void BufferedFile::Write(std::string_view bytes) {
   }
 }
 
-std::optional<std::int64_t> GetFileSize(const fs::path& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return status.st_size;
-}
-
 void RemoveFile(const fs::path& path) {
   if (unlink(path.c_str()) != 0) throw FileFault::Last("remove", path);
 }

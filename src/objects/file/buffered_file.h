@@ -96,9 +96,6 @@ class BufferedFile {
   std::uint64_t writesSeen_ = 0;
 };
 
-// None if the name denotes nothing.
-std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path);
-
 void RemoveFile(const std::filesystem::path& path);
 
 }  // namespace kavolt::file
