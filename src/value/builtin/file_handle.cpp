@@ -28,8 +28,9 @@ int OpenFlags(OpenMode mode) {
 
 }  // namespace
 
-// The methods check the direction before each transfer and take no locks, so a bad descriptor
-// here is a closed handle, a busy file is in use elsewhere and EAGAIN is a region that is locked.
+// The methods check the direction before each transfer and take no locks of their own, so here a
+// bad descriptor is a closed handle, a busy file is one in use elsewhere, and EAGAIN is a region
+// that another program has locked.
 FileCause LastSystemCause() {
   switch (errno) {
     case EBADF:
