@@ -35,6 +35,12 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return content;
 }
 
+std::optional<std::int64_t> GetFileSize(const fs::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status.st_size;
+}
+
 FileReplacement::FileReplacement(const fs::path& target) {
   std::error_code unresolved;
   target_ = fs::canonical(target, unresolved);

@@ -1,6 +1,7 @@
 // Whole-file input and output. Where an operation fails, errno tells why.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,9 @@ namespace kavolt::platform {
 std::filesystem::path PathFromText(std::string_view text);
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// None if the name denotes nothing. A folder has a size too.
+std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path);
 
 // Writes a file beside its target and renames it on Commit, so that the target is at every moment
 // either the old file or the whole new one. Links are followed and permissions kept. A target that

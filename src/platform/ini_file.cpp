@@ -118,12 +118,6 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
   body.insert(used == 0 ? 0 : body.find('\n', used) + 1, text);
 }
 
-void IniFile::SetBody(std::string_view section, std::string_view body) {
-  std::string text(body);
-  EndLine(text);
-  FindOrAdd(section).body = std::move(text);
-}
-
 bool IniFile::RemoveKey(std::string_view section, std::string_view key) {
   Section* found = Find(section);
   const auto line = found != nullptr ? FindLine(found->body, key) : std::nullopt;

@@ -32,9 +32,8 @@ class IniFile {
   // Everything between the section's heading and the next, line ends included.
   std::optional<std::string_view> Body(std::string_view section) const;
 
-  // These two create what is missing. Line breaks in a name, key or value become blanks.
+  // Creates what is missing. Line breaks in a name, key or value become blanks.
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
-  void SetBody(std::string_view section, std::string_view body);
 
   // False if there was nothing of that name.
   bool RemoveKey(std::string_view section, std::string_view key);

@@ -480,6 +480,10 @@ TEST_F(Files, FailuresAreDeliveredAndTheirCauseKept) {
   const Value missing = Create(type::kFile);
   EXPECT_EQ(missing.Call("Open", {"absent", 0}), 0);
   EXPECT_EQ(missing.Call("GetErrorCause"), 2);
+  EXPECT_EQ(missing.Call("Open", {"absent/file", 0}), 0);
+  EXPECT_EQ(missing.Call("GetErrorCause"), 3);
+  EXPECT_EQ(missing.Call("Open", {".", 0}), 0);
+  EXPECT_EQ(missing.Call("GetErrorCause"), 5);
   EXPECT_EQ(missing.TryCall("Read", {Create(type::kChar, {}, 4), 4}), Error::NotOpen);
   EXPECT_EQ(missing.Call("IsOpen"), 0);
   EXPECT_EQ(missing.Call("GetHandle"), 0);

@@ -16,60 +16,11 @@ namespace kavolt::file {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FileCause;
 
 constexpr std::size_t kBufferSize = 1 << 15;
 
-Cause CauseOf(int error, const fs::path& path) {
-  switch (error) {
-    case 0:
-      return Cause::None;
-    case ENOENT: {
-      const bool hasFolder = !path.has_parent_path() || GetFileSize(path.parent_path());
-      return hasFolder ? Cause::FileNotFound : Cause::BadPath;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return Cause::BadPath;
-    case EMFILE:
-    case ENFILE:
-      return Cause::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EBADF:  // The file is open, but not for this direction.
-      return Cause::AccessDenied;
-    case ESTALE:
-    case ENXIO:
-      return Cause::InvalidFile;
-    case EBUSY:
-      return Cause::RemoveCurrentDirectory;
-    case EMLINK:
-      return Cause::DirectoryFull;
-    case ESPIPE:
-    case EOVERFLOW:
-      return Cause::BadSeek;
-    case EIO:
-      return Cause::HardIo;
-    case EWOULDBLOCK:
-    case ETXTBSY:
-      return Cause::SharingViolation;
-    case ENOLCK:
-    case EDEADLK:
-      return Cause::LockViolation;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return Cause::DiskFull;
-    case ENODATA:
-      return Cause::EndOfFile;
-    default:
-      return Cause::Generic;
-  }
-}
-
-FileFault Fault(Cause cause, std::string_view action, const fs::path& path,
+FileFault Fault(FileCause cause, std::string_view action, const fs::path& path,
                 std::string_view reason) {
   return {cause, fmt::format("cannot {} {}: {}", action, path.string(), reason)};
 }
@@ -78,11 +29,11 @@ FileFault Fault(Cause cause, std::string_view action, const fs::path& path,
 std::optional<FileFault> Claim(int descriptor, const fs::path& path, OpenMode mode) {
   struct stat status {};
   if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    return Fault(Cause::AccessDenied, "open", path, "it is a folder");
+    return Fault(FileCause::AccessDenied, "open", path, "it is a folder");
   }
   // A file system without locks is no reason to refuse the file.
   if (mode != OpenMode::Read && flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    return Fault(Cause::SharingViolation, "open", path, "it is already open for writing");
+    return Fault(FileCause::SharingViolation, "open", path, "it is already open for writing");
   }
   return std::nullopt;
 }
@@ -92,7 +43,7 @@ std::optional<FileFault> Claim(int descriptor, const fs::path& path, OpenMode mo
 FileFault FileFault::Last(std::string_view action, const fs::path& path) {
   const int error = errno;
   const std::string reason = platform::LastSystemError();
-  return Fault(CauseOf(error, path), action, path, reason);
+  return Fault(platform::CauseOfError(error, path), action, path, reason);
 }
 
 BufferedFile::~BufferedFile() {
@@ -126,7 +77,7 @@ void BufferedFile::Close() {
 }
 
 void BufferedFile::RequireOpen(std::string_view action) const {
-  if (descriptor_ < 0) throw Fault(Cause::InvalidFile, action, path_, "it is closed");
+  if (descriptor_ < 0) throw Fault(FileCause::InvalidFile, action, path_, "it is closed");
 }
 
 std::int64_t BufferedFile::Length() const {
@@ -151,7 +102,7 @@ void BufferedFile::Skip(std::int64_t distance) { MoveTo(position_ + distance); }
 void BufferedFile::MoveTo(std::int64_t position) {
   RequireOpen("move in");
   if (position < 0 || position >= kFarthest) {
-    throw Fault(Cause::BadSeek, "move in", path_, "there is no such position");
+    throw Fault(FileCause::BadSeek, "move in", path_, "there is no such position");
   }
   position_ = position;
 }
@@ -159,7 +110,7 @@ void BufferedFile::MoveTo(std::int64_t position) {
 std::string_view BufferedFile::Refill() {
   RequireOpen("read");
   if (mode_ == OpenMode::Write) {
-    throw Fault(Cause::AccessDenied, "read", path_, "it is open for writing only");
+    throw Fault(FileCause::AccessDenied, "read", path_, "it is open for writing only");
   }
   buffered_ = 0;
   buffer_.resize(kBufferSize);
@@ -203,7 +154,7 @@ void BufferedFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     RequireOpen("write");
     if (mode_ == OpenMode::Read) {
-      throw Fault(Cause::AccessDenied, "write", path_, "it is open for reading only");
+      throw Fault(FileCause::AccessDenied, "write", path_, "it is open for reading only");
     }
     const ssize_t count =
         TEMP_FAILURE_RETRY(pwrite(descriptor_, bytes.data(), bytes.size(), position_));
@@ -211,12 +162,6 @@ void BufferedFile::Write(std::string_view bytes) {
     position_ += count;
     bytes.remove_prefix(count);
   }
-}
-
-std::optional<std::int64_t> GetFileSize(const fs::path& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return status.st_size;
 }
 
 void RemoveFile(const fs::path& path) {

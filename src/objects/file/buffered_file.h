@@ -10,35 +10,19 @@
 #include <string_view>
 #include <vector>
 
-namespace kavolt::file {
+#include "platform/file_cause.h"
 
-// Scripts see these numbers in SYSERR.
-enum class Cause : std::int32_t {
-  None = 0,
-  Generic = 1,
-  FileNotFound = 2,
-  BadPath = 3,
-  TooManyOpenFiles = 4,
-  AccessDenied = 5,
-  InvalidFile = 6,
-  RemoveCurrentDirectory = 7,
-  DirectoryFull = 8,
-  BadSeek = 9,
-  HardIo = 10,
-  SharingViolation = 11,
-  LockViolation = 12,
-  DiskFull = 13,
-  EndOfFile = 14,
-};
+namespace kavolt::file {
 
 class FileFault : public std::runtime_error {
  public:
-  FileFault(Cause why, const std::string& words) : std::runtime_error(words), cause(why) {}
+  FileFault(platform::FileCause why, const std::string& words)
+      : std::runtime_error(words), cause(why) {}
 
   // From errno. The words are "cannot <action> <path>: <the system's reason>".
   static FileFault Last(std::string_view action, const std::filesystem::path& path);
 
-  Cause cause;
+  platform::FileCause cause;  // scripts see it in SYSERR
 };
 
 enum class OpenMode : std::int32_t { Read = 0, Write = 1, ReadWrite = 2 };
@@ -111,9 +95,6 @@ class BufferedFile {
   std::size_t buffered_ = 0;
   std::uint64_t writesSeen_ = 0;
 };
-
-// None if the name denotes nothing.
-std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path);
 
 void RemoveFile(const std::filesystem::path& path);
 

@@ -89,7 +89,7 @@ inline constexpr Code kNotOpenCause{0, 9};
 inline constexpr Code kNoSuchFileCause{0, 2};
 
 // SYSERR for a fault of the file layer.
-constexpr Code CauseCode(Cause cause) {
+constexpr Code CauseCode(platform::FileCause cause) {
   constexpr std::int32_t kOld[] = {0, 0, 23, 0, 24, 13, 9, 0, 0, 0, 5, 36, 0, 28, 0};
   const auto number = static_cast<std::int32_t>(cause);
   return {number, kOld[number]};

@@ -21,7 +21,7 @@ std::filesystem::path NamedPath(const Call& call) {
 }
 
 std::int64_t SizeOfExisting(const std::filesystem::path& path) {
-  if (const auto size = GetFileSize(path)) return *size;
+  if (const auto size = platform::GetFileSize(path)) return *size;
   throw Failure(kNoSuchFile, "there is no file " + path.string(), kNoSuchFileCause);
 }
 
@@ -84,7 +84,7 @@ void SwitchMode(Call& call) {
   call.result = file.number;
 }
 
-void Exists(Call& call) { call.result = GetFileSize(NamedPath(call)).has_value(); }
+void Exists(Call& call) { call.result = platform::GetFileSize(NamedPath(call)).has_value(); }
 
 void Remove(Call& call) {
   const std::filesystem::path path = NamedPath(call);

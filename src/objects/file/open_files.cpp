@@ -13,7 +13,8 @@ void OpenOrCreate(BufferedFile& file, const std::filesystem::path& path, OpenMod
   try {
     return file.Open(path, mode);
   } catch (const FileFault& fault) {
-    if (fault.cause != Cause::FileNotFound) throw Failure::WithoutOldCause(kCannotOpen, fault);
+    if (fault.cause != platform::FileCause::FileNotFound)
+      throw Failure::WithoutOldCause(kCannotOpen, fault);
   }
   try {
     file.Open(path, mode, /*create=*/true);
@@ -57,7 +58,8 @@ std::int32_t OpenFiles::NextNumber() {
     lastNumber_ = lastNumber_ % FIO_File::kMaxNumber + 1;
     if (std::ranges::count(files_, lastNumber_, &FIO_File::number) == 0) return lastNumber_;
   }
-  throw Failure::WithoutOldCause(kCannotOpen, {Cause::TooManyOpenFiles, "too many files are open"});
+  throw Failure::WithoutOldCause(
+      kCannotOpen, {platform::FileCause::TooManyOpenFiles, "too many files are open"});
 }
 
 }  // namespace kavolt::file

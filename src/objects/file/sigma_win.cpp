@@ -18,6 +18,10 @@ namespace kavolt::file {
 namespace {
 
 constexpr std::string_view kSignature = "JSDataWorksheet";
+constexpr int kLeadingSignatureOffset = 16;
+constexpr int kSignatureOffset = 32;
+constexpr int kBaseOffsetAfterSignature = 50;
+constexpr int kBaseOffsetOtherwise = 80;
 constexpr int kLastColumnOffset = 44;
 
 struct ColumnRecord {
@@ -86,10 +90,12 @@ class SigmaWinImport {
     return text;
   }
 
-  // The three variants differ in where their signature stands.
+  // The three variants differ in where their signature stands: one whose worksheet begins the
+  // file, and two that keep the offset of their worksheet at one of two places.
   std::int64_t FindBase() {
-    if (TextAt(16) == kSignature) return 0;
-    return IntegerAt(TextAt(32) == kSignature ? 50 : 80, 4);
+    if (TextAt(kLeadingSignatureOffset) == kSignature) return 0;
+    const bool hasSignature = TextAt(kSignatureOffset) == kSignature;
+    return IntegerAt(hasSignature ? kBaseOffsetAfterSignature : kBaseOffsetOtherwise, 4);
   }
 
   // Answers the column's number.

@@ -127,6 +127,14 @@ void StatLR::StoreDeterminedLine(const Line& line) {
   stat_.adRsq.Store(sign * sign);
 }
 
+Real StatLR::ResidualSquares(const Points& points, const Sums& sums, const Line& line) {
+  Real squares = 0;
+  for (int i = 0; i < sums.count; ++i) {
+    squares += points.Weight(i) * Square(points.y[i] - line.At(points.x[i]));
+  }
+  return WithoutRounding(squares, sums.RawYY());
+}
+
 bool StatLR::StoreAnalysis(const Points& points, const Sums& sums, const Line& line) {
   const int degrees = sums.count - ParameterCount();
   stat_.SetDegrees(1, degrees, degrees + 1);
@@ -136,11 +144,7 @@ bool StatLR::StoreAnalysis(const Points& points, const Sums& sums, const Line& l
     return Fail(StatError::TooFewPoints, "the x values do not determine a slope");
   }
 
-  Real residualSquares = 0;
-  for (int i = 0; i < sums.count; ++i) {
-    residualSquares += points.Weight(i) * Square(points.y[i] - line.At(points.x[i]));
-  }
-  residualSquares = WithoutRounding(residualSquares, sums.RawYY());
+  const Real residualSquares = ResidualSquares(points, sums, line);
   const Real totalSquares = mode_ == Mode::ThroughOrigin ? sums.RawYY() : sums.yy;
   Real explained = totalSquares - residualSquares;
   if (mode_ != Mode::GivenSlope) explained = std::max<Real>(explained, 0);

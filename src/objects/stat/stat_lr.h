@@ -40,6 +40,7 @@ class StatLR : public Regression {
   Line Estimate(const Sums& sums) const;
   bool WriteResiduals(const Points& points, const Line& line) const;
   void StoreDeterminedLine(const Line& line);
+  static Real ResidualSquares(const Points& points, const Sums& sums, const Line& line);
   bool StoreAnalysis(const Points& points, const Sums& sums, const Line& line);
   void StorePerfectFit(const Line& line);
   void StoreErrors(const Sums& sums);

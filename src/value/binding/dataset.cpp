@@ -117,11 +117,6 @@ bool CDataset::CreateTemp(int rows, abi::CellKind kind) {
   return true;
 }
 
-bool CDataset::CreateNamed(int rows, std::string_view name) {
-  const std::string cut(name.substr(0, abi::kMaxDatasetName));
-  return AttachExisting(Host().Send<DatasetHandle>(Request::CreateDataset, rows, cut.c_str()));
-}
-
 bool CDataset::CopyTempOf(const CDataset& other) {
   if (handle_ != nullptr || other.handle_ == nullptr) return false;
   if (!AttachExisting(Host().Send<DatasetHandle>(Request::CreateTemporary, other.handle_))) {

@@ -54,7 +54,6 @@ class CDataset {
   bool AttachByPair(const char* worksheet, const char* column);
   bool AttachExisting(abi::DatasetHandle handle);
   bool CreateTemp(int rows = 0, abi::CellKind kind = abi::CellKind::Double);
-  bool CreateNamed(int rows, std::string_view name);
   bool CopyTempOf(const CDataset& other);
 
   virtual bool IsBound() const { return handle_ != nullptr; }

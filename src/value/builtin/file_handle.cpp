@@ -10,8 +10,6 @@
 namespace kavolt::value {
 namespace {
 
-constexpr mode_t kNewFilePermissions = 0666;
-
 std::vector<const FileHandle*> claims;
 
 bool Tolerates(OpenMode holder, OpenMode other) {
@@ -30,53 +28,28 @@ int OpenFlags(OpenMode mode) {
 
 }  // namespace
 
+// The methods check the direction before each transfer and take no locks of their own, so here a
+// bad descriptor is a closed handle, a busy file is one in use elsewhere, and EAGAIN is a region
+// that another program has locked.
 FileCause LastSystemCause() {
   switch (errno) {
-    case ENOENT:
-      return FileCause::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EXDEV:
-      return FileCause::BadPath;
-    case EMFILE:
-    case ENFILE:
-      return FileCause::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EEXIST:
-      return FileCause::AccessDenied;
     case EBADF:
       return FileCause::InvalidFile;
-    case ESPIPE:
-    case EINVAL:
-      return FileCause::BadSeek;
-    case EIO:
-      return FileCause::HardIo;
     case EBUSY:
-    case ETXTBSY:
       return FileCause::SharingViolation;
     case EAGAIN:
       return FileCause::LockViolation;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FileCause::DiskFull;
     default:
-      return FileCause::Generic;
+      return platform::CauseOfError(errno);
   }
 }
 
 FileCause FileHandle::Open(const std::filesystem::path& path, OpenMode mode) {
   mode_ = mode;
-  descriptor_ = ::open(path.c_str(), OpenFlags(mode), kNewFilePermissions);
+  descriptor_ = ::open(path.c_str(), OpenFlags(mode), DEFFILEMODE);
   if (!IsOpen()) {
     const FileCause cause = LastSystemCause();
-    const bool lacksFolder =
-        path.has_parent_path() && ::access(path.parent_path().c_str(), F_OK) != 0;
-    return cause == FileCause::FileNotFound && lacksFolder ? FileCause::BadPath : cause;
+    return cause == FileCause::FileNotFound ? platform::CauseOfError(ENOENT, path) : cause;
   }
   const FileCause cause = Claim(path);
   if (cause != FileCause::None) Close();

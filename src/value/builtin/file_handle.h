@@ -1,4 +1,4 @@
-// An open file, and the modes and causes that scripts know by number.
+// An open file, and the modes that scripts know by number.
 #pragma once
 
 #include <sys/types.h>
@@ -7,22 +7,11 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/file_cause.h"
+
 namespace kavolt::value {
 
-enum class FileCause : std::int32_t {
-  None = 0,
-  Generic = 1,
-  FileNotFound = 2,
-  BadPath = 3,
-  TooManyOpenFiles = 4,
-  AccessDenied = 5,
-  InvalidFile = 6,
-  BadSeek = 9,
-  HardIo = 10,
-  SharingViolation = 11,
-  LockViolation = 12,
-  DiskFull = 13,
-};
+using platform::FileCause;
 
 // The cause for the current errno.
 FileCause LastSystemCause();
