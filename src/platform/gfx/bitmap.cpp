@@ -1,7 +1,9 @@
 #include "platform/gfx/bitmap.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 
 namespace kavolt::gfx {
 namespace {
@@ -55,11 +57,18 @@ bool IsKnownFormat(const InfoHeader& header) {
   return false;
 }
 
+// Fills `padded` from `bytes` at `offset`, and with the filler past their end.
+void CopyPadded(Bytes bytes, std::uint64_t offset, std::span<std::uint8_t> padded) {
+  const std::size_t count =
+      offset < bytes.size() ? std::min(padded.size(), bytes.size() - offset) : 0;
+  const auto end =
+      count == 0 ? padded.begin() : std::copy_n(bytes.begin() + offset, count, padded.begin());
+  std::fill(end, padded.end(), kFiller);
+}
+
 std::vector<std::uint8_t> Padded(Bytes bytes, std::uint64_t offset, std::size_t size) {
-  std::vector<std::uint8_t> padded(size, kFiller);
-  if (offset < bytes.size()) {
-    std::copy_n(bytes.begin() + offset, std::min(size, bytes.size() - offset), padded.begin());
-  }
+  std::vector<std::uint8_t> padded(size);
+  CopyPadded(bytes, offset, padded);
   return padded;
 }
 
@@ -100,9 +109,10 @@ void DecodeRows(const StoredBitmap& stored, const InfoHeader& header, Bitmap& bi
   const auto masks = ReadMasks(stored, header);
   const int pixelBytes = header.bitCount / 8;
   auto out = bitmap.samples.begin();
+  std::vector<std::uint8_t> row(header.GetStride());  // one for all, since rows may be millions
   for (std::int32_t y = 0; y < bitmap.height; ++y) {
     const std::uint64_t storedRow = header.height < 0 ? bitmap.height - 1 - y : y;
-    const auto row = Padded(stored.bits, storedRow * header.GetStride(), header.GetStride());
+    CopyPadded(stored.bits, storedRow * header.GetStride(), row);
     if (header.IsIndexed()) {
       out = std::copy_n(row.begin(), bitmap.GetRowBytes(), out);
       continue;
