@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 using abi::Action;
 using abi::Outcome;
 
-constexpr int kCycles = 1000;
 // Rounds before the measurement, so that caches of the loader and the allocator are settled.
 constexpr int kWarmingCycles = 20;
 // What a leak of one byte a cycle would exceed: the allocator and the loader keep some slack.
@@ -84,10 +83,16 @@ void Cycle(const fs::path& path, const coreutil::HostLink& host) {
   ASSERT_EQ(ask(Action::Release), Outcome::Handled);
 }
 
-TEST(Libraries, LoadAndUnloadAThousandTimesWithoutGrowing) {
+// A sanitized build keeps closed libraries mapped and its allocator keeps freed memory for a while,
+// so there only the sanitizer's leak check at exit sees what the cycles leave, and fewer suffice.
 #ifdef KAVOLT_KEEP_CLOSED_LIBRARIES
-  GTEST_SKIP() << "this build keeps closed libraries mapped";
+constexpr bool kMeasurable = false;
+#else
+constexpr bool kMeasurable = true;
 #endif
+constexpr int kCycles = kMeasurable ? 1000 : 100;
+
+TEST(Libraries, LoadAndUnloadAThousandTimesWithoutGrowing) {
   test::Session session;
   std::set<fs::path> libraries;
   for (const auto& entry : fs::directory_iterator(platform::LibraryFolder())) {
@@ -102,6 +107,7 @@ TEST(Libraries, LoadAndUnloadAThousandTimesWithoutGrowing) {
     for (int i = 0; i < kWarmingCycles; ++i) Cycle(path, session.core.Host());
     const std::size_t heap = HeapBytes(), resident = ResidentBytes();
     for (int i = 0; i < kCycles && !HasFatalFailure(); ++i) Cycle(path, session.core.Host());
+    if (!kMeasurable) continue;
     EXPECT_LT(HeapBytes(), heap + kHeapSlack);
     EXPECT_LT(ResidentBytes(), resident + kResidentSlack);
     EXPECT_EQ(MappedFiles().contains(name), staysMapped);
