@@ -22,16 +22,18 @@ using abi::Outcome;
 
 // Rounds before the measurement, so that caches of the loader and the allocator are settled.
 constexpr int kWarmingCycles = 20;
-// What a leak of one byte a cycle would exceed: the allocator and the loader keep some slack.
+// What the allocator and the loader may keep between rounds. Over the thousand cycles, a leak of
+// 64 bytes a cycle, or of a page every 64 cycles, exceeds it.
 constexpr std::size_t kHeapSlack = 64 << 10;
-constexpr std::size_t kResidentSlack = 1 << 20;
+constexpr std::size_t kResidentSlack = 256 << 10;
 
 std::set<std::string> MappedFiles() {
   std::ifstream maps("/proc/self/maps");
   std::set<std::string> files;
   for (std::string line; std::getline(maps, line);) {
-    if (const auto slash = line.find('/'); slash != std::string::npos)
+    if (const auto slash = line.find('/'); slash != std::string::npos) {
       files.insert(line.substr(slash));
+    }
   }
   return files;
 }
@@ -67,7 +69,11 @@ bool AsksToStay(const platform::Library&, const fs::path& path) {
   return search.stays;
 }
 
-std::size_t HeapBytes() { return mallinfo2().uordblks; }
+// Large blocks are mapped apart from the rest of the heap.
+std::size_t HeapBytes() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
 
 // Loads the library, starts and ends an instance through its entry for that if it has one, and
 // unloads it.
