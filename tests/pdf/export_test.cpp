@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "pdf_test.h"
+#include "support/faults.h"
 
 namespace kavolt::test {
 namespace {
@@ -70,6 +71,18 @@ TEST_F(PdfExport, FailuresAreToldAndLeaveTheOldFileWhole) {
     EXPECT_THAT(ErrorOf(script), HasSubstr(message));
     EXPECT_EQ(ReadFile("out.pdf"), old) << script;
   }
+}
+
+TEST_F(PdfExport, AFullDiskAKillOrAnUnwritableFolderLeavesTheOldFileWhole) {
+  Export();
+  UseBrush(kRed);
+  Add(Rectangle, {0, 0, 50, 50});
+  WriteFile("in.emf", picture.Bytes());
+  const auto save = [this] { return ErrorOf("export pdf in.emf out.pdf").empty(); };
+  ExpectFaultsLeaveFilesWhole(".", {"out.pdf"}, save);
+  const std::string old = ReadFile("out.pdf");
+  ASSERT_TRUE(save());
+  EXPECT_NE(ReadFile("out.pdf"), old);
 }
 
 TEST_F(PdfExport, DamagedRecordsAreDroppedAndTheRestIsDrawn) {

@@ -1,7 +1,9 @@
 #include "platform/gfx/bitmap.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 
 namespace kavolt::gfx {
 namespace {
@@ -55,22 +57,28 @@ bool IsKnownFormat(const InfoHeader& header) {
   return false;
 }
 
+// Fills `padded` from `bytes` at `offset`, and with the filler past their end.
+void CopyPadded(Bytes bytes, std::uint64_t offset, std::span<std::uint8_t> padded) {
+  const std::size_t count =
+      offset < bytes.size() ? std::min(padded.size(), bytes.size() - offset) : 0;
+  const auto end =
+      count == 0 ? padded.begin() : std::copy_n(bytes.begin() + offset, count, padded.begin());
+  std::fill(end, padded.end(), kFiller);
+}
+
 std::vector<std::uint8_t> Padded(Bytes bytes, std::uint64_t offset, std::size_t size) {
-  std::vector<std::uint8_t> padded(size, kFiller);
-  if (offset < bytes.size()) {
-    std::copy_n(bytes.begin() + offset, std::min(size, bytes.size() - offset), padded.begin());
-  }
+  std::vector<std::uint8_t> padded(size);
+  CopyPadded(bytes, offset, padded);
   return padded;
 }
 
-// The stored row itself when the data hold it whole, else a copy in `spare`, padded as above.
+// The stored row itself when the data hold it whole, else a padded copy in `spare`.
 // Reusing one buffer keeps a tall bitmap with short data from costing an allocation a row.
 Bytes RowAt(Bytes bytes, std::uint64_t offset, std::vector<std::uint8_t>& spare) {
   if (offset <= bytes.size() && spare.size() <= bytes.size() - offset) {
     return bytes.subspan(offset, spare.size());
   }
-  std::ranges::fill(spare, kFiller);
-  if (offset < bytes.size()) std::ranges::copy(bytes.subspan(offset), spare.begin());
+  CopyPadded(bytes, offset, spare);
   return spare;
 }
 

@@ -3,6 +3,7 @@
 #include "fit/engine/library/function_files.h"
 #include "library_fixture.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 
 namespace kavolt::fit {
 namespace {
@@ -89,6 +90,23 @@ TEST_F(Library, AFailedSaveChangesNothing) {
   EXPECT_TRUE(function.isModified && function.name == "F" && function.path == path);
   EXPECT_EQ(test::ReadFile("user/zave.ini"), settings);
   EXPECT_THAT(test::ReadFile("user/FitFunc/F.fdf"), HasSubstr("a*x+b"));
+}
+
+TEST_F(Library, AFullDiskAKillOrAnUnwritableFolderLeavesTheOldFilesWhole) {
+  FitFuncDef& function = *library.FindFitFuncByName("F");
+  const std::string formula = "a*x+b" + std::string(300, ' ');
+  function.SetField(&FitFuncDef::formula, formula);
+  test::ExpectFaultsLeaveFilesWhole("user/FitFunc", {"user/FitFunc/F.fdf", "user/zave.ini"},
+                                    [&] { return stdio.SaveFunction(function); });
+  const std::string setting(300, 's');
+  const auto change = [&](platform::IniFile& ini) { ini.SetValue("Two", "Long", setting); };
+  test::ExpectFaultsLeaveFilesWhole("user", {"user/zave.ini"},
+                                    [&] { return library.ChangeSettings(change); });
+
+  // What is left of the drafts is no obstacle.
+  ASSERT_TRUE(stdio.SaveFunction(function) && library.ChangeSettings(change));
+  EXPECT_THAT(test::ReadFile("user/FitFunc/F.fdf"), HasSubstr(formula));
+  EXPECT_EQ(Setting("Two", "Long"), setting);
 }
 
 TEST_F(Library, AShippedFunctionIsSavedInTheUserFolder) {
