@@ -150,6 +150,31 @@ TEST_F(CStyle, AnOverrunOfAGuardedArrayPrintsOneMessage) {
   EXPECT_EQ(Create(type::kComplex).Read<Complex>(), Complex());
 }
 
+// The guard is looked at when the array is made and again when it goes.
+TEST_F(CStyle, TheGuardInForceAtTheEndDecidesTheCheck) {
+  values.SetGuards({});
+  {
+    const Value madeWithout = Create(type::kDouble, {}, 3);
+    values.SetGuards(abi::GuardSettings::On(16));
+  }
+  EXPECT_EQ(TakeLog(), "An array of 24 bytes was overrun.\n");
+  {
+    const Value madeWith = Create(type::kDouble, {}, 3);
+    values.SetGuards({});
+  }
+  EXPECT_EQ(TakeLog(), "");
+
+  values.SetGuards(abi::GuardSettings::On(8));
+  {
+    const Value field = Create(type::kBitField | type::kShort, {}, 3);
+    EXPECT_EQ(field.Read<int>(), -13108);
+    double outside[2] = {1, 2};
+    const Value alias = Create(type::kDouble, {}, 2);
+    alias->AttachData(outside, 2);
+  }
+  EXPECT_EQ(TakeLog(), "");
+}
+
 TEST_F(CStyle, AliasesShareMemoryAndNeverFreeIt) {
   const Value array = Create(type::kInt, {}, 3);
   const int numbers[] = {1, 2, 3, 4};
