@@ -88,6 +88,7 @@ TEST_F(CStyle, TextsAndVariants) {
   EXPECT_EQ(Create(type::kFloat, {0.1}).Read<std::string>(), "0.1000000014901161");
   EXPECT_EQ(TextOf(Create(type::kComplex, {2, -3})), "2-3i");
   EXPECT_EQ(TextOf(Create(type::kComplex, {0, 2})), "2i");
+  EXPECT_EQ(TextOf(Create(type::kComplex, {2, NAN})), "2");
   EXPECT_EQ(TextOf(Create(type::kDoubleTriple, {1, 2.5, 3})), "(1, 2.5, 3)");
   EXPECT_EQ(Create(type::kChar, {'a'}).Display(), "97 'a'");
   EXPECT_EQ(Create(type::kChar, {"abc"}, 9).Display(), "\"abc\"");
