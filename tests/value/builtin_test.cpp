@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -327,6 +328,33 @@ TEST_F(Builtin, AListAssignedFromItselfOrARefusedSourceStays) {
   EXPECT_EQ(back.Array()->Count(), 3U);
 }
 
+// The core keeps the lists by name; a name it does not know leaves the list as it was.
+TEST_F(Builtin, AListTravelsThroughTheHostByName) {
+  const Value list = List({"b", "a"});
+  EXPECT_EQ(list.Call("AuxStore", {"kept"}), 1);
+  const Value other = List({"x"});
+  EXPECT_EQ(other.Call("AuxLoad", {"unknown"}), 0);
+  EXPECT_THAT(TextsOf(other), ElementsAre("x"));
+  EXPECT_EQ(other.Call("AuxLoad", {"kept"}), 1);
+  EXPECT_THAT(TextsOf(other), ElementsAre("b", "a"));
+}
+
+TEST_F(Builtin, ATextAndASeriesOfBytesCopyEachOther) {
+  const Value bytes = Create(type::kLocalSeries | type::kChar);
+  EXPECT_EQ(Text("hello").Call("CopyToSeries", {bytes}), 1);
+  EXPECT_EQ(bytes->GetUBound(0), 4);
+  EXPECT_EQ(Elements<std::int8_t>(bytes, 5), (std::vector<std::int8_t>{'h', 'e', 'l', 'l', 'o'}));
+  bytes[2].Write(std::int8_t{0});
+  const Value text = Text("old");
+  EXPECT_EQ(text.Call("CopyFromSeries", {bytes}), 1);
+  EXPECT_EQ(text.Read<std::string>(), "he");
+  // Anything but a series of single bytes is left alone.
+  EXPECT_EQ(text.Call("CopyFromSeries", {Create(type::kLocalSeries | type::kDouble)}), 0);
+  EXPECT_EQ(text.Call("CopyToSeries", {5}), 0);
+  EXPECT_EQ(text.TryCall("CopyToSeries"), Error::ArgumentCount);
+  EXPECT_EQ(text.Read<std::string>(), "he");
+}
+
 // Variants in an array are copied whole, so that each copy is freed once (the sanitizers see it).
 TEST_F(Builtin, VariantElementsAreCopiedWhole) {
   const Value array = Create(type::kVariant);
@@ -474,6 +502,48 @@ TEST_F(Files, AStreamMixesLinesAndElementsInOrder) {
   EXPECT_EQ(next(), std::pair(1, std::string()));
   EXPECT_EQ(next(), std::pair(1, std::string("last")));
   EXPECT_EQ(next().first, 0);
+}
+
+// Without the create bit a stream that writes appends, one that also reads starts at the beginning;
+// with it the file is emptied unless it is to be kept.
+TEST_F(Files, AStreamOpensAsItsModeAsks) {
+  const struct {
+    std::int32_t mode;
+    const char* after;
+  } cases[] = {
+      {1, "abcQ"},
+      {2, "Qbc"},
+      {0x1000 | 1, "Q"},
+      {0x1000 | 2, "Q"},
+      {0x1000 | 0x2000 | 2 | 0x8000, "abcQ"},
+  };
+  const Value q = Create(type::kChar, {"Q"}, 2);
+  for (const auto& c : cases) {
+    WriteFile("text", "abc");
+    {
+      const Value file = Open(type::kStdioFile, "text", c.mode);
+      EXPECT_EQ(file.Call("Write", {q, 1}), 1) << c.mode;
+    }
+    EXPECT_EQ(ReadFile("text"), c.after) << c.mode;
+  }
+  const Value reader = Open(type::kStdioFile, "text", 0);
+  EXPECT_EQ(reader.Call("Write", {q, 1}), 0);
+  EXPECT_EQ(ReadFile("text"), "abcQ");
+}
+
+TEST_F(Files, FilesAreRenamedAndRemovedByName) {
+  WriteFile("first", "1");
+  WriteFile("second", "2");
+  const Value files = Create(type::kFile);
+  EXPECT_EQ(files.Call("Rename", {"first", "second"}), 0);
+  EXPECT_EQ(ReadFile("second"), "2");
+  EXPECT_EQ(files.Call("Rename", {"first", "third"}), 1);
+  EXPECT_EQ(ReadFile("third"), "1");
+  EXPECT_EQ(files.Call("Rename", {"first", "fourth"}), 0);
+  EXPECT_EQ(files.Call("GetErrorCause"), 2);
+  EXPECT_EQ(files.Call("Remove", {"third"}), 1);
+  EXPECT_EQ(files.Call("Remove", {"third"}), 0);
+  EXPECT_FALSE(std::filesystem::exists("third"));
 }
 
 TEST_F(Files, FailuresAreDeliveredAndTheirCauseKept) {

@@ -88,6 +88,7 @@ TEST_F(CStyle, TextsAndVariants) {
   EXPECT_EQ(Create(type::kFloat, {0.1}).Read<std::string>(), "0.1000000014901161");
   EXPECT_EQ(TextOf(Create(type::kComplex, {2, -3})), "2-3i");
   EXPECT_EQ(TextOf(Create(type::kComplex, {0, 2})), "2i");
+  EXPECT_EQ(TextOf(Create(type::kComplex, {2, NAN})), "2");
   EXPECT_EQ(TextOf(Create(type::kDoubleTriple, {1, 2.5, 3})), "(1, 2.5, 3)");
   EXPECT_EQ(Create(type::kChar, {'a'}).Display(), "97 'a'");
   EXPECT_EQ(Create(type::kChar, {"abc"}, 9).Display(), "\"abc\"");
@@ -148,6 +149,31 @@ TEST_F(CStyle, AnOverrunOfAGuardedArrayPrintsOneMessage) {
   EXPECT_EQ(logAfterWriting(4), "");
   EXPECT_EQ(Create(type::kInt).Read<int>(), -858993460);
   EXPECT_EQ(Create(type::kComplex).Read<Complex>(), Complex());
+}
+
+// The guard is looked at when the array is made and again when it goes.
+TEST_F(CStyle, TheGuardInForceAtTheEndDecidesTheCheck) {
+  values.SetGuards({});
+  {
+    const Value madeWithout = Create(type::kDouble, {}, 3);
+    values.SetGuards(abi::GuardSettings::On(16));
+  }
+  EXPECT_EQ(TakeLog(), "An array of 24 bytes was overrun.\n");
+  {
+    const Value madeWith = Create(type::kDouble, {}, 3);
+    values.SetGuards({});
+  }
+  EXPECT_EQ(TakeLog(), "");
+
+  values.SetGuards(abi::GuardSettings::On(8));
+  {
+    const Value field = Create(type::kBitField | type::kShort, {}, 3);
+    EXPECT_EQ(field.Read<int>(), -13108);
+    double outside[2] = {1, 2};
+    const Value alias = Create(type::kDouble, {}, 2);
+    alias->AttachData(outside, 2);
+  }
+  EXPECT_EQ(TakeLog(), "");
 }
 
 TEST_F(CStyle, AliasesShareMemoryAndNeverFreeIt) {

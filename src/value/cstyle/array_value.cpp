@@ -1,6 +1,7 @@
 #include "value/cstyle/array_value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "coreutil/number_text.h"
@@ -37,8 +38,9 @@ Error ExchangeAll(CScriptNuboObject& value, KeyedStore& store, std::string_view 
   return Error::None;
 }
 
+// An imaginary part that is no number says nothing, so the real part stands alone.
 std::string ShortComplexText(Complex z) {
-  if (z.im == 0) return ElementText(z.re);
+  if (z.im == 0 || std::isnan(z.im)) return ElementText(z.re);
   return z.re == 0 ? ElementText(z.im) + 'i' : ElementText(z);
 }
 
