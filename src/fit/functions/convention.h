@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "abi/fit_function.h"
@@ -51,6 +52,19 @@ struct Call {
   const double* x;
   double* y;
   double* dydp;
+};
+
+// The steps report their failures through their results. What the C library leaves in errno on the
+// way is undone, so that no error appears to carry into the caller's next step.
+class KeepsErrno {
+ public:
+  KeepsErrno() : saved_(errno) {}
+  ~KeepsErrno() { errno = saved_; }
+  KeepsErrno(const KeepsErrno&) = delete;
+  KeepsErrno& operator=(const KeepsErrno&) = delete;
+
+ private:
+  int saved_;
 };
 
 // The answer to a call that asks for neither value nor derivatives, if the function echoes.
@@ -191,6 +205,7 @@ using detail::Peaks;
   linkage std::int32_t name(std::int32_t flags, abi::HostCallback, std::int16_t count,  \
                             std::int32_t, std::int32_t, const double* p, const double*, \
                             const double* x, double* y, double* dydp) {                 \
+    const KeepsErrno keepsErrno;                                                        \
     return Serve##name({flags, count, p, x, y, dydp});                                  \
   }                                                                                     \
   static std::int32_t Serve##name(const Call& call)

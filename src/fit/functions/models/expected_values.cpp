@@ -40,8 +40,19 @@ KAVOLT_CURVE(Log2P1EVP, kEchoes | kMarksValueOnly, T xa, T ya, T b) {
   return b * Ln(x - xa + Exp(ya / b));
 }
 
-KAVOLT_CURVE(Log2P2EVP, kEchoes, T xa, T ya, T xb, T yb) {
+template <class T>
+static T Log2P2EVPCurve(double x, const T& xa, const T& ya, const T& xb, const T& yb) {
   return Ln(((x - xa) * Exp(yb) + (xb - x) * Exp(ya)) / (xb - xa));
+}
+
+// An expected value beyond the range of e^y marks the value alone; the other failures mark all.
+KAVOLT_FIT_FUNCTION(Log2P2EVP) {
+  const auto curve = [](double x, const auto&... p) { return Log2P2EVPCurve(x, p...); };
+  const bool isQuery = (call.flags & abi::kFitQuery) != 0;
+  if (!isQuery && (Overflowed(ExpOrZero(call.p[2])) || Overflowed(ExpOrZero(call.p[4])))) {
+    return Serve<Curve, kEchoes | kMarksValueOnly, 4>(call, curve);
+  }
+  return Serve<Curve, kEchoes, 4>(call, curve);
 }
 
 KAVOLT_CURVE(BoxLucas1EVP, kEchoes, T xa, T ya, T b) {
