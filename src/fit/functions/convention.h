@@ -195,6 +195,16 @@ std::int32_t Serve(const Call& call, Formula formula) {
 using detail::Curve;
 using detail::Peaks;
 
+// Serves a Curve whose failed derivative step marks the value alone where `marksValueOnly`(p, x)
+// holds (where nothing but a power can fail), and the value and its derivatives elsewhere.
+template <Traits kTraits, std::size_t N, class Formula, class Condition>
+std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValueOnly) {
+  if ((call.flags & abi::kFitQuery) == 0 && marksValueOnly(call.p, call.x[1])) {
+    return Serve<Curve, kTraits | kMarksValueOnly, N>(call, formula);
+  }
+  return Serve<Curve, kTraits, N>(call, formula);
+}
+
 }  // namespace kavolt::fitfuncs
 
 // A function whose body follows, and sees its arguments as `call`. `linkage` is KAVOLT_EXPORT, or

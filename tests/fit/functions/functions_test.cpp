@@ -262,6 +262,8 @@ TEST_F(FitFunctions, HandleTheEdgesOfTheirDomainsInEachStep) {
       {"Shah", {1, 2, 3, 0.5}, -2000, M, 1, M, {1, -2000, M, M}},  // only r^x is out of range
       {"Log2P2EVP", {1, 800, 3, 4}, 2, M, 1, M, {U, U, U, U}},     // so is e^800
       {"Log2P2EVP", {1, 2, 1, 4}, 2, M, 1, M, {M, M, M, M}},
+      {"Exponent2EVP", {0.002, 10}, 2, M, 1, M, {U, U}},
+      {"ParetoEVP", {1.5, -1e300}, 2, M, 1, M, {U, U}},
       {"Hyperbl", {1, 2}, -2, M, 1, M, {M, M}},
       {"Bradley", {1, 1}, 1, M, 1, M, {M, M}},
       {"Gunary", {1, 1, 1}, -1, M, 1, M, {M, M, M}},
