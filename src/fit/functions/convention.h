@@ -136,7 +136,7 @@ struct Curve {
 // A baseline p[1] and as many peaks as there are whole groups of N parameters after it.
 template <Traits kTraits, std::size_t N, class Formula>
 struct Peaks {
-  static int MarkedCount(const Call& call) { return std::max(call.count, 1); }
+  static int MarkedCount(const Call& call) { return call.count; }
 
   std::int32_t Value(const Call& call) const { return Sum<double>(call); }
   std::int32_t Derivatives(const Call& call) const { return Sum<Dual<N>>(call); }
@@ -187,7 +187,9 @@ std::int32_t Serve(const Call& call, Formula formula) {
   if (!wantsDerivatives) return Has(kTraits, kEchoes) ? Echo(call) : abi::kFitServed;
   if constexpr (kHasDerivatives) return model.Derivatives(call);
   if (Has(kTraits, kMarksDerivatives)) {
-    return detail::FailDerivatives(call, kTraits, 1, model.MarkedCount(call));
+    // The caller's array has no room for more derivatives than there are parameters.
+    const int marked = model.MarkedCount(call);
+    return marked > 0 ? detail::FailDerivatives(call, kTraits, 1, marked) : detail::FailValue(call);
   }
   return Has(kTraits, kRefusesDerivatives) ? abi::kFitFailed : abi::kFitServed;
 }

@@ -299,6 +299,9 @@ TEST_F(FitFunctions, PeaksReplicate) {
   EXPECT_NEAR(two.dydp[6], 0.0683759 / 0.9, 1e-7);
   EXPECT_THAT(Call("Gauss", kFitValue, {1, 0, 0, 0, 5, 5}, 0).peaks, ElementsAre(0, kUntouched));
   EXPECT_EQ(Call("Gauss", kFitValue, {}, 0).answer, 1);
+  // Without parameters there is no derivative to mark, also where derivatives are refused.
+  for (const char* name : {"Gauss", "GaussAmp", "LogistPK", "Voigt5"})
+    EXPECT_EQ(Call(name, kFitDerivatives, {}, 0).answer, 1) << name;
 }
 
 TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
