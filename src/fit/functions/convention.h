@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "abi/fit_function.h"
@@ -51,6 +52,19 @@ struct Call {
   const double* x;
   double* y;
   double* dydp;
+};
+
+// The steps report their failures through their results. What the C library leaves in errno on the
+// way is undone, so that no error appears to carry into the caller's next step.
+class KeepsErrno {
+ public:
+  KeepsErrno() : saved_(errno) {}
+  ~KeepsErrno() { errno = saved_; }
+  KeepsErrno(const KeepsErrno&) = delete;
+  KeepsErrno& operator=(const KeepsErrno&) = delete;
+
+ private:
+  int saved_;
 };
 
 // The answer to a call that asks for neither value nor derivatives, if the function echoes.
@@ -122,7 +136,7 @@ struct Curve {
 // A baseline p[1] and as many peaks as there are whole groups of N parameters after it.
 template <Traits kTraits, std::size_t N, class Formula>
 struct Peaks {
-  static int MarkedCount(const Call& call) { return std::max(call.count, 1); }
+  static int MarkedCount(const Call& call) { return call.count; }
 
   std::int32_t Value(const Call& call) const { return Sum<double>(call); }
   std::int32_t Derivatives(const Call& call) const { return Sum<Dual<N>>(call); }
@@ -173,13 +187,25 @@ std::int32_t Serve(const Call& call, Formula formula) {
   if (!wantsDerivatives) return Has(kTraits, kEchoes) ? Echo(call) : abi::kFitServed;
   if constexpr (kHasDerivatives) return model.Derivatives(call);
   if (Has(kTraits, kMarksDerivatives)) {
-    return detail::FailDerivatives(call, kTraits, 1, model.MarkedCount(call));
+    // The caller's array has no room for more derivatives than there are parameters.
+    const int marked = model.MarkedCount(call);
+    return marked > 0 ? detail::FailDerivatives(call, kTraits, 1, marked) : detail::FailValue(call);
   }
   return Has(kTraits, kRefusesDerivatives) ? abi::kFitFailed : abi::kFitServed;
 }
 
 using detail::Curve;
 using detail::Peaks;
+
+// Serves a Curve whose failed derivative step marks the value alone where `marksValueOnly`(p, x)
+// holds (where nothing but a power can fail), and the value and its derivatives elsewhere.
+template <Traits kTraits, std::size_t N, class Formula, class Condition>
+std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValueOnly) {
+  if ((call.flags & abi::kFitQuery) == 0 && marksValueOnly(call.p, call.x[1])) {
+    return Serve<Curve, kTraits | kMarksValueOnly, N>(call, formula);
+  }
+  return Serve<Curve, kTraits, N>(call, formula);
+}
 
 }  // namespace kavolt::fitfuncs
 
@@ -191,6 +217,7 @@ using detail::Peaks;
   linkage std::int32_t name(std::int32_t flags, abi::HostCallback, std::int16_t count,  \
                             std::int32_t, std::int32_t, const double* p, const double*, \
                             const double* x, double* y, double* dydp) {                 \
+    const KeepsErrno keepsErrno;                                                        \
     return Serve##name({flags, count, p, x, y, dydp});                                  \
   }                                                                                     \
   static std::int32_t Serve##name(const Call& call)

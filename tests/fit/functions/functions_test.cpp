@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <random>
 #include <set>
@@ -258,6 +259,11 @@ TEST_F(FitFunctions, HandleTheEdgesOfTheirDomainsInEachStep) {
       {"Richards", {2, 1, 1, 0}, 1, 2, 1, M, {M, M, M, M}},
       {"ExpDecay1", {1, 0, 0, 0}, 1, 1, 1, M, {M, M, M, M}},
       {"Shah", {1, 1, 1, 1}, 1, M, 1, M, {M, M, M, M}},
+      {"Shah", {1, 2, 3, 0.5}, -2000, M, 1, M, {1, -2000, M, M}},  // only r^x is out of range
+      {"Log2P2EVP", {1, 800, 3, 4}, 2, M, 1, M, {U, U, U, U}},     // so is e^800
+      {"Log2P2EVP", {1, 2, 1, 4}, 2, M, 1, M, {M, M, M, M}},
+      {"Exponent2EVP", {0.002, 10}, 2, M, 1, M, {U, U}},
+      {"ParetoEVP", {1.5, -1e300}, 2, M, 1, M, {U, U}},
       {"Hyperbl", {1, 2}, -2, M, 1, M, {M, M}},
       {"Bradley", {1, 1}, 1, M, 1, M, {M, M}},
       {"Gunary", {1, 1, 1}, -1, M, 1, M, {M, M, M}},
@@ -293,6 +299,9 @@ TEST_F(FitFunctions, PeaksReplicate) {
   EXPECT_NEAR(two.dydp[6], 0.0683759 / 0.9, 1e-7);
   EXPECT_THAT(Call("Gauss", kFitValue, {1, 0, 0, 0, 5, 5}, 0).peaks, ElementsAre(0, kUntouched));
   EXPECT_EQ(Call("Gauss", kFitValue, {}, 0).answer, 1);
+  // Without parameters there is no derivative to mark, also where derivatives are refused.
+  for (const char* name : {"Gauss", "GaussAmp", "LogistPK", "Voigt5"})
+    EXPECT_EQ(Call(name, kFitDerivatives, {}, 0).answer, 1) << name;
 }
 
 TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
@@ -309,6 +318,12 @@ TEST_F(FitFunctions, AnswerOtherFlagsAsTheConventionSays) {
     EXPECT_EQ(result.y, kUntouched) << placeholder;
   }
   EXPECT_EQ(Call("RationalEVP", abi::kFitQuery, {}, 0).answer, 1);
+  // A step out of range is reported by the answer alone, and leaves no error behind it.
+  errno = 0;
+  const Result overflow = Call("Exp2PMod1", kFitDerivatives, {1, 1}, 1000);
+  const int error = errno;
+  EXPECT_EQ(overflow.answer, 1);
+  EXPECT_EQ(error, 0);
   EXPECT_THAT(Call("errtest", kFitValue, {2, 4, 2}, 0).dydp,
               ElementsAre(std::log(2), 4, std::exp(2)));
 }

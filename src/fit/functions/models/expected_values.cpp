@@ -18,8 +18,15 @@ KAVOLT_CURVE(Reciprocal1EVP, kEchoes, T xa, T ya) { return ya / (1 + ya * (x - x
 
 KAVOLT_CURVE(ExponentEVP, kEchoes, T xa, T ya) { return ya * Exp(x - xa); }
 
-KAVOLT_CURVE(Exponent2EVP, kEchoes, T xa, T ya) {
+template <class T>
+static T Exponent2EVPCurve(double x, const T& xa, const T& ya) {
   return Where(ya > 0 && xa != 0, Pow(ya, x / xa));
+}
+
+KAVOLT_FIT_FUNCTION(Exponent2EVP) {
+  return ServeMarking<kEchoes, 2>(
+      call, [](double x, const auto&... p) { return Exponent2EVPCurve(x, p...); },
+      [](const double* p, double) { return p[2] > 0 && p[1] != 0; });
 }
 
 KAVOLT_CURVE(Exponent3EVP, kEchoes | kNeedsAllDerivatives, T xa, T ya) {
@@ -31,17 +38,34 @@ KAVOLT_CURVE(PowerEVP, kEchoes, T xa, T ya) {
   return xa == 1 ? Where(ya == 1, WithoutDerivatives(T(1), xa, ya)) : Pow(ya, Ln(x) / Ln(xa));
 }
 
-KAVOLT_CURVE(ParetoEVP, kEchoes, T xa, T ya) {
+template <class T>
+static T ParetoEVPCurve(double x, const T& xa, const T& ya) {
   if (!(x > 0 && xa > 0 && ya < 1)) return kUndefined;
   return xa == 1 ? WithoutDerivatives(T(0), ya) : 1 - Pow(1 - ya, Ln(x) / Ln(xa));
+}
+
+KAVOLT_FIT_FUNCTION(ParetoEVP) {
+  return ServeMarking<kEchoes, 2>(
+      call, [](double x, const auto&... p) { return ParetoEVPCurve(x, p...); },
+      [](const double* p, double x) { return x > 0 && p[1] > 0 && p[1] != 1 && p[2] < 1; });
 }
 
 KAVOLT_CURVE(Log2P1EVP, kEchoes | kMarksValueOnly, T xa, T ya, T b) {
   return b * Ln(x - xa + Exp(ya / b));
 }
 
-KAVOLT_CURVE(Log2P2EVP, kEchoes, T xa, T ya, T xb, T yb) {
+template <class T>
+static T Log2P2EVPCurve(double x, const T& xa, const T& ya, const T& xb, const T& yb) {
   return Ln(((x - xa) * Exp(yb) + (xb - x) * Exp(ya)) / (xb - xa));
+}
+
+// An expected value beyond the range of e^y marks the value alone; the other failures mark all.
+KAVOLT_FIT_FUNCTION(Log2P2EVP) {
+  return ServeMarking<kEchoes, 4>(
+      call, [](double x, const auto&... p) { return Log2P2EVPCurve(x, p...); },
+      [](const double* p, double) {
+        return Overflowed(ExpOrZero(p[2])) || Overflowed(ExpOrZero(p[4]));
+      });
 }
 
 KAVOLT_CURVE(BoxLucas1EVP, kEchoes, T xa, T ya, T b) {

@@ -4,8 +4,30 @@
 
 namespace kavolt::fitfuncs {
 
-KAVOLT_CURVE(Shah, kSequential, T a, T b, T c, T r) {
+template <class T>
+static T ShahCurve(double x, const T& a, const T& b, const T& c, const T& r) {
   return Where(r > 0 && r < 1, a + b * x + Scaled(c, Pow(r, x)));
+}
+
+// Where only r^x is out of range, the slopes of the straight line are still known and kept.
+KAVOLT_FIT_FUNCTION(Shah) {
+  const auto curve = [](double x, const auto&... p) { return ShahCurve(x, p...); };
+  if ((call.flags & (abi::kFitQuery | abi::kFitDerivatives)) != abi::kFitDerivatives) {
+    return Serve<Curve, kSequential, 4>(call, curve);
+  }
+  Call step = call;
+  step.flags = abi::kFitValue;
+  if ((call.flags & abi::kFitValue) != 0 &&
+      Serve<Curve, kSequential, 4>(step, curve) != abi::kFitServed) {
+    return abi::kFitFailed;
+  }
+  step.flags = abi::kFitDerivatives;
+  const std::int32_t result = Serve<Curve, kSequential, 4>(step, curve);
+  if (result == abi::kFitFailed && call.p[4] > 0 && call.p[4] < 1) {
+    call.dydp[1] = 1;
+    call.dydp[2] = call.x[1];
+  }
+  return result;
 }
 
 KAVOLT_CURVE(YldFert, kSequential, T a, T b, T r) {
