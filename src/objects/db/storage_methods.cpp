@@ -24,13 +24,16 @@ bool NuSaveSQL::Run(double& result, nu::NuDLL&) {
                           db_.tableType.Text(), db_.statement.Text()};
   const auto text = query.Text();
   if (!text) return Fail("a name holds a line break");
-  return nu::NuFrame().WriteText(*text, ItemName(), true);
+  const auto item = ItemName();
+  return item ? nu::NuFrame().WriteText(*text, *item, true) : FailOnEntry();
 }
 
 bool NuReadSQL::Run(double& result, nu::NuDLL&) {
   result = 1;
-  const std::string text = nu::NuFrame().ReadText(ItemName()).value_or("");
-  if (text.empty()) return Fail("no query is stored as " + ItemName());
+  const auto item = ItemName();
+  if (!item) return FailOnEntry();
+  const std::string text = nu::NuFrame().ReadText(*item).value_or("");
+  if (text.empty()) return Fail("no query is stored as " + *item);
   const StoredQuery query = StoredQuery::Parse(text);
   db_.comment.SetText(query.comment);
   db_.source.SetText(query.source);

@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "core/project/project.h"
 #include "objects/db/sql/case_grid.h"
 #include "objects/db/sql/criteria.h"
 #include "support/data_source.h"
@@ -152,6 +153,18 @@ TEST_F(Db, ABuiltStatementIsStoredWholeAndImports) {
   EXPECT_THAT(ErrorOf("db.savesql(); db.loadsql()"),
               HasSubstr("error 1, there is no column 'Gone'"));
   EXPECT_THAT(ErrorOf("db.loadsql(5)"), HasSubstr("no query is stored"));
+}
+
+// Projects keep entry n under the character n places after the digit 0.
+TEST_F(Db, EntriesBeyondNineGoOnInCharacters) {
+  Run("db.dbsql$ = select Id from Orders; db.savesql(0); db.savesql(10)");
+  const auto& frame = *core.GetProject().FindFrame(core::Project::kOwnFrame);
+  EXPECT_TRUE(frame.contains("SQL0"));
+  EXPECT_TRUE(frame.contains("SQL:"));
+  EXPECT_FALSE(frame.contains("SQL10"));
+  EXPECT_EQ(Run("db.reset(); db.loadsql(10); type $(db.dbsql$)"), "select Id from Orders\n");
+  for (const char* script : {"db.savesql(79)", "db.loadsql(-1)"})
+    EXPECT_THAT(ErrorOf(script), HasSubstr("from 0 to 78")) << script;
 }
 
 // tools/with-postgresql starts a server for this test, and tells it the port.
