@@ -59,9 +59,14 @@ format-check: packages-lint
 	@clang-format --dry-run --Werror $(SOURCES)
 	tools/check-includes
 
+# clang-tidy reads the release build's commands, less the options that only g++ knows.
+LINT := build/lint
+
 lint: all format-check packages-tidy
+	@mkdir -p $(LINT)
+	@sed 's/ -fvect-cost-model=[a-z]*//g' $(RELEASE)/compile_commands.json >$(LINT)/compile_commands.json
 	@printf '%s\n' $(filter src/%.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 4 \
-	  clang-tidy-19 -p $(RELEASE) --quiet
+	  clang-tidy-19 -p $(LINT) --quiet
 
 clean:
 	rm -rf build

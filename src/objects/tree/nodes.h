@@ -23,7 +23,7 @@ inline constexpr TypeCode kCollectionCode = CodeOf(TreeTypeId::TreeNode) | abi::
 // nodes that were assigned from it.
 class KCNodeBase : public KCXmlWrapperBase {
  public:
-  explicit KCNodeBase(TreeTypeId id, Element element = {}) : KCXmlWrapperBase(std::move(element)) {
+  explicit KCNodeBase(TreeTypeId id, Element element = {}) : KCXmlWrapperBase(element) {
     SetTypeCode(CodeOf(id));
   }
 
@@ -65,7 +65,7 @@ class KCPropertyNode final : public KCNodeBase {
 class KCNode : public KCNodeBase {
  public:
   explicit KCNode(TreeTypeId id = TreeTypeId::TreeNode, Element element = {})
-      : KCNodeBase(id, std::move(element)) {}
+      : KCNodeBase(id, element) {}
 
   // Shares the element of a tree-type argument that is no empty placeholder.
   void Construct(const CCallFrame& frame);

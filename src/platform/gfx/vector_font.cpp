@@ -137,7 +137,8 @@ CVectorFont::CVectorFont(const StrokeFont& strokes, bool italic) : strokes_(stro
   const double scale = static_cast<double>(metrics_.unitsPerEm) / strokes.emHeight;
   metrics_.ascent = strokes.ascent * scale;
   metrics_.descent = std::max(metrics_.unitsPerEm - metrics_.ascent, 0.0);
-  metrics_.strikeOut.position = (strokes.ascent - strokes.ascent / 2) * scale;
+  const int upperHalf = strokes.ascent - strokes.ascent / 2;  // the larger half of an odd ascent
+  metrics_.strikeOut.position = upperHalf * scale;
   metrics_.underline.position = -strokes.externalLeading * scale;
   metrics_.italicAngle = italic ? kSyntheticItalicAngle : 0;
   toEm_ = Matrix{scale * strokes.aspect, 0, 0, -scale, 0, metrics_.ascent}.Multiply(

@@ -63,8 +63,9 @@ Error CreateArray(CVariantValue& self, CCallFrame& frame) {
   Variant& element = Addressed(self, frame);
   if (typeWord < 0 || typeWord >= platform::kVarArray) return frame.SetReturnInt(0);
   auto array = SafeArray::Create(static_cast<VarType>(typeWord), std::move(bounds));
-  if (array) element = Variant(*std::move(array));
-  return frame.SetReturnInt(array.has_value());
+  const bool created = array.has_value();
+  if (created) element = Variant(*std::move(array));
+  return frame.SetReturnInt(created);
 }
 
 // The row and the column count from 0, whatever the lower bounds.

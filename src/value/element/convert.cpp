@@ -20,16 +20,23 @@ Error ReadAs(const T& element, ElementOut out) {
   return std::visit(read, out);
 }
 
+// A real number given to a tuple becomes its first component.
+template <class T, class From>
+void AssignConverted(T& element, const From& from) {
+  if constexpr (RealElement<From> && TupleElement<T>) {
+    element.x = ConvertElement<decltype(T::x)>(from);
+  } else {
+    element = ConvertElement<T>(from);
+  }
+}
+
 template <class T>
 Error StoreInto(T& element, const Element& value) {
   const auto store = [&]<class From>(const From& from) {
     if constexpr (!RealElement<From> && !std::same_as<From, T>) {
       return Error::NotSupported;
-    } else if constexpr (RealElement<From> && TupleElement<T>) {
-      element.x = ConvertElement<decltype(T::x)>(from);
-      return Error::None;
     } else {
-      element = ConvertElement<T>(from);
+      AssignConverted(element, from);
       return Error::None;
     }
   };

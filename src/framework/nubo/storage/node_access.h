@@ -53,7 +53,7 @@ TypeCode NodeIDToType(std::int32_t nodeId);
 
 class CXmlNodeSet final : public CTreeNodeAccess {
  public:
-  explicit CXmlNodeSet(platform::xml::Element node) : node_(std::move(node)) {}
+  explicit CXmlNodeSet(platform::xml::Element node) : node_(node) {}
 
   // Children that an access makes get their kind code at once.
   void SetTyped(bool typed) { typed_ = typed; }

@@ -17,13 +17,13 @@ class KCXmlWrapperBase : public KavoltCObject {
   using Element = platform::xml::Element;
 
   KCXmlWrapperBase() = default;
-  explicit KCXmlWrapperBase(Element element) : element_(std::move(element)) {}
+  explicit KCXmlWrapperBase(Element element) : element_(element) {}
 
   bool IsValid() const override { return element_.IsValid(); }
   const Element& Node() const { return element_; }
   // Refers to the element of `other`; the type and the name stay this value's.
   void Assign(const KCXmlWrapperBase& other) { element_ = other.element_; }
-  void SetNode(Element element) { element_ = std::move(element); }
+  void SetNode(Element element) { element_ = element; }
   void Release() { element_ = {}; }
 
   // Each starts a new document, and leaves this wrapper as it was when it fails. With a tag, Load
