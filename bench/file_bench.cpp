@@ -68,5 +68,31 @@ const Comparison kBlock("file.wksblock, 1,000,000 x 2", ReadBlocks(1), "buffered
 const Comparison kGrowth("file.wksblock, 1,000,000 rows at once", ReadBlocks(1),
                          "10 times 100,000 rows", ReadBlocks(10), 2);
 
+constexpr int kLists = 100'000;
+
+// A list of kLists lists of two numbers in all, as `files` imports into a new worksheet each.
+Measurement ImportLists(int files) {
+  return [files](benchmark::State& state) {
+    test::Session session;
+    std::string text = "{{1,2}";
+    for (int i = 1; i < kLists / files; ++i) text += ",{1,2}";
+    test::WriteFile("lists.m", text + "}");
+    session.Run("file.open(lists.m,0)");
+    core::Project& project = session.core.GetProject();
+    for (auto _ : state) {
+      for (int i = 0; i < files; ++i) {
+        session.Run(fmt::format("newsheet L{0} A; file.rewind(); file.mathematica(L{0})", i));
+      }
+      for (int i = 0; i < files; ++i) {
+        project.RemoveWindow(*project.FindWorksheet(fmt::format("L{}", i)));
+      }
+    }
+  };
+}
+
+// Each inner list takes a column of its own.
+const Comparison kColumns("file.mathematica, 100,000 columns at once", ImportLists(1),
+                          "10 times 10,000 columns", ImportLists(10), 2);
+
 }  // namespace
 }  // namespace kavolt::bench

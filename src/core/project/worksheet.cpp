@@ -107,13 +107,13 @@ std::string Worksheet::FreeColumnName() {
 void Worksheet::AssignXColumns(std::size_t from) {
   const auto isX = [](const Column& column) { return column.role == ColumnRole::X; };
   const auto first = std::ranges::find_if(columns_, isX);
-  const auto left = std::find_if(columns_.rend() - from, columns_.rend(), isX);
-  const Dataset* x = left != columns_.rend()   ? left->data
-                     : first != columns_.end() ? first->data
-                                               : nullptr;
+  const Dataset* firstX = first != columns_.end() ? first->data : nullptr;
+  // Known from the columns before `from`, so that adding columns one by one takes linear time.
+  const Dataset* x = from > 0 ? columns_[from - 1].lastX : nullptr;
   for (auto column = columns_.begin() + from; column != columns_.end(); ++column) {
-    column->data->PlaceInSheet(*this, isX(*column) ? nullptr : x);
     if (isX(*column)) x = column->data;
+    column->data->PlaceInSheet(*this, isX(*column) ? nullptr : x != nullptr ? x : firstX);
+    column->lastX = x;
   }
 }
 

@@ -18,6 +18,7 @@ class Worksheet : public Window {
     std::string name;
     Dataset* data;
     ColumnRole role;
+    const Dataset* lastX = nullptr;  // of the nearest X column up to this one, or null
   };
 
   Worksheet(std::string name, DatasetTable& datasets);
