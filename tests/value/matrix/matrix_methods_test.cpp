@@ -130,6 +130,7 @@ TEST_F(MatrixMethods, WriteIntoAnotherMatrixOrOverTheirSource) {
 TEST_F(MatrixMethods, RefuseWhatDoesNotFit) {
   const Value m = Matrix(kWide), ints = Matrix(kWide, type::kInt), empty = Empty();
   const Value vector = Vector({1}), narrow = Vector({}, type::kInt);
+  const Value complex = Matrix({{1}}, type::kComplex);
   const std::tuple<ValueRef, const char*, Arguments, Error> cases[] = {
       {m, "Transpose", {1}, Error::ArgumentCount},
       {m, "SetBlock", {m, 0, 0, 0}, Error::ArgumentCount},
@@ -147,6 +148,7 @@ TEST_F(MatrixMethods, RefuseWhatDoesNotFit) {
       {m, "SetDiagonal", {vector, std::numeric_limits<int>::min()}, Error::Failed},
       {m, "GetPhases", {m}, Error::NotAvailable},
       {ints, "RemoveEmptyRows", {0}, Error::NotAvailable},
+      {complex, "Inverse", {}, Error::NotAvailable},
       {ints, "AsDoubleMatrix", {ints}, Error::NeedsDoubleMatrix}};
   for (const auto& [matrix, method, arguments, error] : cases)
     EXPECT_EQ(matrix.TryCall(method, arguments), error) << method;
