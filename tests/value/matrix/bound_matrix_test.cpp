@@ -193,6 +193,8 @@ TEST_F(BoundMatrix, InterpolationSaysWhyItCannot) {
     EXPECT_EQ(At(Bound("Line"), x, 1, method), code == 0 ? 2 : M);
     EXPECT_EQ(status.Read<int>(), code);
   }
+  EXPECT_EQ(Bound("Line").TryCall("InterpolateAt", {"x", 1, 0, status}), Error::Refused);
+  EXPECT_EQ(status.Read<int>(), 0);
 }
 
 TEST_F(BoundMatrix, IntegersAreTruncatedOnceAndDoNotWrap) {
