@@ -87,6 +87,35 @@ TEST_F(BoundMatrix, AVectorIsAnnouncedWhenWrittenAndTheMatrixOnlyWhenItIs) {
   }
 }
 
+TEST_F(BoundMatrix, EveryDestinationIsAnnouncedAndItsSourceIsNot) {
+  core::Matrix& source = HostMatrix("Source", {{1, 2}, {3, 4}});
+  core::Matrix& target = HostMatrix("Target", {{0}});
+  const Value row = Matrix({{5, 6}});
+  const std::tuple<const char*, Arguments> cases[] = {{"Concatenate", {1, row}},
+                                                      {"LowerTriangle", {0}},
+                                                      {"UpperTriangle", {0}},
+                                                      {"GetBlock", {0, 0, 1, 1}},
+                                                      {"GetBlockConverted", {0, 0, 1, 1}},
+                                                      {"PadBorder", {1, 0}},
+                                                      {"Ceil", {}},
+                                                      {"CumulativeSum", {1}},
+                                                      {"CumulativeProduct", {2}},
+                                                      {"CopyDim0", {1}},
+                                                      {"CopyDim1", {2}}};
+  for (auto [method, arguments] : cases) {
+    WasAnnounced(source);
+    {
+      const Value destination = Bound("Target");
+      arguments.insert(
+          std::string_view(method) == "Concatenate" ? arguments.end() : arguments.begin(),
+          destination);
+      Bound("Source").Call(method, arguments);
+    }
+    EXPECT_TRUE(WasAnnounced(target)) << method;
+    EXPECT_FALSE(WasAnnounced(source)) << method;
+  }
+}
+
 TEST_F(BoundMatrix, BindsOnlyToAMatrixThatFits) {
   HostMatrix("Grid", {{1}});
   SetColumn("S_A", {1, 2});
@@ -193,6 +222,8 @@ TEST_F(BoundMatrix, InterpolationSaysWhyItCannot) {
     EXPECT_EQ(At(Bound("Line"), x, 1, method), code == 0 ? 2 : M);
     EXPECT_EQ(status.Read<int>(), code);
   }
+  EXPECT_EQ(Bound("Line").TryCall("InterpolateAt", {"x", 1, 0, status}), Error::Refused);
+  EXPECT_EQ(status.Read<int>(), 0);
 }
 
 TEST_F(BoundMatrix, IntegersAreTruncatedOnceAndDoNotWrap) {

@@ -130,6 +130,7 @@ TEST_F(MatrixMethods, WriteIntoAnotherMatrixOrOverTheirSource) {
 TEST_F(MatrixMethods, RefuseWhatDoesNotFit) {
   const Value m = Matrix(kWide), ints = Matrix(kWide, type::kInt), empty = Empty();
   const Value vector = Vector({1}), narrow = Vector({}, type::kInt);
+  const Value complex = Matrix({{1}}, type::kComplex);
   const std::tuple<ValueRef, const char*, Arguments, Error> cases[] = {
       {m, "Transpose", {1}, Error::ArgumentCount},
       {m, "SetBlock", {m, 0, 0, 0}, Error::ArgumentCount},
@@ -147,10 +148,29 @@ TEST_F(MatrixMethods, RefuseWhatDoesNotFit) {
       {m, "SetDiagonal", {vector, std::numeric_limits<int>::min()}, Error::Failed},
       {m, "GetPhases", {m}, Error::NotAvailable},
       {ints, "RemoveEmptyRows", {0}, Error::NotAvailable},
+      {complex, "Inverse", {}, Error::NotAvailable},
       {ints, "AsDoubleMatrix", {ints}, Error::NeedsDoubleMatrix}};
   for (const auto& [matrix, method, arguments, error] : cases)
     EXPECT_EQ(matrix.TryCall(method, arguments), error) << method;
   EXPECT_EQ(RowsOf(m), kWide);
+}
+
+// A real value saturates at 32 bits before it is narrowed; an integer only keeps its low bits.
+TEST_F(MatrixMethods, BlocksBetweenTypesConvertAsTheirElementsDo) {
+  const Value reals = Matrix({{3e9, -3e9, 300, -1.7}}), chars = Matrix({{-1, 100}}, type::kChar);
+  const std::tuple<const Value*, nubo::TypeCode, Numbers> cases[] = {
+      {&reals, type::kInt, {2147483647, -2147483648.0, 300, -1}},
+      {&reals, type::kUInt, {2147483647, 2147483648.0, 300, 4294967295.0}},
+      {&reals, type::kByte, {255, 0, 44, 255}},
+      {&chars, type::kUInt, {4294967295.0, 100}},
+      {&chars, type::kFloat, {-1, 100}}};
+  for (const auto& [source, element, expected] : cases) {
+    const Value copy = Empty(element), pasted = Matrix({Numbers(expected.size())}, element);
+    EXPECT_EQ(source->Call("GetBlock", {copy, 0, 0, 0, -1}), 1);
+    EXPECT_EQ(pasted.Call("SetBlock", {*source, 0, 0}), 1);
+    EXPECT_EQ(RowsOf(copy), Rows{expected}) << element;
+    EXPECT_EQ(RowsOf(pasted), Rows{expected}) << element;
+  }
 }
 
 TEST_F(MatrixMethods, MayTakeThemselvesAsAnOperand) {

@@ -75,6 +75,8 @@ Error InterpolateAt(CBoundMatrix& matrix, CCallFrame& frame) {
   constexpr int kStatusArgument = 3;
   const BoundLayer layer(matrix, frame);
   frame.ExpectArgs(4);
+  // A point or a method that cannot be read leaves no status of an earlier call.
+  frame.SetArgInt(kStatusArgument, kSuccess);
   const Point point{frame.GetArgDouble(0), frame.GetArgDouble(1)};
   const Interpolation method{frame.GetArgInt(2)};
   const Grid grid = layer.GetGrid();

@@ -70,7 +70,7 @@ constexpr MethodEntry kEntries[] = {
     OnLayer<GetImaginaryPart, 1, kComplex>(names::kGetImaginaryParts),
     OnLayer<GetPhase, 1, kComplex>(names::kGetPhases),
     OnLayer<GetMagnitude, 1, kComplex>(names::kGetAmplitudes),
-    OnLayer<Inverse, 0>("Inverse"),
+    OnLayer<Inverse, 0, kReal>("Inverse"),
     OnLayer<Conjugate, 0, kFloating | kComplex>(names::kConjugate),
     OnLayer<MakeComplex, 2, kComplex>(names::kCompose),
     OnLayer<SumColumns, 1>("SumColumns"),
