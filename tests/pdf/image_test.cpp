@@ -146,6 +146,24 @@ TEST_F(PdfImages, OnlyEqualBitmapsShareAnObject) {
   EXPECT_THAT(Content(), Not(HasSubstr("/XObject4")));
 }
 
+// A table of palette indices takes the colours that the palette has when the bitmap is drawn, and
+// an inverted copy of a table image has the table inverted.
+TEST_F(PdfImages, TablesOfIndicesFollowThePaletteOfTheirTime) {
+  const Dib indices{2, 1, 1, Pack({0x40}), {0x00010000, 0}};  // the entries 0 and 1, 16 bits each
+  Add(CreatePalette, {4, 0x300 | 2 << 16, kRed, kBlue});
+  Add(SelectPalette, {4});
+  AddDib(indices, {0, 0, 40, 20}, {}, kSourceCopy, kPaletteColors);
+  Add(SetPaletteEntries, {4, 0, 2, kGreen, kYellow});
+  AddDib(indices, {0, 30, 40, 20}, {}, kSourceCopy, kPaletteColors);
+  AddDib({2, 1, 8, Pack({0x0100}), {0xFF0000, 0x00FF00}}, {0, 60, 40, 20}, {}, kNotSourceCopy);
+  ExpectFromBothPlayers({{10, 10, kRed},
+                         {30, 10, kBlue},
+                         {10, 40, kGreen},
+                         {30, 40, kYellow},
+                         {10, 70, kCyan},
+                         {30, 70, 0xFF00FF}});
+}
+
 TEST_F(PdfImages, EachRecordTakesItsPartOfTheSource) {
   const Dib dib = Quarters();
   AddDib(dib, {20, 0, -20, 20});

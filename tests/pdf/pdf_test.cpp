@@ -100,14 +100,14 @@ void PdfTest::AddText(int x, int y, std::u16string_view text, const Fields& adva
                      units + Pack(advances));
 }
 
-void PdfTest::AddDib(const Dib& dib, const Fields& to, Fields source, std::int64_t rop) {
+void PdfTest::AddDib(const Dib& dib, const Fields& to, Fields source, std::int64_t rop, int usage) {
   constexpr int kHeaderOffset = 80;
   if (source.empty()) source = {0, 0, dib.width, std::abs(dib.height)};
   const std::string header = dib.Header();
   picture.AddBounded(
       StretchDIBits,
       {to[0], to[1], source[0], source[1], source[2], source[3], kHeaderOffset, std::ssize(header),
-       kHeaderOffset + std::ssize(header), std::ssize(dib.bits), 0, rop, to[2], to[3]},
+       kHeaderOffset + std::ssize(header), std::ssize(dib.bits), usage, rop, to[2], to[3]},
       header + dib.bits);
 }
 

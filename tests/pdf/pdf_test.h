@@ -21,6 +21,9 @@ inline constexpr Color kCyan = 0xFFFF00;
 inline constexpr Color kYellow = 0x00FFFF;
 inline constexpr std::int64_t kStock = 0x80000000;
 inline constexpr std::int64_t kSourceCopy = 0xCC0020;
+inline constexpr std::int64_t kNotSourceCopy = 0x330008;
+inline constexpr int kRgbColors = 0;  // a bitmap's colour usage
+inline constexpr int kPaletteColors = 1;
 inline constexpr std::string_view kRasterPage = "[PDF]\nDestRastOper=3\n";
 
 struct Image {
@@ -79,7 +82,7 @@ class PdfTest : public SessionTest {
   void FillPage(Color color);
   void AddText(int x, int y, std::u16string_view text, const Fields& advances = {});
   void AddDib(const Dib& dib, const Fields& destination, Fields source = {},
-              std::int64_t rop = kSourceCopy);
+              std::int64_t rop = kSourceCopy, int usage = kRgbColors);
   static std::string RegionData(const Fields& rects);
 
   // Writes out.pdf, which must satisfy qpdf.
