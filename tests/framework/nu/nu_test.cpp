@@ -20,7 +20,8 @@ class NuObject : public test::SessionTest {
 TEST_F(NuObject, ListsOwnMembersBeforeTheCommonOnes) {
   EXPECT_EQ(
       Run("o.count = -2.9; o.Flag = 7; o.title$ = \"a; b\"; o.v2$ = longer; o.="),
-      "ADD()\n  ADD.SCALE\t1\nRESET()\nDIVIDE()\nTOUCH()\nREMEMBER()\nLOG()\nINSERT()\nRELABEL()\n"
+      "ADD()\n  "
+      "ADD.SCALE\t1\nRESET()\nDIVIDE()\nTOUCH()\nREMEMBER()\nLOG()\nINSERT()\nRELABEL()\nWINDOW()\n"
       "COUNT\t-2\nFLAG\t1\nTITLE$\t\"a; b\"\nV1$\t\"\"\nV2$\t\"lon\"\n"
       "LISTERR()\nLASTERRID()\nERROR\t0\nWARNMSG\t0\nMSG$\t\"\"\n");
 }
@@ -105,6 +106,13 @@ TEST_F(NuObject, NamesLabelsAndTypesWorksheetColumns) {
   EXPECT_EQ(Data("S_Z").Type(), abi::ColumnType::Text);
   EXPECT_EQ(Data("S_N").label, "notes");
   EXPECT_EQ(ErrorOf("o.relabel(nosheet)"), "o.relabel: error 779, there is no worksheet 'NOSHEET'");
+}
+
+TEST_F(NuObject, ClipsTheWorkingRangeToTheRowsInUse) {
+  SetColumn("S_A", {1, 2, 3});
+  SetColumn("S_B", {4, 5, 6});
+  EXPECT_EQ(ErrorOf("o.window(s_b)"), "");
+  EXPECT_THAT(Column("S_B"), ElementsAre(4, 5, 6));
 }
 
 // A name is never cut short, as it would then name another column.

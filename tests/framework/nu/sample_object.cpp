@@ -73,6 +73,14 @@ bool Relabel(const std::string& name) {
          notes.SetText(notes.Rows().end, "n/a") && notes.GetText(0) == "3";
 }
 
+// Clips a far too wide working range to the rows in use, and reads points only inside it.
+bool Window(const std::string& name) {
+  NuSourceData data(name);
+  data.SetBounds({-5, 100});
+  return data.ClipRange(3) && !data.ClipRange(4) && data.Rows() == abi::RowRange{0, 3} &&
+         data.GetInfoInRange(2) && !data.GetInfoInRange(3) && !data.GetInfoInRange(-1);
+}
+
 bool Remember(const std::string& text) {
   return NuFrame().WriteText(text, "KEY", true) && NuFrame().ReadText("key") == text &&
          !NuFrame().ReadText("other");
@@ -98,7 +106,8 @@ class Sample : public NuDLL {
                     {&remember_, "REMEMBER"},
                     {&log_, "LOG"},
                     {&insert_, "INSERT"},
-                    {&relabel_, "RELABEL"}});
+                    {&relabel_, "RELABEL"},
+                    {&window_, "WINDOW"}});
     SetDefaults();
   }
 
@@ -109,7 +118,7 @@ class Sample : public NuDLL {
   AddMethod add_;
   NuReset reset_;
   TextMethod divide_{Divide}, touch_{Touch}, remember_{Remember}, log_{LogEleven}, insert_{Insert},
-      relabel_{Relabel};
+      relabel_{Relabel}, window_{Window};
 } sample;
 
 }  // namespace
