@@ -44,6 +44,9 @@ class NuLayer : public Nuobj {
   // An index of 0 appends, and an empty name leaves the naming to the host.
   bool AddColumn(const std::string& name, abi::ColumnType type, int index = 0,
                  const std::string& label = {});
+  bool AddTextColumn(const std::string& name, int index = 0, const std::string& label = {}) {
+    return AddColumn(name, abi::ColumnType::Text, index, label);
+  }
   std::optional<std::string> ColumnName(int column) const;
   bool SetColumnName(int column, const std::string& name);
   bool SetColumnLabel(int column, const std::string& label);

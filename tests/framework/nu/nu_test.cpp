@@ -18,10 +18,12 @@ class NuObject : public test::SessionTest {
 };
 
 TEST_F(NuObject, ListsOwnMembersBeforeTheCommonOnes) {
-  EXPECT_EQ(Run("o.count = -2.9; o.Flag = 7; o.title$ = \"a; b\"; o.v2$ = longer; o.="),
-            "ADD()\n  ADD.SCALE\t1\nRESET()\nDIVIDE()\nTOUCH()\nREMEMBER()\nLOG()\nINSERT()\n"
-            "COUNT\t-2\nFLAG\t1\nTITLE$\t\"a; b\"\nV1$\t\"\"\nV2$\t\"lon\"\n"
-            "LISTERR()\nLASTERRID()\nERROR\t0\nWARNMSG\t0\nMSG$\t\"\"\n");
+  EXPECT_EQ(
+      Run("o.count = -2.9; o.Flag = 7; o.title$ = \"a; b\"; o.v2$ = longer; o.="),
+      "ADD()\n  "
+      "ADD.SCALE\t1\nRESET()\nDIVIDE()\nTOUCH()\nREMEMBER()\nLOG()\nINSERT()\nRELABEL()\nWINDOW()\n"
+      "COUNT\t-2\nFLAG\t1\nTITLE$\t\"a; b\"\nV1$\t\"\"\nV2$\t\"lon\"\n"
+      "LISTERR()\nLASTERRID()\nERROR\t0\nWARNMSG\t0\nMSG$\t\"\"\n");
 }
 
 TEST_F(NuObject, FillsArgumentsFromExpressions) {
@@ -93,6 +95,24 @@ TEST_F(NuObject, EndingABindingDropsNoRows) {
   Run("o.touch(S_A)");
   EXPECT_THAT(Column("S_A"), ElementsAre(-1, 2, 3, -2));
   EXPECT_EQ(ErrorOf("o.touch(S_B)"), "o.touch: error 1000, there is no dataset 'S_B'");
+}
+
+TEST_F(NuObject, NamesLabelsAndTypesWorksheetColumns) {
+  SetColumn("S_A", {1, 2, 3});
+  SetColumn("S_B", {3, 0, 2});
+  EXPECT_EQ(ErrorOf("o.relabel(s)"), "");
+  EXPECT_THAT(Texts("S_Z"), ElementsAre("3", "0", "2", "n/a"));
+  EXPECT_EQ(Data("S_Z").label, "from B");
+  EXPECT_EQ(Data("S_Z").Type(), abi::ColumnType::Text);
+  EXPECT_EQ(Data("S_N").label, "notes");
+  EXPECT_EQ(ErrorOf("o.relabel(nosheet)"), "o.relabel: error 779, there is no worksheet 'NOSHEET'");
+}
+
+TEST_F(NuObject, ClipsTheWorkingRangeToTheRowsInUse) {
+  SetColumn("S_A", {1, 2, 3});
+  SetColumn("S_B", {4, 5, 6});
+  EXPECT_EQ(ErrorOf("o.window(s_b)"), "");
+  EXPECT_THAT(Column("S_B"), ElementsAre(4, 5, 6));
 }
 
 // A name is never cut short, as it would then name another column.

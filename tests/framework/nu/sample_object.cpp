@@ -54,6 +54,33 @@ bool Touch(const std::string& name) {
   return !first.HasFailed() && first.SetValue(0, -1) && second.SetValue(second.Rows().end, -2);
 }
 
+// Renames column 2 to Z, labels it and makes it a text column that takes a note; adds a column N.
+// Column 0 is refused, and the layer keeps one memory object.
+bool Relabel(const std::string& name) {
+  NuKavoltWks sheet(name);
+  const abi::LayerHandle memory = sheet.GetMemoryObject();
+  if (!sheet.IsAttached() || sheet.SetColumnType(0, abi::ColumnType::Text) ||
+      sheet.CheckColumn(0) != abi::ColumnType::Text || memory == abi::LayerHandle::None ||
+      sheet.GetMemoryObject() != memory) {
+    return false;
+  }
+  if (!sheet.SetColumnName(2, "Z") || !sheet.SetColumnLabel(2, "from B") ||
+      !sheet.SetColumnType(2, abi::ColumnType::Text) || !sheet.AddTextColumn("N", 0, "notes")) {
+    return false;
+  }
+  NuTextData notes(sheet, 2);
+  return sheet.CheckColumn(2) == abi::ColumnType::Text && sheet.ColumnName(3) == "N" &&
+         notes.SetText(notes.Rows().end, "n/a") && notes.GetText(0) == "3";
+}
+
+// Clips a far too wide working range to the rows in use, and reads points only inside it.
+bool Window(const std::string& name) {
+  NuSourceData data(name);
+  data.SetBounds({-5, 100});
+  return data.ClipRange(3) && !data.ClipRange(4) && data.Rows() == abi::RowRange{0, 3} &&
+         data.GetInfoInRange(2) && !data.GetInfoInRange(3) && !data.GetInfoInRange(-1);
+}
+
 bool Remember(const std::string& text) {
   return NuFrame().WriteText(text, "KEY", true) && NuFrame().ReadText("key") == text &&
          !NuFrame().ReadText("other");
@@ -78,7 +105,9 @@ class Sample : public NuDLL {
                     {&touch_, "TOUCH"},
                     {&remember_, "REMEMBER"},
                     {&log_, "LOG"},
-                    {&insert_, "INSERT"}});
+                    {&insert_, "INSERT"},
+                    {&relabel_, "RELABEL"},
+                    {&window_, "WINDOW"}});
     SetDefaults();
   }
 
@@ -88,7 +117,8 @@ class Sample : public NuDLL {
   NuString title_;
   AddMethod add_;
   NuReset reset_;
-  TextMethod divide_{Divide}, touch_{Touch}, remember_{Remember}, log_{LogEleven}, insert_{Insert};
+  TextMethod divide_{Divide}, touch_{Touch}, remember_{Remember}, log_{LogEleven}, insert_{Insert},
+      relabel_{Relabel}, window_{Window};
 } sample;
 
 }  // namespace
