@@ -51,6 +51,18 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
                          {90, 70, kWhite}});
 }
 
+TEST_F(PdfDrawing, ClosingAMoveThatDrewNothingLeavesNoDot) {
+  UsePen(kBlue, 8);
+  Add(BeginPath);
+  Add(MoveTo, {10, 10});
+  Add(LineTo, {40, 10});
+  Add(MoveTo, {100, 100});
+  Add(CloseFigure);
+  Add(EndPath);
+  picture.AddBounded(StrokePath);
+  ExpectFromBothPlayers({{25, 10, kBlue}, {100, 100, kWhite}});
+}
+
 TEST_F(PdfDrawing, ABracketIsPaintedOnlyWhenAsked) {
   UseBrush(kGreen);
   for (const gfx::RecordType end : {AbortPath, FillPath}) {
