@@ -38,6 +38,7 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
   UsePen(kBlue, 4);
   Add(MoveTo, {10, 10});
   picture.AddBounded(Polyline16, {2}, Pack({100, 130, 130, 130}, 2));  // leaves the position alone
+  Add(Ellipse, {60, 95, 80, 115});                                     // and so does this
   Add(LineTo, {50, 10});
   Add(AngleArc, {50, 40, 30, FloatField(90), FloatField(-90)});
   picture.AddBounded(PolyBezierTo, {3, 80, 80, 80, 80, 40, 80});
@@ -48,7 +49,8 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
                          {75, 75, kBlue},
                          {115, 130, kBlue},
                          {115, 25, kBlue},
-                         {90, 70, kWhite}});
+                         {90, 70, kWhite},
+                         {70, 95, kBlue}});
 }
 
 TEST_F(PdfDrawing, ClosingAMoveThatDrewNothingLeavesNoDot) {
