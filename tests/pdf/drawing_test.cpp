@@ -39,6 +39,7 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
   Add(MoveTo, {10, 10});
   picture.AddBounded(Polyline16, {2}, Pack({100, 130, 130, 130}, 2));  // leaves the position alone
   Add(Ellipse, {60, 95, 80, 115});                                     // and so does this
+  picture.AddBounded(PolyPolyline16, {1, 2, 2}, Pack({60, 125, 80, 125}, 2));  // and this
   Add(LineTo, {50, 10});
   Add(AngleArc, {50, 40, 30, FloatField(90), FloatField(-90)});
   picture.AddBounded(PolyBezierTo, {3, 80, 80, 80, 80, 40, 80});
@@ -50,7 +51,8 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
                          {115, 130, kBlue},
                          {115, 25, kBlue},
                          {90, 70, kWhite},
-                         {70, 95, kBlue}});
+                         {70, 95, kBlue},
+                         {70, 125, kBlue}});
 }
 
 TEST_F(PdfDrawing, ClosingAMoveThatDrewNothingLeavesNoDot) {

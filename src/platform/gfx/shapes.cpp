@@ -79,9 +79,8 @@ void ShapeBuilder::AddToPath(const record::Poly& poly) {
     case Type::PolyBezierTo:
       return BeziersTo(points);
     case Type::PolyPolyline:
-      return AddFigures(poly, false);
     case Type::PolyPolygon:
-      return path_.AddApart([&] { AddFigures(poly, true); });
+      return path_.AddApart([&] { AddFigures(poly, poly.type == Type::PolyPolygon); });
     default:
       return PolyDraw(poly);
   }
