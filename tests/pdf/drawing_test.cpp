@@ -38,6 +38,8 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
   UsePen(kBlue, 4);
   Add(MoveTo, {10, 10});
   picture.AddBounded(Polyline16, {2}, Pack({100, 130, 130, 130}, 2));  // leaves the position alone
+  Add(Ellipse, {60, 95, 80, 115});                                     // and so does this
+  picture.AddBounded(PolyPolyline16, {1, 2, 2}, Pack({60, 125, 80, 125}, 2));  // and this
   Add(LineTo, {50, 10});
   Add(AngleArc, {50, 40, 30, FloatField(90), FloatField(-90)});
   picture.AddBounded(PolyBezierTo, {3, 80, 80, 80, 80, 40, 80});
@@ -48,7 +50,21 @@ TEST_F(PdfDrawing, LinesFollowTheCurrentPosition) {
                          {75, 75, kBlue},
                          {115, 130, kBlue},
                          {115, 25, kBlue},
-                         {90, 70, kWhite}});
+                         {90, 70, kWhite},
+                         {70, 95, kBlue},
+                         {70, 125, kBlue}});
+}
+
+TEST_F(PdfDrawing, ClosingAMoveThatDrewNothingLeavesNoDot) {
+  UsePen(kBlue, 8);
+  Add(BeginPath);
+  Add(MoveTo, {10, 10});
+  Add(LineTo, {40, 10});
+  Add(MoveTo, {100, 100});
+  Add(CloseFigure);
+  Add(EndPath);
+  picture.AddBounded(StrokePath);
+  ExpectFromBothPlayers({{25, 10, kBlue}, {100, 100, kWhite}});
 }
 
 TEST_F(PdfDrawing, ABracketIsPaintedOnlyWhenAsked) {

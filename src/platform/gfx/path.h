@@ -24,7 +24,10 @@ class CSegPath {
   void MoveTo(Point point);
   void LineTo(Point point);
   void CurveTo(Point control1, Point control2, Point end);
-  void Close() { segments_.push_back(char(Segment::Close)); }
+  // A move with nothing drawn from it has no outline to close: closing it would paint a dot.
+  void Close() {
+    if (Segment{segments_.back()} != Segment::Move) segments_.push_back(char(Segment::Close));
+  }
 
   Point CurrentPoint() const;
   std::size_t PointCount() const { return points_.size(); }

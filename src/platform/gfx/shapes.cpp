@@ -79,9 +79,8 @@ void ShapeBuilder::AddToPath(const record::Poly& poly) {
     case Type::PolyBezierTo:
       return BeziersTo(points);
     case Type::PolyPolyline:
-      return AddFigures(poly, false);
     case Type::PolyPolygon:
-      return path_.AddApart([&] { AddFigures(poly, true); });
+      return path_.AddApart([&] { AddFigures(poly, poly.type == Type::PolyPolygon); });
     default:
       return PolyDraw(poly);
   }
@@ -166,22 +165,22 @@ void ShapeBuilder::RoundRect(const Rect& box, Point corner, bool withSides) {
 
 void ShapeBuilder::AddToPath(const record::BoxShape& shape) {
   const Rect box = shape.box;
-  switch (shape.type) {
-    case Type::Rectangle:
-      return Rectangle(box);
-    case Type::Ellipse:
-      return RoundRect(box, box.to - box.from, false);
-    case Type::RoundRect:
-      return RoundRect(box, shape.start, true);
-    case Type::ArcTo:
-      return AddArc(shape, false);
-    default:
-      return path_.AddApart([&] {
+  // Only ArcTo starts at the current position or moves it; every other shape stands apart.
+  if (shape.type == Type::ArcTo) return AddArc(shape, false);
+  path_.AddApart([&] {
+    switch (shape.type) {
+      case Type::Rectangle:
+        return Rectangle(box);
+      case Type::Ellipse:
+        return RoundRect(box, box.to - box.from, false);
+      case Type::RoundRect:
+        return RoundRect(box, shape.start, true);
+      default:
         MoveTo(box.Centre());
         AddArc(shape, shape.type != Type::Pie);
         if (shape.type != Type::Arc) path_.CloseFigure();
-      });
-  }
+    }
+  });
 }
 
 }  // namespace kavolt::gfx
