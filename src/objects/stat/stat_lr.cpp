@@ -77,8 +77,16 @@ bool StatLR::Compute() {
   } else if (!StoreAnalysis(*points, sums, line)) {
     return false;
   }
+  // With the slope given, the curve is only as uncertain as its intercept, the same at every x.
   const auto leverageAt = [&](Real x) {
-    if (mode_ == Mode::ThroughOrigin) return x * x / stat_.sxx.Load();
+    switch (mode_) {
+      case Mode::ThroughOrigin:
+        return x * x / stat_.sxx.Load();
+      case Mode::GivenSlope:
+        return 1 / sums.weight;
+      case Mode::Ordinary:
+        break;
+    }
     return 1 / sums.weight + Square(x - sums.xMean) / stat_.sxx.Load();
   };
   return WriteResiduals(*points, line) &&
