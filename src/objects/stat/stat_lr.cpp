@@ -171,7 +171,8 @@ bool StatLR::StoreAnalysis(const Points& points, const Sums& sums, const Line& l
     return true;
   }
   StoreErrors(sums);
-  if (sums.xx == 0 || sums.yy == 0) {
+  // Through the origin the tests take the sums about zero, which never vanish here.
+  if (mode_ != Mode::ThroughOrigin && (sums.xx == 0 || sums.yy == 0)) {
     return Fail(StatError::TooFewPoints, "the points do not differ in both x and y");
   }
   StoreTests(sums, line);
