@@ -81,7 +81,8 @@ void MRPRRegression::StoreParameters(const LeastSquares& fit, const NuMX& toRaw,
   for (int j = 1; j < toRaw.Order(); ++j) {
     slopes_.Store(j - 1, values[j]);
     if (degrees == 0 || j > NuParaVector::kSize) continue;
-    const Real error = OrTiny(errorOf(j));
+    // Only an error of exactly 0 is raised: a missing one keeps its test missing.
+    const Real error = errorOf(j) == 0 ? kTinyDivisor : errorOf(j);
     slopeErrors_.Store(j - 1, error);
     slopePs_.Store(j - 1, StudentTails(values[j] / error, degrees));
   }

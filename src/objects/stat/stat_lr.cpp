@@ -77,8 +77,16 @@ bool StatLR::Compute() {
   } else if (!StoreAnalysis(*points, sums, line)) {
     return false;
   }
+  // With the slope given, the curve is only as uncertain as its intercept, the same at every x.
   const auto leverageAt = [&](Real x) {
-    if (mode_ == Mode::ThroughOrigin) return x * x / stat_.sxx.Load();
+    switch (mode_) {
+      case Mode::ThroughOrigin:
+        return x * x / stat_.sxx.Load();
+      case Mode::GivenSlope:
+        return 1 / sums.weight;
+      case Mode::Ordinary:
+        break;
+    }
     return 1 / sums.weight + Square(x - sums.xMean) / stat_.sxx.Load();
   };
   return WriteResiduals(*points, line) &&
@@ -163,7 +171,8 @@ bool StatLR::StoreAnalysis(const Points& points, const Sums& sums, const Line& l
     return true;
   }
   StoreErrors(sums);
-  if (sums.xx == 0 || sums.yy == 0) {
+  // Through the origin the tests take the sums about zero, which never vanish here.
+  if (mode_ != Mode::ThroughOrigin && (sums.xx == 0 || sums.yy == 0)) {
     return Fail(StatError::TooFewPoints, "the points do not differ in both x and y");
   }
   StoreTests(sums, line);

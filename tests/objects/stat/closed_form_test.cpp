@@ -121,6 +121,32 @@ TEST_F(ClosedForm, StraightLine) {
       });
 }
 
+// With the slope fixed, only the intercept is estimated: the bands keep one width along x.
+TEST_F(ClosedForm, LineWithAGivenSlope) {
+  const std::vector<double> x = SampleX(), y = SampleY(x);
+  const std::vector<double> grid = {-2, 5.5, 20};
+  SetColumn("S_X", x);
+  SetColumn("S_Y", y);
+  AskForBands(grid);
+  Run("stat.data$ = S_Y; stat.chisqrerr = 1; stat.lr.b = 0.8; stat.lr(b)");
+
+  long double xBar = 0, yBar = 0, sse = 0;
+  for (int i = 0; i < kCount; ++i) xBar += x[i] / kCount, yBar += y[i] / kCount;
+  const double a = yBar - 0.8 * xBar;
+  for (int i = 0; i < kCount; ++i) sse += (y[i] - a - 0.8 * x[i]) * (y[i] - a - 0.8 * x[i]);
+  const int degrees = kCount - 1;
+  const double sd = std::sqrt(sse / degrees), t = UpperT(0.95, degrees);
+
+  ExpectNear("stat.lr.a", a);
+  ExpectNear("stat.lr.ase", sd / std::sqrt(kCount));
+  ExpectNear("stat.lr.ap", TwoSidedP(a / (sd / std::sqrt(kCount)), degrees));
+  ExpectBands(
+      grid, [&](double at) { return a + 0.8 * at; },
+      [&](double, bool isPrediction) {
+        return t * sd * std::sqrt(1.0 / kCount + (isPrediction ? 1 : 0));
+      });
+}
+
 // The certified values of the NIST data set NoInt1, whose x are 60 to 70 and y 130 to 140.
 TEST_F(ClosedForm, LineThroughTheOrigin) {
   std::vector<double> x, y;

@@ -156,6 +156,21 @@ TEST_F(Stat, FitsThroughTheOriginOrWithAGivenSlope) {
   ExpectResults({{"lr.b", M}, {"r", M}});
 }
 
+// Neither equal x nor equal y keep a line through the origin from being judged.
+TEST_F(Stat, FitsThroughTheOriginWhatIsLevelOrUpright) {
+  SetPoints({1, 2, 3}, {5, 5, 5});
+  Run("stat.lr(z)");
+  ExpectResults({{"lr.b", 15.0 / 7}, {"sse", 75.0 / 7}, {"cod", 6.0 / 7}, {"fvalue", 12}});
+  SetPoints({2, 2, 2}, {3, 5, 4});
+  Run("stat.lr(z)");
+  // With two degrees of freedom the tail of t is 1 - t / sqrt(t^2 + 2).
+  ExpectResults({{"lr.b", 2},
+                 {"sse", 2},
+                 {"cod", 48.0 / 50},
+                 {"fvalue", 48},
+                 {"pvalue", 1 - std::sqrt(48.0 / 50)}});
+}
+
 TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
   SetPoints({1e-30, 2e-30, 3e-30, 4e-30}, {1e-25, 3e-25, 2e-25, 4e-25});
   Run("stat.chisqrerr = 1; stat.pr.order = 1");
