@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "coreutil/number_text.h"
 #include "objects/file/host_data.h"
 #include "objects/file/methods.h"
 
 namespace kavolt::file {
 namespace {
+
+// TokenValue of a token that holds only characters of numbers, and so nothing to trim.
+double UntrimmedValue(std::string_view token) {
+  const auto value = coreutil::TakeNumber(token);
+  return value && token.empty() ? *value : kMissingValue;
+}
 
 class BlockReader {
  public:
@@ -65,7 +72,7 @@ class BlockReader {
       const char* const start = at;
       at = Past(Class::Number, at, end);
       if (at != end && Is(*at, Class::Foreign)) break;
-      values_.push_back(TokenValue({start, at}));
+      values_.push_back(UntrimmedValue({start, at}));
       isNumeric = !IsMissing(values_.back());
     }
     const char* const foreign =
