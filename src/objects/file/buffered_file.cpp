@@ -149,6 +149,19 @@ bool BufferedFile::ReadLine(std::string& line) {
   return !line.empty();
 }
 
+std::optional<std::string_view> BufferedFile::NextLine(std::string& spill) {
+  const std::string_view ahead = Peek();
+  const std::size_t length = ahead.find('\n');
+  if (length == std::string_view::npos) {
+    if (!ReadLine(spill)) return std::nullopt;
+    return spill;
+  }
+  position_ += static_cast<std::int64_t>(length) + 1;
+  std::string_view line = ahead.substr(0, length);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
 void BufferedFile::Write(std::string_view bytes) {
   ++writeCount_;
   while (!bytes.empty()) {

@@ -67,6 +67,10 @@ class BufferedFile {
   // The next line without its LF or CR LF. False at the end of the file.
   bool ReadLine(std::string& line);
 
+  // As ReadLine, but a line that lies whole in the buffer is not copied: it is seen there, and
+  // only a line across the buffer's end is gathered in `spill`. The view lasts until the next read.
+  std::optional<std::string_view> NextLine(std::string& spill);
+
   void Write(std::string_view bytes);
 
  private:

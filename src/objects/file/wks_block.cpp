@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "coreutil/number_text.h"
 #include "objects/file/host_data.h"
 #include "objects/file/methods.h"
 
 namespace kavolt::file {
 namespace {
+
+// TokenValue of a token that holds only characters of numbers, and so nothing to trim.
+double UntrimmedValue(std::string_view token) {
+  const auto value = coreutil::TakeNumber(token);
+  return value && token.empty() ? *value : kMissingValue;
+}
 
 class BlockReader {
  public:
@@ -31,14 +40,10 @@ class BlockReader {
   }
 
   Ending Read(BufferedFile& file) {
-    for (std::string line; row_ < rows_.end; ++row_) {
-      if (!file.ReadLine(line)) return Ending::EndOfFile;
-      const auto foreign =
-          std::ranges::find_if(line, [&](char c) { return Is(c, Class::Foreign); });
-      if (foreign != line.end() || !StoreNumbers(line)) {
-        rest_.assign(foreign, line.end());
-        return Ending::NotNumeric;
-      }
+    for (std::string spill; row_ < rows_.end; ++row_) {
+      const auto line = file.NextLine(spill);
+      if (!line) return Ending::EndOfFile;
+      if (!StoreNumbers(*line)) return Ending::NotNumeric;
     }
     return Ending::LastRow;
   }
@@ -53,19 +58,41 @@ class BlockReader {
 
   bool Is(char c, Class wanted) const { return classes_[static_cast<unsigned char>(c)] == wanted; }
 
-  // False at a token that is no number.
+  // False at a foreign character, and then the line stores nothing, or at a token that is no
+  // number, after the tokens before it. One pass finds both: the values wait in `values_` until
+  // the line is known to hold no foreign character.
   bool StoreNumbers(std::string_view line) {
-    const auto isBlank = [&](char c) { return Is(c, Class::Blank); };
-    auto end = line.begin();
-    for (std::int64_t column = firstColumn_; column <= lastColumn_; ++column) {
-      const auto start = std::find_if_not(end, line.end(), isBlank);
-      if (start == line.end()) break;
-      end = std::find_if(start, line.end(), isBlank);
-      const double value = TokenValue({start, end});
-      if (IsMissing(value)) return false;
-      sheet_.WriteNumber(static_cast<int>(column), row_, value);
+    values_.clear();
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    bool isNumeric = true;
+    for (std::int64_t column = firstColumn_; isNumeric && column <= lastColumn_; ++column) {
+      at = Past(Class::Blank, at, end);
+      if (at == end || Is(*at, Class::Foreign)) break;
+      const char* const start = at;
+      at = Past(Class::Number, at, end);
+      if (at != end && Is(*at, Class::Foreign)) break;
+      values_.push_back(UntrimmedValue({start, at}));
+      isNumeric = !IsMissing(values_.back());
     }
-    return true;
+    const char* const foreign =
+        std::find_if(at, end, [&](char c) { return Is(c, Class::Foreign); });
+    if (foreign != end) {
+      rest_.assign(foreign, end);
+      return false;
+    }
+    if (!isNumeric) values_.pop_back();
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      sheet_.WriteNumber(static_cast<int>(firstColumn_ + static_cast<std::int64_t>(i)), row_,
+                         values_[i]);
+    }
+    return isNumeric;
+  }
+
+  // The first character from `at` on that is not of the class.
+  const char* Past(Class kind, const char* at, const char* end) const {
+    while (at != end && Is(*at, kind)) ++at;
+    return at;
   }
 
   Worksheet sheet_;
@@ -75,6 +102,7 @@ class BlockReader {
   abi::RowRange rows_;
   std::int32_t row_ = 0;
   std::string rest_;
+  std::vector<double> values_;  // of the line at hand
 };
 
 // A file that is open for writing only is read through a second handle.

@@ -138,5 +138,27 @@ TEST_F(TextFile, ReadsABlockOfTheCurrentFileUpToAForeignLine) {
   EXPECT_EQ(FailureOf("file.new = 1; file.wksblock(S,1,2)"), 33);
 }
 
+// A foreign character counts wherever it lies: past the columns read, or after a token that is no
+// number. The line then stores nothing, and %Z holds it from that character on.
+TEST_F(TextFile, StoresNothingOfALineWithAForeignCharacter) {
+  const struct {
+    std::string text;
+    const char* call;
+    const char* report;
+  } kCases[] = {
+      {"1 2 x\r\n3", "file.wksblock(S,1,1,1)", "0 1031 7 x."},
+      {"-- 2 +4\r\n5", "file.wksblock(S,1,2,1)", "0 1031 9 +4."},
+      {"6,-\t7e\n", "file.wksblock(S,1,3,1)", "0 1031 7 e."},
+  };
+  Run("newsheet S A B C");
+  for (const auto& [text, call, report] : kCases) {
+    SCOPED_TRACE(text);
+    Open(text);
+    Run(std::string("n = ") + call);
+    EXPECT_EQ(Run("type $(n) $(file.error) $(file.getpos()) %Z."), std::string(report) + "\n");
+    EXPECT_THAT(Column("S_A"), IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::file
