@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tree_fixture.h"
 
 namespace kavolt::test {
@@ -37,6 +39,12 @@ TEST_F(Members, AMissingValueStaysMissing) {
   const Value number = Create(type::kDouble);
   EXPECT_EQ(n.Call("GetAttribute", {"w", number}), 1);
   EXPECT_EQ(number.Read<double>(), kMissingValue);
+  for (double unwritable : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    n.Set("dVal", 1.5);
+    n.Set("dVal", unwritable);
+    EXPECT_EQ(Xml(n), "<n w=\"--\">--</n>");
+    EXPECT_EQ(n.Get<double>("dVal"), kMissingValue);
+  }
 }
 
 TEST_F(Members, AttributesHaveTheirDefaults) {

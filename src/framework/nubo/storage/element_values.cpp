@@ -1,5 +1,7 @@
 #include "framework/nubo/storage/element_values.h"
 
+#include <cmath>
+
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
 #include "framework/nubo/storage/element_tree.h"
@@ -17,6 +19,12 @@ std::optional<T> NumberAttribute(const Element& element, const char* name) {
   const std::optional<std::string_view> text = element.Attribute(name);
   if (!text) return std::nullopt;
   return platform::Variant(std::string(*text)).To<T>();
+}
+
+// The stored text of a number. A number texts cannot hold, infinite or not a number, is kept as
+// missing, which is what the script language makes of it anyway, rather than read back as 0.
+std::string StoredNumber(double value) {
+  return std::isfinite(value) ? coreutil::FormatNumber(value) : std::string(coreutil::kMissingText);
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ bool SetIntAttribute(const Element& element, const char* name, std::int32_t valu
 }
 
 bool SetDoubleAttribute(const Element& element, const char* name, double value) {
-  return element.SetAttribute(name, coreutil::FormatNumber(value));
+  return element.SetAttribute(name, StoredNumber(value));
 }
 
 bool SetStringAttribute(const Element& element, const char* name, std::string_view value) {
@@ -101,7 +109,7 @@ Error ReadDouble(const Element& element, double& value) {
 }
 
 Error WriteDouble(const Element& element, double value) {
-  return WriteValueText(element, coreutil::FormatNumber(value));
+  return WriteValueText(element, StoredNumber(value));
 }
 
 bool WriteBytes(const Element& element, std::span<const std::uint8_t> bytes) {
