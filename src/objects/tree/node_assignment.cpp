@@ -128,6 +128,16 @@ void LoadMember(const Element& node, const StructMember& member) {
   Require(stored, Error::OperatorNotSupported);
 }
 
+// Visits the members of a structure that hold a value, in their order.
+template <class Visit>
+void ForEachFilledMember(CScriptNuboObject& structure, Visit visit) {
+  for (std::int32_t i = 0;; ++i) {
+    const std::optional<StructMember> member = structure.GetStructMember(i);
+    if (!member) return;
+    if (member->value != nullptr) visit(*member);
+  }
+}
+
 }  // namespace
 
 Error KCNodeBase::SetObject(CScriptNuboObject* object) {
@@ -215,11 +225,8 @@ Error KCNodeBase::ImportStructure(const ObjectRef& operand) {
     CScriptNuboObject* structure = Resolve(operand).object;
     Require(structure != nullptr, Error::OperatorNotSupported);
     Require(IsValid(), Error::NotAllocated);
-    for (std::int32_t i = 0;; ++i) {
-      const std::optional<StructMember> member = structure->GetStructMember(i);
-      if (!member) break;
-      if (member->value != nullptr) StoreMember(Node(), *member);
-    }
+    ForEachFilledMember(*structure,
+                        [&](const StructMember& member) { StoreMember(Node(), member); });
     storage::SetNodeId(Node(), kStructureNodeId, false);
     return Error::None;
   });
@@ -230,11 +237,8 @@ Error KCNodeBase::ExportToStruct(const ObjectRef& operand) const {
     CScriptNuboObject* structure = Resolve(operand).object;
     Require(structure != nullptr, Error::WrongObject);
     Require(IsValid(), Error::NotAllocated);
-    for (std::int32_t i = 0;; ++i) {
-      const std::optional<StructMember> member = structure->GetStructMember(i);
-      if (!member) break;
-      if (member->value != nullptr) LoadMember(Node(), *member);
-    }
+    ForEachFilledMember(*structure,
+                        [&](const StructMember& member) { LoadMember(Node(), member); });
     return Error::None;
   });
 }
