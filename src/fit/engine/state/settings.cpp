@@ -1,4 +1,4 @@
-#include "fit/engine/settings.h"
+#include "fit/engine/state/settings.h"
 
 #include <algorithm>
 #include <cmath>

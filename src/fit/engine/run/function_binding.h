@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 
@@ -38,12 +38,5 @@ FitError RequireFunctionAndData(FitObject& fit);
 FitError PrepareEvaluation(FitObject& fit);
 
 FitError RunParameterInitialization(FitObject& fit);
-
-// When the definition's ON PARAM CHANGE code runs.
-enum class ChangeTiming : std::int16_t { Never, EachIteration, EachStep };
-ChangeTiming ChangeTimingOf(const FitObject& fit);
-
-// Runs that code if `now` is its time.
-void RunOnParamChange(FitObject& fit, ChangeTiming now);
 
 }  // namespace kavolt::fit

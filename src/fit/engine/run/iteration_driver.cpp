@@ -1,8 +1,7 @@
-#include "fit/engine/iteration_driver.h"
+#include "fit/engine/run/iteration_driver.h"
 
 #include <algorithm>
 
-#include "fit/engine/function_binding.h"
 #include "fit/engine/numerics/chi_square.h"
 #include "fit/engine/numerics/covariance.h"
 #include "fit/engine/numerics/feasible_region.h"
@@ -12,7 +11,9 @@
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/session.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/session.h"
+#include "fit/engine/state/bound_code.h"
 #include "platform/integers.h"
 
 namespace kavolt::fit {
@@ -129,6 +130,15 @@ FitError UpdateStatistics(FitObject& fit) {
                        fit.statistics.varying == fit.parameters.Varying() &&
                        std::ranges::equal(fit.statistics.values, fit.parameters.Values());
   return current ? FitError::None : RunFitIterations(fit, {.kind = RunKind::Statistics});
+}
+
+Refit DriverRefit() {
+  return {.updateStatistics = UpdateStatistics,
+          .iterate =
+              [](FitObject& fit, double count) {
+                return RunFitIterations(fit, {.kind = RunKind::Iterate, .count = count});
+              },
+          .prepare = PrepareFit};
 }
 
 }  // namespace kavolt::fit

@@ -1,7 +1,7 @@
 // The fit objects of the library: making them, finding them and releasing them.
 #pragma once
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

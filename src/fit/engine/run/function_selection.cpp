@@ -1,7 +1,7 @@
-#include "fit/engine/function_selection.h"
+#include "fit/engine/run/function_selection.h"
 
-#include "fit/engine/function_binding.h"
-#include "fit/engine/session.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/session.h"
 
 namespace kavolt::fit {
 namespace {

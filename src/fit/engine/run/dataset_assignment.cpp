@@ -1,4 +1,4 @@
-#include "fit/engine/dataset_assignment.h"
+#include "fit/engine/run/dataset_assignment.h"
 
 #include <fmt/core.h>
 
@@ -70,17 +70,6 @@ FitError FindNamedDataset(FitObject& fit, std::string_view name, DatasetHandle& 
   dataset = name.empty() ? nullptr : fit.host.FindDataset(name);
   if (dataset != nullptr || name.empty()) return FitError::None;
   return fit.errors.With(FitError::NoSuchColumn, std::string(name));
-}
-
-std::string NameOf(const FitObject& fit, DatasetHandle dataset) {
-  return fit.host.DatasetName(dataset).value_or("");
-}
-
-ColumnLocation LocateColumn(const FitObject& fit, DatasetHandle dataset) {
-  char sheet[abi::kTextCapacity];
-  abi::ColumnPlace place{.dataset = dataset, .sheetName = sheet};
-  if (!fit.host.Ask(Request::LocateColumn, &place)) return {};
-  return {sheet, place.column};
 }
 
 FitError AssignFitDataset(FitObject& fit, int index, std::string_view name, TakeX takeX) {

@@ -1,13 +1,13 @@
-#include "fit/engine/instances.h"
+#include "fit/engine/run/instances.h"
 
 #include <algorithm>
 #include <array>
 #include <list>
 #include <thread>
 
-#include "fit/engine/function_binding.h"
-#include "fit/engine/function_selection.h"
-#include "fit/engine/session.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/function_selection.h"
+#include "fit/engine/run/session.h"
 #include "platform/scoped_value.h"
 
 namespace kavolt::fit {

@@ -1,4 +1,4 @@
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/script/compile_services.h"
+#include "core/script/compile_server.h"
 
 #include <optional>
 

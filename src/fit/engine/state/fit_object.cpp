@@ -1,4 +1,4 @@
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 #include "platform/scoped_value.h"
 

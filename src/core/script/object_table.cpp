@@ -1,4 +1,4 @@
-#include "core/script/script_object.h"
+#include "core/script/object_table.h"
 
 #include <utility>
 

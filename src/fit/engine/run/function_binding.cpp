@@ -1,15 +1,16 @@
-#include "fit/engine/function_binding.h"
+#include "fit/engine/run/function_binding.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
 
 #include "coreutil/number_text.h"
-#include "fit/engine/dataset_assignment.h"
 #include "fit/engine/library/binding.h"
 #include "fit/engine/library/definition_checks.h"
 #include "fit/engine/library/lists.h"
-#include "fit/engine/session.h"
+#include "fit/engine/run/dataset_assignment.h"
+#include "fit/engine/run/session.h"
+#include "fit/engine/state/bound_code.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -180,19 +181,6 @@ FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function) {
   return FitError::None;
 }
 
-std::vector<FunctionCode::FitSetData> DescribeFitSets(FitObject& fit) {
-  std::vector<FunctionCode::FitSetData> sets(fit.data.SetCount());
-  for (int set = 0; set < fit.data.SetCount(); ++set) {
-    auto& [places, datasets] = sets[set];
-    for (int index : fit.parameters.MapOf(set).first(fit.parameters.Shape().declared)) {
-      places.push_back(&fit.parameters.Values()[index]);
-    }
-    for (const Independent& each : fit.data.VariablesOf(set)) datasets.push_back(each.dataset);
-    for (const Dependent& each : fit.data.DependentsOf(set)) datasets.push_back(each.dataset);
-  }
-  return sets;
-}
-
 }  // namespace
 
 FitError BindFitFunction(FitObject& fit, Rebind kind) {
@@ -277,14 +265,6 @@ FitError RunParameterInitialization(FitObject& fit) {
   if (fit.bound == nullptr) return RequireFunction(fit);
   fit.statistics.stale = true;
   return fit.code.RunParameterInitialization(*fit.bound, DescribeFitSets(fit));
-}
-
-ChangeTiming ChangeTimingOf(const FitObject& fit) {
-  return ChangeTiming{std::max<std::int16_t>(fit.bound->onParamChangeTiming, 0)};
-}
-
-void RunOnParamChange(FitObject& fit, ChangeTiming now) {
-  if (ChangeTimingOf(fit) == now) fit.code.RunOnParamChange(*fit.bound, DescribeFitSets(fit));
 }
 
 }  // namespace kavolt::fit

@@ -8,13 +8,13 @@
 
 #include "abi/fit_records.h"
 #include "coreutil/host_link.h"
-#include "fit/engine/error_state.h"
-#include "fit/engine/fit_data.h"
-#include "fit/engine/fitter_ui.h"
 #include "fit/engine/library/function_code.h"
 #include "fit/engine/numerics/constraints.h"
-#include "fit/engine/parameters.h"
-#include "fit/engine/settings.h"
+#include "fit/engine/state/error_state.h"
+#include "fit/engine/state/fit_data.h"
+#include "fit/engine/state/fitter_ui.h"
+#include "fit/engine/state/parameters.h"
+#include "fit/engine/state/settings.h"
 
 namespace kavolt::fit {
 

@@ -1,4 +1,4 @@
-#include "fit/engine/fit_data.h"
+#include "fit/engine/state/fit_data.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "fit/engine/parameters.h"
+#include "fit/engine/state/parameters.h"
 
 #include <fmt/core.h>
 

@@ -3,7 +3,8 @@
 
 #include <string_view>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/dataset_names.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 
@@ -23,14 +24,5 @@ void AssignDatasetsFromFunction(FitObject& fit);
 
 // Null for an empty name. An unknown name gives null too, and is an error.
 FitError FindNamedDataset(FitObject& fit, std::string_view name, DatasetHandle& dataset);
-
-// Empty for a dataset that does not exist.
-std::string NameOf(const FitObject& fit, DatasetHandle dataset);
-
-struct ColumnLocation {
-  std::string sheet;  // empty outside the worksheets
-  int column = 0;
-};
-ColumnLocation LocateColumn(const FitObject& fit, DatasetHandle dataset);
 
 }  // namespace kavolt::fit

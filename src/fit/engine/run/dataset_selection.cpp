@@ -1,4 +1,4 @@
-#include "fit/engine/dataset_selection.h"
+#include "fit/engine/run/dataset_selection.h"
 
 #include <fmt/format.h>
 
@@ -6,11 +6,11 @@
 
 #include "abi/script_records.h"
 #include "coreutil/number_text.h"
-#include "fit/engine/dataset_assignment.h"
-#include "fit/engine/function_binding.h"
 #include "fit/engine/library/definition_checks.h"
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/session.h"
+#include "fit/engine/run/dataset_assignment.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/session.h"
 #include "platform/integers.h"
 
 namespace kavolt::fit {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "coreutil/host_link.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 namespace kavolt::fit {
 

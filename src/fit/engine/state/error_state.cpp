@@ -1,4 +1,4 @@
-#include "fit/engine/error_state.h"
+#include "fit/engine/state/error_state.h"
 
 namespace kavolt::fit {
 

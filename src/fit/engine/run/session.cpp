@@ -1,14 +1,14 @@
-#include "fit/engine/session.h"
+#include "fit/engine/run/session.h"
 
 #include <fmt/core.h>
 
-#include "fit/engine/function_binding.h"
-#include "fit/engine/iteration_driver.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/fit_graph.h"
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/iteration_driver.h"
 
 namespace kavolt::fit {
 namespace {

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/numerics/refit.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 
@@ -29,5 +30,8 @@ FitError PrepareFit(FitObject& fit);
 
 // Computes the statistics again if the parameters or the data have changed.
 FitError UpdateStatistics(FitObject& fit);
+
+// These three, for the routines that refit.
+Refit DriverRefit();
 
 }  // namespace kavolt::fit

@@ -1,4 +1,4 @@
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 
 #include <fmt/format.h>
 

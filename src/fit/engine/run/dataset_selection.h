@@ -2,7 +2,7 @@
 // plots of a graph.
 #pragma once
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

@@ -1,4 +1,4 @@
-#include "fit/engine/fitter_ui.h"
+#include "fit/engine/state/fitter_ui.h"
 
 #include "platform/messages.h"
 
