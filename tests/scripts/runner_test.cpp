@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "core/script/script_error.h"
 #include "support/metafile_builder.h"
@@ -72,6 +73,27 @@ TEST(Runner, ASaveBeyondTheFileSizeLimitFailsInWords) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, "-e:1: export pdf: plot.pdf: Can't write output file: File too large\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);  // plot.emf and u
+}
+
+// A pipe would block the export for ever.
+TEST(Runner, TheExportRefusesWhatIsNoRegularFile) {
+  test::Sandbox sandbox;
+  test::WriteFile("plot.emf", test::MetafileBuilder().Bytes());
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const struct {
+    const char* arguments;
+    const char* error;
+  } cases[] = {
+      {"pipe out.pdf", "-e:1: export pdf: cannot read pipe: it is not a regular file\n"},
+      {"plot.emf out.pdf pipe", "-e:1: export pdf: cannot read pipe: it is not a regular file\n"},
+      {"plot.emf out.pdf none.ini", ""},  // a missing settings file means the defaults
+  };
+  for (const auto& each : cases) {
+    const auto result =
+        test::RunCommand("timeout 20 " + test::ProgramPath("scrivel").string() +
+                         " --user-dir u -e 'export pdf " + each.arguments + "' 2>&1");
+    EXPECT_EQ(result.output, each.error) << each.arguments;
+  }
 }
 
 TEST(Runner, AMissingPluginIsAnError) {
