@@ -132,6 +132,34 @@ TEST_F(UserFunction, CanLiveInALibrary) {
   }
 }
 
+// A library outside the searched folders must not be reached by a path in the definition.
+TEST_F(UserFunction, NamesItsLibraryPlainly) {
+  std::filesystem::create_directories("lib");
+  std::filesystem::create_symlink(test::PluginPath("sample_functions"), "lib/elsewhere.so");
+  const std::string outside = std::filesystem::absolute("lib/elsewhere").string();
+  for (const std::string library :
+       {outside, std::string("../../lib/elsewhere"), std::string("..\\..\\lib\\elsewhere")}) {
+    const std::string definition = DefinitionText(
+        "Outside", "Function Type=External DLL\nFunction Source=" + library + ".Scale", "");
+    test::WriteFile("outside.fdf", definition);
+    Run("try zave.addfunc(Mine, outside.fdf)");
+    EXPECT_THAT(ErrorOf("zave.func$ = Outside; zave.funcval(3)"), HasSubstr("not a plain name"))
+        << library;
+    Run("zave.func$ = Gauss; try zave.deletecategory(Mine)");
+    std::filesystem::remove("user/FitFunc/Outside.fdf");
+  }
+}
+
+// The settings name definitions relative to the function folders; the working folder is none.
+TEST_F(UserFunction, SettingsFindDefinitionsOnlyInTheirFolders) {
+  Select("", "a*x^b");
+  std::filesystem::create_directories("FitFunc");
+  std::filesystem::rename("user/FitFunc/F1.fdf", "FitFunc/F1.fdf");
+  EXPECT_THAT(ErrorOf("zave.func$ = Gauss; zave.func$ = F1"), HasSubstr("cannot find"));
+  std::filesystem::rename("FitFunc/F1.fdf", "user/FitFunc/F1.fdf");
+  Run("zave.func$ = Gauss; zave.func$ = F1");
+}
+
 TEST_F(UserFunction, ADamagedFileIsExplained) {
   Select("", "a");
   test::WriteFile("user/FitFunc/F1.fdf", DefinitionText("F1", "Number Of Parameters=999", "a"));

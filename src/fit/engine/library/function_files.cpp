@@ -63,7 +63,12 @@ bool CNLStdio::ValidateFunctionName(const FitFuncDef& definition, std::string_vi
 
 auto CNLStdio::Locate(const Path& path) const -> std::optional<Path> {
   const Path file = WithDefinitionExtension(path);
-  return file.is_absolute() ? file.lexically_normal() : LocateFile(host_, file);
+  return file.is_absolute() ? file.lexically_normal() : LocateInOwnFolders(host_, file);
+}
+
+auto CNLStdio::LocateGiven(const Path& path) const -> Path {
+  if (path.is_absolute()) return path;
+  return LocateFile(host_, WithDefinitionExtension(path)).value_or(path);
 }
 
 auto CNLStdio::LoadFunctionFile(const Path& path, bool maySave) -> Loaded {
@@ -188,7 +193,7 @@ bool CNLStdio::AddFunctionMethod(std::string_view arguments) {
   }
   const auto flags =
       platform::WrapTo<std::int32_t>(items[2].empty() ? 0 : host_.Evaluate(items[2]).value_or(0));
-  const Path path = platform::PathFromText(items[1]);
+  const Path path = LocateGiven(platform::PathFromText(items[1]));
   const bool copy = (flags & kAlwaysCopy) != 0 || !LiesInDefaultFolder(path);
   const auto stored = ImportFunctionFile(items[0], path, copy);
   if (stored && !letter.empty()) {

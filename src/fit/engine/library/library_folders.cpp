@@ -51,6 +51,17 @@ std::optional<fs::path> GetFunctionFolder(const HostLink& host, const fs::path& 
   return std::nullopt;
 }
 
+std::optional<fs::path> LocateInOwnFolders(const HostLink& host, const fs::path& relative) {
+  std::error_code ignored;
+  for (const fs::path& base : {UserFolder(host), ProgramFolder(host)}) {
+    const fs::path path = base / relative;
+    if (!base.empty() && fs::is_regular_file(path, ignored)) {
+      return fs::absolute(path, ignored).lexically_normal();
+    }
+  }
+  return std::nullopt;
+}
+
 fs::path DefaultFunctionFilePath(const HostLink& host, std::string_view name) {
   return UserFolder(host) / kFunctionFolderName /
          (platform::PathFromText(name).filename() += kDefinitionExtension);
@@ -64,7 +75,7 @@ fs::path ResolvePreviewPath(const HostLink& host, const fs::path& name,
     if (!rest) return name;
     relative = kFunctionFolderName / *rest;
   }
-  auto located = LocateFile(host, relative += extension);
+  auto located = LocateInOwnFolders(host, relative += extension);
   return located ? located->replace_extension() : name;
 }
 

@@ -26,6 +26,11 @@ std::filesystem::path UserZaveIniPath(const HostLink& host);
 std::optional<std::filesystem::path> GetFunctionFolder(const HostLink& host,
                                                        const std::filesystem::path& folder);
 
+// A relative file where it exists under the user's or else the program's folder, never beside a
+// script or in the working folder, from which a data folder could replace the fitter's own files.
+std::optional<std::filesystem::path> LocateInOwnFolders(const HostLink& host,
+                                                        const std::filesystem::path& relative);
+
 // The user's file for the function of that name.
 std::filesystem::path DefaultFunctionFilePath(const HostLink& host, std::string_view name);
 
