@@ -35,7 +35,7 @@ class CNLStdio {
   };
 
   // A relative path is looked for in the user's and the program's folder only. A definition that
-  // needs correcting is saved again if `maySave`.
+  // needs correcting is saved again if `maySave` and it lies in the user's function folder.
   Loaded LoadFunctionFile(const Path& path, bool maySave = true);
 
   bool SaveFunction(FitFuncDef& definition);

@@ -41,6 +41,12 @@ fs::path GetZaveIniPath(const HostLink& host) {
   return FileExists(own) ? own : ProgramFolder(host) / kSettingsName;
 }
 
+bool IsInUserFunctionFolder(const HostLink& host, const fs::path& path) {
+  std::error_code ignored;
+  const fs::path folder = fs::absolute(UserFolder(host) / kFunctionFolderName, ignored);
+  return PathBelow(folder.lexically_normal(), fs::absolute(path, ignored)).has_value();
+}
+
 fs::path UserZaveIniPath(const HostLink& host) { return UserFolder(host) / kSettingsName; }
 
 std::optional<fs::path> GetFunctionFolder(const HostLink& host, const fs::path& folder) {

@@ -16,6 +16,9 @@ std::filesystem::path UserFolder(const HostLink& host);
 // True for the files that came with the program, which are never written.
 bool IsShipped(const HostLink& host, const std::filesystem::path& path);
 
+// True for a file below the user's own function folder.
+bool IsInUserFunctionFolder(const HostLink& host, const std::filesystem::path& path);
+
 // The zave.ini to read: the user's, or the shipped one while the user has none.
 std::filesystem::path GetZaveIniPath(const HostLink& host);
 
