@@ -63,6 +63,11 @@ fs::path PathFromText(std::string_view text) {
   return path;
 }
 
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+}
+
 std::optional<std::string> ReadFile(const fs::path& path) {
   std::FILE* stream = std::fopen(path.c_str(), "rbe");
   if (stream == nullptr) return std::nullopt;

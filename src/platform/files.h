@@ -13,6 +13,10 @@ namespace kavolt::platform {
 // A path as stored files and old scripts write it, with either kind of slash.
 std::filesystem::path PathFromText(std::string_view text);
 
+// A name that stays in the folder it is joined to: no slash of either kind, not "." or "..", and
+// not empty.
+bool IsPlainFileName(std::string_view name);
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Opens for reading a file that is to be read as data, and refuses at once anything that is not a
