@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/command_line.h"
 #include "core/core.h"
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
@@ -41,12 +42,9 @@ struct Invocation {
 std::optional<Invocation> ParseArguments(std::span<char*> arguments) {
   Invocation invocation;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (core::TakeCoreOption(arguments, i, invocation.options)) continue;
     const std::string_view word = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
-    if (word == "--user-dir" && hasValue) {
-      invocation.options.userFolder = arguments[++i];
-      continue;
-    }
     if (!invocation.source.empty()) return std::nullopt;
     invocation.source = word;
     if (word == "-e" && hasValue) {
