@@ -1,7 +1,7 @@
 # What an installation has besides the libraries, which install themselves. Nothing in it names its
 # own place, so it can be moved.
 
-install(TARGETS scrivel DESTINATION bin)
+install(TARGETS scrivel kavolt DESTINATION bin)
 install(DIRECTORY ${KAVOLT_DATA_DIRECTORY}/ DESTINATION share/kavolt)
 install(DIRECTORY docs/ examples DESTINATION share/doc/kavolt)
 
