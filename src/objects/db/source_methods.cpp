@@ -35,7 +35,7 @@ bool NuCloseODBC::Run(double&, nu::NuDLL&) {
   return true;
 }
 
-bool NuAddSource::Run(double&, nu::NuDLL&) {
+bool ManageDataSources() {
   try {
     static const platform::Library installer(kInstallerLibrary);
     auto* manage = installer.Find<decltype(SQLManageDataSources)>("SQLManageDataSources");
@@ -44,8 +44,11 @@ bool NuAddSource::Run(double&, nu::NuDLL&) {
   } catch (const platform::LibraryError&) {
     platform::ShowMessage("The ODBC installer DLL (ODBCCP32.DLL) is not installed on this system.");
   }
-  return Fail("there is no administrator for data sources; add the source to odbc.ini");
+  nu::ExplainFailure(0, "there is no administrator for data sources; add the source to odbc.ini");
+  return false;
 }
+
+bool NuAddSource::Run(double&, nu::NuDLL&) { return ManageDataSources(); }
 
 bool NuGetSource::Run(double&, nu::NuDLL&) {
   db_.sources.Assign({});

@@ -6,6 +6,9 @@
 
 namespace kavolt::db {
 
+// Runs the administrator of data sources. False, with the reason explained, when there is none.
+bool ManageDataSources();
+
 struct NuOpenODBC : NuODBCMethod {
   using NuODBCMethod::NuODBCMethod;
   bool Run(double&, nu::NuDLL&) override;
