@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/forms/text_utilities.h"
+#include "platform/ini_file.h"
 #include "platform/text.h"
 
 namespace kavolt::forms {
@@ -272,6 +273,19 @@ void ListModel::KeepWidths(std::span<const int> widths) {
   const std::size_t count = std::min(widths.size(), columns_.size());
   if (savedWidths_.size() < count) savedWidths_.resize(count);
   std::copy_n(widths.begin(), count, savedWidths_.begin());
+}
+
+void LoadColumnWidths(ListModel& list, const std::filesystem::path& file, std::string_view section,
+                      std::string_view key) {
+  const std::optional<platform::IniFile> profile = platform::IniFile::Load(file);
+  if (profile) list.LoadColumnWidths(profile->Value(section, key).value_or(""));
+}
+
+bool SaveColumnWidths(const ListModel& list, const std::filesystem::path& file,
+                      std::string_view section, std::string_view key) {
+  platform::IniFile profile = platform::IniFile::Load(file).value_or(platform::IniFile());
+  profile.SetValue(section, key, list.SavedWidthsText());
+  return profile.Save(file);
 }
 
 PrintLayout LayOutPrint(const ListModel& list, const PrintMetrics& metrics) {

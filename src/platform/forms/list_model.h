@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -147,6 +148,12 @@ class ListModel {
   std::vector<std::int32_t> savedWidths_;
   CellChanged cellChanged_;
 };
+
+// The widths kept in a profile file under a section and key. Loading appends what the key holds.
+void LoadColumnWidths(ListModel& list, const std::filesystem::path& file, std::string_view section,
+                      std::string_view key);
+[[nodiscard]] bool SaveColumnWidths(const ListModel& list, const std::filesystem::path& file,
+                                    std::string_view section, std::string_view key);
 
 // Where printing puts the heading and the rows. Lengths are in the printer's units.
 struct PrintMetrics {

@@ -5,6 +5,8 @@
 
 #include <numeric>
 
+#include "support/sandbox.h"
+
 namespace kavolt::forms {
 namespace {
 
@@ -177,6 +179,13 @@ TEST_F(List, KeepsColumnWidthsAsText) {
   const int widths[] = {51, 61, 71, 81, 91};
   list.KeepWidths(widths);
   EXPECT_EQ(list.SavedWidthsText(), "51 61 71 81 ");
+
+  const test::Sandbox sandbox;
+  const std::filesystem::path profile = "fitter.ini";
+  EXPECT_TRUE(SaveColumnWidths(list, profile, "Fitter", "Widths"));
+  ListModel reloaded;
+  LoadColumnWidths(reloaded, profile, "fitter", "widths");
+  EXPECT_EQ(reloaded.SavedWidthsText(), "51 61 71 81 ");
 
   ListModel titled;
   titled.LoadColumnWidths("33");
