@@ -6,6 +6,11 @@
 
 namespace kavolt::db {
 
+// Runs the query dialog where there are windows: true when the user confirmed it, false when they
+// cancelled it, none when it cannot open.
+using QueryDialogRunner = std::optional<bool> (*)(DbState& db);
+void SetQueryDialogRunner(QueryDialogRunner runner);
+
 // Runs the administrator of data sources. False, with the reason explained, when there is none.
 bool ManageDataSources();
 

@@ -1,0 +1,64 @@
+#include "fit/ui/message_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace kavolt::fit::ui {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "fit_ui_test";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Runs `act` on the dialog once it shows.
+template <class Act>
+void WhenShown(Act act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
+  App();
+  const std::string text(1000, 'w');
+  WhenShown([&](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Attention!");
+    EXPECT_EQ(dialog.findChild<QTextEdit*>("c2101")->toPlainText().toStdString(), text);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("c2102")->text(), "Keep");
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("c2102")->isDefault());
+    EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");
+    if (const char* folder = std::getenv("LIST_SHOT"))
+      dialog.grab().save(QString(folder) + "/attention.png");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2103"), Qt::LeftButton);
+  });
+  EXPECT_EQ(AskAttention(nullptr, text, {"Keep", "Replace"}), 1);
+
+  WhenShown([](QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2104"), Qt::LeftButton);
+  });
+  EXPECT_EQ(AskAttention(nullptr, "Save?", {"Yes", "No"}), std::nullopt);
+
+  WhenShown([](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  EXPECT_EQ(AskAttention(nullptr, "Save?", {"Yes"}), std::nullopt);
+
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.findChild<QPushButton*>("c2103"), nullptr);
+    QTest::keyClick(&dialog, Qt::Key_Return);  // the default button
+  });
+  InformAttention(nullptr, "Done.");
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
