@@ -37,20 +37,22 @@ bool NuCloseODBC::Run(double&, nu::NuDLL&) {
   return true;
 }
 
-bool ManageDataSources() {
+std::optional<std::string> ManageDataSources() {
   try {
     static const platform::Library installer(kInstallerLibrary);
     auto* manage = installer.Find<decltype(SQLManageDataSources)>("SQLManageDataSources");
     ODBCINSTWND defaultInterface{};
-    if (manage != nullptr && manage(&defaultInterface)) return true;
+    if (manage != nullptr && manage(&defaultInterface)) return std::nullopt;
   } catch (const platform::LibraryError&) {
     platform::ShowMessage("The ODBC installer DLL (ODBCCP32.DLL) is not installed on this system.");
   }
-  nu::ExplainFailure(0, "there is no administrator for data sources; add the source to odbc.ini");
-  return false;
+  return "there is no administrator for data sources; add the source to odbc.ini";
 }
 
-bool NuAddSource::Run(double&, nu::NuDLL&) { return ManageDataSources(); }
+bool NuAddSource::Run(double&, nu::NuDLL&) {
+  const std::optional<std::string> failure = ManageDataSources();
+  return !failure || Fail(*failure);
+}
 
 bool NuGetSource::Run(double&, nu::NuDLL&) {
   db_.sources.Assign({});

@@ -11,8 +11,8 @@ namespace kavolt::db {
 using QueryDialogRunner = std::optional<bool> (*)(DbState& db);
 void SetQueryDialogRunner(QueryDialogRunner runner);
 
-// Runs the administrator of data sources. False, with the reason explained, when there is none.
-bool ManageDataSources();
+// Runs the administrator of data sources; the reason when there is none.
+std::optional<std::string> ManageDataSources();
 
 struct NuOpenODBC : NuODBCMethod {
   using NuODBCMethod::NuODBCMethod;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 
 EditKeyAction ActionForKey(EditKey key, bool inList, bool shift) {
   switch (key) {
@@ -28,4 +28,4 @@ std::string TypeWithinLimit(std::string_view text, std::size_t from, std::size_t
   return result;
 }
 
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 
 enum class EditKey { Enter, Escape, Tab, Other };
 
@@ -25,4 +25,4 @@ EditKeyAction ActionForKey(EditKey key, bool inList, bool shift);
 std::string TypeWithinLimit(std::string_view text, std::size_t from, std::size_t to,
                             std::string_view typed, std::size_t limit);
 
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

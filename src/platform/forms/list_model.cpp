@@ -7,7 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 namespace {
 
 constexpr char kChecked[] = "1";
@@ -326,4 +326,4 @@ PrintLayout LayOutPrint(const ListModel& list, const PrintMetrics& metrics) {
   return layout;
 }
 
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 
 enum class ColumnType : std::int32_t { Text = 1, Real = 4, Integer = 5, CheckBox = 6 };
 
@@ -174,4 +174,4 @@ struct PrintLayout {
 // The selected rows, or all when none is selected, on as many pages as they need.
 PrintLayout LayOutPrint(const ListModel& list, const PrintMetrics& metrics);
 
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

@@ -7,7 +7,7 @@
 
 #include "platform/text.h"
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 namespace {
 
 constexpr WindowRect kDefaultWindowRect{40, 40, 476, 346};
@@ -212,4 +212,4 @@ double LeadingReal(std::string_view text) {
   return error == std::errc{} ? value : 0.0;
 }
 
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

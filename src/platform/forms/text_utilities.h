@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 
 struct WindowRect {
   std::int32_t left = 0;
@@ -64,4 +64,4 @@ std::int32_t LeadingInt(std::string_view text);
 // The real number that the text starts with after blanks, or 0, as C's atof reads it.
 double LeadingReal(std::string_view text);
 
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

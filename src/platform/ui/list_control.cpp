@@ -14,7 +14,7 @@
 
 #include "platform/forms/edit_rules.h"
 
-namespace kavolt::ui {
+namespace kavolt::platform::ui {
 namespace {
 
 // Rows are 13 pixels high, as the list's image strip makes them.
@@ -348,4 +348,4 @@ bool ListControl::Print(int x, int y, bool showDialog, bool proportional) {
   return PrintTo(printer, x, y, proportional);
 }
 
-}  // namespace kavolt::ui
+}  // namespace kavolt::platform::ui

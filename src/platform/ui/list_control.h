@@ -12,7 +12,7 @@
 class QLineEdit;
 class QPrinter;
 
-namespace kavolt::ui {
+namespace kavolt::platform::ui {
 
 class ListControl : public QTableView {
  public:
@@ -69,4 +69,4 @@ class ListControl : public QTableView {
   std::string section_, key_;
 };
 
-}  // namespace kavolt::ui
+}  // namespace kavolt::platform::ui

@@ -8,17 +8,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "platform/ui/screenshots.h"
+
 namespace kavolt::fit::ui {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "fit_ui_test";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // Runs `act` on the dialog once it shows.
 template <class Act>
@@ -31,7 +24,6 @@ void WhenShown(Act act) {
 }
 
 TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
-  App();
   const std::string text(1000, 'w');
   WhenShown([&](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Attention!");
@@ -39,8 +31,7 @@ TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("c2102")->text(), "Keep");
     EXPECT_TRUE(dialog.findChild<QPushButton*>("c2102")->isDefault());
     EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");
-    if (const char* folder = std::getenv("LIST_SHOT"))
-      dialog.grab().save(QString(folder) + "/attention.png");
+    platform::ui::SaveScreenshot(dialog, "attention");
     QTest::mouseClick(dialog.findChild<QPushButton*>("c2103"), Qt::LeftButton);
   });
   EXPECT_EQ(AskAttention(nullptr, text, {"Keep", "Replace"}), 1);

@@ -17,7 +17,7 @@ class FakeHost : public SheetHost {
     messages.push_back(std::string(caption) + ": " + std::string(text));
   }
   void ShowHelp(int topic) override { topics.push_back(topic); }
-  void ManageDataSources() override { ++administered; }
+  void AddDataSource() override { ++administered; }
 
   std::vector<std::string> messages;
   std::vector<int> topics;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 namespace {
 
 TEST(EditKeys, ListEditorsCommitOnEnterAndEscape) {
@@ -34,4 +34,4 @@ TEST(EditLimits, BindTypingButKeepALongerStoredText) {
 }
 
 }  // namespace
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

@@ -7,7 +7,7 @@
 
 #include "support/sandbox.h"
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 namespace {
 
 using testing::ElementsAre;
@@ -223,4 +223,4 @@ TEST_F(List, PrintsEveryRowOrTheSelectedOnesOverPages) {
 }
 
 }  // namespace
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

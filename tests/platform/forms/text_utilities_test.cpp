@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace kavolt::forms {
+namespace kavolt::platform::forms {
 namespace {
 
 using testing::ElementsAre;
@@ -121,4 +121,4 @@ TEST(LeadingNumbers, ReadAsTheCLibraryDoes) {
 }
 
 }  // namespace
-}  // namespace kavolt::forms
+}  // namespace kavolt::platform::forms

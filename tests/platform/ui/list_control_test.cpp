@@ -9,30 +9,17 @@
 #include <QPrinter>
 #include <QTest>
 
+#include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 
-namespace kavolt::ui {
+namespace kavolt::platform::ui {
 namespace {
 
 using testing::ElementsAre;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "list_widgets_test";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 constexpr int kName = 0, kValue = 1, kFixed = 2;
 
-// Comes first, so that the application exists before any widget.
-struct WithApplication {
-  WithApplication() { App(); }
-};
-
-class Control : public testing::Test, WithApplication {
+class Control : public testing::Test {
  protected:
   Control() {
     auto& model = list.Model();
@@ -48,6 +35,7 @@ class Control : public testing::Test, WithApplication {
     }
     list.Refresh();
     list.resize(400, 200);
+    platform::ui::RegisterForScreenshot(list, "list-control");
     list.show();
   }
 
@@ -82,8 +70,6 @@ TEST_F(Control, HeaderClicksSortAndThenReverse) {
 }
 
 TEST_F(Control, TicksToggleWithoutAnEditor) {
-  if (const char* folder = std::getenv("LIST_SHOT"))
-    list.grab().save(QString(folder) + "/list.png");
   std::vector<int> changed;
   list.OnCellChanged([&](int row, int, std::string_view) { changed.push_back(row); });
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(1, kFixed));
@@ -150,4 +136,4 @@ TEST_F(Control, PrintsEveryRowOverSeveralPages) {
 }
 
 }  // namespace
-}  // namespace kavolt::ui
+}  // namespace kavolt::platform::ui

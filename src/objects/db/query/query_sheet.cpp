@@ -126,7 +126,7 @@ void QuerySheet::ChooseView(bool view) {
 }
 
 void QuerySheet::AddSource() {
-  host_.ManageDataSources();
+  host_.AddDataSource();
   const std::string remembered =
       selectedSource_ >= 0 ? sources_[static_cast<std::size_t>(selectedSource_)].name : "";
   FillSources(ListSources(), remembered);

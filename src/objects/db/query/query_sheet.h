@@ -21,7 +21,7 @@ class SheetHost {
   virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
   virtual void ShowHelp(int topic) = 0;
   // The administrator of data sources.
-  virtual void ManageDataSources() = 0;
+  virtual void AddDataSource() = 0;
 };
 
 // Help topics, which are the ids of the two pages.
@@ -63,6 +63,7 @@ class QuerySheet {
 
   // The data-source page.
   void InitSourcePage();
+  void ActivateSourcePage() { okEnabled_ = false; }
   void SelectSource(int index);
   void SelectTable(int index);
   void ChooseView(bool view);
