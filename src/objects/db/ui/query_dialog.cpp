@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -187,9 +187,6 @@ QueryDialog::QueryDialog(DbState& db, QWidget* parent) : QDialog(parent), sheet_
   cancel->setObjectName(QStringLiteral("c%1").arg(forms::kCancel));
   connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this,
-          [this] { sheet_.Help(page_ == kSourcePage ? SheetPage::Source : SheetPage::Columns); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -234,6 +231,11 @@ void QueryDialog::SwitchTo(int page) {
   }
   pages_->setCurrentIndex(page);
   ShowButtons();
+}
+
+void QueryDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  sheet_.Help(page_ == kSourcePage ? SheetPage::Source : SheetPage::Columns);
 }
 
 void QueryDialog::accept() {

@@ -53,6 +53,7 @@ class QueryDialog : public QDialog, public SheetHost, public platform::forms::Fo
   void Beep() override;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void accept() override;
   void reject() override;
 

@@ -160,11 +160,13 @@ TEST_F(QueryDialogTest, RefusesToConfirmWithoutAColumn) {
     EXPECT_TRUE(dialog.isVisible());
     QTest::mouseClick(&Find(dialog, "c1013"), Qt::LeftButton);  // Check All
     EXPECT_THAT(Ticks(dialog), ElementsAre("Code+"));
+    QTest::keyClick(&dialog, Qt::Key_F1);
     QTest::mouseClick(&Find(dialog, "c2"), Qt::LeftButton);
   });
   EXPECT_EQ(EditSql(), 1);
-  ASSERT_EQ(messenger.asked.size(), 1u);
+  ASSERT_EQ(messenger.asked.size(), 2u);
   EXPECT_THAT(messenger.asked[0].text, HasSubstr("at least one column"));
+  EXPECT_EQ(messenger.asked[1].text, "There is no help installed for topic 23601.");
   EXPECT_EQ(Text("db.dbsql"), "SELECT Code FROM Parts");
 }
 
