@@ -40,6 +40,7 @@ enum class Request : std::int32_t {
   StorePath = 1318,        // (text, letter) as SetTextVariable
   GetSettingsPath = 4121,  // (buffer, -) the core's own settings file
   ShowStatus = 4123,       // (text, -) an empty text clears the status line
+  ShowHelp = 4144,         // (-, help topic)
   LocateLibrary = 4156,    // (buffer, name without extension)
   LocateFile = 4171,  // (buffer, relative path) finds it in the core's folders, the user's first
 
