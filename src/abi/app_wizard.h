@@ -56,7 +56,7 @@ struct AppWizardPlugin {
 };
 
 // The one entry of a wizard's library.
-typedef std::int32_t (*AppWizardEntry)(const AppWizardHost* host);
+typedef std::int32_t (*AppWizardEntryFunction)(const AppWizardHost* host);
 constexpr const char* kAppWizardEntryName = "AppWizardEntry";
 
 }  // extern "C"
