@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/ini_file.h"
 #include "platform/library.h"
@@ -263,6 +264,72 @@ TEST_F(HostWindowTest, FinishRefusesBadFieldsAndTakenFolders) {
   Click("create");
   ASSERT_EQ(Make("Demo").status, 0);
   EXPECT_THAT(ResourcesOf("Demo/Release/Demo.dll"), HasSubstr(R"(CAPTION "Say ""Hi""")"));
+}
+
+}  // namespace
+}  // namespace kavolt::test
+
+namespace kavolt::test {
+namespace {
+
+// Every project type in both languages, chosen by clicking through the steps of the library. An
+// empty project has one step, so it keeps the language step's defaults.
+TEST(HostWindow, EachTypeAndLanguageMakesAProjectThatBuilds) {
+  struct Case {
+    int type;  // the radio button of step 1
+    int language;
+    std::vector<std::string> sources;
+    int dialogs;
+    const char* mainString;  // in the string table, if any
+  };
+  const Case cases[] = {
+      {1000, 1000, {"Demo.c", "Demo.h"}, 0, nullptr},
+      {1001, 1000, {"Demo.c", "Demo.h"}, 1, nullptr},
+      {1001, 1001, {"Demo.kgs"}, 1, "100, \"MyDialog\""},
+      {1002, 1000, {"Demo.c"}, 3, "1000, \"MyDialog.Tab -I\""},
+      {1002, 1001, {"Demo.kgs"}, 3, "3001, \"MyDialog.Tab.SecondTab\""},
+      {1003, 1000, {"Demo.c"}, 3, "100, \"MyDialog -TW\""},
+      {1003, 1001, {"Demo.kgs"}, 3, "3000, \"MyDialog.Page.FirstPage\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.language);
+    Sandbox sandbox;
+    wizardhost::HostRun run(platform::LibraryFolder() / "dlgwizard.so");
+    wizardhost::HostWindow window(run, HostIncludeFolder());
+    window.SetProject("Demo", QString::fromStdString(sandbox.Folder().string()));
+    window.show();
+    const auto click = [&](const char* name) {
+      QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    const auto choose = [&](int id) {
+      auto* pages = window.findChild<QStackedWidget*>();
+      QTest::mouseClick(pages->currentWidget()->findChild<QWidget*>(QString("c%1").arg(id)),
+                        Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    click("next");
+    choose(c.type);
+    if (window.findChild<QPushButton*>("next")->isEnabled()) {
+      click("next");
+      choose(c.language);
+    }
+    click("finish");
+    click("create");
+    ASSERT_EQ(window.result(), QDialog::Accepted);
+
+    std::vector<std::string> files = {"Demo.clw", "Demo.rc", "DemoRes.h", "Makefile"};
+    files.insert(files.end(), c.sources.begin(), c.sources.end());
+    std::ranges::sort(files);
+    EXPECT_THAT(FilesIn("Demo"), ElementsAreArray(files));
+    ASSERT_EQ(Make("Demo").status, 0);
+    const std::string resources = ResourcesOf("Demo/Release/Demo.dll");
+    int dialogs = 0;
+    for (auto at = resources.find(" DIALOG "); at != std::string::npos;
+         at = resources.find(" DIALOG ", at + 1)) {
+      ++dialogs;
+    }
+    EXPECT_EQ(dialogs, c.dialogs);
+    if (c.mainString) EXPECT_THAT(resources, HasSubstr(c.mainString));
+  }
 }
 
 }  // namespace
