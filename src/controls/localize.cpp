@@ -33,11 +33,17 @@ Translator& Binding() {
 LocalizeStringFunction* FindTranslator() {
   Translator& translator = Binding();
   if (translator.localize != nullptr || translator.failed) return translator.localize;
-  try {
-    translator.library = std::make_unique<platform::Library>(kTranslatorName);
-  } catch (const platform::LibraryError&) {
-    translator.failed = true;
-    return nullptr;
+  // A translator that the application loaded serves; otherwise only the one installed beside
+  // the libraries, never one that a search of other folders would find.
+  translator.library = platform::Library::IfLoaded(kTranslatorName);
+  if (!translator.library) {
+    try {
+      translator.library =
+          std::make_unique<platform::Library>(platform::LibraryFolder() / kTranslatorName);
+    } catch (const platform::LibraryError&) {
+      translator.failed = true;
+      return nullptr;
+    }
   }
   translator.localize = translator.library->Find<LocalizeStringFunction>(kTranslatorEntry);
   if (translator.localize == nullptr) {
