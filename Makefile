@@ -13,7 +13,7 @@ define build
 endef
 
 .PHONY: all demo test test-postgresql sanitize bench accuracy fuzz install \
-  format format-check lint clean
+  format format-check lint clean screenshots
 
 all: packages-build
 	$(call build,release,product)
@@ -28,6 +28,13 @@ test: packages-build packages-test
 test-postgresql: packages-build packages-test packages-server
 	$(call build,release,db_test)
 	tools/with-postgresql ctest --preset release -R DbServer
+
+# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots.
+screenshots: packages-build packages-test
+	$(call build,release)
+	rm -rf $(RELEASE)/screenshots
+	KAVOLT_SCREENSHOTS=$(abspath $(RELEASE))/screenshots ctest --preset release -L ui -j $(JOBS)
+	@echo "Pictures in $(RELEASE)/screenshots"
 
 sanitize: packages-build packages-test
 	$(call build,sanitize)

@@ -6,7 +6,7 @@
 
 #include "abi/missing.h"
 #include "comparison.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 #include "framework/nubo/call_frame.h"
 #include "support/session.h"
 

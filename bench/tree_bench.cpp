@@ -7,7 +7,7 @@
 
 #include "abi/tree_types.h"
 #include "comparison.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 #include "support/session.h"
 
 namespace kavolt::bench {

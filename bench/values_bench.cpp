@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "comparison.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 #include "support/session.h"
 
 namespace kavolt::bench {

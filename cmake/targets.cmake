@@ -70,6 +70,24 @@ function(kavolt_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
+# The windows of a room (Qt only in `ui` folders and programs), linked into the library or
+# program that shows them.
+function(kavolt_add_ui name)
+  kavolt_add_static(${name} ${ARGN})
+  target_link_libraries(${name} PUBLIC kavolt_ui)
+endfunction()
+
+# A test of windows: offscreen unless QT_QPA_PLATFORM says otherwise, with a QApplication made
+# before the tests run, and labelled `ui` so that `make screenshots` finds it.
+function(kavolt_add_ui_test name)
+  kavolt_add_program(${name} ${ARGN})
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ui_test_main.cpp)
+  target_link_libraries(${name} PRIVATE test_support kavolt_ui Qt6::Test GTest::gtest)
+  target_compile_options(${name} PRIVATE -O0)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS ui ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()
+
 # fuzz/<name>.cpp as the program fuzz-<name>. Without libFuzzer it is a test that replays the
 # files of fuzz/cases/<name>.
 function(kavolt_add_fuzzer name)

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "core/core.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 
 namespace {
 

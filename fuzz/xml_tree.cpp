@@ -5,7 +5,7 @@
 #include <string>
 
 #include "abi/tree_types.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 #include "fuzz_target.h"
 #include "platform/byte_reader.h"
 #include "support/session.h"

@@ -8,7 +8,7 @@
 #include "core/project/palette.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
-#include "core/script/script_object.h"
+#include "core/script/object_table.h"
 #include "coreutil/host_link.h"
 #include "platform/library.h"
 

@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -13,17 +16,34 @@ namespace kavolt::platform {
 
 namespace fs = std::filesystem;
 
-fs::path PathFromText(std::string_view text) {
-  std::string path(text);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+namespace {
+
+constexpr std::string_view kDraftPrefix = ".kavolt-";
+constexpr std::string_view kDraftSuffix = ".tmp";
+constexpr std::size_t kReadBlock = 1 << 16;
+
+// The process that made a draft named ".kavolt-PID-ATTEMPT.tmp", or none for any other name.
+std::optional<pid_t> DraftOwner(std::string_view name) {
+  if (!name.starts_with(kDraftPrefix) || !name.ends_with(kDraftSuffix)) return std::nullopt;
+  name.remove_prefix(kDraftPrefix.size());
+  name.remove_suffix(kDraftSuffix.size());
+  pid_t owner = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), owner);
+  if (error != std::errc() || owner <= 0 || end == name.data() + name.size() || *end != '-') {
+    return std::nullopt;
+  }
+  int attempt = 0;
+  const char* last = name.data() + name.size();
+  const auto tail = std::from_chars(end + 1, last, attempt);
+  if (tail.ec != std::errc() || tail.ptr != last) return std::nullopt;
+  return owner;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::FILE* stream = std::fopen(path.c_str(), "rbe");
-  if (stream == nullptr) return std::nullopt;
+bool ProcessIsGone(pid_t process) { return kill(process, 0) != 0 && errno == ESRCH; }
+
+std::optional<std::string> ReadStream(std::FILE* stream) {
   std::string content;
-  char block[1 << 16];
+  char block[kReadBlock];
   while (const std::size_t count = std::fread(block, 1, sizeof block, stream)) {
     content.append(block, count);
   }
@@ -33,6 +53,68 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   errno = cause;
   if (failed) return std::nullopt;
   return content;
+}
+
+}  // namespace
+
+fs::path PathFromText(std::string_view text) {
+  std::string path(text);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::FILE* stream = std::fopen(path.c_str(), "rbe");
+  if (stream == nullptr) return std::nullopt;
+  return ReadStream(stream);
+}
+
+int OpenRegularFile(const fs::path& path) {
+  // Without O_NONBLOCK, opening a pipe waits for a writer.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  int cause = 0;
+  if (fstat(descriptor, &status) != 0) {
+    cause = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    cause = EINVAL;
+  } else if (fcntl(descriptor, F_SETFL, 0) != 0) {
+    cause = errno;
+  }
+  if (cause == 0) return descriptor;
+  close(descriptor);
+  errno = cause;
+  return -1;
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& path) {
+  const int descriptor = OpenRegularFile(path);
+  if (descriptor < 0) return std::nullopt;
+  std::FILE* stream = fdopen(descriptor, "rb");
+  if (stream == nullptr) {
+    const int cause = errno;
+    close(descriptor);
+    errno = cause;
+    return std::nullopt;
+  }
+  return ReadStream(stream);
+}
+
+std::string ReadFailure(const fs::path& path) {
+  const int cause = errno;
+  std::error_code unknown;
+  const fs::file_status status = fs::status(path, unknown);
+  errno = cause;
+  if (cause == EINVAL && fs::exists(status) && !fs::is_regular_file(status)) {
+    return "it is not a regular file";
+  }
+  return LastSystemError();
 }
 
 std::optional<std::int64_t> GetFileSize(const fs::path& path) {
@@ -66,6 +148,7 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::OpenDraft() {
+  RemoveOrphanedDrafts();
   for (int attempt = 0;; ++attempt) {
     fs::path draft = target_.parent_path() / fmt::format(".kavolt-{}-{}.tmp", getpid(), attempt);
     stream_ = std::fopen(draft.c_str(), "wbxe");
@@ -73,6 +156,22 @@ void FileReplacement::OpenDraft() {
     if (Check(stream_ != nullptr)) draft_ = std::move(draft);
     return;
   }
+}
+
+void FileReplacement::RemoveOrphanedDrafts() const {
+  const int cause = errno;
+  std::error_code unreadable;
+  for (fs::directory_iterator
+           entry(target_.parent_path().empty() ? "." : target_.parent_path(), unreadable),
+       end;
+       !unreadable && entry != end; entry.increment(unreadable)) {
+    const auto owner = DraftOwner(entry->path().filename().native());
+    std::error_code unknown;
+    if (owner && ProcessIsGone(*owner) && entry->is_regular_file(unknown)) {
+      unlink(entry->path().c_str());
+    }
+  }
+  errno = cause;
 }
 
 // Remembers the first failure, and leaves it in errno.

@@ -13,14 +13,30 @@ namespace kavolt::platform {
 // A path as stored files and old scripts write it, with either kind of slash.
 std::filesystem::path PathFromText(std::string_view text);
 
+// A name that stays in the folder it is joined to: no slash of either kind, not "." or "..", and
+// not empty.
+bool IsPlainFileName(std::string_view name);
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Opens for reading a file that is to be read as data, and refuses at once anything that is not a
+// regular file: a pipe would block for ever and a device might never end. The descriptor, or -1
+// with errno set (EINVAL for such a file).
+int OpenRegularFile(const std::filesystem::path& path);
+
+// ReadFile for data files, through OpenRegularFile.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
+
+// The words for why OpenRegularFile or ReadRegularFile just failed on `path`.
+std::string ReadFailure(const std::filesystem::path& path);
 
 // None if the name denotes nothing. A folder has a size too.
 std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path);
 
 // Writes a file beside its target and renames it on Commit, so that the target is at every moment
 // either the old file or the whole new one. Links are followed and permissions kept. A target that
-// is no regular file, such as a pipe, is written directly.
+// is no regular file, such as a pipe, is written directly. A draft that a process which no longer
+// exists left behind, killed in the middle of a save, is removed when a new one is made beside it.
 class FileReplacement {
  public:
   explicit FileReplacement(const std::filesystem::path& target);
@@ -35,6 +51,7 @@ class FileReplacement {
 
  private:
   void OpenDraft();
+  void RemoveOrphanedDrafts() const;
   bool Check(bool succeeded);
 
   std::filesystem::path target_;

@@ -20,4 +20,10 @@ std::optional<int> AskUser(std::string_view text, std::span<const std::string_vi
   return std::nullopt;
 }
 
+std::optional<int> AskUser(std::string_view caption, std::string_view text,
+                           std::span<const std::string_view> answers) {
+  if (installed != nullptr) return installed->AskCaptioned(caption, text, answers);
+  return AskUser(text, answers);
+}
+
 }  // namespace kavolt::platform

@@ -14,6 +14,13 @@ class Messenger {
   // The index of the answer chosen; none for Cancel. A plain message offers no answers.
   virtual std::optional<int> Ask(std::string_view text,
                                  std::span<const std::string_view> answers) = 0;
+
+  // The same with the caption of the window that asks; a messenger without windows ignores it.
+  virtual std::optional<int> AskCaptioned(std::string_view caption, std::string_view text,
+                                          std::span<const std::string_view> answers) {
+    static_cast<void>(caption);
+    return Ask(text, answers);
+  }
 };
 
 // Installs the process's messenger and returns the previous one. With none, texts go to stderr
@@ -22,5 +29,7 @@ Messenger* SetMessenger(Messenger* messenger);
 
 void ShowMessage(std::string_view text);
 std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers);
+std::optional<int> AskUser(std::string_view caption, std::string_view text,
+                           std::span<const std::string_view> answers);
 
 }  // namespace kavolt::platform

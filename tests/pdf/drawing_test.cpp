@@ -120,6 +120,20 @@ TEST_F(PdfDrawing, PensAreWrittenOnceWithTheirDashes) {
                         "10 10 m\n20 10 l\nS\n4 M\n4 w\n[12\n4\n] 2 d\n0 J\n0 j\n20 10 m\n"));
 }
 
+// A user style's entries are logical units, not multiples of the width; round caps still take a
+// width off each dash.
+TEST_F(PdfDrawing, AUserStyleKeepsItsLengths) {
+  Add(ExtCreatePen, {2, 0, 0, 0, 0, 0x10207, 8, 0, kRed, 0, 2, 32, 16});  // flat caps
+  Add(SelectObject, {2});
+  Add(LineTo, {30, 10});
+  Add(ExtCreatePen, {3, 0, 0, 0, 0, 0x10007, 8, 0, kRed, 0, 3, 32, 16, 8});  // round caps
+  Add(SelectObject, {3});
+  Add(LineTo, {40, 10});
+  Export();
+  EXPECT_THAT(Content(), HasSubstr("8 w\n[32\n16\n] 0 d\n1 j\n"));
+  EXPECT_THAT(Content(), HasSubstr("[24\n24\n0\n8\n] 0 d\n1 J\n"));
+}
+
 TEST_F(PdfDrawing, ColoursAreTranslated) {
   UseBrush(kRed);
   Add(Rectangle, {0, 0, 5, 5});

@@ -1,6 +1,8 @@
 #include <cstdlib>
+#include <sstream>
 
 #include "pdf_test.h"
+#include "platform/gfx/outline_font.h"
 
 namespace kavolt::test {
 namespace {
@@ -169,6 +171,46 @@ TEST_F(PdfText, MissingStylesAreSynthesised) {
   const Image plain = ink(400, false);
   EXPECT_GT(ink(700, false).InkCount(), plain.InkCount() * 1.15);
   EXPECT_GT(ink(400, true).InkBounds().right, plain.InkBounds().right + 8);
+}
+
+// An italic Symbol is no standard font, so its glyphs come from the installed symbol font. Some
+// of its files hold the letters only in a map other than the one selected for symbols.
+TEST(SymbolFont, FindsItsLettersInEachInstalledFile) {
+  const gfx::FreeType library;
+  std::istringstream files(RunCommand("fc-list 'Standard Symbols PS' file").output);
+  int count = 0;
+  for (std::string line; std::getline(files, line); ++count) {
+    const std::string path = line.substr(0, line.rfind(':'));
+    for (const bool italic : {false, true}) {
+      SCOPED_TRACE(path + (italic ? " italic" : ""));
+      bool fellBack = false;
+      gfx::CTrueTypeFont font(library, {path, 0}, {false, italic, true}, [&](char32_t) {
+        fellBack = true;
+        return nullptr;
+      });
+      for (const char32_t letter : U"cab") {  // chi, alpha, beta
+        if (letter != 0) EXPECT_FALSE(font.GetGlyph(letter).contours.empty());
+      }
+      EXPECT_FALSE(fellBack);
+    }
+  }
+  EXPECT_GT(count, 0);
+}
+
+TEST_F(PdfText, SymbolLettersAreDrawnUprightAndItalic) {
+  for (const char16_t* letter : {u"c", u"a", u"b"}) {
+    gfx::IntRect upright;
+    for (const bool italic : {false, true}) {
+      SCOPED_TRACE(std::string(italic ? "italic " : "") + static_cast<char>(*letter));
+      Label({.face = u"Symbol", .height = -40, .italic = italic, .charset = 2}, letter);
+      Export();
+      const gfx::IntRect ink = Render().InkBounds();
+      if (!italic) upright = ink;
+      // The same letter and not one of another font: the slant moves only its sides.
+      EXPECT_NEAR(ink.top, upright.top, 2);
+      EXPECT_NEAR(ink.bottom, upright.bottom, 2);
+    }
+  }
 }
 
 // A file with one stroke font, whose only character is an L of 4 by 8 in an em of 10.

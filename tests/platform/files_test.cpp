@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -50,6 +53,39 @@ TEST(FileReplacement, FailsWhenTheFileCannotGrow) {
   EXPECT_EXIT(writeUnderALimit(), testing::ExitedWithCode(EFBIG), "");
   EXPECT_EQ(test::ReadFile("a"), "old");
   EXPECT_EQ(CountFiles(), 1);
+}
+
+// A save that was killed leaves its draft; the next save in that folder removes it, and leaves the
+// drafts of living processes and files of other names alone.
+TEST(FileReplacement, RemovesTheDraftsOfEndedProcesses) {
+  test::Sandbox sandbox;
+  const pid_t ended = fork();
+  if (ended == 0) std::_Exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string orphan = ".kavolt-" + std::to_string(ended) + "-0.tmp";
+  const std::string living = ".kavolt-" + std::to_string(getpid()) + "-7.tmp";
+  for (const std::string& name : {orphan, living, std::string(".kavolt-x-0.tmp"),
+                                  ".kavolt-" + std::to_string(ended) + "-0.tmp.keep"}) {
+    test::WriteFile(name, "draft");
+  }
+  ASSERT_TRUE(ReplaceFile("a", "new"));
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_TRUE(fs::exists(living));
+  EXPECT_EQ(CountFiles(), 4);
+}
+
+TEST(RegularFile, RefusesAtOnceWhatIsNoRegularFile) {
+  test::Sandbox sandbox;
+  test::WriteFile("a", "data");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  fs::create_directory("folder");
+  EXPECT_EQ(ReadRegularFile("a"), "data");
+  for (const char* name : {"pipe", "folder", "/dev/zero"}) {
+    EXPECT_FALSE(ReadRegularFile(name)) << name;  // a pipe without a writer would block
+    EXPECT_EQ(ReadFailure(name), "it is not a regular file") << name;
+  }
+  EXPECT_FALSE(ReadRegularFile("none"));
+  EXPECT_EQ(ReadFailure("none"), "No such file or directory");
 }
 
 }  // namespace

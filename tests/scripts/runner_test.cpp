@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "core/script/script_error.h"
+#include "support/metafile_builder.h"
 #include "support/session.h"
 
 namespace kavolt {
@@ -18,10 +20,12 @@ TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
       {"-e 'type $(1/4)'", 0, "0.25\n"},
       {"- <a.kgs 2>/dev/null", 1, "one\n"},
       {"a.kgs 2>&1", 1, "one\nb.kgs:3: unknown name nobody\n"},
-      {"none.kgs 2>&1", 1, "none.kgs:0: cannot read the script: No such file or directory\n"},
+      {"none.kgs 2>&1", 1, "scrivel: cannot open none.kgs: No such file or directory\n"},
       {"-e 'type x' 2>&1 >/dev/full", 1, "scrivel: cannot write the results\n"},
-      {"a.kgs b.kgs 2>/dev/null", 2, ""},
+      {"a.kgs b.kgs 2>&1 | head -1", 0, "scrivel: more than one script: b.kgs\n"},
       {"-e 2>/dev/null", 2, ""},
+      {"-x a.kgs 2>/dev/null", 2, ""},
+      {"-x a.kgs 2>&1 | head -1", 0, "scrivel: unknown option -x\n"},
   };
   for (const auto& each : cases) {
     const auto result =
@@ -33,10 +37,12 @@ TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
 
 TEST(Runner, DescribesItself) {
   const std::string scrivel = test::ProgramPath("scrivel").string();
-  const auto help = test::RunCommand(scrivel + " --help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_THAT(help.output,
-              testing::StartsWith("usage: scrivel [--user-dir DIR] (FILE | -e TEXT | -)\n"));
+  for (const char* option : {" --help", " -h"}) {
+    const auto help = test::RunCommand(scrivel + option);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output,
+                testing::StartsWith("usage: scrivel [--user-dir DIR] (FILE | -e TEXT | -)\n"));
+  }
   const auto version = test::RunCommand(scrivel + " --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_THAT(version.output,
@@ -52,6 +58,41 @@ TEST(Runner, StopsAtTheUsersRequest) {
         " --user-dir u -e 'for (i=1; i>0; i+=1) { " + loop + " }' 2>&1");
     EXPECT_EQ(result.status, 1) << loop;
     EXPECT_EQ(result.output, "-e:1: stopped by the user\n") << loop;
+  }
+}
+
+// Past a file-size limit a save fails in words and leaves no draft, rather than the signal ending
+// the run.
+TEST(Runner, ASaveBeyondTheFileSizeLimitFailsInWords) {
+  test::Sandbox sandbox;
+  test::MetafileBuilder picture;
+  for (int i = 0; i < 3000; ++i) picture.Add(gfx::RecordType::LineTo, {i % 144, i % 7});
+  test::WriteFile("plot.emf", picture.Bytes());
+  const auto result = test::RunCommand("ulimit -f 8; " + test::ProgramPath("scrivel").string() +
+                                       " --user-dir u -e 'export pdf plot.emf plot.pdf' 2>&1");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, "-e:1: export pdf: plot.pdf: Can't write output file: File too large\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);  // plot.emf and u
+}
+
+// A pipe would block the export for ever.
+TEST(Runner, TheExportRefusesWhatIsNoRegularFile) {
+  test::Sandbox sandbox;
+  test::WriteFile("plot.emf", test::MetafileBuilder().Bytes());
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const struct {
+    const char* arguments;
+    const char* error;
+  } cases[] = {
+      {"pipe out.pdf", "-e:1: export pdf: cannot read pipe: it is not a regular file\n"},
+      {"plot.emf out.pdf pipe", "-e:1: export pdf: cannot read pipe: it is not a regular file\n"},
+      {"plot.emf out.pdf none.ini", ""},  // a missing settings file means the defaults
+  };
+  for (const auto& each : cases) {
+    const auto result =
+        test::RunCommand("timeout 20 " + test::ProgramPath("scrivel").string() +
+                         " --user-dir u -e 'export pdf " + each.arguments + "' 2>&1");
+    EXPECT_EQ(result.output, each.error) << each.arguments;
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "abi/missing.h"
 #include "core/values/host_objects.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 #include "support/session_test.h"
 
 namespace kavolt::nubo {

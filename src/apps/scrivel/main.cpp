@@ -1,5 +1,7 @@
 // The console runner: runs one script on the stand-in core.
 
+#include <fmt/core.h>
+
 #include <csignal>
 #include <iostream>
 #include <iterator>
@@ -26,7 +28,7 @@ Runs a Scrivel script. Results go to standard output, errors to standard error.
   -               read the script from standard input
   --user-dir DIR  the folder of your settings and fitting functions
                   (default: $XDG_CONFIG_HOME/kavolt, or ~/.config/kavolt)
-  --help          show this text
+  -h, --help      show this text
   --version       show the version
 
 The exit status is 0 for success, 1 for a failed statement and 2 for wrong usage.
@@ -34,28 +36,34 @@ The exit status is 0 for success, 1 for a failed statement and 2 for wrong usage
 
 struct Invocation {
   core::CoreOptions options;
-  std::string source;  // a file's name, "-" or "-e"
-  std::string text;    // with "-e"
+  std::string source;   // a file's name, "-" or "-e"
+  std::string text;     // with "-e"
+  std::string mistake;  // what is wrong with the command line, if anything
 };
 
-std::optional<Invocation> ParseArguments(std::span<char*> arguments) {
+Invocation ParseArguments(std::span<char*> arguments) {
   Invocation invocation;
+  const auto wrong = [&](std::string mistake) {
+    invocation.mistake = std::move(mistake);
+    return invocation;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
-    if (word == "--user-dir" && hasValue) {
+    if (word == "--user-dir" || word == "-e") {
+      if (!hasValue) return wrong(fmt::format("{} needs a value", word));
+    } else if (word.starts_with('-') && word != "-") {
+      return wrong(fmt::format("unknown option {}", word));
+    }
+    if (word == "--user-dir") {
       invocation.options.userFolder = arguments[++i];
       continue;
     }
-    if (!invocation.source.empty()) return std::nullopt;
+    if (!invocation.source.empty()) return wrong(fmt::format("more than one script: {}", word));
     invocation.source = word;
-    if (word == "-e" && hasValue) {
-      invocation.text = arguments[++i];
-    } else if (word.starts_with('-') && word != "-") {
-      return std::nullopt;
-    }
+    if (word == "-e") invocation.text = arguments[++i];
   }
-  if (invocation.source.empty()) return std::nullopt;
+  if (invocation.source.empty()) return wrong("no script given");
   return invocation;
 }
 
@@ -82,8 +90,8 @@ ExitStatus Complain(std::string_view message) {
 ExitStatus Run(const Invocation& invocation) {
   const auto text = ReadScript(invocation);
   if (!text) {
-    return Complain(invocation.source +
-                    ":0: cannot read the script: " + platform::LastSystemError());
+    return Complain(
+        fmt::format("scrivel: cannot open {}: {}", invocation.source, platform::LastSystemError()));
   }
   CatchInterrupt();
   try {
@@ -102,8 +110,11 @@ ExitStatus Run(const Invocation& invocation) {
 
 int main(int argc, char** argv) {
   using namespace kavolt;
+  // Past a file-size limit a write fails in words, and the save removes its draft, rather than the
+  // signal ending the program and leaving the draft behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string_view first = argc > 1 ? argv[1] : "";
-  if (first == "--help") {
+  if (first == "--help" || first == "-h") {
     std::cout << kUsage << kHelp;
     return kSuccess;
   }
@@ -111,8 +122,8 @@ int main(int argc, char** argv) {
     std::cout << "scrivel (Kavolt) " KAVOLT_VERSION "\n";
     return kSuccess;
   }
-  const auto invocation = ParseArguments({argv + 1, argv + argc});
-  if (invocation) return Run(*invocation);
-  std::cerr << kUsage;
+  const Invocation invocation = ParseArguments({argv + 1, argv + argc});
+  if (invocation.mistake.empty()) return Run(invocation);
+  std::cerr << "scrivel: " << invocation.mistake << '\n' << kUsage;
   return kWrongUsage;
 }

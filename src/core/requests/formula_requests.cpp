@@ -3,7 +3,7 @@
 #include "abi/formula_records.h"
 #include "abi/missing.h"
 #include "core/requests/request_table.h"
-#include "core/script/compile_services.h"
+#include "core/script/compile_server.h"
 #include "coreutil/tokens.h"
 
 namespace kavolt::core {

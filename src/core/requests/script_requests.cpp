@@ -8,7 +8,7 @@ namespace kavolt::core {
 namespace {
 
 bool RunScript(Core& core, std::string_view text) {
-  core.Script().Run(text);
+  core.Script().RunSent(text);
   return true;
 }
 

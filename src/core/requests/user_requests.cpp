@@ -66,6 +66,7 @@ bool LocateFile(Core& core, char* buffer, std::string_view name) {
 
 // The working folder is not searched: a library there could be anyone's.
 bool LocateLibrary(Core& core, char* buffer, std::string_view name) {
+  if (!platform::IsPlainFileName(name)) return false;
   if (name == abi::kGroupLibraryName) name = abi::kBuiltInGroupName;
   const fs::path file = platform::PathFromText(name) += ".so";
   return CopyFirstExisting(

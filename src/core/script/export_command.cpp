@@ -26,6 +26,16 @@ class MessageTrap : public platform::Messenger {
   platform::Messenger* previous_;
 };
 
+// A missing settings file means the defaults, but a pipe or a folder in its place is a mistake.
+void RefuseIrregularSettings(const std::filesystem::path& path, std::string_view name) {
+  std::error_code unknown;
+  const auto status = std::filesystem::status(path, unknown);
+  if (!name.empty() && std::filesystem::exists(status) &&
+      !std::filesystem::is_regular_file(status)) {
+    Fail("export pdf: cannot read {}: it is not a regular file", name);
+  }
+}
+
 }  // namespace
 
 void Export(Core& core, std::string_view arguments) {
@@ -41,8 +51,9 @@ void Export(Core& core, std::string_view arguments) {
   const double width = sized ? core.Script().Evaluate(words[4]) : 0;
   const double height = sized ? core.Script().Evaluate(words[5]) : 0;
 
-  const std::optional<std::string> bytes = platform::ReadFile(path(1));
-  if (!bytes) Fail("export pdf: cannot read {}: {}", words[1], platform::LastSystemError());
+  const std::optional<std::string> bytes = platform::ReadRegularFile(path(1));
+  if (!bytes) Fail("export pdf: cannot read {}: {}", words[1], platform::ReadFailure(path(1)));
+  RefuseIrregularSettings(path(3), count > 3 ? words[3] : "");
   const abi::Metafile metafile{bytes->data(), bytes->size()};
 
   auto* entry = RequireEntry<abi::PdfExportEntry>(core, abi::kPdfExportName, abi::kPdfExportName);

@@ -43,6 +43,11 @@ void Interpreter::Run(std::string_view text) {
   Enter(*script, script->main);
 }
 
+void Interpreter::RunSent(std::string_view text) {
+  const auto script = Cached(scripts_, text, [&] { return std::make_shared<Script>(text, ""); });
+  Enter(*script, script->main, {}, Origin::Component);
+}
+
 double Interpreter::Evaluate(std::string_view expression) {
   const NestingGuard guard(nesting_);
   const auto compile = [&] { return std::make_shared<Expression>(core_, expression); };
@@ -141,12 +146,13 @@ Dataset& Interpreter::RequireDataset(std::string_view name) {
 }
 
 void Interpreter::Enter(const Script& script, const Statement& body,
-                        std::vector<std::string> arguments) {
+                        std::vector<std::string> arguments, std::optional<Origin> origin) {
   struct Leave {
     const Frame*& current;
     ~Leave() { current = current->caller; }
   };
-  const Frame frame{&script, std::move(arguments), frame_};
+  const Origin inherited = frame_ != nullptr ? frame_->origin : Origin::User;
+  const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited)};
   frame_ = &frame;
   const Leave leave{frame_};
   Execute(body);
@@ -257,12 +263,15 @@ fs::path Interpreter::ScriptFolder() const {
 fs::path Interpreter::LocateScript(std::string_view file) const {
   fs::path name = platform::PathFromText(file);
   if (!name.has_extension()) name += kScriptExtension;
-  const fs::path beside = ScriptFolder();
+  // A data folder must not be able to replace a file that a component runs.
+  const bool sent = frame_ != nullptr && frame_->origin == Origin::Component;
+  std::vector<fs::path> folders{core_.UserFolder(), platform::DataFolder()};
+  if (!sent) folders.insert(folders.begin(), {ScriptFolder(), fs::path()});
   std::error_code ignored;
-  for (const fs::path& folder : {beside, fs::path(), core_.UserFolder(), platform::DataFolder()}) {
+  for (const fs::path& folder : folders) {
     if (fs::exists(folder / name, ignored)) return folder / name;
   }
-  return name;
+  return sent ? core_.UserFolder() / name : name;
 }
 
 }  // namespace kavolt::core

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ class Interpreter {
 
   // Both compile a text once, however often it comes.
   void Run(std::string_view text);
+
+  // Runs a line that a component sends. The files that it and what it runs name are found only in
+  // the user's folder and among the shipped files, never beside a script or in the working folder.
+  void RunSent(std::string_view text);
   double Evaluate(std::string_view expression);
 
   // The same without looking the text up: the record keeps a ticket for its compiled form.
@@ -65,16 +70,21 @@ class Interpreter {
  private:
   enum class Flow { Next, Break };
 
+  enum class Origin : bool { User, Component };
+
   struct Frame {
     const Script* script;
     std::vector<std::string> arguments;
     const Frame* caller;
+    Origin origin;
   };
 
   template <class T>
   using Cache = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
 
-  void Enter(const Script& script, const Statement& body, std::vector<std::string> arguments = {});
+  // The frame keeps the caller's origin unless one is given.
+  void Enter(const Script& script, const Statement& body, std::vector<std::string> arguments = {},
+             std::optional<Origin> origin = std::nullopt);
   Flow Execute(const Statement& statement);
   Flow Dispatch(const Statement& statement);
   void Loop(const Statement& loop);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/script/script_object.h"
+#include "core/script/object_table.h"
 
 namespace kavolt::core {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/script/script_object.h"
+#include "core/script/object_table.h"
 #include "coreutil/host_link.h"
 
 namespace kavolt::core {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/script/script_object.h"
+#include "core/script/object_table.h"
 
 namespace kavolt::core {
 

@@ -1,6 +1,6 @@
 #include "core/values/argument_list.h"
 
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 
 namespace kavolt::core {
 

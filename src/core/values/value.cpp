@@ -4,7 +4,7 @@
 
 #include "abi/tree_types.h"
 #include "core/values/argument_list.h"
-#include "core/values/value_library.h"
+#include "core/values/value_loader.h"
 
 namespace kavolt::core {
 

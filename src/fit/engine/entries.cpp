@@ -5,7 +5,7 @@
 
 #include "abi/fit_records.h"
 #include "abi/script_object.h"
-#include "fit/engine/instances.h"
+#include "fit/engine/run/instances.h"
 #include "fit/engine/script/dispatcher.h"
 #include "fit/engine/script/members.h"
 

@@ -1,9 +1,13 @@
 #include "objects/cfstream/compound_file.h"
 
 #include <gsf/gsf.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "objects/cfstream/directory_check.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace kavolt::cfstream {
@@ -19,11 +23,19 @@ constexpr gsf_off_t kBlockSize = 1 << 16;
 Element::Element(GsfInput* input) : input_(input, g_object_unref) {}
 
 std::optional<Element> Element::OpenRoot(const std::filesystem::path& path) {
-  const Element file(gsf_input_stdio_new(path.c_str(), nullptr));
-  if (!file.input_) throw MalformedData("the file cannot be opened");
+  const int descriptor = platform::OpenRegularFile(path);
+  if (descriptor < 0) throw Unopenable(platform::ReadFailure(path));
+  std::FILE* stream = fdopen(descriptor, "rb");
+  if (stream == nullptr) {
+    close(descriptor);
+    throw Unopenable(platform::LastSystemError());
+  }
+  const Element file(gsf_input_stdio_new_FILE(path.c_str(), stream, false));
+  if (!file.input_) throw Unopenable("the library cannot read it");
   const guint8* start = gsf_input_read(file.input_.get(), kSignature.size(), nullptr);
   if (start == nullptr || platform::AsText({start, kSignature.size()}) != kSignature) return {};
 
+  CheckDirectory(descriptor);
   GsfInfile* root = gsf_infile_msole_new(file.input_.get(), nullptr);
   if (root == nullptr) throw MalformedData("the file is damaged");
   return Element(GSF_INPUT(root));
@@ -65,21 +77,34 @@ std::string FoldedName(std::string_view name) {
   return folded.get();
 }
 
+namespace {
+
+void NoteComplaint(const char*, GLogLevelFlags level, const char* message, void* sawDamage) {
+  // Some writers leave an unused table behind, which does no harm.
+  const bool isHarmless = platform::ViewOf(message).starts_with("There are not supposed to be");
+  const bool isComplaint =
+      (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0;
+  *static_cast<bool*>(sawDamage) |= isComplaint && !isHarmless;
+}
+
+}  // namespace
+
+// The libraries' own domains get a handler each; any other domain, GLib's included, reaches the
+// default handler.
 QuietLibrary::QuietLibrary() {
-  const GLogFunc note = [](const char*, GLogLevelFlags, const char* message, void* sawDamage) {
-    // Some writers leave an unused table behind, which does no harm.
-    const bool isHarmless = platform::ViewOf(message).starts_with("There are not supposed to be");
-    *static_cast<bool*>(sawDamage) |= !isHarmless;
-  };
-  const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+  const auto levels =
+      static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
   for (std::size_t i = 0; i < std::size(kDomains); ++i) {
-    handlers_[i] = g_log_set_handler(kDomains[i], levels, note, &sawDamage_);
+    handlers_[i] = g_log_set_handler(kDomains[i], levels, NoteComplaint, &sawDamage_);
   }
+  previousDefault_ =
+      reinterpret_cast<void (*)()>(g_log_set_default_handler(NoteComplaint, &sawDamage_));
 }
 
 QuietLibrary::~QuietLibrary() {
   for (std::size_t i = 0; i < std::size(kDomains); ++i)
     g_log_remove_handler(kDomains[i], handlers_[i]);
+  g_log_set_default_handler(reinterpret_cast<GLogFunc>(previousDefault_), nullptr);
 }
 
 }  // namespace kavolt::cfstream

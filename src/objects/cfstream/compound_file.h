@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@
 struct _GsfInput;
 
 namespace kavolt::cfstream {
+
+// A file that cannot be opened, or is not a regular file; the words say why.
+class Unopenable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // A stream or a storage. Damage throws platform::MalformedData.
 class Element {
@@ -54,9 +61,11 @@ class QuietLibrary {
   bool SawDamage() const { return sawDamage_; }
 
  private:
-  static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole"};
+  static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole", "GLib", "GLib-GObject",
+                                             "GLib-GIO"};
 
   unsigned handlers_[std::size(kDomains)];
+  void (*previousDefault_)() = nullptr;  // the handler for other domains, as it was
   bool sawDamage_ = false;
 };
 

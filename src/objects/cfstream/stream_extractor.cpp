@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace kavolt::cfstream {
@@ -25,11 +26,15 @@ ExtractStatus CStreamExtractor::Run() {
   try {
     const auto root = Element::OpenRoot(input);
     if (!root) return ExtractStatus::NotCompound;
-    // What can be read is still copied, but the result must not claim that this was all.
-    const bool isWhole = !library.SawDamage();
     if (!Walk(*root, 0)) return ExtractStatus::WriteFailed;
-    return isWhole ? ExtractStatus::Done : ExtractStatus::Unreadable;
+    // What can be read is still copied, but the result must not claim that this was all. The
+    // library finds some damage only as it opens a stream.
+    return library.SawDamage() ? ExtractStatus::Unreadable : ExtractStatus::Done;
   } catch (const platform::MalformedData&) {
+    return ExtractStatus::Unreadable;
+  } catch (const Unopenable& failure) {
+    platform::ShowMessage(
+        fmt::format("cfstream: cannot read {}: {}", settings_.inputFile, failure.what()));
     return ExtractStatus::Unreadable;
   }
 }

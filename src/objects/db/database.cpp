@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/db/db_error.h"
+#include "objects/db/sql/driver_message.h"
 #include "platform/text.h"
 
 namespace kavolt::db {
@@ -68,17 +69,6 @@ std::string ConnectionString(const Login& login, const std::string& memory) {
 // is handed over beside the connection string.
 bool NeedsSeparateLogin(const Login& login) {
   return (login.user + login.password).find(';') != std::string::npos;
-}
-
-// A driver may quote the connection string that it dislikes.
-std::string WithoutPassword(std::string message, const std::string& password) {
-  for (const std::string& secret : {AttributeValue(password), password}) {
-    if (secret.empty()) continue;
-    for (std::size_t at = 0; (at = message.find(secret, at)) != message.npos; ++at) {
-      message.replace(at, secret.size(), "*");
-    }
-  }
-  return message;
 }
 
 std::string TableTypes(TableKind kind, bool isSpreadsheet) {

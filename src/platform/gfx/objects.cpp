@@ -1,5 +1,7 @@
 #include "platform/gfx/objects.h"
 
+#include <cmath>
+
 namespace kavolt::gfx {
 namespace {
 
@@ -45,18 +47,24 @@ GraphicObject StockPalette() {
 
 }  // namespace
 
+// The standard styles' tables are in units of the width, but a user style's entries are in logical
+// units already; they are taken into the same units, so that the cap correction below is a width.
 DashPattern CPenObject::GetDashes() const {
   DashPattern dashes{DashLengths(*this)};
   if (dashes.lengths.empty()) return dashes;
+  const double scale = std::abs(width);
+  if (style == Style::User && scale != 0) {
+    for (double& length : dashes.lengths) length /= scale;
+  }
   for (std::size_t i = 0; cap == LineCap::Round && i < dashes.lengths.size(); i += 2) {
     if (dashes.lengths[i] < 1) continue;
     dashes.lengths[i] -= 1;
     dashes.lengths[i + 1] += 1;
   }
   if (cap == LineCap::Square) dashes.phase = 0.5;
-  if (width != 0) {
-    for (double& length : dashes.lengths) length *= width;
-    dashes.phase *= width;
+  if (scale != 0) {
+    for (double& length : dashes.lengths) length *= scale;
+    dashes.phase *= scale;
   }
   return dashes;
 }

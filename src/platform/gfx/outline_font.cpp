@@ -68,6 +68,41 @@ std::string FindName(FT_Face face, int nameId) {
   return {};
 }
 
+// The glyph names of the letters of the standard symbol encoding, from 'A' and from 'a'.
+constexpr const char* kSymbolCapitals[] = {
+    "Alpha",  "Beta",  "Chi",     "Delta",  "Epsilon", "Phi",     "Gamma", "Eta",   "Iota",
+    "theta1", "Kappa", "Lambda",  "Mu",     "Nu",      "Omicron", "Pi",    "Theta", "Rho",
+    "Sigma",  "Tau",   "Upsilon", "sigma1", "Omega",   "Xi",      "Psi",   "Zeta"};
+constexpr const char* kSymbolSmallLetters[] = {
+    "alpha", "beta",  "chi",     "delta",  "epsilon", "phi",     "gamma", "eta",   "iota",
+    "phi1",  "kappa", "lambda",  "mu",     "nu",      "omicron", "pi",    "theta", "rho",
+    "sigma", "tau",   "upsilon", "omega1", "omega",   "xi",      "psi",   "zeta"};
+
+const char* SymbolGlyphName(std::uint8_t code) {
+  constexpr int kLetters = std::size(kSymbolCapitals);
+  if (code >= 'A' && code < 'A' + kLetters) return kSymbolCapitals[code - 'A'];
+  if (code >= 'a' && code < 'a' + kLetters) return kSymbolSmallLetters[code - 'a'];
+  return nullptr;
+}
+
+// A symbol font holds its codes at U+F0xx or as they are.
+unsigned FindSymbolCode(FT_Face face, std::uint8_t code) {
+  const unsigned index = FT_Get_Char_Index(face, 0xF000 | code);
+  return index != 0 ? index : FT_Get_Char_Index(face, code);
+}
+
+// Some symbol fonts hold a code only in a map other than the one selected.
+unsigned FindSymbolCodeInOtherMaps(FT_Face face, std::uint8_t code) {
+  FT_CharMap selected = face->charmap;
+  unsigned index = 0;
+  for (int i = 0; i < face->num_charmaps && index == 0; ++i) {
+    if (face->charmaps[i] == selected || FT_Set_Charmap(face, face->charmaps[i]) != 0) continue;
+    index = FindSymbolCode(face, code);
+  }
+  if (selected != nullptr) FT_Set_Charmap(face, selected);
+  return index;
+}
+
 void Transform(CFontSymbol& glyph, const Matrix& matrix) {
   glyph.advance *= matrix.eM11;
   for (CFontSymbol::Contour& contour : glyph.contours) {
@@ -160,9 +195,12 @@ std::optional<TrueTypeProgram> CTrueTypeFont::GetProgram() const {
 
 unsigned CTrueTypeFont::FindGlyph(char32_t character) const {
   const std::optional<std::uint8_t> code = style_.symbol ? SymbolCode(character) : std::nullopt;
-  if (!code) return FT_Get_Char_Index(face_.get(), character);
-  const unsigned index = FT_Get_Char_Index(face_.get(), 0xF000 | *code);
-  return index != 0 ? index : FT_Get_Char_Index(face_.get(), *code);
+  FT_Face face = face_.get();
+  if (!code) return FT_Get_Char_Index(face, character);
+  if (const unsigned index = FindSymbolCode(face, *code)) return index;
+  if (const unsigned index = FindSymbolCodeInOtherMaps(face, *code)) return index;
+  const char* name = SymbolGlyphName(*code);
+  return name != nullptr && FT_HAS_GLYPH_NAMES(face) ? FT_Get_Name_Index(face, name) : 0;
 }
 
 CFontSymbol CTrueTypeFont::LoadGlyph(unsigned index) const {

@@ -1,9 +1,9 @@
 // What the fitter's windows call, on the plug-in's own fit object.
 
-#include "fit/engine/dataset_selection.h"
+#include "fit/engine/run/dataset_selection.h"
 
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/output/report.h"
+#include "fit/engine/run/curve_commands.h"
 #include "fit_fixture.h"
 
 namespace kavolt::test {

@@ -119,6 +119,21 @@ TEST_F(Output, ParametersAndCovarianceGoToWindows) {
               ElementsAre(kMissingValue, kMissingValue, kMissingValue, Near(1 / 204.0, 1e-6)));
 }
 
+// A data folder must not replace the fitter's own script; a user's script still finds it there.
+TEST_F(Output, TheFittersScriptComesFromItsOwnFolders) {
+  FitLine();
+  const char* replacement = "[ParaConf]\ntype replaced\n";
+  WriteFile("fit.kgs", replacement);
+  WriteFile("data/fit.kgs", replacement);
+  WriteFile("data/run.kgs", "zave.paramwks(Beside)\nrun.section(fit.kgs, ParaConf)\n");
+  EXPECT_EQ(Run("zave.paramwks()"), "");
+  EXPECT_THAT(Texts("Parameters_Name"), ElementsAre("a", "b"));
+  core.Script().RunFile("data/run.kgs");
+  EXPECT_EQ(TakeLog(), "replaced\n");
+  EXPECT_THAT(Texts("Beside_Name"), ElementsAre("a", "b"));
+  EXPECT_EQ(Run("run.section(fit.kgs, ParaConf)"), "replaced\n");
+}
+
 TEST_F(Output, GoesToTheChosenGraph) {
   FitLine();
   EXPECT_EQ(Number("zave.output(Nowhere)"), 1);

@@ -8,6 +8,7 @@
 #include "abi/script_object.h"
 #include "fit/engine/library/definition_checks.h"
 #include "fit/engine/library/definition_file.h"
+#include "fit/functions/special_functions.h"
 #include "support/session_test.h"
 
 namespace kavolt {
@@ -228,6 +229,24 @@ TEST_F(FitFunctions, GiveKnownValues) {
     const Result result = Call(name, kFitValue, p, x);
     EXPECT_EQ(result.answer, 0) << name;
     EXPECT_NEAR(result.y / y, 1, 1e-6) << name;
+  }
+}
+
+// The exponentially modified Gaussian is e^f erfc(g) while |f| < 625, and the scaled form beyond;
+// the two differ in the last digits, so each point must take its branch. With w = 1 and t0 = 1,
+// f = 1/2 - x and g = -0.707106781 (x - 1).
+TEST_F(FitFunctions, GaussModChoosesItsFormByTheSizeOfF) {
+  const auto f = [](double x) { return 0.5 - x; };
+  const auto g = [](double x) { return -0.707106781 * (x - 1); };
+  for (const double x : {-30.0, -3.0, -0.5, 0.5, 3.0}) {  // |f| < 625, g of either sign
+    EXPECT_DOUBLE_EQ(Call("GaussMod", kFitValue, {0, 1, 0, 1, 1}, x).y,
+                     std::exp(f(x)) * fitfuncs::FitFuncErfc(g(x)) / 2)
+        << x;
+  }
+  for (const double x : {-700.0, -626.0}) {
+    EXPECT_DOUBLE_EQ(Call("GaussMod", kFitValue, {0, 1, 0, 1, 1}, x).y,
+                     fitfuncs::FitFuncErfcScaled(g(x), std::exp(-x * x / 2)) / 2)
+        << x;
   }
 }
 

@@ -132,6 +132,61 @@ TEST_F(UserFunction, CanLiveInALibrary) {
   }
 }
 
+// A library outside the searched folders must not be reached by a path in the definition.
+TEST_F(UserFunction, NamesItsLibraryPlainly) {
+  std::filesystem::create_directories("lib");
+  std::filesystem::create_symlink(test::PluginPath("sample_functions"), "lib/elsewhere.so");
+  const std::string outside = std::filesystem::absolute("lib/elsewhere").string();
+  for (const std::string library :
+       {outside, std::string("../../lib/elsewhere"), std::string("..\\..\\lib\\elsewhere")}) {
+    const std::string definition = DefinitionText(
+        "Outside", "Function Type=External DLL\nFunction Source=" + library + ".Scale", "");
+    test::WriteFile("outside.fdf", definition);
+    Run("try zave.addfunc(Mine, outside.fdf)");
+    EXPECT_THAT(ErrorOf("zave.func$ = Outside; zave.funcval(3)"), HasSubstr("not a plain name"))
+        << library;
+    Run("zave.func$ = Gauss; try zave.deletecategory(Mine)");
+    std::filesystem::remove("user/FitFunc/Outside.fdf");
+  }
+}
+
+// The settings name definitions relative to the function folders; the working folder is none.
+TEST_F(UserFunction, SettingsFindDefinitionsOnlyInTheirFolders) {
+  Select("", "a*x^b");
+  std::filesystem::create_directories("FitFunc");
+  std::filesystem::rename("user/FitFunc/F1.fdf", "FitFunc/F1.fdf");
+  EXPECT_THAT(ErrorOf("zave.func$ = Gauss; zave.func$ = F1"), HasSubstr("cannot find"));
+  std::filesystem::rename("FitFunc/F1.fdf", "user/FitFunc/F1.fdf");
+  Run("zave.func$ = Gauss; zave.func$ = F1");
+}
+
+// Compiling needs equations or a script, so loading turns the option off; only the user's own
+// function folder is rewritten for it.
+TEST_F(UserFunction, CorrectsAFileElsewhereOnlyInMemory) {
+  const std::string text = DefinitionText("Away", "", "a*x^b", kCompiled);
+  test::WriteFile("elsewhere/Away.fdf", text);
+  test::WriteFile("user/FitFunc/Home.fdf", DefinitionText("Home", "", "a*x^b", kCompiled));
+  const std::string away = std::filesystem::absolute("elsewhere/Away").string();
+  test::WriteFile("user/zave.ini",
+                  "[Category]\nMine=FitFunc\n[Mine]\nAway=" + away + "\nHome=Home\n");
+  EXPECT_THAT(Run("zave.func$ = Away; type $(zave.funcval(4))"), HasSubstr("function to 0\n4\n"));
+  EXPECT_EQ(test::ReadFile("elsewhere/Away.fdf"), text);
+  EXPECT_THAT(test::ReadFile("user/FitFunc/Home.fdf"), HasSubstr("Compile=0"));
+}
+
+// A function that zave.ini cannot list leaves no file, so that it can be added once that is mended.
+TEST_F(UserFunction, AFailedAddLeavesNothingBehind) {
+  const std::string settings = test::ReadFile("user/zave.ini");
+  std::filesystem::remove("user/zave.ini");
+  std::filesystem::create_directory("user/zave.ini");
+  test::WriteFile("new.fdf", DefinitionText("Added", "", "a"));
+  EXPECT_THAT(ErrorOf("zave.addfunc(Mine, new.fdf)"), HasSubstr("cannot write"));
+  EXPECT_FALSE(std::filesystem::exists("user/FitFunc/Added.fdf"));
+  std::filesystem::remove("user/zave.ini");
+  test::WriteFile("user/zave.ini", settings);
+  Run("zave.addfunc(Mine, new.fdf); zave.func$ = Added");
+}
+
 TEST_F(UserFunction, ADamagedFileIsExplained) {
   Select("", "a");
   test::WriteFile("user/FitFunc/F1.fdf", DefinitionText("F1", "Number Of Parameters=999", "a"));

@@ -2,9 +2,30 @@
 
 #include "objects/db/sql/case_grid.h"
 #include "objects/db/sql/criteria.h"
+#include "objects/db/sql/driver_message.h"
 
 namespace kavolt::db {
 namespace {
+
+// Starring each copy of a short password would show where it stands: "connect f*iled".
+TEST(DriverMessage, ShowsNoPartOfThePassword) {
+  const struct {
+    const char* message;
+    const char* password;
+    std::string_view shown;
+  } cases[] = {
+      {"connect failed", "a", kWithheldMessage},
+      {"connect failed", "xyz", "connect failed"},
+      {"bad string DSN=s;UID=u;PWD=secret;X=1", "secret", "bad string DSN=s;UID=u;PWD=***;X=1"},
+      {"bad pwd={se;c}}ret}; then pwd=s2", "se;c}ret", "bad pwd=***; then pwd=***"},
+      {"PWD={open", "op", "PWD=***"},
+      {"PWD=secret; user secret unknown", "secret", kWithheldMessage},
+      {"nothing of it", "", "nothing of it"},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(WithoutPassword(each.message, each.password), each.shown) << each.message;
+  }
+}
 
 TEST(Criteria, WhatIsTypedBecomesAValue) {
   const std::pair<const char*, const char*> cases[] = {

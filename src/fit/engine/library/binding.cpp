@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fit/engine/library/lists.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -60,6 +61,11 @@ bool LoadFitFuncLibrary(const HostLink& host, FitFuncDef& definition) {
   const std::string libraryName = definition.source.substr(0, dot);
   const std::string name = definition.source.substr(dot + 1);
   if (!CheckFunctionSourceName(name)) return true;
+  // Only the program's and the user's folders are searched; a path would reach past them.
+  if (!platform::IsPlainFileName(libraryName)) {
+    return Fail(host, fmt::format("cannot load function {}: the library {} is not a plain name",
+                                  definition.name, libraryName));
+  }
 
   LibraryBinding binding;
   try {

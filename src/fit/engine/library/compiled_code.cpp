@@ -4,7 +4,7 @@
 
 #include "fit/engine/library/function_library.h"
 #include "fit/engine/library/lists.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 namespace kavolt::fit {
 namespace {

@@ -8,7 +8,7 @@
 #include "fit/engine/library/definition.h"
 #include "fit/engine/library/host_services.h"
 #include "fit/engine/library/library_ui.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 namespace kavolt::fit {
 

@@ -10,7 +10,7 @@
 #include "abi/fit_function.h"
 #include "fit/engine/library/function_library.h"
 #include "fit/engine/library/script_function.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 namespace kavolt::fit {
 

@@ -21,6 +21,16 @@ bool IsValidName(std::string_view name) {
   });
 }
 
+// Puts back what a file held, or removes it if it is new.
+void UndoWrite(const fs::path& file, const std::optional<std::string>& previous) {
+  std::error_code ignored;
+  if (previous) {
+    platform::ReplaceFile(file, *previous);
+  } else {
+    fs::remove(file, ignored);
+  }
+}
+
 // None for Cancel.
 std::optional<bool> AskYesNo(LibraryUi& ui, const std::string& question) {
   const auto answer =
@@ -63,7 +73,12 @@ bool CNLStdio::ValidateFunctionName(const FitFuncDef& definition, std::string_vi
 
 auto CNLStdio::Locate(const Path& path) const -> std::optional<Path> {
   const Path file = WithDefinitionExtension(path);
-  return file.is_absolute() ? file.lexically_normal() : LocateFile(host_, file);
+  return file.is_absolute() ? file.lexically_normal() : LocateInOwnFolders(host_, file);
+}
+
+auto CNLStdio::LocateGiven(const Path& path) const -> Path {
+  if (path.is_absolute()) return path;
+  return LocateFile(host_, WithDefinitionExtension(path)).value_or(path);
 }
 
 auto CNLStdio::LoadFunctionFile(const Path& path, bool maySave) -> Loaded {
@@ -82,7 +97,9 @@ auto CNLStdio::LoadFunctionFile(const Path& path, bool maySave) -> Loaded {
     return {.problem = fmt::format("{} is damaged: {}", file->string(), *damage)};
   }
   definition->path = WithoutDefinitionExtension(*file);
-  if (FixCompileOptionForForm(host_, *definition) && maySave && !IsShipped(host_, *file)) {
+  // A file elsewhere may be anyone's, or shared: the correction then stays in memory.
+  if (FixCompileOptionForForm(host_, *definition) && maySave &&
+      IsInUserFunctionFolder(host_, *file)) {
     definition->isModified = !WriteFile(*definition, *file);
   }
   return {definition};
@@ -123,10 +140,19 @@ bool CNLStdio::SaveFunctionToPath(FitFuncDef& definition, const Path& path,
 
   if (IsShipped(host_, file)) return fail("it lies among the program's files");
   if (HasStrayHeading(saved)) return fail("a line of the function's code starts with '['");
+  // What the file held, if it was there: a save that zave.ini cannot record is undone.
+  std::optional<std::string> previous;
+  if (FileExists(file)) {
+    previous = platform::ReadFile(file);
+    if (!previous) return fail(platform::LastSystemError());
+  }
   if (!WriteFile(saved, file)) return fail(platform::LastSystemError());
   std::optional<std::string_view> oldName;
   if (options.renameEntries) oldName = definition.name;
-  if (!library_.RegisterSavedFunction(saved, options.category, oldName)) return false;
+  if (!library_.RegisterSavedFunction(saved, options.category, oldName)) {
+    UndoWrite(file, previous);
+    return false;
+  }
 
   const bool isRenamed = saved.name != definition.name;
   definition = std::move(saved);
@@ -188,7 +214,7 @@ bool CNLStdio::AddFunctionMethod(std::string_view arguments) {
   }
   const auto flags =
       platform::WrapTo<std::int32_t>(items[2].empty() ? 0 : host_.Evaluate(items[2]).value_or(0));
-  const Path path = platform::PathFromText(items[1]);
+  const Path path = LocateGiven(platform::PathFromText(items[1]));
   const bool copy = (flags & kAlwaysCopy) != 0 || !LiesInDefaultFolder(path);
   const auto stored = ImportFunctionFile(items[0], path, copy);
   if (stored && !letter.empty()) {

@@ -34,8 +34,8 @@ class CNLStdio {
     std::string problem;
   };
 
-  // A relative path is looked for in the user's and the program's folder. A definition that needs
-  // correcting is saved again if `maySave`.
+  // A relative path is looked for in the user's and the program's folder only. A definition that
+  // needs correcting is saved again if `maySave` and it lies in the user's function folder.
   Loaded LoadFunctionFile(const Path& path, bool maySave = true);
 
   bool SaveFunction(FitFuncDef& definition);
@@ -60,6 +60,8 @@ class CNLStdio {
   bool CheckIniWritable() const;
   bool LiesInDefaultFolder(const Path& path) const;
   std::optional<Path> Locate(const Path& path) const;
+  // A file that a script names is looked for where the core finds the files of scripts.
+  Path LocateGiven(const Path& path) const;
   std::optional<Path> ImportFunctionFile(std::string_view category, const Path& path, bool copy);
   bool EnsureUnusedName(FitFuncDef& definition, NameRules rules) const;
 

@@ -10,7 +10,7 @@
 #include "fit/engine/library/function_files.h"
 #include "fit/engine/library/library_folders.h"
 #include "fit/engine/library/lists.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 #include "platform/files.h"
 
 namespace kavolt::fit {

@@ -41,12 +41,29 @@ fs::path GetZaveIniPath(const HostLink& host) {
   return FileExists(own) ? own : ProgramFolder(host) / kSettingsName;
 }
 
+bool IsInUserFunctionFolder(const HostLink& host, const fs::path& path) {
+  std::error_code ignored;
+  const fs::path folder = fs::absolute(UserFolder(host) / kFunctionFolderName, ignored);
+  return PathBelow(folder.lexically_normal(), fs::absolute(path, ignored)).has_value();
+}
+
 fs::path UserZaveIniPath(const HostLink& host) { return UserFolder(host) / kSettingsName; }
 
 std::optional<fs::path> GetFunctionFolder(const HostLink& host, const fs::path& folder) {
   if (folder.is_absolute()) return folder;
   for (const fs::path& base : {UserFolder(host), ProgramFolder(host)}) {
     if (FileExists(base / folder)) return base / folder;
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> LocateInOwnFolders(const HostLink& host, const fs::path& relative) {
+  std::error_code ignored;
+  for (const fs::path& base : {UserFolder(host), ProgramFolder(host)}) {
+    const fs::path path = base / relative;
+    if (!base.empty() && fs::is_regular_file(path, ignored)) {
+      return fs::absolute(path, ignored).lexically_normal();
+    }
   }
   return std::nullopt;
 }
@@ -64,7 +81,7 @@ fs::path ResolvePreviewPath(const HostLink& host, const fs::path& name,
     if (!rest) return name;
     relative = kFunctionFolderName / *rest;
   }
-  auto located = LocateFile(host, relative += extension);
+  auto located = LocateInOwnFolders(host, relative += extension);
   return located ? located->replace_extension() : name;
 }
 

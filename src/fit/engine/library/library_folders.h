@@ -16,6 +16,9 @@ std::filesystem::path UserFolder(const HostLink& host);
 // True for the files that came with the program, which are never written.
 bool IsShipped(const HostLink& host, const std::filesystem::path& path);
 
+// True for a file below the user's own function folder.
+bool IsInUserFunctionFolder(const HostLink& host, const std::filesystem::path& path);
+
 // The zave.ini to read: the user's, or the shipped one while the user has none.
 std::filesystem::path GetZaveIniPath(const HostLink& host);
 
@@ -25,6 +28,11 @@ std::filesystem::path UserZaveIniPath(const HostLink& host);
 // An absolute folder as it is; a relative one where it exists, under the user's or the program's.
 std::optional<std::filesystem::path> GetFunctionFolder(const HostLink& host,
                                                        const std::filesystem::path& folder);
+
+// A relative file where it exists under the user's or else the program's folder, never beside a
+// script or in the working folder, from which a data folder could replace the fitter's own files.
+std::optional<std::filesystem::path> LocateInOwnFolders(const HostLink& host,
+                                                        const std::filesystem::path& relative);
 
 // The user's file for the function of that name.
 std::filesystem::path DefaultFunctionFilePath(const HostLink& host, std::string_view name);

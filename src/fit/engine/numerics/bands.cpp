@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fit/engine/iteration_driver.h"
 #include "fit/engine/numerics/covariance.h"
 
 namespace kavolt::fit {
 
-FitError PrepareBandFactor(FitObject& fit, double level) {
-  if (const FitError error = UpdateStatistics(fit); error != FitError::None) return error;
+FitError PrepareBandFactor(FitObject& fit, const Refit& refit, double level) {
+  if (const FitError error = refit.updateStatistics(fit); error != FitError::None) return error;
   FitStatistics& statistics = fit.statistics;
   statistics.tValue = TwoSidedQuantile(statistics, level);
   if (IsMissing(statistics.tValue)) {

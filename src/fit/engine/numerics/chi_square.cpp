@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "fit/engine/function_binding.h"
 #include "fit/engine/numerics/evaluator.h"
+#include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
 namespace {

@@ -1,7 +1,7 @@
 // Passes over the data: the weighted sum of squares, and the normal equations.
 #pragma once
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

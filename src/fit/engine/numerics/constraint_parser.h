@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fit/engine/numerics/linear_algebra.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 namespace kavolt::fit {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "coreutil/number_text.h"
-#include "fit/engine/function_binding.h"
 #include "fit/engine/numerics/chi_square.h"
 #include "fit/engine/numerics/covariance.h"
 #include "fit/engine/numerics/feasible_region.h"
+#include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "coreutil/distributions.h"
 #include "coreutil/progress.h"
-#include "fit/engine/iteration_driver.h"
 #include "fit/engine/numerics/chi_square.h"
 #include "fit/engine/numerics/covariance.h"
 #include "platform/scoped_value.h"
@@ -20,8 +19,9 @@ constexpr double kNoise = 1e-13;
 
 class Profiler {
  public:
-  Profiler(FitObject& fit, double target, double t)
+  Profiler(FitObject& fit, const Refit& refit, double target, double t)
       : fit_(fit),
+        refit_(refit),
         fitted_(fit.parameters),
         ssr_(fit.statistics.chiSquare.ssr),
         target_(target),
@@ -42,12 +42,11 @@ class Profiler {
 
  private:
   // The smallest sum of squares with the parameter held at a value.
-  std::optional<double> Refit(int index, double value) {
+  std::optional<double> RefitAt(int index, double value) {
     fit_.parameters.Values()[index] = value;
-    const FitError error =
-        fit_.parameters.BuildVaryIndex()
-            ? RunFitIterations(fit_, {.kind = RunKind::Iterate, .count = kRefitIterations})
-            : ComputeChiSquare(fit_, fit_.statistics.chiSquare);
+    const FitError error = fit_.parameters.BuildVaryIndex()
+                               ? refit_.iterate(fit_, kRefitIterations)
+                               : ComputeChiSquare(fit_, fit_.statistics.chiSquare);
     stopped_ = error == FitError::Stopped;
     if (error != FitError::None && error != FitError::MutualDependency) return std::nullopt;
     return fit_.statistics.chiSquare.ssr;
@@ -61,9 +60,9 @@ class Profiler {
   // The secant method, started a tenth of the way back from the linear estimate.
   std::optional<double> Search(int index, double value) {
     const double centre = fitted_.Values()[index];
-    std::optional<double> ssr = Refit(index, value);
+    std::optional<double> ssr = RefitAt(index, value);
     double otherValue = value - 0.1 * (value - centre);
-    std::optional<double> otherSsr = ssr ? Refit(index, otherValue) : std::nullopt;
+    std::optional<double> otherSsr = ssr ? RefitAt(index, otherValue) : std::nullopt;
 
     for (int step = 0; step < kMaxSteps && ssr && otherSsr; ++step) {
       ShowProgress(step);
@@ -78,12 +77,13 @@ class Profiler {
       if (std::abs(*ssr - ssr_) * kNoise >= std::abs(rise)) break;
 
       otherValue = std::exchange(value, value + (target_ - *ssr) * run / rise);
-      otherSsr = std::exchange(ssr, Refit(index, value));
+      otherSsr = std::exchange(ssr, RefitAt(index, value));
     }
     return std::nullopt;
   }
 
   FitObject& fit_;
+  const Refit& refit_;
   const Parameters fitted_;
   const double ssr_;
   const double target_;
@@ -108,8 +108,8 @@ Limits FindLimits(Profiler& profiler, int index, double fitted) {
 
 }  // namespace
 
-FitError ComputeConfidenceLimits(FitObject& fit) {
-  if (const FitError error = UpdateStatistics(fit); error != FitError::None) return error;
+FitError ComputeConfidenceLimits(FitObject& fit, const Refit& refit) {
+  if (const FitError error = refit.updateStatistics(fit); error != FitError::None) return error;
   Parameters& parameters = fit.parameters;
   for (int i = 0; i < parameters.Count(); ++i) {
     Parameter& parameter = parameters[i];
@@ -127,7 +127,7 @@ FitError ComputeConfidenceLimits(FitObject& fit) {
 
   const platform::ScopedValue silence(fit.errors.msgPrompt, ErrorState::kSilent);
   const platform::ScopedValue statistics(fit.statistics);
-  Profiler profiler(fit, atFit.ssr * (f / degrees + 1), t);
+  Profiler profiler(fit, refit, atFit.ssr * (f / degrees + 1), t);
   std::vector<std::pair<int, Limits>> found;
   for (int index : std::vector(parameters.Varying())) {
     fit.ShowStatus(abi::FitStatus::ConfidenceLimits, parameters[index].name);
@@ -140,7 +140,7 @@ FitError ComputeConfidenceLimits(FitObject& fit) {
     parameters[index].upperLimit = limits.upper;
   }
   if (profiler.IsStopped()) return FitError::Stopped;
-  return PrepareFit(fit);  // The constraints were last reduced for one parameter fewer.
+  return refit.prepare(fit);  // The constraints were last reduced for one parameter fewer.
 }
 
 }  // namespace kavolt::fit

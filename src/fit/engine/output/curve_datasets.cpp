@@ -2,13 +2,8 @@
 
 #include <fmt/core.h>
 
-#include "fit/engine/dataset_assignment.h"
-#include "fit/engine/function_binding.h"
-#include "fit/engine/iteration_driver.h"
-#include "fit/engine/numerics/bands.h"
 #include "fit/engine/output/curves.h"
-#include "fit/engine/output/report.h"
-#include "fit/engine/session.h"
+#include "fit/engine/state/dataset_names.h"
 #include "platform/scoped_value.h"
 #include "platform/text.h"
 
@@ -16,9 +11,6 @@ namespace kavolt::fit {
 namespace {
 
 using abi::Request;
-
-constexpr char kBandsOnly = 'B';
-constexpr char kVarCov = 'V';
 
 struct CurveNames {
   std::string y;
@@ -88,7 +80,8 @@ FitError MakeByRecipe(FitObject& fit, CurveRecipe recipe, int index, std::string
   return error != FitError::None ? error : MakeOutputCurves(fit, index, CurveKind::Fit);
 }
 
-// For a dependent that has no datasets named for its band.
+}  // namespace
+
 void CreateBandDatasets(FitObject& fit, int index, CurveKind kind) {
   Dependent& dependent = fit.data.dependents[index];
   const auto create = [&](const char* suffix) {
@@ -110,18 +103,6 @@ FitError CreateNamedCurve(FitObject& fit, std::string_view mode, const std::stri
   }
   fit.curves.xMode = XMode{mode.front() - '0'};
   return CreateFitCurve(fit, 0, {name, name + "_A"});
-}
-
-}  // namespace
-
-FitError PrepareBands(FitObject& fit, CurveKind kind) {
-  const platform::ScopedValue keptThroughSessionStart(fit.curves.xMode);
-  FitError error = BeginFitSession(fit, Scripts::Skip);
-  if (error == FitError::None) error = PrepareFit(fit);
-  if (error != FitError::None) return error;
-  const FitSettings& settings = fit.settings;
-  return PrepareBandFactor(fit,
-                           kind == CurveKind::Prediction ? settings.predLevel : settings.confLevel);
 }
 
 DatasetHandle CreateFitOutputDataset(const FitObject& fit, const std::string& name, RowRange rows,
@@ -162,13 +143,12 @@ bool CreateCurveOnData(FitObject& fit, int index) {
   return dependent.curves.onData != nullptr;
 }
 
-FitError MakeCurvesByKind(FitObject& fit, CurveRecipe recipe, std::string_view name) {
-  if (recipe < CurveRecipe::OnData || recipe > CurveRecipe::Numbered) {
-    return fit.errors.Fail("There is no such kind of curve.");
-  }
-  FitError error = RequireFunctionAndData(fit);
-  if (error == FitError::None) error = PrepareEvaluation(fit);
+bool IsCurveRecipe(CurveRecipe recipe) {
+  return recipe >= CurveRecipe::OnData && recipe <= CurveRecipe::Numbered;
+}
 
+FitError MakeCurvesByRecipe(FitObject& fit, CurveRecipe recipe, std::string_view name) {
+  FitError error = FitError::None;
   const platform::ScopedValue mode(fit.curves.xMode, ModeFor(fit, recipe));
   const bool firstOnly = recipe == CurveRecipe::Named || recipe == CurveRecipe::NumberedFirst;
   const int count = firstOnly ? 1 : fit.data.DependentCount();
@@ -176,41 +156,6 @@ FitError MakeCurvesByKind(FitObject& fit, CurveRecipe recipe, std::string_view n
     error = MakeByRecipe(fit, recipe, i, name);
   }
   return error;
-}
-
-FitError MakeCurveCommand(FitObject& fit, bool allDependents, std::string_view text) {
-  const std::vector<std::string> arguments = SplitArgs(fit.host, platform::ToUpper(text));
-  const char letter = arguments.empty() ? '\0' : arguments[0].c_str()[0];
-  const CurveKind kind{letter};
-  const bool needsData = letter != '\0' && kind != CurveKind::Fit;
-  FitError error = needsData ? RequireFunctionAndData(fit) : RequireFunction(fit);
-  if (error == FitError::None) error = PrepareEvaluation(fit);
-  if (error == FitError::None && arguments.size() >= 3) {
-    error = CreateNamedCurve(fit, arguments[1], arguments[2]);
-  }
-  if (error != FitError::None || letter == '\0') return error;
-
-  if (letter == kVarCov) {
-    error = BeginFitSession(fit, Scripts::Skip);
-    if (error == FitError::None) error = UpdateStatistics(fit);
-    return error != FitError::None ? error : FillVarCovMatrix(fit);
-  }
-  const bool isBand = kind == CurveKind::Confidence || kind == CurveKind::Prediction;
-  if (isBand || letter == kBandsOnly) {
-    error = PrepareBands(fit, kind);
-    if (error != FitError::None || letter == kBandsOnly) return error;
-  } else if (kind != CurveKind::Fit) {
-    return fit.errors.Fail("The kind of curve must be F, C, P, B or V.");
-  }
-
-  for (int i = 0; i < (allDependents ? fit.data.DependentCount() : 1); ++i) {
-    if (isBand && allDependents && !HasCurve(fit, i, kind)) CreateBandDatasets(fit, i, kind);
-    if (i == 0 && !HasCurve(fit, i, kind)) {
-      return fit.errors.Fail("No dataset is named to receive the curve.");
-    }
-  }
-  return allDependents ? MakeOutputCurves(fit, kAllDependents, kind, BandForm::Edges)
-                       : MakeOutputCurves(fit, 0, kind, BandForm::HalfWidth);
 }
 
 }  // namespace kavolt::fit

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fit/engine/fit_object.h"
 #include "fit/engine/output/curves.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 
@@ -21,8 +21,11 @@ std::string FormatIndexedName(const FitObject& fit, std::string name, int depend
 std::string NameOfCurveOnData(const FitObject& fit, int dependent);
 bool CreateCurveOnData(FitObject& fit, int dependent);
 
-// Begins a session if there is none, and computes the band factor at the level for that kind.
-FitError PrepareBands(FitObject& fit, CurveKind kind);
+// For a dependent that has no datasets named for its band: columns beside its data.
+void CreateBandDatasets(FitObject& fit, int dependent, CurveKind kind);
+
+// The fit curve of the first dependent, in a dataset of that name, at the x mode given as a digit.
+FitError CreateNamedCurve(FitObject& fit, std::string_view mode, const std::string& name);
 
 // The ways in which the host can ask for a curve.
 enum class CurveRecipe : std::int32_t {
@@ -34,9 +37,9 @@ enum class CurveRecipe : std::int32_t {
   SuffixedOnRange,  // <data>.FIT over the data's range
   Numbered,         // <function>1_A and <function>1_B
 };
-FitError MakeCurvesByKind(FitObject& fit, CurveRecipe recipe, std::string_view name);
+bool IsCurveRecipe(CurveRecipe recipe);
 
-// MAKE and MAKECURVE: a letter, optionally followed by an x mode and a name for the fit curve.
-FitError MakeCurveCommand(FitObject& fit, bool allDependents, std::string_view arguments);
+// The function must have passed PrepareEvaluation.
+FitError MakeCurvesByRecipe(FitObject& fit, CurveRecipe recipe, std::string_view name);
 
 }  // namespace kavolt::fit

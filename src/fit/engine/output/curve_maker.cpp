@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "coreutil/number_text.h"
-#include "fit/engine/dataset_assignment.h"
+#include "fit/engine/state/dataset_names.h"
 #include "platform/scoped_value.h"
 
 namespace kavolt::fit {

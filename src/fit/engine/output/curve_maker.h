@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "fit/engine/fit_object.h"
 #include "fit/engine/output/curves.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

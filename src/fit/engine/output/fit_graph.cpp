@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "abi/script_records.h"
-#include "fit/engine/dataset_assignment.h"
+#include "fit/engine/state/dataset_names.h"
 #include "platform/integers.h"
 
 namespace kavolt::fit {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

@@ -3,9 +3,8 @@
 #include <fmt/format.h>
 
 #include "coreutil/number_text.h"
-#include "fit/engine/dataset_assignment.h"
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/session.h"
+#include "fit/engine/state/dataset_names.h"
 #include "platform/integers.h"
 #include "platform/text.h"
 
@@ -113,19 +112,6 @@ void WriteFitReport(FitObject& fit, ReportTarget target) {
   const std::string cod = FormatNumber(fit.statistics.cod);
   if (target == ReportTarget::Log) WriteToLog(fit, chiSquare, cod);
   if (target == ReportTarget::Plot) WriteToPlot(fit, chiSquare, cod);
-}
-
-FitError ShowVarCovMatrix(FitObject& fit, std::string_view windowName) {
-  if (const FitError error = BeginFitSession(fit, Scripts::Skip); error != FitError::None)
-    return error;
-  char name[abi::kTextCapacity];
-  platform::CopyText(windowName, name);
-  fit.host.Send(Request::MakeWindowName, name, WindowKind::Matrix);
-  fit.host.SetTextVariable(0, name);
-  fit.host.RunScript("if(exist(%A)!=5){win -t matrix matrix %A;} else {win -a %A;};");
-  fit.host.RunScript(fmt::format("matrix -ps dim {0} {0};", fit.parameters.Count()));
-  fit.curves.varCov = fit.host.FindDataset(name);
-  return FillVarCovMatrix(fit);
 }
 
 FitError FillVarCovMatrix(FitObject& fit) {

@@ -1,9 +1,9 @@
 #include "fit/engine/output/residuals.h"
 
-#include "fit/engine/dataset_assignment.h"
 #include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/fit_graph.h"
+#include "fit/engine/state/dataset_names.h"
 
 namespace kavolt::fit {
 namespace {

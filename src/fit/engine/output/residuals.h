@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
 

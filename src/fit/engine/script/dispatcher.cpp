@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "fit/engine/instances.h"
+#include "fit/engine/run/instances.h"
 #include "fit/engine/script/members.h"
 #include "platform/scoped_value.h"
 

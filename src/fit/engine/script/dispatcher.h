@@ -5,7 +5,7 @@
 
 #include "abi/script_object.h"
 #include "coreutil/host_link.h"
-#include "fit/engine/strings.h"
+#include "fit/engine/state/fit_error.h"
 
 namespace kavolt::fit {
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "fit/engine/function_binding.h"
 #include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/residuals.h"
+#include "fit/engine/run/curve_commands.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/session.h"
 #include "fit/engine/script/methods.h"
-#include "fit/engine/session.h"
 
 namespace kavolt::fit::member {
 namespace {

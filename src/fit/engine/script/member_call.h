@@ -5,7 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "fit/engine/fit_object.h"
+#include "fit/engine/state/fit_object.h"
 #include "platform/integers.h"
 #include "platform/text.h"
 

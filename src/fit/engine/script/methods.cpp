@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-#include "fit/engine/dataset_assignment.h"
-#include "fit/engine/function_binding.h"
-#include "fit/engine/function_selection.h"
 #include "fit/engine/library/function_files.h"
 #include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/numerics/feasible_region.h"
@@ -16,7 +13,11 @@
 #include "fit/engine/output/fit_graph.h"
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
-#include "fit/engine/session.h"
+#include "fit/engine/run/curve_commands.h"
+#include "fit/engine/run/dataset_assignment.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/function_selection.h"
+#include "fit/engine/run/session.h"
 
 namespace kavolt::fit::member {
 namespace {
@@ -115,7 +116,7 @@ FitError ParaConf(const MemberCall& call) {
   FitError error = RequireFunctionAndData(call.fit);
   if (error == FitError::None) error = BeginFitSession(call.fit, Scripts::Skip);
   if (error == FitError::None) error = PrepareFit(call.fit);
-  return error != FitError::None ? error : ComputeConfidenceLimits(call.fit);
+  return error != FitError::None ? error : ComputeConfidenceLimits(call.fit, DriverRefit());
 }
 
 // Without a text, the host's value record gives the row and then the x values.

@@ -1,7 +1,7 @@
 // The methods of the script object.
 #pragma once
 
-#include "fit/engine/iteration_driver.h"
+#include "fit/engine/run/iteration_driver.h"
 #include "fit/engine/script/member_call.h"
 
 namespace kavolt::fit::member {

@@ -1,9 +1,9 @@
 #include "fit/engine/script/properties.h"
 
-#include "fit/engine/function_binding.h"
-#include "fit/engine/function_selection.h"
 #include "fit/engine/library/definition_checks.h"
 #include "fit/engine/library/lists.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/function_selection.h"
 #include "fit/engine/script/methods.h"
 
 namespace kavolt::fit::member {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "fit/engine/dataset_assignment.h"
+#include "fit/engine/run/dataset_assignment.h"
 #include "fit/engine/script/member_call.h"
 
 namespace kavolt::fit::member {

@@ -93,14 +93,26 @@ KAVOLT_CURVE(PearsonVII, kIgnoresDerivatives, T xc, T a, T w, T m) {
   return a * height * Pow(4 * spread * Square((x - xc) / w) + 1, -m);
 }
 
-// The shape is e^f erfc(g) with f = g^2 - z^2 / 2. For large g the two factors leave the range of
-// double in opposite directions, so they are never formed apart.
+// The shape is e^f erfc(g) with f = c^2 / 2 - z^2 / 2 and g = -c / sqrt(2), c = z - w / t0. Where
+// |f| is large, e^f and erfc(g) leave the range of double in opposite directions, and the scaled
+// form keeps their product without forming e^f. Two limits keep the product where either form
+// alone would lose it: where erfc(g) underflows to 0 beside a large e^f (a narrow t0 near the
+// peak), the scaled form is taken; on the far right tail, where the scaled form's e^(g^2)
+// overflows too, the plain product, which tends to 0 as the peak does, rather than failing.
+constexpr double kScaledShapeFrom = 625;               // |f|
+constexpr double kLargestExponent = 709.782712893384;  // ln of the largest double
+
 KAVOLT_PEAK(GaussianMod, kRefusesDerivatives, T area, T xc, T w, T t0) {
   const T z = (x - xc) / w;
   const T ratio = w / t0;
+  const T f = ratio * (ratio / 2 - z);
   const T g = -0.707106781 * (z - ratio);
-  const T shape = g >= 0 ? FitFuncErfcScaled(g, Exp(-z * z / 2))
-                         : Exp(ratio * (ratio / 2 - z)) * FitFuncErfc(g);
+  const T erfc = FitFuncErfc(g);
+  const bool isFarRightTail = f < 0 && g < 0 && g * g >= kLargestExponent;
+  const bool erfcUnderflows = g > 0 && erfc == 0;
+  const T shape = (Abs(f) >= kScaledShapeFrom && !isFarRightTail) || erfcUnderflows
+                      ? FitFuncErfcScaled(g, Exp(-z * z / 2))
+                      : Exp(f) * erfc;
   return Scaled(area, Where(w > 0 && t0 != 0, shape / (2 * t0)));
 }
 

@@ -1,0 +1,134 @@
+#include "fit/engine/state/fit_data.h"
+
+#include <algorithm>
+
+namespace kavolt::fit {
+namespace {
+
+template <class Record>
+std::vector<Record> Regroup(const std::vector<Record>& old, int oldPerSet, int sets, int perSet,
+                            const Record& fresh) {
+  std::vector<Record> records(sets * perSet, fresh);
+  for (int set = 0; set < sets; ++set) {
+    for (int i = 0; i < std::min(perSet, oldPerSet); ++i) {
+      const std::size_t source = set * oldPerSet + i;
+      if (source < old.size()) {
+        records[set * perSet + i] = old[source];
+      } else {
+        records[set * perSet + i].name = old[i].name;
+      }
+    }
+  }
+  return records;
+}
+
+}  // namespace
+
+bool DatasetExists(const HostLink& host, DatasetHandle dataset) {
+  return dataset != nullptr && host.Ask(abi::Request::CheckDataset, dataset);
+}
+
+RowRange UsedRows(const HostLink& host, DatasetHandle dataset) {
+  abi::Binding binding;
+  if (!host.Ask(abi::Request::GetBinding, dataset, &binding)) return {};
+  return {binding.first, binding.end};
+}
+
+ValueRange FindValueRange(const HostLink& host, const Independent& variable, RowRange rows) {
+  ValueRange range;
+  for (int row = rows.first; row < rows.end; ++row) {
+    const std::optional<double> x = variable.Read(host, row);
+    if (!x) continue;
+    if (IsMissing(range.begin) || *x < range.begin) range.begin = *x;
+    if (IsMissing(range.end) || *x > range.end) range.end = *x;
+  }
+  return range;
+}
+
+void FitData::Reshape(int setCount, int variablesPerSet, int dependentsPerSet, const Grid& grid) {
+  variables = Regroup(variables, variablesPerSet_, setCount, variablesPerSet, {.grid = grid});
+  dependents = Regroup(dependents, dependentsPerSet_, setCount, dependentsPerSet,
+                       {.curvePoints = grid.points});
+  sets.resize(setCount);
+  variablesPerSet_ = variablesPerSet;
+  dependentsPerSet_ = dependentsPerSet;
+  for (Dependent& dependent : dependents) {
+    if (dependent.mainVariable >= variablesPerSet) dependent.mainVariable = 0;
+  }
+}
+
+bool FitData::ValidateFitDatasets(const HostLink& host) {
+  if (dependents.empty() || variables.empty()) {
+    host.PrintLine("Err: 0 depednet or 0 indep");
+    return false;
+  }
+  bool valid = true;
+  const auto validate = [&](DatasetHandle& dataset) {
+    if (DatasetExists(host, dataset)) return;
+    dataset = nullptr;
+    valid = false;
+  };
+  for (Dependent& dependent : dependents) validate(dependent.dataset);
+  for (Independent& variable : variables) validate(variable.dataset);
+  return valid;
+}
+
+RowRange FitData::RowsToFit(const HostLink& host, DatasetHandle dataset, RowRange present) const {
+  if (chosenRows.first >= 0 && chosenRows.first < chosenRows.end) return chosenRows;
+  const RowRange used = UsedRows(host, dataset);
+  const bool inside =
+      present.first < present.end && present.first >= used.first && present.end <= used.end;
+  return inside ? present : used;
+}
+
+void FitData::RefreshRange(const HostLink& host, Independent& variable) const {
+  if (variable.dataset == nullptr) return;
+  variable.rows = RowsToFit(host, variable.dataset, variable.rows);
+  if (variable.byValue) return;
+  const int end = std::min(variable.rows.end, UsedRows(host, variable.dataset).end);
+  variable.values = FindValueRange(host, variable, {variable.rows.first, end});
+}
+
+void FitData::RefreshFitRanges(const HostLink& host) {
+  for (Dependent& dependent : dependents) {
+    if (dependent.dataset) dependent.rows = RowsToFit(host, dependent.dataset, dependent.rows);
+  }
+  for (Independent& variable : variables) RefreshRange(host, variable);
+  ComputeDataRanges();
+}
+
+void FitData::ComputeDataRanges() {
+  for (int set = 0; set < SetCount(); ++set) {
+    RowRange& rows = sets[set].rows;
+    rows = DependentsOf(set).front().rows;
+    for (const Dependent& dependent : DependentsOf(set)) {
+      rows.first = std::min(rows.first, dependent.rows.first);
+      rows.end = std::max(rows.end, dependent.rows.end);
+    }
+  }
+}
+
+void FitData::ResolveDatasetIndices(const HostLink& host) {
+  for (int i = 0; i < DependentCount(); ++i) {
+    Dependent& dependent = dependents[i];
+    const auto x = host.Send<DatasetHandle>(abi::Request::GetX, dependent.dataset);
+    const std::span<Independent> candidates = VariablesOf(FitSetOfDataset(i));
+    const auto main = std::ranges::find_if(candidates, [&](const Independent& variable) {
+      return variable.dataset && variable.dataset == (variable.implicitX ? dependent.dataset : x);
+    });
+    dependent.mainVariable = main == candidates.end() ? 0 : int(main - candidates.begin());
+  }
+}
+
+void FitData::ClearDatasets() {
+  for (Dependent& dependent : dependents) {
+    dependent.dataset = dependent.weights = nullptr;
+    dependent.rows = {};
+    dependent.curves = {};
+    dependent.lastUsableWeight = 1;
+  }
+  for (Independent& variable : variables) variable = {.name = variable.name, .grid = variable.grid};
+  for (FitSet& set : sets) set = {};
+}
+
+}  // namespace kavolt::fit

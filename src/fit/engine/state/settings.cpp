@@ -1,0 +1,122 @@
+#include "fit/engine/state/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "abi/missing.h"
+#include "coreutil/number_text.h"
+#include "fit/engine/library/function_library.h"
+#include "fit/engine/library/lists.h"
+#include "platform/integers.h"
+
+namespace kavolt::fit {
+namespace {
+
+constexpr std::string_view kSection = "ZAVE Control";
+constexpr char kDefaultGroup[] = "Kavolt Basic Functions";
+constexpr double kStepAtZero = 1.49e-8;  // the root of the machine precision
+
+struct Key {
+  std::string_view name;
+  std::variant<int*, double*, bool*, Keyword*, std::string*> field;
+};
+
+std::vector<Key> KeysOf(FitSettings& settings, FunctionLibrary& library) {
+  ControlDefaults& controls = library.controlDefaults;
+  return {
+      {"STEP", &settings.step},
+      {"FITNPTS", &settings.xPoints},
+      {"NOFITCURVE", &settings.noFitCurve},
+      {"ITERATION", &settings.maxIter},
+      {"tolerance", &settings.tolerance},
+      {"derivStepSize", &settings.derivStep},
+      {"initNfitPts", &settings.initNfitPts},
+      {"Function Group", &library.funcGroup},
+      {"Generate Curves After Fitting", &controls[Keyword::GenerateCurves]},
+      {"Curve Point Spacing", &controls[Keyword::CurveSpacing]},
+      {"Generate Peaks After Fitting", &controls[Keyword::PeaksAfterFitting]},
+      {"Generate Peaks During Fitting", &controls[Keyword::PeaksDuringFitting]},
+      {"Paste Parameters to Plot After Fitting", &controls[Keyword::PasteToPlot]},
+      {"Paste Parameters to Results Log After Fitting", &controls[Keyword::PasteToLog]},
+      {"Enable ToolBar", &settings.enableToolBar},
+      {"Generate Peaks with Baseline", &controls[Keyword::PeaksWithBaseline]},
+      {"Basic Fitter", &settings.basicFitter},
+      {"Keep Parameters", &controls[Keyword::KeepParameters]},
+      {"Generate Residue After Fitting", &controls[Keyword::GenerateResiduals]},
+      {"minDerivStepSize", &settings.minDerivStep},
+      {"maxDerivStepSize", &settings.maxDerivStep},
+      {"Simulate On Current Page", &settings.simulateOnPage},
+      {"ErrorsWithChiSq", &FitSettings::errorsWithChiSq},
+  };
+}
+
+// A text that means nothing leaves the field as it is.
+struct Reader {
+  const HostLink& host;
+  const std::string& text;
+
+  void operator()(double* field) const {
+    const std::optional<double> value = host.Evaluate(text);
+    if (value && !IsMissing(*value)) *field = *value;
+  }
+  void operator()(int* field) const {
+    double value = *field;
+    (*this)(&value);
+    *field = platform::SaturateTo<int>(value);
+  }
+  void operator()(bool* field) const { *field = coreutil::LeadingInteger(text) > 0; }
+  void operator()(Keyword* field) const { *field = GetFdfKeywordId(text).value_or(*field); }
+  void operator()(std::string* field) const { *field = text; }
+};
+
+struct Writer {
+  std::string operator()(Keyword* field) const { return std::string(GetFdfSectionName(*field)); }
+  std::string operator()(std::string* field) const { return *field; }
+  std::string operator()(auto* number) const { return coreutil::FormatNumber(*number); }
+};
+
+void PublishPointCounts(const HostLink& host, const FitSettings& settings) {
+  const double xPoints = settings.xPoints;
+  const double initNfitPts = settings.initNfitPts;
+  host.Send(abi::Request::PublishSetting, "FITNPTS", &xPoints);
+  host.Send(abi::Request::PublishSetting, "initNfitPts", &initNfitPts);
+}
+
+}  // namespace
+
+void FitSettings::Load(FunctionLibrary& library) {
+  library.funcGroup = kDefaultGroup;
+  errorsWithChiSq = false;
+  const platform::IniFile ini = library.ReadSettings();
+  for (const Key& key : KeysOf(*this, library)) {
+    const std::string text = ReadIniString(ini, kSection, key.name);
+    if (!text.empty()) std::visit(Reader{library.Host(), text}, key.field);
+  }
+  PublishPointCounts(library.Host(), *this);
+}
+
+void FitSettings::Save(FunctionLibrary& library) {
+  library.ChangeSettings([&](platform::IniFile& ini) {
+    for (const Key& key : KeysOf(*this, library)) {
+      const std::string text = std::visit(Writer(), key.field);
+      if (text.empty()) {
+        ini.RemoveKey(kSection, key.name);
+      } else {
+        ini.SetValue(kSection, key.name, text);
+      }
+    }
+  });
+  PublishPointCounts(library.Host(), *this);
+}
+
+double FitSettings::BoundedStep(double value) const {
+  if (absoluteStep) return derivStep;
+  return std::min(std::max(std::abs(value * derivStep), minDerivStep), maxDerivStep);
+}
+
+double FitSettings::DerivativeStep(double value) const {
+  return value == 0 && !absoluteStep ? kStepAtZero : BoundedStep(value);
+}
+
+}  // namespace kavolt::fit

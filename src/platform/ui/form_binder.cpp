@@ -1,0 +1,494 @@
+#include "platform/ui/form_binder.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QValidator>
+#include <stdexcept>
+
+#include "platform/ui/fonts.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::platform::ui {
+namespace {
+
+using forms::ControlKind;
+using forms::ControlTemplate;
+using forms::Field;
+using forms::Notification;
+
+constexpr int kStaticId = -1;  // labels and frames that nothing addresses share it
+
+std::map<std::string, ControlFactory, std::less<>>& Factories() {
+  static std::map<std::string, ControlFactory, std::less<>> factories;
+  return factories;
+}
+
+bool Has(const ControlTemplate& control, std::uint32_t style) {
+  return (control.style & style) != 0;
+}
+
+Qt::Alignment Alignment(const ControlTemplate& control) {
+  if (Has(control, forms::style::kRight)) return Qt::AlignRight;
+  if (Has(control, forms::style::kCenter)) return Qt::AlignHCenter;
+  return Qt::AlignLeft;
+}
+
+// A label shows '&' as the mark of the next letter unless told otherwise; "&&" is one '&'.
+QString LabelText(const ControlTemplate& control, std::string_view text) {
+  QString shown = ToQString(text);
+  if (Has(control, forms::style::kNoPrefix)) return shown;
+  QString plain;
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    if (shown[i] == u'&' && i + 1 < shown.size()) ++i;
+    plain += shown[i];
+  }
+  return plain;
+}
+
+// Refuses typing beyond the limit, but lets a longer text that the program set stay whole and
+// shrink.
+// The form holds the text before the keystroke.
+class TypingLimit : public QValidator {
+ public:
+  TypingLimit(QLineEdit& edit, const std::string& before, int limit)
+      : QValidator(&edit), before_(before), limit_(limit) {}
+
+  State validate(QString& input, int&) const override {
+    const bool grows = input.size() > ToQString(before_).size();
+    return grows && input.size() > limit_ ? Invalid : Acceptable;
+  }
+
+ private:
+  const std::string& before_;
+  int limit_;
+};
+
+Qt::CheckState ToQt(forms::Check check) {
+  switch (check) {
+    case forms::Check::Unchecked:
+      return Qt::Unchecked;
+    case forms::Check::Checked:
+      return Qt::Checked;
+    case forms::Check::Indeterminate:
+      return Qt::PartiallyChecked;
+  }
+  return Qt::Unchecked;
+}
+
+forms::Check FromQt(Qt::CheckState state) {
+  switch (state) {
+    case Qt::Unchecked:
+      return forms::Check::Unchecked;
+    case Qt::Checked:
+      return forms::Check::Checked;
+    case Qt::PartiallyChecked:
+      return forms::Check::Indeterminate;
+  }
+  return forms::Check::Unchecked;
+}
+
+QStringList ListItems(const std::vector<std::string>& items) {
+  QStringList shown;
+  for (const auto& item : items) shown << ToQString(item);
+  return shown;
+}
+
+// The text of a control that nothing addresses, which the form does not hold.
+void ShowStaticText(QWidget& widget, const ControlTemplate& control) {
+  const QString text = LabelText(control, control.text);
+  if (auto* label = qobject_cast<QLabel*>(&widget)) label->setText(text);
+  if (auto* group = qobject_cast<QGroupBox*>(&widget)) group->setTitle(text);
+}
+
+}  // namespace
+
+void RegisterControlFactory(std::string_view className, ControlFactory factory) {
+  Factories().insert_or_assign(std::string(className), std::move(factory));
+}
+
+FormPanel::FormPanel(const forms::DialogTemplate& dialog, forms::Form& form,
+                     forms::Presenter& presenter, forms::FormHost& host, QWidget* parent)
+    : QWidget(parent), dialog_(dialog), form_(form), presenter_(presenter), host_(host) {
+  InstallFontSubstitutes();
+  setFont(DialogFont(dialog.font));
+  base_ = DialogBase(font());
+  const QRect size = ToPixels({0, 0, dialog.size.width, dialog.size.height});
+  resize(size.size());
+  Build();
+  form_.Watch([this](int id, Field field) {
+    if (!fromWidget_) Show(id, field);
+  });
+}
+
+FormPanel::~FormPanel() {
+  Stop();
+  form_.Watch({});
+}
+
+QRect FormPanel::ToPixels(forms::DialogRect rect) const {
+  const auto pixels = forms::ToPixels(rect, base_);
+  return {pixels.x, pixels.y, pixels.width, pixels.height};
+}
+
+QWidget* FormPanel::Control(int id) const {
+  auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+void FormPanel::Build() {
+  ControlKind previous = ControlKind::Label;
+  for (const auto& control : dialog_.controls) {
+    const bool newGroup =
+        control.kind == ControlKind::RadioButton &&
+        (previous != ControlKind::RadioButton || Has(control, forms::style::kGroup));
+    if (newGroup) radioGroup_ = new QButtonGroup(this);
+    previous = control.kind;
+
+    QWidget* widget = Make(control);
+    widget->setObjectName(QStringLiteral("c%1").arg(control.id));
+    QRect place = ToPixels(control.rect);
+    if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
+      place.setHeight(widget->sizeHint().height());  // the template's height includes the list
+    }
+    widget->setGeometry(place);
+    if (Has(control, forms::style::kDisabled)) form_.Enable(control.id, false);
+    if (Has(control, forms::style::kHidden)) form_.Show(control.id, false);
+    if (Has(control, forms::style::kReadOnly)) form_.SetReadOnly(control.id, true);
+    if (control.id != kStaticId && !control.text.empty() && !form_.Has(control.id)) {
+      form_.SetText(control.id, control.text);
+    }
+    if (control.id == kStaticId) {
+      ShowStaticText(*widget, control);
+    } else {
+      controls_[control.id] = widget;
+    }
+    ids_[widget] = control.id;
+    Connect(control, *widget);
+    widget->installEventFilter(this);
+  }
+  ShowAll();
+}
+
+QWidget* FormPanel::Make(const ControlTemplate& control) {
+  switch (control.kind) {
+    case ControlKind::Label:
+    case ControlKind::Picture: {
+      auto* label = new QLabel(this);
+      label->setAlignment(Alignment(control) | Qt::AlignTop);
+      label->setWordWrap(control.kind == ControlKind::Label);
+      if (Has(control, forms::style::kBorder)) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      return label;
+    }
+    case ControlKind::Edit: {
+      if (Has(control, forms::style::kMultiline)) {
+        auto* edit = new QPlainTextEdit(this);
+        if (!Has(control, forms::style::kHScroll))
+          edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        return edit;
+      }
+      auto* edit = new QLineEdit(this);
+      edit->setAlignment(Alignment(control));
+      if (Has(control, forms::style::kPassword)) edit->setEchoMode(QLineEdit::Password);
+      if (Has(control, forms::style::kNumber)) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+      }
+      return edit;
+    }
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+      auto* button = new QPushButton(this);
+      button->setDefault(control.kind == ControlKind::DefaultButton);
+      return button;
+    }
+    case ControlKind::CheckBox:
+    case ControlKind::ThreeStateBox: {
+      auto* box = new QCheckBox(this);
+      box->setTristate(control.kind == ControlKind::ThreeStateBox);
+      return box;
+    }
+    case ControlKind::RadioButton: {
+      auto* button = new QRadioButton(this);
+      radioGroup_->addButton(button);
+      return button;
+    }
+    case ControlKind::GroupBox: {
+      auto* group = new QGroupBox(this);
+      group->lower();
+      return group;
+    }
+    case ControlKind::DropList:
+    case ControlKind::ComboBox: {
+      auto* combo = new QComboBox(this);
+      combo->setEditable(control.kind == ControlKind::ComboBox);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      return combo;
+    }
+    case ControlKind::ListBox: {
+      auto* list = new QListWidget(this);
+      list->setSelectionMode(Has(control, forms::style::kMultiSelect)
+                                 ? QAbstractItemView::MultiSelection
+                                 : QAbstractItemView::SingleSelection);
+      return list;
+    }
+    case ControlKind::Frame: {
+      auto* frame = new QFrame(this);
+      const bool line = control.rect.height <= 2 || control.rect.width <= 2;
+      frame->setFrameStyle(line ? (control.rect.height <= 2 ? QFrame::HLine : QFrame::VLine) |
+                                      QFrame::Sunken
+                                : QFrame::Box | QFrame::Sunken);
+      return frame;
+    }
+    case ControlKind::Custom: {
+      auto found = Factories().find(control.className);
+      if (found == Factories().end()) {
+        throw std::invalid_argument("no control factory for class " +
+                                    std::string(control.className));
+      }
+      return found->second(control, this);
+    }
+  }
+  throw std::invalid_argument("unknown control kind");
+}
+
+void FormPanel::FromWidget(const std::function<void()>& change) {
+  const bool outer = std::exchange(fromWidget_, true);
+  change();
+  fromWidget_ = outer;
+}
+
+void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
+  const int id = control.id;
+  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+      FromWidget([&] { form_.SetText(id, ToUtf8(text)); });
+      Command(id, Notification::Changed);
+    });
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(&widget)) {
+    connect(text, &QPlainTextEdit::textChanged, this, [this, id, text] {
+      const std::string typed = ToUtf8(text->toPlainText());
+      const int limit = form_.Limit(id);
+      const auto stored = form_.Text(id).size();
+      if (limit > 0 && typed.size() > stored && QString::fromStdString(typed).size() > limit) {
+        Show(id, Field::Text);  // typing past the limit is refused
+        host_.Beep();
+        return;
+      }
+      FromWidget([&] { form_.SetText(id, typed); });
+      Command(id, Notification::Changed);
+    });
+  } else if (auto* box = qobject_cast<QCheckBox*>(&widget)) {
+    connect(box, &QCheckBox::clicked, this, [this, id, box] {
+      FromWidget([&] { form_.SetChecked(id, FromQt(box->checkState())); });
+      Command(id, Notification::Clicked);
+    });
+  } else if (auto* radio = qobject_cast<QRadioButton*>(&widget)) {
+    connect(radio, &QRadioButton::toggled, this,
+            [this, id](bool on) { FromWidget([&] { form_.SetChecked(id, on); }); });
+    connect(radio, &QRadioButton::clicked, this,
+            [this, id] { Command(id, Notification::Clicked); });
+  } else if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+    connect(button, &QPushButton::clicked, this,
+            [this, id] { Command(id, Notification::Clicked); });
+  } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+    connect(combo, &QComboBox::activated, this, [this, id, combo](int index) {
+      FromWidget([&] {
+        form_.Select(id, index);
+        form_.SetText(id, ToUtf8(combo->itemText(index)));
+      });
+      Command(id, Notification::SelectionChanged);
+    });
+    if (QLineEdit* typing = combo->lineEdit()) {
+      connect(typing, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
+        FromWidget([&] { form_.SetText(id, ToUtf8(typed)); });
+        Command(id, Notification::Changed);
+      });
+    }
+  } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, id, list] {
+      std::vector<int> rows;
+      for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected()) rows.push_back(row);
+      }
+      FromWidget([&] { form_.SetSelections(id, rows); });
+      Command(id, Notification::SelectionChanged);
+    });
+    connect(list, &QListWidget::itemDoubleClicked, this,
+            [this, id] { Command(id, Notification::DoubleClicked); });
+  }
+}
+
+const ControlTemplate& FormPanel::TemplateOf(int id) const {
+  for (const auto& control : dialog_.controls) {
+    if (control.id == id) return control;
+  }
+  static const ControlTemplate none;
+  return none;
+}
+
+void FormPanel::ShowAll() {
+  for (const auto& [id, widget] : controls_) {
+    for (Field field : {Field::Items, Field::Text, Field::Enabled, Field::Visible, Field::ReadOnly,
+                        Field::Checked, Field::Selection, Field::Limit}) {
+      Show(id, field);
+    }
+  }
+}
+
+void FormPanel::Show(int id, Field field) {
+  QWidget* widget = Control(id);
+  if (widget == nullptr) return;
+  const QSignalBlocker blocker(widget);
+  const forms::ControlState& state = form_.State(id);
+  const QString text = ToQString(state.text);
+  switch (field) {
+    case Field::Enabled:
+      widget->setEnabled(state.enabled);
+      return;
+    case Field::Visible:
+      widget->setVisible(state.visible);
+      return;
+    default:
+      break;
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (field == Field::Text) label->setText(LabelText(TemplateOf(id), state.text));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (field == Field::Text) edit->setText(text);
+    if (field == Field::ReadOnly) edit->setReadOnly(state.readOnly);
+    if (field == Field::Limit &&
+        !qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(edit->validator()))) {
+      edit->setValidator(state.limit > 0 ? new TypingLimit(*edit, state.text, state.limit)
+                                         : nullptr);
+    }
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (field == Field::Text && plain->toPlainText() != text) plain->setPlainText(text);
+    if (field == Field::ReadOnly) plain->setReadOnly(state.readOnly);
+  } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    if (field == Field::Text) box->setText(text);
+    if (field == Field::Checked) box->setCheckState(ToQt(state.checked));
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    if (field == Field::Text) button->setText(text);
+    if (field == Field::Checked) button->setChecked(state.checked == forms::Check::Checked);
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    if (field == Field::Text) group->setTitle(LabelText(TemplateOf(id), state.text));
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    if (field == Field::Items) {
+      combo->clear();
+      combo->addItems(ListItems(state.items));
+      Show(id, Field::Selection);
+      if (combo->isEditable()) combo->setEditText(text);
+    }
+    if (field == Field::Selection) combo->setCurrentIndex(form_.Selection(id));
+    if (field == Field::Text && combo->isEditable()) combo->setEditText(text);
+    if (field == Field::ReadOnly && combo->lineEdit())
+      combo->lineEdit()->setReadOnly(state.readOnly);
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (field == Field::Items) {
+      list->clear();
+      list->addItems(ListItems(state.items));
+      Show(id, Field::Selection);
+    }
+    if (field == Field::Selection) {
+      list->clearSelection();
+      for (int row : state.selection) list->item(row)->setSelected(true);
+      if (!state.selection.empty())
+        list->setCurrentRow(state.selection.front(), QItemSelectionModel::NoUpdate);
+    }
+  }
+}
+
+void FormPanel::Start() {
+  if (started_) return;
+  started_ = true;
+  presenter_.Attach(&form_, &host_);
+  presenter_.OnInit();
+}
+
+void FormPanel::Stop() {
+  if (!started_) return;
+  started_ = false;
+  presenter_.Attach(nullptr, nullptr);
+}
+
+bool FormPanel::Leave() { return !started_ || presenter_.OnLeave(); }
+
+void FormPanel::Command(int id, Notification notification) {
+  if (started_) presenter_.OnCommand(id, notification);
+}
+
+bool FormPanel::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+    auto found = ids_.find(watched);
+    if (found != ids_.end() && found->second != kStaticId) {
+      Command(found->second,
+              type == QEvent::FocusIn ? Notification::FocusGained : Notification::FocusLost);
+    }
+  }
+  return false;
+}
+
+FormDialog::FormDialog(const forms::DialogTemplate& dialog, forms::Form& form,
+                       forms::Presenter& presenter, QWidget* parent)
+    : QDialog(parent), panel_(new FormPanel(dialog, form, presenter, *this, this)) {
+  setWindowTitle(ToQString(dialog.caption));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setFont(panel_->font());
+  setFixedSize(panel_->size());
+  RegisterForScreenshot(*this, dialog.caption);
+}
+
+int FormDialog::RunModal() {
+  closedEarly_.reset();
+  panel_->Start();
+  if (closedEarly_) return *closedEarly_;
+  return exec();
+}
+
+void FormDialog::Open() {
+  closedEarly_.reset();
+  panel_->Start();
+  if (!closedEarly_) show();
+}
+
+void FormDialog::ShowStatus(std::string_view text) {
+  if (statusSink_) statusSink_(text);
+}
+
+std::optional<int> FormDialog::Ask(std::string_view caption, std::string_view text,
+                                   std::span<const std::string_view> answers) {
+  return AskUser(caption.empty() ? std::string_view(Panel().Template().caption) : caption, text,
+                 answers);
+}
+
+void FormDialog::Close(int result) {
+  if (!isVisible()) {
+    closedEarly_ = result;
+    return;
+  }
+  done(result);
+}
+
+void FormDialog::Focus(int id) {
+  if (QWidget* control = panel_->Control(id)) control->setFocus(Qt::OtherFocusReason);
+}
+
+void FormDialog::Beep() { ui::Beep(); }
+
+void FormDialog::reject() { panel_->Command(forms::kCancel, Notification::Clicked); }
+
+}  // namespace kavolt::platform::ui

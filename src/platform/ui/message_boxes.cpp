@@ -1,0 +1,57 @@
+#include "platform/ui/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::platform::ui {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::optional<int> MessageBoxMessenger::Ask(std::string_view text,
+                                            std::span<const std::string_view> answers) {
+  return AskCaptioned({}, text, answers);
+}
+
+std::optional<int> MessageBoxMessenger::AskCaptioned(std::string_view caption,
+                                                     std::string_view text,
+                                                     std::span<const std::string_view> answers) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(caption.empty() ? defaultCaption_ : ToQString(caption));
+  box.setText(ToQString(text));
+  box.setIcon(answers.empty() ? QMessageBox::Information : QMessageBox::Question);
+  std::vector<QAbstractButton*> buttons;
+  for (std::string_view answer : answers) {
+    buttons.push_back(box.addButton(ToQString(answer), QMessageBox::AcceptRole));
+  }
+  if (answers.empty()) {
+    box.addButton(QMessageBox::Ok);
+  } else {
+    // Escape and the close box press this button, which is not shown: they answer Cancel.
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->hide();
+    box.setEscapeButton(cancel);
+  }
+  RegisterForScreenshot(box, "message");
+  box.exec();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    if (box.clickedButton() == buttons[index]) return static_cast<int>(index);
+  }
+  return std::nullopt;
+}
+
+MessageBoxScope::MessageBoxScope(QString defaultCaption)
+    : messenger_(std::move(defaultCaption)), previous_(SetMessenger(&messenger_)) {}
+
+MessageBoxScope::~MessageBoxScope() { SetMessenger(previous_); }
+
+void Beep() { QApplication::beep(); }
+
+}  // namespace kavolt::platform::ui

@@ -1,0 +1,49 @@
+// Messages and questions as modal message boxes, for a process that has windows.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/messages.h"
+
+class QWidget;
+
+namespace kavolt::platform::ui {
+
+// A box with one button per answer (OK alone when there are none). Escape, or the close box,
+// answers Cancel, which is none.
+class MessageBoxMessenger : public Messenger {
+ public:
+  explicit MessageBoxMessenger(QString defaultCaption)
+      : defaultCaption_(std::move(defaultCaption)) {}
+
+  std::optional<int> Ask(std::string_view text, std::span<const std::string_view> answers) override;
+  std::optional<int> AskCaptioned(std::string_view caption, std::string_view text,
+                                  std::span<const std::string_view> answers) override;
+
+ private:
+  QString defaultCaption_;
+};
+
+// Installs message boxes as the process's messenger for the life of the object.
+class MessageBoxScope {
+ public:
+  explicit MessageBoxScope(QString defaultCaption);
+  MessageBoxScope(const MessageBoxScope&) = delete;
+  MessageBoxScope& operator=(const MessageBoxScope&) = delete;
+  ~MessageBoxScope();
+
+ private:
+  MessageBoxMessenger messenger_;
+  Messenger* previous_;
+};
+
+// The warning sound.
+void Beep();
+
+QString ToQString(std::string_view text);
+std::string ToUtf8(const QString& text);
+
+}  // namespace kavolt::platform::ui

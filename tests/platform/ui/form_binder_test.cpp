@@ -1,0 +1,247 @@
+#include "platform/ui/form_binder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/forms/dialog_template.h"
+#include "platform/forms/form.h"
+#include "platform/forms/presenter.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
+
+namespace kavolt::platform::ui {
+namespace {
+
+using forms::ControlKind;
+using forms::ControlTemplate;
+using forms::Notification;
+
+// The example: a name to type, a unit to pick, and OK only once a name is there.
+enum Control : int {
+  kName = 1021,
+  kUnit = 1022,
+  kSamples = 1023,
+  kRemember = 1024,
+  kAskButton = 1025
+};
+
+constexpr ControlTemplate kControls[] = {
+    {-1, ControlKind::Label, "&Name:", 0, {7, 9, 30, 8}},
+    {kName, ControlKind::Edit, "", forms::style::kAutoHScroll, {40, 7, 100, 12}},
+    {-1, ControlKind::Label, "Unit:", 0, {7, 25, 30, 8}},
+    {kUnit, ControlKind::DropList, "", 0, {40, 23, 100, 60}},
+    {kSamples, ControlKind::ListBox, "", forms::style::kMultiSelect, {7, 41, 133, 40}},
+    {kRemember, ControlKind::CheckBox, "Remember", 0, {7, 86, 80, 10}},
+    {kAskButton, ControlKind::Button, "Ask...", 0, {90, 84, 50, 14}},
+    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {150, 7, 50, 14}},
+    {forms::kCancel, ControlKind::Button, "Cancel", 0, {150, 24, 50, 14}},
+};
+constexpr forms::DialogTemplate kDialog{"Example", {207, 104}, {"MS Sans Serif", 8}, kControls};
+
+class ExamplePresenter : public forms::Presenter {
+ public:
+  void OnInit() override {
+    form().SetItems(kUnit, {"mm", "cm", "m"});
+    form().Select(kUnit, 1);
+    form().SetItems(kSamples, {"first", "second", "third"});
+    form().SetLimit(kName, 8);
+    UpdateOk();
+  }
+
+  void OnCommand(int id, Notification notification) override {
+    commands.push_back(id);
+    if (id == kName && notification == Notification::Changed) UpdateOk();
+    if (id == kAskButton && notification == Notification::Clicked) {
+      constexpr std::string_view answers[] = {"Yes", "No"};
+      answer = host().Ask({}, "Really?", answers);
+    }
+    if (id == forms::kOk && notification == Notification::Clicked) name = form().Text(kName);
+    Presenter::OnCommand(id, notification);
+  }
+
+  std::vector<int> commands;
+  std::string name;
+  std::optional<int> answer;
+
+ private:
+  void UpdateOk() { form().Enable(forms::kOk, !form().Text(kName).empty()); }
+};
+
+template <class Widget>
+Widget* Find(QWidget& parent, int id) {
+  return parent.findChild<Widget*>(QStringLiteral("c%1").arg(id));
+}
+
+// Runs the dialog modally and does `act` from inside its loop.
+int RunWith(FormDialog& dialog, std::function<void()> act) {
+  QTimer::singleShot(0, &dialog, std::move(act));
+  return dialog.RunModal();
+}
+
+class FormBinderTest : public testing::Test {
+ protected:
+  forms::Form form;
+  ExamplePresenter presenter;
+  FormDialog dialog{kDialog, form, presenter};
+};
+
+TEST_F(FormBinderTest, BuildsEveryControlAtItsConvertedPlace) {
+  const forms::CharSize base = DialogBase(DialogFont(kDialog.font));
+  for (const auto& control : kControls) {
+    if (control.id < 0) continue;
+    QWidget* widget = Find<QWidget>(dialog, control.id);
+    ASSERT_NE(widget, nullptr) << control.id;
+    const auto place = forms::ToPixels(control.rect, base);
+    EXPECT_EQ(widget->pos(), QPoint(place.x, place.y)) << control.id;
+    if (control.kind != ControlKind::DropList) {
+      EXPECT_EQ(widget->size(), QSize(place.width, place.height)) << control.id;
+    }
+  }
+  EXPECT_EQ(dialog.size(), dialog.Panel().ToPixels({0, 0, 207, 104}).size());
+  EXPECT_EQ(dialog.windowTitle(), "Example");
+  // The mark of the mnemonic is not shown in a label.
+  EXPECT_EQ(dialog.findChildren<QLabel*>().front()->text(), "Name:");
+}
+
+TEST_F(FormBinderTest, TypingReachesTheFormBeforeTheCommand) {
+  const int result = RunWith(dialog, [&] {
+    auto* ok = Find<QPushButton>(dialog, forms::kOk);
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(Find<QLineEdit>(dialog, kName), "probe");
+    EXPECT_EQ(form.Text(kName), "probe");
+    EXPECT_TRUE(ok->isEnabled());  // the presenter saw the text when it got Changed
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  EXPECT_EQ(result, forms::kOk);
+  EXPECT_EQ(presenter.name, "probe");
+}
+
+TEST_F(FormBinderTest, TheFormShowsInTheWidgets) {
+  dialog.Panel().Start();
+  form.SetText(kName, "set");
+  form.SetChecked(kRemember, true);
+  form.Select(kUnit, 2);
+  form.SetSelections(kSamples, {0, 2});
+  form.Show(kAskButton, false);
+  dialog.show();
+  EXPECT_EQ(Find<QLineEdit>(dialog, kName)->text(), "set");
+  EXPECT_TRUE(Find<QCheckBox>(dialog, kRemember)->isChecked());
+  EXPECT_EQ(Find<QComboBox>(dialog, kUnit)->currentText(), "m");
+  auto* list = Find<QListWidget>(dialog, kSamples);
+  EXPECT_TRUE(list->item(0)->isSelected());
+  EXPECT_FALSE(list->item(1)->isSelected());
+  EXPECT_TRUE(list->item(2)->isSelected());
+  EXPECT_FALSE(Find<QPushButton>(dialog, kAskButton)->isVisible());
+  // Setting the form does not come back as a command.
+  EXPECT_TRUE(presenter.commands.empty());
+}
+
+TEST_F(FormBinderTest, PickingAndTickingUpdateTheForm) {
+  dialog.Panel().Start();
+  dialog.show();
+  auto* unit = Find<QComboBox>(dialog, kUnit);
+  unit->setFocus();
+  QTest::keyClick(unit, Qt::Key_Down);
+  EXPECT_EQ(form.Selection(kUnit), 2);
+  EXPECT_EQ(form.Text(kUnit), "m");
+  auto* remember = Find<QCheckBox>(dialog, kRemember);
+  QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(4, remember->height() / 2));
+  EXPECT_TRUE(form.IsChecked(kRemember));
+  auto* list = Find<QListWidget>(dialog, kSamples);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_THAT(form.Selections(kSamples), testing::ElementsAre(1));
+  EXPECT_THAT(presenter.commands, testing::IsSupersetOf({kUnit, kRemember, kSamples}));
+}
+
+TEST_F(FormBinderTest, EscapeSendsCancel) {
+  const int result = RunWith(dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  EXPECT_EQ(result, forms::kCancel);
+  EXPECT_THAT(presenter.commands, testing::Contains(forms::kCancel));
+}
+
+// The limit binds typing only: a longer text set by the program is shown and read back whole.
+TEST_F(FormBinderTest, TypingLimitKeepsALongerStoredText) {
+  dialog.Panel().Start();
+  dialog.show();
+  auto* edit = Find<QLineEdit>(dialog, kName);
+  QTest::keyClicks(edit, "abcdefghij");
+  EXPECT_EQ(form.Text(kName), "abcdefgh");
+  form.SetText(kName, "a stored text of some length");
+  EXPECT_EQ(edit->text(), "a stored text of some length");
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(form.Text(kName), "a stored text of some lengt");
+}
+
+TEST_F(FormBinderTest, QuestionsGoToTheInstalledMessenger) {
+  test::ScriptedMessenger messenger({1});
+  dialog.Panel().Start();
+  dialog.show();
+  QTest::mouseClick(Find<QPushButton>(dialog, kAskButton), Qt::LeftButton);
+  EXPECT_EQ(presenter.answer, 1);
+  ASSERT_EQ(messenger.asked.size(), 1u);
+  EXPECT_EQ(messenger.asked[0].caption, "Example");
+  EXPECT_EQ(messenger.asked[0].text, "Really?");
+  EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Yes", "No"));
+}
+
+TEST(MessageBoxes, AnswerWithTheButtonPressed) {
+  MessageBoxScope scope("Kavolt");
+  constexpr std::string_view answers[] = {"Retry", "Skip"};
+  QTimer::singleShot(0, [] {
+    QWidget* box = QApplication::activeModalWidget();
+    for (auto* button : box->findChildren<QPushButton*>()) {
+      if (button->text() == "Skip") QTest::mouseClick(button, Qt::LeftButton);
+    }
+  });
+  EXPECT_EQ(AskUser("Copy", "The file is in use.", answers), 1);
+  QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+  EXPECT_EQ(AskUser("Copy", "The file is in use.", answers), std::nullopt);
+}
+
+TEST(Fonts, TheirFacesMapToInstalledFamilies) {
+  for (std::string_view face : {"MS Sans Serif", "Courier New", "Times New Roman", "Symbol"}) {
+    const QString family = SubstituteFamily(face);
+    EXPECT_NE(family.toStdString(), std::string(face));
+    EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+  }
+  EXPECT_EQ(SubstituteFamily("Liberation Sans"), "Liberation Sans");
+}
+
+TEST(Screenshots, EveryShownDialogIsSavedWhenAsked) {
+  QTemporaryDir folder;
+  const char* previous = std::getenv("KAVOLT_SCREENSHOTS");
+  const std::string kept = previous ? previous : "";
+  setenv("KAVOLT_SCREENSHOTS", folder.path().toLocal8Bit().constData(), 1);
+  {
+    forms::Form form;
+    ExamplePresenter presenter;
+    FormDialog dialog(kDialog, form, presenter);
+    dialog.Open();
+  }
+  previous ? setenv("KAVOLT_SCREENSHOTS", kept.c_str(), 1) : unsetenv("KAVOLT_SCREENSHOTS");
+  const QImage picture(QDir(folder.path()).filePath("Example.png"));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GT(picture.width(), 100);
+}
+
+}  // namespace
+}  // namespace kavolt::platform::ui
