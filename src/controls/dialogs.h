@@ -57,6 +57,8 @@ class PROPCTRLS_API ParentWindow {
   virtual std::optional<FontDescription> Font() const = 0;
   virtual int PixelsPerInchY() const = 0;
   virtual Point ClientToScreen(Point point) const = 0;
+  // A command chosen in a popup menu that an item showed over the window.
+  virtual void MenuCommand(std::uint32_t command) = 0;
 };
 
 class PROPCTRLS_API Dialogs {

@@ -75,6 +75,11 @@ int COwnerCombo::ImageToBorderGap() const {
   return item_ != nullptr ? item_->ImageToBorderGap(kCellInList, 0) : kGapWithoutItem;
 }
 
+// An editor that goes without its window's end still gives the pictures back.
+CImageCombo::~CImageCombo() {
+  if (images_ != nullptr) *images_ = {};
+}
+
 void CImageCombo::OnDestroy() {
   if (images_ != nullptr) *images_ = {};
   images_ = nullptr;

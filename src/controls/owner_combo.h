@@ -59,6 +59,7 @@ class PROPCTRLS_API COwnerCombo {
 class PROPCTRLS_API CImageCombo : public COwnerCombo {
  public:
   CImageCombo(CEditableProperty* item, ImageList* images) : COwnerCombo(item), images_(images) {}
+  ~CImageCombo() override;
 
   void OnDestroy() override;
   std::optional<int> MeasureItem(int itemId, int textHeight) const override;

@@ -58,6 +58,9 @@ struct FakeGrid : ParentWindow {
   std::optional<FontDescription> Font() const override { return font; }
   int PixelsPerInchY() const override { return dpi; }
   Point ClientToScreen(Point point) const override { return {point.x + 1000, point.y + 500}; }
+  void MenuCommand(std::uint32_t command) override { commands.push_back(command); }
+
+  std::vector<std::uint32_t> commands;
 };
 
 }  // namespace kavolt::controls::test
