@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QWidgetAction>
+#include <algorithm>
 
 #include "controls/ui/qt_canvas.h"
 
@@ -12,6 +13,9 @@ namespace {
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 2 * 5;
 constexpr QSize kSampleSize{32, 16};
+// Where an item's text begins, after its sample, and the room after it.
+constexpr int kTextLeft = 39;
+constexpr int kTextMargin = 8;
 
 // One item, drawn by its menu as the menu's owner-drawn items are.
 class MenuItemWidget final : public QWidget {
@@ -23,6 +27,13 @@ class MenuItemWidget final : public QWidget {
     int width = 0;
     int height = entry.command == CKKColorMenu::kSeparator ? kSeparatorHeight : kItemHeight;
     menu.MeasureItem(entry.command, 0, width, height);
+    // Wide enough for the longest text that a language gives an item.
+    if (entry.data) {
+      width = std::max(
+          width, kTextLeft +
+                     fontMetrics().horizontalAdvance(QString::fromStdString(entry.data->text)) +
+                     kTextMargin);
+    }
     setMinimumSize(width, height);
   }
 

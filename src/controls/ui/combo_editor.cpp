@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include "controls/owner_draw.h"
 #include "controls/ui/qt_canvas.h"
 
 namespace kavolt::controls::ui {
@@ -40,7 +41,9 @@ ComboEditor::ComboEditor(COwnerCombo& logic, const Rect& cell, QWidget* parent)
     : QComboBox(parent), logic_(logic), cellHeight_(cell.Height()) {
   setObjectName("cellEditor");
   setGeometry(ToQRect(cell));
-  setMaxVisibleItems(10);
+  // A list of ten rows that scrolls, in every style, rather than a menu of all the entries.
+  setStyleSheet("QComboBox { combobox-popup: 0; }");
+  setMaxVisibleItems(COwnerDrawListProperty::kDropListRows);
   setItemDelegate(new EntryDelegate(logic_, entryHeight_, this));
   connect(this, QOverload<int>::of(&QComboBox::activated), this, [this] { logic_.OnSelChange(); });
   hide();

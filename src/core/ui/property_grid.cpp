@@ -29,8 +29,10 @@ constexpr int kGridWidth = 420;
 
 CEditableProperty* Editable(CProperty* item) { return dynamic_cast<CEditableProperty*>(item); }
 
+// A choice shows its entry; the other items their display text or their value text.
 std::string ValueText(const CProperty& item) {
   std::string text;
+  if (item.GetEditType(nullptr) == controls::kEditChoice && item.GetItem(text, -1)) return text;
   if (!item.GetDisplayValue(text)) item.GetValue(text);
   return text;
 }
@@ -123,7 +125,8 @@ void PropertyGrid::PaintRow(QPainter& painter, int row) {
   painter.setFont(font());
   if (!branch) {
     const bool selected = row == selectedRow_ && row != editRow_;
-    std::uint32_t state = controls::kCellInGrid | (selected ? controls::kCellSelected : 0);
+    const std::uint32_t state =
+        controls::kCellInGrid | (selected ? std::uint32_t{controls::kCellSelected} : 0u);
     if (selected) painter.fillRect(value, colors.color(QPalette::Highlight));
     controls::ui::QtCanvas canvas(painter, colors);
     const controls::Rect cell = controls::ui::FromQRect(value);

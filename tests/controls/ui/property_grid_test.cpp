@@ -137,8 +137,9 @@ TEST_F(GridTest, ShowsEveryKindOfItem) {
   auto* symbols = new CImageProperty(23, 414, 16, "Square|Circle|Up|Down|Diamond", 0);
   symbols->SetIndex(1);
   Add("Symbol", symbols);
-  auto* withOffsets = new CImagePropertyWithColumnOffsets(24, 660, 32, nullptr, 0);
-  withOffsets->SetIndex(3);
+  auto* withOffsets =
+      new CImagePropertyWithColumnOffsets(24, 660, 32, "Plain|Arrow|Open arrow|Barbed", 0);
+  withOffsets->SetIndex(1);
   Add("Line end", withOffsets);
   auto* pattern = new CFillPatternProperty(25, 13173, 32);
   pattern->SetIndex(5);
@@ -146,6 +147,8 @@ TEST_F(GridTest, ShowsEveryKindOfItem) {
   auto* fonts = new CFontListProperty(26, 1);
   fonts->SetIndex(2);
   Add("Font", fonts);
+  Add("Line end offset", new CImagePropertyWithColumnOffsets(37, 660, 32, "Plain|Arrow", 0));
+  static_cast<CListProperty*>(grid.Item(grid.RowCount() - 1))->SetIndex(4);
   auto* ints = new CIntArrayProperty(27);
   ints->SetValue(std::vector<std::int32_t>{1, 2});
   Add("Integers", ints);
