@@ -297,6 +297,12 @@ void TextBuffer::NoteModified() {
   if (!modified_) SetModified(true);
 }
 
+void TextBuffer::Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line) {
+  if (drag_) drag_ = TextRange{hint.AdjustPosition(drag_->start), hint.AdjustPosition(drag_->end)};
+  UpdateViews(sender, &hint, code, line);
+  NoteModified();
+}
+
 bool TextBuffer::InsertText(BufferView* sender, TextPos at, std::string_view text, TextPos* end) {
   return InsertPieces(sender, at, SplitAtBreaks(text), end);
 }
@@ -321,9 +327,8 @@ bool TextBuffer::InsertPieces(BufferView* sender, TextPos at,
   const TextPos stop{static_cast<std::int32_t>(last.size()), lastLine};
   last += tail;
   if (end != nullptr) *end = stop;
-  const EditHint hint(EditHint::Kind::Insertion, at, stop);
-  UpdateViews(sender, &hint, pieces.size() > 1 ? kHintLines : kHintLineText, at.line);
-  NoteModified();
+  Announce(sender, EditHint(EditHint::Kind::Insertion, at, stop),
+           pieces.size() > 1 ? kHintLines : kHintLineText, at.line);
   return true;
 }
 
@@ -343,9 +348,7 @@ bool TextBuffer::DeleteText(BufferView* sender, TextPos start, TextPos end) {
                  lines_.begin() + static_cast<std::ptrdiff_t>(end.line) + 1);
     code = kHintLines;
   }
-  const EditHint hint(EditHint::Kind::Deletion, start, end);
-  UpdateViews(sender, &hint, code, start.line);
-  NoteModified();
+  Announce(sender, EditHint(EditHint::Kind::Deletion, start, end), code, start.line);
   return true;
 }
 

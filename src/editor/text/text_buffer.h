@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,12 @@ class TextBuffer {
   std::int32_t RecordCount() const { return static_cast<std::int32_t>(records_.size()); }
   std::int32_t UndoPosition() const { return undoPosition_; }
 
+  // The text being dragged out of any view of this buffer; it follows every edit, so that a drop
+  // into it is recognised from any pane and the moved text is found when the drag ends.
+  void BeginDrag(TextRange range) { drag_ = range; }
+  void EndDrag() { drag_.reset(); }
+  const std::optional<TextRange>& DragRange() const { return drag_; }
+
   // Line flags. A single-flag mask must have exactly one bit; any other does nothing.
   void SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, bool exclusive);
   void SetFlagOnAllLines(std::uint32_t mask, bool on, bool notify);
@@ -169,11 +176,13 @@ class TextBuffer {
   void DropOldestSteps();
   void ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
   void FollowSavedPosition();
+  void Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line);
 
   std::vector<Line> lines_;
   std::vector<UndoRecord> records_;
   std::vector<BufferView*> views_;
   std::string error_;
+  std::optional<TextRange> drag_;
   RenameFunction rename_ = nullptr;
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::int32_t undoPosition_ = 0;

@@ -17,4 +17,15 @@ struct TextPos {
   }
 };
 
+// An ordered range of text: start is not after end.
+struct TextRange {
+  TextPos start;
+  TextPos end;
+
+  friend bool operator==(const TextRange&, const TextRange&) = default;
+  bool IsEmpty() const { return start == end; }
+  // At or after the start and before the end.
+  bool Contains(TextPos p) const { return start <= p && p < end; }
+};
+
 }  // namespace kavolt::editor
