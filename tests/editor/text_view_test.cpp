@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
 #include "editor/view/text_view_core.h"
 #include "fake_surface.h"
@@ -314,6 +315,26 @@ TEST(TextView, ClipboardTextUsesTheLineBreaksOfOtherPrograms) {
   EXPECT_EQ(f.surface.clipboard, "a\nb");
   f.surface.clipboard = "x\ny\r\nz";
   EXPECT_EQ(f.view.GetClipboardText(), "x\r\ny\r\nz");
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
+  Fixture f({"a;", "b;", "c;", "/* x", "d;", "e;", "f;", "*/ g;", "h;"});
+  const CScanner scanner;
+  f.view.SetScanner(&scanner);
+  const auto classOfRow = [&](int row) { return f.view.PaintRow(row).runs.front().colourIndex; };
+  for (int row = 4; row <= 6; ++row) EXPECT_EQ(classOfRow(row), kCommentClass);
+  EXPECT_EQ(classOfRow(8), kPlainClass);
+  ASSERT_TRUE(f.buffer.DeleteText(nullptr, {0, 3}, {2, 3}));
+  for (int row = 4; row <= 6; ++row) EXPECT_EQ(classOfRow(row), kPlainClass);
+  EXPECT_EQ(f.view.GetLineStartState(8), 0u);
+  f.view.EnableColoring(false);
+  EXPECT_EQ(classOfRow(3), kPlainClass);
 }
 
 }  // namespace
