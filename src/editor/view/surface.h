@@ -34,6 +34,18 @@ struct ScrollBarState {
   friend bool operator==(const ScrollBarState&, const ScrollBarState&) = default;
 };
 
+// Scroll-bar codes as the window reports them.
+enum ScrollCode {
+  kLineUpCode,
+  kLineDownCode,
+  kPageUpCode,
+  kPageDownCode,
+  kThumbPosition,
+  kThumbTrack,
+  kTopCode,
+  kBottomCode,
+};
+
 enum class CursorShape { Beam, Arrow, Margin };
 
 enum class DropEffect { None, Copy, Move };

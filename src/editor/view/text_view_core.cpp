@@ -58,18 +58,6 @@ constexpr MarkerImage kMarkerImages[] = {
     {kGoToLine, 2},        {kBreakpoint, 1},       {kExecutionPoint, 0},
 };
 
-// Scroll-bar codes as the window reports them.
-enum ScrollCode {
-  kLineUpCode,
-  kLineDownCode,
-  kPageUpCode,
-  kPageDownCode,
-  kThumbPosition,
-  kThumbTrack,
-  kTopCode,
-  kBottomCode
-};
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -79,7 +67,9 @@ bool IsWordChar(unsigned char c) {
          c >= 0x80;
 }
 
-std::string ToClipboardBreaks(std::string_view text) {
+}  // namespace
+
+std::string ToOutsideBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -89,7 +79,7 @@ std::string ToClipboardBreaks(std::string_view text) {
   return out;
 }
 
-std::string FromClipboardBreaks(std::string_view text) {
+std::string FromOutsideBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -98,8 +88,6 @@ std::string FromClipboardBreaks(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 // --- Pane groups ---
 
@@ -1212,7 +1200,7 @@ void TextViewCore::OnMouseMove(Point point) {
 }
 
 DropEffect TextViewCore::OfferDrag(std::string_view text) {
-  return surface_.RunDrag(ToClipboardBreaks(text), false);
+  return surface_.RunDrag(ToOutsideBreaks(text), false);
 }
 
 void TextViewCore::OnLeftButtonUp(Point point) {
@@ -1290,12 +1278,12 @@ CursorShape TextViewCore::CursorAt(Point point) {
 
 bool TextViewCore::PutTextOnClipboard(std::string_view text) {
   if (text.empty()) return false;
-  return surface_.PutClipboardText(ToClipboardBreaks(text));
+  return surface_.PutClipboardText(ToOutsideBreaks(text));
 }
 
 std::optional<std::string> TextViewCore::GetClipboardText() {
   std::optional<std::string> text = surface_.GetClipboardText();
-  if (text) *text = FromClipboardBreaks(*text);
+  if (text) *text = FromOutsideBreaks(*text);
   return text;
 }
 

@@ -23,6 +23,10 @@ inline constexpr int kOptionColourCount = 10;
 // The ten colours that the options set, in the order the options hold them.
 enum class OptionColour { Text, Keyword, Comment, String, Number, A, B, C, D, E };
 
+// Text crossing to and from other programs: they break lines with LF alone, the buffer with CR.
+std::string ToOutsideBreaks(std::string_view text);    // CR LF becomes LF
+std::string FromOutsideBreaks(std::string_view text);  // a lone LF becomes CR LF
+
 struct KeyState {
   bool shift = false;
   bool control = false;
@@ -176,6 +180,9 @@ class TextViewCore : public BufferView {
 
  protected:
   Surface& GetSurface() { return surface_; }
+  bool IsDragging() const { return dragging_; }
+  std::int32_t NextCharacter(TextPos p) const;
+  std::int32_t PreviousCharacter(TextPos p) const;
   virtual DropEffect OfferDrag(std::string_view text);
   virtual void OnDragDone(DropEffect effect) { (void)effect; }
   virtual void ResetSearch() {}
@@ -200,8 +207,6 @@ class TextViewCore : public BufferView {
   void GoToLineStart(std::int32_t line);
   std::int32_t ByteColumnForDisplay(std::int32_t line, int target) const;
   std::int32_t ByteColumnAtCell(std::int32_t line, int target) const;
-  std::int32_t NextCharacter(TextPos p) const;
-  std::int32_t PreviousCharacter(TextPos p) const;
   bool IsWordByte(std::int32_t line, std::int32_t column) const;
   void SelectWithMode(TextPos position);
   void SelectLinesTo(std::int32_t line);
