@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "editor/find/find_support.h"
 #include "editor/text/utf8.h"
 #include "editor/view/commands.h"
 #include "platform/code_page.h"
@@ -113,7 +114,8 @@ void PaneGroup::Follow(const TextViewCore& leader, bool vertical) const {
 
 // --- Binding and settings ---
 
-TextViewCore::TextViewCore(Surface& surface) : surface_(surface) {
+TextViewCore::TextViewCore(Surface& surface)
+    : surface_(surface), find_(std::make_unique<FindSupport>(*this)) {
   std::copy(std::begin(kDefaultOptionColours), std::end(kDefaultOptionColours), optionColours_);
 }
 
@@ -162,6 +164,8 @@ void TextViewCore::ResetView() {
   ResetSearch();
   if (focus_) UpdateCaret();
 }
+
+void TextViewCore::ResetSearch() { find_->Forget(); }
 
 void TextViewCore::SetTabSize(int size) {
   if (size < 1 || size == tabSize_) return;
@@ -1048,6 +1052,14 @@ bool TextViewCore::OnCommand(int id) {
     case kSelectAll:
       SelectAll();
       return true;
+    case kFindSelectedDown:
+    case kFindSelectedUp:
+      find_->QuickFind(id == kFindSelectedUp);
+      return true;
+    case kRepeatFind:
+    case kRepeatFindOtherWay:
+      find_->RepeatFind(id == kRepeatFindOtherWay);
+      return true;
     default:
       return BookmarkCommand(id);
   }
@@ -1063,6 +1075,9 @@ bool TextViewCore::IsCommandEnabled(int id) const {
       return anyUnnamedBookmark_;
     case kLineEndIndicator:
       return buffer_ != nullptr;
+    case kRepeatFind:
+    case kRepeatFindOtherWay:
+      return find_->IsSetUp();
     default:
       return true;
   }

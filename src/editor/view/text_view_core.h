@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ struct KeyState {
 };
 
 class TextViewCore;
+class FindSupport;
 
 // The panes of one splitter, each at a row and a column: panes in one row scroll their lines
 // together, panes in one column their columns.
@@ -142,6 +144,10 @@ class TextViewCore : public BufferView {
   bool HasFocus() const { return focus_; }
   void SetKeepSelection(bool on) { keepSelection_ = on; }
 
+  // Searching and brackets.
+  FindSupport& Find() { return *find_; }
+  const FindSupport& Find() const { return *find_; }
+
   // Commands: true when the view handles the id.
   virtual bool OnCommand(int id);
   virtual bool IsCommandEnabled(int id) const;
@@ -185,7 +191,7 @@ class TextViewCore : public BufferView {
   std::int32_t PreviousCharacter(TextPos p) const;
   virtual DropEffect OfferDrag(std::string_view text);
   virtual void OnDragDone(DropEffect effect) { (void)effect; }
-  virtual void ResetSearch() {}
+  virtual void ResetSearch();
   void FinishMove(bool extend, bool keepDesired);
   void Invalidate(std::int32_t line, std::int32_t lastLine);
   Surface& surface_;
@@ -223,6 +229,7 @@ class TextViewCore : public BufferView {
   void FollowStates(int code, std::int32_t line);
   void SyncPanes(bool vertical);
 
+  std::unique_ptr<FindSupport> find_;
   const Scanner* scanner_ = nullptr;
   PaneGroup* panes_ = nullptr;
   int tabSize_ = kDefaultTabSize;
