@@ -150,7 +150,7 @@ END
 )";
 }
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   return kavolt::test::RunCommand(command + " 2>&1").output;
 }
 

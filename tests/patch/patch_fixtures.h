@@ -39,7 +39,7 @@ void BuildPe(const std::string& script, const std::filesystem::path& exe,
 // menu in a second language (3082).
 std::string FixtureScript();
 
-std::string Run(const std::string& command);  // stdout, with stderr joined
+std::string Shell(const std::string& command);  // stdout, with stderr joined
 std::string Sha256(const std::filesystem::path& file);
 std::string Ansi(std::string_view utf8);
 

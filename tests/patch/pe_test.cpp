@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "patch/listing.h"
 #include "patch/pe/pe_file.h"
@@ -16,8 +17,8 @@ using kavolt::test::Sandbox;
 using kavolt::test::WriteFile;
 using patch::test::Ansi;
 using patch::test::RecordingReporter;
-using patch::test::Run;
 using patch::test::Sha256;
+using patch::test::Shell;
 
 std::string Pack() {
   return Ansi(
@@ -65,12 +66,12 @@ class PeFixture : public ::testing::Test {
     fs::copy_file("fixture.exe", "original.exe");
   }
 
-  std::string Resources(const std::string& file) { return patch::test::Run("wrestool -l " + file); }
+  std::string Resources(const std::string& file) { return Shell("wrestool -l " + file); }
   std::string Script(const std::string& file) {
-    return patch::test::Run("i686-w64-mingw32-windres -i " + file + " -O rc");
+    return Shell("i686-w64-mingw32-windres -i " + file + " -O rc");
   }
   std::string Extract(const std::string& file, const std::string& selection) {
-    return patch::test::Run("wrestool -x --raw " + selection + " " + file);
+    return Shell("wrestool -x --raw " + selection + " " + file);
   }
 
   Sandbox sandbox_;
@@ -127,6 +128,150 @@ TEST_F(PeFixture, ChineseOnlyHoldsEveryResourceOnceIn2052) {
   }
   EXPECT_NE(Extract("fixture.exe", "--type=4 --name=1"),
             Extract("original.exe", "--type=4 --name=1"));
+}
+
+TEST_F(PeFixture, BesideKeepsTheOldEntriesAndSorts2052AmongThem) {
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::ChineseBeside).saved);
+  const std::string after = Resources("fixture.exe");
+  EXPECT_NE(after.find("--type=4 --name=1 --language=1033 [type=menu offset=0x"),
+            std::string::npos);
+  const auto english = after.find("--type=4 --name=1 --language=1033");
+  const auto chinese = after.find("--type=4 --name=1 --language=2052");
+  const auto spanish = after.find("--type=4 --name=1 --language=3082");
+  EXPECT_TRUE(english < chinese && chinese < spanish) << after;
+  for (const char* old : {"--type=4 --name=1 --language=1033", "--type=4 --name=1 --language=3082",
+                          "--type=5 --name=10 --language=1033", "--type=3 --name=1 --language=1033",
+                          "--type=24 --name=1 --language=1033"}) {
+    EXPECT_EQ(Extract("fixture.exe", old), Extract("original.exe", old)) << old;
+  }
+  // The Chinese menu is built from the English texts, not from the first (Spanish) entry.
+  EXPECT_NE(Script("fixture.exe").find(R"~(POPUP L"\x6587\x4ef6(&F)")~"), std::string::npos);
+}
+
+// Reads the 32-bit value at `offset`.
+std::uint32_t Word(const std::string& bytes, std::size_t offset) {
+  return static_cast<std::uint8_t>(bytes[offset]) |
+         static_cast<std::uint8_t>(bytes[offset + 1]) << 8 |
+         static_cast<std::uint8_t>(bytes[offset + 2]) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + 3])) << 24;
+}
+
+struct SectionPlace {
+  std::uint32_t size;
+  std::uint32_t address;
+  std::uint32_t offset;
+};
+
+// The section's place as objdump reports it.
+SectionPlace PlaceOf(const std::string& file, const std::string& name) {
+  std::istringstream lines(Shell("i686-w64-mingw32-objdump -h " + file));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string index, found, size, vma, lma, offset;
+    fields >> index >> found >> size >> vma >> lma >> offset;
+    if (found == name) {
+      return {static_cast<std::uint32_t>(std::stoul(size, nullptr, 16)),
+              static_cast<std::uint32_t>(std::stoul(vma, nullptr, 16)),
+              static_cast<std::uint32_t>(std::stoul(offset, nullptr, 16))};
+    }
+  }
+  return {};
+}
+
+TEST_F(PeFixture, KeepsTheSavedResourcesInFrontOfTheMarker) {
+  const SectionPlace before = PlaceOf("original.exe", ".rsrc");
+  const SectionPlace relocBefore = PlaceOf("original.exe", ".reloc");
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese).saved);
+  const std::string original = ReadFile("original.exe");
+  const std::string patched = ReadFile("fixture.exe");
+  const SectionPlace after = PlaceOf("fixture.exe", ".rsrc");
+  constexpr std::uint32_t kFileAlignment = 0x200;
+  const std::uint32_t saved = (before.size + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
+  EXPECT_EQ(after.offset, before.offset + saved + kFileAlignment);
+  const std::size_t marker = after.offset - kFileAlignment;
+  EXPECT_EQ(patched.substr(marker, 8), std::string("MWKAVRC\0", 8));
+  EXPECT_EQ(Word(patched, marker + 8), saved);
+  EXPECT_EQ(patched.substr(marker + 12, kFileAlignment - 12),
+            std::string(kFileAlignment - 12, '\0'));
+  EXPECT_EQ(patched.substr(before.offset, saved), original.substr(before.offset, saved));
+  // The stub, the headers in front of the section table and the sections in front stay.
+  const std::size_t peOffset = Word(original, 60);
+  EXPECT_EQ(patched.substr(0, peOffset + 8), original.substr(0, peOffset + 8));
+  const std::size_t tableEnd = peOffset + 248 + 40 * 10;
+  EXPECT_EQ(patched.substr(tableEnd, before.offset - tableEnd),
+            original.substr(tableEnd, before.offset - tableEnd));
+  // What lies behind moves with the growth.
+  const SectionPlace relocAfter = PlaceOf("fixture.exe", ".reloc");
+  const std::uint32_t growth =
+      after.offset + (after.size + 0x1FF) / 0x200 * 0x200 - (before.offset + saved);
+  EXPECT_EQ(relocAfter.offset, relocBefore.offset + growth);
+  EXPECT_EQ(patched.substr(relocAfter.offset), original.substr(relocBefore.offset));
+  EXPECT_EQ(relocAfter.address - relocBefore.address,
+            (after.size + 0xFFF) / 0x1000 * 0x1000 - (before.size + 0xFFF) / 0x1000 * 0x1000);
+  const auto relocations = [](const std::string& file) {
+    const std::string dump = Shell("i686-w64-mingw32-objdump -p " + file);
+    EXPECT_NE(dump.find("Base Relocation Directory [.reloc]"), std::string::npos);
+    EXPECT_NE(dump.find("Resource Directory [.rsrc]"), std::string::npos);
+    const auto start = dump.find("PE File Base Relocations");
+    return dump.substr(start, dump.find("The .rsrc Resource Directory") - start);
+  };
+  EXPECT_TRUE(relocations("fixture.exe") == relocations("original.exe"));
+}
+
+TEST_F(PeFixture, PatchingTwiceEqualsPatchingOnceAndRestoreGivesTheOriginal) {
+  for (const SaveType type : {SaveType::Chinese, SaveType::ChineseBeside}) {
+    fs::copy_file("original.exe", "fixture.exe", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Patch("fixture.exe", type).saved);
+    const std::string once = ReadFile("fixture.exe");
+    const Outcome again = Patch("fixture.exe", type);
+    ASSERT_TRUE(again.saved);
+    EXPECT_EQ(ReadFile("fixture.exe"), once);
+    EXPECT_EQ(Patch("fixture.exe", SaveType::Restore).saved, true);
+    EXPECT_EQ(Sha256("fixture.exe"), Sha256("original.exe"));
+  }
+  RecordingReporter reporter;
+  TPE pe(reporter);
+  pe.FileName = "fixture.exe";
+  ASSERT_TRUE(pe.OpenFile());
+  EXPECT_FALSE(pe.SaveFile(SaveType::Restore, {}));
+  ASSERT_EQ(reporter.warnings.size(), 1u);
+  EXPECT_NE(reporter.warnings[0].find("fixture.exe"), std::string::npos);
+  EXPECT_FALSE(pe.SaveFile(static_cast<SaveType>(3), {}));
+  EXPECT_EQ(Sha256("fixture.exe"), Sha256("original.exe"));
+}
+
+TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {
+  REQUIRE_TOOL("x86_64-w64-mingw32-gcc");
+  const std::string notPe = "\n不是标准的PE格式可执行文件！";
+  WriteFile("main.c", "int main(void) { return 0; }\n");
+  Shell("i686-w64-mingw32-gcc -s main.c -o plain.exe");
+  Shell("x86_64-w64-mingw32-windres -c 1252 fixture.rc -O coff -o wide.o");
+  Shell("x86_64-w64-mingw32-gcc -s main.c wide.o -o wide.exe");
+  WriteFile("garbage.exe", std::string(4096, '\x5A'));
+  WriteFile("mz.exe", "MZ" + std::string(200, '\xFF'));
+  const std::string original = ReadFile("original.exe");
+  std::vector<std::pair<std::string, std::string>> cases{
+      {"plain.exe", "\n中不存在资源块信息，无法进行修改！"},
+      {"wide.exe", notPe},
+      {"garbage.exe", "\n不是标准的可执行文件！"},
+      {"mz.exe", notPe}};
+  // Cut at every offset of the headers and the section table.
+  const std::size_t tableEnd = Word(original, 60) + 248 + 40 * 10;
+  for (std::size_t cut = 64; cut <= tableEnd; cut += 4) {
+    const std::string name = "cut" + std::to_string(cut) + ".exe";
+    WriteFile(name, original.substr(0, cut));
+    cases.emplace_back(name, notPe);
+  }
+  for (const auto& [name, message] : cases) {
+    const std::string sum = Sha256(name);
+    const Outcome outcome = Patch(name, SaveType::Chinese);
+    EXPECT_FALSE(outcome.opened) << name;
+    const auto& said =
+        outcome.reporter.errors.empty() ? outcome.reporter.warnings : outcome.reporter.errors;
+    ASSERT_EQ(said.size(), 1u) << name;
+    EXPECT_EQ(said[0], name + message);
+    EXPECT_EQ(Sha256(name), sum) << name;
+  }
 }
 
 }  // namespace

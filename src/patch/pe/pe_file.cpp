@@ -61,16 +61,17 @@ std::optional<std::string> Restored(const std::string& file, const PeImage& imag
 }  // namespace
 
 bool TPE::Refuse(ImageRefusal::Kind kind) {
+  const std::string name = FileName;
   CloseFile();
   switch (kind) {
     case ImageRefusal::NotExecutable:
-      reporter_.Error(FileName + std::string(kNotExecutable));
+      reporter_.Error(name + std::string(kNotExecutable));
       break;
     case ImageRefusal::NotPe:
-      reporter_.Error(FileName + std::string(kNotPe));
+      reporter_.Error(name + std::string(kNotPe));
       break;
     case ImageRefusal::NoResources:
-      reporter_.Warning(FileName + std::string(kNoResources));
+      reporter_.Warning(name + std::string(kNoResources));
       break;
   }
   return false;
