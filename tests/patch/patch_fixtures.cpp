@@ -32,7 +32,7 @@ std::string MakeIconFile(int size, int bits) {
     }
     image.Append(bytes);
   }
-  image.Append(std::string(maskRow * size, '\0'));
+  image.Append(std::string(maskRow * size, '\xFF'));
   ByteSink file;
   file.Put16(0);
   file.Put16(1);

@@ -26,7 +26,7 @@ bool HaveTool(const std::string& name);
   if (!::kavolt::patch::test::HaveTool(name)) GTEST_SKIP() << (name) << " is not installed"
 
 // An icon file of one image, square, with 4 or 8 bits per pixel; pixel (x, y) from the top left
-// gets colour index (x + y) % colours.
+// gets colour index (x + y) % colours, and the mask is all set.
 std::string MakeIconFile(int size, int bits);
 
 // Compiles the resource script beside a small program into `exe`; `linkOptions` go to the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -272,6 +274,110 @@ TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {
     EXPECT_EQ(said[0], name + message);
     EXPECT_EQ(Sha256(name), sum) << name;
   }
+}
+
+TEST_F(PeFixture, SignedAndUnstrippedFilesStayReadable) {
+  REQUIRE_TOOL("osslsigncode");
+  REQUIRE_TOOL("openssl");
+  Shell(
+      "openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -subj /CN=Fixture "
+      "-days 2");
+  Shell("osslsigncode sign -certs cert.pem -key key.pem -in original.exe -out signed.exe");
+  // The signature is found where the moved directory points, and is the one that was signed; the
+  // digest of the changed file differs, of course.
+  const auto signedDigest = [](const std::string& file) {
+    const std::string verified = Shell("osslsigncode verify " + file);
+    const auto at = verified.find("Current message digest");
+    return at == std::string::npos ? std::string()
+                                   : verified.substr(at, verified.find('\n', at) - at);
+  };
+  const std::string digest = signedDigest("signed.exe");
+  ASSERT_FALSE(digest.empty());
+  ASSERT_TRUE(Patch("signed.exe", SaveType::Chinese).saved);
+  EXPECT_EQ(signedDigest("signed.exe"), digest);
+
+  patch::test::BuildPe(patch::test::FixtureScript(), "debug.exe", "-g");
+  fs::copy_file("debug.exe", "debug-original.exe");
+  ASSERT_TRUE(Patch("debug.exe", SaveType::Chinese).saved);
+  const std::string symbols = Shell("i686-w64-mingw32-nm debug.exe");
+  EXPECT_GT(symbols.size(), 1000u);
+  EXPECT_EQ(symbols, Shell("i686-w64-mingw32-nm debug-original.exe"));
+  const std::string dwarf = Shell("i686-w64-mingw32-objdump --dwarf=info debug.exe | tail -n +4");
+  EXPECT_NE(dwarf.find("DW_TAG_compile_unit"), std::string::npos);
+  EXPECT_TRUE(dwarf ==
+              Shell("i686-w64-mingw32-objdump --dwarf=info debug-original.exe | tail -n +4"));
+}
+
+// The colour index of a pixel of a 4-bit icon image, counted from the top left.
+int PixelAt(const std::string& image, int size, int x, int y) {
+  const std::size_t row = 40 + 64 + static_cast<std::size_t>(size - 1 - y) * (size / 2);
+  const auto byte = static_cast<std::uint8_t>(image.at(row + x / 2));
+  return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+bool MaskAt(const std::string& image, int size, int x, int y) {
+  const std::size_t maskRow = size == 32 ? 4 : 4;
+  const std::size_t row =
+      40 + 64 + size * size / 2 + static_cast<std::size_t>(size - 1 - y) * maskRow;
+  return (static_cast<std::uint8_t>(image.at(row + x / 8)) >> (7 - x % 8)) & 1;
+}
+
+TEST_F(PeFixture, BadgesSixteenColourIconsOnly) {
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese).saved);
+  const std::string large = Extract("fixture.exe", "--type=3 --name=1");
+  const std::string small = Extract("fixture.exe", "--type=3 --name=2");
+  struct Point {
+    int size, x, y, index;  // index -1: untouched
+  };
+  const Point points[] = {{32, 21, 15, 15}, {32, 22, 16, 9},  {32, 16, 19, 15}, {32, 17, 19, 9},
+                          {32, 16, 15, -1}, {32, 20, 21, -1}, {32, 29, 30, -1}, {32, 3, 3, -1},
+                          {16, 9, 5, 15},   {16, 10, 6, 9},   {16, 7, 8, 9},    {16, 6, 5, -1},
+                          {16, 15, 6, -1}};
+  for (const Point& p : points) {
+    const std::string& image = p.size == 32 ? large : small;
+    const int expected = p.index < 0 ? (p.x + p.y) % 16 : p.index;
+    EXPECT_EQ(PixelAt(image, p.size, p.x, p.y), expected) << p.size << " " << p.x << "," << p.y;
+    EXPECT_EQ(MaskAt(image, p.size, p.x, p.y), p.index < 0) << p.size << " " << p.x << "," << p.y;
+  }
+  EXPECT_EQ(large.size(), Extract("original.exe", "--type=3 --name=1").size());
+  EXPECT_EQ(Extract("fixture.exe", "--type=3 --name=3"),
+            Extract("original.exe", "--type=3 --name=3"));
+}
+
+TEST_F(PeFixture, AddsTheAuthorControlOnce) {
+  const std::string pack =
+      Ansi(":fixture.exe\n#Cancel@#本软件汉化版由某人用Lumbrel制作完成\n") + Pack();
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese, pack).saved);
+  EXPECT_EQ(Script("fixture.exe").find("10 DIALOG 0, 0, 160, 130"), std::string::npos);
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese, pack).saved);
+  const std::string twice = ReadFile("fixture.exe");
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese, pack).saved);
+  EXPECT_EQ(ReadFile("fixture.exe"), twice);
+  const std::string script = Script("fixture.exe");
+  const std::string dialog = script.substr(script.find("10 DIALOG"), 900);
+  EXPECT_NE(dialog.find("10 DIALOG 0, 0, 160, 130"), std::string::npos) << dialog;
+  const auto first = dialog.find("0, 80, 160, 50");
+  EXPECT_NE(first, std::string::npos) << dialog;
+  EXPECT_EQ(dialog.find("0, 80, 160, 50", first + 1), std::string::npos);
+}
+
+TEST_F(PeFixture, AFullDiskLeavesTheFileAndNoDraft) {
+  const std::string sum = Sha256("fixture.exe");
+  const auto before = std::distance(fs::directory_iterator("."), fs::directory_iterator());
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = fs::file_size("fixture.exe");
+  setrlimit(RLIMIT_FSIZE, &small);
+  const Outcome outcome = Patch("fixture.exe", SaveType::Chinese);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.reporter.errors,
+            std::vector<std::string>{"保存文件失败！\n请查看被打开的文件是否正在运行！"});
+  EXPECT_EQ(Sha256("fixture.exe"), sum);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), before);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void ReadHeaders(ByteReader file, PeImage& image) {
   const std::uint16_t sectionCount = header.Read<std::uint16_t>();
   header.Skip(4);
   image.symbolTable = header.Read<std::uint32_t>();
-  header.Skip(4);
+  image.symbolCount = header.Read<std::uint32_t>();
   Require(header.Read<std::uint16_t>() == kPe32OptionalSize);
   header.Skip(2);
   Require(header.Read<std::uint16_t>() == kPe32Magic);
@@ -140,9 +140,28 @@ std::string ReadModuleName(ByteReader file, std::size_t offset, Reporter& report
   return text;
 }
 
+constexpr std::size_t kSymbolSize = 18;
+
+// A name longer than 8 bytes stands in the string table behind the symbols, as "/" and its
+// offset there.
+std::string FullName(Bytes file, const PeImage& image, const Section& section) {
+  const std::string name(section.name.c_str());
+  if (!name.starts_with('/') || image.symbolTable == 0) return name;
+  std::size_t offset = 0;
+  for (const char digit : name.substr(1)) {
+    if (digit < '0' || digit > '9') return name;
+    offset = offset * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  const std::uint64_t start =
+      image.symbolTable + std::uint64_t{image.symbolCount} * kSymbolSize + offset;
+  if (start >= file.size()) return name;
+  const std::string_view rest = platform::AsText(file.subspan(start));
+  return std::string(rest.substr(0, rest.find('\0')));
+}
+
 // Sections whose addresses nothing in the image refers to: relocations and debugging data.
-bool MayMove(const Section& section) {
-  const std::string_view name(section.name.c_str());
+bool MayMove(Bytes file, const PeImage& image, const Section& section) {
+  const std::string name = FullName(file, image, section);
   return name == ".reloc" || name.starts_with(".debug_");
 }
 
@@ -263,7 +282,7 @@ std::optional<std::string> Relayout(Bytes file, const PeImage& image,
   for (Section& section : moved.sections) {
     if (&section == &moved.sections[image.resourceIndex]) continue;
     if (section.virtualAddress > resource.virtualAddress && addressDelta != 0) {
-      if (!MayMove(section)) return std::nullopt;
+      if (!MayMove(file, image, section)) return std::nullopt;
       section.virtualAddress = Moved(section.virtualAddress, addressDelta);
     }
     if (section.pointerToRawData > resource.pointerToRawData) {

@@ -41,6 +41,7 @@ enum DirectoryIndex : std::size_t {
 struct PeImage {
   std::uint32_t peOffset = 0;
   std::uint32_t symbolTable = 0;
+  std::uint32_t symbolCount = 0;
   std::uint32_t fileAlignment = 0;
   std::uint32_t sectionAlignment = 0;
   std::uint32_t sizeOfImage = 0;
