@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,5 +43,36 @@ std::string FixtureScript();
 std::string Shell(const std::string& command);  // stdout, with stderr joined
 std::string Sha256(const std::filesystem::path& file);
 std::string Ansi(std::string_view utf8);
+
+}  // namespace kavolt::patch::test
+
+namespace kavolt::patch::test {
+
+// A resource of a 16-bit resource file.
+struct Resource16 {
+  std::uint16_t type;  // with the 0x8000 bit, as an NE file stores it
+  std::uint16_t id;
+  std::string data;
+};
+
+// Compiles a resource script for 16-bit Windows. This compiler puts a 4-byte entry in front of
+// each dialog, which is dropped.
+std::vector<Resource16> CompileResources16(const std::string& script);
+void WriteResourceFile16(const std::filesystem::path& path,
+                         const std::vector<Resource16>& resources);
+
+// A 16-bit module built around a resource file; its segments lie in front of the resources, with
+// shift 0.
+std::string BuildWineModule(const std::filesystem::path& resources);
+
+// An NE file written after the format's description: segments and the non-resident name table
+// behind the resources, a fast-load area over the segments, a gap of one unit between the first
+// two resources.
+struct NeLayout {
+  int resourceShift = 4;
+  int segmentShift = 9;
+  int segments = 2;
+};
+std::string GenerateNe(const std::vector<Resource16>& resources, const NeLayout& layout);
 
 }  // namespace kavolt::patch::test
