@@ -235,11 +235,17 @@ TEST_F(UserFunction, EveryShippedCategoryHasItsDefault) {
   }
 }
 
+// The example puts the fitter's function back when it ends, so its results are read from the log.
 TEST_F(UserFunction, TheExampleRecoversItsParameters) {
   core.Script().RunFile(EXAMPLES "/user-function.kgs");
-  EXPECT_THAT(TakeLog(), HasSubstr("beta = 0."));
-  EXPECT_NEAR(Number("tau"), 3, 0.02);
-  EXPECT_NEAR(Number("beta"), 0.7, 0.01);
+  const std::string log = TakeLog();
+  const auto value = [&](const std::string& name) {
+    const std::size_t at = log.find(name + " = ");
+    EXPECT_NE(at, std::string::npos) << log;
+    return at == std::string::npos ? 0.0 : std::strtod(log.c_str() + at + name.size() + 3, nullptr);
+  };
+  EXPECT_NEAR(value("tau"), 3, 0.02);
+  EXPECT_NEAR(value("beta"), 0.7, 0.01);
 }
 
 }  // namespace

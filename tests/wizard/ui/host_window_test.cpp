@@ -328,7 +328,9 @@ TEST(HostWindow, EachTypeAndLanguageMakesAProjectThatBuilds) {
       ++dialogs;
     }
     EXPECT_EQ(dialogs, c.dialogs);
-    if (c.mainString) EXPECT_THAT(resources, HasSubstr(c.mainString));
+    if (c.mainString) {
+      EXPECT_THAT(resources, HasSubstr(c.mainString));
+    }
   }
 }
 
