@@ -24,10 +24,6 @@ and 2 for wrong usage.
 
 constexpr std::array kKinds = {"Univariate", "Linear Least Squares", "Nonlinear Least Squares"};
 
-void Skip(const std::filesystem::path& file, std::string_view reason) {
-  std::cerr << "kavolt-accuracy: skipped " << file.string() << ": " << reason << '\n';
-}
-
 std::vector<Problem> ReadProblems(const std::filesystem::path& folder) {
   std::vector<Problem> problems;
   std::error_code unreadable;
