@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <iostream>
 #include <string_view>
 
@@ -76,6 +77,7 @@ bool CheckFolder(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   using namespace kavolt::accuracy;
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a write fails in words instead
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::cout << kUsage << kHelp;
