@@ -235,17 +235,17 @@ TEST_F(UserFunction, EveryShippedCategoryHasItsDefault) {
   }
 }
 
-// The example puts the fitter's function back when it ends, so its results are read from the log.
+// The example chooses the function that it found again at its end, so its results are read from
+// what it prints.
 TEST_F(UserFunction, TheExampleRecoversItsParameters) {
   core.Script().RunFile(EXAMPLES "/user-function.kgs");
   const std::string log = TakeLog();
-  const auto value = [&](const std::string& name) {
+  const auto printed = [&](const std::string& name) {
     const std::size_t at = log.find(name + " = ");
-    EXPECT_NE(at, std::string::npos) << log;
-    return at == std::string::npos ? 0.0 : std::strtod(log.c_str() + at + name.size() + 3, nullptr);
+    return at == std::string::npos ? kMissingValue : std::stod(log.substr(at + name.size() + 3));
   };
-  EXPECT_NEAR(value("tau"), 3, 0.02);
-  EXPECT_NEAR(value("beta"), 0.7, 0.01);
+  EXPECT_NEAR(printed("tau"), 3, 0.02);
+  EXPECT_NEAR(printed("beta"), 0.7, 0.01);
 }
 
 }  // namespace
