@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -271,6 +272,24 @@ constexpr CommandId kToolBar[] = {
 
 }  // namespace
 
+// The application's icon, drawn: a white K on blue.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap picture(size, size);
+    picture.fill(QColor(0x1f, 0x4e, 0x99));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    font.setPixelSize(size * 3 / 4);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("K"));
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
+
 // ---- Child frames ----
 
 CChildFrame::CChildFrame() { setAttribute(Qt::WA_DeleteOnClose); }
@@ -307,6 +326,7 @@ void CChildFrame::Attach(std::unique_ptr<CKavoltDoc> document, CKavoltView& view
 
 CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
   setWindowTitle(CKavoltApp::Title());
+  QApplication::setWindowIcon(ApplicationIcon());
   setCentralWidget(area_);
   area_->setObjectName("mdi");
   resize(kInitialWidth, kInitialHeight);
