@@ -20,6 +20,7 @@
 #include "core/ui/command_window.h"
 #include "core/ui/doc_templates.h"
 #include "core/ui/matrix_dimensions.h"
+#include "coreutil/interface_language.h"
 #include "platform/messages.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -402,7 +403,7 @@ void CMainFrame::ListWindows(QMenu& menu) {
 
 void CMainFrame::BuildMenus(int resourceId) {
   if (resourceId == menuId_) return;
-  const Menu* menu = Menus().Find(resourceId);
+  const Menu* menu = Menus().Find(resourceId, coreutil::InterfaceLanguage());
   if (menu == nullptr) menu = Menus().Find(kMainFrameResourceId);
   menuId_ = resourceId;
   menuBar()->clear();
