@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "fit/engine/state/fitter_ui.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
@@ -49,6 +50,20 @@ TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
     QTest::keyClick(&dialog, Qt::Key_Return);  // the default button
   });
   InformAttention(nullptr, "Done.");
+}
+
+TEST(AttentionDialog, AnswersTheFittersQuestions) {
+  const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2103"), Qt::LeftButton);
+  });
+  EXPECT_EQ(fitter->Ask("Save the function?", {"Yes", "No"}), 1);
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.findChild<QTextEdit*>("c2101")->toPlainText(), "Saved.");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  fitter->Inform("Saved.");
 }
 
 }  // namespace
