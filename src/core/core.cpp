@@ -30,6 +30,7 @@ Core::Core(CoreOptions options) : options_(std::move(options)) {
   if (options_.libraryFolder.empty()) options_.libraryFolder = platform::LibraryFolder();
   options_.userFolder = fs::absolute(options_.userFolder);
   PrepareUserFolder();
+  coreutil::SetPalette(&palette_);
   current = this;
 }
 
@@ -37,6 +38,7 @@ Core::Core(CoreOptions options) : options_(std::move(options)) {
 Core::~Core() {
   objects_.Clear();
   plugins_.clear();
+  coreutil::SetPalette(nullptr);
   current = nullptr;
 }
 

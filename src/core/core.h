@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/project/palette.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
 #include "core/script/object_table.h"
@@ -57,6 +58,7 @@ class Core {
   void PrepareUserFolder() const;
 
   CoreOptions options_;
+  StandardPalette palette_;
   Project project_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};

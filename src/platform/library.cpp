@@ -27,6 +27,14 @@ Library::Library(const std::filesystem::path& path)
   if (!handle_) throw LibraryError(dlerror());
 }
 
+std::unique_ptr<Library> Library::IfLoaded(const char* fileName) {
+  void* handle = dlopen(fileName, kOpenMode | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  return std::unique_ptr<Library>(new Library(Handle{handle}));
+}
+
+Library::Library(Handle handle) : handle_(handle.value, dlclose) {}
+
 void* Library::FindSymbol(const char* name) const { return dlsym(handle_.get(), name); }
 
 const std::filesystem::path& LibraryFolder() { return kLibraryFolder; }

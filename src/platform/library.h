@@ -17,6 +17,9 @@ class Library {
   // Throws LibraryError with the loader's reason.
   explicit Library(const std::filesystem::path& path);
 
+  // The library of that file name if the process has loaded it already; nothing is loaded.
+  static std::unique_ptr<Library> IfLoaded(const char* fileName);
+
   // Null if the library has no such export.
   template <class Signature>
   Signature* Find(const char* name) const {
@@ -24,6 +27,10 @@ class Library {
   }
 
  private:
+  struct Handle {
+    void* value;
+  };
+  explicit Library(Handle handle);
   void* FindSymbol(const char* name) const;
 
   std::unique_ptr<void, int (*)(void*)> handle_;

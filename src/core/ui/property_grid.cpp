@@ -1,0 +1,334 @@
+#include "core/ui/property_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <cmath>
+
+#include "controls/text_items.h"
+#include "controls/ui/combo_editor.h"
+#include "controls/ui/qt_canvas.h"
+#include "controls/ui/qt_dialogs.h"
+#include "platform/text.h"
+
+namespace kavolt::core::ui {
+
+using controls::CEditableProperty;
+using controls::CProperty;
+using controls::GridMessage;
+
+namespace {
+
+constexpr int kRowPadding = 6;
+constexpr int kMinimumLabelWidth = 110;
+constexpr int kEditorId = 1000;
+constexpr int kGridWidth = 420;
+
+CEditableProperty* Editable(CProperty* item) { return dynamic_cast<CEditableProperty*>(item); }
+
+// A choice shows its entry; the other items their display text or their value text.
+std::string ValueText(const CProperty& item) {
+  std::string text;
+  if (item.GetEditType(nullptr) == controls::kEditChoice && item.GetItem(text, -1)) return text;
+  if (!item.GetDisplayValue(text)) item.GetValue(text);
+  return text;
+}
+
+// The entries of a list string "a|b|c" or "|a|b".
+QStringList ListEntries(const char* list) {
+  QStringList entries = QString::fromUtf8(platform::ViewOf(list).data()).split('|');
+  if (!entries.isEmpty() && entries.front().isEmpty()) entries.removeFirst();
+  return entries;
+}
+
+}  // namespace
+
+PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent) {
+  controls::ui::InstallQtDialogs();
+  setObjectName("propertyGrid");
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+}
+
+// Each editor goes before its item, so that no editor is left with an item that is gone.
+PropertyGrid::~PropertyGrid() {
+  CloseEditor(false);
+  rows_.clear();
+}
+
+int PropertyGrid::AddRow(std::string label, CProperty* item) {
+  rows_.push_back({std::move(label), std::unique_ptr<CProperty>(item)});
+  updateGeometry();
+  update();
+  return RowCount() - 1;
+}
+
+void PropertyGrid::RemoveRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  if (row == editRow_) CloseEditor(false);
+  if (editRow_ > row) --editRow_;
+  rows_.erase(rows_.begin() + row);
+  update();
+}
+
+int PropertyGrid::RowHeight(int row) const {
+  const int base = fontMetrics().height() + kRowPadding;
+  return static_cast<int>(std::lround(base * Item(row)->GetCellHeightFactor()));
+}
+
+int PropertyGrid::RowTop(int row) const {
+  int top = 0;
+  for (int i = 0; i < row; ++i) top += RowHeight(i);
+  return top;
+}
+
+int PropertyGrid::RowAt(int y) const {
+  int top = 0;
+  for (int row = 0; row < RowCount(); ++row) {
+    top += RowHeight(row);
+    if (y < top) return row;
+  }
+  return -1;
+}
+
+QRect PropertyGrid::ValueRect(int row) const {
+  const int labelWidth = std::max(kMinimumLabelWidth, width() * 2 / 5);
+  return QRect(labelWidth, RowTop(row), width() - labelWidth, RowHeight(row));
+}
+
+QSize PropertyGrid::sizeHint() const {
+  return QSize(kGridWidth, RowCount() == 0 ? 100 : RowTop(RowCount()) + 1);
+}
+
+void PropertyGrid::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (int row = 0; row < RowCount(); ++row) PaintRow(painter, row);
+}
+
+void PropertyGrid::PaintRow(QPainter& painter, int row) {
+  CProperty& item = *Item(row);
+  const QRect value = ValueRect(row);
+  const QRect label(0, value.top(), value.left(), value.height());
+  const bool branch = item.GetEditType(nullptr) == controls::kEditNone;
+  const QPalette& colors = palette();
+  painter.fillRect(branch ? label.united(value) : label, colors.color(QPalette::Button));
+  QFont labelFont = font();
+  labelFont.setBold(branch);
+  painter.setFont(labelFont);
+  painter.setPen(colors.color(QPalette::ButtonText));
+  painter.drawText(label.adjusted(6, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromStdString(rows_[std::size_t(row)].label));
+  painter.setFont(font());
+  if (!branch) {
+    const bool selected = row == selectedRow_ && row != editRow_;
+    const std::uint32_t state =
+        controls::kCellInGrid | (selected ? std::uint32_t{controls::kCellSelected} : 0u);
+    if (selected) painter.fillRect(value, colors.color(QPalette::Highlight));
+    controls::ui::QtCanvas canvas(painter, colors);
+    const controls::Rect cell = controls::ui::FromQRect(value);
+    if (item.DrawCell(canvas, &cell, -1, state) == 0) {
+      QRect text = value.adjusted(5, 0, -2, 0);
+      if (item.GetEditType(nullptr) == controls::kEditFlag) {
+        QStyleOptionButton box;
+        box.rect = QRect(text.left(), text.center().y() - 6, 13, 13);
+        box.state =
+            QStyle::State_Enabled | (item.GetValue() != 0 ? QStyle::State_On : QStyle::State_Off);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
+        text.setLeft(text.left() + 18);
+        std::string spec;
+        item.GetSpecLabel(spec);
+        painter.setPen(colors.color(QPalette::Text));
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(spec));
+      } else {
+        painter.setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                         QString::fromStdString(ValueText(item)));
+      }
+    }
+  }
+  painter.setPen(colors.color(QPalette::Mid));
+  painter.drawLine(0, value.bottom(), width(), value.bottom());
+  painter.drawLine(value.left() - 1, value.top(), value.left() - 1, value.bottom());
+}
+
+void PropertyGrid::mousePressEvent(QMouseEvent* event) {
+  const int row = RowAt(event->pos().y());
+  if (row < 0) return;
+  selectedRow_ = row;
+  update();
+  if (ValueRect(row).contains(event->pos())) BeginEdit(row, event->pos());
+}
+
+void PropertyGrid::BeginEdit(int row, std::optional<QPoint> at) {
+  CloseEditor(true);
+  CEditableProperty* item = Editable(Item(row));
+  const controls::enEditType type = Item(row)->GetEditType(nullptr);
+  if (item == nullptr || type == controls::kEditNone || type == controls::kEditNotInPlace) return;
+  selectedRow_ = row;
+  item->SetFromMouseDown(at.has_value());
+  item->StartEdit(row);
+  const controls::Rect cell = controls::ui::FromQRect(ValueRect(row));
+  switch (type) {
+    case controls::kEditFlag: {
+      const int toggled = item->GetValue() != 0 ? 0 : 1;
+      FinishEdit(item, &toggled, nullptr);
+      return;
+    }
+    case controls::kEditText:
+    case controls::kEditIcon:
+    case controls::kEditChoice:
+    case controls::kEditSuggestions:
+      editRow_ = row;
+      OpenTextEditor(row, type);
+      return;
+    default:
+      break;
+  }
+  // The item's own editing: a part of the cell that reacts, its editor window, or its dialog.
+  controls::Rect reacting;
+  const controls::Point point{at ? at->x() : cell.left, at ? at->y() : cell.bottom};
+  if (item->GetActionRect(reacting, &cell, controls::kEventClick, nullptr) &&
+      controls::ui::ToQRect(reacting).contains(QPoint(point.x, point.y))) {
+    menuItem_ = item;
+    controls::Point below{cell.left, cell.bottom};
+    item->DoEditing(this, &below);
+    menuItem_ = nullptr;
+    FinishEdit(item, nullptr, nullptr);
+    return;
+  }
+  editRow_ = row;
+  comboEditor_ = item->CreateCellEditor(cell, *this, kEditorId, nullptr, 0);
+  if (comboEditor_) {
+    editor_ = dynamic_cast<QWidget*>(comboEditor_->Window());
+    return;
+  }
+  editRow_ = -1;
+  if (item->GetComboString() != nullptr) {
+    item->DoModal(this);
+    FinishEdit(item, nullptr, nullptr);
+  }
+}
+
+void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
+  CEditableProperty* item = Editable(Item(row));
+  const QRect cell = ValueRect(row);
+  const QString text = QString::fromStdString(ValueText(*item));
+  if (type == controls::kEditChoice || type == controls::kEditSuggestions) {
+    auto* combo = new QComboBox(this);
+    combo->setEditable(type == controls::kEditSuggestions);
+    combo->addItems(ListEntries(item->GetComboString()));
+    std::string current;
+    if (type == controls::kEditChoice && item->GetItem(current, -1)) {
+      combo->setCurrentText(QString::fromStdString(current));
+    } else {
+      combo->setCurrentText(text);
+    }
+    connect(
+        combo, QOverload<int>::of(&QComboBox::activated), this, [this] { CloseEditor(true); },
+        Qt::QueuedConnection);
+    editor_ = combo;
+  } else {
+    auto* edit = new QLineEdit(text, this);
+    connect(edit, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
+    editor_ = edit;
+  }
+  editor_->setObjectName("cellEditor");
+  editor_->setGeometry(cell);
+  editor_->show();
+  editor_->setFocus();
+}
+
+void PropertyGrid::CloseEditor(bool commit) {
+  if (editRow_ < 0) return;
+  const int row = editRow_;
+  CEditableProperty* item = Editable(Item(row));
+  if (comboEditor_) {
+    comboEditor_->OnDestroy();
+    comboEditor_.reset();
+    editor_ = nullptr;
+    editRow_ = -1;
+    FinishEdit(item, nullptr, nullptr);
+    return;
+  }
+  QString text;
+  if (auto* edit = qobject_cast<QLineEdit*>(editor_)) text = edit->text();
+  if (auto* combo = qobject_cast<QComboBox*>(editor_)) text = combo->currentText();
+  QWidget* closing = std::exchange(editor_, nullptr);
+  editRow_ = -1;
+  closing->hide();
+  closing->deleteLater();
+  const std::string typed = text.toStdString();
+  if (!commit) item->CancelEdit();
+  if (commit && !item->ValidateEdit(typed)) {
+    QApplication::beep();
+    item->CancelEdit();
+    FinishEdit(item, nullptr, nullptr);
+    return;
+  }
+  FinishEdit(item, nullptr, commit ? typed.c_str() : nullptr);
+}
+
+void PropertyGrid::FinishEdit(CProperty* item, const int* value, const char* text) {
+  if (auto* editable = Editable(item)) editable->AfterEdit(value, text);
+  update();
+}
+
+void PropertyGrid::Post(GridMessage message, CProperty* item, controls::COwnerCombo*) {
+  QMetaObject::invokeMethod(
+      this, [this, message, item] { Take(message, item); }, Qt::QueuedConnection);
+}
+
+void PropertyGrid::Take(GridMessage message, CProperty* item) {
+  received_.emplace_back(message, item);
+  if (message == GridMessage::EditEnded) {
+    if (comboEditor_ && comboEditor_->Item() == item) CloseEditor(true);
+    return;
+  }
+  for (int row = 0; row < RowCount(); ++row) {
+    if (Item(row) == item) EditNext(row);
+  }
+}
+
+void PropertyGrid::EditNext(int row) {
+  for (int next = row + 1; next < RowCount(); ++next) {
+    const controls::enEditType type = Item(next)->GetEditType(nullptr);
+    if (type != controls::kEditNone && type != controls::kEditNotInPlace) {
+      selectedRow_ = next;
+      update();
+      return;
+    }
+  }
+}
+
+std::unique_ptr<controls::ComboWindow> PropertyGrid::CreateComboWindow(
+    controls::COwnerCombo& editor, const controls::Rect& cell, std::uint32_t id) {
+  auto window = std::make_unique<controls::ui::ComboEditor>(editor, cell, this);
+  window->setProperty("controlId", id);
+  return window;
+}
+
+std::optional<controls::FontDescription> PropertyGrid::Font() const {
+  const QFont shown = font();
+  const int height = shown.pixelSize() > 0 ? shown.pixelSize() : fontMetrics().height();
+  return controls::FontDescription{-height, 0, 0, shown.family().toStdString()};
+}
+
+int PropertyGrid::PixelsPerInchY() const { return logicalDpiY(); }
+
+controls::Point PropertyGrid::ClientToScreen(controls::Point point) const {
+  const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
+  return {screen.x(), screen.y()};
+}
+
+void PropertyGrid::MenuCommand(std::uint32_t command) {
+  if (menuItem_ == nullptr) return;
+  int word = 0;
+  menuItem_->OnSpecialCommand(command, &word);
+  update();
+}
+
+}  // namespace kavolt::core::ui

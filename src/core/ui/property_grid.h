@@ -1,0 +1,81 @@
+// The core's property grid: one row a setting, each row an item that says how it is shown and
+// edited. The grid owns its items and closes an item's editor before the item goes.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/dialogs.h"
+#include "controls/owner_combo.h"
+#include "controls/property.h"
+
+namespace kavolt::core::ui {
+
+class PropertyGrid final : public QWidget, public controls::ParentWindow {
+ public:
+  explicit PropertyGrid(QWidget* parent = nullptr);
+  ~PropertyGrid() override;
+
+  // Takes the item over; answers its row.
+  int AddRow(std::string label, controls::CProperty* item);
+  void RemoveRow(int row);
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  controls::CProperty* Item(int row) const { return rows_[std::size_t(row)].item.get(); }
+  QRect ValueRect(int row) const;
+
+  // Opens the row's editor, popup or dialog; `at` is where the user clicked, if it was a click.
+  void BeginEdit(int row, std::optional<QPoint> at = std::nullopt);
+  int EditRow() const { return editRow_; }
+  QWidget* Editor() const { return editor_; }
+
+  // The messages that the editors posted, as the grid took them.
+  const std::vector<std::pair<controls::GridMessage, controls::CProperty*>>& Received() const {
+    return received_;
+  }
+
+  QSize sizeHint() const override;
+
+  void Post(controls::GridMessage message, controls::CProperty* item,
+            controls::COwnerCombo* editor) override;
+  std::unique_ptr<controls::ComboWindow> CreateComboWindow(controls::COwnerCombo& editor,
+                                                           const controls::Rect& cell,
+                                                           std::uint32_t id) override;
+  std::optional<controls::FontDescription> Font() const override;
+  int PixelsPerInchY() const override;
+  controls::Point ClientToScreen(controls::Point point) const override;
+  void MenuCommand(std::uint32_t command) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  struct Row {
+    std::string label;
+    std::unique_ptr<controls::CProperty> item;
+  };
+
+  int RowTop(int row) const;
+  int RowHeight(int row) const;
+  int RowAt(int y) const;
+  void PaintRow(QPainter& painter, int row);
+  void Take(controls::GridMessage message, controls::CProperty* item);
+  // Ends the open edit; with `commit` the editor's text is handed to the item.
+  void CloseEditor(bool commit);
+  void OpenTextEditor(int row, controls::enEditType type);
+  void FinishEdit(controls::CProperty* item, const int* value, const char* text);
+  void EditNext(int row);
+
+  std::vector<Row> rows_;
+  int editRow_ = -1;
+  int selectedRow_ = -1;
+  std::unique_ptr<controls::COwnerCombo> comboEditor_;
+  QWidget* editor_ = nullptr;
+  controls::CProperty* menuItem_ = nullptr;
+  std::vector<std::pair<controls::GridMessage, controls::CProperty*>> received_;
+};
+
+}  // namespace kavolt::core::ui

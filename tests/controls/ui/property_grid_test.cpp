@@ -1,0 +1,396 @@
+#include "core/ui/property_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "controls/array_items.h"
+#include "controls/color_items.h"
+#include "controls/image_items.h"
+#include "controls/localize.h"
+#include "controls/palette_editor.h"
+#include "controls/range_items.h"
+#include "controls/text_items.h"
+#include "platform/ui/screenshots.h"
+#include "support/session.h"
+
+namespace kavolt::core::ui {
+namespace {
+
+using namespace controls;
+
+// Runs `act` once the widget that `find` looks for has shown, from inside whatever loop runs.
+void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+    QWidget* widget = find();
+    if (widget == nullptr || !widget->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*widget);
+  });
+  timer->start();
+}
+
+QWidget* ActivePopup() { return QApplication::activePopupWidget(); }
+QWidget* ActiveModal() { return QApplication::activeModalWidget(); }
+
+QAction* FindCommand(QWidget& menu, std::uint32_t command) {
+  for (QAction* action : menu.findChildren<QAction*>()) {
+    if (action->data().toUInt() == command) return action;
+  }
+  return nullptr;
+}
+
+template <class Widget>
+Widget* Control(QWidget& dialog, int id) {
+  return dialog.findChild<Widget*>(QStringLiteral("c%1").arg(id));
+}
+
+class GridTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetInterfaceLanguage(Language::English); }
+
+  int Add(const char* label, CProperty* item) { return grid.AddRow(label, item); }
+  QPoint CellPoint(int row) const { return grid.ValueRect(row).center(); }
+
+  kavolt::test::Session session;  // the real core and its palette
+  PropertyGrid grid;
+};
+
+TEST_F(GridTest, ShowsEveryKindOfItem) {
+  GetPropctrlsFontList()->GetFonts(nullptr, false);
+  Add("Appearance", new CBranchProperty(1, 0));
+  auto* text = new CTextProperty(2);
+  text->SetValue("Sample text");
+  Add("Text", text);
+  auto* masked = new CMaskedTextProperty(3);
+  masked->SetValue("A-12");
+  Add("Masked text", masked);
+  auto* composite = new CCompositeProperty(4);
+  composite->SetValue("x; y; z");
+  Add("Composite", composite);
+  auto* flag = new CBoolProperty(5, "Visible");
+  flag->SetValue(std::int32_t{1});
+  Add("Flag", flag);
+  auto* integer = new CIntProperty(6, 0);
+  integer->SetValue(std::int32_t{-42});
+  Add("Integer", integer);
+  auto* icon = new CIconProperty(7);
+  icon->SetValue(std::int32_t{3});
+  Add("Icon", icon);
+  auto* dropInt = new CDropDownIntProperty(8, nullptr, 0);
+  dropInt->SetValue(std::int32_t{12});
+  Add("Drop-down integer", dropInt);
+  auto* fontSize = new CDropDownFontSizes(9);
+  fontSize->SetValue(std::int32_t{10});
+  Add("Font size", fontSize);
+  auto* number = new CDoubleProperty(10);
+  number->SetValue(3.25);
+  Add("Number", number);
+  Add("Missing number", new CDoubleProperty(11));
+  auto* dropDouble = new CDropDownDoubleProperty(12, "|0.5|1|2");
+  dropDouble->SetValue(1.0);
+  Add("Drop-down number", dropDouble);
+  auto* thickness = new CDropDownLineThickness(13);
+  thickness->SetValue(1.5);
+  Add("Line thickness", thickness);
+  auto* sizes = new CDropDownSizesWithColumnOffsets(14);
+  sizes->SetValue("Col(offset 2)");
+  Add("Size", sizes);
+  auto* range = new CRangeProperty(15, 1, 100);
+  range->SetKCValue("005 - 050");
+  Add("Rows", range);
+  auto* rangeEx = new CRangePropertyEx(16, "[1:100]Points");
+  rangeEx->SetValue("[1*:100]");
+  Add("Range", rangeEx);
+  auto* list = new CStrListProperty(17, "Linear|Logarithmic|Reciprocal");
+  list->SetIndex(1);
+  Add("Scale", list);
+  auto* indexed = new CStrIndexedListProperty(18, nullptr);
+  indexed->AddItem("First");
+  indexed->AddItem("Second");
+  Add("Indexed", indexed);
+  auto* character = new CStrCharacterListProperty(19, nullptr);
+  character->SetIndex(32);
+  Add("Character", character);
+  auto* color = new CColorProperty(20);
+  color->SetIndex(1);
+  Add("Colour", color);
+  auto* advanced = new CAdvancedColorProperty(21, 1 | 2 | 8);
+  advanced->SetValue(0x1FF8000);
+  Add("Advanced colour", advanced);
+  auto* colorCtrl = new CColorCtrlProperty(22, 0xFF);
+  colorCtrl->SetValue(0x20000300);
+  Add("Colour menu", colorCtrl);
+  auto* symbols = new CImageProperty(23, 414, 16, "Square|Circle|Up|Down|Diamond", 0);
+  symbols->SetIndex(1);
+  Add("Symbol", symbols);
+  auto* withOffsets =
+      new CImagePropertyWithColumnOffsets(24, 660, 32, "Plain|Arrow|Open arrow|Barbed", 0);
+  withOffsets->SetIndex(1);
+  Add("Line end", withOffsets);
+  auto* pattern = new CFillPatternProperty(25, 13173, 32);
+  pattern->SetIndex(5);
+  Add("Fill pattern", pattern);
+  auto* fonts = new CFontListProperty(26, 1);
+  fonts->SetIndex(2);
+  Add("Font", fonts);
+  Add("Line end offset", new CImagePropertyWithColumnOffsets(37, 660, 32, "Plain|Arrow", 0));
+  static_cast<CListProperty*>(grid.Item(grid.RowCount() - 1))->SetIndex(4);
+  auto* ints = new CIntArrayProperty(27);
+  ints->SetValue(std::vector<std::int32_t>{1, 2});
+  Add("Integers", ints);
+  auto* doubles = new CDoubleArrayProperty(28);
+  Add("Doubles", doubles);
+  auto* images = new CImageArrayProperty(29, 414, 16, nullptr);
+  images->SetValue(std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7});
+  Add("Symbols", images);
+  auto* colors = new CColorArrayProperty(30);
+  colors->SetValue(std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  Add("Colours", colors);
+  auto* characters = new CCharacterArrayProperty(31);
+  characters->SetValue(std::vector<std::int32_t>{32, 33, 34});
+  Add("Characters", characters);
+  Add("Not in place", new CNonEditInPlaceProperty(32));
+  Add("Ticks", new CImageProperty(33, 403, 32, "In|Out|Across|None", 0));
+  Add("Connector", new CImageProperty(34, 25004, 32, "Straight|Elbow|Corner", 0));
+  Add("Interior", new CImageProperty(35, 415, 16, nullptr, 0));
+  Add("Line style", new CImageProperty(36, 401, 32, "Solid|Dash|Dot", 0));
+
+  grid.resize(grid.sizeHint());
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  platform::ui::SaveScreenshot(grid, "property-grid");
+
+  // The rows take the heights their items ask for.
+  const int base = grid.fontMetrics().height() + 6;
+  EXPECT_EQ(grid.ValueRect(0).height(), std::lround(base * 1.2));
+  EXPECT_EQ(grid.ValueRect(19).height(), std::lround(base * 1.35));
+  EXPECT_EQ(grid.ValueRect(24).height(), std::lround(base * 1.6));
+
+  // The owner-drawn cells show their pictures: the colour cell holds pure red.
+  const QImage image = grid.grab().toImage();
+  const QRect red = grid.ValueRect(19);
+  bool foundRed = false;
+  for (int x = red.left(); x < red.left() + 40; ++x) {
+    foundRed = foundRed || image.pixelColor(x, red.center().y()) == QColor(255, 0, 0);
+  }
+  EXPECT_TRUE(foundRed);
+}
+
+TEST_F(GridTest, ComboChoiceGivesItsIndexAndOneEnd) {
+  const int row = Add("Colour", new CColorProperty(1));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.BeginEdit(row, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->view()->isVisible());
+  platform::ui::SaveScreenshot(*combo->view()->window(), "color-combo");
+  const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
+  QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
+  QTest::qWait(50);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 3);
+  ASSERT_EQ(grid.Received().size(), 1u);
+  EXPECT_EQ(grid.Received()[0].first, GridMessage::EditEnded);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_TRUE(grid.Item(row)->IsDirty());
+}
+
+TEST_F(GridTest, TabEndsTheEditThenMovesOn) {
+  const int row = Add("Symbol", new CImageProperty(1, 414, 16, nullptr, 0));
+  Add("Next", new CTextProperty(2));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.BeginEdit(row);
+  QWidget* editor = grid.Editor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QTest::qWait(50);
+  ASSERT_EQ(grid.Received().size(), 2u);
+  EXPECT_EQ(grid.Received()[0].first, GridMessage::EditEnded);
+  EXPECT_EQ(grid.Received()[1].first, GridMessage::TabPressed);
+  EXPECT_EQ(grid.Editor(), nullptr);
+}
+
+TEST_F(GridTest, RemovingARowClosesItsEditorFirst) {
+  const int row = Add("Colour", new CColorProperty(1));
+  grid.resize(400, 200);
+  grid.show();
+  grid.BeginEdit(row);
+  ASSERT_NE(grid.Editor(), nullptr);
+  grid.RemoveRow(row);
+  QTest::qWait(20);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(grid.RowCount(), 0);
+}
+
+TEST_F(GridTest, TypedTextsAreValidated) {
+  const int row = Add("Count", new CIntProperty(1, 1));
+  grid.resize(400, 200);
+  grid.show();
+  grid.BeginEdit(row);
+  auto* edit = qobject_cast<QLineEdit*>(grid.Editor());
+  ASSERT_NE(edit, nullptr);
+  edit->setText("-5");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 0);
+  grid.BeginEdit(row);
+  edit = qobject_cast<QLineEdit*>(grid.Editor());
+  edit->setText(" 17 ");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 17);
+  EXPECT_TRUE(grid.Item(row)->IsDirty());
+}
+
+// Picks `command` in the colour popup of the row.
+void PickInPopup(PropertyGrid& grid, int row, std::uint32_t command, const char* screenshot) {
+  WhenShown(ActivePopup, [command, screenshot](QWidget& popup) {
+    if (screenshot != nullptr) platform::ui::SaveScreenshot(popup, screenshot);
+    QAction* action = FindCommand(popup, command);
+    ASSERT_NE(action, nullptr) << command;
+    action->trigger();
+  });
+  grid.BeginEdit(row, grid.ValueRect(row).center());
+}
+
+TEST_F(GridTest, ColourPopupSetsTheValue) {
+  const int row = Add("Colour menu", new CColorCtrlProperty(1, 0xFF));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  PickInPopup(grid, row, 10206, "color-popup-en");
+  EXPECT_EQ(grid.Item(row)->GetValue(), 0x20000200);
+  EXPECT_TRUE(grid.Item(row)->IsDirty());
+}
+
+TEST_F(GridTest, ColourPopupInGerman) {
+  SetInterfaceLanguage(Language::German);
+  const int row = Add("Farbe", new CColorCtrlProperty(1, 0xFF));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QStringList titles;
+  WhenShown(ActivePopup, [&titles](QWidget& popup) {
+    platform::ui::SaveScreenshot(popup, "color-popup-de");
+    for (QMenu* sub : popup.findChildren<QMenu*>()) titles << sub->title();
+    FindCommand(popup, 10064)->trigger();
+  });
+  grid.BeginEdit(row, grid.ValueRect(row).center());
+  EXPECT_TRUE(titles.contains("Fortlaufend"));
+  EXPECT_TRUE(titles.contains("Individuell"));
+  EXPECT_EQ(grid.Item(row)->GetValue(), -4);
+}
+
+TEST_F(GridTest, CustomColourCommandOpensTheColourDialog) {
+  const int row = Add("Colour menu", new CColorCtrlProperty(1, 0xFF));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  bool opened = false;
+  WhenShown([] { return qobject_cast<QColorDialog*>(ActiveModal()); },
+            [&opened](QWidget& dialog) {
+              opened = true;
+              platform::ui::SaveScreenshot(dialog, "color-dialog");
+              auto& colors = static_cast<QColorDialog&>(dialog);
+              colors.setCurrentColor(QColor(0x12, 0x34, 0x56));
+              colors.accept();
+            });
+  PickInPopup(grid, row, 10067, nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 0x1563412);
+}
+
+class RangeEditorTest : public GridTest {
+ protected:
+  CRangePropertyEx& Range() { return static_cast<CRangePropertyEx&>(*grid.Item(0)); }
+  std::string Text() {
+    std::string text;
+    Range().GetValue(text);
+    return text;
+  }
+  void SetUp() override {
+    auto* item = new CRangePropertyEx(1, "[1:100]Points");
+    item->SetValue("[1*:100]");
+    Add("Range", item);
+  }
+};
+
+TEST_F(RangeEditorTest, OkWithoutChangesKeepsTheText) {
+  WhenShown(ActiveModal, [](QWidget& dialog) {
+    platform::ui::SaveScreenshot(dialog, "range-editor");
+    EXPECT_FALSE(Control<QLineEdit>(dialog, 16387)->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(dialog, 16385)->text(), "1");
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+  });
+  EXPECT_TRUE(Range().DoModal(&grid));
+  EXPECT_EQ(Text(), "[1*:100]");
+}
+
+TEST_F(RangeEditorTest, TypedStartReplacesTheAutomaticOne) {
+  WhenShown(ActiveModal, [](QWidget& dialog) {
+    QTest::mouseClick(Control<QCheckBox>(dialog, 16391), Qt::LeftButton);
+    auto* from = Control<QLineEdit>(dialog, 16387);
+    EXPECT_TRUE(from->isEnabled());
+    from->setFocus();
+    from->selectAll();
+    QTest::keyClicks(from, "5");
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+  });
+  EXPECT_TRUE(Range().DoModal(&grid));
+  EXPECT_EQ(Text(), "[5:100]");
+}
+
+TEST_F(RangeEditorTest, CancelKeepsTheText) {
+  WhenShown(ActiveModal, [](QWidget& dialog) {
+    QTest::mouseClick(Control<QCheckBox>(dialog, 16391), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
+  });
+  EXPECT_FALSE(Range().DoModal(&grid));
+  EXPECT_EQ(Text(), "[1*:100]");
+}
+
+TEST_F(RangeEditorTest, GermanDialogThroughTheGrid) {
+  SetInterfaceLanguage(Language::German);
+  QString title;
+  WhenShown(ActiveModal, [&title](QWidget& dialog) {
+    title = dialog.windowTitle();
+    platform::ui::SaveScreenshot(dialog, "range-editor-de");
+    QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
+  });
+  grid.BeginEdit(0, grid.ValueRect(0).center());
+  EXPECT_EQ(title, "Bereich");
+}
+
+TEST_F(GridTest, PaletteEditorRampsTheNewColours) {
+  std::vector<std::int32_t> colors = {0, 100, 200};
+  WhenShown(ActiveModal, [](QWidget& dialog) {
+    auto* count = Control<QLineEdit>(dialog, 1020);
+    ASSERT_TRUE(count->isEnabled());
+    count->selectAll();
+    QTest::keyClicks(count, "5");
+    platform::ui::SaveScreenshot(dialog, "palette-editor");
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+  });
+  CKPaletteEditor editor;
+  ASSERT_EQ(editor.DoDialog(colors, 1), 1);
+  EXPECT_EQ(colors,
+            (std::vector<std::int32_t>{0x1000000, 0x1000032, 0x1000064, 0x1000096, 0x10000C8}));
+}
+
+}  // namespace
+}  // namespace kavolt::core::ui
