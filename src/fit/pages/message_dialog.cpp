@@ -77,14 +77,26 @@ std::string FormatMessage(std::string_view format, const std::array<const char*,
   return out;
 }
 
+std::optional<MessageDialog> FitterMessage(int count, std::string_view format,
+                                           const std::array<const char*, 3>& arguments,
+                                           const std::array<const char*, 3>& captions) {
+  if (count < 1 || count > static_cast<int>(captions.size())) return std::nullopt;
+  MessageDialog dialog{FormatMessage(format, arguments), {}, false};
+  for (int i = 0; i < count; ++i) {
+    const char* caption = captions[static_cast<std::size_t>(i)];
+    dialog.buttons.emplace_back(caption == nullptr ? "" : caption);
+  }
+  return dialog;
+}
+
 MessageDialog Question(std::string text, const std::vector<std::string_view>& buttons) {
-  MessageDialog dialog{std::move(text), {}};
+  MessageDialog dialog{std::move(text), {}, true};
   for (const std::string_view button : buttons) dialog.buttons.emplace_back(button);
   dialog.buttons.emplace_back(kCancelText);
   return dialog;
 }
 
-MessageDialog Notice(std::string text) { return {std::move(text), {kOkText}}; }
+MessageDialog Notice(std::string text) { return {std::move(text), {kOkText}, true}; }
 
 std::optional<int> AnswerOf(const MessageDialog& question, int pressed) {
   const int given = static_cast<int>(question.buttons.size()) - 1;

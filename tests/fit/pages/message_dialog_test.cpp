@@ -43,5 +43,16 @@ TEST(FitterMessage, QuestionsEndWithCancelWhichAnswersNone) {
   EXPECT_EQ(Question("?", {"A", "B", "C"}).Template(), std::nullopt);
 }
 
+TEST(FitterMessage, HasTheButtonsAskedFor) {
+  const auto dialog = FitterMessage(3, "%s exists.", {"a.fdf"}, {"Replace", "Keep", nullptr});
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->text, "a.fdf exists.");
+  EXPECT_THAT(dialog->buttons, ElementsAre("Replace", "Keep", ""));
+  EXPECT_FALSE(dialog->closable);
+  EXPECT_EQ(dialog->Template(), MessageTemplate::ThreeButtons);
+  EXPECT_EQ(FitterMessage(0, "x", {}, {}), std::nullopt);
+  EXPECT_EQ(FitterMessage(4, "x", {}, {}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kavolt::fit

@@ -52,6 +52,16 @@ TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
   InformAttention(nullptr, "Done.");
 }
 
+TEST(AttentionDialog, EndsAFitterMessageOnlyThroughAButton) {
+  WhenShown([](QWidget& dialog) {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2104"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ShowFitterMessageDialog(nullptr, 3, "%s?", {"Go"}, {"A", "B", nullptr}), 3);
+  EXPECT_EQ(ShowFitterMessageDialog(nullptr, 5, "shown nowhere", {}, {}), 5);
+}
+
 TEST(AttentionDialog, AnswersTheFittersQuestions) {
   const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
   WhenShown([](QWidget& dialog) {
