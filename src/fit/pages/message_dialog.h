@@ -34,9 +34,8 @@ struct MessageDialog {
 };
 
 // Formats `format` as the C library would, with as many of the arguments as are given counted
-// from the first: the third given means three, else the second two, and so on. %s takes a text
-// (nothing for a missing one), %d, %i and %u an integer read from it, %c its first character,
-// %% a percent sign. The result has any length.
+// from the first: the third given means three, else the second two, and so on. The arguments are
+// texts for %s, a missing one empty. The result has any length.
 std::string FormatMessage(std::string_view format, const std::array<const char*, 3>& arguments);
 
 // A message of the fitter's own: `count` buttons (one to three) with the captions given, a missing

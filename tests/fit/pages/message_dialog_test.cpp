@@ -19,7 +19,8 @@ TEST(FitterMessage, FormatsWithTheArgumentsGivenAtAnyLength) {
            {"File %s exists.", {"a.fdf", nullptr, nullptr}, "File a.fdf exists."},
            {"%s and %s", {nullptr, "second", nullptr}, " and second"},  // two, the first null
            {"%s, %s, %s", {"a", nullptr, "c"}, "a, , c"},
-           {"%d%% of %5s", {"42", "all", nullptr}, "42% of all"},
+           {"%s%% of %5s", {"42", "all", nullptr}, "42% of   all"},
+           {"%d of %s", {"42", nullptr, nullptr}, "%d of 42"},  // only texts are given
            {"%s and %s", {"one", nullptr, nullptr}, "one and %s"},
            {"none %s", {nullptr, nullptr, nullptr}, "none %s"},
            {"trailing %", {"x", nullptr, nullptr}, "trailing %"},
