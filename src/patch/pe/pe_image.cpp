@@ -229,24 +229,22 @@ std::vector<std::string> ReadImports(Bytes bytes, const PeImage& image, Reporter
       image.directoryCount > kImportDirectory ? image.directories[kImportDirectory].rva : 0;
   const Section* holder = nullptr;
   std::uint32_t baseRva = rva;
-  std::optional<std::size_t> start = rva != 0 ? OffsetOfAddress(image, rva) : std::nullopt;
+  const std::optional<std::size_t> mapped = rva != 0 ? OffsetOfAddress(image, rva) : std::nullopt;
   for (const Section& section : image.sections) {
     const bool holds =
         rva >= section.virtualAddress && rva - section.virtualAddress < section.sizeOfRawData;
-    if (start ? holds : section.name == kImportName) {
+    if (mapped ? holds : section.name == kImportName) {
       holder = &section;
       break;
     }
   }
   if (holder == nullptr) return modules;
-  if (!start) {
-    start = holder->pointerToRawData;
-    baseRva = holder->virtualAddress;
-  }
+  if (!mapped) baseRva = holder->virtualAddress;
+  const std::size_t start = mapped ? *mapped : holder->pointerToRawData;
   try {
     const std::size_t end = std::size_t{holder->pointerToRawData} + holder->sizeOfRawData;
-    Require(*start <= end);
-    ByteReader descriptors = file.Slice(*start, end - *start);
+    Require(start <= end);
+    ByteReader descriptors = file.Slice(start, end - start);
     for (;;) {
       ByteReader descriptor = descriptors.Slice(descriptors.Position(), kImportDescriptorSize);
       descriptors.Skip(kImportDescriptorSize);
@@ -256,7 +254,7 @@ std::vector<std::string> ReadImports(Bytes bytes, const PeImage& image, Reporter
       const std::uint32_t name = descriptor.Read<std::uint32_t>();
       if (stamp == 0 && name == 0) break;
       Require(name >= baseRva);
-      std::string module = ReadModuleName(file, *start + (name - baseRva), reporter);
+      std::string module = ReadModuleName(file, start + (name - baseRva), reporter);
       const auto same = [&](const std::string& m) { return EqualWithoutCase(m, module); };
       if (std::ranges::none_of(modules, same)) modules.push_back(std::move(module));
     }
