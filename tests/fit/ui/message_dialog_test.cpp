@@ -56,9 +56,12 @@ TEST(AttentionDialog, EndsAFitterMessageOnlyThroughAButton) {
   WhenShown([](QWidget& dialog) {
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
+    platform::ui::SaveScreenshot(dialog, "attention-three-buttons");
     QTest::mouseClick(dialog.findChild<QPushButton*>("c2104"), Qt::LeftButton);
   });
-  EXPECT_EQ(ShowFitterMessageDialog(nullptr, 3, "%s?", {"Go"}, {"A", "B", nullptr}), 3);
+  EXPECT_EQ(ShowFitterMessageDialog(nullptr, 3, "The function %s is changed. Save it?", {"Gauss"},
+                                    {"Save", "Discard", nullptr}),
+            3);
   EXPECT_EQ(ShowFitterMessageDialog(nullptr, 5, "shown nowhere", {}, {}), 5);
 }
 
@@ -71,6 +74,7 @@ TEST(AttentionDialog, AnswersTheFittersQuestions) {
   EXPECT_EQ(fitter->Ask("Save the function?", {"Yes", "No"}), 1);
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.findChild<QTextEdit*>("c2101")->toPlainText(), "Saved.");
+    platform::ui::SaveScreenshot(dialog, "attention-notice");
     QTest::keyClick(&dialog, Qt::Key_Return);
   });
   fitter->Inform("Saved.");
