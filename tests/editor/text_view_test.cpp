@@ -263,8 +263,8 @@ TEST(TextView, SplitterPanesScrollTogether) {
   buffer.InsertPieces(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
                       nullptr);
   FakeSurface s[3];
+  PaneGroup group;  // outlives the panes, which leave it as they go
   TextViewCore left(s[0]), right(s[1]), below(s[2]);
-  PaneGroup group;
   left.SetPaneGroup(&group, 0, 0);
   right.SetPaneGroup(&group, 0, 1);
   below.SetPaneGroup(&group, 1, 0);
