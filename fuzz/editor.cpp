@@ -1,6 +1,7 @@
 // A file loaded into the editor, edited by the commands that the rest of the input spells, and
 // saved: every save gives back the buffer's bytes, and undoing every step gives back the file.
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -83,8 +84,10 @@ std::string Bytes(const TextBuffer& buffer) {
   return bytes;
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "broken: %s\n", what);
+  std::abort();
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextBuffer buffer;
   if (!buffer.LoadFile("input.txt")) std::abort();
-  Check(Bytes(buffer) == file);
+  Check(Bytes(buffer) == file, "Bytes(buffer) == file");
   const std::vector<std::string> original = Lines(buffer);
 
   NoWindow window;
@@ -127,16 +130,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       view.PaintRow(a % 12);
     }
-    Check(view.GetCaret().line < buffer.GetLineCount());
+    Check(view.GetCaret().line < buffer.GetLineCount(),
+          "view.GetCaret().line < buffer.GetLineCount()");
   }
 
-  Check(buffer.SaveFile("output.txt"));
+  Check(buffer.SaveFile("output.txt"), "buffer.SaveFile('output.txt')");
   TextBuffer again;
-  Check(again.LoadFile("output.txt", static_cast<int>(buffer.GetLineEndKind())));
-  Check(Lines(again) == Lines(buffer));
+  Check(again.LoadFile("output.txt", static_cast<int>(buffer.GetLineEndKind())),
+        "again.LoadFile('output.txt', static_cast<int>(buffer.GetLineEndKind()))");
+  Check(Lines(again) == Lines(buffer), "Lines(again) == Lines(buffer)");
 
   buffer.SetProtectedRange(0, buffer.GetLineCount() - 1, false, false);
   while (buffer.CanUndo()) buffer.Undo(nullptr);
-  Check(Lines(buffer) == original);
+  Check(Lines(buffer) == original, "Lines(buffer) == original");
   return 0;
 }

@@ -446,15 +446,13 @@ bool TextBuffer::DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos e
   return true;
 }
 
-void TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
+bool TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
   const bool insert = record.insertion != reverse;
   TextPos at = record.start;
-  if (insert) {
-    InsertPieces(nullptr, record.start, record.pieces, &at);
-  } else {
-    DeleteText(nullptr, record.start, record.end);
-  }
-  if (caret != nullptr) *caret = at;
+  const bool done = insert ? InsertPieces(nullptr, record.start, record.pieces, &at)
+                           : DeleteText(nullptr, record.start, record.end);
+  if (done && caret != nullptr) *caret = at;
+  return done;
 }
 
 void TextBuffer::FollowSavedPosition() {
@@ -462,22 +460,40 @@ void TextBuffer::FollowSavedPosition() {
   if (!modified_ && undoPosition_ != savedPosition_) SetModified(true);
 }
 
+// A step goes back whole or not at all: when a record of it meets a protected line, the records
+// already undone are done again, and the history stays as it was.
 bool TextBuffer::Undo(TextPos* caret) {
   if (!CanUndo() || readOnly_) return false;
+  std::int32_t position = undoPosition_;
   do {
-    --undoPosition_;
-    ApplyRecord(records_[Index(undoPosition_)], true, caret);
-  } while (undoPosition_ > 0 && !records_[Index(undoPosition_)].groupStart);
+    --position;
+    if (!ApplyRecord(records_[Index(position)], true, caret)) {
+      for (std::int32_t i = position + 1; i < undoPosition_; ++i) {
+        ApplyRecord(records_[Index(i)], false, nullptr);
+      }
+      FollowSavedPosition();
+      return false;
+    }
+  } while (position > 0 && !records_[Index(position)].groupStart);
+  undoPosition_ = position;
   FollowSavedPosition();
   return true;
 }
 
 bool TextBuffer::Redo(TextPos* caret) {
   if (!CanRedo() || readOnly_) return false;
+  std::int32_t position = undoPosition_;
   do {
-    ApplyRecord(records_[Index(undoPosition_)], false, caret);
-    ++undoPosition_;
-  } while (undoPosition_ < RecordCount() && !records_[Index(undoPosition_)].groupStart);
+    if (!ApplyRecord(records_[Index(position)], false, caret)) {
+      for (std::int32_t i = position - 1; i >= undoPosition_; --i) {
+        ApplyRecord(records_[Index(i)], true, nullptr);
+      }
+      FollowSavedPosition();
+      return false;
+    }
+    ++position;
+  } while (position < RecordCount() && !records_[Index(position)].groupStart);
+  undoPosition_ = position;
   FollowSavedPosition();
   return true;
 }

@@ -122,6 +122,7 @@ class TextBuffer {
   bool InUndoGroup() const { return inGroup_; }
   bool CanUndo() const { return undoPosition_ > 0; }
   bool CanRedo() const { return undoPosition_ < RecordCount(); }
+  // False, changing nothing, when the step would touch a protected line.
   bool Undo(TextPos* caret);
   bool Redo(TextPos* caret);
   // The index where the step before the position (the undo position when 0) begins, and its name.
@@ -175,7 +176,7 @@ class TextBuffer {
                      std::vector<std::string> pieces);
   void DropOldestSteps();
   void CutRedoTail();
-  void ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
+  bool ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
   void FollowSavedPosition();
   void Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line);
 

@@ -765,8 +765,14 @@ void TextViewCore::FollowPane(const TextViewCore& other, bool vertical) {
 
 // --- Caret and selection ---
 
+TextPos TextViewCore::ClampPosition(TextPos p) const {
+  p.line = std::clamp(p.line, 0, GetLineCount() - 1);
+  p.column = std::clamp(p.column, 0, GetLineLength(p.line));
+  return p;
+}
+
 void TextViewCore::PlaceCaret(TextPos position) {
-  caret_ = position;
+  caret_ = ClampPosition(position);
   desiredColumn_ = DisplayColumn(position);
   UpdateCaret();
 }
@@ -776,6 +782,8 @@ TextRange TextViewCore::GetSelection() const {
 }
 
 void TextViewCore::SetSelection(TextPos anchor, TextPos active) {
+  anchor = ClampPosition(anchor);
+  active = ClampPosition(active);
   if (IsTrailByte(active.line, active.column)) active.column = NextCharacter(active);
   const TextRange before = GetSelection();
   const TextRange after = anchor <= active ? TextRange{anchor, active} : TextRange{active, anchor};
@@ -849,6 +857,7 @@ void TextViewCore::SelectAll() {
 }
 
 void TextViewCore::MoveCaretTo(TextPos position) {
+  position = ClampPosition(position);
   PlaceCaret(position);
   extensionAnchor_ = position;
   SetSelection(position, position);
@@ -1161,7 +1170,13 @@ void TextViewCore::OnLeftButtonDown(Point point, KeyState keys) {
     if (!keys.shift) extensionAnchor_ = {0, at.line};
     lineMode_ = true;
     wordMode_ = false;
-    SelectLinesTo(at.line);
+    // From the end of the anchor's line, with its break, back to the start of the clicked line.
+    const std::int32_t anchorLine = extensionAnchor_.line;
+    const TextPos afterAnchor = anchorLine + 1 < GetLineCount()
+                                    ? TextPos{0, anchorLine + 1}
+                                    : TextPos{GetLineLength(anchorLine), anchorLine};
+    caret_ = {0, at.line};
+    SetSelection(afterAnchor, caret_);
     desiredColumn_ = DisplayColumn(caret_);
     StartMouseSelecting();
     return;

@@ -126,13 +126,14 @@ class TextViewCore : public BufferView {
   void UpdateScrollBars();
   void FollowPane(const TextViewCore& other, bool vertical);
 
-  // Caret and selection.
+  // Caret and selection. Positions outside the text are taken to its nearest place.
+  TextPos ClampPosition(TextPos position) const;
   void PlaceCaret(TextPos position);
   TextPos GetCaret() const { return caret_; }
   void SetSelection(TextPos anchor, TextPos active);
   bool HasSelection() const { return anchor_ != active_; }
   TextRange GetSelection() const;
-  void SetExtensionAnchor(TextPos position) { extensionAnchor_ = position; }
+  void SetExtensionAnchor(TextPos position) { extensionAnchor_ = ClampPosition(position); }
   TextPos GetExtensionAnchor() const { return extensionAnchor_; }
   void UpdateCaret();
   void HideCaretTemporarily();
