@@ -221,8 +221,15 @@ class TextViewCore : public BufferView {
   void StartMouseSelecting();
   void AddMarginImages(DisplayRow& row) const;
   void AddLineRuns(DisplayRow& row, std::int32_t line);
+  struct CellSpan {
+    int first;
+    int last;
+    int end;
+  };
+  std::string ExpandCells(std::int32_t line, std::int32_t start, std::int32_t end, CellSpan& span,
+                          int clipFrom, int clipTo) const;
   void AddPart(DisplayRow& row, std::int32_t line, std::int32_t from, std::int32_t to,
-               int tokenClass, std::int32_t ownText, int& x);
+               int tokenClass, int& cell);
   void ComputeWidths();
   void ForgetWidths();
   void CountWidth(int width, int delta);
