@@ -339,3 +339,30 @@ TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
 
 }  // namespace
 }  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(TextView, PaintsOnlyTheVisibleCellsOfAVeryLongLine) {
+  std::string longLine;
+  while (longLine.size() < 2'000'000) longLine += "ab = 12; \xc3\xa9 ";
+  Fixture f({longLine});
+  const CScanner scanner;
+  f.view.SetScanner(&scanner);
+  const auto paintedCells = [&] {
+    int cells = 0;
+    for (const TextRun& run : f.view.PaintRow(0).runs) cells += run.cells;
+    return cells;
+  };
+  EXPECT_LE(paintedCells(), f.view.VisibleColumns() + 2);
+  f.view.ScrollToColumn(1'000'000);
+  const DisplayRow row = f.view.PaintRow(0);
+  ASSERT_FALSE(row.runs.empty());
+  EXPECT_LE(paintedCells(), f.view.VisibleColumns() + 2);
+  EXPECT_LE(row.runs.front().x, kMargin);
+  const TextPos under = f.view.PointToPosition({row.runs.front().x, 1}, false);
+  EXPECT_EQ(f.view.DisplayColumn(under), 1'000'000);
+}
+
+}  // namespace
+}  // namespace kavolt::editor
