@@ -106,6 +106,7 @@ class SectionBuilder {
         tree_(tree),
         type_(type),
         translated_(translated),
+        sections_(translated),
         language_(language),
         options_(options),
         author_(author) {}
@@ -134,7 +135,8 @@ class SectionBuilder {
   std::vector<Fixup> nameFixups_;
   std::vector<Fixup> offsetFixups_;
   std::vector<Fixup> dataFixups_;
-  SectionCounter sections_;
+  SectionIndex sections_;
+  SectionCounter counter_;
 };
 
 struct Refused {};
@@ -234,7 +236,7 @@ std::string SectionBuilder::Translate(const Kind* kind, std::uint16_t id, const 
     Listing own;
     if (ListResource(*kind, id, data, own, nullptr)) {
       const std::string head = SectionHead(kind->word, id);
-      lines = ExtractSingleResource(translated_, head, sections_.Next(head)).value_or(lines);
+      lines = sections_.Extract(head, counter_.Next(head)).value_or(lines);
     }
   }
   switch (kind->type) {
