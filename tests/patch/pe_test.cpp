@@ -380,5 +380,27 @@ TEST_F(PeFixture, AFullDiskLeavesTheFileAndNoDraft) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), before);
 }
 
+TEST_F(PeFixture, AListingWithoutLinesKeepsEveryText) {
+  RecordingReporter reporter;
+  TPE pe(reporter);
+  pe.FileName = "fixture.exe";
+  ASSERT_TRUE(pe.OpenFile());
+  // No sections at all, then sections cut short.
+  ASSERT_TRUE(pe.SaveFile(SaveType::Chinese, {}));
+  const std::string script = Script("fixture.exe");
+  for (const char* text : {R"~(POPUP "&File")~", R"~(CAPTION "Settings")~",
+                           R"~(PUSHBUTTON "Cancel")~", R"~(1, "First string")~"}) {
+    EXPECT_NE(script.find(text), std::string::npos) << text;
+  }
+  fs::copy_file("original.exe", "fixture.exe", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(pe.OpenFile());
+  ASSERT_TRUE(
+      pe.SaveFile(SaveType::Chinese, {"MENU,1", "{", "#" + Ansi("文件"), "}", "DIALOG,10", "{"}));
+  const std::string cut = Script("fixture.exe");
+  EXPECT_NE(cut.find(R"~(POPUP L"\x6587\x4ef6")~"), std::string::npos);
+  EXPECT_NE(cut.find(R"~(MENUITEM "&Open")~"), std::string::npos);
+  EXPECT_NE(cut.find(R"~(CAPTION "Settings")~"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kavolt::patch::pe
