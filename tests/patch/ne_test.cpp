@@ -164,8 +164,6 @@ TEST_F(NeFixture, MovesWhatLiesBehindByWholeSegmentUnits) {
   ASSERT_TRUE(once.saved) << (once.reporter.errors.empty() ? "" : once.reporter.errors[0]);
   const std::string patched = ReadFile("module.ne");
   const std::size_t ne = 0x40;
-  const std::uint32_t dataStart = 0;
-  static_cast<void>(dataStart);
   // The growth of the data area, rounded up to segment units.
   const std::uint32_t oldSegment = Word16(original, ne + 0x40) << 9;
   const std::uint32_t newSegment = Word16(patched, ne + 0x40) << 9;

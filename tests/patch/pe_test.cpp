@@ -316,7 +316,7 @@ int PixelAt(const std::string& image, int size, int x, int y) {
 }
 
 bool MaskAt(const std::string& image, int size, int x, int y) {
-  const std::size_t maskRow = size == 32 ? 4 : 4;
+  const std::size_t maskRow = 4;  // 32 or 16 bits, padded to a word
   const std::size_t row =
       40 + 64 + size * size / 2 + static_cast<std::size_t>(size - 1 - y) * maskRow;
   return (static_cast<std::uint8_t>(image.at(row + x / 8)) >> (7 - x % 8)) & 1;
