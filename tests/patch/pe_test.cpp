@@ -402,5 +402,39 @@ TEST_F(PeFixture, AListingWithoutLinesKeepsEveryText) {
   EXPECT_NE(cut.find(R"~(CAPTION "Settings")~"), std::string::npos);
 }
 
+// A dialog named by a string heads its section with the low half of the name's offset; another
+// dialog gets that number as its identifier, so that both heads are equal.
+TEST_F(PeFixture, ResourcesWithEqualHeadsEachTakeTheirOwnSection) {
+  const auto script = [](int id) {
+    return "LANGUAGE 9, 1\nNAMED DIALOG 0, 0, 80, 40\nCAPTION \"Named\"\nBEGIN\n  LTEXT \"First\", 1, 5, 5, "
+           "40, 10\nEND\n" +
+           std::to_string(id) +
+           " DIALOG 0, 0, 80, 40\nCAPTION \"Numbered\"\nBEGIN\n  LTEXT \"Second\", 1, 5, 5, 40, "
+           "10\nEND\n";
+  };
+  patch::test::BuildPe(script(1), "twins.exe");
+  // Restoring an unmarked file is refused after the listing, which is all that is wanted here.
+  Outcome first = Patch("twins.exe", SaveType::Restore);
+  ASSERT_TRUE(first.opened);
+  ASSERT_EQ(first.listing.size(), 10u);
+  const std::string head = first.listing[0];
+  ASSERT_TRUE(head.starts_with("DIALOG,") && head != "DIALOG,1") << head;
+  patch::test::BuildPe(script(std::stoi(head.substr(7))), "twins.exe");
+  const std::string pack = Ansi(":twins.exe\n~Named@~甲\n#First@#一\n~Numbered@~乙\n#Second@#二\n");
+  const Outcome twins = Patch("twins.exe", SaveType::Chinese, pack);
+  ASSERT_TRUE(twins.saved);
+  EXPECT_EQ(twins.listing[0], head);
+  EXPECT_EQ(twins.listing[5], head);
+  const std::string rc = Script("twins.exe");
+  const auto named = rc.find("\"NAMED\" DIALOG");
+  ASSERT_NE(named, std::string::npos) << rc;
+  const std::string namedDialog = rc.substr(named, 200);
+  EXPECT_NE(namedDialog.find(R"~(CAPTION L"\x7532")~"), std::string::npos) << namedDialog;
+  EXPECT_NE(namedDialog.find(R"~(LTEXT L"\x4e00")~"), std::string::npos) << namedDialog;
+  const std::string numbered = rc.substr(rc.find(head.substr(7) + " DIALOG"), 200);
+  EXPECT_NE(numbered.find(R"~(CAPTION L"\x4e59")~"), std::string::npos) << numbered;
+  EXPECT_NE(numbered.find(R"~(LTEXT L"\x4e8c")~"), std::string::npos) << numbered;
+}
+
 }  // namespace
 }  // namespace kavolt::patch::pe
