@@ -406,7 +406,8 @@ TEST_F(PeFixture, AListingWithoutLinesKeepsEveryText) {
 // dialog gets that number as its identifier, so that both heads are equal.
 TEST_F(PeFixture, ResourcesWithEqualHeadsEachTakeTheirOwnSection) {
   const auto script = [](int id) {
-    return "LANGUAGE 9, 1\nNAMED DIALOG 0, 0, 80, 40\nCAPTION \"Named\"\nBEGIN\n  LTEXT \"First\", 1, 5, 5, "
+    return "LANGUAGE 9, 1\nNAMED DIALOG 0, 0, 80, 40\nCAPTION \"Named\"\nBEGIN\n  LTEXT \"First\", "
+           "1, 5, 5, "
            "40, 10\nEND\n" +
            std::to_string(id) +
            " DIALOG 0, 0, 80, 40\nCAPTION \"Numbered\"\nBEGIN\n  LTEXT \"Second\", 1, 5, 5, 40, "
@@ -434,6 +435,26 @@ TEST_F(PeFixture, ResourcesWithEqualHeadsEachTakeTheirOwnSection) {
   const std::string numbered = rc.substr(rc.find(head.substr(7) + " DIALOG"), 200);
   EXPECT_NE(numbered.find(R"~(CAPTION L"\x4e59")~"), std::string::npos) << numbered;
   EXPECT_NE(numbered.find(R"~(LTEXT L"\x4e8c")~"), std::string::npos) << numbered;
+}
+
+TEST_F(PeFixture, RefusesToMoveTheAddressOfASectionThatTheImageUses) {
+  WriteFile("extra.bin", std::string(100, 'e'));
+  Shell(
+      "i686-w64-mingw32-objcopy --add-section .extra=extra.bin "
+      "--set-section-flags .extra=alloc,load,data original.exe extra.exe");
+  ASSERT_NE(Shell("i686-w64-mingw32-objdump -h extra.exe").find(".extra"), std::string::npos);
+  const std::string sum = Sha256("extra.exe");
+  // A text long enough to grow the section by more than a page.
+  const std::string pack = Ansi(":extra.exe\n#&Open@#" + std::string(5000, 'o') + "\n");
+  const Outcome outcome = Patch("extra.exe", SaveType::Chinese, pack);
+  EXPECT_FALSE(outcome.saved);
+  ASSERT_EQ(outcome.reporter.errors.size(), 1u);
+  EXPECT_TRUE(outcome.reporter.errors[0].starts_with("extra.exe\n"));
+  EXPECT_EQ(Sha256("extra.exe"), sum);
+  // Behind the relocations alone, the same growth is made, and the long text is written whole.
+  EXPECT_TRUE(Patch("fixture.exe", SaveType::Chinese, pack).saved);
+  EXPECT_NE(Script("fixture.exe").find("MENUITEM \"" + std::string(5000, 'o') + "\", 100"),
+            std::string::npos);
 }
 
 }  // namespace
