@@ -251,5 +251,23 @@ TEST_F(NeFixture, RefusesBrokenFilesAndLeavesThemAlone) {
   }
 }
 
+TEST_F(NeFixture, AFullDialogGetsNoAuthorControl) {
+  std::string script = "7 DIALOG 0, 0, 100, 50\nSTYLE 0x80C00000\nCAPTION \"Full\"\nBEGIN\n";
+  for (int i = 0; i < 254; ++i)
+    script += "  LTEXT \"t\", " + std::to_string(100 + i) + ", 0, 0, 5, 5\n";
+  script += "  LTEXT \"Last\", 99, 0, 0, 5, 5\nEND\n";
+  const auto full = patch::test::CompileResources16(script);
+  ASSERT_EQ(static_cast<std::uint8_t>(full.at(0).data.at(4)), 255);
+  WriteFile("module.ne", patch::test::GenerateNe(full, {}));
+  const std::string pack = Ansi(":module.ne\n#Last@#本软件汉化版由某人用Lumbrel制作完成\n");
+  ASSERT_TRUE(Patch("module.ne", pack).saved);
+  const Outcome again = Patch("module.ne", pack);
+  ASSERT_TRUE(again.saved);
+  EXPECT_EQ(again.current.back(), "}");  // the author line was found and taken out
+  const std::string dump = Dump("module.ne");
+  EXPECT_NE(dump.find("00000000: 40 00 c0 80 ff 00 00 00-00 64 00 32 00"), std::string::npos)
+      << dump.substr(dump.find("7 DIALOG"), 200);
+}
+
 }  // namespace
 }  // namespace kavolt::patch::ne
