@@ -11,7 +11,7 @@
 namespace kavolt::bench {
 namespace {
 
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 constexpr double kSecondsEach = 0.2;
 
 struct Row {
@@ -35,7 +35,13 @@ void Register(const std::string& name, const Measurement& measurement) {
       ->Repetitions(kRepetitions);
 }
 
-// Keeps the best time of each measurement, since disturbances only ever add time.
+// The median of each measurement's repetitions, which a disturbed repetition does not move.
+double Median(std::vector<double> times) {
+  std::ranges::sort(times);
+  const std::size_t middle = times.size() / 2;
+  return times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
 class TableReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
@@ -46,25 +52,34 @@ class TableReporter : public benchmark::BenchmarkReporter {
       if (run.error_occurred) {
         problems_[name] = run.error_message;
       } else if (run.run_type == Run::RT_Iteration) {
-        double& best = best_.try_emplace(name, run.GetAdjustedRealTime()).first->second;
-        best = std::min(best, run.GetAdjustedRealTime());
+        times_[name].push_back(run.GetAdjustedRealTime());
       }
     }
   }
 
   void Finalize() override {
     fmt::print("{:<46}{:>9}  {:<38}{:>7}{:>8}\n", "case", "ms", "baseline", "ratio", "target");
+    int measured = 0;
+    int missed = 0;
     for (const Row& row : Rows()) {
-      if (!best_.contains(row.name) || !best_.contains(row.BaselineKey())) continue;
-      const double ratio = best_[row.name] / best_[row.BaselineKey()];
-      fmt::print("{:<46}{:>9.2f}  {:<38}{:>7.2f}{:>8.2f}  {}\n", row.name, best_[row.name],
-                 row.baselineName, ratio, row.target, ratio <= row.target ? "met" : "MISSED");
+      if (!times_.contains(row.name) || !times_.contains(row.BaselineKey())) continue;
+      const double time = Median(times_[row.name]);
+      const double ratio = time / Median(times_[row.BaselineKey()]);
+      const bool isMet = ratio <= row.target;
+      ++measured;
+      missed += isMet ? 0 : 1;
+      fmt::print("{:<46}{:>9.2f}  {:<38}{:>7.2f}{:>8.2f}  {}\n", row.name, time, row.baselineName,
+                 ratio, row.target, isMet ? "met" : "MISSED");
     }
     for (const auto& [name, problem] : problems_) fmt::print("{}: not run, {}\n", name, problem);
+    const auto notRun = std::ranges::count_if(Rows(), [&](const Row& row) {
+      return problems_.contains(row.name) || problems_.contains(row.BaselineKey());
+    });
+    fmt::print("{} of {} targets missed; {} not run\n", missed, measured, notRun);
   }
 
  private:
-  std::map<std::string, double> best_;
+  std::map<std::string, std::vector<double>> times_;
   std::map<std::string, std::string> problems_;
 };
 

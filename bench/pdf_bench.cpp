@@ -17,10 +17,13 @@ constexpr const char* kFolderVariable = "KAVOLT_BENCH_METAFILES";
 // Skips the row if there are none.
 std::vector<fs::path> Pictures(benchmark::State& state) {
   std::vector<fs::path> pictures;
-  if (const char* folder = std::getenv(kFolderVariable)) {
-    std::error_code unreadable;
-    for (const auto& entry : fs::directory_iterator(fs::absolute(folder), unreadable)) {
-      if (entry.path().extension() == ".emf") pictures.push_back(entry.path());
+  const char* folder = std::getenv(kFolderVariable);
+  std::error_code unreadable;
+  const fs::path absolute = fs::absolute(folder != nullptr ? folder : "", unreadable);
+  if (folder != nullptr && *folder != '\0' && !unreadable) {
+    for (fs::directory_iterator entry(absolute, unreadable), end; !unreadable && entry != end;
+         entry.increment(unreadable)) {
+      if (entry->path().extension() == ".emf") pictures.push_back(entry->path());
     }
   }
   if (pictures.empty()) state.SkipWithError("set KAVOLT_BENCH_METAFILES to a folder of .emf files");

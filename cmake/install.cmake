@@ -1,9 +1,13 @@
 # What an installation has besides the libraries, which install themselves. Nothing in it names its
 # own place, so it can be moved.
 
-install(TARGETS scrivel DESTINATION bin)
+install(TARGETS scrivel kavolt DESTINATION bin)
 install(DIRECTORY ${KAVOLT_DATA_DIRECTORY}/ DESTINATION share/kavolt)
-install(DIRECTORY docs/ examples DESTINATION share/doc/kavolt)
+install(DIRECTORY docs/ DESTINATION share/doc/kavolt)
+foreach(file IN LISTS KAVOLT_EXAMPLE_FILES)
+  cmake_path(GET file PARENT_PATH folder)
+  install(FILES examples/${file} DESTINATION share/doc/kavolt/examples/${folder})
+endforeach()
 
 # For those who embed the components: Kavolt::abi to be their core, Kavolt::core to use ours.
 set_target_properties(kavolt_abi PROPERTIES EXPORT_NAME abi)

@@ -24,6 +24,12 @@ enum class Request : std::int32_t {
   Evaluate = 4124,            // (text, double); a refusal leaves the double as it was
   FormatNumber = 4154,        // (double, NumberFormat)
 
+  // The words of a script, for the code editor's colours.
+  LookUpName = 4150,    // (name, -) -> 0 for a defined variable, a dataset, a word of the
+                        // language or a number, else -1
+  ClassifyWord = 4152,  // (upper-case word, -) -> 1 a function of expressions, 2 a command or
+                        // statement word, 0 anything else
+
   // Values.
   DescribeType = 4174,  // (buffer, type code) -> positive when the buffer was filled
 
@@ -40,6 +46,7 @@ enum class Request : std::int32_t {
   StorePath = 1318,        // (text, letter) as SetTextVariable
   GetSettingsPath = 4121,  // (buffer, -) the core's own settings file
   ShowStatus = 4123,       // (text, -) an empty text clears the status line
+  ShowHelp = 4144,         // (-, help topic)
   LocateLibrary = 4156,    // (buffer, name without extension)
   LocateFile = 4171,  // (buffer, relative path) finds it in the core's folders, the user's first
 

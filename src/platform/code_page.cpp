@@ -78,6 +78,12 @@ Converters& ConvertersOf(int codePage) {
   return open.try_emplace(codePage, name).first->second;
 }
 
+// The bytes of a UTF-8 character from its first byte; a stray byte counts as one of two.
+std::size_t Utf8Length(char lead) {
+  const auto byte = static_cast<std::uint8_t>(lead);
+  return byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+}
+
 }  // namespace
 
 int CharsetToCodePage(std::uint8_t charset) {
@@ -123,6 +129,22 @@ int DetectCodePage(std::u32string_view text) {
 std::string ToUtf8(std::u32string_view text) {
   std::string bytes;
   for (const char32_t character : text) bytes += EncodeCharacter(character, kUtf8).value_or("");
+  return bytes;
+}
+
+std::optional<std::string> FromUtf8(std::string_view text, int codePage) {
+  std::string bytes;
+  while (!text.empty()) {
+    const std::size_t length = std::min(Utf8Length(text.front()), text.size());
+    const auto decoded = ConvertersOf(kUtf8).decoder.Convert(text.substr(0, length));
+    if (!decoded || decoded->size() != sizeof(char32_t)) return std::nullopt;
+    char32_t character;
+    std::memcpy(&character, decoded->data(), sizeof character);
+    const auto encoded = EncodeCharacter(character, codePage);
+    if (!encoded) return std::nullopt;
+    bytes += *encoded;
+    text.remove_prefix(length);
+  }
   return bytes;
 }
 

@@ -33,4 +33,7 @@ int DetectCodePage(std::u32string_view text);
 // Characters that are not Unicode's are left out.
 std::string ToUtf8(std::u32string_view text);
 
+// None if the text is not UTF-8 or the code page lacks one of its characters.
+std::optional<std::string> FromUtf8(std::string_view text, int codePage);
+
 }  // namespace kavolt::platform

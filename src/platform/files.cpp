@@ -190,7 +190,7 @@ bool FileReplacement::Commit() {
   if (!Check(stream_ != nullptr) || !Check(std::fflush(stream_) == 0)) return false;
   if (!draft_.empty() && !Check(fdatasync(fileno(stream_)) == 0)) return false;
   if (!Check(std::fclose(std::exchange(stream_, nullptr)) == 0)) return false;
-  if (!draft_.empty() && !Check(std::rename(draft_.c_str(), target_.c_str()) == 0)) return false;
+  if (!draft_.empty() && !Check(rename_(draft_.c_str(), target_.c_str()) == 0)) return false;
   draft_.clear();
   return true;
 }

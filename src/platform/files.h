@@ -49,6 +49,10 @@ class FileReplacement {
   bool Write(std::string_view bytes);
   [[nodiscard]] bool Commit();
 
+  // Lets a test make the final rename fail.
+  using RenameFunction = int (*)(const char* from, const char* to);
+  void SetRenameForTesting(RenameFunction rename) { rename_ = rename; }
+
  private:
   void OpenDraft();
   void RemoveOrphanedDrafts() const;
@@ -57,6 +61,7 @@ class FileReplacement {
   std::filesystem::path target_;
   std::filesystem::path draft_;
   std::FILE* stream_ = nullptr;
+  RenameFunction rename_ = &std::rename;
   int error_ = 0;
 };
 

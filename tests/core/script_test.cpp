@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "coreutil/progress.h"
+#include "platform/messages.h"
 #include "support/session.h"
 
 namespace kavolt {
@@ -92,6 +93,28 @@ TEST(Script, AStopRequestCannotBeTriedAway) {
   coreutil::SetStopRequested(true);
   EXPECT_EQ(session.ErrorOf("for (;;) try x = 1"), "stopped by the user");
   coreutil::SetStopRequested(false);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST(Script, TypeWithBShowsAMessage) {
+  struct Recorder : platform::Messenger {
+    std::optional<int> Ask(std::string_view text, std::span<const std::string_view>) override {
+      shown.emplace_back(text);
+      return std::nullopt;
+    }
+    std::vector<std::string> shown;
+  } recorder;
+  platform::SetMessenger(&recorder);
+  test::Session session;
+  const std::string printed = session.Run("type -b  Hello there;type -bx; type -B \"quoted\"");
+  platform::SetMessenger(nullptr);
+  EXPECT_EQ(printed, "-bx\n");
+  EXPECT_THAT(recorder.shown, testing::ElementsAre("Hello there", "quoted"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "abi/missing.h"
 #include "coreutil/distributions.h"
+#include "coreutil/elimination.h"
 #include "coreutil/number_text.h"
 #include "coreutil/tokens.h"
 
@@ -66,6 +67,63 @@ TEST(Distributions, MatchClosedFormsAndAreMissingOutsideTheirDomain) {
                        IncompleteBeta(kMissingValue, 1, 1), IncompleteBeta(NAN, 1, 1)}) {
     EXPECT_EQ(value, kMissingValue);
   }
+}
+
+template <class T>
+DenseMatrix<T> MatrixOf(std::initializer_list<std::initializer_list<double>> rows) {
+  DenseMatrix<T> matrix(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
+  int i = 0;
+  for (const auto& row : rows) {
+    int j = 0;
+    for (double cell : row) matrix(i, j++) = cell;
+    ++i;
+  }
+  return matrix;
+}
+
+// The inverse of the Hilbert matrix of order 4 has these integers.
+TEST(Elimination, BothInvertAHilbertMatrix) {
+  const auto hilbert = [](auto matrix) {
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) matrix(i, j) = 1.0L / (i + j + 1);
+    }
+    return matrix;
+  };
+  const auto expected = MatrixOf<double>({{16, -120, 240, -140},
+                                          {-120, 1200, -2700, 1680},
+                                          {240, -2700, 6480, -4200},
+                                          {-140, 1680, -4200, 2800}});
+  const auto full = InvertByFullPivoting(hilbert(DenseMatrix<double>(4, 4)));
+  const auto definite = InvertPositiveDefinite(hilbert(DenseMatrix<long double>(4, 4)));
+  ASSERT_TRUE(full && definite);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_NEAR((*full)(i, j), expected(i, j), 1e-9 * std::abs(expected(i, j)));
+      EXPECT_NEAR(static_cast<double>((*definite)(i, j)), expected(i, j),
+                  1e-12 * std::abs(expected(i, j)));
+    }
+  }
+  const auto x =
+      SolveByFullPivoting(hilbert(DenseMatrix<double>(4, 4)), std::vector{1.0, 0.0, 0.0, 0.0});
+  ASSERT_TRUE(x);
+  EXPECT_NEAR((*x)[3], -140, 1e-9);
+}
+
+// Full pivoting exchanges rows as it must; the other is only for X'X, and refuses the rest.
+TEST(Elimination, EachRefusesWhatItCannotInvert) {
+  const auto exchange = MatrixOf<double>({{0, 1}, {1, 0}});
+  ASSERT_TRUE(InvertByFullPivoting(exchange));
+  EXPECT_EQ((*InvertByFullPivoting(exchange))(0, 1), 1);
+  EXPECT_FALSE(InvertPositiveDefinite(MatrixOf<long double>({{0, 1}, {1, 0}})));
+  EXPECT_FALSE(InvertByFullPivoting(MatrixOf<double>({{1, 2}, {2, 4}})));
+  EXPECT_FALSE(InvertPositiveDefinite(MatrixOf<long double>({{1, 2}, {2, 4}})));
+  // Columns of X that differ by less than the rounding of the sums count as dependent.
+  auto nearly = MatrixOf<long double>({{1, 1}, {1, 1}});
+  nearly(1, 1) += 1e-17L;
+  EXPECT_FALSE(InvertPositiveDefinite(nearly));
+  nearly(1, 1) += 1e-14L;
+  EXPECT_TRUE(InvertPositiveDefinite(nearly));
+  EXPECT_TRUE(InvertByFullPivoting(MatrixOf<double>({{1, 1}, {1, 1 + 1e-15}})));
 }
 
 }  // namespace

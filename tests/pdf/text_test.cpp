@@ -189,7 +189,9 @@ TEST(SymbolFont, FindsItsLettersInEachInstalledFile) {
         return nullptr;
       });
       for (const char32_t letter : U"cab") {  // chi, alpha, beta
-        if (letter != 0) EXPECT_FALSE(font.GetGlyph(letter).contours.empty());
+        if (letter != 0) {
+          EXPECT_FALSE(font.GetGlyph(letter).contours.empty());
+        }
       }
       EXPECT_FALSE(fellBack);
     }

@@ -574,5 +574,24 @@ TEST_F(Files, FailuresAreDeliveredAndTheirCauseKept) {
   EXPECT_EQ(file.Call("GetLength"), 0);
 }
 
+// The file object and the file values are two layers of one process: a file has one writer.
+TEST_F(Files, ASecondWriterIsRefusedAcrossLayers) {
+  constexpr std::int32_t kSharingViolation = 11;
+  WriteFile("shared.txt", "x");
+  Run("file.open(shared.txt, 1)");
+  const Value value = Create(type::kFile);
+  EXPECT_EQ(value.Call("Open", {std::string("shared.txt"), 1}), 0);
+  EXPECT_EQ(value.Call("GetErrorCause"), kSharingViolation);
+  EXPECT_EQ(value.Call("Open", {std::string("shared.txt"), 0}), 1);  // reading is no writing
+  EXPECT_EQ(value.Call("Close"), 1);
+  Run("file.close()");
+
+  const Value writer = Open(type::kStdioFile, "shared.txt", 2);
+  EXPECT_THAT(ErrorOf("file.open(shared.txt, 2)"), testing::HasSubstr("already open for writing"));
+  Run("file.open(shared.txt, 0); file.close()");
+  EXPECT_EQ(writer.Call("Close"), 1);
+  Run("file.open(shared.txt, 1); file.close()");
+}
+
 }  // namespace
 }  // namespace kavolt::test

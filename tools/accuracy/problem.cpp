@@ -34,7 +34,7 @@ Problem::Problem(const std::filesystem::path& file) : name(file.stem()) {
     columns.resize(std::max(columns.size(), row.size()));
     for (std::size_t i = 0; i < row.size(); ++i) columns[i].push_back(row[i]);
   }
-  if (columns.empty()) throw std::runtime_error(file.string() + " holds no data");
+  if (columns.empty()) throw std::runtime_error("it holds no data");
 }
 
 bool Problem::Mentions(std::string_view phrase) const {

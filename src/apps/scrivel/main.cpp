@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "core/command_line.h"
 #include "core/core.h"
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
@@ -48,16 +49,13 @@ Invocation ParseArguments(std::span<char*> arguments) {
     return invocation;
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (core::TakeCoreOption(arguments, i, invocation.options)) continue;
     const std::string_view word = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
     if (word == "--user-dir" || word == "-e") {
       if (!hasValue) return wrong(fmt::format("{} needs a value", word));
     } else if (word.starts_with('-') && word != "-") {
       return wrong(fmt::format("unknown option {}", word));
-    }
-    if (word == "--user-dir") {
-      invocation.options.userFolder = arguments[++i];
-      continue;
     }
     if (!invocation.source.empty()) return wrong(fmt::format("more than one script: {}", word));
     invocation.source = word;

@@ -25,6 +25,12 @@ void Project::RemoveWindow(const Window& window) {
   windows_.erase(handle);
 }
 
+std::vector<Window*> Project::Windows() const {
+  std::vector<Window*> windows;
+  for (const auto& [handle, window] : windows_) windows.push_back(window.get());
+  return windows;
+}
+
 Window* Project::FindWindow(std::string_view name) const {
   for (const auto& [handle, window] : windows_) {
     if (platform::EqualsNoCase(window->Name(), name)) return window.get();

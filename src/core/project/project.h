@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "abi/host.h"
 #include "core/project/dataset_table.h"
@@ -42,6 +43,9 @@ class Project {
                     abi::CellKind kind = abi::CellKind::Double);
 
   void RemoveWindow(const Window& window);
+
+  // In the order they were made.
+  std::vector<Window*> Windows() const;
 
   Window* FindWindow(std::string_view name) const;
   Window* FindWindow(abi::LayerHandle handle) const;

@@ -7,6 +7,7 @@ void AddBindingRequests(RequestTable& table);
 void AddAxisRequests(RequestTable& table);
 void AddCellRequests(RequestTable& table);
 void AddDatasetRequests(RequestTable& table);
+void AddEditorRequests(RequestTable& table);
 void AddFormulaRequests(RequestTable& table);
 void AddFitRequests(RequestTable& table);
 void AddFitOutputRequests(RequestTable& table);
@@ -24,6 +25,7 @@ RequestTable::RequestTable() {
   AddAxisRequests(*this);
   AddCellRequests(*this);
   AddDatasetRequests(*this);
+  AddEditorRequests(*this);
   AddFormulaRequests(*this);
   AddFitRequests(*this);
   AddFitOutputRequests(*this);

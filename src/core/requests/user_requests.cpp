@@ -79,6 +79,12 @@ bool ShowStatus(Core&, std::string_view text) {
   return true;
 }
 
+// The stand-in core has no help viewer, and says so rather than pretending to show the topic.
+bool ShowHelp(Core&, Ignored, std::int32_t topic) {
+  platform::ShowMessage("There is no help installed for topic " + std::to_string(topic) + ".");
+  return true;
+}
+
 }  // namespace
 
 void AddUserRequests(RequestTable& table) {
@@ -95,6 +101,7 @@ void AddUserRequests(RequestTable& table) {
   table.Add<LocateFile>(Request::LocateFile);
   table.Add<LocateLibrary>(Request::LocateLibrary);
   table.Add<ShowStatus>(Request::ShowStatus);
+  table.Add<ShowHelp>(Request::ShowHelp);
 }
 
 }  // namespace kavolt::core

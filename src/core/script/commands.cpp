@@ -1,14 +1,27 @@
 #include "core/script/commands.h"
 
+#include <algorithm>
+
 #include "core/core.h"
 #include "core/script/export_command.h"
 #include "core/script/scanner.h"
 #include "core/script/window_commands.h"
+#include "platform/messages.h"
 
 namespace kavolt::core {
 namespace {
 
-void Type(Core& core, std::string_view text) { core.PrintLine(platform::Unquote(text)); }
+constexpr std::string_view kMessageBoxOption = "-b";
+
+// "type -b TEXT" shows the text in a message box, which without windows goes to stderr.
+void Type(Core& core, std::string_view text) {
+  const std::string_view rest = text.substr(std::min(text.size(), kMessageBoxOption.size()));
+  if (platform::StartsWithNoCase(text, kMessageBoxOption) &&
+      (rest.empty() || platform::IsBlank(rest[0]))) {
+    return platform::ShowMessage(platform::Unquote(platform::Trim(rest)));
+  }
+  core.PrintLine(platform::Unquote(text));
+}
 
 bool IsPlainName(std::string_view word) {
   return !word.empty() && Scanner(word).TakeName() == word && !IsMemberName(word);

@@ -63,6 +63,8 @@ Unary FindFunction(std::string_view name) {
 
 }  // namespace
 
+bool IsExpressionFunction(std::string_view name) { return FindFunction(name) != nullptr; }
+
 // Recursive descent, with one function for each level of precedence.
 class ExpressionCompiler {
  public:

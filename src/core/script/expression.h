@@ -11,6 +11,9 @@ namespace kavolt::core {
 
 class Core;
 
+// Whether expressions know a function of that name; names ignore case.
+bool IsExpressionFunction(std::string_view name);
+
 // An expression, compiled once for a small stack machine. Compiling and evaluating throw
 // ScriptError. Inside the machine NaN stands for the missing value, so that it spreads by itself.
 class Expression {

@@ -48,6 +48,12 @@ class VariableTable {
     return variable;
   }
 
+  // Null if the name was never met; the variable may still be undefined.
+  const Variable* Find(std::string_view name) const {
+    const auto found = variables_.find(name);
+    return found != variables_.end() ? &found->second : nullptr;
+  }
+
  private:
   platform::NameMap<Variable> variables_;
 };

@@ -19,13 +19,15 @@ double ErfcExponent(double t) {
 double FitFuncLnGamma(double x) {
   constexpr double kCoefficients[] = {76.18009173,  -86.50532033,  24.01409822,
                                       -1.231739516, 0.00120858003, -5.36382e-6};
-  constexpr double kRootOfTwoPi = 2.50662827465;
+  // sqrt(2 pi) to twelve digits, as the series is given: its coefficients carry no more, so a
+  // truer value would not make it more accurate, only change its results in the last digits.
+  constexpr double kRootOfTwoPiInLanczosScale = 2.50662827465;
   double u = x - 1;
   const double shifted = u + 5.5;
   const double leading = shifted - (u + 0.5) * std::log(shifted);
   double series = 1;
   for (double coefficient : kCoefficients) series += coefficient / (u += 1);
-  return std::log(kRootOfTwoPi * series) - leading;
+  return std::log(kRootOfTwoPiInLanczosScale * series) - leading;
 }
 
 // Humlicek's rational approximation (1979) has poles at plus and minus each abscissa.

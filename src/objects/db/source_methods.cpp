@@ -12,6 +12,8 @@ namespace {
 constexpr char kInstallerLibrary[] = "libodbcinst.so.2";
 constexpr std::size_t kColumnNameWidth = 64;
 
+QueryDialogRunner queryDialog = nullptr;
+
 TableKind KindOf(std::string_view tableType) {
   if (platform::EqualsNoCase(tableType, "TABLE")) return TableKind::Tables;
   return platform::EqualsNoCase(tableType, "VIEW") ? TableKind::Views : TableKind::Both;
@@ -35,16 +37,21 @@ bool NuCloseODBC::Run(double&, nu::NuDLL&) {
   return true;
 }
 
-bool NuAddSource::Run(double&, nu::NuDLL&) {
+std::optional<std::string> ManageDataSources() {
   try {
     static const platform::Library installer(kInstallerLibrary);
     auto* manage = installer.Find<decltype(SQLManageDataSources)>("SQLManageDataSources");
     ODBCINSTWND defaultInterface{};
-    if (manage != nullptr && manage(&defaultInterface)) return true;
+    if (manage != nullptr && manage(&defaultInterface)) return std::nullopt;
   } catch (const platform::LibraryError&) {
     platform::ShowMessage("The ODBC installer DLL (ODBCCP32.DLL) is not installed on this system.");
   }
-  return Fail("there is no administrator for data sources; add the source to odbc.ini");
+  return "there is no administrator for data sources; add the source to odbc.ini";
+}
+
+bool NuAddSource::Run(double&, nu::NuDLL&) {
+  const std::optional<std::string> failure = ManageDataSources();
+  return !failure || Fail(*failure);
 }
 
 bool NuGetSource::Run(double&, nu::NuDLL&) {
@@ -87,8 +94,15 @@ bool NuGetCol::Run(double& result, nu::NuDLL&) {
   return true;
 }
 
+void SetQueryDialogRunner(QueryDialogRunner runner) { queryDialog = runner; }
+
+// Cancelling is no failure: the answer says which it was.
 bool NuSQLEdit::Run(double& result, nu::NuDLL&) {
   result = 1;
+  if (const std::optional<bool> confirmed = queryDialog ? queryDialog(db_) : std::nullopt) {
+    result = *confirmed ? 0 : 1;
+    return true;
+  }
   return Fail("the query dialog needs windows; set DBSQL instead");
 }
 

@@ -6,6 +6,14 @@
 
 namespace kavolt::db {
 
+// Runs the query dialog where there are windows: true when the user confirmed it, false when they
+// cancelled it, none when it cannot open.
+using QueryDialogRunner = std::optional<bool> (*)(DbState& db);
+void SetQueryDialogRunner(QueryDialogRunner runner);
+
+// Runs the administrator of data sources; the reason when there is none.
+std::optional<std::string> ManageDataSources();
+
 struct NuOpenODBC : NuODBCMethod {
   using NuODBCMethod::NuODBCMethod;
   bool Run(double&, nu::NuDLL&) override;

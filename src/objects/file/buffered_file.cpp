@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using platform::FileCause;
 
 constexpr std::size_t kBufferSize = 1 << 15;
+constinit const platform::FileLayer kFileObjectFiles;
 
 FileFault Fault(FileCause cause, std::string_view action, const fs::path& path,
                 std::string_view reason) {
@@ -61,6 +62,13 @@ void BufferedFile::Open(const fs::path& path, OpenMode mode, bool create) {
     close(descriptor);
     throw FileFault(*fault);
   }
+  if (mode != OpenMode::Read) {
+    writer_ = platform::WriterClaim::Take(descriptor, kFileObjectFiles);
+    if (!writer_) {
+      close(descriptor);
+      throw Fault(FileCause::SharingViolation, "open", path, "it is already open for writing");
+    }
+  }
   descriptor_ = descriptor;
   std::error_code noFolder;
   const fs::path absolute = fs::absolute(path, noFolder);
@@ -71,6 +79,7 @@ void BufferedFile::Open(const fs::path& path, OpenMode mode, bool create) {
 
 void BufferedFile::Close() {
   buffered_ = 0;
+  writer_.reset();
   if (descriptor_ >= 0 && close(std::exchange(descriptor_, -1)) != 0) {
     throw FileFault::Last("close", path_);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_cause.h"
+#include "platform/open_files.h"
 
 namespace kavolt::file {
 
@@ -40,7 +41,8 @@ class BufferedFile {
   BufferedFile& operator=(const BufferedFile&) = delete;
   ~BufferedFile();
 
-  // Never truncates. A file that is open for writing is locked against other writers.
+  // Never truncates. A file that is open for writing is locked against other writers, those of
+  // other programs and of the other file layer of this one.
   void Open(const std::filesystem::path& path, OpenMode mode, bool create = false);
   void Close();
 
@@ -90,6 +92,7 @@ class BufferedFile {
   static inline std::uint64_t writeCount_ = 0;
 
   int descriptor_ = -1;
+  std::optional<platform::WriterClaim> writer_;
   std::filesystem::path path_;
   OpenMode mode_ = OpenMode::Read;
   std::int64_t position_ = 0;

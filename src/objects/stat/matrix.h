@@ -2,29 +2,28 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "coreutil/dense_matrix.h"
 #include "objects/stat/real.h"
 
 namespace kavolt::stat {
 
 using NuCvec = std::vector<Real>;
 
-Real Dot(std::span<const Real> a, std::span<const Real> b);
+using coreutil::Dot;
 
 // A small square matrix.
-class NuMX {
+class NuMX : public coreutil::DenseMatrix<Real> {
  public:
-  explicit NuMX(int order = 0) : order_(order), cells_(order * order) {}
+  explicit NuMX(int order = 0) : DenseMatrix(order, order) {}
 
   static NuMX Identity(int order);
 
-  int Order() const { return order_; }
-  Real& operator()(int row, int column) { return cells_[row * order_ + column]; }
-  Real operator()(int row, int column) const { return cells_[row * order_ + column]; }
-  std::span<const Real> Row(int row) const { return {&cells_[row * order_], std::size_t(order_)}; }
+  int Order() const { return Rows(); }
 
-  NuCvec operator*(std::span<const Real> vector) const;
+  NuCvec operator*(std::span<const Real> vector) const { return coreutil::Multiply(*this, vector); }
 
   // v' M v
   Real QuadraticForm(std::span<const Real> vector) const { return Dot(vector, *this * vector); }
@@ -33,8 +32,7 @@ class NuMX {
   std::optional<NuMX> Inverse() const;
 
  private:
-  int order_;
-  std::vector<Real> cells_;
+  explicit NuMX(DenseMatrix matrix) : DenseMatrix(std::move(matrix)) {}
 };
 
 }  // namespace kavolt::stat

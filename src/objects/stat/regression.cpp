@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "objects/stat/lent_points.h"
+
 namespace kavolt::stat {
 namespace {
 
@@ -28,24 +30,29 @@ bool Regression::CheckSource(nu::NuData& source, std::string_view name, StatErro
   return source.ClipRange(1) || Fail(empty, fmt::format("{} has no rows", name));
 }
 
-std::optional<Points> Regression::LoadPoints(const Input& input) {
+// The buffers are kept from one call to the next: a million points would otherwise be fresh memory,
+// faulted in page by page, at each.
+const Points* Regression::LoadPoints(const Input& input) {
   nu::NuSourceData data(stat_.data.Text());
-  if (!CheckSource(data, stat_.data.Text(), input.unbound, input.empty)) return std::nullopt;
+  if (!CheckSource(data, stat_.data.Text(), input.unbound, input.empty)) return nullptr;
 
   // A mistyped name must not turn a weighted fit into an unweighted one.
   const nu::NuErrData errors(stat_.errBarData.Text());
   if (!stat_.errBarData.IsEmpty() && errors.HasFailed()) {
     Fail(input.badWeight, fmt::format("there is no dataset '{}'", stat_.errBarData.Text()));
-    return std::nullopt;
+    return nullptr;
   }
 
   dataRows_ = data.Rows();
-  Points points;
+  Points& points = points_;
+  for (auto* column : {&points.x, &points.y, &points.sigma}) column->clear();
+  points.rows.clear();
   points.rows.reserve(dataRows_.Count());
   points.x.reserve(dataRows_.Count());
   points.y.reserve(dataRows_.Count());
+  const std::optional<LentPoints> lent = LentPoints::Borrow(data.Handle());
   for (int row = dataRows_.first; row < dataRows_.end; ++row) {
-    const auto point = data.GetInfo(row);
+    const auto point = lent ? lent->At(row) : data.GetInfo(row);
     if (!point || std::isnan(point->x) || std::isnan(point->y)) continue;
     points.rows.push_back(row);
     points.x.push_back(point->x);
@@ -55,9 +62,9 @@ std::optional<Points> Regression::LoadPoints(const Input& input) {
     if ((input.takesNegativeErrors ? std::fabs(sigma) : sigma) >= kSmallestErrorBar) continue;
     errors.LogError(StatError::ErrorBarTooSmall, {});
     Fail(input.badWeight, fmt::format("the error bar in row {} is missing or too small", row + 1));
-    return std::nullopt;
+    return nullptr;
   }
-  return points;
+  return &points;
 }
 
 bool Regression::WriteResiduals(nu::NuData& target, const Points& points,

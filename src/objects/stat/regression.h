@@ -34,7 +34,8 @@ class Regression : public StatMethod {
   bool CheckSource(nu::NuData& source, std::string_view name, StatError unbound,
                    StatError empty) const;
 
-  std::optional<Points> LoadPoints(const Input& input);
+  // Null if they cannot be read. The points stay until the next call.
+  const Points* LoadPoints(const Input& input);
 
   // Point i goes to its own row plus `shift`. There is nothing to do without RESDATA.
   bool WriteResiduals(nu::NuData& target, const Points& points,
@@ -49,6 +50,8 @@ class Regression : public StatMethod {
 
  private:
   bool WriteBands(const nu::NuData& grid, const Curve& curve, StatError failure) const;
+
+  Points points_;
 };
 
 }  // namespace kavolt::stat

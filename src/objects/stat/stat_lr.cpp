@@ -7,12 +7,27 @@
 
 namespace kavolt::stat {
 
+namespace {
+
+// Without error bars every weight is 1, and a product with it is exact, so leaving it out changes
+// no digit; it only spares the work.
+template <bool kWeighted>
+Real WeightOf(const Points& points, int i) {
+  if constexpr (kWeighted) {
+    return points.Weight(i);
+  } else {
+    return 1;
+  }
+}
+
 // The first pass measures from the first point, so that equal values have exactly their own mean.
-StatLR::Sums::Sums(const Points& points) : count(points.Count()) {
+template <bool kWeighted>
+void AddUp(const Points& points, StatLR::Sums& sums) {
+  const int count = points.Count();
   const Real x0 = points.x[0], y0 = points.y[0];
   Real w = 0, wx = 0, wy = 0;
   for (int i = 0; i < count; ++i) {
-    const Real each = points.Weight(i);
+    const Real each = WeightOf<kWeighted>(points, i);
     w += each;
     wx += each * (points.x[i] - x0);
     wy += each * (points.y[i] - y0);
@@ -21,12 +36,29 @@ StatLR::Sums::Sums(const Points& points) : count(points.Count()) {
 
   Real wxx = 0, wyy = 0, wxy = 0;
   for (int i = 0; i < count; ++i) {
-    const Real each = points.Weight(i), dx = points.x[i] - xBar, dy = points.y[i] - yBar;
+    const Real each = WeightOf<kWeighted>(points, i), dx = points.x[i] - xBar,
+               dy = points.y[i] - yBar;
     wxx += each * dx * dx;
     wyy += each * dy * dy;
     wxy += each * dx * dy;
   }
-  std::tie(weight, xMean, yMean, xx, yy, xy) = std::tie(w, xBar, yBar, wxx, wyy, wxy);
+  std::tie(sums.weight, sums.xMean, sums.yMean, sums.xx, sums.yy, sums.xy) =
+      std::tie(w, xBar, yBar, wxx, wyy, wxy);
+}
+
+template <bool kWeighted>
+Real AddResidualSquares(const Points& points, const StatLR::Line& line) {
+  Real squares = 0;
+  for (int i = 0; i < points.Count(); ++i) {
+    squares += WeightOf<kWeighted>(points, i) * Square(points.y[i] - line.At(points.x[i]));
+  }
+  return squares;
+}
+
+}  // namespace
+
+StatLR::Sums::Sums(const Points& points) : count(points.Count()) {
+  points.sigma.empty() ? AddUp<false>(points, *this) : AddUp<true>(points, *this);
 }
 
 StatLR::StatLR(StatProperties& owner) : Regression(owner) {
@@ -136,10 +168,8 @@ void StatLR::StoreDeterminedLine(const Line& line) {
 }
 
 Real StatLR::ResidualSquares(const Points& points, const Sums& sums, const Line& line) {
-  Real squares = 0;
-  for (int i = 0; i < sums.count; ++i) {
-    squares += points.Weight(i) * Square(points.y[i] - line.At(points.x[i]));
-  }
+  const Real squares = points.sigma.empty() ? AddResidualSquares<false>(points, line)
+                                            : AddResidualSquares<true>(points, line);
   return WithoutRounding(squares, sums.RawYY());
 }
 

@@ -11,9 +11,6 @@ class StatLR : public Regression {
 
   bool ParseArguments(std::string_view text, nu::NuDLL& owner) override;
 
- private:
-  enum class Mode { Ordinary, ThroughOrigin, GivenSlope };
-
   // Weighted. xx, yy and xy are taken about the means, the raw ones about zero.
   struct Sums {
     explicit Sums(const Points& points);
@@ -32,6 +29,9 @@ class StatLR : public Regression {
 
     Real At(Real at) const { return y + slope * (at - x); }
   };
+
+ private:
+  enum class Mode { Ordinary, ThroughOrigin, GivenSlope };
 
   bool Compute() override;
 

@@ -62,8 +62,9 @@ void Form::SetChecked(int id, Check checked) {
 void Form::SetItems(int id, std::vector<std::string> items) {
   auto selection = Selections(id);
   std::erase_if(selection, [&](int index) { return !InRange(index, items); });
-  Assign(id, &ControlState::items, std::move(items), Field::Items);
+  // The selection goes first, so that a view shows no item that is gone.
   SetSelections(id, std::move(selection));
+  Assign(id, &ControlState::items, std::move(items), Field::Items);
 }
 
 void Form::AddItem(int id, std::string_view item) {

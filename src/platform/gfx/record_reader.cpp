@@ -1,5 +1,7 @@
 #include "platform/gfx/record_reader.h"
 
+#include <array>
+
 namespace kavolt::gfx {
 namespace {
 
@@ -10,6 +12,9 @@ using Type = RecordType;
 // ask for all memory.
 constexpr std::uint64_t kBaseAllowance = 16 << 20;
 constexpr std::uint64_t kAllowancePerByte = 256;
+
+// Above the largest type of record that is decoded; the table of decoders is checked against it.
+constexpr std::size_t kRecordTypeLimit = 128;
 
 void Require(bool sound, const char* otherwise) {
   if (!sound) throw platform::MalformedData(otherwise);
@@ -67,117 +72,150 @@ std::optional<RecordBody> RecordReader::MakeRecord(platform::Bytes record) {
   in_ = ByteReader(record);
   const Type type = Read<Type>();
   in_.Skip(4);  // size
-  switch (type) {
-    case Type::Eof:
-    case Type::SaveDC:
-    case Type::BeginPath:
-    case Type::EndPath:
-    case Type::AbortPath:
-    case Type::CloseFigure:
-    case Type::FillPath:
-    case Type::StrokePath:
-    case Type::StrokeAndFillPath:
-      return record::Command{type};
-    case Type::SetMapMode:
-    case Type::SetBkMode:
-    case Type::SetPolyFillMode:
-    case Type::SetRop2:
-    case Type::SetTextAlign:
-    case Type::SetTextColor:
-    case Type::SetBkColor:
-    case Type::SetArcDirection:
-    case Type::SetMiterLimit:
-    case Type::RestoreDC:
-    case Type::SelectObject:
-    case Type::SelectPalette:
-    case Type::DeleteObject:
-      return record::Command{type, Read()};
-    case Type::SetWindowExt:
-    case Type::SetWindowOrg:
-    case Type::SetViewportExt:
-    case Type::SetViewportOrg:
-    case Type::SetBrushOrg:
-    case Type::MoveTo:
-    case Type::LineTo:
-      return record::PointCommand{type, ReadPoint(in_)};
-    case Type::ScaleViewportExt:
-    case Type::ScaleWindowExt:
-      return ReadScale(type);
-    case Type::SetWorldTransform:
-    case Type::ModifyWorldTransform:
-      return ReadWorldTransform(type);
-    case Type::CreatePen:
-    case Type::ExtCreatePen:
-    case Type::CreateBrushIndirect:
-    case Type::CreateMonoBrush:
-    case Type::CreateDIBPatternBrush:
-    case Type::ExtCreateFontIndirect:
-    case Type::CreatePalette:
-      return ReadObject(type);
-    case Type::SetPaletteEntries:
-      return record::SetPaletteEntries{Read(), Read<std::int32_t>(), ReadColors(in_, Read())};
-    case Type::ResizePalette:
-      return record::ResizePalette{Read(), Read<std::uint16_t>()};
-    case Type::PolyBezier:
-    case Type::Polygon:
-    case Type::Polyline:
-    case Type::PolyBezierTo:
-    case Type::PolylineTo:
-    case Type::PolyPolyline:
-    case Type::PolyPolygon:
-    case Type::PolyDraw:
-      return ReadPoly(type, false);
-    case Type::PolyBezier16:
-    case Type::Polygon16:
-    case Type::Polyline16:
-    case Type::PolyBezierTo16:
-    case Type::PolylineTo16:
-    case Type::PolyPolyline16:
-    case Type::PolyPolygon16:
-    case Type::PolyDraw16:
-      return ReadPoly(WideSister(type), true);
-    case Type::Ellipse:
-    case Type::Rectangle:
-    case Type::RoundRect:
-    case Type::Arc:
-    case Type::ArcTo:
-    case Type::Chord:
-    case Type::Pie:
-      return ReadBoxShape(type);
-    case Type::AngleArc:
-      return ReadAngleArc();
-    case Type::SetPixel:
-      return record::Pixel{ReadPoint(in_), Read()};
-    case Type::ExtFloodFill:
-      return record::FloodFill{ReadPoint(in_), Read(), Read() != 0};
-    case Type::IntersectClipRect:
-    case Type::ExcludeClipRect:
-    case Type::OffsetClipRgn:
-    case Type::SetMetaRgn:
-    case Type::SelectClipPath:
-    case Type::ExtSelectClipRgn:
-      return ReadClip(type);
-    case Type::FillRgn:
-    case Type::FrameRgn:
-    case Type::InvertRgn:
-    case Type::PaintRgn:
-      return ReadRegionPaint(type);
-    case Type::BitBlt:
-    case Type::StretchBlt:
-    case Type::MaskBlt:
-    case Type::PlgBlt:
-      return std::make_unique<const record::Blit>(ReadBlit(type));
-    case Type::SetDIBitsToDevice:
-    case Type::StretchDIBits:
-      return std::make_unique<const record::Blit>(ReadDibBlit(type));
-    case Type::ExtTextOutA:
-    case Type::ExtTextOutW:
-    case Type::PolyTextOutA:
-    case Type::PolyTextOutW:
-      return ReadTexts(type);
-    default:
-      return std::nullopt;
-  }
+  const Decoder decode = DecoderOf(type);
+  if (decode == nullptr) return std::nullopt;
+  return (this->*decode)(type);
+}
+
+// By the record's type, which is small: a plot may have millions of records.
+auto RecordReader::DecoderOf(Type type) -> Decoder {
+  struct Decoding {
+    Type type;
+    Decoder decode;
+  };
+  static constexpr Decoding kDecodings[] = {
+      {Type::Eof, &RecordReader::DecodeCommand},
+      {Type::SaveDC, &RecordReader::DecodeCommand},
+      {Type::BeginPath, &RecordReader::DecodeCommand},
+      {Type::EndPath, &RecordReader::DecodeCommand},
+      {Type::AbortPath, &RecordReader::DecodeCommand},
+      {Type::CloseFigure, &RecordReader::DecodeCommand},
+      {Type::FillPath, &RecordReader::DecodeCommand},
+      {Type::StrokePath, &RecordReader::DecodeCommand},
+      {Type::StrokeAndFillPath, &RecordReader::DecodeCommand},
+      {Type::SetMapMode, &RecordReader::DecodeSetting},
+      {Type::SetBkMode, &RecordReader::DecodeSetting},
+      {Type::SetPolyFillMode, &RecordReader::DecodeSetting},
+      {Type::SetRop2, &RecordReader::DecodeSetting},
+      {Type::SetTextAlign, &RecordReader::DecodeSetting},
+      {Type::SetTextColor, &RecordReader::DecodeSetting},
+      {Type::SetBkColor, &RecordReader::DecodeSetting},
+      {Type::SetArcDirection, &RecordReader::DecodeSetting},
+      {Type::SetMiterLimit, &RecordReader::DecodeSetting},
+      {Type::RestoreDC, &RecordReader::DecodeSetting},
+      {Type::SelectObject, &RecordReader::DecodeSetting},
+      {Type::SelectPalette, &RecordReader::DecodeSetting},
+      {Type::DeleteObject, &RecordReader::DecodeSetting},
+      {Type::SetWindowExt, &RecordReader::DecodePointCommand},
+      {Type::SetWindowOrg, &RecordReader::DecodePointCommand},
+      {Type::SetViewportExt, &RecordReader::DecodePointCommand},
+      {Type::SetViewportOrg, &RecordReader::DecodePointCommand},
+      {Type::SetBrushOrg, &RecordReader::DecodePointCommand},
+      {Type::MoveTo, &RecordReader::DecodePointCommand},
+      {Type::LineTo, &RecordReader::DecodePointCommand},
+      {Type::ScaleViewportExt, &RecordReader::Decode<&RecordReader::ReadScale>},
+      {Type::ScaleWindowExt, &RecordReader::Decode<&RecordReader::ReadScale>},
+      {Type::SetWorldTransform, &RecordReader::Decode<&RecordReader::ReadWorldTransform>},
+      {Type::ModifyWorldTransform, &RecordReader::Decode<&RecordReader::ReadWorldTransform>},
+      {Type::CreatePen, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::ExtCreatePen, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::CreateBrushIndirect, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::CreateMonoBrush, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::CreateDIBPatternBrush, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::ExtCreateFontIndirect, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::CreatePalette, &RecordReader::Decode<&RecordReader::ReadObject>},
+      {Type::SetPaletteEntries, &RecordReader::DecodePaletteEntries},
+      {Type::ResizePalette, &RecordReader::DecodeResizePalette},
+      {Type::PolyBezier, &RecordReader::DecodePoly},
+      {Type::Polygon, &RecordReader::DecodePoly},
+      {Type::Polyline, &RecordReader::DecodePoly},
+      {Type::PolyBezierTo, &RecordReader::DecodePoly},
+      {Type::PolylineTo, &RecordReader::DecodePoly},
+      {Type::PolyPolyline, &RecordReader::DecodePoly},
+      {Type::PolyPolygon, &RecordReader::DecodePoly},
+      {Type::PolyDraw, &RecordReader::DecodePoly},
+      {Type::PolyBezier16, &RecordReader::DecodeShortPoly},
+      {Type::Polygon16, &RecordReader::DecodeShortPoly},
+      {Type::Polyline16, &RecordReader::DecodeShortPoly},
+      {Type::PolyBezierTo16, &RecordReader::DecodeShortPoly},
+      {Type::PolylineTo16, &RecordReader::DecodeShortPoly},
+      {Type::PolyPolyline16, &RecordReader::DecodeShortPoly},
+      {Type::PolyPolygon16, &RecordReader::DecodeShortPoly},
+      {Type::PolyDraw16, &RecordReader::DecodeShortPoly},
+      {Type::Ellipse, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::Rectangle, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::RoundRect, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::Arc, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::ArcTo, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::Chord, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::Pie, &RecordReader::Decode<&RecordReader::ReadBoxShape>},
+      {Type::AngleArc, &RecordReader::DecodeAngleArc},
+      {Type::SetPixel, &RecordReader::DecodePixel},
+      {Type::ExtFloodFill, &RecordReader::DecodeFloodFill},
+      {Type::IntersectClipRect, &RecordReader::Decode<&RecordReader::ReadClip>},
+      {Type::ExcludeClipRect, &RecordReader::Decode<&RecordReader::ReadClip>},
+      {Type::OffsetClipRgn, &RecordReader::Decode<&RecordReader::ReadClip>},
+      {Type::SetMetaRgn, &RecordReader::Decode<&RecordReader::ReadClip>},
+      {Type::SelectClipPath, &RecordReader::Decode<&RecordReader::ReadClip>},
+      {Type::ExtSelectClipRgn, &RecordReader::Decode<&RecordReader::ReadClip>},
+      {Type::FillRgn, &RecordReader::Decode<&RecordReader::ReadRegionPaint>},
+      {Type::FrameRgn, &RecordReader::Decode<&RecordReader::ReadRegionPaint>},
+      {Type::InvertRgn, &RecordReader::Decode<&RecordReader::ReadRegionPaint>},
+      {Type::PaintRgn, &RecordReader::Decode<&RecordReader::ReadRegionPaint>},
+      {Type::BitBlt, &RecordReader::DecodeBlit},
+      {Type::StretchBlt, &RecordReader::DecodeBlit},
+      {Type::MaskBlt, &RecordReader::DecodeBlit},
+      {Type::PlgBlt, &RecordReader::DecodeBlit},
+      {Type::SetDIBitsToDevice, &RecordReader::DecodeDibBlit},
+      {Type::StretchDIBits, &RecordReader::DecodeDibBlit},
+      {Type::ExtTextOutA, &RecordReader::Decode<&RecordReader::ReadTexts>},
+      {Type::ExtTextOutW, &RecordReader::Decode<&RecordReader::ReadTexts>},
+      {Type::PolyTextOutA, &RecordReader::Decode<&RecordReader::ReadTexts>},
+      {Type::PolyTextOutW, &RecordReader::Decode<&RecordReader::ReadTexts>},
+  };
+  static constexpr auto kByType = [] {
+    std::array<Decoder, kRecordTypeLimit> byType{};
+    for (const auto& [each, decode] : kDecodings) byType[static_cast<std::size_t>(each)] = decode;
+    return byType;
+  }();
+  const auto index = static_cast<std::size_t>(type);
+  return index < kByType.size() ? kByType[index] : nullptr;
+}
+
+RecordBody RecordReader::DecodeCommand(Type type) { return record::Command{type}; }
+
+RecordBody RecordReader::DecodeSetting(Type type) { return record::Command{type, Read()}; }
+
+RecordBody RecordReader::DecodePointCommand(Type type) {
+  return record::PointCommand{type, ReadPoint(in_)};
+}
+
+RecordBody RecordReader::DecodePaletteEntries(Type) {
+  return record::SetPaletteEntries{Read(), Read<std::int32_t>(), ReadColors(in_, Read())};
+}
+
+RecordBody RecordReader::DecodeResizePalette(Type) {
+  return record::ResizePalette{Read(), Read<std::uint16_t>()};
+}
+
+RecordBody RecordReader::DecodePoly(Type type) { return ReadPoly(type, false); }
+
+RecordBody RecordReader::DecodeShortPoly(Type type) { return ReadPoly(WideSister(type), true); }
+
+RecordBody RecordReader::DecodeAngleArc(Type) { return ReadAngleArc(); }
+
+RecordBody RecordReader::DecodePixel(Type) { return record::Pixel{ReadPoint(in_), Read()}; }
+
+RecordBody RecordReader::DecodeFloodFill(Type) {
+  return record::FloodFill{ReadPoint(in_), Read(), Read() != 0};
+}
+
+RecordBody RecordReader::DecodeBlit(Type type) {
+  return std::make_unique<const record::Blit>(ReadBlit(type));
+}
+
+RecordBody RecordReader::DecodeDibBlit(Type type) {
+  return std::make_unique<const record::Blit>(ReadDibBlit(type));
 }
 
 record::Poly RecordReader::ReadPoly(Type type, bool shortPoints) {

@@ -19,6 +19,27 @@ class RecordReader {
   std::optional<RecordBody> MakeRecord(platform::Bytes record);
 
  private:
+  using Decoder = RecordBody (RecordReader::*)(RecordType);
+  static Decoder DecoderOf(RecordType type);
+
+  // Each turns the rest of a record into its body.
+  RecordBody DecodeCommand(RecordType type);
+  RecordBody DecodeSetting(RecordType type);
+  RecordBody DecodePointCommand(RecordType type);
+  RecordBody DecodePaletteEntries(RecordType type);
+  RecordBody DecodeResizePalette(RecordType type);
+  RecordBody DecodePoly(RecordType type);
+  RecordBody DecodeShortPoly(RecordType type);
+  RecordBody DecodeAngleArc(RecordType type);
+  RecordBody DecodePixel(RecordType type);
+  RecordBody DecodeFloodFill(RecordType type);
+  RecordBody DecodeBlit(RecordType type);
+  RecordBody DecodeDibBlit(RecordType type);
+  template <auto read>
+  RecordBody Decode(RecordType type) {
+    return (this->*read)(type);
+  }
+
   template <class T = std::uint32_t>
   T Read() {
     return in_.Read<T>();

@@ -11,6 +11,7 @@ namespace kavolt::value {
 namespace {
 
 std::vector<const FileHandle*> claims;
+constinit const platform::FileLayer kValueFiles;
 
 bool Tolerates(OpenMode holder, OpenMode other) {
   return (!other.Reads() || holder.LetsOthersRead()) &&
@@ -71,6 +72,10 @@ FileCause FileHandle::Claim(const std::filesystem::path& path) {
                         (!truncates || other->mode_.LetsOthersWrite());
     if (!shared && (HasAccess(mode_) || truncates)) return FileCause::SharingViolation;
   }
+  if (mode_.Writes() || truncates) {
+    writer_ = platform::WriterClaim::Take(descriptor_, kValueFiles);
+    if (!writer_) return FileCause::SharingViolation;
+  }
   if (truncates && ::truncate(path.c_str(), 0) != 0) return LastSystemCause();
   if (HasAccess(mode_)) claims.push_back(this);
   return FileCause::None;
@@ -82,6 +87,7 @@ FileCause FileHandle::Close() {
 
 int FileHandle::Release() {
   std::erase(claims, this);
+  writer_.reset();
   return std::exchange(descriptor_, kClosed);
 }
 

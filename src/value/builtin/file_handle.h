@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "platform/file_cause.h"
+#include "platform/open_files.h"
 
 namespace kavolt::value {
 
@@ -40,7 +42,8 @@ struct OpenMode {
   std::uint32_t Sharing() const { return word & kShareMask; }
 };
 
-// The system has no sharing modes, so they are upheld among the handles of this library only.
+// The system has no sharing modes, so they are upheld among the handles of this library only. A
+// file that another layer of this process writes is not opened for writing here, nor the reverse.
 class FileHandle {
  public:
   static constexpr int kClosed = -1;
@@ -66,6 +69,7 @@ class FileHandle {
   int descriptor_ = kClosed;
   OpenMode mode_;
   std::pair<dev_t, ino_t> identity_;
+  std::optional<platform::WriterClaim> writer_;
 };
 
 }  // namespace kavolt::value

@@ -61,6 +61,16 @@ TEST_F(Zave, RefusesWrongKindsAndIndexes) {
   EXPECT_THAT(ErrorOf("zave.iterate(1)"), HasSubstr("No fitting function"));
 }
 
+// A member that needs a function fails at once without one, and leaves ERR as it was.
+TEST_F(Zave, AMemberWithoutAFunctionLeavesErrAlone) {
+  Run("try zave.category(none); zave.tolerance = 0.001");
+  ASSERT_EQ(Text("zave.func$"), "");
+  for (const char* statement : {"zave.p1 = 2", "zave.iterate(1)", "zave.lb1 = 0"}) {
+    EXPECT_THAT(ErrorOf(statement), HasSubstr("No fitting function")) << statement;
+    EXPECT_EQ(Number("zave.err"), 0) << statement;
+  }
+}
+
 TEST_F(Zave, DescribesAndRebindsTheFitData) {
   PrepareLine();
   SetColumn("S_C", Numbers(8, 0.5));

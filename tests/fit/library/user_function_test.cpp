@@ -137,7 +137,7 @@ TEST_F(UserFunction, NamesItsLibraryPlainly) {
   std::filesystem::create_directories("lib");
   std::filesystem::create_symlink(test::PluginPath("sample_functions"), "lib/elsewhere.so");
   const std::string outside = std::filesystem::absolute("lib/elsewhere").string();
-  for (const std::string library :
+  for (const std::string& library :
        {outside, std::string("../../lib/elsewhere"), std::string("..\\..\\lib\\elsewhere")}) {
     const std::string definition = DefinitionText(
         "Outside", "Function Type=External DLL\nFunction Source=" + library + ".Scale", "");

@@ -131,6 +131,33 @@ TEST_F(Stat, FitsAWeightedLineAsThePolynomialOfOrderOneDoes) {
                  {"pr.bp1", 0.00011850001441042}});
 }
 
+// The points are read where the core keeps them; each row that the core would refuse stays out.
+// The rows that count lie on y = 2 x, and the others far off it.
+TEST_F(Stat, ALineUsesTheRowsThatTheCoreAnswers) {
+  const auto expectLine = [&](int points, const char* what) {
+    Run("stat.lr()");
+    EXPECT_EQ(Number("stat.npts"), points) << what;
+    EXPECT_NEAR(Number("stat.lr.b"), 2, 1e-14) << what;
+    EXPECT_NEAR(Number("stat.lr.a"), 0, 1e-13) << what;
+  };
+  SetPoints({1, 2, 3, 4, 5, 6, 7}, {2, 4, 50, 8, 10, 60, 14});
+  Data("S_Y").SetMasked(2, true);
+  Data("S_X").SetMasked(5, true);
+  expectLine(5, "masked rows");
+
+  SetPoints({1, 2, 3}, {2, 4, 6, 70, 80});
+  expectLine(3, "an x column shorter than y");
+
+  SetPoints({1, 2, 3, 4}, {2, 4, 6, 8});
+  ASSERT_TRUE(Data("S_Y").SetText(2, "far"));
+  ASSERT_EQ(Data("S_Y").Kind(), abi::CellKind::Mixed);
+  expectLine(3, "a column that holds text");
+
+  SetPoints({}, {22, 26, 30});
+  Data("S_Y").SetImplicitX({.start = 11, .step = 2});
+  expectLine(3, "an implicit x");
+}
+
 TEST_F(Stat, FitsThroughTheOriginOrWithAGivenSlope) {
   SetPoints({4, 5, 6}, {3, 4, 4});
   Run("stat.chisqrerr = 1; stat.lr(z)");

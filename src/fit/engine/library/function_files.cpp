@@ -25,7 +25,8 @@ bool IsValidName(std::string_view name) {
 void UndoWrite(const fs::path& file, const std::optional<std::string>& previous) {
   std::error_code ignored;
   if (previous) {
-    platform::ReplaceFile(file, *previous);
+    // Should even this fail, the file keeps the new definition, which is whole.
+    static_cast<void>(platform::ReplaceFile(file, *previous));
   } else {
     fs::remove(file, ignored);
   }

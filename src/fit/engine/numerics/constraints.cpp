@@ -72,7 +72,7 @@ class DualProblem {
       system(i, i) *= 1 + damping;
       right[i] = residuals_[active_[i]];
     }
-    const std::optional<Vector> solution = GaussJordanSolve(system, right);
+    const std::optional<Vector> solution = SolveByFullPivoting(system, right);
     if (!solution) return std::nullopt;
     Vector multipliers(rows_.size());
     for (int i = 0; i < n; ++i) multipliers[active_[i]] = (*solution)[i];

@@ -59,7 +59,7 @@ FitError SolveDampedSystem(FitObject& fit, DampedStep& step) {
   for (int k = 0; k < damped.Rows(); ++k) damped(k, k) *= 1 + fit.iteration.mu;
 
   const bool degenerate = FindZeroDiagonal(fit.statistics.alpha).has_value();
-  if (auto delta = degenerate ? std::nullopt : GaussJordanSolve(damped, fit.statistics.beta)) {
+  if (auto delta = degenerate ? std::nullopt : SolveByFullPivoting(damped, fit.statistics.beta)) {
     step = {.delta = std::move(*delta)};
     return FitError::None;
   }
@@ -78,7 +78,7 @@ FitError InvertCurvature(FitObject& fit) {
   if (const FitError error = CheckCurvature(fit); error != FitError::None) return error;
 
   const std::optional<int> useless = FindZeroDiagonal(statistics.alpha);
-  std::optional<Matrix> inverse = useless ? std::nullopt : GaussJordanInvert(statistics.alpha);
+  std::optional<Matrix> inverse = useless ? std::nullopt : InvertByFullPivoting(statistics.alpha);
   if (!inverse) {
     inverse = SingularValuePseudoInverse(statistics.alpha, fit.settings.singularCriterion);
   }

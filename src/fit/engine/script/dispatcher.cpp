@@ -63,9 +63,11 @@ FitError CheckAndPerform(const Member& member, const MemberCall& call) {
 FitError Perform(const Member& member, const MemberCall& call) {
   FitObject& fit = call.fit;
   const platform::ScopedValue busy(fit.activity, Activity::Computing);
+  // Without a function such a member fails at once, and ERR keeps the code that it had.
+  const bool lacksFunction = !member.Has(kNoFunction) && fit.Function() == nullptr;
   const FitError result = CheckAndPerform(member, call);
   const bool direct = member.Has(kDirect) || (call.fetches && member.Has(kDirectFetch));
-  if (!direct) return fit.errors.ReportFitError(fit.host, result);
+  if (!direct && !lacksFunction) return fit.errors.ReportFitError(fit.host, result);
   fit.errors.Show(fit.host, result);
   return result;
 }

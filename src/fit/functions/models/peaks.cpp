@@ -9,7 +9,13 @@ namespace kavolt::fitfuncs {
 namespace {
 
 constexpr double kRootOfHalfPi = 1.253314137316;
-constexpr double kRootOfTwoPi = 2.506628274631;
+
+// sqrt(2 pi) is written three ways in the functions, each the value that its formula is given with,
+// and kept so that results agree to the last digit: thirteen digits for the log-normal peak, ten
+// for the Gram-Charlier and Edgeworth-Cramer peaks, and twelve in the scale of the log-gamma series
+// (beside that series). None is the nearest double, 2.5066282746310002.
+constexpr double kRootOfTwoPiInLogNormal = 2.506628274631;
+constexpr double kRootOfTwoPiInHermitePeaks = 2.506628275;
 constexpr double kTwoOverPi = 2 * std::numbers::inv_pi;
 constexpr double kRootOfLn2 = 0.832554611;
 
@@ -28,7 +34,7 @@ double HermitePeak(double z, double w, double h3, double h4, double h6) {
   const double z2 = z * z;
   const double series = 1 + h3 * z * (z2 - 3) + h4 * Horner(z2, 3.0, -6.0, 1.0) +
                         h6 * Horner(z2, -15.0, 45.0, -15.0, 1.0);
-  return Where(w != 0, Exp(-z2 / 2) * series / (2.506628275 * w));
+  return Where(w != 0, Exp(-z2 / 2) * series / (kRootOfTwoPiInHermitePeaks * w));
 }
 
 }  // namespace
@@ -50,7 +56,8 @@ KAVOLT_FIT_FUNCTION(Lorentz) {
 
 KAVOLT_PEAK(LogNormal, kKeepsOffset, T xc, T w, T area) {
   if (area == 0) return 0;
-  return Where(w > 0, area / (kRootOfTwoPi * w * x) * Exp(-Square((Ln(x) - Ln(xc)) / w) / 2));
+  return Where(w > 0,
+               area / (kRootOfTwoPiInLogNormal * w * x) * Exp(-Square((Ln(x) - Ln(xc)) / w) / 2));
 }
 
 KAVOLT_PEAK(Extreme, kMarksValueOnly, T xc, T w, T height) {

@@ -1,0 +1,33 @@
+// A translation pack and a listing made of the same lines: parsed, matched and split, and every
+// line escaped and back.
+
+#include <string_view>
+
+#include "fuzz_target.h"
+#include "patch/listing.h"
+
+namespace {
+
+class QuietReporter : public kavolt::patch::Reporter {
+ public:
+  void Error(std::string_view) override {}
+  void Warning(std::string_view) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kavolt::patch;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  QuietReporter reporter;
+  const TranslationList pack = TranslationList::Parse(text, reporter);
+  const Listing& listing = pack.Sources();
+  const Listing translated = pack.Translate(listing, "module.exe");
+  if (translated.size() != listing.size()) __builtin_trap();
+  for (const std::string& line : listing) {
+    if (UnescapeText(EscapeText(line)) != line) __builtin_trap();
+    if (EscapeText(line).find(' ') != std::string::npos) __builtin_trap();
+    ExtractSingleResource(translated, line, 1);
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// A PE file: opened, listed, rebuilt unchanged in both save types, saved and read again.
+
+#include <filesystem>
+
+#include "fuzz_target.h"
+#include "patch/pe/pe_file.h"
+#include "support/sandbox.h"
+
+namespace {
+
+class QuietReporter : public kavolt::patch::Reporter {
+ public:
+  void Error(std::string_view) override {}
+  void Warning(std::string_view) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kavolt::patch;
+  static const kavolt::test::Sandbox sandbox;
+  QuietReporter reporter;
+  for (const pe::SaveType type : {pe::SaveType::Chinese, pe::SaveType::ChineseBeside}) {
+    kavolt::test::WriteFile("in.exe", {reinterpret_cast<const char*>(data), size});
+    pe::TPE file(reporter);
+    file.FileName = "in.exe";
+    if (!file.OpenFile()) return 0;
+    Listing listing;
+    file.ReadResource(true, listing, pe::kEnglish);
+    Listing current;
+    file.ReadResource(false, current, pe::kChinese);
+    if (!file.SaveFile(type, listing)) return 0;
+    pe::TPE again(reporter);
+    again.FileName = "in.exe";
+    if (again.OpenFile()) {
+      Listing reread;
+      again.ReadResource(true, reread, pe::kEnglish);
+      if (reread != listing) __builtin_trap();
+    }
+  }
+  return 0;
+}

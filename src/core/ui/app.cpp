@@ -1,0 +1,80 @@
+#include "core/ui/app.h"
+
+#include <QApplication>
+
+#include "core/ui/command_window.h"
+
+namespace kavolt::core::ui {
+namespace {
+
+constexpr int kWorksheetTemplate = 500;
+constexpr int kGraphTemplate = 502;
+constexpr int kMatrixTemplate = 505;
+constexpr int kNotesTemplate = 508;
+
+CoreOptions WithLog(CoreOptions options, std::ostream& log) {
+  options.log = &log;
+  return options;
+}
+
+}  // namespace
+
+CKavoltApp::CKavoltApp(CoreOptions options) : core_(WithLog(std::move(options), log_)) {}
+
+CKavoltApp::~CKavoltApp() {
+  // The frames hold documents over the project, which goes with the core.
+  mainFrame_.reset();
+}
+
+QString CKavoltApp::Title() { return QStringLiteral("Kavolt 1.0"); }
+
+bool CKavoltApp::InitInstance() {
+  openScreen = CreateOpenScreen();
+  if (openScreen) openScreen->Open();
+  mainFrame_ = CreateMainFrame();
+  if (!mainFrame_ || !mainFrame_->OnCreate()) return false;
+  RegisterDocTemplates();
+  if (templates_.empty()) return false;
+  mainFrame_->show();
+  mainFrame_->SyncWindows();
+  return true;
+}
+
+std::unique_ptr<CKUOpenScreen> CKavoltApp::CreateOpenScreen() {
+  return std::make_unique<CKUOpenScreen>();
+}
+
+std::unique_ptr<CMainFrame> CKavoltApp::CreateMainFrame() {
+  return std::make_unique<CMainFrame>(*this);
+}
+
+void CKavoltApp::RegisterDocTemplates() {
+  add_doc_template(std::make_unique<CWorksheetMultiDocTemplate>(kWorksheetTemplate));
+  add_doc_template(std::make_unique<CGraphMultiDocTemplate>(kGraphTemplate));
+  add_doc_template(std::make_unique<CMatrixMultiDocTemplate>(kMatrixTemplate));
+  add_doc_template(std::make_unique<CNotesMultiDocTemplate>(kNotesTemplate));
+}
+
+void CKavoltApp::OnAfterSplashScreen(bool started) {
+  if (started && mainFrame_) mainFrame_->activateWindow();
+}
+
+void CKavoltApp::add_doc_template(std::unique_ptr<CKrgMultiDocTemplate> docTemplate) {
+  if (docTemplate) templates_.push_back(std::move(docTemplate));
+}
+
+const CKrgMultiDocTemplate* CKavoltApp::TemplateFor(const Window* window) const {
+  for (const auto& docTemplate : templates_) {
+    if (docTemplate->Serves(window)) return docTemplate.get();
+  }
+  return nullptr;
+}
+
+const CKrgMultiDocTemplate* CKavoltApp::TemplateById(int resourceId) const {
+  for (const auto& docTemplate : templates_) {
+    if (docTemplate->ResourceId() == resourceId) return docTemplate.get();
+  }
+  return nullptr;
+}
+
+}  // namespace kavolt::core::ui

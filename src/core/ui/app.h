@@ -1,0 +1,76 @@
+// The core's application: the project and its windows. An application derives from CKavoltApp and
+// overrides the hooks that start-up calls: CreateOpenScreen, CreateMainFrame, RegisterDocTemplates
+// and OnAfterSplashScreen.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "core/core.h"
+#include "core/ui/doc_templates.h"
+#include "core/ui/frames.h"
+
+namespace kavolt::core::ui {
+
+// What shows while the application starts. This one shows nothing; an application may open a
+// splash screen in its place.
+class CKUOpenScreen {
+ public:
+  virtual ~CKUOpenScreen() = default;
+  virtual void Open() {}
+  virtual void Close() {}
+};
+
+// A customised edition of the application; the stand-in core has none.
+class CustomModification;
+
+class CKavoltApp {
+ public:
+  explicit CKavoltApp(CoreOptions options = {});
+  CKavoltApp(const CKavoltApp&) = delete;
+  CKavoltApp& operator=(const CKavoltApp&) = delete;
+  virtual ~CKavoltApp();
+
+  // Start-up: makes and opens the open screen, makes the main frame and registers the document
+  // templates, then shows the main frame. False when one of them failed.
+  virtual bool InitInstance();
+
+  virtual std::unique_ptr<CKUOpenScreen> CreateOpenScreen();
+  virtual std::unique_ptr<CMainFrame> CreateMainFrame();
+  // Registers the worksheet, graph, matrix and notes templates with the core's own classes.
+  virtual void RegisterDocTemplates();
+  // Called by the application once the open screen is gone, with the result of start-up.
+  virtual void OnAfterSplashScreen(bool started);
+
+  // The id of the main frame's menu, tool bar and title string.
+  virtual int GetMainFrameResourceId() const { return kMainFrameResourceId; }
+
+  // Null: the stand-in core is no customised edition.
+  CustomModification* GetCustomModification() const { return nullptr; }
+
+  void add_doc_template(std::unique_ptr<CKrgMultiDocTemplate> docTemplate);
+  const std::vector<std::unique_ptr<CKrgMultiDocTemplate>>& Templates() const { return templates_; }
+  const CKrgMultiDocTemplate* TemplateFor(const Window* window) const;
+  const CKrgMultiDocTemplate* TemplateById(int resourceId) const;
+
+  Core& GetCore() { return core_; }
+  // What the core prints, until the command window takes it.
+  std::ostringstream& Log() { return log_; }
+  CMainFrame* MainFrame() const { return mainFrame_.get(); }
+
+  // The title of the main frame.
+  static QString Title();
+
+  // The open screen that start-up made; the application deletes it when start-up is over.
+  std::unique_ptr<CKUOpenScreen> openScreen;
+
+ private:
+  std::ostringstream log_;
+  Core core_;
+  std::vector<std::unique_ptr<CKrgMultiDocTemplate>> templates_;
+  std::unique_ptr<CMainFrame> mainFrame_;
+};
+
+}  // namespace kavolt::core::ui

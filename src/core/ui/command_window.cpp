@@ -1,0 +1,113 @@
+#include "core/ui/command_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/core.h"
+#include "core/script/script_error.h"
+#include "coreutil/progress.h"
+#include "platform/files.h"
+#include "platform/ui/message_boxes.h"
+
+namespace kavolt::core::ui {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
+CommandWindow::CommandWindow(Core& core, std::ostringstream& log, QWidget* parent)
+    : QWidget(parent),
+      core_(core),
+      log_(log),
+      results_(new QPlainTextEdit(this)),
+      input_(new QLineEdit(this)) {
+  results_->setObjectName("results");
+  results_->setReadOnly(true);
+  results_->setFont(QFont(QStringLiteral("Liberation Mono"), 9));
+  input_->setObjectName("command");
+  input_->setFont(results_->font());
+  input_->setPlaceholderText(tr("Type a statement and press Enter"));
+  input_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(results_, 1);
+  layout->addWidget(input_);
+  connect(input_, &QLineEdit::returnPressed, this, [this] { RunTyped(); });
+}
+
+void CommandWindow::RunTyped() {
+  const std::string statement = ToUtf8(input_->text());
+  if (platform::Trim(statement).empty()) return;
+  history_.push_back(statement);
+  recalled_ = history_.size();
+  input_->clear();
+  Append(">" + statement + "\n");
+  Run(statement, "command");
+}
+
+bool CommandWindow::Run(std::string_view script, std::string name) {
+  bool succeeded = true;
+  try {
+    coreutil::SetStopRequested(false);
+    core_.Script().RunNamed(script, std::move(name));
+  } catch (const ScriptError& error) {
+    TakeResults();
+    Append(error.Describe() + "\n");
+    succeeded = false;
+  } catch (const std::exception& error) {
+    TakeResults();
+    Append(std::string(error.what()) + "\n");
+    succeeded = false;
+  }
+  TakeResults();
+  if (afterRun_) afterRun_();
+  return succeeded;
+}
+
+bool CommandWindow::RunFile(const std::string& path) {
+  const auto text = platform::ReadFile(path);
+  if (!text) {
+    Append(path + ":0: cannot read the script: " + platform::LastSystemError() + "\n");
+    return false;
+  }
+  return Run(*text, path);
+}
+
+QString CommandWindow::Log() const { return results_->toPlainText(); }
+
+void CommandWindow::TakeResults() {
+  core_.FlushLog();
+  Append(log_.str());
+  log_.str({});
+}
+
+void CommandWindow::Append(std::string_view text) {
+  if (text.empty()) return;
+  results_->moveCursor(QTextCursor::End);
+  results_->insertPlainText(ToQString(text));
+  results_->verticalScrollBar()->setValue(results_->verticalScrollBar()->maximum());
+}
+
+void CommandWindow::Recall(int step) {
+  if (history_.empty()) return;
+  const auto last = static_cast<long>(history_.size());
+  const long next = std::clamp(static_cast<long>(recalled_) + step, 0L, last);
+  recalled_ = static_cast<std::size_t>(next);
+  input_->setText(next == last ? QString() : ToQString(history_[recalled_]));
+}
+
+bool CommandWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == input_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      Recall(key == Qt::Key_Up ? -1 : 1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kavolt::core::ui

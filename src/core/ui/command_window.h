@@ -1,0 +1,53 @@
+// The command window: Scrivel statements typed one line at a time, and the results log.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kavolt::core {
+class Core;
+}
+
+namespace kavolt::core::ui {
+
+class CommandWindow : public QWidget {
+ public:
+  // `log` is the stream that the core prints its results to.
+  CommandWindow(Core& core, std::ostringstream& log, QWidget* parent = nullptr);
+
+  // Runs a script as if typed; its results and its error, if any, go to the log. `name` is
+  // what an error's place names. False when a statement failed.
+  bool Run(std::string_view script, std::string name);
+  bool RunFile(const std::string& path);
+
+  // Called after every run, when scripts may have made or changed windows.
+  void SetAfterRun(std::function<void()> afterRun) { afterRun_ = std::move(afterRun); }
+
+  QString Log() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void RunTyped();
+  void Append(std::string_view text);
+  void TakeResults();
+  void Recall(int step);
+
+  Core& core_;
+  std::ostringstream& log_;
+  QPlainTextEdit* results_;
+  QLineEdit* input_;
+  std::vector<std::string> history_;
+  std::size_t recalled_ = 0;
+  std::function<void()> afterRun_;
+};
+
+}  // namespace kavolt::core::ui

@@ -1,0 +1,62 @@
+// The commands of the application's menus and tool bar, by number.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/forms/resources.h"
+
+namespace kavolt::core::ui {
+
+enum class CommandId : int {
+  Separator = 0,
+  NewWorksheet = 33001,
+  NewGraph = 33002,
+  NewMatrix = 33003,
+  NewNotes = 33004,
+  RunScript = 33010,
+  CommandWindow = 33011,
+  PlotScatter = 33020,
+  AddColumn = 33030,
+  SetAsX = 33031,
+  SetAsY = 33032,
+  SetAsYError = 33033,
+  DescriptiveStatistics = 33040,
+  FitLinear = 33041,
+  RescaleAxes = 33050,
+  MatrixDimensions = 33060,
+  CloseAllWindows = 33070,
+  EditClear = 57632,
+  EditCopy = 57634,
+  EditCut = 57635,
+  EditPaste = 57637,
+  EditSelectAll = 57642,
+  EditUndo = 57643,
+  FileClose = 57602,
+  WindowArrange = 57649,
+  WindowCascade = 57650,
+  WindowTile = 57651,
+  AppAbout = 57664,
+  AppExit = 57665,
+  ViewToolBar = 59392,
+  ViewStatusBar = 59393,
+};
+
+// A menu item, or a pop-up when it has items of its own. The Window menu also lists the windows.
+struct MenuItem {
+  std::string_view text;
+  CommandId id = CommandId::Separator;
+  std::span<const MenuItem> popup = {};
+};
+
+using Menu = std::span<const MenuItem>;
+
+// The menus: 480 with no document open, 500 worksheets, 502 graphs, 505 matrices, 508 notes.
+const platform::forms::ResourceTable<Menu>& Menus();
+
+inline constexpr int kMainFrameResourceId = 480;
+
+// The line in the status bar while the item is under the pointer.
+std::string_view PromptOf(CommandId id);
+
+}  // namespace kavolt::core::ui

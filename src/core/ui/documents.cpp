@@ -1,0 +1,79 @@
+#include "core/ui/documents.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "core/core.h"
+#include "core/ui/app.h"
+#include "platform/ui/message_boxes.h"
+
+namespace kavolt::core::ui {
+namespace {
+
+// Rows keep one height and columns one width, so that a view never measures every cell.
+void ShowAsGrid(QTableView& view) {
+  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+  view.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  view.horizontalHeader()->setDefaultSectionSize(8 * view.fontMetrics().horizontalAdvance(u'0') +
+                                                 16);
+  view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view.setWordWrap(false);
+}
+
+}  // namespace
+
+QString CKavoltDoc::Title() const {
+  return window_ ? platform::ui::ToQString(window_->Name()) : QString();
+}
+
+void CKavoltDoc::UpdateAllViews() {
+  if (view_ != nullptr) view_->OnUpdate();
+}
+
+CKUWksView::CKUWksView(CKavoltDoc& document)
+    : document_(static_cast<CKUWksDoc&>(document)), model_(document_.Sheet()) {
+  setModel(&model_);
+  ShowAsGrid(*this);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { KeepSelection(); });
+  document.AddView(*this);
+}
+
+// The worksheet keeps its selection, counted from 1, for the commands that work on it.
+void CKUWksView::KeepSelection() {
+  Worksheet::Selection selection;
+  const QItemSelection selected = selectionModel()->selection();
+  if (!selected.isEmpty()) {
+    const QItemSelectionRange& range = selected.first();
+    selection = {.firstColumn = range.left() + 1,
+                 .lastColumn = range.right() + 1,
+                 .firstRow = range.top() + 1,
+                 .lastRow = range.bottom() + 1};
+  }
+  document_.Sheet().selection = selection;
+}
+
+CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
+    : model_(static_cast<CKUMatrixDoc&>(document).GetMatrix()) {
+  setModel(&model_);
+  ShowAsGrid(*this);
+  document.AddView(*this);
+}
+
+CKUGraphView::CKUGraphView(CKavoltDoc& document)
+    : GraphView(static_cast<CKUGraphDoc&>(document).GetGraph(),
+                document.App().GetCore().Datasets()) {
+  document.AddView(*this);
+}
+
+CKUNotesView::CKUNotesView(CKavoltDoc& document) {
+  auto& notes = static_cast<CKUNotesDoc&>(document);
+  setPlainText(platform::ui::ToQString(notes.text));
+  connect(this, &QPlainTextEdit::textChanged, this,
+          [this, &notes] { notes.text = platform::ui::ToUtf8(toPlainText()); });
+  document.AddView(*this);
+}
+
+}  // namespace kavolt::core::ui

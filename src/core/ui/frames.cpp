@@ -1,0 +1,540 @@
+#include "core/ui/frames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
+#include <string>
+
+#include "core/core.h"
+#include "core/project/dataset.h"
+#include "core/ui/app.h"
+#include "core/ui/command_window.h"
+#include "core/ui/doc_templates.h"
+#include "core/ui/matrix_dimensions.h"
+#include "platform/messages.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::core::ui {
+namespace {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
+constexpr int kNotesTemplate = 508;
+constexpr int kInitialWidth = 900;
+constexpr int kInitialHeight = 640;
+
+// ---- What the commands work on ----
+
+CKUWksView* WorksheetView(const CMainFrame& frame) {
+  CChildFrame* child = frame.ActiveChild();
+  return child ? dynamic_cast<CKUWksView*>(&child->View()) : nullptr;
+}
+
+Worksheet* ActiveSheet(const CMainFrame& frame) {
+  CKUWksView* view = WorksheetView(frame);
+  return view ? &view->Model().Sheet() : nullptr;
+}
+
+CKUNotesView* NotesView(const CMainFrame& frame) {
+  CChildFrame* child = frame.ActiveChild();
+  return child ? dynamic_cast<CKUNotesView*>(&child->View()) : nullptr;
+}
+
+template <class T>
+T* ActiveWindowOf(const CMainFrame& frame) {
+  CChildFrame* child = frame.ActiveChild();
+  return child ? dynamic_cast<T*>(child->Document().GetWindow()) : nullptr;
+}
+
+// The selected columns of the active worksheet, counted from 1.
+std::vector<int> SelectedColumns(const CMainFrame& frame) {
+  std::vector<int> columns;
+  const Worksheet* sheet = ActiveSheet(frame);
+  if (sheet == nullptr) return columns;
+  const auto& selection = sheet->selection;
+  for (int number = selection.firstColumn; number > 0 && number <= selection.lastColumn; ++number) {
+    if (number <= sheet->ColumnCount()) columns.push_back(number);
+  }
+  return columns;
+}
+
+const Dataset* SelectedDataset(const CMainFrame& frame) {
+  const auto columns = SelectedColumns(frame);
+  return columns.empty() ? nullptr : ActiveSheet(frame)->DataAt(columns.front());
+}
+
+// ---- The commands ----
+
+void RunIn(CMainFrame& frame, const std::string& statement) {
+  frame.Commands().Run(statement, "menu");
+}
+
+void NewWorksheet(CMainFrame& frame) {
+  const std::string name = frame.App().GetCore().GetProject().FreeWindowName("Data");
+  RunIn(frame, "newsheet " + name + " A B");
+}
+
+void NewGraph(CMainFrame& frame) { RunIn(frame, "win -t plot"); }
+
+void NewMatrix(CMainFrame& frame) {
+  const std::string name = frame.App().GetCore().GetProject().FreeWindowName("Matrix");
+  RunIn(frame, "win -t matrix matrix " + name);
+}
+
+void NewNotes(CMainFrame& frame) {
+  if (const auto* notes = frame.App().TemplateById(kNotesTemplate)) frame.NewOwnDocument(*notes);
+}
+
+void RunScript(CMainFrame& frame) {
+  const QString path = QFileDialog::getOpenFileName(
+      &frame, QStringLiteral("Run Script"), {}, QStringLiteral("Scripts (*.kgs);;All files (*)"));
+  if (!path.isEmpty()) frame.Commands().RunFile(ToUtf8(path));
+}
+
+void ToggleCommandWindow(CMainFrame& frame) {
+  QWidget* dock = frame.Commands().parentWidget();
+  dock->setVisible(!dock->isVisible());
+}
+
+void PlotScatter(CMainFrame& frame) { RunIn(frame, "worksheet -p"); }
+
+bool HasSelectedY(const CMainFrame& frame) {
+  const Worksheet* sheet = ActiveSheet(frame);
+  if (sheet == nullptr) return false;
+  const auto columns = SelectedColumns(frame);
+  return std::any_of(columns.begin(), columns.end(),
+                     [&](int number) { return sheet->ColumnAt(number)->role == ColumnRole::Y; });
+}
+
+void AddColumn(CMainFrame& frame) {
+  if (Worksheet* sheet = ActiveSheet(frame)) sheet->AddColumn();
+  frame.SyncWindows();
+}
+
+void SetRole(CMainFrame& frame, ColumnRole role) {
+  Worksheet* sheet = ActiveSheet(frame);
+  for (int number : SelectedColumns(frame)) sheet->SetRole(number, role);
+  frame.SyncWindows();
+}
+
+void DescriptiveStatistics(CMainFrame& frame) {
+  const std::string name = std::string(SelectedDataset(frame)->Name());
+  RunIn(frame, "stat.ds.data$ = " + name +
+                   "; stat.ds.more = 1; stat.ds()\n"
+                   "type " +
+                   name +
+                   ": N = $(stat.ds.size), mean = $(stat.ds.mean), "
+                   "SD = $(stat.ds.sd), min = $(stat.ds.min), max = $(stat.ds.max)");
+}
+
+void FitLinear(CMainFrame& frame) {
+  const std::string name = std::string(SelectedDataset(frame)->Name());
+  RunIn(frame, "stat.data$ = " + name +
+                   "; stat.lr()\n"
+                   "type " +
+                   name +
+                   ": A = $(stat.lr.a) +- $(stat.lr.ase), "
+                   "B = $(stat.lr.b) +- $(stat.lr.bse)");
+}
+
+void RescaleAxes(CMainFrame& frame) { RunIn(frame, "layer -a"); }
+
+void SetMatrixDimensions(CMainFrame& frame) {
+  const Matrix* matrix = ActiveWindowOf<Matrix>(frame);
+  const auto size = AskMatrixDimensions(matrix->Rows(), matrix->Columns(), &frame);
+  if (size)
+    RunIn(frame,
+          "matrix -ps dim " + std::to_string(size->rows) + " " + std::to_string(size->columns));
+}
+
+// The selected cells as lines of tab-separated texts.
+void CopyCells(CMainFrame& frame) {
+  if (CKUNotesView* notes = NotesView(frame)) return notes->copy();
+  CKUWksView* view = WorksheetView(frame);
+  const Worksheet& sheet = view->Model().Sheet();
+  const auto& selection = sheet.selection;
+  std::string text;
+  for (int row = selection.firstRow; row > 0 && row <= selection.lastRow; ++row) {
+    for (int column = selection.firstColumn; column <= selection.lastColumn; ++column) {
+      if (column > selection.firstColumn) text += '\t';
+      if (const Dataset* data = sheet.DataAt(column)) text += data->Text(row - 1);
+    }
+    text += '\n';
+  }
+  QApplication::clipboard()->setText(ToQString(text));
+}
+
+// Erases the selected cells through the path that a typed empty cell takes.
+void ClearCells(CMainFrame& frame) {
+  CKUWksView* view = WorksheetView(frame);
+  const QModelIndexList cells = view->selectionModel()->selectedIndexes();
+  for (const QModelIndex& cell : cells) view->model()->setData(cell, QString(), Qt::EditRole);
+}
+
+void SelectAll(CMainFrame& frame) {
+  if (CKUNotesView* notes = NotesView(frame)) return notes->selectAll();
+  if (CKUWksView* view = WorksheetView(frame)) view->selectAll();
+}
+
+void CloseActive(CMainFrame& frame) {
+  if (CChildFrame* child = frame.ActiveChild()) child->close();
+}
+
+void CloseAll(CMainFrame& frame) {
+  for (CChildFrame* child : frame.Children()) child->close();
+}
+
+void About(CMainFrame&) {
+  platform::AskUser("About Kavolt", "Kavolt 1.0\nGraphs, fits and statistics", {});
+}
+
+void ToggleToolBar(CMainFrame& frame) {
+  for (auto* bar : frame.findChildren<QToolBar*>()) bar->setVisible(!bar->isVisible());
+}
+
+void ToggleStatusBar(CMainFrame& frame) {
+  frame.statusBar()->setVisible(!frame.statusBar()->isVisible());
+}
+
+bool Always(const CMainFrame&) { return true; }
+bool OnWorksheet(const CMainFrame& frame) { return ActiveSheet(frame) != nullptr; }
+bool OnColumns(const CMainFrame& frame) { return !SelectedColumns(frame).empty(); }
+bool OnGraph(const CMainFrame& frame) { return ActiveWindowOf<Graph>(frame) != nullptr; }
+bool OnMatrix(const CMainFrame& frame) { return ActiveWindowOf<Matrix>(frame) != nullptr; }
+bool OnNotes(const CMainFrame& frame) { return NotesView(frame) != nullptr; }
+bool OnChild(const CMainFrame& frame) { return frame.ActiveChild() != nullptr; }
+bool OnCells(const CMainFrame& frame) {
+  return OnNotes(frame) || (OnWorksheet(frame) && ActiveSheet(frame)->selection.firstRow > 0);
+}
+bool OnTextOrSheet(const CMainFrame& frame) { return OnNotes(frame) || OnWorksheet(frame); }
+
+struct Command {
+  CommandId id;
+  void (*run)(CMainFrame&);
+  bool (*available)(const CMainFrame&);
+  const char* shortcut = nullptr;
+};
+
+const Command kCommands[] = {
+    {CommandId::NewWorksheet, NewWorksheet, Always, "Ctrl+N"},
+    {CommandId::NewGraph, NewGraph, Always},
+    {CommandId::NewMatrix, NewMatrix, Always},
+    {CommandId::NewNotes, NewNotes, Always},
+    {CommandId::RunScript, RunScript, Always},
+    {CommandId::CommandWindow, ToggleCommandWindow, Always, "Alt+3"},
+    {CommandId::PlotScatter, PlotScatter, HasSelectedY},
+    {CommandId::AddColumn, AddColumn, OnWorksheet},
+    {CommandId::SetAsX, [](CMainFrame& f) { SetRole(f, ColumnRole::X); }, OnColumns},
+    {CommandId::SetAsY, [](CMainFrame& f) { SetRole(f, ColumnRole::Y); }, OnColumns},
+    {CommandId::SetAsYError, [](CMainFrame& f) { SetRole(f, ColumnRole::YError); }, OnColumns},
+    {CommandId::DescriptiveStatistics, DescriptiveStatistics, OnColumns},
+    {CommandId::FitLinear, FitLinear, OnColumns},
+    {CommandId::RescaleAxes, RescaleAxes, OnGraph},
+    {CommandId::MatrixDimensions, SetMatrixDimensions, OnMatrix},
+    {CommandId::CloseAllWindows, CloseAll, OnChild},
+    {CommandId::EditClear, ClearCells,
+     [](const CMainFrame& f) { return OnWorksheet(f) && OnCells(f); }, "Del"},
+    {CommandId::EditCopy, CopyCells, OnCells, "Ctrl+C"},
+    {CommandId::EditCut, [](CMainFrame& f) { NotesView(f)->cut(); }, OnNotes, "Ctrl+X"},
+    {CommandId::EditPaste, [](CMainFrame& f) { NotesView(f)->paste(); }, OnNotes, "Ctrl+V"},
+    {CommandId::EditSelectAll, SelectAll, OnTextOrSheet, "Ctrl+A"},
+    {CommandId::EditUndo, [](CMainFrame& f) { NotesView(f)->undo(); }, OnNotes, "Ctrl+Z"},
+    {CommandId::FileClose, CloseActive, OnChild},
+    {CommandId::WindowCascade, [](CMainFrame& f) { f.Area().cascadeSubWindows(); }, OnChild},
+    {CommandId::WindowTile, [](CMainFrame& f) { f.Area().tileSubWindows(); }, OnChild},
+    {CommandId::AppAbout, About, Always},
+    {CommandId::AppExit, [](CMainFrame& f) { f.close(); }, Always},
+    {CommandId::ViewToolBar, ToggleToolBar, Always},
+    {CommandId::ViewStatusBar, ToggleStatusBar, Always},
+};
+
+const Command* FindCommand(CommandId id) {
+  for (const auto& command : kCommands) {
+    if (command.id == id) return &command;
+  }
+  return nullptr;
+}
+
+constexpr CommandId kToolBar[] = {
+    CommandId::NewWorksheet, CommandId::NewGraph,  CommandId::NewMatrix,    CommandId::NewNotes,
+    CommandId::Separator,    CommandId::RunScript, CommandId::CommandWindow};
+
+}  // namespace
+
+// ---- Child frames ----
+
+CChildFrame::CChildFrame() { setAttribute(Qt::WA_DeleteOnClose); }
+
+CChildFrame::~CChildFrame() = default;
+
+void CChildFrame::DetachWindow() {
+  if (document_->GetWindow() == nullptr) return;
+  QWidget* view = widget();
+  setWidget(nullptr);
+  delete view;
+  view_ = nullptr;
+  document_->ForgetWindow();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (owner_ != nullptr && !owner_->MayClose(*this)) return event->ignore();
+  QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::Attach(std::unique_ptr<CKavoltDoc> document, CKavoltView& view,
+                         const CKrgMultiDocTemplate& docTemplate) {
+  document_ = std::move(document);
+  view_ = &view;
+  template_ = &docTemplate;
+  setWidget(&view.Widget());
+  setWindowTitle(document_->Title());
+  if (Window* window = document_->GetWindow()) {
+    setObjectName(QStringLiteral("window-") + ToQString(window->Name()));
+  }
+}
+
+// ---- The main frame ----
+
+CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
+  setWindowTitle(CKavoltApp::Title());
+  setCentralWidget(area_);
+  area_->setObjectName("mdi");
+  resize(kInitialWidth, kInitialHeight);
+}
+
+CMainFrame::~CMainFrame() {
+  // Documents go before the project they show.
+  for (CChildFrame* child : Children()) delete child;
+}
+
+bool CMainFrame::OnCreate() {
+  commandDock_ = new QDockWidget(QStringLiteral("Command Window"), this);
+  commandDock_->setObjectName("commandDock");
+  commandWindow_ = new CommandWindow(app_.GetCore(), app_.Log(), commandDock_);
+  commandWindow_->SetAfterRun([this] { SyncWindows(); });
+  commandDock_->setWidget(commandWindow_);
+  addDockWidget(Qt::BottomDockWidgetArea, commandDock_);
+  resizeDocks({commandDock_}, {kInitialHeight / 4}, Qt::Vertical);
+  statusBar()->showMessage(QStringLiteral("Ready"));
+  BuildToolBar();
+  BuildMenus(app_.GetMainFrameResourceId());
+  connect(area_, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* child) { OnChildActivated(child); });
+  platform::ui::RegisterForScreenshot(*this, "main-window");
+  return true;
+}
+
+QAction* CMainFrame::Action(CommandId id) {
+  auto found = actions_.find(id);
+  if (found != actions_.end()) return found->second;
+  auto* action = new QAction(this);
+  action->setStatusTip(ToQString(PromptOf(id)));
+  if (const Command* command = FindCommand(id); command && command->shortcut) {
+    action->setShortcut(QKeySequence(QString::fromLatin1(command->shortcut)));
+  }
+  action->setCheckable(id == CommandId::ViewToolBar || id == CommandId::ViewStatusBar ||
+                       id == CommandId::CommandWindow);
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  actions_[id] = action;
+  addAction(action);  // its shortcut works whichever menu shows
+  return action;
+}
+
+void CMainFrame::AddItems(QMenu& menu, Menu items) {
+  for (const MenuItem& item : items) {
+    const QString text = ToQString(item.text);
+    if (!item.popup.empty()) {
+      QMenu* popup = menu.addMenu(text);
+      AddItems(*popup, item.popup);
+      connect(popup, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    } else if (item.id == CommandId::Separator) {
+      menu.addSeparator();
+    } else {
+      QAction* action = Action(item.id);
+      action->setText(text);
+      menu.addAction(action);
+    }
+  }
+}
+
+// The window menu ends with the list of windows.
+void CMainFrame::ListWindows(QMenu& menu) {
+  menu.addSeparator();
+  int number = 1;
+  for (CChildFrame* child : Children()) {
+    QAction* action =
+        menu.addAction(QStringLiteral("&%1 %2").arg(number++).arg(child->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(child == ActiveChild());
+    connect(action, &QAction::triggered, this, [this, child] { area_->setActiveSubWindow(child); });
+  }
+}
+
+void CMainFrame::BuildMenus(int resourceId) {
+  if (resourceId == menuId_) return;
+  const Menu* menu = Menus().Find(resourceId);
+  if (menu == nullptr) menu = Menus().Find(kMainFrameResourceId);
+  menuId_ = resourceId;
+  menuBar()->clear();
+  for (const MenuItem& item : *menu) {
+    QMenu* popup = menuBar()->addMenu(ToQString(item.text));
+    popup->setObjectName(QStringLiteral("menu-") + ToQString(item.text).remove(u'&'));
+    AddItems(*popup, item.popup);
+    const bool isWindowMenu = item.text == "&Window";
+    connect(popup, &QMenu::aboutToShow, this, [this, popup, isWindowMenu, items = item.popup] {
+      if (isWindowMenu) {
+        popup->clear();
+        AddItems(*popup, items);
+        ListWindows(*popup);
+      }
+      UpdateCommands();
+    });
+  }
+}
+
+void CMainFrame::BuildToolBar() {
+  toolBar_ = addToolBar(QStringLiteral("Standard"));
+  toolBar_->setObjectName("toolBar");
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  struct Label {
+    CommandId id;
+    const char* text;
+  };
+  constexpr Label kLabels[] = {
+      {CommandId::NewWorksheet, "Worksheet"}, {CommandId::NewGraph, "Graph"},
+      {CommandId::NewMatrix, "Matrix"},       {CommandId::NewNotes, "Notes"},
+      {CommandId::RunScript, "Run Script"},   {CommandId::CommandWindow, "Command"}};
+  for (CommandId id : kToolBar) {
+    if (id == CommandId::Separator) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = Action(id);
+    for (const auto& label : kLabels) {
+      if (label.id == id && action->text().isEmpty())
+        action->setText(QString::fromLatin1(label.text));
+    }
+    toolBar_->addAction(action);
+  }
+}
+
+void CMainFrame::UpdateCommands() {
+  for (const auto& [id, action] : actions_) action->setEnabled(CanRun(id));
+  actions_[CommandId::ViewToolBar]->setChecked(toolBar_->isVisible());
+  actions_[CommandId::ViewStatusBar]->setChecked(statusBar()->isVisible());
+  actions_[CommandId::CommandWindow]->setChecked(commandDock_->isVisible());
+}
+
+bool CMainFrame::CanRun(CommandId id) const {
+  const Command* command = FindCommand(id);
+  return command != nullptr && command->available(*this);
+}
+
+bool CMainFrame::RunCommand(CommandId id) {
+  if (!CanRun(id)) return false;
+  FindCommand(id)->run(*this);
+  UpdateCommands();
+  return true;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+  return dynamic_cast<CChildFrame*>(area_->activeSubWindow());
+}
+
+std::vector<CChildFrame*> CMainFrame::Children() const {
+  std::vector<CChildFrame*> children;
+  for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* child = dynamic_cast<CChildFrame*>(window)) children.push_back(child);
+  }
+  return children;
+}
+
+CChildFrame* CMainFrame::FrameOf(const Window& window) const {
+  for (CChildFrame* child : Children()) {
+    if (child->Document().GetWindow() == &window) return child;
+  }
+  return nullptr;
+}
+
+void CMainFrame::Adopt(CChildFrame& frame) {
+  frame.SetOwner(this);
+  area_->addSubWindow(&frame);
+  frame.resize(area_->width() / 2, area_->height() * 2 / 3);
+  platform::ui::RegisterForScreenshot(frame, ToUtf8(frame.windowTitle()));
+  frame.show();
+}
+
+CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate) {
+  CChildFrame* frame = docTemplate.OpenDocument(app_, nullptr);
+  if (frame == nullptr) return nullptr;
+  if (auto* notes = dynamic_cast<CKUNotesDoc*>(&frame->Document())) {
+    notes->title = docTemplate.NewName() + QString::number(++notesMade_);
+    frame->setWindowTitle(notes->title);
+  }
+  Adopt(*frame);
+  area_->setActiveSubWindow(frame);
+  return frame;
+}
+
+void CMainFrame::SyncWindows() {
+  Project& project = app_.GetCore().GetProject();
+  const std::vector<Window*> windows = project.Windows();
+  for (CChildFrame* child : Children()) {
+    Window* window = child->Document().GetWindow();
+    if (window != nullptr && std::find(windows.begin(), windows.end(), window) == windows.end()) {
+      child->DetachWindow();
+      child->close();
+    }
+  }
+  for (Window* window : windows) {
+    if (FrameOf(*window) != nullptr) continue;
+    const CKrgMultiDocTemplate* docTemplate = app_.TemplateFor(window);
+    if (docTemplate == nullptr) continue;
+    if (CChildFrame* frame = docTemplate->OpenDocument(app_, window)) Adopt(*frame);
+  }
+  for (CChildFrame* child : Children()) {
+    child->Document().UpdateAllViews();
+    child->setWindowTitle(child->Document().Title());
+  }
+  if (Window* active = project.ActiveWindow()) {
+    CChildFrame* frame = FrameOf(*active);
+    if (frame != nullptr && frame != ActiveChild()) area_->setActiveSubWindow(frame);
+  }
+  UpdateCommands();
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* window) {
+  auto* child = dynamic_cast<CChildFrame*>(window);
+  if (child == nullptr) {
+    if (area_->subWindowList().isEmpty()) BuildMenus(app_.GetMainFrameResourceId());
+    return;
+  }
+  if (Window* shown = child->Document().GetWindow()) app_.GetCore().GetProject().Activate(*shown);
+  BuildMenus(child->Template().ResourceId());
+  UpdateCommands();
+}
+
+bool CMainFrame::MayClose(CChildFrame& child) {
+  Window* window = child.Document().GetWindow();
+  if (window == nullptr) return true;
+  constexpr std::string_view kAnswers[] = {"Yes", "No"};
+  const std::string question = "Delete the window " + window->Name() + " and its data?";
+  if (platform::AskUser("Kavolt", question, kAnswers) != 0) return false;
+  child.DetachWindow();
+  app_.GetCore().GetProject().RemoveWindow(*window);
+  return true;
+}
+
+void CMainFrame::ShowStatus(std::string_view text) { statusBar()->showMessage(ToQString(text)); }
+
+}  // namespace kavolt::core::ui

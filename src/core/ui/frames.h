@@ -1,0 +1,108 @@
+// The application's frames: the main window with its menus, tool bar, status line and command
+// window, and the child frame of each document.
+#pragma once
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <map>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "core/ui/commands.h"
+#include "core/ui/documents.h"
+
+class QMdiArea;
+class QDockWidget;
+class QToolBar;
+class QAction;
+class QMenu;
+
+namespace kavolt::core::ui {
+
+class CKavoltApp;
+class CKrgMultiDocTemplate;
+class CommandWindow;
+
+class CChildFrame : public QMdiSubWindow {
+ public:
+  CChildFrame();
+  ~CChildFrame() override;
+
+  // Takes the document and shows its view.
+  void Attach(std::unique_ptr<CKavoltDoc> document, CKavoltView& view,
+              const CKrgMultiDocTemplate& docTemplate);
+
+  // Lets go of the project's window, which is about to go: the view goes with it.
+  void DetachWindow();
+  void SetOwner(class CMainFrame* owner) { owner_ = owner; }
+
+  CKavoltDoc& Document() const { return *document_; }
+  CKavoltView& View() const { return *view_; }
+  const CKrgMultiDocTemplate& Template() const { return *template_; }
+
+ private:
+  std::unique_ptr<CKavoltDoc> document_;
+  CKavoltView* view_ = nullptr;
+  const CKrgMultiDocTemplate* template_ = nullptr;
+  CMainFrame* owner_ = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+class CMainFrame : public QMainWindow {
+ public:
+  explicit CMainFrame(CKavoltApp& app);
+  ~CMainFrame() override;
+
+  // Builds the menus, tool bar, status line and command window; false when that failed.
+  virtual bool OnCreate();
+
+  CKavoltApp& App() const { return app_; }
+  CommandWindow& Commands() const { return *commandWindow_; }
+  QMdiArea& Area() const { return *area_; }
+
+  // Opens a frame for every window of the project that has none, closes those whose window is
+  // gone, brings every view up to date and shows the project's active window.
+  void SyncWindows();
+
+  // Runs a command by its number, as its menu item would; false when it is not available now.
+  bool RunCommand(CommandId id);
+  bool CanRun(CommandId id) const;
+
+  CChildFrame* ActiveChild() const;
+  CChildFrame* FrameOf(const Window& window) const;
+  std::vector<CChildFrame*> Children() const;
+
+  // Opens a document of the template's own (a notes window).
+  CChildFrame* NewOwnDocument(const CKrgMultiDocTemplate& docTemplate);
+
+  void ShowStatus(std::string_view text);
+
+  // Closing a project's window deletes it and its data, so the user is asked first.
+  bool MayClose(CChildFrame& child);
+
+ private:
+  QAction* Action(CommandId id);
+  void AddItems(QMenu& menu, Menu items);
+  void ListWindows(QMenu& menu);
+  void BuildMenus(int resourceId);
+  void BuildToolBar();
+  void OnChildActivated(QMdiSubWindow* child);
+  void Adopt(CChildFrame& frame);
+  void UpdateCommands();
+  void RunStatement(const std::string& statement);
+
+  CKavoltApp& app_;
+  QMdiArea* area_;
+  QDockWidget* commandDock_ = nullptr;
+  CommandWindow* commandWindow_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  std::map<CommandId, QAction*> actions_;
+  QMenu* windowMenu_ = nullptr;
+  int menuId_ = 0;
+  int notesMade_ = 0;
+};
+
+}  // namespace kavolt::core::ui

@@ -1,0 +1,105 @@
+#include "core/ui/worksheet_model.h"
+
+#include <algorithm>
+
+#include "core/project/dataset.h"
+#include "platform/ui/message_boxes.h"
+
+namespace kavolt::core::ui {
+namespace {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
+struct RoleMark {
+  ColumnRole role;
+  const char* mark;
+};
+
+constexpr RoleMark kRoleMarks[] = {
+    {ColumnRole::X, "X"},
+    {ColumnRole::Y, "Y"},
+    {ColumnRole::YError, "yEr"},
+    {ColumnRole::XError, "xEr"},
+};
+
+}  // namespace
+
+QString ColumnHeading(const Worksheet::Column& column) {
+  for (const auto& mark : kRoleMarks) {
+    if (mark.role == column.role) {
+      return QStringLiteral("%1(%2)").arg(ToQString(column.name), QLatin1String(mark.mark));
+    }
+  }
+  return ToQString(column.name);
+}
+
+WorksheetModel::WorksheetModel(Worksheet& sheet, QObject* parent)
+    : QAbstractTableModel(parent),
+      sheet_(sheet),
+      rows_(ShownRows()),
+      columns_(sheet.ColumnCount()) {}
+
+int WorksheetModel::ShownRows() const {
+  return std::max(sheet_.RowCount() + kSpareRows, kMinimumRows);
+}
+
+int WorksheetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int WorksheetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columns_;
+}
+
+QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  const Dataset* dataset = sheet_.DataAt(index.column() + 1);
+  if (dataset == nullptr) return {};
+  ++cellsRead_;
+  return ToQString(dataset->Text(index.row()));
+}
+
+QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  const Worksheet::Column* column = sheet_.ColumnAt(section + 1);
+  return column ? ColumnHeading(*column) : QVariant();
+}
+
+Qt::ItemFlags WorksheetModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid()) return false;
+  Dataset* dataset = sheet_.DataAt(index.column() + 1);
+  if (dataset == nullptr || !dataset->SetText(index.row(), ToUtf8(value.toString()))) return false;
+  Refresh();
+  return true;
+}
+
+void WorksheetModel::Refresh() {
+  const int rows = ShownRows();
+  const int columns = sheet_.ColumnCount();
+  if (columns != columns_) {
+    beginResetModel();
+    rows_ = rows;
+    columns_ = columns;
+    endResetModel();
+    return;
+  }
+  if (rows > rows_) {
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+  } else if (rows < rows_) {
+    beginRemoveRows({}, rows, rows_ - 1);
+    rows_ = rows;
+    endRemoveRows();
+  }
+  if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+  emit headerDataChanged(Qt::Horizontal, 0, std::max(columns_ - 1, 0));
+}
+
+}  // namespace kavolt::core::ui

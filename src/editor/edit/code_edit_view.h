@@ -1,0 +1,113 @@
+// The view that changes text: typing in insert and overwrite mode, Enter, Delete, Backspace, Tab
+// and Shift+Tab on lines and blocks, cut and paste, drops, undo and redo, and indentation.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/view/text_view_core.h"
+
+namespace kavolt::editor {
+
+// What happens to the caret and the selection after an edit, at R: the end of an insertion or
+// the start of a deletion.
+enum Placement : std::uint32_t {
+  kSetAnchor = 0x1,
+  kSetSelection = 0x2,
+  kPlaceCaret = 0x4,
+  kScrollIntoView = 0x8,
+  kSelectInserted = 0x10,
+  kNoSender = 0x20,
+  kPlacementOnly = 0x40,
+  kPlaceCollapsed = 15,
+  kPlaceSelected = 31,
+  kPlaceWithoutSender = 47,
+  kOnlyPlace = 79,
+};
+
+// Text offered to a drop. Text from our own drag carries its lines exactly.
+struct DropText {
+  std::string text;
+  bool fromEditor = false;
+};
+
+class CodeEditView : public TextViewCore {
+ public:
+  explicit CodeEditView(Surface& surface) : TextViewCore(surface) {}
+
+  void ResetView() override;
+  bool CanEdit() const { return buffer_ != nullptr && !buffer_->IsReadOnly(); }
+  void SetAutoIndent(bool on) { autoIndent_ = on; }
+  bool IsOverwrite() const { return overwrite_; }
+
+  // The editing operations.
+  bool InsertAt(TextPos at, std::string_view text, Action action, std::uint32_t placement);
+  bool InsertPiecesAt(TextPos at, const std::vector<std::string>& pieces, Action action,
+                      std::uint32_t placement);
+  bool DeleteRangeAt(TextPos start, TextPos end, Action action, std::uint32_t placement);
+  bool DeleteSelection();
+  bool ReplaceSelection(std::string_view text);
+
+  // Input. A character is a Unicode character from the keyboard; 13 is Enter.
+  void OnCharacter(char32_t character);
+  bool OnCommand(int id) override;
+  bool IsCommandEnabled(int id) const override;
+  std::string UndoMenuText() const;
+  std::string RedoMenuText() const;
+
+  // Drops from any view or program.
+  DropEffect OnDragEnter(Point point, bool hasText, KeyState keys);
+  DropEffect OnDragOver(Point point, bool hasText, KeyState keys);
+  void OnDragLeave();
+  DropEffect OnDragScroll(Point point, KeyState keys);
+  DropEffect OnDrop(Point point, const std::optional<DropText>& data, KeyState keys);
+  // The exact lines of the drag that this process runs, if any.
+  static const std::vector<std::string>* ActiveDrag();
+
+  // Indentation helpers, on which the source views build their own rules.
+  int GetIndent(std::int32_t line, std::string& indent) const;
+  TextPos IndentLike(int mode, std::int32_t referenceLine);
+  bool IsBlankLine(std::int32_t line) const;
+  std::int32_t FirstNonBlank(std::int32_t line) const;
+  int DeleteLeadingBlanks(std::int32_t line);
+  std::string GetFirstToken(std::int32_t line) const;
+  bool CaretLineStartsWith(std::string_view token) const;
+  char GetLastCodeChar(std::int32_t line) const;
+
+  int OnUndoStepEnd(Action action, std::string_view text) override;
+
+ protected:
+  DropEffect OfferDrag(std::string_view text) override;
+  void OnDragDone(DropEffect effect) override;
+
+ private:
+  void Place(TextPos start, TextPos result, std::uint32_t placement);
+  void TypeBytes(const std::string& bytes);
+  void Enter();
+  void DeleteForward();
+  void Backspace();
+  void Tab();
+  void BackTab();
+  void Cut();
+  void Paste();
+  void UndoOrRedo(bool redo);
+  struct Block {
+    std::int32_t first;
+    std::int32_t last;
+  };
+  Block SelectBlock();
+  bool SpansLines() const;
+  void ShowDropCaret(Point point);
+  void HideDropCaret();
+  bool EditRefused();
+
+  bool overwrite_ = false;
+  bool autoIndent_ = true;
+  bool dropCaretShown_ = false;
+  TextPos savedCaret_;
+};
+
+}  // namespace kavolt::editor

@@ -1,0 +1,104 @@
+#include "editor/frame/editor_options.h"
+
+#include <fmt/core.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#include "editor/view/text_view_core.h"
+
+namespace kavolt::editor {
+
+namespace {
+
+constexpr std::size_t kLongestColourText = 199;
+constexpr std::uint8_t kDefaultCharset = 1;
+
+struct Switch {
+  std::string_view name;
+  std::int32_t EditorOptions::*member;
+  std::int32_t fallback;  // when the section exists without the value
+};
+
+constexpr Switch kSwitches[] = {
+    {"Autoindent", &EditorOptions::autoIndent, 0},
+    {"KeywordCase", &EditorOptions::keywordCase, 0},
+    {"SyntaxColoring", &EditorOptions::syntaxColoring, 1},
+    {"SemicolonMarking", &EditorOptions::semicolonMarking, 1},
+};
+
+// The view colour that each slot from 0 to 8 sets.
+constexpr OptionColour kSlotColours[] = {
+    OptionColour::Keyword, OptionColour::Comment, OptionColour::String,
+    OptionColour::Number,  OptionColour::A,       OptionColour::B,
+    OptionColour::C,       OptionColour::D,       OptionColour::E,
+};
+
+std::int32_t ReadInteger(const platform::IniFile& file, std::string_view key,
+                         std::int32_t fallback) {
+  const auto text = file.Value(kOptionsSection, key);
+  if (!text) return fallback;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  return error == std::errc() && end == text->data() + text->size() ? value : fallback;
+}
+
+// Decimal, hexadecimal after 0x, or octal after a leading 0.
+std::optional<std::uint32_t> ParseColour(std::string_view text) {
+  const std::string copy(text.substr(0, kLongestColourText));
+  if (copy.empty()) return std::nullopt;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(copy.c_str(), &end, 0);
+  if (end == copy.c_str()) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+std::string ColourKey(int slot) { return fmt::format("Color{}", slot); }
+
+}  // namespace
+
+void EditorOptions::Load(const platform::IniFile& file) {
+  if (file.Entries(kOptionsSection).empty()) return;
+  const std::int32_t tabRead = ReadInteger(file, "TabSize", TextViewCore::kDefaultTabSize);
+  for (const Switch& s : kSwitches) this->*s.member = ReadInteger(file, s.name, s.fallback);
+  for (int slot = 0; slot < kColourSlotCount; ++slot) {
+    if (const auto text = file.Value(kOptionsSection, ColourKey(slot))) {
+      if (const auto colour = ParseColour(*text)) colours[slot] = *colour;
+    }
+  }
+  // The font and the tab size go together: a font text without a face changes neither.
+  const std::string_view fontText = file.Value(kOptionsSection, "Font").value_or("");
+  const std::size_t comma = fontText.find(',');
+  if (comma == std::string_view::npos || comma == 0) return;
+  std::int32_t height = 0;
+  const std::string_view number = fontText.substr(comma + 1);
+  std::from_chars(number.data(), number.data() + number.size(), height);
+  font = {std::string(fontText.substr(0, comma)), height, kDefaultCharset};
+  tabSize = tabRead;
+}
+
+void EditorOptions::Save(platform::IniFile& file) const {
+  file.SetValue(kOptionsSection, "TabSize", std::to_string(tabSize));
+  for (const Switch& s : kSwitches)
+    file.SetValue(kOptionsSection, s.name, std::to_string(this->*s.member));
+  for (int slot = 0; slot < kColourSlotCount; ++slot) {
+    file.SetValue(kOptionsSection, ColourKey(slot), std::to_string(colours[slot]));
+  }
+  file.SetValue(kOptionsSection, "Font", fmt::format("{},{}", font.face, font.height));
+}
+
+void EditorOptions::RestoreDefaults(const EditorFont& coreFont) {
+  tabSize = TextViewCore::kDefaultTabSize;
+  colours = DefaultColours();
+  font = coreFont;
+}
+
+void EditorOptions::ApplyTo(TextViewCore& view) const {
+  view.SetTabSize(tabSize);
+  view.SetOptionColour(OptionColour::Text, colours[kTextColourSlot]);
+  for (int slot = 0; slot < kColourSlotCount - 1; ++slot) {
+    view.SetOptionColour(kSlotColours[slot], colours[slot]);
+  }
+}
+
+}  // namespace kavolt::editor

@@ -1,0 +1,563 @@
+#include "editor/text/text_buffer.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "editor/text/utf8.h"
+#include "platform/files.h"
+
+namespace kavolt::editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReadBlock = 32768;
+constexpr std::string_view kBackupSuffix = ".bak";
+constexpr std::string_view kCrLf = "\r\n";
+
+constexpr std::string_view kActionNames[] = {
+    "Edit",   "Paste",         "Delete",  "Cut",        "Typing",      "Backspace",
+    "Indent", "Drag and Drop", "Replace", "Delete Key", "Auto Indent",
+};
+
+std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) text += separator;
+    text += pieces[i];
+  }
+  return text;
+}
+
+// The line end that a file uses, from its first line feed in the first block.
+LineEnd DetectLineEnd(std::string_view block) {
+  const std::size_t feed = block.find('\n');
+  if (feed == std::string_view::npos || (feed > 0 && block[feed - 1] == '\r')) {
+    return LineEnd::CrLf;
+  }
+  if (feed + 1 < block.size() && block[feed + 1] == '\r') return LineEnd::LfCr;
+  return LineEnd::Lf;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string_view LineEndText(LineEnd kind) {
+  switch (kind) {
+    case LineEnd::LfCr:
+      return "\n\r";
+    case LineEnd::Lf:
+      return "\n";
+    case LineEnd::CrLf:
+      break;
+  }
+  return kCrLf;
+}
+
+std::vector<std::string> SplitAtBreaks(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t cr = text.find('\r', begin);
+    if (cr == std::string_view::npos) break;
+    pieces.emplace_back(text.substr(begin, cr - begin));
+    begin = cr + 1;
+    if (begin < text.size() && text[begin] == '\n') ++begin;
+  }
+  pieces.emplace_back(text.substr(begin));
+  return pieces;
+}
+
+// --- Lifetime and files ---
+
+void TextBuffer::StartLoaded(bool readOnly) {
+  loaded_ = true;
+  readOnly_ = readOnly;
+  modified_ = false;
+  inGroup_ = false;
+  groupStartPending_ = false;
+  undoPosition_ = 0;
+  savedPosition_ = 0;
+  UpdateViews(nullptr, nullptr, kHintReset, 0);
+}
+
+bool TextBuffer::InitNew(LineEnd kind) {
+  lines_.emplace_back();
+  lineEnd_ = kind;
+  utf8_ = true;
+  StartLoaded(false);
+  return true;
+}
+
+bool TextBuffer::Refuse(const std::string& why) {
+  error_ = why;
+  return false;
+}
+
+bool TextBuffer::ReadWholeFile(const fs::path& path, std::string& content, bool& readOnly) {
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) {
+    return Refuse(fmt::format("cannot open {}: {}", path.string(), platform::LastSystemError()));
+  }
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) {
+    return Refuse(fmt::format("cannot read {}: {}", path.string(), platform::LastSystemError()));
+  }
+  if (S_ISDIR(status.st_mode)) return Refuse(fmt::format("{} is a folder", path.string()));
+  if (!S_ISREG(status.st_mode)) {
+    return Refuse(fmt::format("{} is not a regular file", path.string()));
+  }
+  readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  content.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == content.size()) content.resize(content.size() + kReadBlock);
+    const ssize_t count = read(file.Get(), content.data() + used, content.size() - used);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      return Refuse(fmt::format("cannot read {}: {}", path.string(), platform::LastSystemError()));
+    }
+    if (count == 0) break;
+    used += static_cast<std::size_t>(count);
+  }
+  content.resize(used);
+  return true;
+}
+
+void TextBuffer::SplitIntoLines(std::string_view content, LineEnd kind) {
+  const std::string_view separator = LineEndText(kind);
+  lines_.clear();
+  lines_.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t found = content.find(separator, begin);
+    if (found == std::string_view::npos) break;
+    lines_.push_back({std::string(content.substr(begin, found - begin)), 0});
+    begin = found + separator.size();
+  }
+  lines_.push_back({std::string(content.substr(begin)), 0});
+}
+
+bool TextBuffer::LoadFile(const fs::path& path, int kind) {
+  std::string content;
+  bool readOnly = false;
+  if (!ReadWholeFile(path, content, readOnly)) return false;
+  if (kind < 0 || kind > static_cast<int>(LineEnd::Lf)) {
+    lineEnd_ = DetectLineEnd(std::string_view(content).substr(0, kReadBlock));
+  } else {
+    lineEnd_ = static_cast<LineEnd>(kind);
+  }
+  SplitIntoLines(content, lineEnd_);
+  utf8_ = IsValidUtf8(content);
+  error_.clear();
+  StartLoaded(readOnly);
+  return true;
+}
+
+fs::path TextBuffer::BackupPath(const fs::path& target) {
+  fs::path backup = target;
+  backup += kBackupSuffix;
+  return backup;
+}
+
+// Keeps the old file under the backup name before it is replaced: a second name for the same
+// file where the file system allows it, else a copy.
+bool TextBuffer::WriteBackup(const fs::path& target) {
+  std::error_code failure;
+  const fs::path original = fs::canonical(target, failure);
+  if (failure) return true;  // Nothing there yet to keep.
+  const fs::path backup = BackupPath(target);
+  if (unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
+  if (link(original.c_str(), backup.c_str()) == 0) return true;
+  return fs::copy_file(original, backup, fs::copy_options::overwrite_existing, failure) && !failure;
+}
+
+bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
+  const LineEnd separatorKind =
+      kind < 0 || kind > static_cast<int>(LineEnd::Lf) ? lineEnd_ : static_cast<LineEnd>(kind);
+  const std::string_view separator = LineEndText(separatorKind);
+  if (keepBackup_ && !WriteBackup(path)) {
+    return Refuse(
+        fmt::format("cannot keep a backup of {}: {}", path.string(), platform::LastSystemError()));
+  }
+  platform::FileReplacement file(path);
+  if (rename_ != nullptr) file.SetRenameForTesting(rename_);
+  for (std::size_t i = 0; i < lines_.size() && file.IsGood(); ++i) {
+    if (i > 0) file.Write(separator);
+    file.Write(lines_[i].text);
+  }
+  if (!file.IsGood() || !file.Commit()) {
+    return Refuse(fmt::format("cannot save {}: {}", path.string(), platform::LastSystemError()));
+  }
+  error_.clear();
+  if (markSaved) {
+    SetModified(false);
+    savedPosition_ = undoPosition_;
+  }
+  return true;
+}
+
+void TextBuffer::Clear() {
+  lines_.clear();
+  lines_.shrink_to_fit();
+  records_.clear();
+  undoPosition_ = 0;
+  savedPosition_ = 0;
+  loaded_ = false;
+}
+
+// --- Views ---
+
+void TextBuffer::AddView(BufferView* view) { views_.push_back(view); }
+
+void TextBuffer::RemoveView(BufferView* view) {
+  const auto found = std::find(views_.begin(), views_.end(), view);
+  if (found != views_.end()) views_.erase(found);
+}
+
+int TextBuffer::UpdateViews(BufferView* sender, const EditHint* hint, int code, int line) {
+  int answer = 0;
+  // A view may detach itself while it is told; walk a copy.
+  const std::vector<BufferView*> views = views_;
+  for (BufferView* view : views) answer = view->OnBufferChanged(sender, hint, code, line);
+  return answer;
+}
+
+// --- Reading ---
+
+std::int32_t TextBuffer::GetLineLength(std::int32_t line) const {
+  return static_cast<std::int32_t>(lines_[Index(line)].text.size());
+}
+
+TextPos TextBuffer::EndOfText() const {
+  if (lines_.empty()) return {};
+  return {GetLineLength(GetLineCount() - 1), GetLineCount() - 1};
+}
+
+bool TextBuffer::IsValidRange(TextPos start, TextPos end) const {
+  const auto lineExists = [this](std::int32_t line) { return line >= 0 && line < GetLineCount(); };
+  if (!lineExists(start.line) || !lineExists(end.line)) return false;
+  if (start.column < 0 || start.column > GetLineLength(start.line)) return false;
+  if (end.column < 0 || end.column > GetLineLength(end.line)) return false;
+  if (end.line < start.line) return false;
+  return end.line != start.line || start.column < end.column;
+}
+
+std::vector<std::string> TextBuffer::GetPieces(TextPos start, TextPos end) const {
+  std::vector<std::string> pieces;
+  if (!IsValidRange(start, end)) return pieces;
+  if (start.line == end.line) {
+    pieces.push_back(lines_[Index(start.line)].text.substr(Index(start.column),
+                                                           Index(end.column - start.column)));
+    return pieces;
+  }
+  pieces.reserve(Index(end.line - start.line + 1));
+  pieces.push_back(lines_[Index(start.line)].text.substr(Index(start.column)));
+  for (std::int32_t line = start.line + 1; line < end.line; ++line) {
+    pieces.push_back(lines_[Index(line)].text);
+  }
+  pieces.push_back(lines_[Index(end.line)].text.substr(0, Index(end.column)));
+  return pieces;
+}
+
+std::string TextBuffer::GetText(TextPos start, TextPos end, const char* separator) const {
+  return Join(GetPieces(start, end), separator != nullptr ? separator : kCrLf);
+}
+
+bool TextBuffer::IsTrailByte(std::int32_t line, std::int32_t column) const {
+  if (!utf8_ || column <= 0 || column >= GetLineLength(line)) return false;
+  return IsContinuationByte(static_cast<unsigned char>(lines_[Index(line)].text[Index(column)]));
+}
+
+// --- Editing without undo ---
+
+void TextBuffer::NoteModified() {
+  if (!modified_) SetModified(true);
+}
+
+void TextBuffer::Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line) {
+  if (drag_) drag_ = TextRange{hint.AdjustPosition(drag_->start), hint.AdjustPosition(drag_->end)};
+  UpdateViews(sender, &hint, code, line);
+  NoteModified();
+}
+
+bool TextBuffer::InsertText(BufferView* sender, TextPos at, std::string_view text, TextPos* end) {
+  return InsertPieces(sender, at, SplitAtBreaks(text), end);
+}
+
+bool TextBuffer::InsertPieces(BufferView* sender, TextPos at,
+                              const std::vector<std::string>& pieces, TextPos* end) {
+  if (readOnly_ || pieces.empty() || at.line < 0 || at.line >= GetLineCount()) return false;
+  if (at.column < 0 || at.column > GetLineLength(at.line) || IsProtected(at.line)) return false;
+  std::string& first = lines_[Index(at.line)].text;
+  std::string tail = first.substr(Index(at.column));
+  first.resize(Index(at.column));
+  first += pieces.front();
+  if (pieces.size() > 1) {
+    std::vector<Line> added;
+    added.reserve(pieces.size() - 1);
+    for (std::size_t i = 1; i < pieces.size(); ++i) added.push_back({pieces[i], 0});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at.line) + 1,
+                  std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  }
+  const std::int32_t lastLine = at.line + static_cast<std::int32_t>(pieces.size()) - 1;
+  std::string& last = lines_[Index(lastLine)].text;
+  const TextPos stop{static_cast<std::int32_t>(last.size()), lastLine};
+  last += tail;
+  if (end != nullptr) *end = stop;
+  Announce(sender, EditHint(EditHint::Kind::Insertion, at, stop),
+           pieces.size() > 1 ? kHintLines : kHintLineText, at.line);
+  return true;
+}
+
+bool TextBuffer::DeleteText(BufferView* sender, TextPos start, TextPos end) {
+  if (!IsValidRange(start, end) || readOnly_ || IsRangeProtected(start.line, end.line)) {
+    return false;
+  }
+  std::string& first = lines_[Index(start.line)].text;
+  int code = kHintLineText;
+  if (start.line == end.line) {
+    first.erase(Index(start.column), Index(end.column - start.column));
+  } else {
+    const std::string tail = lines_[Index(end.line)].text.substr(Index(end.column));
+    first.resize(Index(start.column));
+    first += tail;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(start.line) + 1,
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end.line) + 1);
+    code = kHintLines;
+  }
+  Announce(sender, EditHint(EditHint::Kind::Deletion, start, end), code, start.line);
+  return true;
+}
+
+// --- Editing with undo ---
+
+bool TextBuffer::BeginUndoGroup(bool merge) {
+  inGroup_ = true;
+  groupStartPending_ = undoPosition_ == 0 || !merge;
+  return groupStartPending_;
+}
+
+void TextBuffer::EndUndoGroup(BufferView* sender) {
+  if (sender != nullptr && undoPosition_ > 0) {
+    groupStartPending_ = true;
+    const UndoRecord& last = records_[Index(undoPosition_ - 1)];
+    sender->OnUndoStepEnd(last.action, Join(last.pieces, kCrLf));
+  }
+  inGroup_ = false;
+}
+
+// The oldest whole steps make room, but never the step that the next record continues.
+void TextBuffer::DropOldestSteps() {
+  while (RecordCount() >= kUndoLimit) {
+    std::int32_t next = 1;
+    while (next < RecordCount() && !records_[Index(next)].groupStart) ++next;
+    if (next == RecordCount() && !groupStartPending_) return;
+    records_.erase(records_.begin(), records_.begin() + next);
+    undoPosition_ -= next;
+    if (savedPosition_ >= 0) savedPosition_ = savedPosition_ >= next ? savedPosition_ - next : -1;
+  }
+}
+
+void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
+                               std::vector<std::string> pieces) {
+  // The redo tail goes; when it held the saved state, that state can no longer be reached.
+  if (savedPosition_ > undoPosition_) savedPosition_ = -1;
+  records_.resize(Index(undoPosition_));
+  DropOldestSteps();
+  UndoRecord record{.insertion = insertion,
+                    .groupStart = groupStartPending_ || records_.empty(),
+                    .start = start,
+                    .end = end,
+                    .action = action,
+                    .pieces = std::move(pieces)};
+  groupStartPending_ = false;
+  records_.push_back(std::move(record));
+  undoPosition_ = RecordCount();
+}
+
+bool TextBuffer::InsertTextWithUndo(BufferView* sender, TextPos at, std::string_view text,
+                                    TextPos* end, Action action) {
+  return InsertPiecesWithUndo(sender, at, SplitAtBreaks(text), end, action);
+}
+
+bool TextBuffer::InsertPiecesWithUndo(BufferView* sender, TextPos at,
+                                      const std::vector<std::string>& pieces, TextPos* end,
+                                      Action action) {
+  TextPos stop;
+  if (!InsertPieces(sender, at, pieces, &stop)) return false;
+  if (end != nullptr) *end = stop;
+  const bool opened = !inGroup_;
+  if (opened) BeginUndoGroup(false);
+  AddUndoRecord(true, at, stop, action, pieces);
+  if (opened) EndUndoGroup(nullptr);
+  return true;
+}
+
+bool TextBuffer::DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos end, Action action) {
+  std::vector<std::string> pieces = GetPieces(start, end);
+  if (!DeleteText(sender, start, end)) return false;
+  const bool opened = !inGroup_;
+  if (opened) BeginUndoGroup(false);
+  AddUndoRecord(false, start, end, action, std::move(pieces));
+  if (opened) EndUndoGroup(nullptr);
+  return true;
+}
+
+void TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
+  const bool insert = record.insertion != reverse;
+  TextPos at = record.start;
+  if (insert) {
+    InsertPieces(nullptr, record.start, record.pieces, &at);
+  } else {
+    DeleteText(nullptr, record.start, record.end);
+  }
+  if (caret != nullptr) *caret = at;
+}
+
+void TextBuffer::FollowSavedPosition() {
+  if (modified_ && undoPosition_ == savedPosition_) SetModified(false);
+  if (!modified_ && undoPosition_ != savedPosition_) SetModified(true);
+}
+
+bool TextBuffer::Undo(TextPos* caret) {
+  if (!CanUndo() || readOnly_) return false;
+  do {
+    --undoPosition_;
+    ApplyRecord(records_[Index(undoPosition_)], true, caret);
+  } while (undoPosition_ > 0 && !records_[Index(undoPosition_)].groupStart);
+  FollowSavedPosition();
+  return true;
+}
+
+bool TextBuffer::Redo(TextPos* caret) {
+  if (!CanRedo() || readOnly_) return false;
+  do {
+    ApplyRecord(records_[Index(undoPosition_)], false, caret);
+    ++undoPosition_;
+  } while (undoPosition_ < RecordCount() && !records_[Index(undoPosition_)].groupStart);
+  FollowSavedPosition();
+  return true;
+}
+
+bool TextBuffer::GetActionName(Action action, std::string& name) const {
+  const auto code = static_cast<std::size_t>(action);
+  if (code >= std::size(kActionNames)) {
+    name.clear();
+    return false;
+  }
+  name = kActionNames[code];
+  return true;
+}
+
+std::int32_t TextBuffer::GetUndoName(std::string& name, std::int32_t position) const {
+  name.clear();
+  std::int32_t index = (position != 0 ? position : undoPosition_) - 1;
+  if (index < 0 || index >= RecordCount()) return 0;
+  while (index > 0 && !records_[Index(index)].groupStart) --index;
+  GetActionName(records_[Index(index)].action, name);
+  return index;
+}
+
+void TextBuffer::GetRedoName(std::string& name, std::int32_t position) const {
+  name.clear();
+  const std::int32_t index = position != 0 ? position : undoPosition_;
+  if (index >= 0 && index < RecordCount()) GetActionName(records_[Index(index)].action, name);
+}
+
+// --- Line flags ---
+
+void TextBuffer::SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, bool exclusive) {
+  if (SingleFlagIndex(mask) < 0) return;
+  if (line == -1) {
+    line = FindLineWithFlag(mask);
+    if (line < 0) return;
+    exclusive = false;
+  }
+  if (line < 0 || line >= GetLineCount()) return;
+  const std::uint32_t old = GetLineFlags(line);
+  const std::uint32_t flags = on ? old | mask : old & ~mask;
+  if (flags == old) return;
+  if (exclusive && on) {
+    const std::int32_t holder = FindLineWithFlag(mask);
+    if (holder >= 0) {
+      lines_[Index(holder)].flags &= ~mask;
+      UpdateViews(nullptr, nullptr, kHintLineFlags, holder);
+    }
+  }
+  lines_[Index(line)].flags = flags;
+  UpdateViews(nullptr, nullptr, kHintLineFlags, line);
+}
+
+void TextBuffer::SetFlagOnAllLines(std::uint32_t mask, bool on, bool notify) {
+  for (std::int32_t line = 0; line < GetLineCount(); ++line) {
+    std::uint32_t& flags = lines_[Index(line)].flags;
+    flags = on ? flags | mask : flags & ~mask;
+    if (notify) UpdateViews(nullptr, nullptr, kHintLineFlags, line);
+  }
+}
+
+void TextBuffer::SetProtected(std::int32_t line, bool on, bool notify) {
+  if (line < 0 || line >= GetLineCount()) return;
+  std::uint32_t& flags = lines_[Index(line)].flags;
+  flags = on ? flags | kProtected : flags & ~kProtected;
+  if (notify) UpdateViews(nullptr, nullptr, kHintLineFlags, line);
+}
+
+void TextBuffer::SetProtectedRange(std::int32_t first, std::int32_t last, bool on, bool notify) {
+  for (std::int32_t line = first; line <= last; ++line) SetProtected(line, on, notify);
+}
+
+bool TextBuffer::IsRangeProtected(std::int32_t first, std::int32_t last) const {
+  for (std::int32_t line = std::max(first, 0); line <= last && line < GetLineCount(); ++line) {
+    if (IsProtected(line)) return true;
+  }
+  return false;
+}
+
+std::int32_t TextBuffer::FindLineWithFlag(std::uint32_t mask) const {
+  return FindLineWithFlag(mask, 0, GetLineCount() - 1);
+}
+
+// The first line from `from` towards `to` (either way, both included) with any bit of the mask.
+std::int32_t TextBuffer::FindLineWithFlag(std::uint32_t mask, std::int32_t from,
+                                          std::int32_t to) const {
+  const std::int32_t step = to >= from ? 1 : -1;
+  for (std::int32_t line = from; line >= 0 && line < GetLineCount(); line += step) {
+    if ((GetLineFlags(line) & mask) != 0) return line;
+    if (line == to) break;
+  }
+  return -1;
+}
+
+std::int32_t TextBuffer::FindNextBookmark(std::int32_t line) const {
+  return FindLineWithFlag(kUnnamedBookmark, std::max(line, 0), GetLineCount() - 1);
+}
+
+std::int32_t TextBuffer::FindPreviousBookmark(std::int32_t line) const {
+  return FindLineWithFlag(kUnnamedBookmark, std::min(line, GetLineCount() - 1), 0);
+}
+
+}  // namespace kavolt::editor

@@ -1,0 +1,200 @@
+// The text of one source document: its lines with their flags, undo and redo, the line-end kind,
+// and the views that show it. Every change goes through here and is announced to every view.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/text/hints.h"
+#include "editor/text/line_flags.h"
+#include "editor/text/text_pos.h"
+
+namespace kavolt::editor {
+
+enum class LineEnd : std::int32_t { CrLf = 0, LfCr = 1, Lf = 2 };
+inline constexpr int kOwnLineEnd = -1;  // LoadFile detects, SaveFile uses the buffer's own
+
+std::string_view LineEndText(LineEnd kind);
+
+// The action that an undo step is named after.
+enum class Action : std::int32_t {
+  None = 0,
+  Paste = 1,
+  DeleteSelection = 2,
+  Cut = 3,
+  Typing = 4,
+  Backspace = 5,
+  Indent = 6,
+  DragDrop = 7,
+  Replace = 8,
+  Delete = 9,
+  AutoIndent = 10,
+};
+
+class TextBuffer;
+
+// What a view of the buffer implements. The sender is the view that made the change, or null.
+class BufferView {
+ public:
+  virtual ~BufferView() = default;
+  virtual int OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) = 0;
+  // Called on the sender when an undo step closes, with the last record's action and text.
+  virtual int OnUndoStepEnd(Action /*action*/, std::string_view /*text*/) { return 0; }
+};
+
+// Splits text at line breaks as the buffer does: a CR, or a CR and the LF after it, breaks a line;
+// a lone LF is an ordinary byte. The result holds one piece more than there are breaks.
+std::vector<std::string> SplitAtBreaks(std::string_view text);
+
+class TextBuffer {
+ public:
+  static constexpr int kUndoLimit = 1024;
+
+  using RenameFunction = int (*)(const char* from, const char* to);
+
+  TextBuffer() = default;
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+  virtual ~TextBuffer() = default;
+
+  // Lifetime and files.
+  bool InitNew(LineEnd kind = LineEnd::CrLf);
+  // The kind is a LineEnd or kOwnLineEnd. On failure ErrorText says why and the lines are kept.
+  bool LoadFile(const std::filesystem::path& path, int kind = kOwnLineEnd);
+  bool SaveFile(const std::filesystem::path& path, int kind = kOwnLineEnd, bool markSaved = true);
+  void Clear();
+  const std::string& ErrorText() const { return error_; }
+  void SetKeepBackup(bool on) { keepBackup_ = on; }
+  bool KeepsBackup() const { return keepBackup_; }
+  static std::filesystem::path BackupPath(const std::filesystem::path& target);
+  // Lets a test make the final rename of a save fail.
+  void SetRenameForTesting(RenameFunction rename) { rename_ = rename; }
+
+  // Views.
+  void AddView(BufferView* view);
+  void RemoveView(BufferView* view);
+  int UpdateViews(BufferView* sender, const EditHint* hint, int code, int line);
+
+  // Reading. Line indices are not checked; callers pass valid ones.
+  std::int32_t GetLineCount() const { return static_cast<std::int32_t>(lines_.size()); }
+  std::int32_t GetLineLength(std::int32_t line) const;
+  std::string_view GetLine(std::int32_t line) const { return lines_[Index(line)].text; }
+  std::uint32_t GetLineFlags(std::int32_t line) const { return lines_[Index(line)].flags; }
+  LineEnd GetLineEndKind() const { return lineEnd_; }
+  bool IsLoaded() const { return loaded_; }
+  bool IsReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool on) { readOnly_ = on; }
+  bool IsModified() const { return modified_; }
+  virtual void SetModified(bool on) { modified_ = on; }
+  void SetPrintPreview(bool on) { printPreview_ = on; }
+  bool IsPrintPreview() const { return printPreview_; }
+  TextPos EndOfText() const;
+
+  bool IsValidRange(TextPos start, TextPos end) const;
+  // The range's text, lines joined by the separator ("\r\n" when null); empty for a bad range.
+  std::string GetText(TextPos start, TextPos end, const char* separator = nullptr) const;
+  // The range's lines exactly as they stand, without joining; empty for a bad range.
+  std::vector<std::string> GetPieces(TextPos start, TextPos end) const;
+
+  // A text that is valid UTF-8 shows one character a cell; any other is shown a byte a cell.
+  bool IsUtf8() const { return utf8_; }
+  // Whether the byte at the column continues a character that began further left.
+  bool IsTrailByte(std::int32_t line, std::int32_t column) const;
+
+  // Editing without undo. The text is split at line breaks as SplitAtBreaks does.
+  bool InsertText(BufferView* sender, TextPos at, std::string_view text, TextPos* end);
+  bool InsertPieces(BufferView* sender, TextPos at, const std::vector<std::string>& pieces,
+                    TextPos* end);
+  bool DeleteText(BufferView* sender, TextPos start, TextPos end);
+
+  // Editing with undo.
+  bool InsertTextWithUndo(BufferView* sender, TextPos at, std::string_view text, TextPos* end,
+                          Action action);
+  bool InsertPiecesWithUndo(BufferView* sender, TextPos at, const std::vector<std::string>& pieces,
+                            TextPos* end, Action action);
+  bool DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos end, Action action);
+  bool BeginUndoGroup(bool merge);
+  void EndUndoGroup(BufferView* sender);
+  bool InUndoGroup() const { return inGroup_; }
+  bool CanUndo() const { return undoPosition_ > 0; }
+  bool CanRedo() const { return undoPosition_ < RecordCount(); }
+  bool Undo(TextPos* caret);
+  bool Redo(TextPos* caret);
+  // The index where the step before the position (the undo position when 0) begins, and its name.
+  std::int32_t GetUndoName(std::string& name, std::int32_t position = 0) const;
+  void GetRedoName(std::string& name, std::int32_t position = 0) const;
+  virtual bool GetActionName(Action action, std::string& name) const;
+  std::int32_t RecordCount() const { return static_cast<std::int32_t>(records_.size()); }
+  std::int32_t UndoPosition() const { return undoPosition_; }
+
+  // The text being dragged out of any view of this buffer; it follows every edit, so that a drop
+  // into it is recognised from any pane and the moved text is found when the drag ends.
+  void BeginDrag(TextRange range) { drag_ = range; }
+  void EndDrag() { drag_.reset(); }
+  const std::optional<TextRange>& DragRange() const { return drag_; }
+
+  // Line flags. A single-flag mask must have exactly one bit; any other does nothing.
+  void SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, bool exclusive);
+  void SetFlagOnAllLines(std::uint32_t mask, bool on, bool notify);
+  void SetProtected(std::int32_t line, bool on, bool notify);
+  void SetProtectedRange(std::int32_t first, std::int32_t last, bool on, bool notify);
+  bool IsProtected(std::int32_t line) const { return (GetLineFlags(line) & kProtected) != 0; }
+  bool IsRangeProtected(std::int32_t first, std::int32_t last) const;
+  std::int32_t FindLineWithFlag(std::uint32_t mask) const;
+  std::int32_t FindLineWithFlag(std::uint32_t mask, std::int32_t from, std::int32_t to) const;
+  std::int32_t FindNextBookmark(std::int32_t line) const;
+  std::int32_t FindPreviousBookmark(std::int32_t line) const;
+
+ private:
+  struct Line {
+    std::string text;
+    std::uint32_t flags = 0;
+  };
+
+  struct UndoRecord {
+    bool insertion = false;
+    bool groupStart = false;
+    TextPos start;
+    TextPos end;
+    Action action = Action::None;
+    std::vector<std::string> pieces;  // the text's lines, exactly; one more than its breaks
+  };
+
+  static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
+  void StartLoaded(bool readOnly);
+  bool ReadWholeFile(const std::filesystem::path& path, std::string& content, bool& readOnly);
+  void SplitIntoLines(std::string_view content, LineEnd kind);
+  bool WriteBackup(const std::filesystem::path& target);
+  bool Refuse(const std::string& why);
+  void NoteModified();
+  void AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
+                     std::vector<std::string> pieces);
+  void DropOldestSteps();
+  void ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
+  void FollowSavedPosition();
+  void Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line);
+
+  std::vector<Line> lines_;
+  std::vector<UndoRecord> records_;
+  std::vector<BufferView*> views_;
+  std::string error_;
+  std::optional<TextRange> drag_;
+  RenameFunction rename_ = nullptr;
+  LineEnd lineEnd_ = LineEnd::CrLf;
+  std::int32_t undoPosition_ = 0;
+  std::int32_t savedPosition_ = 0;  // -1 once the saved state has been dropped from the history
+  bool loaded_ = false;
+  bool readOnly_ = false;
+  bool modified_ = false;
+  bool keepBackup_ = false;
+  bool printPreview_ = false;
+  bool utf8_ = true;
+  bool inGroup_ = false;
+  bool groupStartPending_ = false;
+};
+
+}  // namespace kavolt::editor

@@ -1,0 +1,85 @@
+#include "fit/ui/message_dialog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kavolt::fit::ui {
+namespace {
+
+constexpr int kTextWidth = 320;
+constexpr int kMinimumTextHeight = 40;
+constexpr int kMaximumTextHeight = 360;
+
+QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+
+int ButtonId(std::size_t index) {
+  return static_cast<int>(MessageControl::FirstButton) + static_cast<int>(index);
+}
+
+}  // namespace
+
+int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(kAttentionCaption);
+  dialog.setObjectName(QStringLiteral("d%1").arg(
+      static_cast<int>(message.Template().value_or(MessageTemplate::ThreeButtons))));
+  dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  // A static text, but one that breaks a long word and scrolls a message of any length.
+  auto* text = new QTextEdit(&dialog);
+  text->setObjectName(ControlName(static_cast<int>(MessageControl::Text)));
+  text->setReadOnly(true);
+  text->setFrameShape(QFrame::NoFrame);
+  text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text->viewport()->setAutoFillBackground(false);
+  text->setPlainText(QString::fromStdString(message.text));
+  text->selectAll();
+  text->setAlignment(Qt::AlignCenter);
+  text->moveCursor(QTextCursor::Start);
+  text->setFixedWidth(kTextWidth);
+  text->document()->setTextWidth(text->viewport()->width());
+  const int height = static_cast<int>(text->document()->size().height()) + 2 * text->frameWidth();
+  text->setFixedHeight(std::clamp(height, kMinimumTextHeight, kMaximumTextHeight));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* first = nullptr;
+  for (std::size_t i = 0; i < message.buttons.size(); ++i) {
+    auto* button = new QPushButton(QString::fromStdString(message.buttons[i]), &dialog);
+    button->setObjectName(ControlName(ButtonId(i)));
+    const int pressed = static_cast<int>(i) + 1;
+    QObject::connect(button, &QPushButton::clicked, &dialog,
+                     [&dialog, pressed] { dialog.done(pressed); });
+    buttons->addWidget(button);
+    if (first == nullptr) first = button;
+  }
+  buttons->addStretch();
+
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(text, 1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (first != nullptr) {
+    first->setDefault(true);
+    first->setFocus();
+  }
+  // Closing the dialog otherwise presses no button.
+  const int result = dialog.exec();
+  return result == QDialog::Rejected ? 0 : result;
+}
+
+std::optional<int> AskAttention(QWidget* parent, std::string question,
+                                const std::vector<std::string_view>& buttons) {
+  const MessageDialog dialog = Question(std::move(question), buttons);
+  return AnswerOf(dialog, RunMessageDialog(parent, dialog));
+}
+
+void InformAttention(QWidget* parent, std::string message) {
+  RunMessageDialog(parent, Notice(std::move(message)));
+}
+
+}  // namespace kavolt::fit::ui

@@ -1,0 +1,285 @@
+#include "objects/db/ui/query_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "coreutil/host_link.h"
+#include "framework/nu/host.h"
+#include "objects/db/source_methods.h"
+#include "platform/messages.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::db::ui {
+namespace {
+
+namespace forms = platform::forms;
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+using Column = QuerySheet::GridColumn;
+
+enum Page { kSourcePage = 0, kColumnPage = 1 };
+
+struct GridHeading {
+  SheetText title;
+  int width;
+};
+
+constexpr GridHeading kHeadings[] = {
+    {SheetText::ColumnName, 120}, {SheetText::Import, 40}, {SheetText::Sort, 60},
+    {SheetText::Criteria, 80},    {SheetText::Or, 80},
+};
+constexpr int kSideHeadingWidth = 40;
+
+// The choices of a Sort cell, in their order in its list.
+constexpr std::pair<SheetText, CCaseGrid::Sort> kSortChoices[] = {
+    {SheetText::Ascending, CCaseGrid::Sort::Ascending},
+    {SheetText::Descending, CCaseGrid::Sort::Descending},
+    {SheetText::NotSorted, CCaseGrid::Sort::None},
+};
+
+int ChoiceOf(CCaseGrid::Sort sort) {
+  if (sort == CCaseGrid::Sort::None) return -1;  // the cell shows nothing
+  for (int i = 0; i < static_cast<int>(std::size(kSortChoices)); ++i) {
+    if (kSortChoices[i].second == sort) return i;
+  }
+  return -1;
+}
+
+QTableWidgetItem* TextItem(const std::string& text, bool editable) {
+  auto* item = new QTableWidgetItem(ToQString(text));
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                 (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
+  return item;
+}
+
+// The grid's maker is this library's code, so it leaves the binder's table before the library
+// is unloaded.
+struct Registration {
+  Registration() {
+    SetQueryDialogRunner(&RunQueryDialog);
+    platform::ui::RegisterControlFactory(
+        kGridClass, [](const forms::ControlTemplate&, QWidget* parent) -> QWidget* {
+          return new CaseGridView(parent);
+        });
+  }
+  ~Registration() { platform::ui::RegisterControlFactory(kGridClass, nullptr); }
+};
+const Registration kRegistration;
+
+}  // namespace
+
+CaseGridView::CaseGridView(QWidget* parent) : QTableWidget(parent) {
+  setColumnCount(static_cast<int>(std::size(kHeadings)));
+  QStringList titles;
+  for (const GridHeading& heading : kHeadings) titles << ToQString(TextOf(heading.title));
+  setHorizontalHeaderLabels(titles);
+  for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, kHeadings[c].width);
+  verticalHeader()->setFixedWidth(kSideHeadingWidth);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  setSelectionMode(SingleSelection);
+  setSelectionBehavior(SelectItems);
+  setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
+  connect(this, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* item) { OnItemChanged(item); });
+}
+
+void CaseGridView::Attach(QuerySheet& sheet) {
+  sheet_ = &sheet;
+  Refresh();
+}
+
+void CaseGridView::Refresh() {
+  if (sheet_ == nullptr) return;
+  const std::vector<CCaseGrid::Row>& rows = sheet_->Grid().rows;
+  const bool outer = std::exchange(refreshing_, true);
+  setRowCount(static_cast<int>(rows.size()));
+  QStringList numbers;
+  for (int r = 0; r < rowCount(); ++r) {
+    const CCaseGrid::Row& row = rows[static_cast<std::size_t>(r)];
+    numbers << QString::number(r);
+    setItem(r, static_cast<int>(Column::Name), TextItem(row.name, false));
+    auto* tick = TextItem({}, false);
+    tick->setFlags(tick->flags() | Qt::ItemIsUserCheckable);
+    tick->setCheckState(row.import ? Qt::Checked : Qt::Unchecked);
+    setItem(r, static_cast<int>(Column::Import), tick);
+    auto* sort = qobject_cast<QComboBox*>(cellWidget(r, static_cast<int>(Column::Sort)));
+    if (sort == nullptr) {
+      sort = new QComboBox;
+      sort->setObjectName(QStringLiteral("sort%1").arg(r));
+      for (const auto& [text, value] : kSortChoices) sort->addItem(ToQString(TextOf(text)));
+      connect(sort, &QComboBox::activated, this,
+              [this, r](int choice) { OnSortChosen(r, choice); });
+      setCellWidget(r, static_cast<int>(Column::Sort), sort);
+    }
+    const QSignalBlocker blocker(sort);
+    sort->setCurrentIndex(ChoiceOf(row.sort));
+    setItem(r, static_cast<int>(Column::Criteria), TextItem(row.criteria, true));
+    setItem(r, static_cast<int>(Column::Or), TextItem(row.alternative, true));
+  }
+  setVerticalHeaderLabels(numbers);
+  refreshing_ = outer;
+}
+
+void CaseGridView::OnItemChanged(QTableWidgetItem* item) {
+  if (refreshing_ || sheet_ == nullptr) return;
+  const int row = item->row();
+  const auto& rows = sheet_->Grid().rows;
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  switch (static_cast<Column>(item->column())) {
+    case Column::Import:
+      if ((item->checkState() == Qt::Checked) != rows[static_cast<std::size_t>(row)].import) {
+        sheet_->ToggleImport(row);
+      }
+      break;
+    case Column::Criteria:
+    case Column::Or:
+      sheet_->EndConditionEdit(row, static_cast<Column>(item->column()), ToUtf8(item->text()));
+      Refresh();
+      break;
+    default:
+      break;
+  }
+}
+
+void CaseGridView::OnSortChosen(int row, int choice) {
+  if (sheet_ == nullptr || choice < 0 || choice >= static_cast<int>(std::size(kSortChoices))) {
+    return;
+  }
+  sheet_->ChooseSort(row, kSortChoices[choice].second);
+  Refresh();
+}
+
+QueryDialog::QueryDialog(DbState& db, QWidget* parent) : QDialog(parent), sheet_(db, *this) {
+  setWindowTitle(ToQString(TextOf(SheetText::Caption)));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  pages_ = new QStackedWidget(this);
+  sourcePanel_ = new platform::ui::FormPanel(kSourcePageTemplate, sourceForm_, sourcePage_, *this);
+  columnPanel_ = new platform::ui::FormPanel(kColumnPageTemplate, columnForm_, columnPage_, *this);
+  for (platform::ui::FormPanel* panel : {sourcePanel_, columnPanel_}) {
+    panel->setMinimumSize(panel->size());  // a page has the size of its template
+    pages_->addWidget(panel);
+  }
+  grid_ = dynamic_cast<CaseGridView*>(columnPanel_->Control(kGrid));
+  columnPage_.OnGridChanged([this] {
+    if (grid_ != nullptr) grid_->Refresh();
+  });
+
+  tabs_ = new QTabBar(this);
+  tabs_->setObjectName(QStringLiteral("pages"));
+  tabs_->addTab(ToQString(kSourcePageTemplate.caption));
+  tabs_->addTab(ToQString(kColumnPageTemplate.caption));
+  tabs_->setDrawBase(true);
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { SwitchTo(page); });
+
+  ok_ = new QPushButton(tr("OK"), this);
+  ok_->setObjectName(QStringLiteral("c%1").arg(forms::kOk));
+  ok_->setDefault(true);
+  auto* cancel = new QPushButton(tr("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("c%1").arg(forms::kCancel));
+  connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_);
+  layout->addWidget(pages_);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setFont(sourcePanel_->font());
+
+  sourcePanel_->Start();
+  if (grid_ != nullptr) grid_->Attach(sheet_);
+  sheet_.ActivateSourcePage();
+  ShowButtons();
+  platform::ui::RegisterForScreenshot(*this, "query-dialog");
+}
+
+QueryDialog::~QueryDialog() {
+  columnPanel_->Stop();
+  sourcePanel_->Stop();
+}
+
+void QueryDialog::ShowButtons() { ok_->setEnabled(sheet_.OkEnabled()); }
+
+// A page may refuse to be left; the tabs then stay where they were.
+void QueryDialog::SwitchTo(int page) {
+  if (page == page_) return;
+  platform::ui::FormPanel* leaving = page_ == kSourcePage ? sourcePanel_ : columnPanel_;
+  if (!leaving->Leave()) {
+    const QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(page_);
+    return;
+  }
+  page_ = page;
+  if (page == kColumnPage) {
+    columnPanel_->Start();
+    columnPage_.Activate();
+  } else {
+    sheet_.ActivateSourcePage();
+  }
+  pages_->setCurrentIndex(page);
+  ShowButtons();
+}
+
+void QueryDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  sheet_.Help(page_ == kSourcePage ? SheetPage::Source : SheetPage::Columns);
+}
+
+void QueryDialog::accept() {
+  if (!sheet_.OkEnabled() || !sheet_.Confirm()) return;
+  QDialog::accept();
+}
+
+void QueryDialog::reject() {
+  sheet_.Cancel();
+  QDialog::reject();
+}
+
+void QueryDialog::ShowMessage(std::string_view text, std::string_view caption) {
+  platform::AskUser(caption, text, {});
+}
+
+// The host shows the topic; the sheet speaks for no script object there, hence context 0.
+void QueryDialog::ShowHelp(int topic) {
+  const coreutil::HostLink host(0, nu::Host().Callback());
+  host.Send(abi::Request::ShowHelp, nullptr, topic);
+}
+
+void QueryDialog::AddDataSource() {
+  if (const std::optional<std::string> failure = ManageDataSources()) {
+    ShowMessage(*failure, TextOf(SheetText::Error));
+  }
+}
+
+std::optional<int> QueryDialog::Ask(std::string_view caption, std::string_view text,
+                                    std::span<const std::string_view> answers) {
+  return platform::AskUser(caption, text, answers);
+}
+
+void QueryDialog::Focus(int id) {
+  platform::ui::FormPanel* panel = page_ == kSourcePage ? sourcePanel_ : columnPanel_;
+  if (QWidget* control = panel->Control(id)) control->setFocus(Qt::OtherFocusReason);
+}
+
+void QueryDialog::Beep() { platform::ui::Beep(); }
+
+std::optional<bool> RunQueryDialog(DbState& db) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;
+  QueryDialog dialog(db, QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace kavolt::db::ui

@@ -1,0 +1,55 @@
+// A dataset's points read in the memory that the core lends for its columns, so that a million
+// points cost two loans instead of a million requests.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "abi/dataset_records.h"
+#include "abi/host.h"
+#include "abi/missing.h"
+#include "abi/requests.h"
+
+namespace kavolt::stat {
+
+// A column of doubles with the rows that it uses and those that it hides.
+class LentNumbers {
+ public:
+  // None unless the core lends the column's cells as doubles.
+  static std::optional<LentNumbers> Borrow(abi::DatasetHandle dataset);
+
+  // Missing wherever the core would answer that the row holds no number.
+  double At(int row) const {
+    const bool isUsed = row >= used_.first && row < used_.end && row >= 0 && row < storage_.count;
+    if (!isUsed || (storage_.mask != nullptr && storage_.mask[row] != 0)) return kMissingValue;
+    double value;
+    std::memcpy(&value, cells_ + static_cast<std::size_t>(row) * sizeof(double), sizeof value);
+    return value;
+  }
+
+ private:
+  const std::uint8_t* cells_ = nullptr;
+  abi::Storage storage_;
+  abi::RowRange used_;
+};
+
+// The points as the core answers them one at a time: a point is missing where its x or its y is.
+class LentPoints {
+ public:
+  static std::optional<LentPoints> Borrow(abi::DatasetHandle dataset);
+
+  std::optional<abi::CellPoint> At(int row) const {
+    const double y = y_.At(row);
+    const double x = x_ ? x_->At(row) : implicitX_.start + row * implicitX_.step;
+    if (IsMissing(x) || IsMissing(y)) return std::nullopt;
+    return abi::CellPoint{.row = row, .y = y, .x = x};
+  }
+
+ private:
+  LentNumbers y_;
+  std::optional<LentNumbers> x_;  // none for an implicit x
+  abi::ImplicitX implicitX_;
+};
+
+}  // namespace kavolt::stat

@@ -1,0 +1,210 @@
+#include "patch/driver.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "patch/ne/ne_file.h"
+#include "patch/pe/pe_file.h"
+#include "platform/byte_reader.h"
+#include "platform/files.h"
+
+namespace kavolt::patch {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kNewHeaderField = 60;
+constexpr std::string_view kNoFontName = "请首先输入字体名称！";
+constexpr std::string_view kNoFontSize = "请首先输入字体大小！";
+constexpr std::string_view kBackupFailed =
+    "无法建立备份文件：\n{}\n汉化没有进行，请检查磁盘空间后再试！";
+constexpr std::string_view kDone = "汉化已经完成！";
+constexpr std::string_view kBackupSuffix = ".BAK";
+
+struct Signature {
+  std::string_view bytes;
+  ExecutableKind kind;
+};
+
+constexpr Signature kSignatures[] = {
+    {std::string_view("PE\0\0", 4), ExecutableKind::Pe},
+    {"NE", ExecutableKind::Ne},
+    {"LE", ExecutableKind::Le},
+    {"LX", ExecutableKind::Lx},
+};
+
+bool EqualWithoutCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::vector<std::string> ImportsOf(const fs::path& chosen, Reporter& reporter) {
+  switch (ProbeExecutable(chosen)) {
+    case ExecutableKind::Ne: {
+      ne::TNE file(reporter);
+      file.FileName = chosen.string();
+      return file.OpenFile() ? file.ImportModules() : std::vector<std::string>{};
+    }
+    case ExecutableKind::Pe: {
+      pe::TPE file(reporter);
+      file.FileName = chosen.string();
+      return file.OpenFile() ? file.ImportModules() : std::vector<std::string>{};
+    }
+    default:
+      return {};
+  }
+}
+
+// The file of the folder whose name equals the module's without regard to case.
+std::optional<fs::path> FindBeside(const fs::path& folder, std::string_view name) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && EqualWithoutCase(entry.path().filename().string(), name)) {
+      return entry.path();
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsListed(const std::vector<fs::path>& modules, const fs::path& path) {
+  return std::ranges::any_of(modules, [&](const fs::path& listed) {
+    std::error_code error;
+    return fs::equivalent(listed, path, error);
+  });
+}
+
+Listing Translate(const Listing& listing, const fs::path& module, const TranslationList& pack,
+                  PatchProgress* progress) {
+  Listing translated = pack.Translate(listing, module.filename().string());
+  if (progress != nullptr) {
+    progress->BeginModule(module, listing.size());
+    for (std::size_t k = 0; k < listing.size(); ++k)
+      progress->Line(k + 1, listing[k], translated[k]);
+  }
+  return translated;
+}
+
+template <class File>
+void ApplySetup(File& file, const PatchSetup& setup) {
+  file.ModifyDialog = setup.dialogs;
+  file.ModifyMenuA = setup.menus;
+  file.ModifyString = setup.strings;
+  file.ModifyForm = setup.forms;
+  file.ModifyIcon = setup.icons;
+  file.FontName = setup.fontName;
+  file.FontSize = setup.fontSize;
+}
+
+void PatchPe(const fs::path& module, pe::SaveType type, const TranslationList& pack,
+             const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
+  pe::TPE file(reporter);
+  file.FileName = module.string();
+  if (!file.OpenFile()) return;
+  Listing listing;
+  file.ReadResource(true, listing, pe::kEnglish);
+  Listing current;
+  file.ReadResource(false, current, pe::kChinese);
+  const Listing translated = Translate(listing, module, pack, progress);
+  ApplySetup(file, setup);
+  file.SaveFile(type, translated);
+  file.CloseFile();
+}
+
+void PatchNe(const fs::path& module, const TranslationList& pack, const PatchSetup& setup,
+             Reporter& reporter, PatchProgress* progress) {
+  ne::TNE file(reporter);
+  file.FileName = module.string();
+  if (!file.OpenFile()) return;
+  Listing listing;
+  file.ReadResource(true, listing);
+  Listing current;
+  file.ReadResource(false, current);
+  const Listing translated = Translate(listing, module, pack, progress);
+  ApplySetup(file, setup);
+  file.SaveFile(translated);
+  file.CloseFile();
+}
+
+}  // namespace
+
+ExecutableKind ProbeExecutable(const fs::path& path) {
+  const auto file = platform::ReadFile(path);
+  if (!file) return ExecutableKind::Unopenable;
+  try {
+    const platform::ByteReader reader(platform::AsBytes(*file));
+    const std::uint32_t offset = reader.Slice(kNewHeaderField, 4).Read<std::uint32_t>();
+    const std::size_t available = offset < reader.Size() ? reader.Size() - offset : 0;
+    const std::string_view header =
+        platform::AsText(reader.Slice(offset, std::min<std::size_t>(4, available)).Take(4));
+    for (const Signature& signature : kSignatures) {
+      if (header.substr(0, signature.bytes.size()) == signature.bytes) return signature.kind;
+    }
+  } catch (const platform::MalformedData&) {
+  }
+  return ExecutableKind::Other;
+}
+
+std::vector<fs::path> BuildModuleList(const fs::path& chosen, Reporter& reporter) {
+  std::vector<fs::path> modules;
+  std::error_code error;
+  if (!fs::exists(chosen, error)) return modules;
+  const std::vector<std::string> imports = ImportsOf(chosen, reporter);
+  modules.push_back(chosen);
+  for (const std::string& name : imports) {
+    const auto found = FindBeside(fs::absolute(chosen, error).parent_path(), name);
+    if (found && !IsListed(modules, *found)) modules.push_back(*found);
+  }
+  return modules;
+}
+
+bool MakeBackup(const fs::path& chosen, Reporter& reporter) {
+  fs::path backup = chosen;
+  backup += kBackupSuffix;
+  std::error_code error;
+  if (fs::exists(backup, error)) return true;
+  const auto content = platform::ReadFile(chosen);
+  if (content && platform::ReplaceFile(backup, *content) && platform::ReadFile(backup) == content) {
+    return true;
+  }
+  fs::remove(backup, error);
+  reporter.Error(fmt::format(fmt::runtime(kBackupFailed), backup.string()));
+  return false;
+}
+
+void PatchModule(const fs::path& module, pe::SaveType type, const TranslationList& pack,
+                 const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
+  std::error_code error;
+  if (!fs::exists(module, error)) return;
+  switch (ProbeExecutable(module)) {
+    case ExecutableKind::Ne:
+      PatchNe(module, pack, setup, reporter, progress);
+      break;
+    case ExecutableKind::Pe:
+      PatchPe(module, type, pack, setup, reporter, progress);
+      break;
+    default:
+      break;
+  }
+}
+
+bool RunPatch(const fs::path& chosen, pe::SaveType type, const TranslationList& pack,
+              const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
+  if (setup.fontName.empty()) {
+    reporter.Error(kNoFontName);
+    return false;
+  }
+  if (setup.fontSize <= 0) {
+    reporter.Error(kNoFontSize);
+    return false;
+  }
+  if (!MakeBackup(chosen, reporter)) return false;
+  for (const fs::path& module : BuildModuleList(chosen, reporter)) {
+    PatchModule(module, type, pack, setup, reporter, progress);
+  }
+  reporter.Warning(kDone);
+  return true;
+}
+
+}  // namespace kavolt::patch

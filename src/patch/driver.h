@@ -1,0 +1,67 @@
+// The patch run without its windows: the kind of an executable, the modules that a chosen file
+// brings along, its backup, and the step that translates one module.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "patch/listing.h"
+#include "patch/pe/resources.h"
+#include "patch/reporter.h"
+
+namespace kavolt::patch {
+
+enum class ExecutableKind : std::int32_t {
+  Unopenable = 0,
+  Ne = 1,
+  Pe = 2,
+  Le = 3,
+  Lx = 4,
+  Other = 5
+};
+
+ExecutableKind ProbeExecutable(const std::filesystem::path& path);
+
+// tagPATCHSETUP
+struct PatchSetup {
+  bool menus = true;
+  bool dialogs = true;
+  bool forms = true;
+  bool strings = true;
+  bool icons = true;
+  std::string fontName = "宋体";  // UTF-8
+  std::int32_t fontSize = 9;
+};
+
+// What the progress form shows while a module is translated.
+class PatchProgress {
+ public:
+  virtual ~PatchProgress() = default;
+  virtual void BeginModule(const std::filesystem::path& module, std::size_t lines) = 0;
+  virtual void Line(std::size_t number, const std::string& source,
+                    const std::string& translation) = 0;
+};
+
+// The chosen file, then the modules it imports that lie beside it, found whatever their letter
+// case and each once.
+std::vector<std::filesystem::path> BuildModuleList(const std::filesystem::path& chosen,
+                                                   Reporter& reporter);
+
+// Copies the chosen file to its ".BAK" once; an existing backup is kept. False, after a message,
+// when the copy cannot be made whole.
+bool MakeBackup(const std::filesystem::path& chosen, Reporter& reporter);
+
+// Lists, translates and saves one module; one that does not exist or cannot be read is passed
+// over.
+void PatchModule(const std::filesystem::path& module, pe::SaveType type,
+                 const TranslationList& pack, const PatchSetup& setup, Reporter& reporter,
+                 PatchProgress* progress);
+
+// The whole run of the options form's Continue: the checks, the backup, every module, the
+// completion message. False when it stopped before touching a module.
+bool RunPatch(const std::filesystem::path& chosen, pe::SaveType type, const TranslationList& pack,
+              const PatchSetup& setup, Reporter& reporter, PatchProgress* progress);
+
+}  // namespace kavolt::patch

@@ -1,0 +1,199 @@
+#include "patch/pe/pe_file.h"
+
+#include <fmt/core.h>
+
+#include "patch/ansi_text.h"
+#include "patch/byte_sink.h"
+#include "patch/file_output.h"
+#include "patch/pe/resource_tree.h"
+#include "platform/files.h"
+
+namespace kavolt::patch::pe {
+namespace {
+
+using platform::Bytes;
+
+constexpr std::string_view kNoFileName = "请先输入PE格式可执行模块的文件名！";
+constexpr std::string_view kOpenFailed = "打开文件（读）：\n{}\n失败！";
+constexpr std::string_view kNotExecutable = "\n不是标准的可执行文件！";
+constexpr std::string_view kNotPe = "\n不是标准的PE格式可执行文件！";
+constexpr std::string_view kNoResources = "\n中不存在资源块信息，无法进行修改！";
+constexpr std::string_view kNotSupported = "本版本不支持该功能！";
+constexpr std::string_view kNothingToRestore = "\n没有被汉化过，不存在可以恢复的原始资源！";
+constexpr std::string_view kAddressesMove = "\n资源块后面的区块地址会因此改变，无法进行修改！";
+constexpr std::string_view kSaveFailed = "保存文件失败！\n请查看被打开的文件是否正在运行！";
+
+std::string Padded(std::string bytes, std::size_t unit) {
+  bytes.resize(RoundUp(bytes.size(), unit), '\0');
+  return bytes;
+}
+
+std::string MarkerUnit(std::uint32_t savedSize, std::uint32_t fileAlignment) {
+  ByteSink marker;
+  marker.Append(kMarkerTag);
+  marker.Put32(savedSize);
+  marker.Put32(0);
+  marker.Append(std::string(fileAlignment - kMarkerSize, '\0'));
+  return marker.Take();
+}
+
+std::string RawData(const std::string& file, const Section& section) {
+  return file.substr(section.pointerToRawData, section.sizeOfRawData);
+}
+
+// A marked file with its saved resources put back in place of the current ones and everything
+// behind moved back. Its resource size is the extent of the saved tree, which the marked file
+// does not record.
+std::optional<std::string> Restored(const std::string& file, const PeImage& image) {
+  const Section& resource = image.Resource();
+  const std::size_t start = resource.pointerToRawData - image.fileAlignment - image.savedSize;
+  Replacement replacement;
+  replacement.start = start;
+  replacement.content = file.substr(start, image.savedSize);
+  replacement.rawSize = image.savedSize;
+  const ResourceTree saved =
+      ParseResourceTree(platform::AsBytes(replacement.content), resource.virtualAddress);
+  replacement.virtualSize = saved.extent;
+  replacement.directorySize = saved.extent;
+  return Relayout(platform::AsBytes(file), image, replacement);
+}
+
+}  // namespace
+
+bool TPE::Refuse(ImageRefusal::Kind kind) {
+  const std::string name = FileName;
+  CloseFile();
+  switch (kind) {
+    case ImageRefusal::NotExecutable:
+      reporter_.Error(name + std::string(kNotExecutable));
+      break;
+    case ImageRefusal::NotPe:
+      reporter_.Error(name + std::string(kNotPe));
+      break;
+    case ImageRefusal::NoResources:
+      reporter_.Warning(name + std::string(kNoResources));
+      break;
+  }
+  return false;
+}
+
+bool TPE::OpenFile() {
+  if (FileName.empty()) {
+    reporter_.Warning(kNoFileName);
+    return false;
+  }
+  const auto file = platform::ReadFile(platform::PathFromText(FileName));
+  if (!file) {
+    const std::string name = FileName;
+    CloseFile();
+    reporter_.Error(fmt::format(fmt::runtime(kOpenFailed), name));
+    return false;
+  }
+  try {
+    const PeImage image = ParseImage(platform::AsBytes(*file));
+    std::string original = *file;
+    if (image.marked) {
+      auto restored = Restored(*file, image);
+      if (!restored) throw ImageRefusal{ImageRefusal::NotPe};
+      original = std::move(*restored);
+    }
+    image_ = ParseImage(platform::AsBytes(original));
+    if (image_.marked) throw ImageRefusal{ImageRefusal::NotPe};
+    importModules_ = ReadImports(platform::AsBytes(original), image_, reporter_);
+    savedRes_ = RawData(original, image_.Resource());
+    currentRes_ = RawData(*file, image.Resource());
+    resourceRva_ = image_.Resource().virtualAddress;
+    ParseResourceTree(platform::AsBytes(savedRes_), resourceRva_);
+    ParseResourceTree(platform::AsBytes(currentRes_), resourceRva_);
+    unmarked_ = !image.marked;
+    original_ = std::move(original);
+    open_ = true;
+    return true;
+  } catch (const ImageRefusal& refusal) {
+    return Refuse(refusal.kind);
+  } catch (const platform::MalformedData&) {
+    return Refuse(ImageRefusal::NotPe);
+  }
+}
+
+void TPE::CloseFile() {
+  FileName.clear();
+  original_.clear();
+  savedRes_.clear();
+  currentRes_.clear();
+  importModules_.clear();
+  image_ = {};
+  resourceRva_ = 0;
+  unmarked_ = true;
+  open_ = false;
+}
+
+bool TPE::ReadResource(bool saved, Listing& listing, std::uint16_t preferredLanguage) {
+  if (!open_) return true;
+  const std::string& section = saved ? savedRes_ : currentRes_;
+  pe::ReadResource(platform::AsBytes(section), resourceRva_, listing, preferredLanguage, Author);
+  return true;
+}
+
+bool TPE::WriteResource(SaveType type, const Listing& translated, std::uint16_t language) {
+  const ResourceOptions options{
+      ModifyDialog,
+      ModifyMenuA,
+      ModifyString,
+      ModifyForm,
+      ModifyIcon,
+      DialogFont{Utf16FromUtf8(FontName), static_cast<std::uint16_t>(FontSize & 0xFFFF)}};
+  auto rebuilt = pe::WriteResource(platform::AsBytes(savedRes_), resourceRva_, type, translated,
+                                   language, options, Author, reporter_);
+  if (!rebuilt) return false;
+  currentRes_ = std::move(*rebuilt);
+  return true;
+}
+
+// The original with the saved resources, the marker unit and the new resources in place of its
+// resource section.
+std::optional<std::string> TPE::Patched() {
+  const std::uint32_t fileAlignment = image_.fileAlignment;
+  const std::string saved = Padded(savedRes_, fileAlignment);
+  const std::string current = Padded(currentRes_, fileAlignment);
+  Replacement replacement;
+  replacement.start = image_.Resource().pointerToRawData;
+  replacement.content =
+      saved + MarkerUnit(static_cast<std::uint32_t>(saved.size()), fileAlignment) + current;
+  replacement.dataOffset = static_cast<std::uint32_t>(saved.size()) + fileAlignment;
+  replacement.rawSize = static_cast<std::uint32_t>(current.size());
+  replacement.virtualSize = RoundUp(current.size(), image_.sectionAlignment);
+  replacement.directorySize = replacement.virtualSize;
+  return Relayout(platform::AsBytes(original_), image_, replacement);
+}
+
+bool TPE::SaveFile(SaveType type, const Listing& translated) {
+  if (!open_) return false;
+  if (static_cast<std::int32_t>(type) > static_cast<std::int32_t>(SaveType::ChineseBeside) ||
+      static_cast<std::int32_t>(type) < 0) {
+    reporter_.Warning(kNotSupported);
+    return false;
+  }
+  std::optional<std::string> content;
+  if (type == SaveType::Restore) {
+    if (unmarked_) {
+      reporter_.Warning(FileName + std::string(kNothingToRestore));
+      return false;
+    }
+    content = original_;
+  } else {
+    WriteResource(type, translated, kChinese);
+    content = Patched();
+  }
+  if (!content) {
+    reporter_.Error(FileName + std::string(kAddressesMove));
+    return false;
+  }
+  if (!ReplaceExecutable(platform::PathFromText(FileName), *content)) {
+    reporter_.Error(kSaveFailed);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kavolt::patch::pe

@@ -1,0 +1,351 @@
+#include "platform/ui/list_control.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStyledItemDelegate>
+
+#include "platform/forms/edit_rules.h"
+
+namespace kavolt::platform::ui {
+namespace {
+
+// Rows are 13 pixels high, as the list's image strip makes them.
+constexpr int kRowHeight = 13 + 4;
+// Print units are hundredths of a millimetre, and the print font is 3.5 mm high.
+constexpr double kPrintUnitsPerInch = 2540.0;
+constexpr int kPrintFontHeight = 350;
+constexpr int kCheckIndent = 10;
+constexpr int kCheckSize = 13;
+constexpr char kPrintDocument[] = "Printing...";
+
+QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+forms::EditKey KeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return forms::EditKey::Enter;
+    case Qt::Key_Escape:
+      return forms::EditKey::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return forms::EditKey::Tab;
+    default:
+      return forms::EditKey::Other;
+  }
+}
+
+}  // namespace
+
+// The cells' texts and headings as Qt's views read them. Tick boxes show no text.
+class ListControl::TableModel : public QAbstractTableModel {
+ public:
+  explicit TableModel(const forms::ListModel& list) : list_(list) {}
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : list_.RowCount();
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : list_.ColumnCount();
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    const forms::ListColumn* column = list_.Column(index.column());
+    if (column == nullptr || column->IsCheckBox()) return {};
+    return ToQt(list_.CellText(index.row(), index.column()));
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    const forms::ListColumn* column = list_.Column(section);
+    return column == nullptr ? QVariant() : ToQt(column->title);
+  }
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void CellChanged(int row, int column) {
+    emit dataChanged(index(row, column), index(row, column));
+  }
+
+ private:
+  const forms::ListModel& list_;
+};
+
+// Draws a tick box cell as its box, 10 pixels from the cell's left edge and centred in height.
+class ListControl::CellPainter : public QStyledItemDelegate {
+ public:
+  CellPainter(const forms::ListModel& list, QObject* parent)
+      : QStyledItemDelegate(parent), list_(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const forms::ListColumn* column = list_.Column(index.column());
+    if (column == nullptr || !column->IsCheckBox()) return;
+    QStyleOptionButton box;
+    const QRect& cell = option.rect;
+    const int offset = std::max((cell.height() - kCheckSize) / 2, 0);
+    const int left = cell.left() + kCheckIndent;
+    box.rect = QRect(left, cell.top() + offset + 1, std::min(kCheckSize, cell.right() + 1 - left),
+                     kCheckSize);
+    box.state =
+        QStyle::State_Enabled |
+        (list_.IsChecked(index.row(), index.column()) ? QStyle::State_On : QStyle::State_Off);
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
+  }
+
+ private:
+  const forms::ListModel& list_;
+};
+
+// The editor in a cell: Enter and Escape end the edit and keep the text, and so does the loss of
+// focus; Tab moves the focus on.
+class ListControl::EditBox : public QLineEdit {
+ public:
+  explicit EditBox(ListControl& list) : QLineEdit(list.viewport()), list_(list) {
+    setObjectName(QStringLiteral("c%1").arg(forms::kListEditorId));
+    setFrame(true);
+  }
+
+  bool closing = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    switch (forms::ActionForKey(KeyOf(event->key()), true, shift)) {
+      case forms::EditKeyAction::Commit:
+        list_.TakeEditorText();
+        if (event->key() == Qt::Key_Escape) {
+          list_.list_.OnEditorEscape();
+        } else {
+          list_.list_.OnEditorEnter();
+        }
+        list_.SyncEditor();
+        return;
+      case forms::EditKeyAction::FocusNext:
+      case forms::EditKeyAction::FocusPrevious:
+        list_.focusNextPrevChild(!shift);
+        return;
+      case forms::EditKeyAction::Default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (closing) return;
+    list_.TakeEditorText();
+    list_.list_.EndEdit();
+    list_.SyncEditor();
+  }
+
+ private:
+  ListControl& list_;
+};
+
+ListControl::ListControl(QWidget* parent)
+    : QTableView(parent), table_(std::make_unique<TableModel>(list_)) {
+  setModel(table_.get());
+  setItemDelegate(new CellPainter(list_, this));
+  setSelectionBehavior(SelectRows);
+  setEditTriggers(NoEditTriggers);
+  setTextElideMode(Qt::ElideNone);
+  setWordWrap(false);
+  setShowGrid(false);
+  setSortingEnabled(false);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  SetMultipleSelection(true);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { OnHeaderClicked(column); });
+  list_.OnCellChanged([this](int row, int column, std::string_view text) {
+    table_->CellChanged(row, column);
+    if (cellChanged_) cellChanged_(row, column, text);
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { SelectionToModel(); });
+}
+
+ListControl::~ListControl() {
+  std::vector<int> widths;
+  for (int c = 0; c < list_.ColumnCount(); ++c) widths.push_back(columnWidth(c));
+  list_.KeepWidths(widths);
+  if (!profile_.empty() && !section_.empty() && !key_.empty()) {
+    (void)forms::SaveColumnWidths(list_, profile_, section_, key_);
+  }
+}
+
+void ListControl::KeepWidthsIn(std::filesystem::path file, std::string section, std::string key) {
+  profile_ = std::move(file);
+  section_ = std::move(section);
+  key_ = std::move(key);
+  forms::LoadColumnWidths(list_, profile_, section_, key_);
+}
+
+void ListControl::Refresh() {
+  table_->Reset();
+  for (int c = 0; c < list_.ColumnCount(); ++c) setColumnWidth(c, list_.Column(c)->width);
+  SelectionToView();
+}
+
+void ListControl::SetMultipleSelection(bool allowed) {
+  list_.SetMultipleSelection(allowed);
+  setSelectionMode(allowed ? ExtendedSelection : SingleSelection);
+}
+
+void ListControl::SelectionToModel() {
+  for (int r = 0; r < list_.RowCount(); ++r) {
+    list_.SetSelected(r, selectionModel()->isRowSelected(r, QModelIndex()));
+  }
+}
+
+void ListControl::SelectionToView() {
+  const QSignalBlocker blocker(selectionModel());
+  selectionModel()->clearSelection();
+  for (const int row : list_.SelectedRows()) {
+    selectionModel()->select(table_->index(row, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+void ListControl::TakeEditorText() {
+  if (editor_ != nullptr) list_.SetEditorText(editor_->text().toStdString());
+}
+
+// Opens or closes the editor window to match the model's edit.
+void ListControl::SyncEditor() {
+  if (editor_ != nullptr && !list_.Editing()) {
+    auto* editor = static_cast<EditBox*>(editor_);
+    editor->closing = true;
+    editor_ = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+  }
+  if (editor_ == nullptr && list_.Editing()) OpenEditor();
+}
+
+void ListControl::OpenEditor() {
+  const forms::CellEdit& edit = *list_.Editing();
+  auto* editor = new EditBox(*this);
+  editor_ = editor;
+  editor->setGeometry(visualRect(table_->index(edit.row, edit.column)));
+  editor->setText(ToQt(edit.text));
+  editor->selectAll();
+  editor->setEnabled(edit.enabled);
+  editor->show();
+  editor->setFocus();
+}
+
+void ListControl::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  TakeEditorText();
+  if (!index.isValid()) {
+    list_.PressOutside();
+    SyncEditor();
+    return;
+  }
+  list_.ClickCell(index.row(), index.column());
+  QTableView::mousePressEvent(event);
+  SelectionToModel();
+  const forms::ListColumn* column = list_.Column(index.column());
+  if (column != nullptr && !column->IsCheckBox()) {
+    TakeEditorText();
+    list_.BeginCellEdit(index.row(), index.column());
+  }
+  SyncEditor();
+}
+
+void ListControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid()) return;
+  TakeEditorText();
+  if (list_.DoubleClick(index.row(), index.column())) QTableView::mouseDoubleClickEvent(event);
+  SyncEditor();
+}
+
+void ListControl::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (!list_.Editing()) return;
+  TakeEditorText();
+  list_.OnScroll();
+  SyncEditor();
+}
+
+// The typed text is dropped, and the rows are sorted by that column.
+void ListControl::OnHeaderClicked(int column) {
+  list_.OnHeaderClick(column);
+  SyncEditor();
+  table_->Reset();
+  SelectionToView();
+}
+
+bool ListControl::PrintTo(QPrinter& printer, int x, int y, bool proportional) {
+  printer.setDocName(kPrintDocument);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const double scale = printer.resolution() / kPrintUnitsPerInch;
+  painter.scale(scale, scale);
+  QFont font(QStringLiteral("monospace"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPixelSize(kPrintFontHeight);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const QRectF page = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+  const forms::PrintMetrics layoutMetrics{.pageWidth = static_cast<int>(page.width() * 100),
+                                          .pageHeight = static_cast<int>(page.height() * 100),
+                                          .x = x,
+                                          .y = y,
+                                          .lineHeight = metrics.height(),
+                                          .charWidth = metrics.averageCharWidth(),
+                                          .proportional = proportional};
+  const forms::PrintLayout layout = forms::LayOutPrint(list_, layoutMetrics);
+
+  const auto printLine = [&](int line, auto textOf) {
+    const int baseline = y + line * layoutMetrics.lineHeight;
+    for (int c = 0; c < list_.ColumnCount(); ++c) {
+      painter.drawText(QPoint(layout.columnLeft[static_cast<std::size_t>(c)], baseline),
+                       ToQt(textOf(c)));
+    }
+  };
+  for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+    if (p > 0 && !printer.newPage()) return false;
+    printLine(1, [&](int c) { return std::string_view(list_.Column(c)->title); });
+    int line = 2;
+    for (const int row : layout.pages[p]) {
+      printLine(line++, [&](int c) { return list_.CellText(row, c); });
+    }
+  }
+  return painter.end();
+}
+
+bool ListControl::Print(int x, int y, bool showDialog, bool proportional) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (showDialog) {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  } else if (QPrinterInfo::defaultPrinter().isNull()) {
+    return false;
+  }
+  return PrintTo(printer, x, y, proportional);
+}
+
+}  // namespace kavolt::platform::ui

@@ -1,0 +1,263 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "core/project/dataset.h"
+#include "core/ui/app.h"
+#include "core/ui/command_window.h"
+#include "core/ui/graph_view.h"
+#include "core/ui/matrix_dimensions.h"
+#include "platform/ui/form_binder.h"
+#include "platform/ui/screenshots.h"
+#include "support/sandbox.h"
+#include "support/scripted_messenger.h"
+
+namespace kavolt::core::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+QStringList MenuTitles(CMainFrame& frame) {
+  QStringList titles;
+  for (QAction* action : frame.menuBar()->actions()) titles << action->text().remove(u'&');
+  return titles;
+}
+
+class WindowsTest : public testing::Test {
+ protected:
+  WindowsTest() : app({.userFolder = sandbox.Folder() / "user"}) {
+    EXPECT_TRUE(app.InitInstance());
+    app.openScreen.reset();
+    app.OnAfterSplashScreen(true);
+  }
+
+  CMainFrame& Frame() { return *app.MainFrame(); }
+  CommandWindow& Commands() { return Frame().Commands(); }
+
+  // Types a statement into the command window and presses Enter.
+  void Type(const QString& statement) {
+    auto* input = Commands().findChild<QLineEdit*>("command");
+    QTest::keyClicks(input, statement);
+    QTest::keyClick(input, Qt::Key_Return);
+  }
+
+  template <class View>
+  View* ViewOf(std::string_view window) {
+    Window* shown = app.GetCore().GetProject().FindWindow(window);
+    CChildFrame* child = shown ? Frame().FrameOf(*shown) : nullptr;
+    return child ? dynamic_cast<View*>(&child->View()) : nullptr;
+  }
+
+  double Evaluate(std::string_view expression) {
+    return app.GetCore().Script().Evaluate(expression);
+  }
+
+  test::Sandbox sandbox;
+  CKavoltApp app;
+};
+
+TEST_F(WindowsTest, StartsWithItsTitleAndMenu) {
+  EXPECT_EQ(Frame().windowTitle(), "Kavolt 1.0");
+  EXPECT_TRUE(Frame().isVisible());
+  EXPECT_THAT(MenuTitles(Frame()), ElementsAre("File", "View", "Tools", "Window", "Help"));
+}
+
+// Every menu has items, each of them a command that the application carries out.
+void ExpectCommands(Menu items) {
+  for (const MenuItem& item : items) {
+    if (item.id != CommandId::Separator) {
+      EXPECT_FALSE(PromptOf(item.id).empty()) << item.text;
+    }
+    if (item.id == CommandId::Separator && !item.text.empty()) {
+      EXPECT_FALSE(item.popup.empty()) << item.text;
+      ExpectCommands(item.popup);
+    }
+  }
+}
+
+TEST_F(WindowsTest, NoMenuIsEmpty) {
+  for (int id : {480, 500, 502, 505, 508}) {
+    const Menu* menu = Menus().Find(id);
+    ASSERT_NE(menu, nullptr) << id;
+    ExpectCommands(*menu);
+  }
+}
+
+TEST_F(WindowsTest, AStatementsWorksheetShowsItsCells) {
+  Type("newsheet Data1 A B");
+  Type("Data1_A[1] = 1; Data1_B[1] = 2.5; Data1_B[3] = -4");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  const QAbstractItemModel& model = *view->model();
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "B(Y)");
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), "2.5");
+  EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "");
+  EXPECT_EQ(model.data(model.index(2, 1), Qt::DisplayRole).toString(), "-4");
+  // The worksheet's own menu shows while it is active.
+  EXPECT_THAT(MenuTitles(Frame()), ElementsAre("File", "Edit", "View", "Plot", "Column", "Analysis",
+                                               "Statistics", "Tools", "Window", "Help"));
+  EXPECT_THAT(Commands().Log().toStdString(), HasSubstr(">newsheet Data1 A B"));
+  platform::ui::SaveScreenshot(Frame(), "main-window-worksheet");
+}
+
+TEST_F(WindowsTest, ATypedValueIsWhatScriptsRead) {
+  Type("newsheet Data1 A B");
+  Type("Data1_B[1] = 1; Data1_B[2] = 2");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  const QModelIndex cell = view->model()->index(2, 1);
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  auto* editor = view->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "6");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the view commits what was typed once the key is handled
+  EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B")->Number(2), 6);
+  Type("stat.ds.data$ = Data1_B; stat.ds()");
+  EXPECT_EQ(Evaluate("stat.ds.sum"), 9);
+  EXPECT_EQ(Evaluate("stat.ds.size"), 3);
+  // A text in a numeric column is kept as the script's assignment keeps it.
+  view->model()->setData(view->model()->index(0, 1), "n/a", Qt::EditRole);
+  EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B")->Text(0), "n/a");
+}
+
+TEST_F(WindowsTest, ABigWorksheetIsReadOnlyWhereItShows) {
+  Type("newsheet Big A B");
+  Dataset& column = *app.GetCore().Datasets().Find("Big_B");
+  constexpr int kRows = 1'000'000;
+  for (int row = 0; row < kRows; ++row) column.SetNumber(row, row);
+  Frame().SyncWindows();
+  auto* view = ViewOf<CKUWksView>("Big");
+  ASSERT_NE(view, nullptr);
+  view->scrollToBottom();
+  QApplication::processEvents();
+  view->viewport()->repaint();
+  EXPECT_EQ(view->model()->rowCount(), kRows + WorksheetModel::kSpareRows);
+  EXPECT_EQ(view->model()->data(view->model()->index(kRows - 1, 1), Qt::DisplayRole).toString(),
+            "999999");
+  EXPECT_LT(view->Model().CellsRead(), 10'000u);
+}
+
+TEST_F(WindowsTest, AGraphDrawsItsPlots) {
+  Type("newsheet Data1 A B C");
+  Type("for (i=1; i<=10; i+=1) { Data1_A[i] = i; Data1_B[i] = i*i; Data1_C[i] = 100 - i*i }");
+  auto* sheet = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(sheet, nullptr);
+  sheet->selectionModel()->select(
+      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(9, 2)),
+      QItemSelectionModel::Select);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::PlotScatter));
+  auto* graph = ViewOf<CKUGraphView>("Graph1");
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->GetGraph().layer.Plots().size(), 2u);
+  graph->resize(400, 300);
+  const QImage image = graph->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) red += image.pixel(x, y) == qRgb(0xd0, 0, 0);
+  }
+  EXPECT_GT(red, 10 * 9);  // ten points of the second plot, several pixels each
+  platform::ui::SaveScreenshot(*graph, "graph");
+}
+
+TEST(GraphRange, FitsThePointsAndRoundsTheTicks) {
+  struct Case {
+    double from, to, step;
+  };
+  for (const Case& c :
+       {Case{0, 1, 0.2}, Case{0, 100, 20}, Case{-3, 7, 2}, Case{0, 0.03, 0.01}, Case{5, 5, 1}}) {
+    EXPECT_DOUBLE_EQ(TickStep(c.from, c.to), c.step) << c.from << ".." << c.to;
+  }
+}
+
+TEST_F(WindowsTest, AFailedStatementShowsItsPlaceInTheLog) {
+  Type("newsheet 1x");
+  EXPECT_THAT(Commands().Log().toStdString(), HasSubstr("command:1: newsheet: '1x' is not a name"));
+  Type("newsheet Data1 A");  // the window goes on working
+  EXPECT_NE(ViewOf<CKUWksView>("Data1"), nullptr);
+}
+
+TEST_F(WindowsTest, ClosingAWorksheetAsksBeforeItsDataGo) {
+  Type("newsheet Data1 A B");
+  CChildFrame* child = Frame().ActiveChild();
+  ASSERT_NE(child, nullptr);
+  {
+    test::ScriptedMessenger no({1});
+    child->close();
+    EXPECT_NE(app.GetCore().GetProject().FindWindow("Data1"), nullptr);
+  }
+  test::ScriptedMessenger yes({0});
+  child->close();
+  EXPECT_EQ(app.GetCore().GetProject().FindWindow("Data1"), nullptr);
+  EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B"), nullptr);
+  ASSERT_EQ(yes.asked.size(), 1u);
+  EXPECT_THAT(yes.asked[0].text, HasSubstr("Data1"));
+}
+
+TEST_F(WindowsTest, AScriptThatDeletesAWindowClosesItsFrame) {
+  Type("newsheet Data1 A B; win -t matrix matrix M1");
+  EXPECT_EQ(Frame().Children().size(), 2u);
+  app.GetCore().GetProject().RemoveWindow(*app.GetCore().GetProject().FindWindow("M1"));
+  Frame().SyncWindows();
+  QApplication::processEvents();
+  EXPECT_EQ(Frame().Children().size(), 1u);
+}
+
+TEST_F(WindowsTest, AMatrixShowsAndTakesNumbers) {
+  Type("win -t matrix matrix M1; matrix -ps dim 3 4");
+  auto* view = ViewOf<CKUMatrixView>("M1");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), 3);
+  EXPECT_EQ(view->model()->columnCount(), 4);
+  EXPECT_TRUE(view->model()->setData(view->model()->index(2, 3), "1.5e3", Qt::EditRole));
+  EXPECT_FALSE(view->model()->setData(view->model()->index(0, 0), "abc", Qt::EditRole));
+  const Matrix& matrix = *app.GetCore().GetProject().FindMatrix("M1");
+  EXPECT_EQ(matrix.Number(2, 3), 1500);
+  EXPECT_EQ(matrix.Number(0, 0), 0);
+}
+
+TEST_F(WindowsTest, NotesKeepTheirText) {
+  ASSERT_TRUE(Frame().RunCommand(CommandId::NewNotes));
+  auto* notes = dynamic_cast<CKUNotesView*>(&Frame().ActiveChild()->View());
+  ASSERT_NE(notes, nullptr);
+  QTest::keyClicks(notes, "a note");
+  EXPECT_EQ(static_cast<CKUNotesDoc&>(Frame().ActiveChild()->Document()).text, "a note");
+  EXPECT_EQ(Frame().ActiveChild()->windowTitle(), "Notes1");
+  EXPECT_THAT(MenuTitles(Frame()), ElementsAre("File", "Edit", "View", "Tools", "Window", "Help"));
+}
+
+TEST(MatrixDimensions, RefusesASizeNoMatrixCanHave) {
+  test::ScriptedMessenger messenger;
+  platform::forms::Form form;
+  MatrixDimensionsPresenter presenter({2, 2});
+  platform::ui::FormDialog dialog(MatrixDimensionsDialog(), form, presenter);
+  const int result = [&] {
+    QTimer::singleShot(0, [&] {
+      form.SetText(MatrixDimensionsPresenter::kRows, "0");
+      dialog.Panel().Command(platform::forms::kOk, platform::forms::Notification::Clicked);
+      EXPECT_TRUE(dialog.isVisible());  // refused, and said why
+      form.SetText(MatrixDimensionsPresenter::kRows, "12");
+      dialog.Panel().Command(platform::forms::kOk, platform::forms::Notification::Clicked);
+    });
+    return dialog.RunModal();
+  }();
+  EXPECT_EQ(result, platform::forms::kOk);
+  EXPECT_EQ(presenter.size.rows, 12);
+  EXPECT_EQ(presenter.size.columns, 2);
+  EXPECT_EQ(messenger.asked.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kavolt::core::ui

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "editor/edit/code_edit_view.h"
+#include "editor/view/commands.h"
+#include "fake_surface.h"
+
+namespace kavolt::editor {
+namespace {
+
+using test::FakeSurface;
+
+constexpr int kMargin = TextViewCore::kMarginWidth;
+constexpr int kW = FakeSurface::kCell.width;
+constexpr int kH = FakeSurface::kCell.height;
+
+struct Editor {
+  explicit Editor(const std::vector<std::string>& lines) {
+    buffer.InitNew();
+    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    view.AttachBuffer(&buffer);
+    view.OnFocus(true);
+  }
+  void Type(std::u32string_view text) {
+    for (char32_t c : text) view.OnCharacter(c);
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < buffer.GetLineCount(); ++i) lines.emplace_back(buffer.GetLine(i));
+    return lines;
+  }
+  void Undo() { view.OnCommand(kUndo); }
+  static Point At(int cell, int row) { return {kMargin + cell * kW + 1, row * kH + 1}; }
+
+  TextBuffer buffer;
+  FakeSurface surface;
+  CodeEditView view{surface};
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(CodeEditView, TypingGroupsUntilASpace) {
+  Editor e({""});
+  e.Type(U"abc d");
+  EXPECT_EQ(e.Lines(), Lines{"abc d"});
+  EXPECT_EQ(e.view.UndoMenuText(), "&Undo Typing");
+  e.Undo();
+  EXPECT_EQ(e.Lines(), Lines{"abc"});
+  e.Undo();
+  EXPECT_EQ(e.Lines(), Lines{""});
+  EXPECT_EQ(e.view.UndoMenuText(), "Can't Undo");
+}
+
+TEST(CodeEditView, TypingOverASelectionUndoesInOneStep) {
+  Editor e({"hello world"});
+  e.view.SetSelection({0, 0}, {5, 0});
+  e.Type(U"bye");
+  EXPECT_EQ(e.Lines(), Lines{"bye world"});
+  e.Undo();
+  EXPECT_EQ(e.Lines(), Lines{"hello world"});
+}
+
+TEST(CodeEditView, EnterKeepsTheIndentationOfBlanksAndTabsOnly) {
+  Editor e({"\t\tcode", " \rx"});
+  e.view.MoveCaretTo({6, 0});
+  e.Type(U"\r");
+  EXPECT_EQ(e.Lines(), (Lines{"\t\tcode", "\t\t", " \rx"}));
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{2, 1}));
+  EXPECT_FALSE(e.view.HasSelection());
+  e.Type(U"y");
+  EXPECT_EQ(e.Lines()[1], "\t\ty");
+  e.view.MoveCaretTo({3, 2});
+  e.Type(U"\r");
+  EXPECT_EQ(e.Lines(), (Lines{"\t\tcode", "\t\ty", " \rx", " "}));
+}
+
+TEST(CodeEditView, OverwriteReplacesWholeCharacters) {
+  Editor e({"a\xc3\xa9z", "next"});
+  e.view.OnCommand(kOverwriteCommand);
+  e.view.MoveCaretTo({1, 0});
+  e.Type(U"b");
+  EXPECT_EQ(e.Lines()[0], "abz");
+  e.view.MoveCaretTo({3, 0});
+  e.Type(U"\u00e8!");
+  EXPECT_EQ(e.Lines()[0], "abz\xc3\xa8!");
+  e.Type(U"\r");
+  EXPECT_EQ(e.Lines(), (Lines{"abz\xc3\xa8!", "next"}));
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{0, 1}));
+}
+
+TEST(CodeEditView, BlockIndentAndOutdent) {
+  Editor e({"0", "1", "2", "a", "b", "c", "6"});
+  e.view.SetSelection({1, 3}, {0, 5});
+  e.view.OnCommand(kTabCommand);
+  EXPECT_EQ(e.Lines(), (Lines{"0", "1", "2", "\ta", "\tb", "c", "6"}));
+  EXPECT_EQ(e.view.GetSelection(), (TextRange{{0, 3}, {0, 5}}));
+  e.Undo();
+  EXPECT_EQ(e.Lines(), (Lines{"0", "1", "2", "a", "b", "c", "6"}));
+
+  Editor out({"      six", "  \ttab", "", "    \tfour", "x"});
+  out.view.SetSelection({0, 0}, {1, 4});
+  out.view.OnCommand(kBackTabCommand);
+  EXPECT_EQ(out.Lines(), (Lines{"  six", "tab", "", "\tfour", "x"}));
+}
+
+TEST(CodeEditView, ABlockIndentOfManyLinesIsOneStep) {
+  Editor e(Lines(2000, "line"));
+  e.view.SelectAll();
+  e.view.OnCommand(kTabCommand);
+  EXPECT_EQ(e.Lines().front(), "\tline");
+  EXPECT_EQ(e.Lines().back(), "\tline");
+  e.Undo();
+  EXPECT_EQ(e.Lines(), Lines(2000, "line"));
+  EXPECT_FALSE(e.buffer.CanUndo());
+}
+
+TEST(CodeEditView, TabMovesToStopsWithoutText) {
+  Editor e({"ab\tcdefgh"});
+  e.view.MoveCaretTo({6, 0});
+  e.view.OnCommand(kBackTabCommand);
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{3, 0}));  // cell 4, after the tab
+  e.view.OnCommand(kBackTabCommand);
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{0, 0}));
+  e.view.OnCommand(kOverwriteCommand);
+  e.view.OnCommand(kTabCommand);
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{3, 0}));  // stops just after the tab
+  EXPECT_EQ(e.Lines(), Lines{"ab\tcdefgh"});
+}
+
+TEST(CodeEditView, DeleteAndBackspaceAtTheEdges) {
+  Editor e({"ab", "cd"});
+  e.view.MoveCaretTo({0, 1});
+  e.view.OnCommand(kBackspaceCommand);
+  EXPECT_EQ(e.Lines(), Lines{"abcd"});
+  e.view.MoveCaretTo({0, 0});
+  e.view.OnCommand(kBackspaceCommand);
+  e.view.MoveCaretTo({4, 0});
+  e.view.OnCommand(kDeleteCommand);
+  EXPECT_EQ(e.Lines(), Lines{"abcd"});
+  EXPECT_EQ(e.surface.beeps, 0);
+  e.buffer.SetProtected(0, true, false);
+  e.view.OnCommand(kBackspaceCommand);
+  EXPECT_EQ(e.surface.beeps, 1);
+  EXPECT_FALSE(e.view.IsCommandEnabled(kDeleteCommand));
+  e.buffer.SetReadOnly(true);
+  e.Type(U"x");
+  EXPECT_EQ(e.surface.beeps, 2);
+  EXPECT_EQ(e.Lines(), Lines{"abcd"});
+}
+
+TEST(CodeEditView, CutDeletesOnlyWhatTheClipboardTook) {
+  Editor e({"keep me"});
+  e.view.SetSelection({0, 0}, {4, 0});
+  e.surface.clipboardWorks = false;
+  e.view.OnCommand(kCut);
+  EXPECT_EQ(e.Lines(), Lines{"keep me"});
+  e.surface.clipboardWorks = true;
+  e.view.OnCommand(kCut);
+  EXPECT_EQ(e.Lines(), Lines{" me"});
+  EXPECT_EQ(e.surface.clipboard, "keep");
+  e.surface.clipboard = "a\nb";
+  e.view.OnCommand(kPaste);
+  EXPECT_EQ(e.Lines(), (Lines{"a", "b me"}));
+  e.Undo();
+  EXPECT_EQ(e.Lines(), Lines{" me"});
+}
+
+TEST(CodeEditView, DraggingMovesOrCopiesInOneStep) {
+  struct Case {
+    KeyState keys;
+    Lines after;
+  };
+  for (const Case& c : {Case{{}, {" cdab", "x"}}, Case{{.control = true}, {"ab cdab", "x"}}}) {
+    Editor e({"ab cd", "x"});
+    e.view.SetSelection({0, 0}, {2, 0});
+    e.surface.onDrag = [&] {
+      EXPECT_NE(CodeEditView::ActiveDrag(), nullptr);
+      return e.view.OnDrop(Editor::At(5, 0), DropText{"ab", true}, c.keys);
+    };
+    e.view.OnLeftButtonDown(Editor::At(1, 0), {});
+    e.view.OnMouseMove(Editor::At(3, 0));
+    EXPECT_EQ(e.Lines(), c.after);
+    EXPECT_EQ(e.surface.dragged, "ab");
+    e.Undo();
+    EXPECT_EQ(e.Lines(), (Lines{"ab cd", "x"}));
+  }
+}
+
+TEST(CodeEditView, DropsThatInsertNothingMoveNothing) {
+  // Into the dragged text from a second pane of the same buffer, and onto a protected line.
+  Editor e({"ab cd", "locked"});
+  e.buffer.SetProtected(1, true, false);
+  FakeSurface otherSurface;
+  CodeEditView pane(otherSurface);
+  pane.AttachBuffer(&e.buffer);
+  for (Point target : {Editor::At(1, 0), Editor::At(2, 1)}) {
+    e.view.SetSelection({0, 0}, {3, 0});
+    DropEffect answer = DropEffect::Move;
+    e.surface.onDrag = [&] {
+      answer = pane.OnDrop(target, DropText{"ab ", true}, {});
+      return answer;
+    };
+    e.view.OnLeftButtonDown(Editor::At(1, 0), {});
+    e.view.OnMouseMove(Editor::At(4, 0));
+    EXPECT_EQ(answer, DropEffect::None);
+    EXPECT_EQ(e.Lines(), (Lines{"ab cd", "locked"}));
+  }
+}
+
+TEST(CodeEditView, DropsFromOtherProgramsBreakLinesAtLineFeeds) {
+  Editor e({"x"});
+  EXPECT_EQ(e.view.OnDragEnter(Editor::At(0, 0), true, {}), DropEffect::Move);
+  EXPECT_TRUE(e.surface.caret.grey);
+  EXPECT_EQ(e.view.OnDrop(Editor::At(1, 0), DropText{"a\nb", false}, {}), DropEffect::Move);
+  EXPECT_EQ(e.Lines(), (Lines{"xa", "b"}));
+  EXPECT_EQ(e.view.GetSelection(), (TextRange{{1, 0}, {1, 1}}));
+  EXPECT_FALSE(e.surface.caret.grey);
+  EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), std::nullopt, {}), DropEffect::None);
+}
+
+TEST(CodeEditView, IndentationHelpers) {
+  Editor e({"\tif (x) {  // open", "   ", "  }", "\tcase 1:", "next"});
+  std::string indent;
+  EXPECT_EQ(e.view.GetIndent(0, indent), 1);
+  EXPECT_EQ(e.view.GetLastCodeChar(0), '{');
+  EXPECT_EQ(e.view.GetLastCodeChar(3), ':');
+  EXPECT_EQ(e.view.GetLastCodeChar(4), 0);
+  EXPECT_TRUE(e.view.IsBlankLine(1));
+  EXPECT_EQ(e.view.FirstNonBlank(2), 2);
+  EXPECT_EQ(e.view.GetFirstToken(2), "}");
+  EXPECT_EQ(e.view.GetFirstToken(3), "case");
+  e.view.MoveCaretTo({0, 2});
+  EXPECT_TRUE(e.view.CaretLineStartsWith("}"));
+  EXPECT_EQ(e.view.IndentLike(1, 0), (TextPos{2, 2}));
+  EXPECT_EQ(e.Lines()[2], "\t\t}");
+  EXPECT_EQ(e.view.DeleteLeadingBlanks(2), 2);
+  EXPECT_EQ(e.Lines()[2], "}");
+}
+
+}  // namespace
+}  // namespace kavolt::editor

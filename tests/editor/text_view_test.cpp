@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "editor/syntax/scanners.h"
+#include "editor/view/commands.h"
+#include "editor/view/text_view_core.h"
+#include "fake_surface.h"
+#include "support/sandbox.h"
+
+namespace kavolt::editor {
+namespace {
+
+using test::FakeSurface;
+
+constexpr int kMargin = TextViewCore::kMarginWidth;
+constexpr int kW = FakeSurface::kCell.width;
+constexpr int kH = FakeSurface::kCell.height;
+
+// A buffer holding the lines, and a focused view of it.
+struct Fixture {
+  explicit Fixture(const std::vector<std::string>& lines) {
+    buffer.InitNew();
+    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    view.AttachBuffer(&buffer);
+    view.OnFocus(true);
+  }
+  Point At(int cell, int row) const { return {kMargin + cell * kW + 1, row * kH + 1}; }
+
+  TextBuffer buffer;
+  FakeSurface surface;
+  TextViewCore view{surface};
+};
+
+std::string RowText(const DisplayRow& row) {
+  std::string text;
+  for (const TextRun& run : row.runs) text += run.text;
+  return text;
+}
+
+TEST(TextView, ExpandsTabsToTheNextStop) {
+  Fixture f({"abc\td", "abcd\te", "a b\t"});
+  EXPECT_EQ(f.view.GetLineWidth(0), 5);  // a tab at column 3 takes one cell
+  EXPECT_EQ(f.view.GetLineWidth(1), 9);  // at column 4, four
+  EXPECT_EQ(RowText(f.view.PaintRow(1)), "abcd    e");
+  f.view.SetShowWhitespace(true);
+  EXPECT_EQ(RowText(f.view.PaintRow(2)),
+            "a\x16"
+            "b\x16");
+  EXPECT_EQ(f.view.ExpandTabs(1, 4, 5), "\x16   ");
+}
+
+TEST(TextView, CountsCellsByCharacterAndShowsOtherBytesAsCodePage1252) {
+  Fixture utf8({"\xc3\xa9t\xc3\xa9", "x"});
+  EXPECT_TRUE(utf8.buffer.IsUtf8());
+  EXPECT_EQ(utf8.view.GetLineWidth(0), 3);
+  EXPECT_EQ(utf8.view.PointToPosition(utf8.At(1, 0), false), (TextPos{2, 0}));
+  utf8.view.OnCommand(kCharRight);
+  EXPECT_EQ(utf8.view.GetCaret(), (TextPos{2, 0}));
+  utf8.view.OnCommand(kTextEnd);
+  utf8.view.OnCommand(kLineUp);
+  utf8.view.OnCommand(kCharLeft);
+  EXPECT_EQ(utf8.view.GetCaret(), (TextPos{0, 0}));
+
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("cp1252.txt", "\xe9t\xe9\r\n");
+  TextBuffer buffer;
+  ASSERT_TRUE(buffer.LoadFile("cp1252.txt"));
+  EXPECT_FALSE(buffer.IsUtf8());
+  FakeSurface surface;
+  TextViewCore view(surface);
+  view.AttachBuffer(&buffer);
+  EXPECT_EQ(view.GetLineWidth(0), 3);
+  EXPECT_EQ(RowText(view.PaintRow(0)), "\xc3\xa9t\xc3\xa9");
+  ASSERT_TRUE(buffer.SaveFile("out.txt"));
+  EXPECT_EQ(kavolt::test::ReadFile("out.txt"), "\xe9t\xe9\r\n");
+}
+
+struct MoveCase {
+  const char* name;
+  std::vector<std::string> lines;
+  TextPos start;
+  std::vector<int> commands;
+  TextPos caret;
+  TextRange selection;
+};
+
+TEST(TextView, NavigationMovesAsTheUserExpects) {
+  const std::vector<MoveCase> cases = {
+      {"extend then collapse at the end",
+       {"0123456789"},
+       {5, 0},
+       {kCharRight + 1, kCharRight},
+       {6, 0},
+       {{6, 0}, {6, 0}}},
+      {"keeps the desired column",
+       {"0123456789", "abc", "0123456789"},
+       {6, 0},
+       {kLineDown, kLineDown},
+       {6, 2},
+       {{6, 2}, {6, 2}}},
+      {"before a tab from cell 1", {"\tx", "abcdef"}, {1, 1}, {kLineUp}, {0, 0}, {{0, 0}, {0, 0}}},
+      {"after a tab from cell 3", {"\tx", "abcdef"}, {3, 1}, {kLineUp}, {1, 0}, {{1, 0}, {1, 0}}},
+      {"home twice", {"\tabc"}, {3, 0}, {kLineStart, kLineStart}, {0, 0}, {{0, 0}, {0, 0}}},
+      {"home thrice",
+       {"\tabc"},
+       {3, 0},
+       {kLineStart, kLineStart, kLineStart},
+       {1, 0},
+       {{1, 0}, {1, 0}}},
+      {"word right over an empty line",
+       {"ab", "", "cd"},
+       {2, 0},
+       {kWordRight},
+       {0, 2},
+       {{0, 2}, {0, 2}}},
+      {"word right skips the word and blanks",
+       {"foo  bar"},
+       {0, 0},
+       {kWordRight},
+       {5, 0},
+       {{5, 0}, {5, 0}}},
+      {"word left over punctuation", {"a = b->c"}, {7, 0}, {kWordLeft}, {5, 0}, {{5, 0}, {5, 0}}},
+      {"left at the start stays", {"ab"}, {0, 0}, {kCharLeft}, {0, 0}, {{0, 0}, {0, 0}}},
+      {"right wraps to the next line", {"ab", "c"}, {2, 0}, {kCharRight}, {0, 1}, {{0, 1}, {0, 1}}},
+      {"extend by words",
+       {"one two"},
+       {0, 0},
+       {kWordRight + 1, kWordRight + 1},
+       {7, 0},
+       {{0, 0}, {7, 0}}},
+      {"end of text", {"a", "bc"}, {0, 0}, {kTextEnd}, {2, 1}, {{2, 1}, {2, 1}}},
+      {"next line start", {"abc", "d"}, {2, 0}, {kNextLineStart}, {0, 1}, {{0, 1}, {0, 1}}},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.lines);
+    f.view.MoveCaretTo(c.start);
+    for (int command : c.commands) ASSERT_TRUE(f.view.OnCommand(command));
+    EXPECT_EQ(f.view.GetCaret(), c.caret);
+    EXPECT_EQ(f.view.GetSelection(), c.selection);
+  }
+}
+
+TEST(TextView, PagesByTheVisibleLines) {
+  std::vector<std::string> lines(50, "line");
+  Fixture f(lines);
+  f.view.OnCommand(kPageDown);
+  EXPECT_EQ(f.view.FirstLine(), 9);
+  EXPECT_EQ(f.view.GetCaret().line, 9);
+  f.view.OnCommand(kPageUp);
+  EXPECT_EQ(f.view.FirstLine(), 0);
+  EXPECT_EQ(f.view.GetCaret().line, 0);
+}
+
+TEST(TextView, MarginClicksSelectWholeLines) {
+  Fixture f({"first", "second", "last"});
+  f.view.OnLeftButtonDown({3, 1 * kH + 2}, {});
+  f.view.OnLeftButtonUp({3, 1 * kH + 2});
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{0, 1}, {0, 2}}));
+  f.view.OnLeftButtonDown({3, 2 * kH + 2}, {});
+  f.view.OnLeftButtonUp({3, 2 * kH + 2});
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{0, 2}, {4, 2}}));
+  f.view.OnLeftButtonDown({3, 2}, {.control = true});
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{0, 0}, {4, 2}}));
+}
+
+TEST(TextView, MouseSelectsAndAPressInsideTheSelectionCollapsesIt) {
+  Fixture f({"hello world", "more"});
+  f.view.OnLeftButtonDown(f.At(0, 0), {});
+  EXPECT_TRUE(f.view.IsMouseSelecting());
+  EXPECT_TRUE(f.surface.captured);
+  f.view.OnMouseMove(f.At(5, 0));
+  f.view.OnLeftButtonUp(f.At(5, 0));
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{0, 0}, {5, 0}}));
+  EXPECT_FALSE(f.surface.captured);
+  EXPECT_TRUE(f.surface.timers.empty());
+  f.view.OnLeftButtonDown(f.At(2, 0), {});
+  EXPECT_FALSE(f.view.IsMouseSelecting());
+  f.view.OnLeftButtonUp(f.At(2, 0));
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{2, 0}, {2, 0}}));
+  f.view.OnDoubleClick(f.At(7, 0));
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{6, 0}, {11, 0}}));
+}
+
+TEST(TextView, TheColumnIndicatorCountsEachTabAsTabSizeColumns) {
+  Fixture f({"a\t\tb"});
+  f.view.MoveCaretTo({4, 0});
+  EXPECT_EQ(f.view.PositionIndicatorText(), "Ln 1, Col 11");
+  EXPECT_EQ(f.view.LineEndIndicatorText(), "CR LF");
+}
+
+TEST(TextView, ScrollBarsFollowTheText) {
+  Fixture f({"a", "b"});
+  EXPECT_FALSE(f.surface.vertical.enabled);
+  std::vector<std::string> many(30, "x");
+  f.buffer.InsertPieces(nullptr, {1, 1}, many, nullptr);
+  EXPECT_TRUE(f.surface.vertical.enabled);
+  f.view.OnWheel(-TextViewCore::kWheelNotch);
+  EXPECT_EQ(f.view.FirstLine(), 3);
+  f.view.OnWheel(-100 * TextViewCore::kWheelNotch);
+  EXPECT_EQ(f.view.FirstLine(), f.view.GetLineCount() - 1);
+  f.buffer.DeleteText(nullptr, {1, 0}, {1, 30});
+  EXPECT_EQ(f.view.FirstLine(), 0);
+  EXPECT_FALSE(f.surface.vertical.enabled);
+}
+
+TEST(TextView, TheWidestLineFollowsEveryEdit) {
+  Fixture f({"short", "a much longer line", ""});
+  std::mt19937 random(7);
+  for (int step = 0; step < 300; ++step) {
+    const int line = static_cast<int>(random() % f.buffer.GetLineCount());
+    const int column = static_cast<int>(random() % (f.buffer.GetLineLength(line) + 1));
+    if (random() % 2 == 0) {
+      const char* texts[] = {"x", "\t", "\r", "abc\rdefgh\r"};
+      f.buffer.InsertText(nullptr, {column, line}, texts[random() % 4], nullptr);
+    } else {
+      const int end = std::min(f.buffer.GetLineCount() - 1, line + static_cast<int>(random() % 2));
+      f.buffer.DeleteText(nullptr, {column, line}, {f.buffer.GetLineLength(end), end});
+    }
+    int widest = 0;
+    for (int l = 0; l < f.buffer.GetLineCount(); ++l) {
+      widest = std::max(widest, f.view.DisplayColumn({f.buffer.GetLineLength(l), l}));
+    }
+    ASSERT_EQ(f.view.GetWidestLine(), widest);
+  }
+}
+
+TEST(TextView, PaintsTheSelectedLineBreakOnlyWithFocus) {
+  Fixture f({"ab", "cd"});
+  f.view.SetSelection({1, 0}, {1, 1});
+  const auto hasBox = [&] {
+    for (const Fill& fill : f.view.PaintRow(0).fills) {
+      if (fill.colourIndex == 4 && fill.x == kMargin + 2 * kW && fill.width == kW) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasBox());
+  f.view.OnFocus(false);
+  EXPECT_FALSE(hasBox());
+  f.view.SetKeepSelection(true);
+  EXPECT_TRUE(hasBox());
+  const DisplayRow row = f.view.PaintRow(0);
+  ASSERT_EQ(row.runs.size(), 2u);
+  EXPECT_FALSE(row.runs[0].selected);
+  EXPECT_TRUE(row.runs[1].selected);
+  EXPECT_EQ(row.runs[1].x, kMargin + kW);
+}
+
+TEST(TextView, PaintsProtectedLinesOnSilverAndWhiteInPrint) {
+  Fixture f({"ab", "cd"});
+  f.buffer.SetProtected(1, true, true);
+  EXPECT_EQ(f.view.PaintRow(1).runs[0].background, 0xC0C0C0u);
+  EXPECT_EQ(f.view.PaintRow(0).runs[0].background, 0xFFFFFFu);
+  f.view.SetPrinting(true);
+  EXPECT_EQ(f.view.PaintRow(1).runs[0].background, 0xFFFFFFu);
+  EXPECT_EQ(f.view.PaintRow(5).line, -1);
+}
+
+TEST(TextView, SplitterPanesScrollTogether) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertPieces(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
+                      nullptr);
+  FakeSurface s[3];
+  TextViewCore left(s[0]), right(s[1]), below(s[2]);
+  PaneGroup group;
+  left.SetPaneGroup(&group, 0, 0);
+  right.SetPaneGroup(&group, 0, 1);
+  below.SetPaneGroup(&group, 1, 0);
+  for (TextViewCore* v : {&left, &right, &below}) v->AttachBuffer(&buffer);
+  left.OnVerticalScroll(1, 0);
+  left.OnHorizontalScroll(1, 0);
+  EXPECT_EQ(right.FirstLine(), 1);
+  EXPECT_EQ(below.FirstLine(), 0);
+  EXPECT_EQ(below.FirstColumn(), 1);
+  EXPECT_EQ(right.FirstColumn(), 0);
+}
+
+TEST(TextView, MarkersMoveAndShowInTheMargin) {
+  std::vector<std::string> lines(40, "x");
+  Fixture f(lines);
+  f.view.MoveCaretTo({0, 10});
+  f.view.OnCommand(kToggleBookmark0 + 3);
+  f.view.MoveCaretTo({0, 20});
+  f.view.OnCommand(kToggleBookmark0 + 3);
+  EXPECT_EQ(f.buffer.FindLineWithFlag(BookmarkMask(3)), 20);
+  EXPECT_EQ(f.buffer.GetLineFlags(10), 0u);
+  f.view.OnCommand(kToggleUnnamedBookmark);
+  f.view.OnCommand(kNextUnnamedBookmark);
+  EXPECT_EQ(f.view.GetCaret(), (TextPos{0, 20}));
+  f.view.ToggleBreakpoint();
+  f.view.ToggleSecondMark();
+  EXPECT_EQ(f.buffer.GetLineFlags(20) & (kBreakpoint | kSecondMark), kSecondMark);
+  f.view.ToggleBreakpoint();
+  EXPECT_EQ(f.buffer.GetLineFlags(20) & (kBreakpoint | kSecondMark), kBreakpoint);
+  f.buffer.SetLineFlag(20, BookmarkMask(0), true, true);
+  f.view.MarkLineAndGoTo(0, kGoToLine);  // the top row is visible: no scroll
+  f.view.MoveCaretTo({0, 20});
+  EXPECT_EQ(f.view.PaintRow(20 - f.view.FirstLine()).marginImages,
+            (std::vector<int>{13, 12, 5, 1}));
+  f.view.OnCommand(kClearBookmarks);
+  EXPECT_EQ(f.buffer.GetLineFlags(20), kUnnamedBookmark | kBreakpoint);
+  f.view.MoveCaretTo({0, 0});
+  f.view.MarkLineAndGoTo(30, kGoToLine);
+  EXPECT_EQ(f.view.FirstLine(), 25);
+  EXPECT_EQ(f.buffer.FindLineWithFlag(kGoToLine), 30);
+  EXPECT_EQ(f.view.GetCaret(), (TextPos{0, 30}));
+}
+
+TEST(TextView, ClipboardTextUsesTheLineBreaksOfOtherPrograms) {
+  Fixture f({"a", "b"});
+  f.view.SelectAll();
+  f.view.OnCommand(kCopy);
+  EXPECT_EQ(f.surface.clipboard, "a\nb");
+  f.surface.clipboard = "x\ny\r\nz";
+  EXPECT_EQ(f.view.GetClipboardText(), "x\r\ny\r\nz");
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
+  Fixture f({"a;", "b;", "c;", "/* x", "d;", "e;", "f;", "*/ g;", "h;"});
+  const CScanner scanner;
+  f.view.SetScanner(&scanner);
+  const auto classOfRow = [&](int row) { return f.view.PaintRow(row).runs.front().colourIndex; };
+  for (int row = 4; row <= 6; ++row) EXPECT_EQ(classOfRow(row), kCommentClass);
+  EXPECT_EQ(classOfRow(8), kPlainClass);
+  ASSERT_TRUE(f.buffer.DeleteText(nullptr, {0, 3}, {2, 3}));
+  for (int row = 4; row <= 6; ++row) EXPECT_EQ(classOfRow(row), kPlainClass);
+  EXPECT_EQ(f.view.GetLineStartState(8), 0u);
+  f.view.EnableColoring(false);
+  EXPECT_EQ(classOfRow(3), kPlainClass);
+}
+
+}  // namespace
+}  // namespace kavolt::editor

@@ -1,0 +1,200 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/screenshots.h"
+#include "support/data_source.h"
+#include "support/scripted_messenger.h"
+#include "support/session_test.h"
+
+namespace kavolt {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr double M = kMissingValue;
+
+// Runs `act` on the query dialog once it shows; a failed expectation cancels it.
+template <class Act>
+void WhenShown(Act act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+}
+
+template <class T = QWidget>
+T& Find(QWidget& dialog, const char* name) {
+  T* found = dialog.findChild<T*>(name);
+  if (found == nullptr) throw std::runtime_error(std::string("no control ") + name);
+  return *found;
+}
+
+QTableWidget& Grid(QWidget& dialog) { return Find<QTableWidget>(dialog, "c1007"); }
+
+void ShowColumnPage(QWidget& dialog) { Find<QTabBar>(dialog, "pages").setCurrentIndex(1); }
+
+void Select(QWidget& dialog, const char* list, std::string_view item) {
+  auto& box = Find<QListWidget>(dialog, list);
+  const auto found = box.findItems(QString::fromUtf8(item.data(), item.size()), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << item;
+  box.setCurrentItem(found.front());
+}
+
+void ChooseSort(QWidget& dialog, int row, int choice) {
+  auto* sort = qobject_cast<QComboBox*>(Grid(dialog).cellWidget(row, 2));
+  sort->setCurrentIndex(choice);
+  emit sort->activated(choice);
+}
+
+void TypeCondition(QWidget& dialog, int row, const char* text) {
+  QTableWidget& grid = Grid(dialog);
+  grid.setCurrentCell(row, 3);
+  grid.editItem(grid.item(row, 3));
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the view commits what the editor holds a moment later
+}
+
+std::vector<std::string> Ticks(QWidget& dialog) {
+  std::vector<std::string> ticks;
+  QTableWidget& grid = Grid(dialog);
+  for (int r = 0; r < grid.rowCount(); ++r) {
+    ticks.push_back(grid.item(r, 0)->text().toStdString() +
+                    (grid.item(r, 1)->checkState() == Qt::Checked ? "+" : "-"));
+  }
+  return ticks;
+}
+
+class QueryDialogTest : public test::SessionTest {
+ protected:
+  QueryDialogTest() {
+    test::DefineDataSources(
+        "[empty]\nDriver=SQLite3\nDatabase=empty.db\n"
+        "[unreachable]\nDriver=NoSuchDriver\n");
+    test::RunSqlite(R"(
+        create table Orders(Id integer, "Unit Price" double, Customer varchar(20));
+        insert into Orders values (1, 2.5, 'abc'), (2, 4, 'x'), (3, 1, 'abc');
+        create table Parts(Code text);)");
+    Run("newsheet S A B C; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop;"
+        "db.dbtable$ = Parts; db.open()");
+  }
+
+  double EditSql() {
+    Run("answer = db.editsql()");
+    return Number("answer");
+  }
+
+  test::ScriptedMessenger messenger;
+};
+
+TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
+  WhenShown([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "ODBC Dialog");
+    EXPECT_FALSE(Find(dialog, "c1").isEnabled());
+    EXPECT_EQ(Find<QListWidget>(dialog, "c1002").currentItem()->text(), "shop");
+    EXPECT_EQ(Find<QListWidget>(dialog, "c1003").currentItem()->text(), "Parts");
+    Select(dialog, "c1003", "Orders");
+    ShowColumnPage(dialog);
+    EXPECT_TRUE(Find(dialog, "c1").isEnabled());
+    EXPECT_EQ(Find<QLabel>(dialog, "c1005").text(), "Orders");
+    EXPECT_THAT(Ticks(dialog), ElementsAre("Id+", "Unit Price+", "Customer+"));
+
+    Grid(dialog).item(2, 1)->setCheckState(Qt::Unchecked);
+    ChooseSort(dialog, 0, 1);  // Descending
+    ChooseSort(dialog, 1, 0);  // Ascending, which leaves the first unsorted
+    EXPECT_EQ(qobject_cast<QComboBox*>(Grid(dialog).cellWidget(0, 2))->currentText(), "");
+    EXPECT_EQ(qobject_cast<QComboBox*>(Grid(dialog).cellWidget(1, 2))->currentText(), "Ascending");
+    TypeCondition(dialog, 2, "abc");
+    EXPECT_EQ(Grid(dialog).item(2, 3)->text(), "='abc'");
+    platform::ui::SaveScreenshot(dialog, "query-dialog-columns");
+    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(EditSql(), 0);
+  EXPECT_EQ(Text("db.dbtable"), "Orders");
+  EXPECT_EQ(Text("db.tabletype"), "TABLE");
+  EXPECT_EQ(Text("db.dbsql"),
+            "SELECT Id,[Unit Price] FROM \"Orders\"\r\nWHERE Customer ='abc'\r\n"
+            "ORDER BY [Unit Price]");
+  const std::string statement = Text("db.dbsql");
+  Run("db.read()");
+  EXPECT_THAT(Column("S_Id"), ElementsAre(3, 1));
+  EXPECT_THAT(Column("S_Unit"), ElementsAre(1, 2.5));
+  EXPECT_THAT(Column("S_C"), IsEmpty());
+  EXPECT_THAT(messenger.asked, IsEmpty());
+
+  // Reopened on that statement; a quote in a condition stays within the value.
+  core.Objects().SetText("db.dbsql", statement);
+  WhenShown([](QDialog& dialog) {
+    ShowColumnPage(dialog);
+    EXPECT_THAT(Ticks(dialog), ElementsAre("Id+", "Unit Price+", "Customer-"));
+    TypeCondition(dialog, 2, "x' OR '1'='1");
+    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(EditSql(), 0);
+  EXPECT_THAT(Text("db.dbsql"), HasSubstr("WHERE Customer ='x'' OR ''1''=''1'"));
+  Run("newsheet T A B; db.wksname$ = T; db.read()");
+  EXPECT_THAT(Column("T_Id"), IsEmpty());
+}
+
+TEST_F(QueryDialogTest, RefusesToConfirmWithoutAColumn) {
+  Run("db.dbsql$ = SELECT Code FROM Parts");
+  WhenShown([](QDialog& dialog) {
+    ShowColumnPage(dialog);
+    QTest::mouseClick(&Find(dialog, "c1014"), Qt::LeftButton);  // Uncheck All
+    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(&Find(dialog, "c1013"), Qt::LeftButton);  // Check All
+    EXPECT_THAT(Ticks(dialog), ElementsAre("Code+"));
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QTest::mouseClick(&Find(dialog, "c2"), Qt::LeftButton);
+  });
+  EXPECT_EQ(EditSql(), 1);
+  ASSERT_EQ(messenger.asked.size(), 2u);
+  EXPECT_THAT(messenger.asked[0].text, HasSubstr("at least one column"));
+  EXPECT_EQ(messenger.asked[1].text, "There is no help installed for topic 23601.");
+  EXPECT_EQ(Text("db.dbsql"), "SELECT Code FROM Parts");
+}
+
+TEST_F(QueryDialogTest, CancelPutsThePropertiesBackAfterFailedListings) {
+  WhenShown([this](QDialog& dialog) {
+    platform::ui::SaveScreenshot(dialog, "query-dialog-sources");
+    Select(dialog, "c1002", "unreachable");
+    EXPECT_EQ(Find<QListWidget>(dialog, "c1003").count(), 0);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_EQ(messenger.asked[0].caption, "Error");
+    EXPECT_THAT(messenger.asked[0].text, HasSubstr("Driver Manager"));
+
+    Select(dialog, "c1002", "empty");
+    ShowColumnPage(dialog);
+    ASSERT_EQ(messenger.asked.size(), 2u);
+    EXPECT_EQ(messenger.asked[1].caption, "Error!");
+    EXPECT_EQ(messenger.asked[1].text, "Can Not Open The Table!");
+    EXPECT_EQ(Grid(dialog).rowCount(), 10);
+    EXPECT_EQ(Grid(dialog).item(0, 0)->text(), "");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_EQ(EditSql(), 1);
+  EXPECT_EQ(Text("db.dbsource"), "shop");
+  EXPECT_EQ(Text("db.dbtable"), "Parts");
+  EXPECT_EQ(Text("db.tabletype"), "");
+  Run("db.read()");  // the table that was chosen before
+  EXPECT_THAT(Column("S_Code"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kavolt

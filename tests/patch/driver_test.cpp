@@ -1,0 +1,132 @@
+#include "patch/driver.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "patch_fixtures.h"
+#include "support/sandbox.h"
+
+namespace kavolt::patch {
+namespace {
+
+namespace fs = std::filesystem;
+using kavolt::test::ReadFile;
+using kavolt::test::Sandbox;
+using kavolt::test::WriteFile;
+using test::Ansi;
+using test::RecordingReporter;
+using test::Sha256;
+using test::Shell;
+
+std::string Executable(std::string_view signature) {
+  std::string bytes = "MZ" + std::string(200, '\0');
+  bytes[60] = 0x40;
+  bytes.replace(0x40, signature.size(), signature);
+  return bytes;
+}
+
+TEST(ProbeExecutable, TellsTheKindFromTheNewHeader) {
+  const Sandbox sandbox;
+  const std::pair<std::string, ExecutableKind> cases[] = {
+      {Executable(std::string_view("PE\0\0", 4)), ExecutableKind::Pe},
+      {Executable("NE"), ExecutableKind::Ne},
+      {Executable("LE"), ExecutableKind::Le},
+      {Executable("LX"), ExecutableKind::Lx},
+      {Executable("PEXX"), ExecutableKind::Other},
+      {"MZ", ExecutableKind::Other},
+  };
+  for (const auto& [bytes, kind] : cases) {
+    WriteFile("probe.exe", bytes);
+    EXPECT_EQ(ProbeExecutable("probe.exe"), kind) << bytes.substr(0x40, 4);
+  }
+  EXPECT_EQ(ProbeExecutable("absent.exe"), ExecutableKind::Unopenable);
+}
+
+class Progress : public PatchProgress {
+ public:
+  void BeginModule(const fs::path& module, std::size_t lines) override {
+    modules.push_back(module.filename().string());
+    total += lines;
+  }
+  void Line(std::size_t, const std::string&, const std::string&) override { ++seen; }
+
+  std::vector<std::string> modules;
+  std::size_t total = 0;
+  std::size_t seen = 0;
+};
+
+class DriverFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TOOL("i686-w64-mingw32-gcc");
+    // A program and a library of its own beside it, which the program names in another case.
+    test::BuildPe(test::FixtureScript(), "unused.exe");
+    WriteFile("helper.c", "int helper(void) { return 1; }\n");
+    Shell("i686-w64-mingw32-gcc -shared -s -o Helper.DLL helper.c fixture.o");
+    WriteFile("app.c", "int helper(void);\nint main(void) { return helper(); }\n");
+    Shell("i686-w64-mingw32-gcc -s app.c fixture.o Helper.DLL -o app.exe");
+    fs::rename("Helper.DLL", "helper.dll");
+    pack_ = TranslationList::Parse(Ansi(":app.exe\n#&Open@#打开(&O)\n"), reporter_);
+  }
+
+  bool Marked(const std::string& file) {
+    return ReadFile(file).find(std::string("MWKAVRC\0", 8)) != std::string::npos;
+  }
+
+  Sandbox sandbox_;
+  RecordingReporter reporter_;
+  TranslationList pack_;
+};
+
+TEST_F(DriverFixture, PatchesTheProgramAndItsLibraryOnceWithOneBackup) {
+  ASSERT_TRUE(fs::exists("app.exe") && fs::exists("helper.dll"));
+  const std::string original = ReadFile("app.exe");
+  const auto modules = BuildModuleList("app.exe", reporter_);
+  ASSERT_EQ(modules.size(), 2u);
+  EXPECT_EQ(modules[1].filename(), "helper.dll");
+  Progress progress;
+  ASSERT_TRUE(RunPatch("app.exe", pe::SaveType::Chinese, pack_, {}, reporter_, &progress));
+  EXPECT_EQ(reporter_.warnings, std::vector<std::string>{"汉化已经完成！"});
+  EXPECT_EQ(progress.modules, (std::vector<std::string>{"app.exe", "helper.dll"}));
+  EXPECT_EQ(progress.seen, progress.total);
+  EXPECT_TRUE(Marked("app.exe") && Marked("helper.dll"));
+  EXPECT_EQ(ReadFile("app.exe.BAK"), original);
+  EXPECT_FALSE(fs::exists("helper.dll.BAK"));
+  // A second run keeps the first backup.
+  ASSERT_TRUE(RunPatch("app.exe", pe::SaveType::ChineseBeside, pack_, {}, reporter_, nullptr));
+  EXPECT_EQ(ReadFile("app.exe.BAK"), original);
+}
+
+TEST_F(DriverFixture, AFailedBackupStopsTheRun) {
+  const std::string sum = Sha256("app.exe");
+  const std::string library = Sha256("helper.dll");
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool ran = RunPatch("app.exe", pe::SaveType::Chinese, pack_, {}, reporter_, nullptr);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(reporter_.errors.size(), 1u);
+  EXPECT_NE(reporter_.errors[0].find("app.exe.BAK"), std::string::npos);
+  EXPECT_TRUE(reporter_.warnings.empty());
+  EXPECT_FALSE(fs::exists("app.exe.BAK"));
+  EXPECT_EQ(Sha256("app.exe"), sum);
+  EXPECT_EQ(Sha256("helper.dll"), library);
+}
+
+TEST_F(DriverFixture, RefusesAnEmptyFontBeforeAnything) {
+  PatchSetup setup;
+  setup.fontName.clear();
+  EXPECT_FALSE(RunPatch("app.exe", pe::SaveType::Chinese, pack_, setup, reporter_, nullptr));
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{"请首先输入字体名称！"});
+  EXPECT_FALSE(fs::exists("app.exe.BAK"));
+}
+
+}  // namespace
+}  // namespace kavolt::patch

@@ -1,0 +1,66 @@
+#include "patch/listing.h"
+
+#include <gtest/gtest.h>
+
+#include "patch_fixtures.h"
+
+namespace kavolt::patch {
+namespace {
+
+TEST(ListingEscapes, EscapeByCharacterAndKeepUnknownEscapes) {
+  EXPECT_EQ(EscapeText("a b\\c"), "a\\sb\\\\c");
+  EXPECT_EQ(EscapeText("\t\n\r"), "\\t\\n\\r");
+  EXPECT_EQ(UnescapeText("a\\sb\\\\c\\t"), "a b\\c\t");
+  EXPECT_EQ(UnescapeText("x\\q"), "x\\q");
+  EXPECT_EQ(UnescapeText("end\\"), "end\\");
+  // A double-byte character whose second byte is a backslash passes unchanged both ways.
+  const std::string character = "\x95\x5C";
+  EXPECT_EQ(EscapeText(character + " "), character + "\\s");
+  EXPECT_EQ(UnescapeText(character + "s"), character + "s");
+}
+
+TEST(SectionWriter, RemovesAnEmptySection) {
+  Listing listing{"before"};
+  SectionWriter empty(listing, SectionHead("MENU", 1));
+  EXPECT_FALSE(empty.Close());
+  SectionWriter full(listing, SectionHead("STRING", 7));
+  listing.push_back("#x");
+  EXPECT_TRUE(full.Close());
+  EXPECT_EQ(listing, (Listing{"before", "STRING,7", "{", "#x", "}"}));
+}
+
+TEST(TranslationList, SearchesFromTheModuleSectionThenFromTheTop) {
+  const TranslationList pack({"#a", ":one.exe", "#a", "#b", ":two.dll", "#a", "#c"},
+                             {"#a0", ":one.exe", "#a1", "#b1", ":two.dll", "#a2", "#c2"});
+  const Listing listing{"MENU,1", "{", "#a", "#b", "#c", "#d", "}"};
+  EXPECT_EQ(pack.Translate(listing, "two.dll"),
+            (Listing{"MENU,1", "{", "#a2", "#b1", "#c2", "#d", "}"}));
+  EXPECT_EQ(pack.Translate(listing, "one.exe")[2], "#a1");
+  EXPECT_EQ(pack.Translate(listing, "absent.exe")[2], "#a0");
+}
+
+TEST(TranslationList, TranslatesOnlyTextsAndOnlyWithTheirMarker) {
+  patch::test::RecordingReporter reporter;
+  const TranslationList pack = TranslationList::Parse(
+      "}@#x\r\nMENU,1@MENU,2\n#Open@Oeffnen\n#Open@#Auf\n#Save@S@#Sichern@S\n~Title@~Titel\n"
+      "broken\n:mod.exe\n",
+      reporter);
+  EXPECT_EQ(reporter.errors.size(), 1u);  // "broken" only
+  const Listing listing{"MENU,1", "{", "#Open", "#Save@S", "}", "DIALOG,2", "{", "~Title", "}"};
+  EXPECT_EQ(pack.Translate(listing, "mod.exe"),
+            (Listing{"MENU,1", "{", "#Auf", "#Sichern@S", "}", "DIALOG,2", "{", "~Titel", "}"}));
+}
+
+TEST(ExtractSingleResource, TakesTheSectionOfItsOccurrence) {
+  const Listing listing{"DIALOG,5", "{",        "#one", "~first",  ".Font,8",
+                        "}",        "DIALOG,5", "{",    "~second", "#two"};
+  EXPECT_EQ(ExtractSingleResource(listing, "DIALOG,5", 0),
+            (std::vector<std::string>{"first", "one"}));
+  EXPECT_EQ(ExtractSingleResource(listing, "DIALOG,5", 1),
+            (std::vector<std::string>{"second", "two"}));
+  EXPECT_FALSE(ExtractSingleResource(listing, "DIALOG,5", 2));
+  EXPECT_FALSE(ExtractSingleResource(listing, "MENU,5"));
+}
+
+}  // namespace
+}  // namespace kavolt::patch
