@@ -121,9 +121,9 @@ void ByteClassLoop(benchmark::State& state) {
   std::array<std::uint8_t, 256> classes{};
   for (int c = 0; c < 256; ++c) classes[c] = std::isalnum(c) ? 1 : (c == '/' ? 2 : 0);
   for (auto _ : state) {
-    std::uint32_t state = 0;
-    for (const char c : text) state = state * 3 + classes[static_cast<unsigned char>(c)];
-    benchmark::DoNotOptimize(state);
+    std::uint32_t scan = 0;
+    for (const char c : text) scan = scan * 3 + classes[static_cast<unsigned char>(c)];
+    benchmark::DoNotOptimize(scan);
   }
 }
 

@@ -545,7 +545,8 @@ void TextViewCore::AddPart(DisplayRow& row, std::int32_t line, std::int32_t from
     }
   }
   bounds[count++] = to;
-  std::sort(bounds, bounds + count);
+  // The cuts lie strictly between the ends, so only the two of them can be out of order.
+  if (count == 4 && bounds[1] > bounds[2]) std::swap(bounds[1], bounds[2]);
   const bool protectedLine = (GetLineFlags(line) & kProtected) != 0;
   const int clipFrom = firstColumn_;
   const int clipTo = firstColumn_ + VisibleColumns() + 1;
