@@ -99,10 +99,13 @@ std::uint16_t ByteSum(std::string_view spaced) {
 }
 
 // The families fontconfig knows, each with whether it scales.
+// A configuration of its own, which it lets go, keeps nothing of fontconfig's alive after it.
 void EnumerateFamilies() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) return;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcFontSet* fonts = FcFontList(config, pattern, objects);
   for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
     FcChar8* family = nullptr;
     if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
@@ -114,6 +117,7 @@ void EnumerateFamilies() {
   if (fonts != nullptr) FcFontSetDestroy(fonts);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
 }
 
 }  // namespace
