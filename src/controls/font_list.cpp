@@ -98,8 +98,8 @@ std::uint16_t ByteSum(std::string_view spaced) {
   return static_cast<std::uint16_t>(sum + kByteSpan * last);
 }
 
-// The families fontconfig knows, each with whether it scales.
-// A configuration of its own, which it lets go, keeps nothing of fontconfig's alive after it.
+// The families fontconfig knows, each with whether it scales. A configuration of its own, let go
+// afterwards, keeps fontconfig's process-wide one from being loaded and held for good.
 void EnumerateFamilies() {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (config == nullptr) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -56,6 +57,7 @@ class Core {
                           abi::Word data) noexcept;
 
   void PrepareUserFolder() const;
+  std::uint16_t ReadInterfaceLanguage() const;
 
   CoreOptions options_;
   StandardPalette palette_;

@@ -23,9 +23,11 @@ struct Registry {
   unsigned long long lastId = 0;
 };
 
+// Never destroyed: files held by other libraries' objects are released while the process ends,
+// after the statics of this library may have gone.
 Registry& Writers() {
-  static Registry registry;
-  return registry;
+  static auto* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace

@@ -96,7 +96,10 @@ std::optional<std::string> DialogAppWiz::Finish() {
 }
 
 void DialogAppWiz::CustomizeProject(const ProjectConfigurations& configurations) const {
-  if (configurations.count == nullptr || configurations.item == nullptr) return;
+  if (!configurations.count || !configurations.item || !configurations.addToolSettings ||
+      !configurations.release) {
+    return;
+  }
   const int count = configurations.count(configurations.project);
   for (int index = 1; index <= count; ++index) {
     void* configuration = configurations.item(configurations.project, index);

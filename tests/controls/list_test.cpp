@@ -122,7 +122,8 @@ TEST(OwnerCombo, PreparesTheEditorForTheCell) {
   EXPECT_TRUE(combo.shown && combo.dropped && combo.focused);
 
   Swatches failing(3);
-  const auto shorter = failing.CreateCellEditor({0, 0, 120, 20}, grid, 1000, nullptr, 0);
+  const auto failingEditor = failing.CreateCellEditor({0, 0, 120, 20}, grid, 1000, nullptr, 0);
+  ASSERT_NE(failingEditor, nullptr);
   EXPECT_EQ(grid.lastCombo->strings.size(), 3u);
   EXPECT_EQ(grid.lastCombo->font.height, -11);  // the grid's own
 

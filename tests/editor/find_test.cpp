@@ -57,7 +57,9 @@ TEST(Search, FindsOccurrencesAsAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool up = std::string_view(c.name).starts_with("upwards");
-    EXPECT_EQ(Search(buffer, c.text, c.from, c.options | (up ? kSearchUp : 0), c.wrap), c.hit);
+    EXPECT_EQ(
+        Search(buffer, c.text, c.from, c.options | (up ? std::uint32_t{kSearchUp} : 0u), c.wrap),
+        c.hit);
   }
   TextBuffer empty;
   empty.InitNew();

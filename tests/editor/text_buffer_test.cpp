@@ -199,6 +199,29 @@ TEST(TextBuffer, UndoPutsBackExactlyTheBytesAndLinesItRemoved) {
   EXPECT_EQ(caret, (TextPos{2, 0}));
 }
 
+TEST(TextBuffer, AStepThatMeetsAProtectedLineIsNotUndoneInPart) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "a\rb\rc", nullptr);
+  buffer.BeginUndoGroup(false);
+  buffer.InsertTextWithUndo(nullptr, {1, 0}, "1", nullptr, Action::Indent);
+  buffer.InsertTextWithUndo(nullptr, {1, 2}, "3", nullptr, Action::Indent);
+  buffer.EndUndoGroup(nullptr);
+  buffer.SetProtected(0, true, false);
+  EXPECT_FALSE(buffer.Undo(nullptr));
+  EXPECT_EQ(AllText(buffer), "a1\nb\nc3");
+  EXPECT_TRUE(buffer.CanUndo());
+  buffer.SetProtected(0, false, false);
+  ASSERT_TRUE(buffer.Undo(nullptr));
+  EXPECT_EQ(AllText(buffer), "a\nb\nc");
+  buffer.SetProtected(2, true, false);
+  EXPECT_FALSE(buffer.Redo(nullptr));
+  EXPECT_EQ(AllText(buffer), "a\nb\nc");
+  buffer.SetProtected(2, false, false);
+  ASSERT_TRUE(buffer.Redo(nullptr));
+  EXPECT_EQ(AllText(buffer), "a1\nb\nc3");
+}
+
 TEST(TextBuffer, MergedTypingAfterAPasteIsOneStep) {
   TextBuffer buffer;
   buffer.InitNew();

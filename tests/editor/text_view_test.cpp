@@ -263,8 +263,8 @@ TEST(TextView, SplitterPanesScrollTogether) {
   buffer.InsertPieces(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
                       nullptr);
   FakeSurface s[3];
+  PaneGroup group;  // outlives the panes, which leave it as they go
   TextViewCore left(s[0]), right(s[1]), below(s[2]);
-  PaneGroup group;
   left.SetPaneGroup(&group, 0, 0);
   right.SetPaneGroup(&group, 0, 1);
   below.SetPaneGroup(&group, 1, 0);
@@ -335,6 +335,33 @@ TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
   EXPECT_EQ(f.view.GetLineStartState(8), 0u);
   f.view.EnableColoring(false);
   EXPECT_EQ(classOfRow(3), kPlainClass);
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(TextView, PaintsOnlyTheVisibleCellsOfAVeryLongLine) {
+  std::string longLine;
+  while (longLine.size() < 2'000'000) longLine += "ab = 12; \xc3\xa9 ";
+  Fixture f({longLine});
+  const CScanner scanner;
+  f.view.SetScanner(&scanner);
+  const auto paintedCells = [&] {
+    int cells = 0;
+    for (const TextRun& run : f.view.PaintRow(0).runs) cells += run.cells;
+    return cells;
+  };
+  EXPECT_LE(paintedCells(), f.view.VisibleColumns() + 2);
+  f.view.ScrollToColumn(1'000'000);
+  const DisplayRow row = f.view.PaintRow(0);
+  ASSERT_FALSE(row.runs.empty());
+  EXPECT_LE(paintedCells(), f.view.VisibleColumns() + 2);
+  EXPECT_LE(row.runs.front().x, kMargin);
+  const TextPos under = f.view.PointToPosition({row.runs.front().x, 1}, false);
+  EXPECT_EQ(f.view.DisplayColumn(under), 1'000'000);
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ TEST_F(Project, EachTypeAndLanguageBuildsItsResources) {
     EXPECT_EQ(CountOf(resources, " VERSIONINFO"), 1);
     EXPECT_EQ(CountOf(resources, "STRINGTABLE") > 0, !each.strings.empty()) << resources;
     for (const std::string& string : each.strings) EXPECT_THAT(resources, HasSubstr(string));
-    if (each.dialogs > 0) EXPECT_THAT(resources, HasSubstr("100 DIALOG"));
+    if (each.dialogs > 0) {
+      EXPECT_THAT(resources, HasSubstr("100 DIALOG"));
+    }
     if (each.dialogs == 3) {
       EXPECT_THAT(resources, HasSubstr("3000 DIALOG"));
       EXPECT_THAT(resources, HasSubstr("3001 DIALOG"));

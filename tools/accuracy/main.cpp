@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <iostream>
 #include <string_view>
 
@@ -23,10 +24,6 @@ and 2 for wrong usage.
 )";
 
 constexpr std::array kKinds = {"Univariate", "Linear Least Squares", "Nonlinear Least Squares"};
-
-void Skip(const std::filesystem::path& file, std::string_view reason) {
-  std::cerr << "kavolt-accuracy: skipped " << file.string() << ": " << reason << '\n';
-}
 
 std::vector<Problem> ReadProblems(const std::filesystem::path& folder) {
   std::vector<Problem> problems;
@@ -80,6 +77,7 @@ bool CheckFolder(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   using namespace kavolt::accuracy;
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a write fails in words instead
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::cout << kUsage << kHelp;

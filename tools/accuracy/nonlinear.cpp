@@ -115,8 +115,15 @@ bool CheckNonlinear(const std::vector<Problem>& problems) {
     }
     // The mark is set for the problems of one predictor; the others are shown beside them.
     const bool counts = problem.columns.size() == 2;
-    for (const Field start : {kFirstStart, kSecondStart}) {
-      const Digits digits = Fit(problem, ParametersOf(problem), start);
+    std::vector<Digits> fits;
+    CheckOrSkip(problem, [&] {
+      for (const Field start : {kFirstStart, kSecondStart}) {
+        fits.push_back(Fit(problem, ParametersOf(problem), start));
+      }
+      return true;
+    });
+    for (std::size_t start = 0; start < fits.size() && fits.size() == 2; ++start) {
+      const Digits& digits = fits[start];
       const bool isSolved = digits.values >= kSolvedDigits;
       fmt::print("{:<10}{:<2}{:>14.1f}{:>14.1f}{:>12}  {}{}\n", problem.name, start + 1,
                  digits.values, digits.errors, digits.iterations, isSolved ? "ok" : "missed",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "coreutil/number_text.h"
 #include "coreutil/tokens.h"
@@ -22,8 +23,12 @@ std::vector<double> NumbersIn(std::string_view line) {
 
 }  // namespace
 
-Problem::Problem(const std::filesystem::path& file) : name(file.stem()) {
-  const std::string text = test::ReadFile(file);
+void Skip(const std::filesystem::path& file, std::string_view reason) {
+  std::cerr << "kavolt-accuracy: skipped " << file.string() << ": " << reason << '\n';
+}
+
+Problem::Problem(const std::filesystem::path& path) : file(path), name(path.stem()) {
+  const std::string text = test::ReadFile(path);
   // The last line that starts with "Data:" names the columns.
   const std::size_t table = std::min(text.find('\n', text.rfind("\nData:") + 1), text.size());
   for (std::string_view line : platform::Split(std::string_view(text).substr(0, table), '\n')) {
@@ -48,6 +53,12 @@ std::vector<double> Problem::NumbersAfter(std::string_view label) const {
     if (auto numbers = NumbersIn(line.substr(label.size())); !numbers.empty()) return numbers;
   }
   return {};
+}
+
+double Problem::Certified(std::string_view label) const {
+  const std::vector<double> numbers = NumbersAfter(label);
+  if (numbers.empty()) throw std::runtime_error("it gives no " + std::string(label));
+  return numbers[0];
 }
 
 void Problem::Load(test::Session& session) const {

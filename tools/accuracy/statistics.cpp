@@ -87,17 +87,19 @@ bool CheckUnivariate(const std::vector<Problem>& problems) {
   bool passed = true;
   for (const Problem& problem : problems) {
     if (!problem.Mentions("Univariate")) continue;
-    test::Session session;
-    problem.Load(session);
-    session.Run("stat.ds.data$ = S_Y; stat.ds()");
-    const double mean = problem.NumbersAfter("Sample Mean").at(0);
-    const double deviation = problem.NumbersAfter("Sample Standard Deviation").at(0);
-    const double meanDigits = AgreeingDigits(session.Number("stat.ds.mean"), mean);
-    const double deviationDigits = AgreeingDigits(session.Number("stat.ds.sd"), deviation);
-    const double mark = AttainableDigits(problem.columns[0], deviation);
-    passed &= PrintRow(
-        problem, meanDigits, deviationDigits, mark,
-        meanDigits >= AttainableDigits(problem.columns[0], mean) && deviationDigits >= mark);
+    passed &= CheckOrSkip(problem, [&] {
+      test::Session session;
+      problem.Load(session);
+      session.Run("stat.ds.data$ = S_Y; stat.ds()");
+      const double mean = problem.Certified("Sample Mean");
+      const double deviation = problem.Certified("Sample Standard Deviation");
+      const double meanDigits = AgreeingDigits(session.Number("stat.ds.mean"), mean);
+      const double deviationDigits = AgreeingDigits(session.Number("stat.ds.sd"), deviation);
+      const double mark = AttainableDigits(problem.columns[0], deviation);
+      return PrintRow(
+          problem, meanDigits, deviationDigits, mark,
+          meanDigits >= AttainableDigits(problem.columns[0], mean) && deviationDigits >= mark);
+    });
   }
   return passed;
 }
@@ -107,21 +109,20 @@ bool CheckLinear(const std::vector<Problem>& problems) {
   bool passed = true;
   for (const Problem& problem : problems) {
     if (!problem.Mentions("Linear Least Squares")) continue;
-    test::Session session;
-    problem.Load(session);
-    const int order = OrderOf(problem);
-    if (order > kHighestOrder) {
-      passed &= PrintRefusal(problem, session, order);
-      continue;
-    }
-    const std::vector<Parameter> parameters = Regress(problem, session, order);
-    double values = INFINITY, errors = INFINITY;
-    for (const auto& [value, error, certified] : parameters) {
-      values = std::min(values, AgreeingDigits(session.Number(value), certified.at(0)));
-      errors = std::min(errors, AgreeingDigits(session.Number(error), certified.at(1)));
-    }
-    const double mark = CoefficientMark(problem);
-    passed &= PrintRow(problem, values, errors, mark, values >= mark);
+    passed &= CheckOrSkip(problem, [&] {
+      test::Session session;
+      problem.Load(session);
+      const int order = OrderOf(problem);
+      if (order > kHighestOrder) return PrintRefusal(problem, session, order);
+      const std::vector<Parameter> parameters = Regress(problem, session, order);
+      double values = INFINITY, errors = INFINITY;
+      for (const auto& [value, error, certified] : parameters) {
+        values = std::min(values, AgreeingDigits(session.Number(value), certified.at(0)));
+        errors = std::min(errors, AgreeingDigits(session.Number(error), certified.at(1)));
+      }
+      const double mark = CoefficientMark(problem);
+      return PrintRow(problem, values, errors, mark, values >= mark);
+    });
   }
   return passed;
 }

@@ -309,7 +309,11 @@ void CodeEditView::Paste() {
 void CodeEditView::UndoOrRedo(bool redo) {
   if (buffer_ == nullptr || !(redo ? buffer_->CanRedo() : buffer_->CanUndo())) return;
   TextPos position = GetCaret();
-  if (redo ? buffer_->Redo(&position) : buffer_->Undo(&position)) MoveCaretTo(position);
+  if (redo ? buffer_->Redo(&position) : buffer_->Undo(&position)) {
+    MoveCaretTo(position);
+  } else {
+    surface_.Beep();
+  }
 }
 
 bool CodeEditView::OnCommand(int id) {

@@ -42,6 +42,7 @@ class CodeEditView : public TextViewCore {
   bool CanEdit() const { return buffer_ != nullptr && !buffer_->IsReadOnly(); }
   void SetAutoIndent(bool on) { autoIndent_ = on; }
   bool IsOverwrite() const { return overwrite_; }
+  bool IsAutoIndentOn() const { return autoIndent_; }
 
   // The editing operations.
   bool InsertAt(TextPos at, std::string_view text, Action action, std::uint32_t placement);

@@ -192,7 +192,8 @@ bool FindSupport::IsInCode(TextPos position) const {
   return open == 0;
 }
 
-std::int32_t FindSupport::FindMatchingBracketInCode(char byte, int direction, TextPos position) {
+std::optional<TextPos> FindSupport::LocateMatchInCode(char byte, int direction,
+                                                      TextPos position) const {
   const char partner = PartnerOf(byte);
   TextPos from = position;
   while (partner != 0 && direction != 0) {
@@ -213,6 +214,13 @@ std::int32_t FindSupport::FindMatchingBracketInCode(char byte, int direction, Te
       from = *match;
       continue;
     }
+    return match;
+  }
+  return std::nullopt;
+}
+
+std::int32_t FindSupport::FindMatchingBracketInCode(char byte, int direction, TextPos position) {
+  if (const auto match = LocateMatchInCode(byte, direction, position)) {
     SelectFound(*match, 1);
     return match->line;
   }

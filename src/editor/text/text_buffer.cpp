@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kReadBlock = 32768;
+constexpr std::size_t kWriteBlock = 1 << 20;
 constexpr std::string_view kBackupSuffix = ".bak";
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -204,10 +205,18 @@ bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
   }
   platform::FileReplacement file(path);
   if (rename_ != nullptr) file.SetRenameForTesting(rename_);
+  // Whole blocks go out at once; a write per line would cost more than the disk.
+  std::string block;
+  block.reserve(kWriteBlock + kReadBlock);
   for (std::size_t i = 0; i < lines_.size() && file.IsGood(); ++i) {
-    if (i > 0) file.Write(separator);
-    file.Write(lines_[i].text);
+    if (i > 0) block += separator;
+    block += lines_[i].text;
+    if (block.size() >= kWriteBlock) {
+      file.Write(block);
+      block.clear();
+    }
   }
+  file.Write(block);
   if (!file.IsGood() || !file.Commit()) {
     return Refuse(fmt::format("cannot save {}: {}", path.string(), platform::LastSystemError()));
   }
@@ -223,6 +232,7 @@ void TextBuffer::Clear() {
   lines_.clear();
   lines_.shrink_to_fit();
   records_.clear();
+  lastGroupStart_ = 0;
   undoPosition_ = 0;
   savedPosition_ = 0;
   loaded_ = false;
@@ -372,20 +382,29 @@ void TextBuffer::EndUndoGroup(BufferView* sender) {
 // The oldest whole steps make room, but never the step that the next record continues.
 void TextBuffer::DropOldestSteps() {
   while (RecordCount() >= kUndoLimit) {
+    if (lastGroupStart_ == 0 && !groupStartPending_) return;  // one step, and it is open
     std::int32_t next = 1;
     while (next < RecordCount() && !records_[Index(next)].groupStart) ++next;
-    if (next == RecordCount() && !groupStartPending_) return;
     records_.erase(records_.begin(), records_.begin() + next);
     undoPosition_ -= next;
+    lastGroupStart_ = std::max(lastGroupStart_ - next, 0);
     if (savedPosition_ >= 0) savedPosition_ = savedPosition_ >= next ? savedPosition_ - next : -1;
   }
 }
 
-void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
-                               std::vector<std::string> pieces) {
+void TextBuffer::CutRedoTail() {
+  if (undoPosition_ >= RecordCount()) return;
   // The redo tail goes; when it held the saved state, that state can no longer be reached.
   if (savedPosition_ > undoPosition_) savedPosition_ = -1;
   records_.resize(Index(undoPosition_));
+  lastGroupStart_ = RecordCount() - 1;
+  while (lastGroupStart_ > 0 && !records_[Index(lastGroupStart_)].groupStart) --lastGroupStart_;
+  lastGroupStart_ = std::max(lastGroupStart_, 0);
+}
+
+void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
+                               std::vector<std::string> pieces) {
+  CutRedoTail();
   DropOldestSteps();
   UndoRecord record{.insertion = insertion,
                     .groupStart = groupStartPending_ || records_.empty(),
@@ -394,6 +413,7 @@ void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Actio
                     .action = action,
                     .pieces = std::move(pieces)};
   groupStartPending_ = false;
+  if (record.groupStart) lastGroupStart_ = RecordCount();
   records_.push_back(std::move(record));
   undoPosition_ = RecordCount();
 }
@@ -426,15 +446,13 @@ bool TextBuffer::DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos e
   return true;
 }
 
-void TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
+bool TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
   const bool insert = record.insertion != reverse;
   TextPos at = record.start;
-  if (insert) {
-    InsertPieces(nullptr, record.start, record.pieces, &at);
-  } else {
-    DeleteText(nullptr, record.start, record.end);
-  }
-  if (caret != nullptr) *caret = at;
+  const bool done = insert ? InsertPieces(nullptr, record.start, record.pieces, &at)
+                           : DeleteText(nullptr, record.start, record.end);
+  if (done && caret != nullptr) *caret = at;
+  return done;
 }
 
 void TextBuffer::FollowSavedPosition() {
@@ -442,22 +460,40 @@ void TextBuffer::FollowSavedPosition() {
   if (!modified_ && undoPosition_ != savedPosition_) SetModified(true);
 }
 
+// A step goes back whole or not at all: when a record of it meets a protected line, the records
+// already undone are done again, and the history stays as it was.
 bool TextBuffer::Undo(TextPos* caret) {
   if (!CanUndo() || readOnly_) return false;
+  std::int32_t position = undoPosition_;
   do {
-    --undoPosition_;
-    ApplyRecord(records_[Index(undoPosition_)], true, caret);
-  } while (undoPosition_ > 0 && !records_[Index(undoPosition_)].groupStart);
+    --position;
+    if (!ApplyRecord(records_[Index(position)], true, caret)) {
+      for (std::int32_t i = position + 1; i < undoPosition_; ++i) {
+        ApplyRecord(records_[Index(i)], false, nullptr);
+      }
+      FollowSavedPosition();
+      return false;
+    }
+  } while (position > 0 && !records_[Index(position)].groupStart);
+  undoPosition_ = position;
   FollowSavedPosition();
   return true;
 }
 
 bool TextBuffer::Redo(TextPos* caret) {
   if (!CanRedo() || readOnly_) return false;
+  std::int32_t position = undoPosition_;
   do {
-    ApplyRecord(records_[Index(undoPosition_)], false, caret);
-    ++undoPosition_;
-  } while (undoPosition_ < RecordCount() && !records_[Index(undoPosition_)].groupStart);
+    if (!ApplyRecord(records_[Index(position)], false, caret)) {
+      for (std::int32_t i = position - 1; i >= undoPosition_; --i) {
+        ApplyRecord(records_[Index(i)], true, nullptr);
+      }
+      FollowSavedPosition();
+      return false;
+    }
+    ++position;
+  } while (position < RecordCount() && !records_[Index(position)].groupStart);
+  undoPosition_ = position;
   FollowSavedPosition();
   return true;
 }

@@ -122,6 +122,7 @@ class TextBuffer {
   bool InUndoGroup() const { return inGroup_; }
   bool CanUndo() const { return undoPosition_ > 0; }
   bool CanRedo() const { return undoPosition_ < RecordCount(); }
+  // False, changing nothing, when the step would touch a protected line.
   bool Undo(TextPos* caret);
   bool Redo(TextPos* caret);
   // The index where the step before the position (the undo position when 0) begins, and its name.
@@ -174,7 +175,8 @@ class TextBuffer {
   void AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
                      std::vector<std::string> pieces);
   void DropOldestSteps();
-  void ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
+  void CutRedoTail();
+  bool ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
   void FollowSavedPosition();
   void Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line);
 
@@ -186,7 +188,8 @@ class TextBuffer {
   RenameFunction rename_ = nullptr;
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::int32_t undoPosition_ = 0;
-  std::int32_t savedPosition_ = 0;  // -1 once the saved state has been dropped from the history
+  std::int32_t lastGroupStart_ = 0;  // where the last step begins
+  std::int32_t savedPosition_ = 0;   // -1 once the saved state has been dropped from the history
   bool loaded_ = false;
   bool readOnly_ = false;
   bool modified_ = false;

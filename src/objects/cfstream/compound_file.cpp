@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "objects/cfstream/directory_check.h"
@@ -24,14 +25,18 @@ Element::Element(GsfInput* input) : input_(input, g_object_unref) {}
 
 std::optional<Element> Element::OpenRoot(const std::filesystem::path& path) {
   const int descriptor = platform::OpenRegularFile(path);
-  if (descriptor < 0) throw Unopenable(platform::ReadFailure(path));
+  if (descriptor < 0) {
+    const std::string reason = platform::ReadFailure(path);
+    if (errno == EINVAL) throw NotARegularFile(reason);
+    throw MalformedData("the file cannot be opened");
+  }
   std::FILE* stream = fdopen(descriptor, "rb");
   if (stream == nullptr) {
     close(descriptor);
-    throw Unopenable(platform::LastSystemError());
+    throw MalformedData("the file cannot be opened");
   }
   const Element file(gsf_input_stdio_new_FILE(path.c_str(), stream, false));
-  if (!file.input_) throw Unopenable("the library cannot read it");
+  if (!file.input_) throw MalformedData("the file cannot be opened");
   const guint8* start = gsf_input_read(file.input_.get(), kSignature.size(), nullptr);
   if (start == nullptr || platform::AsText({start, kSignature.size()}) != kSignature) return {};
 

@@ -15,8 +15,8 @@ struct _GsfInput;
 
 namespace kavolt::cfstream {
 
-// A file that cannot be opened, or is not a regular file; the words say why.
-class Unopenable : public std::runtime_error {
+// A pipe, a device or a folder in the place of the file; the words say so.
+class NotARegularFile : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

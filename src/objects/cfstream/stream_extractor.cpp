@@ -32,7 +32,7 @@ ExtractStatus CStreamExtractor::Run() {
     return library.SawDamage() ? ExtractStatus::Unreadable : ExtractStatus::Done;
   } catch (const platform::MalformedData&) {
     return ExtractStatus::Unreadable;
-  } catch (const Unopenable& failure) {
+  } catch (const NotARegularFile& failure) {
     platform::ShowMessage(
         fmt::format("cfstream: cannot read {}: {}", settings_.inputFile, failure.what()));
     return ExtractStatus::Unreadable;

@@ -207,6 +207,7 @@ std::optional<std::string> TNE::Rebuilt(const Listing& translated) {
   ByteSink data;
   std::vector<PositionMap::Growth> growths;
   SectionCounter sections;
+  const SectionIndex index(translated);
   const std::vector<ResourceRef> order = table.ByOffset();
   for (std::size_t i = 0; i < order.size(); ++i) {
     const TypeInfo& type = table.types[order[i].type];
@@ -219,7 +220,7 @@ std::optional<std::string> TNE::Rebuilt(const Listing& translated) {
       kind->read(bytes, own);
       if (section.Close()) {
         const std::string head = SectionHead(kind->word, name.id);
-        lines = ExtractSingleResource(translated, head, sections.Next(head)).value_or(lines);
+        lines = index.Extract(head, sections.Next(head)).value_or(lines);
       }
     }
     std::string written(platform::AsText(bytes));

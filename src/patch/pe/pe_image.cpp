@@ -227,26 +227,22 @@ std::vector<std::string> ReadImports(Bytes bytes, const PeImage& image, Reporter
   std::vector<std::string> modules;
   const std::uint32_t rva =
       image.directoryCount > kImportDirectory ? image.directories[kImportDirectory].rva : 0;
-  const Section* holder = nullptr;
-  std::uint32_t baseRva = rva;
-  std::optional<std::size_t> start = rva != 0 ? OffsetOfAddress(image, rva) : std::nullopt;
-  for (const Section& section : image.sections) {
-    const bool holds =
-        rva >= section.virtualAddress && rva - section.virtualAddress < section.sizeOfRawData;
-    if (start ? holds : section.name == kImportName) {
-      holder = &section;
-      break;
-    }
-  }
-  if (holder == nullptr) return modules;
-  if (!start) {
-    start = holder->pointerToRawData;
-    baseRva = holder->virtualAddress;
-  }
+  // The section that holds the import directory, else the one named for imports.
+  const auto holds = [&](const Section& section) {
+    return rva != 0 && rva >= section.virtualAddress &&
+           rva - section.virtualAddress < section.sizeOfRawData;
+  };
+  auto holder = std::ranges::find_if(image.sections, holds);
+  const bool found = holder != image.sections.end();
+  if (!found) holder = std::ranges::find(image.sections, kImportName, &Section::name);
+  if (holder == image.sections.end()) return modules;
+  const std::uint32_t baseRva = found ? rva : holder->virtualAddress;
+  const std::size_t start =
+      std::size_t{holder->pointerToRawData} + (found ? rva - holder->virtualAddress : 0);
   try {
     const std::size_t end = std::size_t{holder->pointerToRawData} + holder->sizeOfRawData;
-    Require(*start <= end);
-    ByteReader descriptors = file.Slice(*start, end - *start);
+    Require(start <= end);
+    ByteReader descriptors = file.Slice(start, end - start);
     for (;;) {
       ByteReader descriptor = descriptors.Slice(descriptors.Position(), kImportDescriptorSize);
       descriptors.Skip(kImportDescriptorSize);
@@ -256,7 +252,7 @@ std::vector<std::string> ReadImports(Bytes bytes, const PeImage& image, Reporter
       const std::uint32_t name = descriptor.Read<std::uint32_t>();
       if (stamp == 0 && name == 0) break;
       Require(name >= baseRva);
-      std::string module = ReadModuleName(file, *start + (name - baseRva), reporter);
+      std::string module = ReadModuleName(file, start + (name - baseRva), reporter);
       const auto same = [&](const std::string& m) { return EqualWithoutCase(m, module); };
       if (std::ranges::none_of(modules, same)) modules.push_back(std::move(module));
     }

@@ -108,7 +108,8 @@ class SectionBuilder {
         translated_(translated),
         language_(language),
         options_(options),
-        author_(author) {}
+        author_(author),
+        sections_(translated) {}
 
   std::string Build();
 
@@ -116,7 +117,7 @@ class SectionBuilder {
   void WriteName(ByteSink& piece, int pieceIndex, const Entry& entry);
   void WriteSubdirectory(ByteSink& piece, int pieceIndex, int target);
   void WriteType(const Entry& typeEntry);
-  void WriteResourceName(const Entry& typeEntry, const Kind* kind, const Entry& nameEntry);
+  void WriteResourceName(const Kind* kind, const Entry& nameEntry);
   void WriteLanguageEntry(std::uint32_t nameField, const DataEntry& templateEntry,
                           std::uint32_t codePage, const std::string& bytes);
   std::string Translate(const Kind* kind, std::uint16_t id, const Entry& listed);
@@ -134,7 +135,8 @@ class SectionBuilder {
   std::vector<Fixup> nameFixups_;
   std::vector<Fixup> offsetFixups_;
   std::vector<Fixup> dataFixups_;
-  SectionCounter sections_;
+  SectionIndex sections_;
+  SectionCounter counter_;
 };
 
 struct Refused {};
@@ -162,12 +164,10 @@ void SectionBuilder::WriteType(const Entry& typeEntry) {
   const Directory& names = tree_.Below(typeEntry);
   pieces_[kNames].Append(names.header);
   const Kind* kind = KindOf(typeEntry);
-  for (const Entry& nameEntry : names.entries) WriteResourceName(typeEntry, kind, nameEntry);
+  for (const Entry& nameEntry : names.entries) WriteResourceName(kind, nameEntry);
 }
 
-void SectionBuilder::WriteResourceName(const Entry& typeEntry, const Kind* kind,
-                                       const Entry& nameEntry) {
-  static_cast<void>(typeEntry);
+void SectionBuilder::WriteResourceName(const Kind* kind, const Entry& nameEntry) {
   if (nameEntry.directory < 0) throw Refused{};
   WriteName(pieces_[kNames], kNames, nameEntry);
   WriteSubdirectory(pieces_[kNames], kNames, kLanguages);
@@ -234,7 +234,7 @@ std::string SectionBuilder::Translate(const Kind* kind, std::uint16_t id, const 
     Listing own;
     if (ListResource(*kind, id, data, own, nullptr)) {
       const std::string head = SectionHead(kind->word, id);
-      lines = ExtractSingleResource(translated_, head, sections_.Next(head)).value_or(lines);
+      lines = sections_.Extract(head, counter_.Next(head)).value_or(lines);
     }
   }
   switch (kind->type) {

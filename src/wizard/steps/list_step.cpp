@@ -41,9 +41,8 @@ std::string CountKeyOf(const ListKind& kind) {
 
 ListStep::ListStep(MacroDictionary& dictionary, const ListKind& kind)
     : dictionary_(dictionary), kind_(kind) {
-  dictionary_.Set(keys::kResourceCount, "3");
-  dictionary_.Set(IndexedKey(keys::kResourceNumber, 0), "2");
-  dictionary_.Set(IndexedKey(keys::kResourceNumber, 1), "3");
+  // The two default rows, written as leaving the step would: a resource count of 3, the row
+  // numbers 2 and 3, the count 2 and the rows' keys.
   Leave(kind_.defaults);
 }
 

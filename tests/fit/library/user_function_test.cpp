@@ -235,11 +235,17 @@ TEST_F(UserFunction, EveryShippedCategoryHasItsDefault) {
   }
 }
 
+// The example chooses the function that it found again at its end, so its results are read from
+// what it prints.
 TEST_F(UserFunction, TheExampleRecoversItsParameters) {
   core.Script().RunFile(EXAMPLES "/user-function.kgs");
-  EXPECT_THAT(TakeLog(), HasSubstr("beta = 0."));
-  EXPECT_NEAR(Number("tau"), 3, 0.02);
-  EXPECT_NEAR(Number("beta"), 0.7, 0.01);
+  const std::string log = TakeLog();
+  const auto printed = [&](const std::string& name) {
+    const std::size_t at = log.find(name + " = ");
+    return at == std::string::npos ? kMissingValue : std::stod(log.substr(at + name.size() + 3));
+  };
+  EXPECT_NEAR(printed("tau"), 3, 0.02);
+  EXPECT_NEAR(printed("beta"), 0.7, 0.01);
 }
 
 }  // namespace

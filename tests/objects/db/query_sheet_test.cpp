@@ -128,6 +128,12 @@ TEST_F(Sheet, RefusesAStatementWithoutColumns) {
   sheet.CheckAll(true);
   ASSERT_TRUE(sheet.Confirm());
   EXPECT_EQ(db.statement.Text(), "SELECT * FROM \"Parts\"");
+
+  // However long the conditions make it, the statement is kept whole.
+  const std::string value(5000, 'v');
+  sheet.EndConditionEdit(0, Column::Criteria, value);
+  ASSERT_TRUE(sheet.Confirm());
+  EXPECT_EQ(db.statement.Text(), "SELECT * FROM \"Parts\"\r\nWHERE Code ='" + value + "'");
 }
 
 TEST_F(Sheet, CancelPutsBackWhatTheSheetChanged) {

@@ -21,6 +21,7 @@
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/form.h"
 #include "platform/forms/presenter.h"
+#include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -216,6 +217,8 @@ TEST(MessageBoxes, AnswerWithTheButtonPressed) {
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
   EXPECT_EQ(AskUser("Copy", "The file is in use.", answers), std::nullopt);
 }
+
+TEST(Application, WindowsAreAvailableUnderAQApplication) { EXPECT_TRUE(WindowsAvailable()); }
 
 TEST(Fonts, TheirFacesMapToInstalledFamilies) {
   for (std::string_view face : {"MS Sans Serif", "Courier New", "Times New Roman", "Symbol"}) {

@@ -82,6 +82,13 @@ TEST_F(Control, TicksToggleWithoutAnEditor) {
   EXPECT_THAT(changed, ElementsAre(1, 0, 0));
 }
 
+TEST_F(Control, ShowsTheEditCursorOverEditableCells) {
+  QTest::mouseMove(list.viewport(), CellCentre(0, kName));
+  EXPECT_EQ(list.viewport()->cursor().shape(), Qt::IBeamCursor);
+  QTest::mouseMove(list.viewport(), CellCentre(0, kFixed));
+  EXPECT_EQ(list.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(1, kName));
   ASSERT_NE(list.Editor(), nullptr);
@@ -94,6 +101,7 @@ TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
 
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(1, kValue));
   ASSERT_NE(list.Editor(), nullptr);
+  platform::ui::SaveScreenshot(list, "list-control-editing");
   QTest::keyClicks(list.Editor(), "5");
   QTest::keyClick(list.Editor(), Qt::Key_Return);
   EXPECT_EQ(list.Model().CellText(1, kValue), "5");

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,14 +166,18 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
   EXPECT_FALSE(Control(1024)->isEnabled());
   EXPECT_FALSE(Control(1026)->isEnabled());
 
+  // Each refusal puts the focus into the field that it names.
   Type(1000, "First Tab");
   ClickControl(1023);
+  EXPECT_EQ(QApplication::focusWidget(), Control(1000));
   Type(1000, "Third Tab");
   Type(1001, "IDD THIRD");
   ClickControl(1023);
+  EXPECT_EQ(QApplication::focusWidget(), Control(1001));
   Type(1001, "IDD_THIRD");
   Type(1002, "firsttab");
   ClickControl(1023);
+  EXPECT_EQ(QApplication::focusWidget(), Control(1002));
   ASSERT_EQ(messenger.asked.size(), 3u);
   EXPECT_EQ(messenger.asked[0].caption, "Add Tab Error");
   EXPECT_EQ(messenger.asked[0].text, "The specified Caption is already used.");
@@ -328,7 +333,9 @@ TEST(HostWindow, EachTypeAndLanguageMakesAProjectThatBuilds) {
       ++dialogs;
     }
     EXPECT_EQ(dialogs, c.dialogs);
-    if (c.mainString) EXPECT_THAT(resources, HasSubstr(c.mainString));
+    if (c.mainString) {
+      EXPECT_THAT(resources, HasSubstr(c.mainString));
+    }
   }
 }
 

@@ -5,13 +5,19 @@
 namespace kavolt::fit {
 namespace {
 
+AttentionDialog attention;
+
 class WindowlessUi : public FitterUi {
  public:
   std::optional<int> Ask(const std::string& question,
                          std::initializer_list<std::string_view> buttons) override {
+    if (attention.ask != nullptr) return attention.ask(question, buttons);
     return platform::AskUser(question, buttons);
   }
-  void Inform(const std::string& message) override { platform::ShowMessage(message); }
+  void Inform(const std::string& message) override {
+    if (attention.inform != nullptr) return attention.inform(message);
+    platform::ShowMessage(message);
+  }
 
   bool OpenFitterPage(FitObject&, std::string_view) override { return false; }
   Page CurrentPage() const override { return Page::None; }
@@ -28,6 +34,8 @@ class WindowlessUi : public FitterUi {
 };
 
 }  // namespace
+
+void SetAttentionDialog(AttentionDialog dialog) { attention = dialog; }
 
 std::unique_ptr<FitterUi> CreateWindowlessUi() { return std::make_unique<WindowlessUi>(); }
 

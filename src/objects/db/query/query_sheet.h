@@ -9,6 +9,7 @@
 
 #include "objects/db/odbc_method.h"
 #include "objects/db/sql/case_grid.h"
+#include "platform/forms/resources.h"
 
 namespace kavolt::db {
 
@@ -42,7 +43,9 @@ enum class SheetText : int {
   SelectSource = 1018,
   Error = 1019,
 };
-std::string_view TextOf(SheetText text);
+// Only the English texts are given, which the other languages fall back to.
+std::string_view TextOf(SheetText text,
+                        platform::forms::LanguageId language = platform::forms::kNeutral);
 
 class QuerySheet {
  public:
