@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/ui/screenshots.h"
@@ -113,6 +114,17 @@ TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
   EXPECT_EQ(list.Editor(), nullptr);
   EXPECT_THAT(Column(kName), ElementsAre("a", "b", "typed"));
   EXPECT_THAT(Column(kValue), ElementsAre("10", "2", "5"));
+}
+
+TEST_F(Control, ScrollingStoresTheTypedText) {
+  for (int r = 0; r < 50; ++r) list.Model().InsertRow();
+  list.Refresh();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(0, kName));
+  ASSERT_NE(list.Editor(), nullptr);
+  QTest::keyClicks(list.Editor(), "kept");
+  list.verticalScrollBar()->setValue(10);
+  EXPECT_EQ(list.Editor(), nullptr);
+  EXPECT_EQ(list.Model().CellText(0, kName), "kept");
 }
 
 TEST_F(Control, PrintsEveryRowOverSeveralPages) {
