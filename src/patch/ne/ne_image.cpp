@@ -84,9 +84,12 @@ void FindData(NeImage& image, std::uint64_t fileEnd) {
   Require(image.dataEnd <= fileEnd);
   Require(image.TableStart() + image.tableSize <= image.dataStart);
   Require(image.neOffset + kHeaderSize <= image.dataStart);
-  Require(image.neOffset + image.segmentTable +
-              std::uint64_t{image.segmentCount} * kSegmentEntrySize <=
-          image.dataStart);
+  const std::uint64_t segments = image.neOffset + image.segmentTable;
+  const std::uint64_t segmentsEnd =
+      segments + std::uint64_t{image.segmentCount} * kSegmentEntrySize;
+  Require(segmentsEnd <= image.dataStart);
+  // The segment table is rewritten after the resource table, so they must not overlap.
+  Require(segmentsEnd <= image.TableStart() || segments >= image.TableStart() + image.tableSize);
 }
 
 void FindMarker(Bytes file, NeImage& image) {
