@@ -88,7 +88,9 @@ void FindData(NeImage& image, std::uint64_t fileEnd) {
   const std::uint64_t segmentsEnd =
       segments + std::uint64_t{image.segmentCount} * kSegmentEntrySize;
   Require(segmentsEnd <= image.dataStart);
-  // The segment table is rewritten after the resource table, so they must not overlap.
+  // The header, the segment table and the resource table are each rewritten, so none may overlap.
+  Require(image.resourceTable >= kHeaderSize &&
+          (image.segmentCount == 0 || image.segmentTable >= kHeaderSize));
   Require(segmentsEnd <= image.TableStart() || segments >= image.TableStart() + image.tableSize);
 }
 
