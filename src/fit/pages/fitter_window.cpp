@@ -35,7 +35,7 @@ constexpr std::size_t kPrefixLength = 4;
 }  // namespace
 
 void FitterWindowModel::SetStartPage(PageCommand command) {
-  const FitFacts facts = services_.Facts();
+  const FitFacts facts = services_.Facts(true);
   if (!facts.functionUsable || (command == Results && !facts.datasetsValid)) {
     state_.current = SelectFunction;
     return;
@@ -53,21 +53,22 @@ Opening FitterWindowModel::OpenPage(std::string_view name) {
   }
   if (state_.windowOpen) return Opening::Raised;
 
-  const FitFacts facts = services_.Facts();
-  const PageCommand usablePage =
-      facts.functionUsable && facts.datasetsValid ? Fitting : SelectFunction;
+  const auto usablePage = [this] {
+    const FitFacts facts = services_.Facts(true);
+    return facts.functionUsable && facts.datasetsValid ? Fitting : SelectFunction;
+  };
   if (name.empty()) {
-    const PageCommand page = services_.SelectDatasets(false, usablePage);
+    const PageCommand page = services_.SelectDatasets(false, usablePage());
     if (page != SelectFunction && page != Fitting) state_.fullMenu = true;
     state_.current = page;
   } else if (SameText(name, "fit")) {
-    state_.current = usablePage;
+    state_.current = usablePage();
   } else if (SameText(name, "new")) {
     state_.current = NewFunction;
   } else if (SameText(prefix, "sele")) {
     state_.current = SelectFunction;
   } else if (SameText(prefix, "edit")) {
-    state_.current = facts.functionUsable ? EditFunction : SelectFunction;
+    state_.current = services_.Facts(true).functionUsable ? EditFunction : SelectFunction;
   } else if (const auto* named = std::ranges::find_if(
                  kStartPages, [&](const NamedPage& p) { return SameText(prefix, p.prefix); });
              named != std::end(kStartPages)) {
@@ -77,7 +78,7 @@ Opening FitterWindowModel::OpenPage(std::string_view name) {
 }
 
 void FitterWindowModel::FirstOpening() {
-  if (!services_.Facts().hasFunctions) state_.current = SelectFunction;
+  if (!services_.Facts(false).hasFunctions) state_.current = SelectFunction;
   state_.windowOpen = true;
   state_.formFileSwitch = false;
   state_.pageOpen = services_.CreatePage(state_.current);
@@ -95,8 +96,9 @@ bool FitterWindowModel::CheckNewFunctionAllowed(PageCommand target) {
 }
 
 std::optional<PageCommand> FitterWindowModel::ChooseTarget(PageCommand id) {
-  const FitFacts facts = services_.Facts();
+  const FitFacts facts = services_.Facts(false);
   const bool withFunction = facts.hasFunctions && facts.hasCurrent;
+  const auto usable = [this] { return services_.Facts(true).functionUsable; };
   auto when = [id](bool allowed) { return allowed ? std::optional(id) : std::nullopt; };
   switch (id) {
     case SelectFunction:
@@ -114,9 +116,9 @@ std::optional<PageCommand> FitterWindowModel::ChooseTarget(PageCommand id) {
     case Results:
     case Constraints:
     case Datasets:
-      return when(facts.functionUsable);
+      return when(usable());
     case Simulate:
-      return when(facts.functionUsable && facts.hasCurrent && facts.independentCount == 1);
+      return when(usable() && facts.hasCurrent && facts.independentCount == 1);
     case Replicas:
       return when(withFunction && facts.duplicates >= 0);
     default:
@@ -189,7 +191,7 @@ int FitterWindowModel::SaveCurrentFunction(bool saveAs) {
 
 std::vector<CommandState> FitterWindowModel::CommandStates() const {
   if (state_.basicMode) return {};
-  const FitFacts facts = services_.Facts();
+  const FitFacts facts = services_.Facts(false);
   const bool current = facts.hasCurrent;
   const bool onSelection = state_.current == SelectFunction;
   std::vector<CommandState> states;

@@ -49,7 +49,8 @@ struct FitFacts {
 class PageServices {
  public:
   virtual ~PageServices() = default;
-  virtual FitFacts Facts() const = 0;
+  // `checked` asks also for the function's and the datasets' checks, which report what fails.
+  virtual FitFacts Facts(bool checked) const = 0;
   // The dataset choice, which may move the target page; `ask` lets it put questions.
   virtual PageCommand SelectDatasets(bool ask, PageCommand target) = 0;
   // Whether the user may leave a page, asked of the page's own check.

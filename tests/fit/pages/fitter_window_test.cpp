@@ -30,7 +30,7 @@ class FakeServices : public PageServices {
   std::optional<PageCommand> datasetsTarget;
   std::vector<std::string> calls;
 
-  FitFacts Facts() const override { return facts; }
+  FitFacts Facts(bool) const override { return facts; }
   PageCommand SelectDatasets(bool ask, PageCommand target) override {
     calls.push_back(ask ? "datasets?" : "datasets");
     return datasetsTarget.value_or(target);
