@@ -29,6 +29,16 @@ class FitterPage : public platform::forms::Presenter {
   virtual bool Close() { return true; }
   // Reads the page back for a save, leaving it open; false when its input is invalid.
   virtual bool ReadBack() { return true; }
+  // The page refused to close while the window closes: what it was working on is given up.
+  virtual void Abandon() {}
+
+  // The window's menu commands that belong to the page (the category and function commands of
+  // the selection page).
+  virtual void RunMenuCommand(int /*id*/) {}
+  // The engine changed what the page shows: the functions, the parameters, the datasets.
+  virtual void Refresh() {}
+  virtual void ShowParameters() {}
+  virtual void ReadParameters() {}
 };
 
 struct PageMaking {
