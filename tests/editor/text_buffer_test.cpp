@@ -104,6 +104,27 @@ TEST(TextBuffer, RefusesWhatIsNoRegularFileInWords) {
   EXPECT_EQ(buffer.GetLineCount(), 1);  // What it held is kept.
 }
 
+TEST(TextBuffer, AReadErrorFailsTheLoadAndAVanishedFileIsSavedAgain) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  // A regular file of the system whose first read fails.
+  EXPECT_FALSE(buffer.LoadFile("/proc/self/mem"));
+  EXPECT_NE(buffer.ErrorText().find("cannot read"), std::string::npos);
+
+  Sandbox sandbox;
+  fs::create_directory("folder");
+  WriteFile("folder/doc.c", "kept\r\ntext");
+  ASSERT_TRUE(buffer.LoadFile("folder/doc.c"));
+  fs::remove("folder/doc.c");
+  ASSERT_TRUE(buffer.SaveFile("folder/doc.c"));
+  EXPECT_EQ(ReadFile("folder/doc.c"), "kept\r\ntext");
+  buffer.InsertTextWithUndo(nullptr, {0, 0}, "x", nullptr, Action::Typing);
+  fs::remove_all("folder");
+  EXPECT_FALSE(buffer.SaveFile("folder/doc.c"));
+  EXPECT_TRUE(buffer.IsModified());
+  EXPECT_EQ(AllText(buffer), "xkept\ntext");
+}
+
 int FailingRename(const char*, const char*) {
   errno = EXDEV;
   return -1;

@@ -386,6 +386,7 @@ void TextBuffer::DropOldestSteps() {
     std::int32_t next = 1;
     while (next < RecordCount() && !records_[Index(next)].groupStart) ++next;
     records_.erase(records_.begin(), records_.begin() + next);
+    droppedRecords_ += next;
     undoPosition_ -= next;
     lastGroupStart_ = std::max(lastGroupStart_ - next, 0);
     if (savedPosition_ >= 0) savedPosition_ = savedPosition_ >= next ? savedPosition_ - next : -1;

@@ -131,6 +131,8 @@ class TextBuffer {
   virtual bool GetActionName(Action action, std::string& name) const;
   std::int32_t RecordCount() const { return static_cast<std::int32_t>(records_.size()); }
   std::int32_t UndoPosition() const { return undoPosition_; }
+  // How many records the undo limit has dropped since the buffer was made.
+  std::int64_t DroppedRecordCount() const { return droppedRecords_; }
 
   // The text being dragged out of any view of this buffer; it follows every edit, so that a drop
   // into it is recognised from any pane and the moved text is found when the drag ends.
@@ -189,7 +191,8 @@ class TextBuffer {
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::int32_t undoPosition_ = 0;
   std::int32_t lastGroupStart_ = 0;  // where the last step begins
-  std::int32_t savedPosition_ = 0;   // -1 once the saved state has been dropped from the history
+  std::int64_t droppedRecords_ = 0;
+  std::int32_t savedPosition_ = 0;  // -1 once the saved state has been dropped from the history
   bool loaded_ = false;
   bool readOnly_ = false;
   bool modified_ = false;
