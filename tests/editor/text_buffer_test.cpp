@@ -206,8 +206,8 @@ TEST(TextBuffer, RefusesEditsOfProtectedLinesWithoutRecording) {
 TEST(TextBuffer, UndoPutsBackExactlyTheBytesAndLinesItRemoved) {
   TextBuffer buffer;
   buffer.InitNew();
-  const std::vector<std::string> pieces = {"lone\rcr", std::string("nul\0here", 8), "", "end"};
-  ASSERT_TRUE(buffer.InsertPieces(nullptr, {0, 0}, pieces, nullptr));
+  const std::vector<std::string> segments = {"lone\rcr", std::string("nul\0here", 8), "", "end"};
+  ASSERT_TRUE(buffer.InsertSegments(nullptr, {0, 0}, segments, nullptr));
   const auto before = AllLines(buffer);
   ASSERT_TRUE(buffer.DeleteTextWithUndo(nullptr, {2, 0}, {1, 3}, Action::Delete));
   EXPECT_EQ(AllLines(buffer), (std::vector<std::string>{"lond"}));
@@ -349,7 +349,7 @@ TEST(TextBuffer, RandomEditsUndoToTheOriginalAndRedoToTheEnd) {
   for (int round = 0; round < 20; ++round) {
     TextBuffer buffer;
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, {"int a;", "\tb = \"\r\";", "", "c\nd"}, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, {"int a;", "\tb = \"\r\";", "", "c\nd"}, nullptr);
     buffer.SetProtected(2, true, false);
     const auto original = AllLines(buffer);
     std::vector<std::vector<std::string>> states{original};

@@ -21,7 +21,7 @@ constexpr int kH = FakeSurface::kCell.height;
 struct Fixture {
   explicit Fixture(const std::vector<std::string>& lines) {
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, lines, nullptr);
     view.AttachBuffer(&buffer);
     view.OnFocus(true);
   }
@@ -194,7 +194,7 @@ TEST(TextView, ScrollBarsFollowTheText) {
   Fixture f({"a", "b"});
   EXPECT_FALSE(f.surface.vertical.enabled);
   std::vector<std::string> many(30, "x");
-  f.buffer.InsertPieces(nullptr, {1, 1}, many, nullptr);
+  f.buffer.InsertSegments(nullptr, {1, 1}, many, nullptr);
   EXPECT_TRUE(f.surface.vertical.enabled);
   f.view.OnWheel(-TextViewCore::kWheelNotch);
   EXPECT_EQ(f.view.FirstLine(), 3);
@@ -260,8 +260,8 @@ TEST(TextView, PaintsProtectedLinesOnSilverAndWhiteInPrint) {
 TEST(TextView, SplitterPanesScrollTogether) {
   TextBuffer buffer;
   buffer.InitNew();
-  buffer.InsertPieces(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
-                      nullptr);
+  buffer.InsertSegments(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
+                        nullptr);
   FakeSurface s[3];
   TextViewCore left(s[0]), right(s[1]), below(s[2]);
   PaneGroup group;
