@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "editor/find/find_support.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
 #include "editor/view/text_view_core.h"
@@ -362,6 +363,47 @@ TEST(TextView, PaintsOnlyTheVisibleCellsOfAVeryLongLine) {
   EXPECT_LE(row.runs.front().x, kMargin);
   const TextPos under = f.view.PointToPosition({row.runs.front().x, 1}, false);
   EXPECT_EQ(f.view.DisplayColumn(under), 1'000'000);
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(TextView, AutoScrollsWhileSelectingPastTheEdges) {
+  Fixture f(std::vector<std::string>(40, std::string(60, 'x')));
+  f.view.OnLeftButtonDown(f.At(2, 2), {});
+  ASSERT_EQ(f.surface.timers, std::vector<int>{kAutoScrollTimer});
+  struct Case {
+    Point pointer;
+    int firstLine;
+    int firstColumn;
+  };
+  const int bottom = f.surface.client.height;
+  const int right = f.surface.client.width;
+  for (const Case& c :
+       {Case{{100, bottom + 2}, 1, 0}, Case{{100, bottom + 3 * kH}, 4, 0}, Case{{right, 10}, 4, 1},
+        Case{{-1, -2}, 3, 0}, Case{{100, -3 * kH}, 0, 0}}) {
+    f.surface.pointer = c.pointer;
+    f.view.OnTimer(kAutoScrollTimer);
+    EXPECT_EQ(f.view.FirstLine(), c.firstLine);
+    EXPECT_EQ(f.view.FirstColumn(), c.firstColumn);
+  }
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{10, 0}, {2, 2}}));
+  f.view.OnFocus(false);  // losing the focus ends the selecting
+  EXPECT_FALSE(f.view.IsMouseSelecting());
+  EXPECT_TRUE(f.surface.timers.empty());
+}
+
+TEST(TextView, ShowsTheCursorForWhatIsUnderThePointer) {
+  Fixture f({"select me"});
+  f.view.SetSelection({0, 0}, {6, 0});
+  EXPECT_EQ(f.view.CursorAt({2, 2}), CursorShape::Margin);
+  EXPECT_EQ(f.view.CursorAt(f.At(1, 0)), CursorShape::Arrow);
+  EXPECT_EQ(f.view.CursorAt(f.At(8, 0)), CursorShape::Beam);
+  EXPECT_EQ(f.view.Find().GetWordAtPoint(f.At(8, 0).x, 1), "me");
+  EXPECT_EQ(f.view.Find().GetWordAtPoint(f.At(30, 0).x, 1), std::nullopt);
 }
 
 }  // namespace
