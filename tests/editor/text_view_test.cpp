@@ -345,6 +345,25 @@ TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
 namespace kavolt::editor {
 namespace {
 
+TEST(TextView, LoadsPaintsAndSavesALineOfFiftyMegabytes) {
+  std::string line;
+  line.reserve(50 << 20);
+  while (line.size() < (50u << 20)) line += std::string(99, 'q') + ' ';
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("long.c", line);
+  TextBuffer buffer;
+  ASSERT_TRUE(buffer.LoadFile("long.c"));
+  FakeSurface surface;
+  TextViewCore view(surface);
+  const CScanner scanner;
+  view.AttachBuffer(&buffer);
+  view.SetScanner(&scanner);
+  EXPECT_EQ(view.GetWidestLine(), static_cast<int>(line.size()));
+  EXPECT_EQ(RowText(view.PaintRow(0)).size(), static_cast<std::size_t>(view.VisibleColumns() + 1));
+  ASSERT_TRUE(buffer.SaveFile("copy.c"));
+  EXPECT_TRUE(kavolt::test::ReadFile("copy.c") == line);
+}
+
 TEST(TextView, PaintsOnlyTheVisibleCellsOfAVeryLongLine) {
   std::string longLine;
   while (longLine.size() < 2'000'000) longLine += "ab = 12; \xc3\xa9 ";
