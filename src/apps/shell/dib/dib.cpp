@@ -172,6 +172,14 @@ PaletteEntry CKKDIB::Color(int index) const {
   return {entry[2], entry[1], entry[0]};
 }
 
+void CKKDIB::SetColor(int index, PaletteEntry color) {
+  if (index < 0 || index >= kMaxColors) return;
+  std::uint8_t* entry = header_.data() + kInfoHeaderSize + 4 * index;
+  entry[0] = color.blue;
+  entry[1] = color.green;
+  entry[2] = color.red;
+}
+
 void CKKDIB::Replace(std::vector<std::uint8_t> header, std::vector<std::uint8_t> bits) {
   header_ = std::move(header);
   bits_ = std::move(bits);

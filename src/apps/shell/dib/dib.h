@@ -86,6 +86,7 @@ class CKKDIB {
   // The bytes of one stored row: ((width x bits + 31) / 32) x 4.
   std::size_t Stride() const;
   PaletteEntry Color(int index) const;
+  void SetColor(int index, PaletteEntry color);
   const std::vector<std::uint8_t>& Header() const { return header_; }
   const std::vector<std::uint8_t>& Bits() const { return bits_; }
 
