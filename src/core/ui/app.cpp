@@ -4,8 +4,8 @@
 
 #include "core/ui/command_window.h"
 #include "core/ui/tip_dialog.h"
-#include "platform/library.h"
 #include "platform/ini_file.h"
+#include "platform/library.h"
 
 namespace kavolt::core::ui {
 namespace {
