@@ -1,5 +1,7 @@
 #include "fit/pages/fitter_page.h"
 
+#include "fit/pages/session_page.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -12,7 +14,8 @@ class EmptyPage : public FitterPage {};
 
 }  // namespace
 
-PageMaking MakeFitterPage(PageCommand, FitObject&, PageWindow& window) {
+PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window) {
+  if (auto made = MakeRunPage(command, fit, window)) return std::move(*made);
   return {std::make_unique<EmptyPage>(), window.BasicMode() ? &kEmptyBasicPage : &kEmptyPage};
 }
 
