@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include "platform/ui/screenshots.h"
 #include "support/session_test.h"
@@ -114,6 +113,8 @@ TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
   Click(343);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(Number("zave.isdialogopen"), 0);
+  EXPECT_TRUE(Run("layer -c; type %Z").ends_with("S_B ZAVE1_B\n"));
+  EXPECT_EQ(Data("ZAVE1_B").label, "Gauss fit of S_B");
 }
 
 TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
