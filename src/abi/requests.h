@@ -93,6 +93,8 @@ enum class Request : std::int32_t {
   CreateTemporary = 13339,   // (handle to copy or null, optional TemporaryOptions) -> handle
   DeleteTemporary = 13340,   // (handle, -)
   GetDatasetName = 13389,    // (handle, buffer)
+  ListDatasets = 12324,  // (kAllDatasets, null or an int32 array) -> their count; fills their ids
+  DatasetOfId = 12325,   // (id, -) -> handle; null for an id that names no dataset now
 
   // Where a dataset's x values come from.
   LinkX = 12290,         // (handle, name of the x dataset or null to undo)

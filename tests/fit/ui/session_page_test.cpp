@@ -1,85 +1,20 @@
-// The Fitting Session page in the fitter's window, driven through the real core.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// The Fitting Session page in the fitter's window.
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTextEdit>
 
+#include "page_fixture.h"
 #include "platform/ui/screenshots.h"
-#include "support/session_test.h"
 
 namespace kavolt::fit::ui {
 namespace {
 
-constexpr char kGaussData[] =
-    "newsheet S A B;"
-    "for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) + 0.1*sin(7*i) };"
-    "zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A;";
-
-class SessionPageTest : public test::SessionTest {
+class SessionPageTest : public FitterPageTest {
  protected:
-  ~SessionPageTest() override {
-    Run("zave.control(Clos)");
-    Settle();
-  }
-
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-
-  static QMainWindow* Window() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget->objectName() == "fitterWindow" && widget->isVisible())
-        return static_cast<QMainWindow*>(widget);
-    return nullptr;
-  }
-
-  template <class Widget = QWidget>
-  static Widget* Control(int id) {
-    QWidget* page = Window()->findChild<QWidget*>("page907");
-    return page != nullptr ? page->findChild<Widget*>(QString("c%1").arg(id)) : nullptr;
-  }
-
-  static QString Text(int id) {
-    QWidget* control = Control(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) return plain->toPlainText();
-    if (auto* rich = qobject_cast<QTextEdit*>(control)) return rich->toPlainText();
-    if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
-    return {};
-  }
-
-  static void Type(int id, const QString& text) {
-    auto* edit = Control<QLineEdit>(id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-  }
-
-  static void Click(int id) {
-    auto* button = Control<QPushButton>(id);
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
-  }
-
   void OpenSession() {
-    Run(kGaussData);
-    Run("zave.control()");
-    Settle();
-    ASSERT_NE(Window(), nullptr);
+    OpenWithData();
     ASSERT_NE(Control(326), nullptr);
   }
 
-  void TypeStart() {
+  static void TypeStart() {
     for (int r = 0; const char* value : {"0", "4", "2", "30"}) Type(1021 + r++, value);
   }
 };
