@@ -11,6 +11,7 @@
 #include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/control_page.h"
+#include "fit/pages/dataset_page.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window.h"
 
@@ -403,6 +404,9 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
       if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
       return PageMaking{std::make_unique<SessionPage>(fit, window),
                         &SessionTemplate(window.BasicMode())};
+    case PageCommand::Datasets:
+      return PageMaking{std::make_unique<DatasetPage>(fit, window),
+                        &DatasetTemplate(window.BasicMode())};
     case PageCommand::Control:
       return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
     default:
