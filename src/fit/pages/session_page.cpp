@@ -14,6 +14,7 @@
 #include "fit/pages/dataset_page.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window.h"
+#include "fit/pages/results_page.h"
 
 namespace kavolt::fit {
 namespace {
@@ -407,6 +408,8 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
     case PageCommand::Datasets:
       return PageMaking{std::make_unique<DatasetPage>(fit, window),
                         &DatasetTemplate(window.BasicMode())};
+    case PageCommand::Results:
+      return PageMaking{std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
     case PageCommand::Control:
       return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
     default:
