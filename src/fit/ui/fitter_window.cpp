@@ -63,7 +63,11 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
   platform::ui::RegisterForScreenshot(*this, "fitter-window");
 }
 
-FitterWindow::~FitterWindow() { DestroyPage(); }
+// The panel goes before the members that it calls into; as a child it would outlive them.
+FitterWindow::~FitterWindow() {
+  DestroyPage();
+  delete panel_;
+}
 
 QRect FitterWindow::AreaRect(int frame) const {
   QWidget* control = panel_->Control(frame);
