@@ -166,10 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Check(buffer.SaveFile("output.txt"), "buffer.SaveFile('output.txt')");
-  TextBuffer again;
-  Check(again.LoadFile("output.txt", static_cast<int>(buffer.GetLineEndKind())),
-        "again.LoadFile('output.txt', static_cast<int>(buffer.GetLineEndKind()))");
-  Check(Lines(again) == Lines(buffer), "Lines(again) == Lines(buffer)");
+  // The bytes, not the lines: a joined line may hold the separator, which splits it on loading.
+  Check(kavolt::test::ReadFile("output.txt") == Bytes(buffer),
+        "kavolt::test::ReadFile('output.txt') == Bytes(buffer)");
 
   // Once the undo limit has dropped old steps, the file can no longer be reached.
   if (buffer.DroppedRecordCount() > 0) return 0;
