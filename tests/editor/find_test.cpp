@@ -117,6 +117,7 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
       {{"a", "a"}, {0, 1}, "a", "aa", {"aa", "aa"}, 2},
       {{"x y x", "yx"}, {2, 0}, "x", "z", {"z y z", "yz"}, 3},
       {{"none"}, {0, 0}, "x", "y", {"none"}, 0},
+      {{"abcab"}, {2, 0}, "b", "", {"aca"}, 2},
   };
   for (const Case& c : cases) {
     Editor e(c.before);
@@ -124,6 +125,8 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
     ReplacePass pass(c.find, c.replace, 0);
     EXPECT_EQ(pass.ReplaceAll(e.view), c.count);
     EXPECT_EQ(e.AllLines(), c.after);
+    while (e.buffer.CanUndo()) ASSERT_TRUE(e.buffer.Undo(nullptr));
+    EXPECT_EQ(e.AllLines(), c.before);
   }
 }
 
