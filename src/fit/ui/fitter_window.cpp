@@ -12,6 +12,7 @@
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/category_name_dialog.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
 #include "fit/ui/message_dialog.h"
@@ -210,9 +211,10 @@ void FitterWindow::ApplyCommandStates(const std::vector<CommandState>& states) {
 
 void FitterWindow::ShowStatus(std::string_view text) { form_.SetText(kStatusLine, text); }
 
-std::optional<int> FitterWindow::Ask(std::string_view, std::string_view text,
+// The pages' question boxes.
+std::optional<int> FitterWindow::Ask(std::string_view caption, std::string_view text,
                                      std::span<const std::string_view> answers) {
-  return AskAttention(this, std::string(text), {answers.begin(), answers.end()});
+  return platform::AskUser(caption.empty() ? kFitterCaption : caption, text, answers);
 }
 
 void FitterWindow::Close(int) {}
@@ -440,6 +442,19 @@ void WindowedUi::RunCommand(int id) {
     if (state.basicMode) window_->ApplyModeLayout();
     UpdateCommandStates();
   }
+}
+
+// The functions that were changed are offered for saving when the category changes.
+void WindowedUi::PromptSaveModified() {}
+
+std::optional<std::string> WindowedUi::AskCategoryName(std::string_view initial,
+                                                       std::span<const std::string> existing) {
+  platform::forms::Form form;
+  CategoryNameDialog presenter(std::string(initial), {existing.begin(), existing.end()});
+  platform::ui::FormDialog dialog(CategoryNameTemplate(), form, presenter, window_);
+  platform::ui::RegisterForScreenshot(dialog, "fitter-category-name");
+  if (dialog.RunModal() != platform::forms::kOk) return std::nullopt;
+  return presenter.Name();
 }
 
 void WindowedUi::CloseWindow() {
