@@ -15,6 +15,7 @@
 #include "fit/pages/category_name_dialog.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
+#include "fit/pages/save_dialogs.h"
 #include "fit/ui/message_dialog.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
@@ -106,6 +107,11 @@ void FitterWindow::DestroyPage() {
 }
 
 void FitterWindow::BuildMenu() {
+  // The menu may be rebuilt from one of its own items.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    menu->deleteLater();
+  for (QAction* action : menuBar()->actions())
+    if (action->menu() == nullptr) action->deleteLater();
   menuBar()->clear();
   actions_.clear();
   const auto addItems = [this](QMenu& menu, std::span<const FitterMenuItem> items) {
@@ -300,7 +306,10 @@ void WindowedUi::ShowFunctionChange() {
     window_->Page()->Refresh();
 }
 
-void WindowedUi::Close(FitObject&) { CloseWindow(); }
+void WindowedUi::Close(FitObject&) {
+  PromptSaveModified();
+  CloseWindow();
+}
 
 // The wizard's dialog is not among these windows; a script that asks for it is told so.
 bool WindowedUi::OpenWizardDialog(FitObject&) { return false; }
@@ -407,7 +416,9 @@ void WindowedUi::RunCommand(int id) {
       return;
     case HelpContents:
     case HelpSearch:
+      return;
     case About:
+      ShowAbout();
       return;
     case ResetFitter:
       fit_->host.Send(abi::Request::RunScript, kResetScript);
@@ -444,8 +455,34 @@ void WindowedUi::RunCommand(int id) {
   }
 }
 
-// The functions that were changed are offered for saving when the category changes.
-void WindowedUi::PromptSaveModified() {}
+namespace {
+
+int RunDialog(const platform::forms::DialogTemplate& dialog, platform::forms::Presenter& presenter,
+              QWidget* parent, std::string_view screenshot) {
+  platform::forms::Form form;
+  platform::ui::FormDialog window(dialog, form, presenter, parent);
+  platform::ui::RegisterForScreenshot(window, screenshot);
+  return window.RunModal();
+}
+
+}  // namespace
+
+// The functions that were changed are offered for saving before the table is replaced.
+void WindowedUi::PromptSaveModified() {
+  if (fit_ == nullptr || fit_->library.fitFlags != 0 || !HasUnsavedFunctions(*fit_)) return;
+  QWidget* owner = window_;
+  UnsavedFunctionsDialog presenter(*fit_, [owner](FitFuncDef& function) {
+    FileExistsDialog exists(function);
+    return static_cast<ExistingFile>(
+        RunDialog(FileExistsTemplate(), exists, owner, "fitter-file-exists"));
+  });
+  RunDialog(UnsavedFunctionsTemplate(), presenter, owner, "fitter-unsaved-functions");
+}
+
+void WindowedUi::ShowAbout() {
+  AboutDialog presenter;
+  RunDialog(AboutTemplate(), presenter, window_, "fitter-about");
+}
 
 std::optional<std::string> WindowedUi::AskCategoryName(std::string_view initial,
                                                        std::span<const std::string> existing) {

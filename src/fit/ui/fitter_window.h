@@ -28,6 +28,7 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* parent);
   ~FitterWindow() override;
 
+  WindowedUi& Ui() const { return ui_; }
   bool CreatePage(FitObject& fit, PageCommand command);
   void DestroyPage();
   FitterPage* Page() const { return page_.get(); }
@@ -125,6 +126,8 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   FitObject* Fit() const { return fit_; }
 
  private:
+  void ShowAbout();
+
   FitObject* fit_ = nullptr;
   PageMemory memory_;
   FitterWindowModel model_{*this};

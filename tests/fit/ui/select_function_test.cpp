@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <filesystem>
 
+#include "fit/ui/fitter_window.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
@@ -121,6 +123,57 @@ TEST_F(SelectFunction, DeleteDropsTheSectionAndTheKey) {
   Choose(101, "Polynomial");
   Trigger(228);  // No: nothing changes
   EXPECT_TRUE(UserIni().Value("Category", "Polynomial").has_value());
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+class UnsavedFunctions : public FitterUiTest {};
+
+TEST_F(UnsavedFunctions, AreOfferedBeforeTheCategoryChanges) {
+  Run("zave.func$ = Gauss; zave.constr$ = a > 0; zave.control(Sele)");
+  ASSERT_NE(Window(), nullptr);
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Attention!");
+    auto* list = dialog.findChild<QListWidget*>("c1405");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Gauss\tModified function");
+    EXPECT_TRUE(list->item(0)->isSelected());
+    platform::ui::SaveScreenshot(dialog, "fitter-unsaved-functions");
+    list->clearSelection();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1404"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());  // nothing selected, nothing saved
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1401"), Qt::LeftButton);
+  });
+  Choose(101, "Peak Functions");
+  EXPECT_TRUE(std::filesystem::exists("user/FitFunc/Gauss.fdf"));
+  EXPECT_NE(test::ReadFile("user/FitFunc/Gauss.fdf").find("a > 0"), std::string::npos);
+}
+
+TEST_F(UnsavedFunctions, DiscardWritesNothing) {
+  Run("zave.func$ = Gauss; zave.constr$ = a > 0; zave.control(Sele)");
+  WhenShown([](QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1402"), Qt::LeftButton);
+  });
+  Choose(101, "Peak Functions");
+  EXPECT_FALSE(std::filesystem::exists("user/FitFunc/Gauss.fdf"));
+}
+
+TEST_F(UnsavedFunctions, AboutBoxCloses) {
+  Run("zave.control(Fit)");
+  static_cast<FitterWindow*>(Window())->Ui().RunCommand(935);  // the short menu has About
+  Settle();
+  EXPECT_EQ(Window()->findChild<QAction*>("m934")->text(), "&More..");
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "About");
+    platform::ui::SaveScreenshot(dialog, "fitter-about");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1601"), Qt::LeftButton);
+  });
+  Trigger(372);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
