@@ -3,17 +3,22 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "editor/dialogs/options_dialog.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "framework/nu/host.h"
+#include "platform/ui/form_binder.h"
+#include "platform/ui/screenshots.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -28,6 +33,7 @@ enum FrameCommand : int {
   kFileSaveAs = 57604,
   kFileSaveAll = 57666,  // the editor's own
   kAppExit = 57665,
+  kEditorOptions = 60705,
 };
 
 constexpr std::string_view kFrameSection = "CodeEditFrame";
@@ -72,6 +78,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
     {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
     {kPreviousUnnamedBookmark, "&Edit", "Pre&vious Bookmark", QKeySequence::UnknownKey, "Shift+F2"},
+    {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
 };
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
@@ -220,6 +227,9 @@ bool MainWindow::RunCommand(int id) {
     case kAppExit:
       close();
       break;
+    case kEditorOptions:
+      RunOptionsDialog();
+      break;
     default:
       handled = view != nullptr && view->RunCommand(id);
   }
@@ -326,6 +336,30 @@ bool MainWindow::SaveActive(bool askName) {
   const bool saved = askName ? document.DoSave(std::nullopt, true) : document.DoFileSave();
   Idle();
   return saved;
+}
+
+// The font chooser offers fixed-pitch faces, and gives back the face and the height only.
+std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
+  QFont start = EditorFontOf();
+  if (!current.face.empty()) start.setFamily(FromUtf8(current.face));
+  bool chosen = false;
+  const QFont font =
+      QFontDialog::getFont(&chosen, start, this, "Font", QFontDialog::MonospacedFonts);
+  if (!chosen) return std::nullopt;
+  EditorFont result = current;
+  result.face = font.family().toStdString();
+  result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / 72);
+  return result;
+}
+
+void MainWindow::RunOptionsDialog() {
+  platform::forms::Form form;
+  OptionsPresenter presenter(
+      options_, [this](const EditorFont& font) { return ChooseFont(font); }, logicalDpiY());
+  platform::ui::FormDialog dialog(OptionsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("editorOptions");
+  platform::ui::RegisterForScreenshot(dialog, "editor-options");
+  if (dialog.RunModal() == platform::forms::kOk) SetOptions(presenter.Result());
 }
 
 void MainWindow::SetOptions(const EditorOptions& options) {

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool Launch(const std::vector<std::string>& arguments) override;
 
   void OpenFiles();
+  void RunOptionsDialog();
+  std::optional<EditorFont> ChooseFont(const EditorFont& current);
   bool SaveActive(bool askName);
 
  protected:

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "abi/script_object.h"
 #include "platform/ui/screenshots.h"
@@ -146,6 +149,48 @@ TEST(EditorEntry, UnloadsOnTheReleaseCodeOnly) {
   EXPECT_EQ(entry(0, nullptr, "", nullptr, nullptr, 4097), abi::Outcome::Handled);
   EXPECT_NE(entry(0, nullptr, "", nullptr, nullptr, 0x9001), abi::Outcome::Handled);
   dlclose(library);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+QWidget* ModalDialog() { return QApplication::activeModalWidget(); }
+
+TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
+  WriteFile("f.c", "\tx\r\n");
+  Open(sandbox.Folder() / "f.c");
+  test::ScriptedMessenger messenger;
+  int refusals = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    auto* ok = dialog->findChild<QPushButton*>("c1");
+    ASSERT_TRUE(tabSize != nullptr && ok != nullptr);
+    for (const char* text : {"0", "21"}) {
+      tabSize->selectAll();
+      QTest::keyClicks(tabSize, text);
+      ok->click();
+      if (dialog->isVisible()) ++refusals;
+    }
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "8");
+    ok->click();
+  });
+  Command(60705);
+  EXPECT_EQ(refusals, 2);
+  EXPECT_EQ(messenger.asked.size(), 2u);
+  bool stored = false;
+  for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
+    if (entry.path().filename() != "codeedit.ini") continue;
+    const std::string text = ReadFile(entry.path());
+    stored = text.find("[EditorOptions]") != std::string::npos &&
+             text.find("TabSize=8") != std::string::npos;
+  }
+  EXPECT_TRUE(stored);
 }
 
 }  // namespace
