@@ -27,19 +27,22 @@ constexpr std::string_view kElementNames[kColourSlotCount] = {
     "Functions", "Core types", "Script members", "Sections", "Unknown names",
 };
 
+// The labels and frames, which nothing addresses.
+enum : int { kTabSizeLabel = 28300, kColoursGroup, kColourLabel, kFontGroup };
+
 constexpr forms::ControlTemplate kControls[] = {
-    {0, ControlKind::Label, "&Tab size:", 0, {7, 9, 40, 8}},
+    {kTabSizeLabel, ControlKind::Label, "&Tab size:", 0, {7, 9, 40, 8}},
     {kTabSizeEdit, ControlKind::Edit, "", style::kNumber, {50, 7, 30, 12}},
     {kAutoIndentBox, ControlKind::CheckBox, "&Automatic indentation", 0, {7, 25, 110, 10}},
     {kColouringBox, ControlKind::CheckBox, "&Syntax colouring", 0, {7, 38, 110, 10}},
     {kKeywordCaseBox, ControlKind::CheckBox, "&Keyword case", 0, {19, 51, 98, 10}},
-    {0, ControlKind::GroupBox, "Colours", 0, {7, 66, 196, 84}},
+    {kColoursGroup, ControlKind::GroupBox, "Colours", 0, {7, 66, 196, 84}},
     {kElementList, ControlKind::ListBox, "", style::kVScroll, {13, 78, 90, 66}},
-    {0, ControlKind::Label, "&Colour:", 0, {109, 78, 40, 8}},
+    {kColourLabel, ControlKind::Label, "&Colour:", 0, {109, 78, 40, 8}},
     {kColourCombo, ControlKind::DropList, "", 0, {109, 89, 88, 80}},
     {kFirstFlagBox, ControlKind::CheckBox, "&Bold", 0, {109, 110, 88, 10}},
     {kSecondFlagBox, ControlKind::CheckBox, "&Italic", 0, {109, 123, 88, 10}},
-    {0, ControlKind::GroupBox, "Font", 0, {7, 154, 196, 30}},
+    {kFontGroup, ControlKind::GroupBox, "Font", 0, {7, 154, 196, 30}},
     {kFontText, ControlKind::Label, "", 0, {13, 167, 120, 10}},
     {kFontButton, ControlKind::Button, "&Font...", 0, {143, 164, 54, 14}},
     {forms::kOk, ControlKind::DefaultButton, "OK", 0, {210, 7, 50, 14}},
@@ -84,8 +87,9 @@ int NearestPaletteEntry(std::uint32_t colour) {
 }
 
 std::string FontDescription(const EditorFont& font, int pixelsPerInch) {
+  // Multiplied, then divided with rounding, as the system's own conversion does.
   const int points = font.height < 0 && pixelsPerInch > 0
-                         ? -font.height * kPointsPerInch / pixelsPerInch
+                         ? (-font.height * kPointsPerInch + pixelsPerInch / 2) / pixelsPerInch
                          : font.height;
   return font.face + ", " + std::to_string(points) + " pt";
 }

@@ -44,6 +44,7 @@ constexpr std::string_view kSourceSection = "KavoltC";
 constexpr int kIdleMs = 250;
 constexpr std::string_view kDefaultFace = "Liberation Mono";
 constexpr int kDefaultPoints = 10;
+constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 
@@ -348,14 +349,20 @@ std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
   if (!chosen) return std::nullopt;
   EditorFont result = current;
   result.face = font.family().toStdString();
-  result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / 72);
+  result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / kPointsPerInch);
   return result;
 }
 
 void MainWindow::RunOptionsDialog() {
+  EditorOptions shown = options_;
+  if (shown.font.face.empty()) {  // the core's font until the user chooses one
+    const QFont font = EditorFontOf();
+    shown.font.face = font.family().toStdString();
+    shown.font.height = -(font.pointSize() * logicalDpiY() / kPointsPerInch);
+  }
   platform::forms::Form form;
   OptionsPresenter presenter(
-      options_, [this](const EditorFont& font) { return ChooseFont(font); }, logicalDpiY());
+      shown, [this](const EditorFont& font) { return ChooseFont(font); }, logicalDpiY());
   platform::ui::FormDialog dialog(OptionsDialogTemplate(), form, presenter, this);
   dialog.setObjectName("editorOptions");
   platform::ui::RegisterForScreenshot(dialog, "editor-options");
