@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/options_dialog.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/source_view.h"
@@ -34,6 +37,8 @@ enum FrameCommand : int {
   kFileSaveAll = 57666,  // the editor's own
   kAppExit = 57665,
   kEditorOptions = 60705,
+  kFindCommand = 57636,
+  kReplaceCommand = 57641,
 };
 
 constexpr std::string_view kFrameSection = "CodeEditFrame";
@@ -47,6 +52,7 @@ constexpr int kDefaultPoints = 10;
 constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
+constexpr int kFindBoxWidth = 180;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -75,6 +81,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {kCopy, "&Edit", "&Copy", QKeySequence::Copy, nullptr},
     {kPaste, "&Edit", "&Paste", QKeySequence::Paste, nullptr},
     {kSelectAll, "&Edit", "Select &All", QKeySequence::SelectAll, nullptr},
+    {kFindCommand, "&Edit", "&Find...", QKeySequence::Find, nullptr},
+    {kReplaceCommand, "&Edit", "R&eplace...", QKeySequence::UnknownKey, "Ctrl+H"},
     {kRepeatFind, "&Edit", "Find &Next", QKeySequence::UnknownKey, "F3"},
     {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
     {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
@@ -144,6 +152,9 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildMenus() {
   QToolBar* bar = addToolBar("Standard");
   bar->setObjectName("StandardBar");
+  QToolBar* findBar = addToolBar("Find");
+  findBar->setObjectName("FindBar");
+  BuildFindBox(findBar);
   for (const MenuCommand& command : kMenuCommands) {
     QMenu* menu = nullptr;
     for (QAction* existing : menuBar()->actions()) {
@@ -164,6 +175,67 @@ void MainWindow::BuildMenus() {
       bar->addAction(action);
     }
   }
+}
+
+// The box on the tool bar: Enter searches the active view.
+void MainWindow::BuildFindBox(QToolBar* bar) {
+  findBox_ = new QComboBox(bar);
+  findBox_->setObjectName("findBox");
+  findBox_->setEditable(true);
+  findBox_->setInsertPolicy(QComboBox::NoInsert);
+  findBox_->setMinimumWidth(kFindBoxWidth);
+  bar->addWidget(findBox_);
+  connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    const QString text = findBox_->currentText();
+    const std::vector<std::string> history = FindFromBox(FindContextOf(), text.toStdString());
+    findBox_->clear();
+    for (const std::string& entry : history) findBox_->addItem(FromUtf8(entry));
+    findBox_->setEditText(text.trimmed());
+    UpdateIndicators();
+  });
+}
+
+FindContext MainWindow::FindContextOf() {
+  return {
+      .activeView = [this]() -> CodeEditView* {
+        SourceView* view = ActiveView();
+        return view != nullptr ? &view->Engine() : nullptr;
+      },
+      .loadSettings = [this] { return LoadSettings(); },
+      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .focusView =
+          [this] {
+            if (SourceView* view = ActiveView()) view->setFocus();
+            UpdateIndicators();
+          },
+  };
+}
+
+// One find and one replace dialog, modeless; a later use shows the open one again.
+void MainWindow::OpenFindDialog(bool replace) {
+  std::unique_ptr<FindDialogState>& state = replace ? replaceDialog_ : findDialog_;
+  if (state && state->dialog->isVisible()) {
+    state->dialog->raise();
+    state->dialog->activateWindow();
+    return;
+  }
+  state.reset();
+  state = std::make_unique<FindDialogState>();
+  SourceView* view = ActiveView();
+  if (replace) {
+    const ReplaceSetup setup =
+        view != nullptr ? view->Engine().Find().PrepareReplace() : ReplaceSetup{};
+    state->presenter = std::make_unique<ReplacePresenter>(FindContextOf(), setup);
+  } else {
+    const std::string proposed =
+        view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string();
+    state->presenter = std::make_unique<FindPresenter>(FindContextOf(), proposed);
+  }
+  state->dialog = std::make_unique<platform::ui::FormDialog>(
+      replace ? ReplaceDialogTemplate() : FindDialogTemplate(), state->form, *state->presenter,
+      this);
+  state->dialog->setObjectName(replace ? "replaceDialog" : "findDialog");
+  state->dialog->Open();
 }
 
 void MainWindow::BuildStatusBar() {
@@ -191,7 +263,7 @@ void MainWindow::UpdateIndicators() {
 }
 
 SourceView* MainWindow::ActiveView() const {
-  auto* frame = dynamic_cast<ChildFrame*>(area_->activeSubWindow());
+  auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow());
   return frame != nullptr && frame->HasView() ? &frame->View() : nullptr;
 }
 
@@ -214,7 +286,7 @@ bool MainWindow::RunCommand(int id) {
       OpenFiles();
       break;
     case kFileClose:
-      if (area_->activeSubWindow() != nullptr) area_->activeSubWindow()->close();
+      if (area_->currentSubWindow() != nullptr) area_->currentSubWindow()->close();
       break;
     case kFileSave:
       SaveActive(false);
@@ -230,6 +302,12 @@ bool MainWindow::RunCommand(int id) {
       break;
     case kEditorOptions:
       RunOptionsDialog();
+      break;
+    case kFindCommand:
+      OpenFindDialog(false);
+      break;
+    case kReplaceCommand:
+      OpenFindDialog(true);
       break;
     default:
       handled = view != nullptr && view->RunCommand(id);

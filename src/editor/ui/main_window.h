@@ -9,13 +9,18 @@
 #include <filesystem>
 #include <memory>
 
+#include "editor/dialogs/find_dialogs.h"
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/text_view_core.h"
+#include "platform/forms/form.h"
+#include "platform/ui/form_binder.h"
 
+class QComboBox;
 class QMdiArea;
 class QLabel;
+class QToolBar;
 
 namespace kavolt::editor::ui {
 
@@ -69,6 +74,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool Launch(const std::vector<std::string>& arguments) override;
 
   void OpenFiles();
+  void OpenFindDialog(bool replace);
+  FindContext FindContextOf();
   void RunOptionsDialog();
   std::optional<EditorFont> ChooseFont(const EditorFont& current);
   bool SaveActive(bool askName);
@@ -79,6 +86,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
  private:
   void BuildMenus();
   void BuildStatusBar();
+  void BuildFindBox(QToolBar* bar);
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
@@ -100,6 +108,16 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QLabel* readOnly_ = nullptr;
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
+  QComboBox* findBox_ = nullptr;
+  // A modeless dialog with its form and presenter, which outlive its window.
+  struct FindDialogState {
+    platform::forms::Form form;
+    std::unique_ptr<platform::forms::Presenter> presenter;
+    std::unique_ptr<platform::ui::FormDialog> dialog;
+    ~FindDialogState() { dialog.reset(); }
+  };
+  std::unique_ptr<FindDialogState> findDialog_;
+  std::unique_ptr<FindDialogState> replaceDialog_;
 };
 
 }  // namespace kavolt::editor::ui

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -191,6 +192,48 @@ TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
              text.find("TabSize=8") != std::string::npos;
   }
   EXPECT_TRUE(stored);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
+  WriteFile("g.c", "alpha beta alpha\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "g.c");
+  auto* box = EditorWindow()->findChild<QComboBox*>("findBox");
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClicks(box->lineEdit(), "beta");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta");
+
+  view.setFocus();
+  Command(57641);
+  QWidget* dialog = EditorWindow()->findChild<QWidget*>("replaceDialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* find = dialog->findChild<QComboBox*>("c8605");
+  auto* replace = dialog->findChild<QComboBox*>("c8609");
+  ASSERT_TRUE(find != nullptr && replace != nullptr);
+  find->lineEdit()->selectAll();
+  QTest::keyClicks(find->lineEdit(), "alpha");
+  QTest::keyClicks(replace->lineEdit(), "gamma");
+  QApplication::processEvents();
+  platform::ui::SaveScreenshot(*dialog, "editor-replace");
+  test::ScriptedMessenger messenger;
+  dialog->findChild<QPushButton*>("c8608")->click();
+  Command(kSave);
+  EXPECT_EQ(ReadFile("g.c"), "gamma beta gamma\r\n");
+  dialog->close();
+  Command(57636);
+  if (QWidget* findDialog = EditorWindow()->findChild<QWidget*>("findDialog")) {
+    QApplication::processEvents();
+    platform::ui::SaveScreenshot(*findDialog, "editor-find");
+    findDialog->close();
+  }
 }
 
 }  // namespace
