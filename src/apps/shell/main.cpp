@@ -10,6 +10,8 @@
 #include "core/command_line.h"
 #include "core/ui/app.h"
 #include "core/ui/command_window.h"
+#include "core/ui/link_server.h"
+#include "platform/text.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
@@ -33,7 +35,19 @@ Scrivel statements.
 struct Invocation {
   core::CoreOptions options;
   std::optional<std::string> script;
+  bool forAutomation = false;  // started by a program that drives it
 };
+
+// The shell commands that a program starting the application gives it.
+bool TakeShellCommand(std::string_view word, Invocation& invocation) {
+  const bool automation = platform::EqualsNoCase(word, "/Automation");
+  if (!automation && !platform::EqualsNoCase(word, "/dde") &&
+      !platform::EqualsNoCase(word, "/Embedding")) {
+    return false;
+  }
+  invocation.forAutomation = invocation.forAutomation || automation;
+  return true;
+}
 
 // Qt has taken its own options out of the arguments by now.
 std::optional<Invocation> ParseArguments(std::span<char*> arguments) {
@@ -41,6 +55,7 @@ std::optional<Invocation> ParseArguments(std::span<char*> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (core::TakeCoreOption(arguments, i, invocation.options)) continue;
     const std::string_view word = arguments[i];
+    if (TakeShellCommand(word, invocation)) continue;
     if (invocation.script || word.starts_with('-')) return std::nullopt;
     invocation.script = std::string(word);
   }
@@ -54,6 +69,9 @@ int Run(QApplication& application, const Invocation& invocation) {
   if (!app.InitInstance()) return kFailure;
   app.openScreen.reset();
   app.OnAfterSplashScreen(true);
+  core::ui::LinkServer links(app, invocation.forAutomation);
+  links.Start();
+  core::ui::CloseOnTermination(app);
   if (invocation.script) {
     QTimer::singleShot(
         0, [&app, script = *invocation.script] { app.MainFrame()->Commands().RunFile(script); });
