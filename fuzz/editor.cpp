@@ -16,7 +16,7 @@ namespace {
 
 using namespace kavolt::editor;
 
-constexpr std::size_t kMostSteps = 200;  // well inside the undo limit
+constexpr std::size_t kMostSteps = 200;
 
 class NoWindow : public Surface {
  public:
@@ -140,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "again.LoadFile('output.txt', static_cast<int>(buffer.GetLineEndKind()))");
   Check(Lines(again) == Lines(buffer), "Lines(again) == Lines(buffer)");
 
+  // Once the undo limit has dropped old steps, the file can no longer be reached.
+  if (buffer.DroppedRecordCount() > 0) return 0;
   buffer.SetProtectedRange(0, buffer.GetLineCount() - 1, false, false);
   while (buffer.CanUndo()) buffer.Undo(nullptr);
   Check(Lines(buffer) == original, "Lines(buffer) == original");

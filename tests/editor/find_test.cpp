@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 struct Editor {
   explicit Editor(const Lines& lines) {
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, lines, nullptr);
     view.AttachBuffer(&buffer);
     view.OnFocus(true);
   }
@@ -33,7 +33,7 @@ struct Editor {
 TEST(Search, FindsOccurrencesAsAsked) {
   TextBuffer buffer;
   buffer.InitNew();
-  buffer.InsertPieces(nullptr, {0, 0}, {"x+1 ax x_ foo", "Foo FOO foo", "end x"}, nullptr);
+  buffer.InsertSegments(nullptr, {0, 0}, {"x+1 ax x_ foo", "Foo FOO foo", "end x"}, nullptr);
   struct Case {
     const char* name;
     const char* text;

@@ -48,7 +48,7 @@ class FindSupport {
   void SelectFound(TextPos position, std::int32_t length);
   std::string GetSelectedWord() const;
   std::string GetWordAtCaret() const;
-  std::optional<std::string> GetWordAtPoint(int x, int y) const;
+  std::optional<std::string> GetWordAtPoint(int x, int y);
   // Where an upward search starts: the selection's start, else the caret.
   TextPos UpwardStart() const;
 

@@ -20,8 +20,11 @@ constexpr std::string_view kScript =
 TEST(Kavolt, AnswersHelpVersionAndWrongUsage) {
   const auto help = test::RunCommand(Kavolt() + " --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_THAT(help.output, HasSubstr("usage: kavolt [--user-dir DIR] [SCRIPT.kgs]"));
-  EXPECT_EQ(test::RunCommand(Kavolt() + " --version").output, "kavolt " KAVOLT_VERSION "\n");
+  EXPECT_THAT(help.output,
+              HasSubstr("usage: kavolt [--user-dir DIR] [/dde | /Automation | /Embedding] "
+                        "[SCRIPT.kgs]"));
+  EXPECT_THAT(test::RunCommand(Kavolt() + " --version").output,
+              testing::StartsWith("kavolt " KAVOLT_VERSION "\nKavolt 1.0 "));
   EXPECT_EQ(test::RunCommand("QT_QPA_PLATFORM=offscreen " + Kavolt() + " --bad 2>/dev/null").status,
             2);
 }
