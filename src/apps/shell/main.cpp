@@ -12,6 +12,7 @@
 #include "apps/shell/app/shell_resources.h"
 #include "core/command_line.h"
 #include "core/ui/command_window.h"
+#include "core/ui/link_server.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
@@ -62,6 +63,10 @@ int Run(QApplication& application, const Invocation& invocation) {
   shell::CAppKavolt app(invocation.options, invocation.commandLine,
                         QCoreApplication::applicationDirPath().toStdString());
   if (!app.InitInstance()) return kFailure;
+  core::ui::LinkServer links(
+      app, invocation.commandLine.shellCommand == shell::ShellCommand::AppAutomation);
+  links.Start();
+  core::ui::CloseOnTermination(app);
   if (const auto& script = invocation.commandLine.fileName) {
     QTimer::singleShot(0,
                        [&app, script = *script] { app.MainFrame()->Commands().RunFile(script); });
