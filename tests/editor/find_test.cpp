@@ -142,6 +142,18 @@ TEST(ReplacePass, StaysInsideASelectionAndMovesItsEnd) {
   EXPECT_EQ(pass.Selection().end, (TextPos{3, 2}));
 }
 
+TEST(FindSupport, KeepsTheReplaceSelectionInStepWithEdits) {
+  Editor e({"a", "b", "c", "d"});
+  e.view.SetSelection({0, 1}, {1, 2});
+  EXPECT_TRUE(e.view.Find().PrepareReplace().selectionMode);
+  e.buffer.InsertText(nullptr, {0, 0}, "new\r", nullptr);
+  EXPECT_EQ(e.view.ReplaceSelectionKept(), (TextRange{{0, 2}, {1, 3}}));
+  e.view.MoveCaretTo({0, 0});
+  e.view.Find().FinishReplacePreparation();
+  EXPECT_EQ(e.view.GetSelection(), (TextRange{{0, 2}, {1, 3}}));
+  EXPECT_FALSE(e.view.ReplaceSelectionKept());
+}
+
 TEST(ReplacePass, StepsThroughHitsOneByOne) {
   Editor e({"a b a"});
   ReplacePass pass("a", "c", 0);
