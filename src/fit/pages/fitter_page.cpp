@@ -1,6 +1,7 @@
 #include "fit/pages/fitter_page.h"
 
 #include "fit/pages/definition_page.h"
+#include "fit/pages/init_page.h"
 #include "fit/pages/select_function_page.h"
 
 namespace kavolt::fit {
@@ -27,6 +28,8 @@ PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& windo
       const DialogTemplate* dialog = &page->Template();
       return {std::move(page), dialog};
     }
+    case PageCommand::Initialization:
+      return {std::make_unique<InitPage>(fit, window), &InitPageTemplate()};
     default:
       return {std::make_unique<EmptyPage>(), basic ? &kEmptyBasicPage : &kEmptyPage};
   }
