@@ -160,6 +160,12 @@ TEST_F(ShellTest, RegistersSixTemplatesWithTheShellsClasses) {
   EXPECT_NE(dynamic_cast<CMainFrameKavolt*>(app->MainFrame()), nullptr);
 }
 
+TEST_F(ShellTest, CarriesTheQdaImportForTheCore) {
+  auto app = Start({"/dde"});
+  app->GetCore().Script().Run("newsheet Data1 A; run.section(qdaread, Main)");
+  EXPECT_EQ(app->GetCore().Script().Evaluate("ImportResult"), 1);  // no file picked
+}
+
 TEST(ShellCommandLine, TakesFlagsAndOneScript) {
   const auto parse = [](std::vector<std::string> words) { return ParseShellCommandLine(words); };
   EXPECT_EQ(parse({})->shellCommand, ShellCommand::FileNew);

@@ -7,6 +7,7 @@
 #include "apps/shell/app/kavolt_classes.h"
 #include "apps/shell/app/shell_settings.h"
 #include "apps/shell/app/splash.h"
+#include "apps/shell/scripts/qda_script.h"
 
 namespace kavolt::shell {
 namespace {
@@ -57,7 +58,9 @@ CAppKavolt::CAppKavolt(core::CoreOptions options, ShellCommandLine commandLine,
                        std::filesystem::path programFolder)
     : CKavoltApp(std::move(options)),
       commandLine_(std::move(commandLine)),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)) {
+  GetCore().Script().AddBuiltInScript(kQdaScriptName, std::string(QdaImportScript()));
+}
 
 CAppKavolt::~CAppKavolt() { tips_.reset(); }
 
