@@ -1,16 +1,22 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <random>
 
 #include "comparison.h"
+#include "python_peer.h"
+#include "support/sandbox.h"
 #include "support/session.h"
 
 namespace kavolt::bench {
 namespace {
 
 constexpr int kRows = 200'000;
+// Where our fit stops by itself from the start below; MINPACK is held to as many of its own.
+constexpr int kIterations = 6;
 const double kAreaFactor = std::sqrt(std::numbers::pi / 2);
 
 struct Peak {
@@ -48,13 +54,76 @@ struct Peak {
   std::vector<double> x, y;
 };
 
+// lmder1's tolerances, for as many iterations as ours.
 void Minpack(benchmark::State& state) {
   Peak peak;
   for (auto _ : state) {
     Eigen::VectorXd p(4);
     p << 0.5, 4.5, 2, 8;
-    Eigen::LevenbergMarquardt<Peak>(peak).lmder1(p);
+    Eigen::LevenbergMarquardt<Peak> minimiser(peak);
+    minimiser.parameters.ftol = minimiser.parameters.xtol =
+        std::sqrt(Eigen::NumTraits<double>::epsilon());
+    auto status = minimiser.minimizeInit(p);
+    for (int i = 0;
+         i < kIterations && status != Eigen::LevenbergMarquardtSpace::ImproperInputParameters;
+         ++i) {
+      status = minimiser.minimizeOneStep(p);
+    }
     benchmark::DoNotOptimize(p.data());
+    state.counters["evaluations"] = static_cast<double>(minimiser.nfev);
+  }
+}
+
+// The same model and derivatives, with curve_fit's own tolerances, to where it stops.
+constexpr char kCurveFit[] = R"(
+import sys
+try:
+    import numpy as np
+    from scipy.optimize import curve_fit
+except ImportError as error:
+    print(f"SciPy is not installed: {error}")
+    sys.exit()
+x, y = np.fromfile("{file}").reshape(2, -1)
+factor = np.sqrt(np.pi / 2)
+def gauss(x, y0, xc, w, A):
+    z = (x - xc) / w
+    return y0 + A / (w * factor) * np.exp(-2 * z * z)
+def jacobian(x, y0, xc, w, A):
+    z = (x - xc) / w
+    shape = np.exp(-2 * z * z) / (w * factor)
+    slope = A * shape / w
+    return np.stack([np.ones_like(x), 4 * z * slope, (4 * z * z - 1) * slope, shape], axis=1)
+print("ready")
+for line in sys.stdin:
+    p, _, info, _, _ = curve_fit(gauss, x, y, p0=[0.5, 4.5, 2, 8], jac=jacobian, method="lm",
+                                 full_output=True)
+    print(info["nfev"])
+)";
+
+void CurveFit(benchmark::State& state) {
+  const Peak peak;
+  const test::Sandbox sandbox;
+  const std::filesystem::path file = sandbox.Folder() / "peak.bin";
+  std::ofstream out(file, std::ios::binary);
+  for (const std::vector<double>* column : {&peak.x, &peak.y}) {
+    out.write(reinterpret_cast<const char*>(column->data()),
+              static_cast<std::streamsize>(column->size() * sizeof(double)));
+  }
+  out.close();
+  std::string program = kCurveFit;
+  program.replace(program.find("{file}"), 6, file.string());
+  auto peer = PythonPeer::Start(program);
+  if (!peer || !peer->Problem().empty()) {
+    state.SkipWithError(peer ? peer->Problem().c_str() : "Python cannot be started");
+    return;
+  }
+  for (auto _ : state) {
+    const auto evaluations = peer->Ask("fit");
+    if (!evaluations) {
+      state.SkipWithError("curve_fit stopped");
+      break;
+    }
+    state.counters["evaluations"] = std::stod(*evaluations);
   }
 }
 
@@ -86,11 +155,14 @@ Measurement Fit(std::string function, std::string statement) {
     session.Run("zave.func$ = " + function + "; zave.y1$ = S_B; zave.tolerance = 0.75e-8;" + start +
                 "zave.begin()");
     for (auto _ : state) session.Run(start + statement);
+    state.counters["fit_iterations"] = session.Number("zave.niter");
   };
 }
 
 const Comparison kGauss("fit: Gauss to 200k points", Fit("Gauss", "zave.iterate(100)"),
-                        "MINPACK lmder", Minpack, 2);
+                        "MINPACK lmder, as many iterations", Minpack, 1);
+const Comparison kGaussSciPy("fit: Gauss to 200k points, against SciPy",
+                             Fit("Gauss", "zave.iterate(100)"), "SciPy curve_fit", CurveFit, 1);
 const Comparison kFormula("fit: a pass of a user formula", Fit("MyGauss", "zave.iterate(0)"),
                           "built-in Gauss", Fit("Gauss", "zave.iterate(0)"), 4);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "fuzz_target.h"
+#include "patch/ansi_text.h"
 #include "patch/listing.h"
 
 namespace {
@@ -13,6 +14,18 @@ class QuietReporter : public kavolt::patch::Reporter {
   void Error(std::string_view) override {}
   void Warning(std::string_view) override {}
 };
+
+// Escapes go by character, so only a text whose lead bytes all have a second byte comes back
+// whole; texts converted from UTF-16 always do.
+bool IsWellFormed(std::string_view text) {
+  while (!text.empty()) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = kavolt::patch::CharacterLength(text);
+    if (length == 1 && lead >= 0x81 && lead <= 0xFE) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -25,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Listing translated = pack.Translate(listing, "module.exe");
   if (translated.size() != listing.size()) __builtin_trap();
   for (const std::string& line : listing) {
-    if (UnescapeText(EscapeText(line)) != line) __builtin_trap();
+    if (IsWellFormed(line) && UnescapeText(EscapeText(line)) != line) __builtin_trap();
     if (EscapeText(line).find(' ') != std::string::npos) __builtin_trap();
     ExtractSingleResource(translated, line, 1);
   }

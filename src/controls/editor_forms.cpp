@@ -20,37 +20,69 @@ namespace {
 
 constexpr forms::FontSpec kDialogFont{"MS Sans Serif", 8};
 
-// The controls that the range dialog and its child template share, in both languages.
-#define KAVOLT_RANGE_CONTROLS(FROM, TO, NUMBER)                                   \
-  {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},                            \
-      {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},     \
-      {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},                        \
-      {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},     \
-      {-1, ControlKind::Label, FROM, 0, {14, 52, 26, 8}},                         \
-      {kRangeFrom, ControlKind::Edit, "", NUMBER, {42, 50, 40, 12}},              \
-      {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass}, \
-      {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},       \
-      {-1, ControlKind::Label, TO, 0, {14, 68, 26, 8}},                           \
-      {kRangeTo, ControlKind::Edit, "", NUMBER, {42, 66, 40, 12}},                \
-      {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass}, { \
-    kRangeToAuto, ControlKind::CheckBox, "Auto", 0, { 98, 67, 34, 10 }            \
-  }
-
+// The range dialog, and its controls without the buttons for a host's own window.
 constexpr ControlTemplate kRangeEnglish[] = {
     {kRangeGroup, ControlKind::GroupBox, "", 0, {7, 6, 130, 80}},
-    KAVOLT_RANGE_CONTROLS("From", "To", style::kNumber),
+    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
+    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
+    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
+    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
+    {-1, ControlKind::Label, "From", 0, {14, 52, 26, 8}},
+    {kRangeFrom, ControlKind::Edit, "", style::kNumber, {42, 50, 40, 12}},
+    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
+    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
+    {-1, ControlKind::Label, "To", 0, {14, 68, 26, 8}},
+    {kRangeTo, ControlKind::Edit, "", style::kNumber, {42, 66, 40, 12}},
+    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
+    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
     {forms::kOk, ControlKind::DefaultButton, "OK", 0, {144, 10, 50, 14}},
     {forms::kCancel, ControlKind::Button, "Cancel", 0, {144, 28, 50, 14}},
 };
 constexpr ControlTemplate kRangeGerman[] = {
     {kRangeGroup, ControlKind::GroupBox, "", 0, {7, 6, 130, 80}},
-    KAVOLT_RANGE_CONTROLS("Von", "Bis", style::kNumber),
+    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
+    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
+    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
+    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
+    {-1, ControlKind::Label, "Von", 0, {14, 52, 26, 8}},
+    {kRangeFrom, ControlKind::Edit, "", style::kNumber, {42, 50, 40, 12}},
+    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
+    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
+    {-1, ControlKind::Label, "Bis", 0, {14, 68, 26, 8}},
+    {kRangeTo, ControlKind::Edit, "", style::kNumber, {42, 66, 40, 12}},
+    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
+    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
     {forms::kOk, ControlKind::DefaultButton, "OK", 0, {144, 10, 50, 14}},
     {forms::kCancel, ControlKind::Button, "Abbrechen", 0, {144, 28, 50, 14}},
 };
-constexpr ControlTemplate kRangeChildEnglish[] = {KAVOLT_RANGE_CONTROLS("From", "To", 0)};
-constexpr ControlTemplate kRangeChildGerman[] = {KAVOLT_RANGE_CONTROLS("Von", "Bis", 0)};
-#undef KAVOLT_RANGE_CONTROLS
+constexpr ControlTemplate kRangeChildEnglish[] = {
+    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
+    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
+    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
+    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
+    {-1, ControlKind::Label, "From", 0, {14, 52, 26, 8}},
+    {kRangeFrom, ControlKind::Edit, "", 0, {42, 50, 40, 12}},
+    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
+    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
+    {-1, ControlKind::Label, "To", 0, {14, 68, 26, 8}},
+    {kRangeTo, ControlKind::Edit, "", 0, {42, 66, 40, 12}},
+    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
+    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
+};
+constexpr ControlTemplate kRangeChildGerman[] = {
+    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
+    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
+    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
+    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
+    {-1, ControlKind::Label, "Von", 0, {14, 52, 26, 8}},
+    {kRangeFrom, ControlKind::Edit, "", 0, {42, 50, 40, 12}},
+    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
+    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
+    {-1, ControlKind::Label, "Bis", 0, {14, 68, 26, 8}},
+    {kRangeTo, ControlKind::Edit, "", 0, {42, 66, 40, 12}},
+    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
+    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
+};
 
 constexpr Resource<DialogTemplate> kRangeDialogs[] = {
     {KRangeEditor::kTemplate, forms::kNeutral, {"Range", {201, 92}, kDialogFont, kRangeEnglish}},
@@ -63,39 +95,48 @@ constexpr Resource<DialogTemplate> kRangeDialogs[] = {
      {"", {140, 86}, kDialogFont, kRangeChildGerman}},
 };
 
-#define KAVOLT_PALETTE_CONTROLS(COUNT, OLD, NEW, RED, GREEN, BLUE, INTERPOLATION, CANCEL)            \
-  {-1, ControlKind::Label, COUNT, 0, {7, 9, 90, 8}},                                                 \
-      {CKPaletteEditor::kCountEdit, ControlKind::Edit, "", style::kNumber, {100, 7, 30, 12}},        \
-      {-1, ControlKind::Label, OLD, 0, {7, 26, 90, 8}},                                              \
-      {CKPaletteEditor::kOldRainbow, ControlKind::Custom, "", 0, {7, 36, 246, 14}, kRainbowClass},   \
-      {-1, ControlKind::Label, NEW, 0, {7, 54, 90, 8}},                                              \
-      {CKPaletteEditor::kNewRainbow, ControlKind::Custom, "", 0, {7, 64, 246, 14}, kRainbowClass},   \
-      {CKPaletteEditor::kRedButton,                                                                  \
-       ControlKind::RadioButton,                                                                     \
-       RED,                                                                                          \
-       style::kGroup,                                                                                \
-       {7, 88, 44, 10}},                                                                             \
-      {CKPaletteEditor::kGreenButton, ControlKind::RadioButton, GREEN, 0, {7, 102, 44, 10}},         \
-      {CKPaletteEditor::kBlueButton, ControlKind::RadioButton, BLUE, 0, {7, 116, 44, 10}},           \
-      {CKPaletteEditor::kFirstSlider, ControlKind::Custom, "", 0, {62, 84, 16, 46}, kSliderClass},   \
-      {CKPaletteEditor::kFirstLabel, ControlKind::Label, "", style::kCenter, {56, 132, 28, 8}},      \
-      {CKPaletteEditor::kMiddleSlider, ControlKind::Custom, "", 0, {102, 84, 16, 46}, kSliderClass}, \
-      {CKPaletteEditor::kMiddleLabel, ControlKind::Label, "", style::kCenter, {96, 132, 28, 8}},     \
-      {CKPaletteEditor::kLastSlider, ControlKind::Custom, "", 0, {142, 84, 16, 46}, kSliderClass},   \
-      {CKPaletteEditor::kLastLabel, ControlKind::Label, "", style::kCenter, {136, 132, 28, 8}},      \
-      {-1, ControlKind::Label, INTERPOLATION, 0, {180, 86, 73, 8}},                                  \
-      {CKPaletteEditor::kInterpolation, ControlKind::DropList, "", 0, {180, 96, 73, 40}},            \
-      {forms::kOk, ControlKind::DefaultButton, "OK", 0, {203, 114, 50, 14}}, {                       \
-    forms::kCancel, ControlKind::Button, CANCEL, 0, { 203, 132, 50, 14 }                             \
-  }
-
 constexpr ControlTemplate kPaletteEnglish[] = {
-    KAVOLT_PALETTE_CONTROLS("Total number of colors:", "Old palette:", "New palette:", "Red",
-                            "Green", "Blue", "Interpolation", "Cancel")};
+    {-1, ControlKind::Label, "Total number of colors:", 0, {7, 9, 90, 8}},
+    {CKPaletteEditor::kCountEdit, ControlKind::Edit, "", style::kNumber, {100, 7, 30, 12}},
+    {-1, ControlKind::Label, "Old palette:", 0, {7, 26, 90, 8}},
+    {CKPaletteEditor::kOldRainbow, ControlKind::Custom, "", 0, {7, 36, 246, 14}, kRainbowClass},
+    {-1, ControlKind::Label, "New palette:", 0, {7, 54, 90, 8}},
+    {CKPaletteEditor::kNewRainbow, ControlKind::Custom, "", 0, {7, 64, 246, 14}, kRainbowClass},
+    {CKPaletteEditor::kRedButton, ControlKind::RadioButton, "Red", style::kGroup, {7, 88, 44, 10}},
+    {CKPaletteEditor::kGreenButton, ControlKind::RadioButton, "Green", 0, {7, 102, 44, 10}},
+    {CKPaletteEditor::kBlueButton, ControlKind::RadioButton, "Blue", 0, {7, 116, 44, 10}},
+    {CKPaletteEditor::kFirstSlider, ControlKind::Custom, "", 0, {62, 84, 16, 46}, kSliderClass},
+    {CKPaletteEditor::kFirstLabel, ControlKind::Label, "", style::kCenter, {56, 132, 28, 8}},
+    {CKPaletteEditor::kMiddleSlider, ControlKind::Custom, "", 0, {102, 84, 16, 46}, kSliderClass},
+    {CKPaletteEditor::kMiddleLabel, ControlKind::Label, "", style::kCenter, {96, 132, 28, 8}},
+    {CKPaletteEditor::kLastSlider, ControlKind::Custom, "", 0, {142, 84, 16, 46}, kSliderClass},
+    {CKPaletteEditor::kLastLabel, ControlKind::Label, "", style::kCenter, {136, 132, 28, 8}},
+    {-1, ControlKind::Label, "Interpolation", 0, {180, 86, 73, 8}},
+    {CKPaletteEditor::kInterpolation, ControlKind::DropList, "", 0, {180, 96, 73, 40}},
+    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {203, 114, 50, 14}},
+    {forms::kCancel, ControlKind::Button, "Cancel", 0, {203, 132, 50, 14}},
+};
 constexpr ControlTemplate kPaletteGerman[] = {
-    KAVOLT_PALETTE_CONTROLS("Gesamtzahl der Farben:", "Alte Palette:", "Neue Palette:", "Rot",
-                            "Gr\xC3\xBCn", "Blau", "Interpolation", "Abbrechen")};
-#undef KAVOLT_PALETTE_CONTROLS
+    {-1, ControlKind::Label, "Gesamtzahl der Farben:", 0, {7, 9, 90, 8}},
+    {CKPaletteEditor::kCountEdit, ControlKind::Edit, "", style::kNumber, {100, 7, 30, 12}},
+    {-1, ControlKind::Label, "Alte Palette:", 0, {7, 26, 90, 8}},
+    {CKPaletteEditor::kOldRainbow, ControlKind::Custom, "", 0, {7, 36, 246, 14}, kRainbowClass},
+    {-1, ControlKind::Label, "Neue Palette:", 0, {7, 54, 90, 8}},
+    {CKPaletteEditor::kNewRainbow, ControlKind::Custom, "", 0, {7, 64, 246, 14}, kRainbowClass},
+    {CKPaletteEditor::kRedButton, ControlKind::RadioButton, "Rot", style::kGroup, {7, 88, 44, 10}},
+    {CKPaletteEditor::kGreenButton, ControlKind::RadioButton, "Gr\xC3\xBCn", 0, {7, 102, 44, 10}},
+    {CKPaletteEditor::kBlueButton, ControlKind::RadioButton, "Blau", 0, {7, 116, 44, 10}},
+    {CKPaletteEditor::kFirstSlider, ControlKind::Custom, "", 0, {62, 84, 16, 46}, kSliderClass},
+    {CKPaletteEditor::kFirstLabel, ControlKind::Label, "", style::kCenter, {56, 132, 28, 8}},
+    {CKPaletteEditor::kMiddleSlider, ControlKind::Custom, "", 0, {102, 84, 16, 46}, kSliderClass},
+    {CKPaletteEditor::kMiddleLabel, ControlKind::Label, "", style::kCenter, {96, 132, 28, 8}},
+    {CKPaletteEditor::kLastSlider, ControlKind::Custom, "", 0, {142, 84, 16, 46}, kSliderClass},
+    {CKPaletteEditor::kLastLabel, ControlKind::Label, "", style::kCenter, {136, 132, 28, 8}},
+    {-1, ControlKind::Label, "Interpolation", 0, {180, 86, 73, 8}},
+    {CKPaletteEditor::kInterpolation, ControlKind::DropList, "", 0, {180, 96, 73, 40}},
+    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {203, 114, 50, 14}},
+    {forms::kCancel, ControlKind::Button, "Abbrechen", 0, {203, 132, 50, 14}},
+};
 
 constexpr Resource<DialogTemplate> kPaletteDialogs[] = {
     {CKPaletteEditor::kTemplate,

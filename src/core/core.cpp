@@ -1,10 +1,15 @@
 #include "core/core.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "core/requests/request_table.h"
+#include "coreutil/interface_language.h"
+#include "coreutil/number_text.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
 
 namespace kavolt::core {
 namespace {
@@ -12,6 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kFitterSettings[] = "zave.ini";
+
+// The application's own settings: [Interface] Language=1031 picks the language of the windows.
+constexpr char kSettings[] = "kavolt.ini";
+constexpr std::string_view kInterfaceSection = "Interface";
+constexpr std::string_view kLanguageKey = "Language";
 
 Core* current = nullptr;
 const RequestTable kRequests;
@@ -31,7 +41,19 @@ Core::Core(CoreOptions options) : options_(std::move(options)) {
   options_.userFolder = fs::absolute(options_.userFolder);
   PrepareUserFolder();
   coreutil::SetPalette(&palette_);
+  coreutil::SetInterfaceLanguage(ReadInterfaceLanguage());
   current = this;
+}
+
+// A language id that is not a number of 16 bits counts as none.
+std::uint16_t Core::ReadInterfaceLanguage() const {
+  const auto settings = platform::IniFile::Load(UserFolder() / kSettings);
+  if (!settings) return 0;
+  const auto text = settings->Value(kInterfaceSection, kLanguageKey);
+  const auto number = text ? coreutil::ParseNumber(*text) : std::nullopt;
+  const bool fits =
+      number && *number >= 0 && *number <= UINT16_MAX && *number == std::floor(*number);
+  return fits ? static_cast<std::uint16_t>(*number) : 0;
 }
 
 // Components send requests while they end, so they go first.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "core/application_hooks.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
@@ -51,11 +53,15 @@ class Core {
   // The fitter's own object, kept for it between calls.
   void* fitObject = nullptr;
 
+  // The application around the core, where there is one.
+  ApplicationHooks application;
+
  private:
   static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,
                           abi::Word data) noexcept;
 
   void PrepareUserFolder() const;
+  std::uint16_t ReadInterfaceLanguage() const;
 
   CoreOptions options_;
   StandardPalette palette_;

@@ -7,6 +7,9 @@ namespace {
 
 constexpr unsigned char kFirstLeadByte = 0x81;
 constexpr unsigned char kLastLeadByte = 0xFE;
+constexpr unsigned char kFirstTrailByte = 0x40;
+constexpr unsigned char kLastTrailByte = 0xFE;
+constexpr unsigned char kNoTrailByte = 0x7F;
 constexpr char32_t kSurrogateFirst = 0xD800;
 constexpr char32_t kLowSurrogateFirst = 0xDC00;
 constexpr char32_t kSurrogateEnd = 0xE000;
@@ -47,7 +50,9 @@ char32_t TakeUtf8(std::string_view& text) {
 
 std::size_t CharacterLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text.front());
-  return lead >= kFirstLeadByte && lead <= kLastLeadByte && text.size() >= 2 ? 2 : 1;
+  if (lead < kFirstLeadByte || lead > kLastLeadByte || text.size() < 2) return 1;
+  const auto trail = static_cast<unsigned char>(text[1]);
+  return trail >= kFirstTrailByte && trail <= kLastTrailByte && trail != kNoTrailByte ? 2 : 1;
 }
 
 std::string AnsiFromUtf16(std::u16string_view text) {

@@ -9,8 +9,8 @@ namespace kavolt::patch {
 
 inline constexpr int kListingCodePage = 936;
 
-// The length of the character at the front of a code-page-936 text: 2 for a lead byte with a
-// byte behind it, else 1.
+// The length of the character at the front of a code-page-936 text: 2 for a lead byte followed
+// by a byte that can follow it, else 1.
 std::size_t CharacterLength(std::string_view text);
 
 // A character that the code page lacks becomes "?", as the system's conversion does.

@@ -161,6 +161,27 @@ Listing TranslationList::Translate(const Listing& listing, std::string_view modu
   return translated;
 }
 
+namespace {
+
+// The lines of the section whose head stands at `line`.
+std::vector<std::string> SectionAt(const Listing& listing, Listing::const_iterator line) {
+  std::vector<std::string> lines;
+  line += std::min<std::ptrdiff_t>(2, listing.end() - line);
+  for (; line != listing.end() && *line != kClosing; ++line) {
+    if (line->empty()) continue;
+    if (line->front() == kCaptionMarker) lines.insert(lines.begin(), line->substr(1));
+    if (line->front() == kTextMarker) lines.push_back(line->substr(1));
+  }
+  return lines;
+}
+
+bool MayBeHead(std::string_view line) {
+  return line.empty() || (line.front() != kTextMarker && line.front() != kCaptionMarker &&
+                          line.front() != kFontMarker);
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> ExtractSingleResource(const Listing& listing,
                                                               std::string_view head,
                                                               std::size_t occurrence) {
@@ -170,14 +191,22 @@ std::optional<std::vector<std::string>> ExtractSingleResource(const Listing& lis
     if (line == listing.end()) return std::nullopt;
     if (seen == occurrence) break;
   }
-  std::vector<std::string> lines;
-  line += std::min<std::ptrdiff_t>(2, listing.end() - line);
-  for (; line != listing.end() && *line != kClosing; ++line) {
-    if (line->empty()) continue;
-    if (line->front() == kCaptionMarker) lines.insert(lines.begin(), line->substr(1));
-    if (line->front() == kTextMarker) lines.push_back(line->substr(1));
+  return SectionAt(listing, line);
+}
+
+SectionIndex::SectionIndex(const Listing& listing) : listing_(listing) {
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (MayBeHead(listing[i])) heads_[listing[i]].push_back(i);
   }
-  return lines;
+}
+
+std::optional<std::vector<std::string>> SectionIndex::Extract(const std::string& head,
+                                                              std::size_t occurrence) const {
+  const auto found = heads_.find(head);
+  if (!MayBeHead(head)) return ExtractSingleResource(listing_, head, occurrence);
+  if (found == heads_.end() || occurrence >= found->second.size()) return std::nullopt;
+  return SectionAt(listing_,
+                   listing_.begin() + static_cast<std::ptrdiff_t>(found->second[occurrence]));
 }
 
 }  // namespace kavolt::patch

@@ -72,6 +72,20 @@ std::optional<std::vector<std::string>> ExtractSingleResource(const Listing& lis
                                                               std::string_view head,
                                                               std::size_t occurrence = 0);
 
+// Finds sections by head without searching the listing for each: what the writers of a module
+// use, one resource after another.
+class SectionIndex {
+ public:
+  explicit SectionIndex(const Listing& listing);
+  // As ExtractSingleResource.
+  std::optional<std::vector<std::string>> Extract(const std::string& head,
+                                                  std::size_t occurrence) const;
+
+ private:
+  const Listing& listing_;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> heads_;
+};
+
 // Counts the sections per head, in listing order, so that resources with equal heads each find
 // their own.
 class SectionCounter {

@@ -185,6 +185,21 @@ TEST_F(Colors, MenuCommandsGiveTheirValues) {
   }
 }
 
+// The text of a command names its colour until the value changes, whoever changes it.
+TEST_F(Colors, TextFollowsAValueSetAfterACommand) {
+  CColorCtrlProperty item(1, 0xFF);
+  item.OnSpecialCommand(10065, nullptr);
+  std::string text;
+  item.Menu()->GetCurrentText(text);
+  EXPECT_EQ(text, "Automatic");
+  item.SetValue(2);
+  item.Menu()->GetCurrentText(text);
+  EXPECT_EQ(text, "Green");
+  item.SetValue(2);
+  item.Menu()->GetCurrentText(text);
+  EXPECT_EQ(text, "Green");
+}
+
 TEST_F(Colors, CustomCommandRunsTheColourDialogAfterTheText) {
   CColorCtrlProperty item(1, 0xFF);
   dialogs_.color = 0x00FF00;

@@ -310,6 +310,20 @@ bool IsWellFormed(const std::string& text) {
   return kavolt::test::RunCommand("xmllint --noout '" + file.string() + "' 2>&1").status == 0;
 }
 
+// The picture sits one gap left of the image area and two pixels above it: (2 - 2, 2 - 2).
+TEST(ImageItems, IconsAreDrawnAtSixteenPixels) {
+  const Rect cell{0, 0, 100, 40};
+  for (const auto& [iconFlag, expected] :
+       {std::pair{0, Rect{0, 0, 32, 32}}, {1, Rect{0, 0, 16, 16}}}) {
+    CImageProperty connectors(1, 25004, 32, nullptr, iconFlag);
+    RecordingCanvas canvas;
+    connectors.DrawCell(canvas, &cell, 2, 0);
+    const auto images = canvas.Of("image");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].rect, expected) << iconFlag;
+  }
+}
+
 TEST(ArrayItems, IntegersTravelAsStorageXml) {
   CIntArrayProperty item(1);
   item.SetValue(std::vector<std::int32_t>{1, 2, 3, -2});

@@ -227,6 +227,9 @@ TEST(TextItems, SizesNameColumnOffsets) {
   item.SetValue(0.2);
   item.GetValue(text);
   EXPECT_EQ(text, "Col(offset 0)");
+  EXPECT_TRUE(item.SetValue("Col(offset 99999999999)"));
+  item.GetValue(value);
+  EXPECT_DOUBLE_EQ(value, (2147483647.0 + 100) * 0.002);
   for (double number : {std::nan(""), 1e300, -1e300}) {
     item.SetValue(number);
     EXPECT_TRUE(item.GetValue(text));

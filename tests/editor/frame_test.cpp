@@ -109,6 +109,14 @@ TEST(Persistence, HistoriesKeepTenWithTheChosenTextOnTop) {
   EXPECT_EQ(LoadHistory(file, "Find", "Find%d").front(), longText);
 }
 
+TEST(Persistence, NamesTheStoreAndTheFileDialogSections) {
+  EXPECT_EQ(SettingsStoreName(true, "C:\\Users\\me\\kavolt.ini", "/opt/editor.ini"), "kavolt.ini");
+  EXPECT_EQ(SettingsStoreName(false, "a/b.ini", "/opt/editor.ini"), "editor.ini");
+  EXPECT_EQ(DescribeFileDialog(FileDialogKind::OpenWorkspace).section, "KavoltCWorkspace");
+  EXPECT_TRUE(DescribeFileDialog(FileDialogKind::OpenSources).multiple);
+  EXPECT_TRUE(DescribeFileDialog(FileDialogKind::SaveSourceAs).save);
+}
+
 TEST(Pagination, SplitsLinesIntoPages) {
   PrintJob job{.paper = {0, 0, 1000, 1000},
                .dotsPerInch = 254,  // a margin of 10 mm is then 100 units

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,42 @@ TEST_F(ScriptScannerTest, AsksTheCoreAboutEachWord) {
                      {"/* open", 0, "ccccccc", kInBlockComment},
                      {"'it' \"s\"", 0, "ssss.sss", 0},
                  });
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+class NoNames : public ScriptNames {
+ public:
+  std::int32_t LookUpName(std::string_view) const override { return 0; }
+  std::int32_t WordKind(std::string_view) const override { return 0; }
+};
+
+TEST(Scanners, TheStateAloneMatchesTheFullScan) {
+  std::mt19937 random(5);
+  const std::string alphabet = "a/*\"'\\[] \xc3";
+  const NoNames names;
+  const CScanner c;
+  const ScriptScanner script(names);
+  for (int round = 0; round < 5000; ++round) {
+    std::string line(random() % 12, ' ');
+    for (char& byte : line) byte = alphabet[random() % alphabet.size()];
+    const std::uint32_t state = std::array<std::uint32_t, 6>{0,
+                                                             kInBlockComment,
+                                                             kInString,
+                                                             kInCharacter,
+                                                             kInString | kAfterBackslash,
+                                                             kInLineComment}[random() % 6];
+    for (const Scanner* scanner :
+         {static_cast<const Scanner*>(&c), static_cast<const Scanner*>(&script)}) {
+      std::vector<editor::Run> runs;
+      ASSERT_EQ(scanner->ScanLine(state, line, nullptr), scanner->ScanLine(state, line, &runs))
+          << line << " from " << state;
+    }
+  }
 }
 
 }  // namespace

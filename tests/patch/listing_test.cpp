@@ -60,6 +60,11 @@ TEST(ExtractSingleResource, TakesTheSectionOfItsOccurrence) {
             (std::vector<std::string>{"second", "two"}));
   EXPECT_FALSE(ExtractSingleResource(listing, "DIALOG,5", 2));
   EXPECT_FALSE(ExtractSingleResource(listing, "MENU,5"));
+  const SectionIndex index(listing);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(index.Extract("DIALOG,5", k), ExtractSingleResource(listing, "DIALOG,5", k));
+  }
+  EXPECT_FALSE(index.Extract("MENU,5", 0));
 }
 
 }  // namespace

@@ -164,8 +164,6 @@ TEST_F(NeFixture, MovesWhatLiesBehindByWholeSegmentUnits) {
   ASSERT_TRUE(once.saved) << (once.reporter.errors.empty() ? "" : once.reporter.errors[0]);
   const std::string patched = ReadFile("module.ne");
   const std::size_t ne = 0x40;
-  const std::uint32_t dataStart = 0;
-  static_cast<void>(dataStart);
   // The growth of the data area, rounded up to segment units.
   const std::uint32_t oldSegment = Word16(original, ne + 0x40) << 9;
   const std::uint32_t newSegment = Word16(patched, ne + 0x40) << 9;
@@ -251,6 +249,39 @@ TEST_F(NeFixture, RefusesBrokenFilesAndLeavesThemAlone) {
     EXPECT_EQ(outcome.reporter.errors[0], "文件：\n" + name + "\n不是标准的可执行文件！");
     EXPECT_EQ(Sha256(name), sum);
   }
+}
+
+TEST_F(NeFixture, AFullDialogGetsNoAuthorControl) {
+  std::string script = "7 DIALOG 0, 0, 100, 50\nSTYLE 0x80C00000\nCAPTION \"Full\"\nBEGIN\n";
+  for (int i = 0; i < 254; ++i)
+    script += "  LTEXT \"t\", " + std::to_string(100 + i) + ", 0, 0, 5, 5\n";
+  script += "  LTEXT \"Last\", 99, 0, 0, 5, 5\nEND\n";
+  const auto full = patch::test::CompileResources16(script);
+  ASSERT_EQ(static_cast<std::uint8_t>(full.at(0).data.at(4)), 255);
+  WriteFile("module.ne", patch::test::GenerateNe(full, {}));
+  const std::string pack = Ansi(":module.ne\n#Last@#本软件汉化版由某人用Lumbrel制作完成\n");
+  ASSERT_TRUE(Patch("module.ne", pack).saved);
+  const Outcome again = Patch("module.ne", pack);
+  ASSERT_TRUE(again.saved);
+  EXPECT_EQ(again.current.back(), "}");  // the author line was found and taken out
+  const std::string dump = Dump("module.ne");
+  EXPECT_NE(dump.find("00000000: 40 00 c0 80 ff 00 00 00-00 64 00 32 00"), std::string::npos)
+      << dump.substr(dump.find("7 DIALOG"), 200);
+}
+
+TEST_F(NeFixture, RefusesResourcesThatTheirFieldsCannotHold) {
+  // With a shift of 0 a length word holds at most 65,535 bytes.
+  patch::test::NeLayout layout;
+  layout.resourceShift = 0;
+  WriteFile("module.ne", patch::test::GenerateNe(resources_, layout));
+  const std::string sum = Sha256("module.ne");
+  const Outcome outcome =
+      Patch("module.ne", Ansi(":module.ne\n#&Open@#" + std::string(70000, 'o') + "\n"));
+  EXPECT_TRUE(outcome.opened);
+  EXPECT_FALSE(outcome.saved);
+  ASSERT_EQ(outcome.reporter.errors.size(), 1u);
+  EXPECT_TRUE(outcome.reporter.errors[0].starts_with("module.ne\n"));
+  EXPECT_EQ(Sha256("module.ne"), sum);
 }
 
 }  // namespace

@@ -316,7 +316,7 @@ int PixelAt(const std::string& image, int size, int x, int y) {
 }
 
 bool MaskAt(const std::string& image, int size, int x, int y) {
-  const std::size_t maskRow = size == 32 ? 4 : 4;
+  const std::size_t maskRow = 4;  // 32 or 16 bits, padded to a word
   const std::size_t row =
       40 + 64 + size * size / 2 + static_cast<std::size_t>(size - 1 - y) * maskRow;
   return (static_cast<std::uint8_t>(image.at(row + x / 8)) >> (7 - x % 8)) & 1;
@@ -378,6 +378,83 @@ TEST_F(PeFixture, AFullDiskLeavesTheFileAndNoDraft) {
             std::vector<std::string>{"保存文件失败！\n请查看被打开的文件是否正在运行！"});
   EXPECT_EQ(Sha256("fixture.exe"), sum);
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), before);
+}
+
+TEST_F(PeFixture, AListingWithoutLinesKeepsEveryText) {
+  RecordingReporter reporter;
+  TPE pe(reporter);
+  pe.FileName = "fixture.exe";
+  ASSERT_TRUE(pe.OpenFile());
+  // No sections at all, then sections cut short.
+  ASSERT_TRUE(pe.SaveFile(SaveType::Chinese, {}));
+  const std::string script = Script("fixture.exe");
+  for (const char* text : {R"~(POPUP "&File")~", R"~(CAPTION "Settings")~",
+                           R"~(PUSHBUTTON "Cancel")~", R"~(1, "First string")~"}) {
+    EXPECT_NE(script.find(text), std::string::npos) << text;
+  }
+  fs::copy_file("original.exe", "fixture.exe", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(pe.OpenFile());
+  ASSERT_TRUE(
+      pe.SaveFile(SaveType::Chinese, {"MENU,1", "{", "#" + Ansi("文件"), "}", "DIALOG,10", "{"}));
+  const std::string cut = Script("fixture.exe");
+  EXPECT_NE(cut.find(R"~(POPUP L"\x6587\x4ef6")~"), std::string::npos);
+  EXPECT_NE(cut.find(R"~(MENUITEM "&Open")~"), std::string::npos);
+  EXPECT_NE(cut.find(R"~(CAPTION "Settings")~"), std::string::npos);
+}
+
+// A dialog named by a string heads its section with the low half of the name's offset; another
+// dialog gets that number as its identifier, so that both heads are equal.
+TEST_F(PeFixture, ResourcesWithEqualHeadsEachTakeTheirOwnSection) {
+  const auto script = [](int id) {
+    return "LANGUAGE 9, 1\nNAMED DIALOG 0, 0, 80, 40\nCAPTION \"Named\"\nBEGIN\n  LTEXT \"First\", "
+           "1, 5, 5, "
+           "40, 10\nEND\n" +
+           std::to_string(id) +
+           " DIALOG 0, 0, 80, 40\nCAPTION \"Numbered\"\nBEGIN\n  LTEXT \"Second\", 1, 5, 5, 40, "
+           "10\nEND\n";
+  };
+  patch::test::BuildPe(script(1), "twins.exe");
+  // Restoring an unmarked file is refused after the listing, which is all that is wanted here.
+  Outcome first = Patch("twins.exe", SaveType::Restore);
+  ASSERT_TRUE(first.opened);
+  ASSERT_EQ(first.listing.size(), 10u);
+  const std::string head = first.listing[0];
+  ASSERT_TRUE(head.starts_with("DIALOG,") && head != "DIALOG,1") << head;
+  patch::test::BuildPe(script(std::stoi(head.substr(7))), "twins.exe");
+  const std::string pack = Ansi(":twins.exe\n~Named@~甲\n#First@#一\n~Numbered@~乙\n#Second@#二\n");
+  const Outcome twins = Patch("twins.exe", SaveType::Chinese, pack);
+  ASSERT_TRUE(twins.saved);
+  EXPECT_EQ(twins.listing[0], head);
+  EXPECT_EQ(twins.listing[5], head);
+  const std::string rc = Script("twins.exe");
+  const auto named = rc.find("\"NAMED\" DIALOG");
+  ASSERT_NE(named, std::string::npos) << rc;
+  const std::string namedDialog = rc.substr(named, 200);
+  EXPECT_NE(namedDialog.find(R"~(CAPTION L"\x7532")~"), std::string::npos) << namedDialog;
+  EXPECT_NE(namedDialog.find(R"~(LTEXT L"\x4e00")~"), std::string::npos) << namedDialog;
+  const std::string numbered = rc.substr(rc.find(head.substr(7) + " DIALOG"), 200);
+  EXPECT_NE(numbered.find(R"~(CAPTION L"\x4e59")~"), std::string::npos) << numbered;
+  EXPECT_NE(numbered.find(R"~(LTEXT L"\x4e8c")~"), std::string::npos) << numbered;
+}
+
+TEST_F(PeFixture, RefusesToMoveTheAddressOfASectionThatTheImageUses) {
+  WriteFile("extra.bin", std::string(100, 'e'));
+  Shell(
+      "i686-w64-mingw32-objcopy --add-section .extra=extra.bin "
+      "--set-section-flags .extra=alloc,load,data original.exe extra.exe");
+  ASSERT_NE(Shell("i686-w64-mingw32-objdump -h extra.exe").find(".extra"), std::string::npos);
+  const std::string sum = Sha256("extra.exe");
+  // A text long enough to grow the section by more than a page.
+  const std::string pack = Ansi(":extra.exe\n#&Open@#" + std::string(5000, 'o') + "\n");
+  const Outcome outcome = Patch("extra.exe", SaveType::Chinese, pack);
+  EXPECT_FALSE(outcome.saved);
+  ASSERT_EQ(outcome.reporter.errors.size(), 1u);
+  EXPECT_TRUE(outcome.reporter.errors[0].starts_with("extra.exe\n"));
+  EXPECT_EQ(Sha256("extra.exe"), sum);
+  // Behind the relocations alone, the same growth is made, and the long text is written whole.
+  EXPECT_TRUE(Patch("fixture.exe", SaveType::Chinese, pack).saved);
+  EXPECT_NE(Script("fixture.exe").find("MENUITEM \"" + std::string(5000, 'o') + "\", 100"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/command_line.h"
 #include "core/script/file_commands.h"
 #include "core/ui/command_window.h"
+#include "core/ui/link_server.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
@@ -72,6 +73,10 @@ int Run(QApplication& application, const Invocation& invocation) {
   shell::CAppKavolt app(invocation.options, invocation.commandLine,
                         QCoreApplication::applicationDirPath().toStdString());
   if (!app.InitInstance()) return kFailure;
+  core::ui::LinkServer links(
+      app, invocation.commandLine.shellCommand == shell::ShellCommand::AppAutomation);
+  links.Start();
+  core::ui::CloseOnTermination(app);
   if (const auto& script = invocation.commandLine.fileName) {
     QTimer::singleShot(0,
                        [&app, script = *script] { app.MainFrame()->Commands().RunFile(script); });

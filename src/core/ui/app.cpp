@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "core/ui/command_window.h"
+#include "core/ui/tip_dialog.h"
 #include "platform/ini_file.h"
+#include "platform/library.h"
 
 namespace kavolt::core::ui {
 namespace {
@@ -68,6 +70,10 @@ void CKavoltApp::RegisterDocTemplates() {
 
 void CKavoltApp::OnAfterSplashScreen(bool started) {
   if (started && mainFrame_) mainFrame_->activateWindow();
+}
+
+void CKavoltApp::OnBeforeStartupTipDialog(int, void*) {
+  ShowStartupTips(platform::DataFolder() / kTipsFile, core_.UserFolder(), mainFrame_.get());
 }
 
 void CKavoltApp::add_doc_template(std::unique_ptr<CKrgMultiDocTemplate> docTemplate) {

@@ -53,6 +53,10 @@ class CKavoltApp {
   // Called by the application once the open screen is gone, with the result of start-up.
   virtual void OnAfterSplashScreen(bool started);
 
+  // Shows the tip of the day from Tips.txt of the data folder, unless the user turned the tips
+  // off. The arguments are passed over.
+  void OnBeforeStartupTipDialog(int, void*);
+
   // The id of the main frame's menu, tool bar and title string.
   virtual int GetMainFrameResourceId() const { return kMainFrameResourceId; }
 

@@ -10,7 +10,8 @@
 namespace kavolt::core::ui {
 namespace {
 
-// Rows keep one height and columns one width, so that a view never measures every cell.
+// Rows keep one height and columns one width, so that a view never measures every cell. Set before
+// the model, since each change of them visits every row there is.
 void ShowAsGrid(QTableView& view) {
   view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
@@ -34,8 +35,8 @@ void CKavoltDoc::UpdateAllViews() {
 
 CKUWksView::CKUWksView(CKavoltDoc& document)
     : document_(static_cast<CKUWksDoc&>(document)), model_(document_.Sheet()) {
-  setModel(&model_);
   ShowAsGrid(*this);
+  setModel(&model_);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { KeepSelection(); });
   document.AddView(*this);
@@ -57,8 +58,8 @@ void CKUWksView::KeepSelection() {
 
 CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
     : model_(static_cast<CKUMatrixDoc&>(document).GetMatrix()) {
-  setModel(&model_);
   ShowAsGrid(*this);
+  setModel(&model_);
   document.AddView(*this);
 }
 

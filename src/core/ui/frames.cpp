@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "core/ui/command_window.h"
 #include "core/ui/doc_templates.h"
 #include "core/ui/matrix_dimensions.h"
+#include "coreutil/interface_language.h"
 #include "platform/messages.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -271,6 +273,24 @@ constexpr CommandId kToolBar[] = {
 
 }  // namespace
 
+// The application's icon, drawn: a white K on blue.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap picture(size, size);
+    picture.fill(QColor(0x1f, 0x4e, 0x99));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    font.setPixelSize(size * 3 / 4);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("K"));
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
+
 // ---- Child frames ----
 
 CChildFrame::CChildFrame() { setAttribute(Qt::WA_DeleteOnClose); }
@@ -307,6 +327,7 @@ void CChildFrame::Attach(std::unique_ptr<CKavoltDoc> document, CKavoltView& view
 
 CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
   setWindowTitle(CKavoltApp::Title());
+  QApplication::setWindowIcon(ApplicationIcon());
   setCentralWidget(area_);
   area_->setObjectName("mdi");
   resize(kInitialWidth, kInitialHeight);
@@ -382,7 +403,7 @@ void CMainFrame::ListWindows(QMenu& menu) {
 
 void CMainFrame::BuildMenus(int resourceId) {
   if (resourceId == menuId_) return;
-  const Menu* menu = Menus().Find(resourceId);
+  const Menu* menu = Menus().Find(resourceId, coreutil::InterfaceLanguage());
   if (menu == nullptr) menu = Menus().Find(kMainFrameResourceId);
   menuId_ = resourceId;
   menuBar()->clear();

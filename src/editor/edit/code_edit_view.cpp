@@ -51,15 +51,16 @@ void CodeEditView::Place(TextPos start, TextPos result, std::uint32_t placement)
 
 bool CodeEditView::InsertAt(TextPos at, std::string_view text, Action action,
                             std::uint32_t placement) {
-  return InsertPiecesAt(at, SplitAtBreaks(text), action, placement);
+  return InsertSegmentsAt(at, SplitAtBreaks(text), action, placement);
 }
 
-bool CodeEditView::InsertPiecesAt(TextPos at, const std::vector<std::string>& pieces, Action action,
-                                  std::uint32_t placement) {
+bool CodeEditView::InsertSegmentsAt(TextPos at, const std::vector<std::string>& segments,
+                                    Action action, std::uint32_t placement) {
   TextPos end = at;
   if ((placement & kPlacementOnly) == 0) {
     BufferView* sender = (placement & kNoSender) != 0 ? nullptr : this;
-    if (buffer_ == nullptr || !buffer_->InsertPiecesWithUndo(sender, at, pieces, &end, action)) {
+    if (buffer_ == nullptr ||
+        !buffer_->InsertSegmentsWithUndo(sender, at, segments, &end, action)) {
       surface_.Beep();
       return false;
     }
@@ -309,7 +310,11 @@ void CodeEditView::Paste() {
 void CodeEditView::UndoOrRedo(bool redo) {
   if (buffer_ == nullptr || !(redo ? buffer_->CanRedo() : buffer_->CanUndo())) return;
   TextPos position = GetCaret();
-  if (redo ? buffer_->Redo(&position) : buffer_->Undo(&position)) MoveCaretTo(position);
+  if (redo ? buffer_->Redo(&position) : buffer_->Undo(&position)) {
+    MoveCaretTo(position);
+  } else {
+    surface_.Beep();
+  }
 }
 
 bool CodeEditView::OnCommand(int id) {
@@ -402,9 +407,9 @@ const std::vector<std::string>* CodeEditView::ActiveDrag() { return activeDrag; 
 
 DropEffect CodeEditView::OfferDrag(std::string_view text) {
   const std::optional<TextRange>& range = buffer_->DragRange();
-  std::vector<std::string> pieces;
-  if (range) pieces = buffer_->GetPieces(range->start, range->end);
-  activeDrag = &pieces;
+  std::vector<std::string> segments;
+  if (range) segments = buffer_->GetSegments(range->start, range->end);
+  activeDrag = &segments;
   const DropEffect effect = surface_.RunDrag(ToOutsideBreaks(text), true);
   activeDrag = nullptr;
   return effect;
@@ -487,7 +492,7 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
   }
   bool inserted;
   if (data->fromEditor && activeDrag != nullptr) {
-    inserted = InsertPiecesAt(at, *activeDrag, Action::DragDrop, kPlaceSelected);
+    inserted = InsertSegmentsAt(at, *activeDrag, Action::DragDrop, kPlaceSelected);
   } else {
     inserted = InsertAt(at, FromOutsideBreaks(data->text), Action::DragDrop, kPlaceSelected);
   }

@@ -42,11 +42,12 @@ class CodeEditView : public TextViewCore {
   bool CanEdit() const { return buffer_ != nullptr && !buffer_->IsReadOnly(); }
   void SetAutoIndent(bool on) { autoIndent_ = on; }
   bool IsOverwrite() const { return overwrite_; }
+  bool IsAutoIndentOn() const { return autoIndent_; }
 
   // The editing operations.
   bool InsertAt(TextPos at, std::string_view text, Action action, std::uint32_t placement);
-  bool InsertPiecesAt(TextPos at, const std::vector<std::string>& pieces, Action action,
-                      std::uint32_t placement);
+  bool InsertSegmentsAt(TextPos at, const std::vector<std::string>& segments, Action action,
+                        std::uint32_t placement);
   bool DeleteRangeAt(TextPos start, TextPos end, Action action, std::uint32_t placement);
   bool DeleteSelection();
   bool ReplaceSelection(std::string_view text);

@@ -51,9 +51,11 @@ std::string FindSupport::GetWordAtCaret() const {
   return std::string(view_.GetLineText(caret.line).substr(start.column, end.column - start.column));
 }
 
-std::optional<std::string> FindSupport::GetWordAtPoint(int x, int y) const {
+std::optional<std::string> FindSupport::GetWordAtPoint(int x, int y) {
   if (view_.IsMouseSelecting()) return std::nullopt;
   const TextPos at = view_.PointToPosition({x, y}, true);
+  const int cell = (x - view_.MarginWidth()) / view_.CharWidth() + view_.FirstColumn();
+  if (cell >= view_.GetLineWidth(at.line)) return std::nullopt;  // past the end of the line
   const TextPos start = view_.GetWordStart(at);
   const TextPos end = view_.GetWordEnd(at);
   if (start == end) return std::nullopt;
@@ -192,7 +194,8 @@ bool FindSupport::IsInCode(TextPos position) const {
   return open == 0;
 }
 
-std::int32_t FindSupport::FindMatchingBracketInCode(char byte, int direction, TextPos position) {
+std::optional<TextPos> FindSupport::LocateMatchInCode(char byte, int direction,
+                                                      TextPos position) const {
   const char partner = PartnerOf(byte);
   TextPos from = position;
   while (partner != 0 && direction != 0) {
@@ -213,6 +216,13 @@ std::int32_t FindSupport::FindMatchingBracketInCode(char byte, int direction, Te
       from = *match;
       continue;
     }
+    return match;
+  }
+  return std::nullopt;
+}
+
+std::int32_t FindSupport::FindMatchingBracketInCode(char byte, int direction, TextPos position) {
+  if (const auto match = LocateMatchInCode(byte, direction, position)) {
     SelectFound(*match, 1);
     return match->line;
   }

@@ -48,7 +48,7 @@ class FindSupport {
   void SelectFound(TextPos position, std::int32_t length);
   std::string GetSelectedWord() const;
   std::string GetWordAtCaret() const;
-  std::optional<std::string> GetWordAtPoint(int x, int y) const;
+  std::optional<std::string> GetWordAtPoint(int x, int y);
   // Where an upward search starts: the selection's start, else the caret.
   TextPos UpwardStart() const;
 
@@ -61,6 +61,8 @@ class FindSupport {
   int BracketDirection(char byte, TextPos position) const;
   std::int32_t FindMatchingBracket(char byte, int direction, TextPos position);
   std::int32_t FindMatchingBracketInCode(char byte, int direction, TextPos position);
+  // The same search, without selecting anything.
+  std::optional<TextPos> LocateMatchInCode(char byte, int direction, TextPos position) const;
   bool IsInCode(TextPos position) const;
   void MatchBracket();
 

@@ -25,7 +25,27 @@ std::optional<std::int32_t> TakeInteger(std::string_view& text) {
   return value;
 }
 
+constexpr std::string_view kSourceSection = "KavoltC";
+constexpr std::string_view kWorkspaceSection = "KavoltCWorkspace";
+
+constexpr FileDialogUse kFileDialogs[] = {
+    {kSourceSection, true, false, true},     {kSourceSection, false, true, false},
+    {kSourceSection, true, false, true},     {kWorkspaceSection, false, false, false},
+    {kWorkspaceSection, false, true, false}, {kSourceSection, true, false, true},
+};
+
 }  // namespace
+
+FileDialogUse DescribeFileDialog(FileDialogKind kind) {
+  return kFileDialogs[static_cast<std::size_t>(kind)];
+}
+
+std::string SettingsStoreName(bool perUser, std::string_view profilePath,
+                              std::string_view defaultPath) {
+  const std::string_view path = perUser ? profilePath : defaultPath;
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 std::string FormatRect(const WindowRect& r) {
   return fmt::format("{},{},{},{}", r.left, r.top, r.right, r.bottom);

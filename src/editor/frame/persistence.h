@@ -13,6 +13,30 @@ namespace kavolt::editor {
 
 inline constexpr int kHistoryLimit = 10;
 
+// The file dialogs of the editor, and the section that each hands to the core's file dialog.
+enum class FileDialogKind {
+  OpenSources,
+  SaveSourceAs,
+  AddToFolder,
+  OpenWorkspace,
+  SaveWorkspaceAs,
+  OpenSamples
+};
+
+struct FileDialogUse {
+  std::string_view section;
+  bool flag;
+  bool save;
+  bool multiple;
+};
+
+FileDialogUse DescribeFileDialog(FileDialogKind kind);
+
+// The name of the settings store: the file-name part of the application's profile when settings
+// are per user, else of the editor's own default path.
+std::string SettingsStoreName(bool perUser, std::string_view profilePath,
+                              std::string_view defaultPath);
+
 // How a window is shown, by the numbers that "ShowState" keeps.
 enum ShowState : std::int32_t { kShowNormal = 1, kShowMaximized = 3, kShowDefault = 5 };
 

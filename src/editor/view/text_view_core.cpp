@@ -346,6 +346,13 @@ void TextViewCore::FollowWidths(const EditHint* hint, int code, std::int32_t lin
   }
   const std::int32_t first = hint->Start().line;
   const std::int32_t span = hint->End().line - first;
+  const auto known = static_cast<std::int32_t>(widths_.size());
+  const bool fits =
+      hint->GetKind() == EditHint::Kind::Insertion ? first < known : first + span < known;
+  if (first < 0 || span < 0 || !fits) {
+    ForgetWidths();
+    return;
+  }
   if (hint->GetKind() == EditHint::Kind::Insertion) {
     CountWidth(widths_[first], -1);
     widths_.insert(widths_.begin() + first + 1, span, 0);
@@ -364,31 +371,52 @@ void TextViewCore::FollowWidths(const EditHint* hint, int code, std::int32_t lin
 
 std::string TextViewCore::ExpandTabs(std::int32_t line, std::int32_t start,
                                      std::int32_t end) const {
+  if (start >= end) return {};
+  CellSpan span{DisplayColumn({start, line}), 0, 0};
+  return ExpandCells(line, start, end, span, 0, INT32_MAX);
+}
+
+// Expands the bytes from start to end, whose first cell is span.first, keeping only the
+// characters that reach into the cells from clipFrom to clipTo. On return span.first is the
+// first kept cell, span.last the cell after the last one kept, and span.end the cell after end.
+std::string TextViewCore::ExpandCells(std::int32_t line, std::int32_t start, std::int32_t end,
+                                      CellSpan& span, int clipFrom, int clipTo) const {
   const std::string_view text = GetLineText(line);
-  std::string out;
-  if (start >= end) return out;
   const bool utf8 = buffer_ == nullptr || buffer_->IsUtf8();
-  int cell = DisplayColumn({start, line});
-  for (std::int32_t i = start; i < end && i < static_cast<std::int32_t>(text.size()); ++i) {
+  std::string out;
+  int cell = span.first;
+  span.first = -1;
+  bool lastKept = false;
+  const auto stop = std::min<std::int32_t>(end, static_cast<std::int32_t>(text.size()));
+  for (std::int32_t i = start; i < stop; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\t') {
-      const int width = tabSize_ - cell % tabSize_;
-      out += showWhitespace_ ? kWhitespaceMark : ' ';
-      out.append(width - 1, ' ');
-      cell += width;
-    } else if (byte == ' ' && showWhitespace_) {
-      out += kWhitespaceMark;
-      ++cell;
-    } else if (utf8) {
-      out += static_cast<char>(byte);
-      if (!IsContinuationByte(byte)) ++cell;
-    } else {
-      std::string_view one = text.substr(i, 1);
-      out += platform::ToUtf8(
-          std::u32string(1, platform::TakeCharacter(one, platform::kSystemCodePage)));
-      ++cell;
+    if (utf8 && IsContinuationByte(byte)) {
+      if (lastKept) out += static_cast<char>(byte);
+      continue;
     }
+    const int width = byte == '\t' ? tabSize_ - cell % tabSize_ : 1;
+    const bool kept = cell + width > clipFrom && cell < clipTo;
+    lastKept = kept;
+    if (kept) {
+      if (span.first < 0) span.first = cell;
+      if (byte == '\t') {
+        out += showWhitespace_ ? kWhitespaceMark : ' ';
+        out.append(width - 1, ' ');
+      } else if (byte == ' ' && showWhitespace_) {
+        out += kWhitespaceMark;
+      } else if (utf8 || byte < 0x80) {
+        out += static_cast<char>(byte);
+      } else {
+        std::string_view one = text.substr(i, 1);
+        out += platform::ToUtf8(
+            std::u32string(1, platform::TakeCharacter(one, platform::kSystemCodePage)));
+      }
+      span.last = cell + width;
+    }
+    cell += width;
   }
+  if (span.first < 0) span.first = span.last = cell;
+  span.end = cell;
   return out;
 }
 
@@ -509,35 +537,41 @@ void TextViewCore::AddMarginImages(DisplayRow& row) const {
   row.marginImageY = row.top + (row.height - kMarkerImageSize) / 2;
 }
 
-// One stretch of a run, split where the selection begins and ends on this line.
+// One stretch of a run, split where the selection begins and ends on this line, and cut to the
+// cells that the window shows. `cell` is the stretch's first cell and moves past it.
 void TextViewCore::AddPart(DisplayRow& row, std::int32_t line, std::int32_t from, std::int32_t to,
-                           int tokenClass, std::int32_t ownText, int& x) {
+                           int tokenClass, int& cell) {
   if (from >= to) return;
   const TextRange selection = GetSelection();
   const bool showSelection = focus_ || keepSelection_;
-  const TextPos cuts[] = {selection.start, selection.end};
-  std::vector<std::int32_t> bounds{from};
-  for (const TextPos& cut : cuts) {
+  std::int32_t bounds[4] = {from, 0, 0, 0};
+  int count = 1;
+  for (const TextPos& cut : {selection.start, selection.end}) {
     if (showSelection && cut.line == line && cut.column > from && cut.column < to) {
-      bounds.push_back(cut.column);
+      bounds[count++] = cut.column;
     }
   }
-  bounds.push_back(to);
-  std::sort(bounds.begin(), bounds.end());
+  bounds[count++] = to;
+  // The cuts lie strictly between the ends, so only the two of them can be out of order.
+  if (count == 4 && bounds[1] > bounds[2]) std::swap(bounds[1], bounds[2]);
   const bool protectedLine = (GetLineFlags(line) & kProtected) != 0;
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+  const int clipFrom = firstColumn_;
+  const int clipTo = firstColumn_ + VisibleColumns() + 1;
+  for (int i = 0; i + 1 < count; ++i) {
+    if (cell >= clipTo) return;
+    CellSpan span{cell, 0, 0};
     TextRun run;
-    run.x = x;
-    run.text = ExpandTabs(line, bounds[i], bounds[i + 1]);
-    run.cells = DisplayColumn({bounds[i + 1], line}) - DisplayColumn({bounds[i], line});
+    run.text = ExpandCells(line, bounds[i], bounds[i + 1], span, clipFrom, clipTo);
+    cell = span.end;
+    if (run.text.empty()) continue;
+    run.x = MarginWidth() + (span.first - firstColumn_) * CharWidth();
+    run.cells = span.last - span.first;
     run.selected = showSelection && selection.Contains({bounds[i], line});
     run.colourIndex = run.selected ? kSelectionTextIndex : tokenClass;
-    run.colour = run.selected ? GetColor(kSelectionTextIndex)
-                              : (ownText >= 0 ? GetColor(ownText) : GetColor(tokenClass));
+    run.colour = GetColor(run.colourIndex);
     run.background = run.selected
                          ? GetColor(kSelectionBackgroundIndex)
                          : GetColor(protectedLine ? kProtectedIndex : kLineBackgroundIndex);
-    x += run.cells * CharWidth();
     row.runs.push_back(std::move(run));
   }
 }
@@ -553,16 +587,15 @@ void TextViewCore::AddLineRuns(DisplayRow& row, std::int32_t line) {
       if (firstUnknownState_ == line) ++firstUnknownState_;
     }
   }
-  int x = MarginWidth() - CharWidth() * firstColumn_;
-  const std::int32_t ownText = -1;
+  int cell = 0;
   if (runs_.empty()) {
-    AddPart(row, line, 0, length, kPlainClass, ownText, x);
+    AddPart(row, line, 0, length, kPlainClass, cell);
     return;
   }
-  AddPart(row, line, 0, runs_.front().start, kPlainClass, ownText, x);
+  AddPart(row, line, 0, runs_.front().start, kPlainClass, cell);
   for (std::size_t i = 0; i < runs_.size(); ++i) {
     const std::int32_t end = i + 1 < runs_.size() ? runs_[i + 1].start : length;
-    AddPart(row, line, runs_[i].start, end, runs_[i].tokenClass, ownText, x);
+    AddPart(row, line, runs_[i].start, end, runs_[i].tokenClass, cell);
   }
 }
 
@@ -765,8 +798,14 @@ void TextViewCore::FollowPane(const TextViewCore& other, bool vertical) {
 
 // --- Caret and selection ---
 
+TextPos TextViewCore::ClampPosition(TextPos p) const {
+  p.line = std::clamp(p.line, 0, GetLineCount() - 1);
+  p.column = std::clamp(p.column, 0, GetLineLength(p.line));
+  return p;
+}
+
 void TextViewCore::PlaceCaret(TextPos position) {
-  caret_ = position;
+  caret_ = ClampPosition(position);
   desiredColumn_ = DisplayColumn(position);
   UpdateCaret();
 }
@@ -776,6 +815,8 @@ TextRange TextViewCore::GetSelection() const {
 }
 
 void TextViewCore::SetSelection(TextPos anchor, TextPos active) {
+  anchor = ClampPosition(anchor);
+  active = ClampPosition(active);
   if (IsTrailByte(active.line, active.column)) active.column = NextCharacter(active);
   const TextRange before = GetSelection();
   const TextRange after = anchor <= active ? TextRange{anchor, active} : TextRange{active, anchor};
@@ -849,6 +890,7 @@ void TextViewCore::SelectAll() {
 }
 
 void TextViewCore::MoveCaretTo(TextPos position) {
+  position = ClampPosition(position);
   PlaceCaret(position);
   extensionAnchor_ = position;
   SetSelection(position, position);
@@ -1161,7 +1203,13 @@ void TextViewCore::OnLeftButtonDown(Point point, KeyState keys) {
     if (!keys.shift) extensionAnchor_ = {0, at.line};
     lineMode_ = true;
     wordMode_ = false;
-    SelectLinesTo(at.line);
+    // From the end of the anchor's line, with its break, back to the start of the clicked line.
+    const std::int32_t anchorLine = extensionAnchor_.line;
+    const TextPos afterAnchor = anchorLine + 1 < GetLineCount()
+                                    ? TextPos{0, anchorLine + 1}
+                                    : TextPos{GetLineLength(anchorLine), anchorLine};
+    caret_ = {0, at.line};
+    SetSelection(afterAnchor, caret_);
     desiredColumn_ = DisplayColumn(caret_);
     StartMouseSelecting();
     return;

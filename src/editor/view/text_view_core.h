@@ -2,6 +2,11 @@
 // selection, navigation, mouse selection, markers and the display list of each row. The window
 // delivers input to it and paints what it lays out; everything the view asks of the window goes
 // through its Surface.
+//
+// A window's part: give the view a Surface; on a paint, call Paint for the invalidated rows and
+// draw each row's fills, then its runs, then its margin images; send keys through CommandForKey to
+// OnCommand, and characters to OnCharacter of an editing view; pass on the mouse, the wheel, the
+// scroll bars, focus, timers and resizes. A buffer outlives the views attached to it.
 #pragma once
 
 #include <cstdint>
@@ -126,13 +131,14 @@ class TextViewCore : public BufferView {
   void UpdateScrollBars();
   void FollowPane(const TextViewCore& other, bool vertical);
 
-  // Caret and selection.
+  // Caret and selection. Positions outside the text are taken to its nearest place.
+  TextPos ClampPosition(TextPos position) const;
   void PlaceCaret(TextPos position);
   TextPos GetCaret() const { return caret_; }
   void SetSelection(TextPos anchor, TextPos active);
   bool HasSelection() const { return anchor_ != active_; }
   TextRange GetSelection() const;
-  void SetExtensionAnchor(TextPos position) { extensionAnchor_ = position; }
+  void SetExtensionAnchor(TextPos position) { extensionAnchor_ = ClampPosition(position); }
   TextPos GetExtensionAnchor() const { return extensionAnchor_; }
   void UpdateCaret();
   void HideCaretTemporarily();
@@ -220,8 +226,15 @@ class TextViewCore : public BufferView {
   void StartMouseSelecting();
   void AddMarginImages(DisplayRow& row) const;
   void AddLineRuns(DisplayRow& row, std::int32_t line);
+  struct CellSpan {
+    int first;
+    int last;
+    int end;
+  };
+  std::string ExpandCells(std::int32_t line, std::int32_t start, std::int32_t end, CellSpan& span,
+                          int clipFrom, int clipTo) const;
   void AddPart(DisplayRow& row, std::int32_t line, std::int32_t from, std::int32_t to,
-               int tokenClass, std::int32_t ownText, int& x);
+               int tokenClass, int& cell);
   void ComputeWidths();
   void ForgetWidths();
   void CountWidth(int width, int delta);

@@ -1,6 +1,7 @@
 #include "fit/pages/message_dialog.h"
 
-#include <charconv>
+#include "platform/forms/localized.h"
+#include "platform/text.h"
 
 namespace kavolt::fit {
 namespace {
@@ -15,29 +16,6 @@ std::size_t GivenCount(const std::array<const char*, 3>& arguments) {
   return 0;
 }
 
-// One conversion of FormatMessage; `text` is its argument, or null.
-void AppendConversion(std::string& out, char conversion, const char* text) {
-  const std::string_view value = text == nullptr ? "" : text;
-  switch (conversion) {
-    case 's':
-      out += value;
-      break;
-    case 'd':
-    case 'i':
-    case 'u': {
-      long long number = 0;
-      std::from_chars(value.data(), value.data() + value.size(), number);
-      out += std::to_string(number);
-      break;
-    }
-    case 'c':
-      if (!value.empty()) out += value.front();
-      break;
-    default:
-      out.append("%").append(1, conversion);
-  }
-}
-
 }  // namespace
 
 std::optional<MessageTemplate> MessageDialog::Template() const {
@@ -46,45 +24,33 @@ std::optional<MessageTemplate> MessageDialog::Template() const {
 }
 
 std::string FormatMessage(std::string_view format, const std::array<const char*, 3>& arguments) {
-  const std::size_t given = GivenCount(arguments);
-  std::size_t next = 0;
-  std::string out;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) {
-      out += format[i];
-      continue;
-    }
-    // Flags, widths and the size letters of a conversion are read past.
-    std::size_t end = i + 1;
-    while (end < format.size() &&
-           std::string_view("-+ #0123456789.lh").find(format[end]) != std::string_view::npos) {
-      ++end;
-    }
-    if (end == format.size()) {
-      out += format.substr(i);
-      break;
-    }
-    const char conversion = format[end];
-    if (conversion == '%') {
-      out += '%';
-    } else if (next < given) {
-      AppendConversion(out, conversion, arguments[next++]);
-    } else {
-      out += format.substr(i, end + 1 - i);  // more conversions than arguments: shown as they are
-    }
-    i = end;
+  std::vector<platform::forms::FormatArgument> given;
+  for (std::size_t i = 0; i < GivenCount(arguments); ++i) {
+    given.emplace_back(platform::ViewOf(arguments[i]));
   }
-  return out;
+  return platform::forms::FormatPrintf(format, given);
+}
+
+std::optional<MessageDialog> FitterMessage(int count, std::string_view format,
+                                           const std::array<const char*, 3>& arguments,
+                                           const std::array<const char*, 3>& captions) {
+  if (count < 1 || count > static_cast<int>(captions.size())) return std::nullopt;
+  MessageDialog dialog{FormatMessage(format, arguments), {}, false};
+  for (int i = 0; i < count; ++i) {
+    const char* caption = captions[static_cast<std::size_t>(i)];
+    dialog.buttons.emplace_back(caption == nullptr ? "" : caption);
+  }
+  return dialog;
 }
 
 MessageDialog Question(std::string text, const std::vector<std::string_view>& buttons) {
-  MessageDialog dialog{std::move(text), {}};
+  MessageDialog dialog{std::move(text), {}, true};
   for (const std::string_view button : buttons) dialog.buttons.emplace_back(button);
   dialog.buttons.emplace_back(kCancelText);
   return dialog;
 }
 
-MessageDialog Notice(std::string text) { return {std::move(text), {kOkText}}; }
+MessageDialog Notice(std::string text) { return {std::move(text), {kOkText}, true}; }
 
 std::optional<int> AnswerOf(const MessageDialog& question, int pressed) {
   const int given = static_cast<int>(question.buttons.size()) - 1;

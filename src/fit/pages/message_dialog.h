@@ -26,16 +26,23 @@ inline constexpr char kOkText[] = "OK";
 struct MessageDialog {
   std::string text;
   std::vector<std::string> buttons;  // the first is the default
+  // Escape and the close box answer none; otherwise only a button ends the dialog.
+  bool closable = true;
 
   // The template of so many buttons; none for more than three, which get a row of their own.
   std::optional<MessageTemplate> Template() const;
 };
 
 // Formats `format` as the C library would, with as many of the arguments as are given counted
-// from the first: the third given means three, else the second two, and so on. %s takes a text
-// (nothing for a missing one), %d, %i and %u an integer read from it, %c its first character,
-// %% a percent sign. The result has any length.
+// from the first: the third given means three, else the second two, and so on. The arguments are
+// texts for %s, a missing one empty. The result has any length.
 std::string FormatMessage(std::string_view format, const std::array<const char*, 3>& arguments);
+
+// A message of the fitter's own: `count` buttons (one to three) with the captions given, a missing
+// one empty, and the text formatted from `format`. None for another count.
+std::optional<MessageDialog> FitterMessage(int count, std::string_view format,
+                                           const std::array<const char*, 3>& arguments,
+                                           const std::array<const char*, 3>& captions);
 
 // A question: the buttons given and then Cancel.
 MessageDialog Question(std::string text, const std::vector<std::string_view>& buttons);

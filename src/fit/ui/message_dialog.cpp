@@ -20,10 +20,23 @@ int ButtonId(std::size_t index) {
   return static_cast<int>(MessageControl::FirstButton) + static_cast<int>(index);
 }
 
+// Ends only through a button unless the message may be closed otherwise.
+class AttentionWindow : public QDialog {
+ public:
+  AttentionWindow(QWidget* parent, bool closable) : QDialog(parent), closable_(closable) {}
+
+  void reject() override {
+    if (closable_) QDialog::reject();
+  }
+
+ private:
+  bool closable_;
+};
+
 }  // namespace
 
 int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
-  QDialog dialog(parent);
+  AttentionWindow dialog(parent, message.closable);
   dialog.setWindowTitle(kAttentionCaption);
   dialog.setObjectName(QStringLiteral("d%1").arg(
       static_cast<int>(message.Template().value_or(MessageTemplate::ThreeButtons))));
@@ -70,6 +83,13 @@ int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
   // Closing the dialog otherwise presses no button.
   const int result = dialog.exec();
   return result == QDialog::Rejected ? 0 : result;
+}
+
+int ShowFitterMessageDialog(QWidget* parent, int count, std::string_view format,
+                            const std::array<const char*, 3>& arguments,
+                            const std::array<const char*, 3>& captions) {
+  const std::optional<MessageDialog> dialog = FitterMessage(count, format, arguments, captions);
+  return dialog ? RunMessageDialog(parent, *dialog) : count;
 }
 
 std::optional<int> AskAttention(QWidget* parent, std::string question,

@@ -16,6 +16,12 @@ namespace kavolt::fit::ui {
 // otherwise. The parent and the application's other windows are disabled while it runs.
 int RunMessageDialog(QWidget* parent, const MessageDialog& dialog);
 
+// The fitter's message with `count` buttons: the number of the one pressed, or `count` itself,
+// showing nothing, when it is not 1, 2 or 3.
+int ShowFitterMessageDialog(QWidget* parent, int count, std::string_view format,
+                            const std::array<const char*, 3>& arguments,
+                            const std::array<const char*, 3>& captions);
+
 // The index of the button chosen; none for Cancel.
 std::optional<int> AskAttention(QWidget* parent, std::string question,
                                 const std::vector<std::string_view>& buttons);

@@ -14,7 +14,7 @@ constexpr std::uint32_t kNewHeaderField = 60;
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::string_view kSignature = "NE";
 constexpr std::size_t kNameInfoSize = 12;
-constexpr std::size_t kTypeInfoSize = 8;
+constexpr std::size_t kTypeReserved = 4;
 constexpr std::uint16_t kLargestShift = 15;
 constexpr std::uint8_t kFastLoadFlag = 0x08;
 constexpr std::size_t kSegmentEntrySize = 8;
@@ -84,9 +84,14 @@ void FindData(NeImage& image, std::uint64_t fileEnd) {
   Require(image.dataEnd <= fileEnd);
   Require(image.TableStart() + image.tableSize <= image.dataStart);
   Require(image.neOffset + kHeaderSize <= image.dataStart);
-  Require(image.neOffset + image.segmentTable +
-              std::uint64_t{image.segmentCount} * kSegmentEntrySize <=
-          image.dataStart);
+  const std::uint64_t segments = image.neOffset + image.segmentTable;
+  const std::uint64_t segmentsEnd =
+      segments + std::uint64_t{image.segmentCount} * kSegmentEntrySize;
+  Require(segmentsEnd <= image.dataStart);
+  // The header, the segment table and the resource table are each rewritten, so none may overlap.
+  Require(image.resourceTable >= kHeaderSize &&
+          (image.segmentCount == 0 || image.segmentTable >= kHeaderSize));
+  Require(segmentsEnd <= image.TableStart() || segments >= image.TableStart() + image.tableSize);
 }
 
 void FindMarker(Bytes file, NeImage& image) {
@@ -114,12 +119,10 @@ ResourceTable ParseTable(Bytes bytes) {
   table.shift = reader.Read<std::uint16_t>();
   if (table.shift > kLargestShift) throw platform::MalformedData("resource shift too large");
   for (;;) {
-    const std::size_t typeStart = reader.Position();
     const std::uint16_t type = reader.Read<std::uint16_t>();
     if (type == 0) break;
     const std::uint16_t count = reader.Read<std::uint16_t>();
-    reader.Skip(4);
-    static_cast<void>(typeStart);
+    reader.Skip(kTypeReserved);
     TypeInfo info{type, {}};
     for (std::uint16_t i = 0; i < count; ++i) {
       NameInfo name;
@@ -134,7 +137,6 @@ ResourceTable ParseTable(Bytes bytes) {
     }
     table.types.push_back(std::move(info));
   }
-  static_cast<void>(kTypeInfoSize);
   return table;
 }
 

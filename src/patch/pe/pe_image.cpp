@@ -227,20 +227,18 @@ std::vector<std::string> ReadImports(Bytes bytes, const PeImage& image, Reporter
   std::vector<std::string> modules;
   const std::uint32_t rva =
       image.directoryCount > kImportDirectory ? image.directories[kImportDirectory].rva : 0;
-  const Section* holder = nullptr;
-  std::uint32_t baseRva = rva;
-  const std::optional<std::size_t> mapped = rva != 0 ? OffsetOfAddress(image, rva) : std::nullopt;
-  for (const Section& section : image.sections) {
-    const bool holds =
-        rva >= section.virtualAddress && rva - section.virtualAddress < section.sizeOfRawData;
-    if (mapped ? holds : section.name == kImportName) {
-      holder = &section;
-      break;
-    }
-  }
-  if (holder == nullptr) return modules;
-  if (!mapped) baseRva = holder->virtualAddress;
-  const std::size_t start = mapped ? *mapped : holder->pointerToRawData;
+  // The section that holds the import directory, else the one named for imports.
+  const auto holds = [&](const Section& section) {
+    return rva != 0 && rva >= section.virtualAddress &&
+           rva - section.virtualAddress < section.sizeOfRawData;
+  };
+  auto holder = std::ranges::find_if(image.sections, holds);
+  const bool found = holder != image.sections.end();
+  if (!found) holder = std::ranges::find(image.sections, kImportName, &Section::name);
+  if (holder == image.sections.end()) return modules;
+  const std::uint32_t baseRva = found ? rva : holder->virtualAddress;
+  const std::size_t start =
+      std::size_t{holder->pointerToRawData} + (found ? rva - holder->virtualAddress : 0);
   try {
     const std::size_t end = std::size_t{holder->pointerToRawData} + holder->sizeOfRawData;
     Require(start <= end);

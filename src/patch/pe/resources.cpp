@@ -5,6 +5,7 @@
 
 #include "patch/ansi_text.h"
 #include "patch/byte_sink.h"
+#include "patch/form/form_resource.h"
 #include "patch/pe/resource_tree.h"
 
 namespace kavolt::patch::pe {
@@ -26,10 +27,6 @@ enum ResourceType : std::uint16_t {
 
 using Reader = void (*)(Bytes, Listing&);
 
-// Raw-data resources hold the forms of the forms library; until they are translated they list
-// nothing and are copied.
-void ReadNothing(Bytes, Listing&) {}
-
 struct Kind {
   std::uint16_t type;
   std::string_view word;
@@ -41,7 +38,7 @@ constexpr Kind kKinds[] = {
     {kMenu, "MENU", ReadMenu},
     {kDialog, "DIALOG", ReadDialog},
     {kStringTable, "STRING", ReadString},
-    {kRawData, "FORM", ReadNothing},
+    {kRawData, "FORM", form::ReadRCData},
 };
 
 const Kind* KindOf(const Entry& typeEntry) {
@@ -100,7 +97,7 @@ class SectionBuilder {
  public:
   SectionBuilder(Bytes saved, std::uint32_t rva, const ResourceTree& tree, SaveType type,
                  const Listing& translated, std::uint16_t language, const ResourceOptions& options,
-                 const AuthorLine& author)
+                 const AuthorLine& author, Reporter& reporter)
       : saved_(saved),
         rva_(rva),
         tree_(tree),
@@ -108,7 +105,9 @@ class SectionBuilder {
         translated_(translated),
         language_(language),
         options_(options),
-        author_(author) {}
+        author_(author),
+        reporter_(reporter),
+        sections_(translated) {}
 
   std::string Build();
 
@@ -116,7 +115,7 @@ class SectionBuilder {
   void WriteName(ByteSink& piece, int pieceIndex, const Entry& entry);
   void WriteSubdirectory(ByteSink& piece, int pieceIndex, int target);
   void WriteType(const Entry& typeEntry);
-  void WriteResourceName(const Entry& typeEntry, const Kind* kind, const Entry& nameEntry);
+  void WriteResourceName(const Kind* kind, const Entry& nameEntry);
   void WriteLanguageEntry(std::uint32_t nameField, const DataEntry& templateEntry,
                           std::uint32_t codePage, const std::string& bytes);
   std::string Translate(const Kind* kind, std::uint16_t id, const Entry& listed);
@@ -130,11 +129,13 @@ class SectionBuilder {
   std::uint16_t language_;
   const ResourceOptions& options_;
   const AuthorLine& author_;
+  Reporter& reporter_;
   std::array<ByteSink, kPieces> pieces_;
   std::vector<Fixup> nameFixups_;
   std::vector<Fixup> offsetFixups_;
   std::vector<Fixup> dataFixups_;
-  SectionCounter sections_;
+  SectionIndex sections_;
+  SectionCounter counter_;
 };
 
 struct Refused {};
@@ -162,12 +163,10 @@ void SectionBuilder::WriteType(const Entry& typeEntry) {
   const Directory& names = tree_.Below(typeEntry);
   pieces_[kNames].Append(names.header);
   const Kind* kind = KindOf(typeEntry);
-  for (const Entry& nameEntry : names.entries) WriteResourceName(typeEntry, kind, nameEntry);
+  for (const Entry& nameEntry : names.entries) WriteResourceName(kind, nameEntry);
 }
 
-void SectionBuilder::WriteResourceName(const Entry& typeEntry, const Kind* kind,
-                                       const Entry& nameEntry) {
-  static_cast<void>(typeEntry);
+void SectionBuilder::WriteResourceName(const Kind* kind, const Entry& nameEntry) {
   if (nameEntry.directory < 0) throw Refused{};
   WriteName(pieces_[kNames], kNames, nameEntry);
   WriteSubdirectory(pieces_[kNames], kNames, kLanguages);
@@ -234,7 +233,7 @@ std::string SectionBuilder::Translate(const Kind* kind, std::uint16_t id, const 
     Listing own;
     if (ListResource(*kind, id, data, own, nullptr)) {
       const std::string head = SectionHead(kind->word, id);
-      lines = ExtractSingleResource(translated_, head, sections_.Next(head)).value_or(lines);
+      lines = sections_.Extract(head, counter_.Next(head)).value_or(lines);
     }
   }
   switch (kind->type) {
@@ -249,6 +248,15 @@ std::string SectionBuilder::Translate(const Kind* kind, std::uint16_t id, const 
                                                   : std::string(platform::AsText(data));
       if (author_.kind == AuthorKind::Dialog && author_.resourceId == id) {
         written = AddAuthorIntoDialog(written, author_.control);
+      }
+      return written;
+    }
+    case kRawData: {
+      std::string written = options_.modifyForm
+                                ? form::WriteRCData(data, lines, options_.formFont, reporter_)
+                                : std::string(platform::AsText(data));
+      if (author_.kind == AuthorKind::Form && author_.resourceId == id) {
+        written = form::AddAuthorIntoForm(written, author_.control, reporter_);
       }
       return written;
     }
@@ -314,7 +322,8 @@ std::optional<std::string> WriteResource(Bytes saved, std::uint32_t sectionRva, 
                                          Reporter& reporter) {
   try {
     const ResourceTree tree = ParseResourceTree(saved, sectionRva);
-    return SectionBuilder(saved, sectionRva, tree, type, translated, language, options, author)
+    return SectionBuilder(saved, sectionRva, tree, type, translated, language, options, author,
+                          reporter)
         .Build();
   } catch (const Refused&) {
   } catch (const platform::MalformedData&) {

@@ -42,7 +42,6 @@ struct NameOrOrdinal {
 };
 
 NameOrOrdinal ReadNameOrOrdinal(ByteReader& reader) {
-  const std::size_t start = reader.Position();
   NameOrOrdinal field;
   if (ByteReader(reader).Read<std::uint16_t>() == kOrdinalMark) {
     field.ordinal = true;
@@ -50,7 +49,6 @@ NameOrOrdinal ReadNameOrOrdinal(ByteReader& reader) {
   } else {
     field.text = ReadZeroTerminated(reader);
   }
-  static_cast<void>(start);
   return field;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/forms/edit_rules.h"
 
-#include <algorithm>
-
 namespace kavolt::platform::forms {
 
 EditKeyAction ActionForKey(EditKey key, bool inList, bool shift) {
@@ -15,17 +13,6 @@ EditKeyAction ActionForKey(EditKey key, bool inList, bool shift) {
       break;
   }
   return EditKeyAction::Default;
-}
-
-std::string TypeWithinLimit(std::string_view text, std::size_t from, std::size_t to,
-                            std::string_view typed, std::size_t limit) {
-  from = std::min(from, text.size());
-  to = std::clamp(to, from, text.size());
-  const std::size_t kept = text.size() - (to - from);
-  const std::size_t room = kept < limit ? limit - kept : 0;
-  std::string result(text.substr(0, from));
-  result.append(typed.substr(0, room)).append(text.substr(to));
-  return result;
 }
 
 }  // namespace kavolt::platform::forms

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "platform/forms/text_utilities.h"
 #include "platform/ini_file.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr char kChecked[] = "1";
 constexpr char kUnchecked[] = "0";
 constexpr int kMaskBits = 32;
+constexpr int kBaseRowHeight = 13;
+constexpr int kImageAreaGap = 6;
 
 std::uint32_t MaskBit(int column) { return std::uint32_t{1} << (column % kMaskBits); }
 
@@ -25,6 +28,20 @@ int CharacterCount(std::string_view text) {
 int Sign(double difference) { return difference > 0 ? 1 : difference < 0 ? -1 : 0; }
 
 }  // namespace
+
+RowColours ChooseRowColours(ListLook& look, bool selected, bool listHasFocus) {
+  if (!(look.showSelection && selected) && look.enabledLook) return RowColours::Normal;
+  if (look.selectionOnlyWhenFocused && !listHasFocus) return RowColours::Normal;
+  if (!look.enabledLook) return RowColours::Greyed;
+  if (std::exchange(look.suppressHighlightOnce, false)) return RowColours::Normal;
+  return RowColours::Highlighted;
+}
+
+int RowHeight(const ListLook& look) { return kBaseRowHeight + look.extraRowHeight; }
+
+int RowIndent(const ListLook& look) {
+  return look.imageArea ? std::max(look.imageAreaWidth, RowHeight(look)) + kImageAreaGap : 0;
+}
 
 ListColumn::ListColumn(std::int32_t type, int width, std::string title, int format)
     : type(type == 0 ? static_cast<std::int32_t>(ColumnType::Text) : type),

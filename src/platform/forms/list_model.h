@@ -60,10 +60,32 @@ struct CellEdit {
   bool enabled = true;
 };
 
+// How the rows are drawn.
+struct ListLook {
+  bool showSelection = true;
+  bool enabledLook = true;
+  bool selectionOnlyWhenFocused = false;
+  // The next selected row drawn is drawn as if it were not, and this clears.
+  bool suppressHighlightOnce = false;
+  // Each row then starts with a blank area of the larger of this width and the row's height.
+  bool imageArea = false;
+  int imageAreaWidth = 0;
+  int extraRowHeight = 0;
+};
+
+enum class RowColours { Normal, Greyed, Highlighted };
+
+RowColours ChooseRowColours(ListLook& look, bool selected, bool listHasFocus);
+int RowHeight(const ListLook& look);
+// How far the row's first cell starts from the row's left edge.
+int RowIndent(const ListLook& look);
+
 class ListModel {
  public:
   // Called after a cell's text was changed through the list.
   using CellChanged = std::function<void(int row, int column, std::string_view text)>;
+
+  ListLook look;
 
   // Columns and rows.
   bool InsertColumn(ListColumn column, int index = -1);

@@ -11,7 +11,8 @@
 // Notification::Changed for edits and editable combo boxes, the selection and
 // Notification::SelectionChanged for lists and combo boxes, the check state and
 // Notification::Clicked for check boxes and radio buttons, Notification::Clicked for buttons.
-// What the presenter writes to the form shows at once, without a command back.
+// What the presenter writes to the form shows at once, without a command back. The form and the
+// presenter must outlive the dialog or panel; open one only where WindowsAvailable() holds.
 #pragma once
 
 #include <QDialog>

@@ -13,12 +13,13 @@
 #include <QStyledItemDelegate>
 
 #include "platform/forms/edit_rules.h"
+#include "platform/ui/message_boxes.h"
 
 namespace kavolt::platform::ui {
 namespace {
 
-// Rows are 13 pixels high, as the list's image strip makes them.
-constexpr int kRowHeight = 13 + 4;
+// Rows are at least as high as the list's look asks, and as the font needs.
+constexpr int kRowPadding = 4;
 // Print units are hundredths of a millimetre, and the print font is 3.5 mm high.
 constexpr double kPrintUnitsPerInch = 2540.0;
 constexpr int kPrintFontHeight = 350;
@@ -87,19 +88,40 @@ class ListControl::TableModel : public QAbstractTableModel {
 // Draws a tick box cell as its box, 10 pixels from the cell's left edge and centred in height.
 class ListControl::CellPainter : public QStyledItemDelegate {
  public:
-  CellPainter(const forms::ListModel& list, QObject* parent)
-      : QStyledItemDelegate(parent), list_(list) {}
+  CellPainter(forms::ListModel& list, QWidget& view)
+      : QStyledItemDelegate(&view), list_(list), view_(view) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem cell = option;
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    cell.state &= ~QStyle::State_Selected;
+    const QPalette& palette = option.palette;
+    QColor background = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+    switch (forms::ChooseRowColours(list_.look, selected, view_.hasFocus())) {
+      case forms::RowColours::Normal:
+        break;
+      case forms::RowColours::Greyed:
+        background = palette.color(QPalette::Window);
+        text = palette.color(QPalette::Disabled, QPalette::Text);
+        break;
+      case forms::RowColours::Highlighted:
+        background = palette.color(QPalette::Highlight);
+        text = palette.color(QPalette::HighlightedText);
+        break;
+    }
+    painter->fillRect(option.rect, background);
+    cell.palette.setColor(QPalette::Text, text);
+    if (index.column() == 0) cell.rect.setLeft(cell.rect.left() + forms::RowIndent(list_.look));
+    QStyledItemDelegate::paint(painter, cell, index);
+
     const forms::ListColumn* column = list_.Column(index.column());
     if (column == nullptr || !column->IsCheckBox()) return;
     QStyleOptionButton box;
-    const QRect& cell = option.rect;
-    const int offset = std::max((cell.height() - kCheckSize) / 2, 0);
-    const int left = cell.left() + kCheckIndent;
-    box.rect = QRect(left, cell.top() + offset + 1, std::min(kCheckSize, cell.right() + 1 - left),
+    const QRect& area = cell.rect;
+    const int offset = std::max((area.height() - kCheckSize) / 2, 0);
+    const int left = area.left() + kCheckIndent;
+    box.rect = QRect(left, area.top() + offset + 1, std::min(kCheckSize, area.right() + 1 - left),
                      kCheckSize);
     box.state =
         QStyle::State_Enabled |
@@ -108,7 +130,8 @@ class ListControl::CellPainter : public QStyledItemDelegate {
   }
 
  private:
-  const forms::ListModel& list_;
+  forms::ListModel& list_;
+  QWidget& view_;
 };
 
 // The editor in a cell: Enter and Escape end the edit and keep the text, and so does the loss of
@@ -118,6 +141,7 @@ class ListControl::EditBox : public QLineEdit {
   explicit EditBox(ListControl& list) : QLineEdit(list.viewport()), list_(list) {
     setObjectName(QStringLiteral("c%1").arg(forms::kListEditorId));
     setFrame(true);
+    HoldAnyLength(*this);
   }
 
   bool closing = false;
@@ -160,7 +184,8 @@ class ListControl::EditBox : public QLineEdit {
 ListControl::ListControl(QWidget* parent)
     : QTableView(parent), table_(std::make_unique<TableModel>(list_)) {
   setModel(table_.get());
-  setItemDelegate(new CellPainter(list_, this));
+  setItemDelegate(new CellPainter(list_, *this));
+  setMouseTracking(true);
   setSelectionBehavior(SelectRows);
   setEditTriggers(NoEditTriggers);
   setTextElideMode(Qt::ElideNone);
@@ -168,7 +193,8 @@ ListControl::ListControl(QWidget* parent)
   setShowGrid(false);
   setSortingEnabled(false);
   verticalHeader()->hide();
-  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  verticalHeader()->setDefaultSectionSize(
+      std::max(forms::RowHeight(list_.look), fontMetrics().height() + kRowPadding));
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
@@ -277,8 +303,22 @@ void ListControl::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (!index.isValid()) return;
   TakeEditorText();
-  if (list_.DoubleClick(index.row(), index.column())) QTableView::mouseDoubleClickEvent(event);
+  if (list_.DoubleClick(index.row(), index.column())) {
+    QTableView::mouseDoubleClickEvent(event);
+  } else {
+    OnCellDoubleClick(index.row(), index.column());
+  }
   SyncEditor();
+}
+
+// Over a cell that can be edited, the cursor says so.
+void ListControl::mouseMoveEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const forms::ListColumn* column = index.isValid() ? list_.Column(index.column()) : nullptr;
+  viewport()->setCursor(column != nullptr && column->HasEditor() ? Qt::IBeamCursor
+                                                                 : Qt::ArrowCursor);
+  OnMouseMoveHook(event->position().toPoint());
+  QTableView::mouseMoveEvent(event);
 }
 
 void ListControl::scrollContentsBy(int dx, int dy) {

@@ -45,7 +45,12 @@ class ListControl : public QTableView {
   bool Print(int x, int y, bool showDialog, bool proportional);
 
  protected:
+  // For derived lists: a double-click that began no edit, and every move of the mouse.
+  virtual void OnCellDoubleClick(int /*row*/, int /*column*/) {}
+  virtual void OnMouseMoveHook(QPoint /*position*/) {}
+
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 

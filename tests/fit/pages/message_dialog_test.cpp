@@ -19,7 +19,8 @@ TEST(FitterMessage, FormatsWithTheArgumentsGivenAtAnyLength) {
            {"File %s exists.", {"a.fdf", nullptr, nullptr}, "File a.fdf exists."},
            {"%s and %s", {nullptr, "second", nullptr}, " and second"},  // two, the first null
            {"%s, %s, %s", {"a", nullptr, "c"}, "a, , c"},
-           {"%d%% of %5s", {"42", "all", nullptr}, "42% of all"},
+           {"%s%% of %5s", {"42", "all", nullptr}, "42% of   all"},
+           {"%d of %s", {"42", nullptr, nullptr}, "%d of 42"},  // only texts are given
            {"%s and %s", {"one", nullptr, nullptr}, "one and %s"},
            {"none %s", {nullptr, nullptr, nullptr}, "none %s"},
            {"trailing %", {"x", nullptr, nullptr}, "trailing %"},
@@ -41,6 +42,17 @@ TEST(FitterMessage, QuestionsEndWithCancelWhichAnswersNone) {
   EXPECT_EQ(Notice("Done").Template(), MessageTemplate::OneButton);
   EXPECT_EQ(Question("?", {"A"}).Template(), MessageTemplate::TwoButtons);
   EXPECT_EQ(Question("?", {"A", "B", "C"}).Template(), std::nullopt);
+}
+
+TEST(FitterMessage, HasTheButtonsAskedFor) {
+  const auto dialog = FitterMessage(3, "%s exists.", {"a.fdf"}, {"Replace", "Keep", nullptr});
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->text, "a.fdf exists.");
+  EXPECT_THAT(dialog->buttons, ElementsAre("Replace", "Keep", ""));
+  EXPECT_FALSE(dialog->closable);
+  EXPECT_EQ(dialog->Template(), MessageTemplate::ThreeButtons);
+  EXPECT_EQ(FitterMessage(0, "x", {}, {}), std::nullopt);
+  EXPECT_EQ(FitterMessage(4, "x", {}, {}), std::nullopt);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "fit/engine/state/fitter_ui.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
@@ -49,6 +50,34 @@ TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
     QTest::keyClick(&dialog, Qt::Key_Return);  // the default button
   });
   InformAttention(nullptr, "Done.");
+}
+
+TEST(AttentionDialog, EndsAFitterMessageOnlyThroughAButton) {
+  WhenShown([](QWidget& dialog) {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    platform::ui::SaveScreenshot(dialog, "attention-three-buttons");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2104"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ShowFitterMessageDialog(nullptr, 3, "The function %s is changed. Save it?", {"Gauss"},
+                                    {"Save", "Discard", nullptr}),
+            3);
+  EXPECT_EQ(ShowFitterMessageDialog(nullptr, 5, "shown nowhere", {}, {}), 5);
+}
+
+TEST(AttentionDialog, AnswersTheFittersQuestions) {
+  const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2103"), Qt::LeftButton);
+  });
+  EXPECT_EQ(fitter->Ask("Save the function?", {"Yes", "No"}), 1);
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.findChild<QTextEdit*>("c2101")->toPlainText(), "Saved.");
+    platform::ui::SaveScreenshot(dialog, "attention-notice");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  fitter->Inform("Saved.");
 }
 
 }  // namespace

@@ -172,6 +172,36 @@ TEST_F(List, EditsOnlyWhereTheSelectionAndColumnAllow) {
   EXPECT_THAT(changes, ElementsAre("0,0=x", "0,1=1"));
 }
 
+TEST(ListLook, ChoosesTheColoursOfARow) {
+  using enum RowColours;
+  struct Case {
+    ListLook look;
+    bool selected, focused;
+    RowColours colours;
+  };
+  const ListLook plain;
+  for (const Case& c : std::initializer_list<Case>{
+           {plain, false, true, Normal},
+           {plain, true, false, Highlighted},
+           {{.showSelection = false}, true, true, Normal},
+           {{.selectionOnlyWhenFocused = true}, true, false, Normal},
+           {{.selectionOnlyWhenFocused = true}, true, true, Highlighted},
+           {{.enabledLook = false}, false, true, Greyed},
+           {{.enabledLook = false, .selectionOnlyWhenFocused = true}, false, false, Normal},
+       }) {
+    ListLook look = c.look;
+    EXPECT_EQ(ChooseRowColours(look, c.selected, c.focused), c.colours);
+  }
+  ListLook once{.suppressHighlightOnce = true};
+  EXPECT_EQ(ChooseRowColours(once, true, true), Normal);
+  EXPECT_EQ(ChooseRowColours(once, true, true), Highlighted);
+
+  EXPECT_EQ(RowHeight({.extraRowHeight = 5}), 18);
+  EXPECT_EQ(RowIndent(plain), 0);
+  EXPECT_EQ(RowIndent({.imageArea = true, .imageAreaWidth = 4}), 13 + 6);
+  EXPECT_EQ(RowIndent({.imageArea = true, .imageAreaWidth = 30}), 36);
+}
+
 TEST_F(List, KeepsColumnWidthsAsText) {
   list.LoadColumnWidths("50 60 ");
   EXPECT_EQ(list.SavedColumnWidth(1), 60);

@@ -21,6 +21,7 @@
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/form.h"
 #include "platform/forms/presenter.h"
+#include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -189,6 +190,14 @@ TEST_F(FormBinderTest, TypingLimitKeepsALongerStoredText) {
   edit->end(false);
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(form.Text(kName), "a stored text of some lengt");
+
+  // Longer than an edit box holds by default.
+  const std::string longText(40000, 'x');
+  form.SetText(kName, longText);
+  EXPECT_EQ(edit->text().size(), 40000);
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(form.Text(kName), longText.substr(1));
 }
 
 TEST_F(FormBinderTest, QuestionsGoToTheInstalledMessenger) {
@@ -216,6 +225,8 @@ TEST(MessageBoxes, AnswerWithTheButtonPressed) {
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
   EXPECT_EQ(AskUser("Copy", "The file is in use.", answers), std::nullopt);
 }
+
+TEST(Application, WindowsAreAvailableUnderAQApplication) { EXPECT_TRUE(WindowsAvailable()); }
 
 TEST(Fonts, TheirFacesMapToInstalledFamilies) {
   for (std::string_view face : {"MS Sans Serif", "Courier New", "Times New Roman", "Symbol"}) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/ui/screenshots.h"
@@ -82,6 +83,13 @@ TEST_F(Control, TicksToggleWithoutAnEditor) {
   EXPECT_THAT(changed, ElementsAre(1, 0, 0));
 }
 
+TEST_F(Control, ShowsTheEditCursorOverEditableCells) {
+  QTest::mouseMove(list.viewport(), CellCentre(0, kName));
+  EXPECT_EQ(list.viewport()->cursor().shape(), Qt::IBeamCursor);
+  QTest::mouseMove(list.viewport(), CellCentre(0, kFixed));
+  EXPECT_EQ(list.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(1, kName));
   ASSERT_NE(list.Editor(), nullptr);
@@ -94,6 +102,7 @@ TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
 
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(1, kValue));
   ASSERT_NE(list.Editor(), nullptr);
+  platform::ui::SaveScreenshot(list, "list-control-editing");
   QTest::keyClicks(list.Editor(), "5");
   QTest::keyClick(list.Editor(), Qt::Key_Return);
   EXPECT_EQ(list.Model().CellText(1, kValue), "5");
@@ -105,6 +114,29 @@ TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
   EXPECT_EQ(list.Editor(), nullptr);
   EXPECT_THAT(Column(kName), ElementsAre("a", "b", "typed"));
   EXPECT_THAT(Column(kValue), ElementsAre("10", "2", "5"));
+}
+
+TEST_F(Control, EditsTextsLongerThanAnEditBoxHoldsByDefault) {
+  const std::string longText(40000, 'x');
+  list.Model().SetCellText(0, kName, longText);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(0, kName));
+  ASSERT_NE(list.Editor(), nullptr);
+  EXPECT_EQ(list.Editor()->text().size(), 40000);
+  list.Editor()->end(false);
+  QTest::keyClicks(list.Editor(), "y");
+  QTest::keyClick(list.Editor(), Qt::Key_Return);
+  EXPECT_EQ(list.Model().CellText(0, kName), longText + "y");
+}
+
+TEST_F(Control, ScrollingStoresTheTypedText) {
+  for (int r = 0; r < 50; ++r) list.Model().InsertRow();
+  list.Refresh();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(0, kName));
+  ASSERT_NE(list.Editor(), nullptr);
+  QTest::keyClicks(list.Editor(), "kept");
+  list.verticalScrollBar()->setValue(10);
+  EXPECT_EQ(list.Editor(), nullptr);
+  EXPECT_EQ(list.Model().CellText(0, kName), "kept");
 }
 
 TEST_F(Control, PrintsEveryRowOverSeveralPages) {

@@ -5,13 +5,19 @@
 namespace kavolt::fit {
 namespace {
 
+AttentionDialog attention;
+
 class WindowlessUi : public FitterUi {
  public:
   std::optional<int> Ask(const std::string& question,
                          std::initializer_list<std::string_view> buttons) override {
+    if (attention.ask != nullptr) return attention.ask(question, buttons);
     return platform::AskUser(question, buttons);
   }
-  void Inform(const std::string& message) override { platform::ShowMessage(message); }
+  void Inform(const std::string& message) override {
+    if (attention.inform != nullptr) return attention.inform(message);
+    platform::ShowMessage(message);
+  }
 
   bool OpenFitterPage(FitObject&, std::string_view) override { return false; }
   Page CurrentPage() const override { return Page::None; }
@@ -27,8 +33,19 @@ class WindowlessUi : public FitterUi {
   void WizardNotify(FitObject&, std::string_view) override {}
 };
 
+FitterUiMaker uiMaker = nullptr;
+
 }  // namespace
 
+void SetAttentionDialog(AttentionDialog dialog) { attention = dialog; }
+
 std::unique_ptr<FitterUi> CreateWindowlessUi() { return std::make_unique<WindowlessUi>(); }
+
+void SetFitterUiMaker(FitterUiMaker maker) { uiMaker = maker; }
+
+std::unique_ptr<FitterUi> CreateFitterUi() {
+  std::unique_ptr<FitterUi> ui = uiMaker != nullptr ? uiMaker() : nullptr;
+  return ui != nullptr ? std::move(ui) : CreateWindowlessUi();
+}
 
 }  // namespace kavolt::fit

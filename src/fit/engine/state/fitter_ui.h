@@ -46,7 +46,26 @@ class FitterUi : public LibraryUi {
   virtual void WizardNotify(FitObject& fit, std::string_view text) = 0;
 };
 
-// Opens no page, and puts its questions to the process's messenger.
+// The fitter's own dialog for its questions and notices, which the windows install. Its questions
+// answer as FitterUi::Ask does; without windows it passes them to the process's messenger.
+struct AttentionDialog {
+  using Ask = std::optional<int> (*)(const std::string& question,
+                                     std::initializer_list<std::string_view> buttons);
+  using Inform = void (*)(const std::string& message);
+
+  Ask ask = nullptr;
+  Inform inform = nullptr;
+};
+void SetAttentionDialog(AttentionDialog dialog);
+
+// Opens no page, and puts its questions to the attention dialog, or else to the process's
+// messenger.
 std::unique_ptr<FitterUi> CreateWindowlessUi();
+
+// The windows register a maker of their UI, which decides when a fit starts whether it can show
+// windows; without one, or when it gives none, the fit has the windowless UI.
+using FitterUiMaker = std::unique_ptr<FitterUi> (*)();
+void SetFitterUiMaker(FitterUiMaker maker);
+std::unique_ptr<FitterUi> CreateFitterUi();
 
 }  // namespace kavolt::fit

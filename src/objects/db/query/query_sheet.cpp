@@ -10,20 +10,23 @@
 namespace kavolt::db {
 namespace {
 
-constexpr std::pair<SheetText, std::string_view> kTexts[] = {
-    {SheetText::ColumnName, "Column Name"},
-    {SheetText::Import, "Import"},
-    {SheetText::Sort, "Sort"},
-    {SheetText::Criteria, "Criteria"},
-    {SheetText::Or, "Or"},
-    {SheetText::Caption, "ODBC Dialog"},
-    {SheetText::Ascending, "Ascending"},
-    {SheetText::Descending, "Descending"},
-    {SheetText::NotSorted, "Not Sorted"},
-    {SheetText::NoSource, "You need to first add a data source"},
-    {SheetText::SelectSource, "Select a data source"},
-    {SheetText::Error, "Error"},
+namespace forms = platform::forms;
+
+constexpr forms::Resource<std::string_view> kTexts[] = {
+    {static_cast<int>(SheetText::ColumnName), forms::kNeutral, "Column Name"},
+    {static_cast<int>(SheetText::Import), forms::kNeutral, "Import"},
+    {static_cast<int>(SheetText::Sort), forms::kNeutral, "Sort"},
+    {static_cast<int>(SheetText::Criteria), forms::kNeutral, "Criteria"},
+    {static_cast<int>(SheetText::Or), forms::kNeutral, "Or"},
+    {static_cast<int>(SheetText::Caption), forms::kNeutral, "ODBC Dialog"},
+    {static_cast<int>(SheetText::Ascending), forms::kNeutral, "Ascending"},
+    {static_cast<int>(SheetText::Descending), forms::kNeutral, "Descending"},
+    {static_cast<int>(SheetText::NotSorted), forms::kNeutral, "Not Sorted"},
+    {static_cast<int>(SheetText::NoSource), forms::kNeutral, "You need to first add a data source"},
+    {static_cast<int>(SheetText::SelectSource), forms::kNeutral, "Select a data source"},
+    {static_cast<int>(SheetText::Error), forms::kNeutral, "Error"},
 };
+constexpr forms::StringTable kStrings{kTexts};
 
 constexpr char kTableType[] = "TABLE";
 constexpr char kViewType[] = "VIEW";
@@ -41,11 +44,8 @@ int IndexOf(const std::vector<std::string>& names, std::string_view wanted) {
 
 }  // namespace
 
-std::string_view TextOf(SheetText text) {
-  for (const auto& [id, words] : kTexts) {
-    if (id == text) return words;
-  }
-  return {};
+std::string_view TextOf(SheetText text, platform::forms::LanguageId language) {
+  return forms::LoadString(kStrings, static_cast<int>(text), language).value_or("");
 }
 
 QuerySheet::QuerySheet(DbState& db, SheetHost& host)
@@ -146,6 +146,7 @@ bool QuerySheet::LeaveSourcePage() {
 }
 
 void QuerySheet::Reset(std::vector<std::string> names) {
+  gridHasColumns_ = !names.empty();
   if (names.empty()) names.resize(kEmptyRows);
   grid_.FillRows(names);
 }
@@ -171,6 +172,7 @@ void QuerySheet::InitColumnPage() {
   const std::vector<std::string> names = ListColumns(naming).value_or(std::vector<std::string>{});
   grid_.SetNamingInfo(naming);
   grid_.LoadFromStatement(names, db_.statement.Text());
+  gridHasColumns_ = !names.empty();
 }
 
 void QuerySheet::ActivateColumnPage() {
@@ -199,7 +201,7 @@ void QuerySheet::ReadColumnsOfChoice() {
     return;
   }
   grid_.SetNamingInfo(std::move(naming));
-  grid_.FillRows(*names);
+  Reset(std::move(*names));
 }
 
 void QuerySheet::CheckAll(bool ticked) {
@@ -226,6 +228,11 @@ void QuerySheet::EndConditionEdit(int row, GridColumn column, std::string_view t
 }
 
 bool QuerySheet::Confirm() {
+  // Empty rows would compose a statement on no table, or on columns without names.
+  if (!gridHasColumns_) {
+    Message(kCannotOpenTable, kCannotOpenCaption);
+    return false;
+  }
   std::optional<std::string> statement = grid_.BuildStatement(pageTable_);
   if (!statement) {
     Message(kNoColumnChosen, TextOf(SheetText::Error));

@@ -141,10 +141,16 @@ void CaseGridView::OnItemChanged(QTableWidgetItem* item) {
       }
       break;
     case Column::Criteria:
-    case Column::Or:
-      sheet_->EndConditionEdit(row, static_cast<Column>(item->column()), ToUtf8(item->text()));
-      Refresh();
+    case Column::Or: {
+      // The item is changing, so it shows the condition in place rather than being replaced.
+      const auto column = static_cast<Column>(item->column());
+      sheet_->EndConditionEdit(row, column, ToUtf8(item->text()));
+      const CCaseGrid::Row& changed = sheet_->Grid().rows[static_cast<std::size_t>(row)];
+      const bool outer = std::exchange(refreshing_, true);
+      item->setText(ToQString(column == Column::Criteria ? changed.criteria : changed.alternative));
+      refreshing_ = outer;
       break;
+    }
     default:
       break;
   }

@@ -90,7 +90,7 @@ class QueryDialogTest : public test::SessionTest {
         create table Orders(Id integer, "Unit Price" double, Customer varchar(20));
         insert into Orders values (1, 2.5, 'abc'), (2, 4, 'x'), (3, 1, 'abc');
         create table Parts(Code text);)");
-    Run("newsheet S A B C; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop;"
+    Run("db.reset(); newsheet S A B C; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop;"
         "db.dbtable$ = Parts; db.open()");
   }
 

@@ -1,0 +1,101 @@
+#include <fmt/core.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "comparison.h"
+#include "patch/listing.h"
+#include "patch/pe/pe_file.h"
+#include "support/sandbox.h"
+
+namespace kavolt::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using patch::Listing;
+using patch::TranslationList;
+
+constexpr std::size_t kItemsPerMenu = 9;
+constexpr std::size_t kFileSize = 20 << 20;
+
+class QuietReporter : public patch::Reporter {
+ public:
+  void Error(std::string_view) override {}
+  void Warning(std::string_view) override {}
+};
+
+// A program of about 20 MB whose resources are `menus` menus of ten texts each, and a pack with as
+// many lines as the listing, half of which match.
+struct Subject {
+  const test::Sandbox sandbox;
+  TranslationList pack;
+};
+
+Subject& Prepare(std::size_t menus) {
+  static std::map<std::size_t, std::unique_ptr<Subject>> made;
+  if (auto found = made.find(menus); found != made.end()) return *found->second;
+  auto subject = std::make_unique<Subject>();
+  std::string script;
+  std::string pack = ":big.exe\n";
+  for (std::size_t m = 1; m <= menus; ++m) {
+    script += fmt::format("{} MENU\nBEGIN\n  POPUP \"Menu {}\"\n  BEGIN\n", m, m);
+    for (std::size_t i = 0; i < kItemsPerMenu; ++i) {
+      script += fmt::format("    MENUITEM \"Item {} of {}\", {}\n", i, m, 100 + i);
+      const bool matches = (m * kItemsPerMenu + i) % 2 == 0;
+      pack += fmt::format("#Item\\s{}\\sof\\s{}{}@#Eintrag\\s{}\\svon\\s{}\n", i, m,
+                          matches ? "" : "x", i, m);
+    }
+    pack += fmt::format("#Other\\s{}@#Anderes\\s{}\n", m, m);
+    script += "  END\nEND\n";
+  }
+  test::WriteFile("padding.bin", std::string(kFileSize, '\x11'));
+  script += "1 RCDATA \"padding.bin\"\n";
+  test::WriteFile("big.rc", script);
+  test::WriteFile("main.c", "int main(void) { return 0; }\n");
+  test::RunCommand(
+      "i686-w64-mingw32-windres big.rc -O coff -o big.o && "
+      "i686-w64-mingw32-gcc -s main.c big.o -o original.exe 2>&1");
+  QuietReporter reporter;
+  subject->pack = TranslationList::Parse(pack, reporter);
+  return *made.emplace(menus, std::move(subject)).first->second;
+}
+
+// One module's step on a fresh copy: list, translate (or not), save.
+void PatchOnce(const Subject& subject, bool translate) {
+  QuietReporter reporter;
+  patch::pe::TPE file(reporter);
+  const fs::path path = subject.sandbox.Folder() / "big.exe";
+  file.FileName = path.string();
+  if (!file.OpenFile()) return;
+  Listing listing;
+  file.ReadResource(true, listing, patch::pe::kEnglish);
+  Listing current;
+  file.ReadResource(false, current, patch::pe::kChinese);
+  const Listing translated = translate ? subject.pack.Translate(listing, "big.exe") : listing;
+  file.SaveFile(patch::pe::SaveType::Chinese, translated);
+}
+
+Measurement Patching(std::size_t menus, bool translate) {
+  return [=](benchmark::State& state) {
+    Subject& subject = Prepare(menus);
+    const fs::path folder = subject.sandbox.Folder();
+    if (!fs::exists(folder / "original.exe")) state.SkipWithError("no mingw tools");
+    for (auto _ : state) {
+      state.PauseTiming();
+      fs::copy_file(folder / "original.exe", folder / "big.exe",
+                    fs::copy_options::overwrite_existing);
+      state.ResumeTiming();
+      PatchOnce(subject, translate);
+    }
+  };
+}
+
+const Comparison kPatch("patch: 5,000 resources, 50,000-line pack", Patching(5000, true),
+                        "the same rebuild untranslated", Patching(5000, false), 2.0);
+const Comparison kPatchGrowth("patch: 20,000 resources, 200,000-line pack", Patching(20000, true),
+                              "5,000 and 50,000", Patching(5000, true), 4.5);
+
+}  // namespace
+}  // namespace kavolt::bench

@@ -1,0 +1,58 @@
+#include <QApplication>
+#include <QScrollBar>
+#include <cstdlib>
+#include <memory>
+
+#include "comparison.h"
+#include "core/project/dataset.h"
+#include "core/ui/app.h"
+#include "support/sandbox.h"
+
+namespace kavolt::bench {
+namespace {
+
+using benchmark::State;
+
+// Windows need an application; the benchmarks draw offscreen.
+void EnsureApplication() {
+  static std::unique_ptr<QApplication> application = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    static int argc = 1;
+    static char name[] = "kavolt-bench";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+}
+
+// Opens a worksheet of `rows` rows in its window of the main frame, shows its top, scrolls to its
+// bottom, and closes the window again (the worksheet stays).
+Measurement OpenAndScroll(int rows) {
+  return [rows](State& state) {
+    EnsureApplication();
+    test::Sandbox sandbox;
+    core::ui::CKavoltApp app({.userFolder = sandbox.Folder() / "user"});
+    if (!app.InitInstance()) return state.SkipWithError("the application did not start");
+    core::ui::CMainFrame& frame = *app.MainFrame();
+    core::Worksheet& sheet = *app.GetCore().GetProject().AddWorksheet("Data1");
+    sheet.AddColumn("A");
+    core::Dataset& data = *sheet.AddColumn("B");
+    for (int row = 0; row < rows; ++row) data.SetNumber(row, row * 0.5);
+    for (auto _ : state) {
+      frame.SyncWindows();
+      core::ui::CChildFrame* child = frame.FrameOf(sheet);
+      auto& view = static_cast<core::ui::CKUWksView&>(child->View());
+      view.viewport()->repaint();
+      view.scrollToBottom();
+      view.viewport()->repaint();
+      benchmark::DoNotOptimize(view.Model().CellsRead());
+      child->DetachWindow();
+      delete child;
+    }
+  };
+}
+
+const Comparison kOpen("worksheet window: open and scroll 1,000,000 rows", OpenAndScroll(1'000'000),
+                       "the same for 1,000 rows", OpenAndScroll(1'000), 2);
+
+}  // namespace
+}  // namespace kavolt::bench

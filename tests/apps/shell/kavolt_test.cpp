@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/sandbox.h"
+
+namespace kavolt {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string Kavolt() { return test::ProgramPath("kavolt").string(); }
+
+constexpr std::string_view kScript =
+    "newsheet Data1 A B\n"
+    "Data1_B[1] = 42\n";
+
+TEST(Kavolt, AnswersHelpVersionAndWrongUsage) {
+  const auto help = test::RunCommand(Kavolt() + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.output,
+              HasSubstr("usage: kavolt [--user-dir DIR] [/dde | /Automation | /Embedding] "
+                        "[SCRIPT.kgs]"));
+  EXPECT_THAT(test::RunCommand(Kavolt() + " --version").output,
+              testing::StartsWith("kavolt " KAVOLT_VERSION "\nKavolt 1.0 "));
+  EXPECT_EQ(test::RunCommand("QT_QPA_PLATFORM=offscreen " + Kavolt() + " --bad 2>/dev/null").status,
+            2);
+}
+
+// The program runs until it is closed, so the test ends it once its windows have shown.
+TEST(Kavolt, StartsOffscreenAndRunsTheScriptOfItsCommandLine) {
+  test::Sandbox sandbox;
+  test::WriteFile("start.kgs", kScript);
+  const auto run =
+      test::RunCommand("QT_QPA_PLATFORM=offscreen KAVOLT_SCREENSHOTS=shots timeout 5 " + Kavolt() +
+                       " --user-dir user start.kgs 2>/dev/null");
+  EXPECT_EQ(run.status, 124);  // still running when it was stopped
+  EXPECT_TRUE(std::filesystem::exists("shots/main-window.png"));
+  EXPECT_TRUE(std::filesystem::exists("shots/Data1.png"));  // the script's worksheet opened
+  EXPECT_TRUE(std::filesystem::exists("user"));
+}
+
+TEST(Kavolt, ShowsItsTitleOnAnXServer) {
+  test::Sandbox sandbox;
+  // The splash comes first, and a loaded machine may take a while to show the main window.
+  const auto run =
+      test::RunCommand("xvfb-run -a sh -c '" + Kavolt() +
+                       " --user-dir user 2>/dev/null & for i in $(seq 120); do"
+                       " xwininfo -root -tree | grep -q \"Kavolt 1.0\" && break; sleep 0.25; done;"
+                       " xwininfo -root -tree; kill $!'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.output, HasSubstr("\"Kavolt 1.0\""));
+}
+
+}  // namespace
+}  // namespace kavolt
