@@ -4,13 +4,16 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <fstream>
 #include <sstream>
 
 #include "apps/shell/app/app_kavolt.h"
 #include "apps/shell/app/dib_painting.h"
 #include "apps/shell/app/kavolt_classes.h"
+#include "apps/shell/app/shell_menus.h"
 #include "apps/shell/app/shell_resources.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/app/splash_picture.h"
@@ -158,6 +161,35 @@ TEST_F(ShellTest, RegistersSixTemplatesWithTheShellsClasses) {
   EXPECT_NE(dynamic_cast<CWksViewKavolt*>(&frame->View()), nullptr);
   EXPECT_EQ(app->TemplateFor(sheet)->ResourceId(), 500);
   EXPECT_NE(dynamic_cast<CMainFrameKavolt*>(app->MainFrame()), nullptr);
+  EXPECT_FALSE(app->MainFrame()->windowIcon().isNull());
+  EXPECT_FALSE(frame->windowIcon().isNull());
+  for (QAction* action : app->MainFrame()->findChild<QToolBar*>("toolBar")->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+  }
+  // The worksheet's menu, in which the core has nothing for Format.
+  QStringList titles;
+  for (QAction* action : app->MainFrame()->menuBar()->actions()) {
+    titles << action->text().remove(u'&');
+    EXPECT_EQ(action->isEnabled(), action->text() != "F&ormat") << action->text().toStdString();
+  }
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Plot", "Column", "Analysis", "Statistics",
+                                 "Tools", "Format", "Window", "Help"}));
+  platform::ui::SaveScreenshot(*app->MainFrame(), "shell-worksheet");
+}
+
+TEST(ShellMenus, EveryMenuHasItsTitlesAndTheRepeatsAreAlike) {
+  const std::pair<int, std::size_t> counts[] = {{480, 5},  {500, 11}, {502, 10}, {504, 8},
+                                                {505, 10}, {507, 9},  {508, 7},  {511, 3}};
+  for (const auto& [id, count] : counts) {
+    ASSERT_NE(ShellMenus().Find(id), nullptr) << id;
+    EXPECT_EQ(ShellMenus().Find(id)->size(), count) << id;
+  }
+  for (int id : {500, 502, 505}) {
+    EXPECT_EQ(ShellMenus().Find(id + 1)->data(), ShellMenus().Find(id)->data()) << id;
+  }
+  EXPECT_EQ(ShellMenus().Find(502)->front().popup.size(),
+            core::ui::Menus().Find(502)->front().popup.size());
 }
 
 TEST_F(ShellTest, CarriesTheQdaImportForTheCore) {

@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolBar>
 
 #include "apps/shell/app/kavolt_classes.h"
+#include "apps/shell/app/shell_icons.h"
+#include "apps/shell/app/shell_menus.h"
 #include "apps/shell/app/shell_settings.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/scripts/qda_script.h"
@@ -104,6 +107,23 @@ void CAppKavolt::OnBeforeStartupTipDialog(int, void*) {
   tips_->Open();
 }
 
-bool CMainFrameKavolt::OnCreate() { return CMainFrame::OnCreate(); }
+bool CMainFrameKavolt::OnCreate() {
+  if (!CMainFrame::OnCreate()) return false;
+  setWindowIcon(ShellIcon(App().GetMainFrameResourceId()));
+  if (auto* toolBar = findChild<QToolBar*>(QStringLiteral("toolBar"))) {
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction* action : toolBar->actions()) action->setIcon(ToolBarIcon(action->text()));
+  }
+  return true;
+}
+
+void CChildFrameKavolt::showEvent(QShowEvent* event) {
+  setWindowIcon(ShellIcon(Template().ResourceId()));
+  CChildFrame::showEvent(event);
+}
+
+const platform::forms::ResourceTable<core::ui::Menu>& CAppKavolt::MenuResources() const {
+  return ShellMenus();
+}
 
 }  // namespace kavolt::shell
