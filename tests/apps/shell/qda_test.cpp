@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "apps/shell/scripts/qda_script.h"
 #include "abi/missing.h"
+#include "apps/shell/scripts/qda_script.h"
 #include "core/core.h"
 #include "core/project/project.h"
 #include "support/sandbox.h"
