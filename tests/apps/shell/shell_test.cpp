@@ -178,6 +178,27 @@ TEST_F(ShellTest, RegistersSixTemplatesWithTheShellsClasses) {
   platform::ui::SaveScreenshot(*app->MainFrame(), "shell-worksheet");
 }
 
+TEST_F(ShellTest, MainWindowWithEveryKindOfWindow) {
+  auto app = Start({"/dde"});
+  app->GetCore().Script().Run(
+      "newsheet Data1 A B; for (i=1; i<=20; i+=1) { Data1_A[i] = i; Data1_B[i] = 10*sin(i/3) }"
+      "; wks.c1 = 2; wks.c2 = 2; worksheet -p; win -t matrix matrix M1; matrix -ps dim 4 5");
+  app->MainFrame()->SyncWindows();
+  ASSERT_TRUE(app->MainFrame()->RunCommand(core::ui::CommandId::NewNotes));
+  app->MainFrame()->RunCommand(core::ui::CommandId::WindowTile);
+  EXPECT_EQ(app->MainFrame()->Children().size(), 4u);
+  app->MainFrame()->resize(1000, 700);
+  platform::ui::SaveScreenshot(*app->MainFrame(), "shell-main-window");
+}
+
+// The tips that ship beside the program are tips, and none is too long for the dialog.
+TEST(ShippedTips, AreReadable) {
+  const TipsFile tips = ReadTips(KAVOLT_SOURCE_TIPS);
+  EXPECT_TRUE(tips.problem.empty());
+  EXPECT_GE(tips.tips.size(), 3u);
+  for (const auto& tip : tips.tips) EXPECT_LT(tip.size(), 200u) << tip;
+}
+
 TEST(ShellMenus, EveryMenuHasItsTitlesAndTheRepeatsAreAlike) {
   const std::pair<int, std::size_t> counts[] = {{480, 5},  {500, 11}, {502, 10}, {504, 8},
                                                 {505, 10}, {507, 9},  {508, 7},  {511, 3}};
