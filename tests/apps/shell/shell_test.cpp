@@ -230,6 +230,19 @@ TEST(ShellCommandLine, TakesFlagsAndOneScript) {
   EXPECT_FALSE(parse({"a.kgs", "b.kgs"}));
 }
 
+TEST(KavoltProgram, SaysItsFlagsAndRefusesOthers) {
+  const std::string program = test::ProgramPath("kavolt").string();
+  const test::CommandResult help = test::RunCommand(program + " --help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"/dde", "/Automation", "/Embedding", "--user-dir"}) {
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  }
+  const test::CommandResult version = test::RunCommand(program + " --version");
+  EXPECT_NE(version.output.find("Kavolt 1.0 (file version 1.0001, R1 B001)"), std::string::npos);
+  EXPECT_EQ(
+      test::RunCommand("QT_QPA_PLATFORM=offscreen " + program + " -nosuch 2>/dev/null").status, 2);
+}
+
 TEST(Splash, ShowsUserCompanyVersionAndStretchedPicture) {
   CAppSplash splash({"Ada Lovelace", "Analytical Engines"});
   splash.Open();

@@ -55,6 +55,11 @@ TipDialog::TipDialog(const std::filesystem::path& programFolder,
   if (auto* icon = qobject_cast<QLabel*>(dialog_.Panel().Control(kTipIcon))) {
     icon->setPixmap(TipIcon());
   }
+  if (QWidget* heading = dialog_.Panel().Control(kTipHeading)) {
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+  }
 }
 
 CAppKavolt::CAppKavolt(core::CoreOptions options, ShellCommandLine commandLine,
