@@ -9,17 +9,23 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "editor/dialogs/find_dialogs.h"
+#include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/options_dialog.h"
 #include "editor/ui/frame_placement.h"
+#include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "framework/nu/host.h"
+#include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 
@@ -38,6 +44,9 @@ enum FrameCommand : int {
   kAppExit = 57665,
   kEditorOptions = 60705,
   kFindCommand = 57636,
+  kPageSetup = 57605,
+  kPrint = 57607,
+  kPrintPreview = 57609,
   kReplaceCommand = 57641,
 };
 
@@ -74,6 +83,9 @@ constexpr MenuCommand kMenuCommands[] = {
     {kFileSave, "&File", "&Save", QKeySequence::Save, nullptr},
     {kFileSaveAs, "&File", "Save &As...", QKeySequence::UnknownKey, nullptr},
     {kFileSaveAll, "&File", "Save A&ll", QKeySequence::UnknownKey, nullptr},
+    {kPageSetup, "&File", "Page Set&up...", QKeySequence::UnknownKey, nullptr},
+    {kPrint, "&File", "&Print...", QKeySequence::Print, nullptr},
+    {kPrintPreview, "&File", "Print Pre&view", QKeySequence::UnknownKey, nullptr},
     {kAppExit, "&File", "E&xit", QKeySequence::UnknownKey, nullptr},
     {kUndo, "&Edit", "&Undo", QKeySequence::Undo, nullptr},
     {kRedo, "&Edit", "&Redo", QKeySequence::UnknownKey, "Ctrl+Y"},
@@ -124,8 +136,8 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
   app_.CloseDocument(document_);  // closes this frame too, which is already going
 }
 
-MainWindow::MainWindow(EditorApp& app, fs::path settingsPath)
-    : app_(app), settingsPath_(std::move(settingsPath)) {
+MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPath)
+    : app_(app), settingsPath_(std::move(settingsPath)), marginsPath_(std::move(marginsPath)) {
   setObjectName("CodeEditMainFrame");
   setWindowTitle("Code Editor");
   area_ = new QMdiArea(this);
@@ -303,6 +315,15 @@ bool MainWindow::RunCommand(int id) {
     case kEditorOptions:
       RunOptionsDialog();
       break;
+    case kPageSetup:
+      RunPageSetup();
+      break;
+    case kPrint:
+      Print();
+      break;
+    case kPrintPreview:
+      PrintPreview();
+      break;
     case kFindCommand:
       OpenFindDialog(false);
       break;
@@ -429,6 +450,56 @@ std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
   result.face = font.family().toStdString();
   result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / kPointsPerInch);
   return result;
+}
+
+// The margins live in the application's settings file, which the core names.
+PageMargins MainWindow::LoadMargins() const {
+  const auto file = platform::IniFile::Load(marginsPath_);
+  return file ? PageMargins::Load(*file) : PageMargins{};
+}
+
+void MainWindow::RunPageSetup() {
+  platform::forms::Form form;
+  MarginsPresenter presenter(LoadMargins());
+  platform::ui::FormDialog dialog(MarginsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("pageSetup");
+  platform::ui::RegisterForScreenshot(dialog, "editor-page-setup");
+  if (dialog.RunModal() != platform::forms::kOk) return;
+  platform::IniFile file = platform::IniFile::Load(marginsPath_).value_or(platform::IniFile());
+  presenter.Result().Save(file);
+  if (!file.Save(marginsPath_)) {
+    platform::ShowMessage("Cannot save the margins in " + marginsPath_.string());
+  }
+}
+
+void MainWindow::Print() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("printDialog");
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, view->Engine().HasSelection());
+  if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool selection = printer.printRange() == QPrinter::Selection;
+  if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
+    platform::ShowMessage("The printer could not be started.");
+  }
+  options_.ApplyTo(view->Engine());
+}
+
+void MainWindow::PrintPreview() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("printPreview");
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [&](QPrinter* target) { PrintView(*view, *target, LoadMargins(), false); });
+  view->Document().Buffer().SetPrintPreview(true);
+  preview.exec();
+  view->Document().Buffer().SetPrintPreview(false);
+  options_.ApplyTo(view->Engine());
 }
 
 void MainWindow::RunOptionsDialog() {

@@ -13,6 +13,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
+#include "editor/view/pagination.h"
 #include "editor/view/text_view_core.h"
 #include "platform/forms/form.h"
 #include "platform/ui/form_binder.h"
@@ -49,7 +50,8 @@ class ChildFrame : public QMdiSubWindow {
 
 class MainWindow : public QMainWindow, public EditorWindows {
  public:
-  MainWindow(EditorApp& app, std::filesystem::path settingsPath);
+  // The editor's own settings, and the application's file that keeps the page margins.
+  MainWindow(EditorApp& app, std::filesystem::path settingsPath, std::filesystem::path marginsPath);
   ~MainWindow() override;
 
   // The window as it was left: placement, bars and options from the settings file.
@@ -77,6 +79,10 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void OpenFindDialog(bool replace);
   FindContext FindContextOf();
   void RunOptionsDialog();
+  void RunPageSetup();
+  void Print();
+  void PrintPreview();
+  PageMargins LoadMargins() const;
   std::optional<EditorFont> ChooseFont(const EditorFont& current);
   bool SaveActive(bool askName);
 
@@ -98,6 +104,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
 
   EditorApp& app_;
   std::filesystem::path settingsPath_;
+  std::filesystem::path marginsPath_;
   EditorOptions options_;
   CScanner cScanner_;
   std::unique_ptr<ScriptNames> scriptNames_;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +236,65 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
     platform::ui::SaveScreenshot(*findDialog, "editor-find");
     findDialog->close();
   }
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// Prints the active view to a PDF file through the print dialog, as the user confirms it.
+void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command) {
+  QTimer::singleShot(0, [pdf] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+    dialog->done(QDialog::Accepted);
+  });
+  command(57607);
+}
+
+int PdfPages(const fs::path& pdf) {
+  const auto result = test::RunCommand("pdfinfo '" + pdf.string() + "'");
+  const std::size_t at = result.output.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(result.output.substr(at + 6));
+}
+
+std::string PdfText(const fs::path& pdf) {
+  return test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
+}
+
+TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
+  std::string text;
+  for (int i = 1; i <= 600; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text += std::string(400, 'x') + "TAILMARK\r\n";
+  WriteFile("long.c", text);
+  Open(sandbox.Folder() / "long.c");
+  auto command = [this](int id) { Command(id); };
+  PrintToPdf(sandbox.Folder() / "wide.pdf", command);
+  const int pages = PdfPages(sandbox.Folder() / "wide.pdf");
+  ASSERT_GE(pages, 2);
+  const std::string printed = PdfText(sandbox.Folder() / "wide.pdf");
+  EXPECT_THAT(printed, testing::HasSubstr("Page 1 of " + std::to_string(pages)));
+  EXPECT_THAT(printed, testing::HasSubstr("line 600"));
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
+
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
+      auto* field = dialog->findChild<QLineEdit*>(edit);
+      ASSERT_NE(field, nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, "40");  // from the default of 10 mm
+    }
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(57605);
+  PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
+  EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
 }
 
 }  // namespace
