@@ -63,6 +63,7 @@ class WindowedShell final : public EditorShell {
     if (frame == nullptr) return false;
     const std::int32_t line = frame->View().FindFunction(function);
     frame->View().Engine().GoToPosition(0, std::max(line, 0));
+    window_->Idle();
     return true;
   }
 

@@ -384,6 +384,7 @@ void MainWindow::OpenViews(EditorDocument& document) {
   view->SetStateListener([this] { UpdateIndicators(); });
   frame->showMaximized();
   view->setFocus();
+  UpdateIndicators();
 }
 
 void MainWindow::ActivateViews(EditorDocument& document) {

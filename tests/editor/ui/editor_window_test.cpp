@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPrintDialog>
@@ -295,6 +296,33 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   Command(57605);
   PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
   EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+std::string PositionText() {
+  for (QLabel* label : EditorWindow()->findChildren<QLabel*>()) {
+    if (label->text().startsWith("Ln")) return label->text().toStdString();
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, OpensABareNameAtItsFunction) {
+  WriteFile("h.c", "int a;\r\n\r\nstatic int Square(int x)\r\n{\r\n  return x * x;\r\n}\r\n");
+  testing::internal::CaptureStderr();
+  Run("editor.open(h.c, Square, workspace)");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("no workspace"));
+  ASSERT_NE(EditorWindow(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(PositionText(), "Ln 3, Col 1");
+  Run("editor.open(h.c, Missing)");
+  QApplication::processEvents();
+  EXPECT_EQ(PositionText(), "Ln 1, Col 1");
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
 }
 
 }  // namespace
