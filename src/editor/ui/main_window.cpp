@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -47,6 +48,9 @@ enum FrameCommand : int {
   kPageSetup = 57605,
   kPrint = 57607,
   kPrintPreview = 57609,
+  kWindowSplit = 57653,
+  kWindowCascade = 57650,
+  kWindowTile = 57651,
   kReplaceCommand = 57641,
 };
 
@@ -99,6 +103,9 @@ constexpr MenuCommand kMenuCommands[] = {
     {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
     {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
     {kPreviousUnnamedBookmark, "&Edit", "Pre&vious Bookmark", QKeySequence::UnknownKey, "Shift+F2"},
+    {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
+    {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
+    {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
     {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
 };
 
@@ -106,18 +113,47 @@ fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
 
 }  // namespace
 
-ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, SourceView* view)
-    : app_(app), document_(document), view_(view) {
-  setWidget(view);
+ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane)
+    : app_(app), document_(document), makePane_(std::move(makePane)) {
+  rows_ = new QSplitter(Qt::Vertical);
+  rows_->setObjectName("paneRows");
+  auto* top = new QSplitter(Qt::Horizontal, rows_);
+  view_ = makePane_(0, 0);
+  top->addWidget(view_);
+  panes_.push_back(view_);
+  setWidget(rows_);
   setAttribute(Qt::WA_DeleteOnClose);
   UpdateCaption();
+}
+
+void ChildFrame::ToggleSplit() {
+  if (view_ == nullptr) return;
+  if (IsSplit()) {
+    for (std::size_t i = 1; i < panes_.size(); ++i) delete panes_[i];
+    panes_.resize(1);
+    while (rows_->count() > 1) delete rows_->widget(rows_->count() - 1);
+    view_->setFocus();
+    return;
+  }
+  auto* top = static_cast<QSplitter*>(rows_->widget(0));
+  auto* bottom = new QSplitter(Qt::Horizontal, rows_);
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+    SourceView* pane = makePane_(row, column);
+    (row == 0 ? top : bottom)->addWidget(pane);
+    pane->Engine().ScrollToLine(view_->Engine().FirstLine());
+    panes_.push_back(pane);
+  }
+  const int half = std::max(rows_->height() / 2, 1);
+  rows_->setSizes({half, half});
 }
 
 void ChildFrame::UpdateCaption() { setWindowTitle(FromUtf8(document_.DisplayTitle())); }
 
 void ChildFrame::Discard() {
   discarding_ = true;
-  delete view_;  // at once: the document goes next, and the view reads it to its end
+  // At once: the document goes next, and the views read it to their end.
+  for (SourceView* pane : panes_) delete pane;
+  panes_.clear();
   view_ = nullptr;
   close();
 }
@@ -172,7 +208,12 @@ void MainWindow::BuildMenus() {
     for (QAction* existing : menuBar()->actions()) {
       if (existing->text() == command.menu) menu = existing->menu();
     }
-    if (menu == nullptr) menu = menuBar()->addMenu(command.menu);
+    if (menu == nullptr) {
+      menu = menuBar()->addMenu(command.menu);
+      if (std::string_view(command.menu) == "&Window") {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
+      }
+    }
     QAction* action = menu->addAction(command.text);
     action->setObjectName(QString("command%1").arg(command.id));
     action->setData(command.id);
@@ -250,6 +291,26 @@ void MainWindow::OpenFindDialog(bool replace) {
   state->dialog->Open();
 }
 
+// The Window menu ends with the list of the child frames, the active one checked.
+void MainWindow::FillWindowList(QMenu* menu) {
+  for (QAction* action : windowList_) {
+    menu->removeAction(action);
+    delete action;
+  }
+  windowList_.clear();
+  int number = 1;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame == nullptr || !frame->HasView()) continue;
+    QAction* action = menu->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(window == area_->currentSubWindow());
+    connect(action, &QAction::triggered, this,
+            [this, window] { area_->setActiveSubWindow(window); });
+    windowList_.push_back(action);
+  }
+}
+
 void MainWindow::BuildStatusBar() {
   position_ = new QLabel(this);
   overwrite_ = new QLabel(this);
@@ -276,7 +337,12 @@ void MainWindow::UpdateIndicators() {
 
 SourceView* MainWindow::ActiveView() const {
   auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow());
-  return frame != nullptr && frame->HasView() ? &frame->View() : nullptr;
+  if (frame == nullptr || !frame->HasView()) return nullptr;
+  // The pane that last had the focus.
+  for (SourceView* pane : frame->Panes()) {
+    if (pane == lastPane_) return pane;
+  }
+  return &frame->View();
 }
 
 ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
@@ -314,6 +380,15 @@ bool MainWindow::RunCommand(int id) {
       break;
     case kEditorOptions:
       RunOptionsDialog();
+      break;
+    case kWindowSplit:
+      if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
+      break;
+    case kWindowCascade:
+      area_->cascadeSubWindows();
+      break;
+    case kWindowTile:
+      area_->tileSubWindows();
       break;
     case kPageSetup:
       RunPageSetup();
@@ -371,19 +446,27 @@ QFont MainWindow::EditorFontOf() const {
   return font;
 }
 
-void MainWindow::OpenViews(EditorDocument& document) {
-  auto group = std::make_unique<PaneGroup>();
-  auto* view = new SourceView(document, ScannerFor(document), group.get(), 0, 0);
-  paneGroups_.push_back(std::move(group));
+SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int row, int column) {
+  auto* view = new SourceView(document, ScannerFor(document), &group, row, column);
   view->setFont(EditorFontOf());
   view->Engine().FontChanged();
   options_.ApplyTo(view->Engine());
   view->Engine().SetAutoIndent(options_.autoIndent != 0);
-  auto* frame = new ChildFrame(app_, document, view);
+  view->SetStateListener([this, view] {
+    lastPane_ = view;
+    UpdateIndicators();
+  });
+  return view;
+}
+
+void MainWindow::OpenViews(EditorDocument& document) {
+  PaneGroup& group = *paneGroups_.emplace_back(std::make_unique<PaneGroup>());
+  auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
+    return MakePane(document, group, row, column);
+  });
   area_->addSubWindow(frame);
-  view->SetStateListener([this] { UpdateIndicators(); });
   frame->showMaximized();
-  view->setFocus();
+  frame->View().setFocus();
   UpdateIndicators();
 }
 
@@ -524,13 +607,14 @@ void MainWindow::SetOptions(const EditorOptions& options) {
   for (QMdiSubWindow* window : area_->subWindowList()) {
     auto* frame = dynamic_cast<ChildFrame*>(window);
     if (frame == nullptr || !frame->HasView()) continue;
-    SourceView& view = frame->View();
-    view.setFont(EditorFontOf());
-    view.Engine().FontChanged();
-    options_.ApplyTo(view.Engine());
-    view.Engine().SetAutoIndent(options_.autoIndent != 0);
-    view.Engine().SetScanner(ScannerFor(frame->Document()));
-    view.viewport()->update();
+    for (SourceView* view : frame->Panes()) {
+      view->setFont(EditorFontOf());
+      view->Engine().FontChanged();
+      options_.ApplyTo(view->Engine());
+      view->Engine().SetAutoIndent(options_.autoIndent != 0);
+      view->Engine().SetScanner(ScannerFor(frame->Document()));
+      view->viewport()->update();
+    }
   }
   platform::IniFile file = LoadSettings();
   options_.Save(file);

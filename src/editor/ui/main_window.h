@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "editor/dialogs/find_dialogs.h"
@@ -18,10 +19,13 @@
 #include "platform/forms/form.h"
 #include "platform/ui/form_binder.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QMdiArea;
 class QLabel;
 class QToolBar;
+class QSplitter;
 
 namespace kavolt::editor::ui {
 
@@ -30,7 +34,14 @@ class SourceView;
 // The child frame of one document; closing it asks to save the document first.
 class ChildFrame : public QMdiSubWindow {
  public:
-  ChildFrame(EditorApp& app, EditorDocument& document, SourceView* view);
+  // Makes a further pane of the document at a row and a column of the 2 x 2 split.
+  using PaneFactory = std::function<SourceView*(int row, int column)>;
+  ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane);
+  // Splits into 2 x 2 panes, or back into one; the panes of a row scroll their lines together,
+  // those of a column their columns.
+  void ToggleSplit();
+  bool IsSplit() const { return panes_.size() > 1; }
+  const std::vector<SourceView*>& Panes() const { return panes_; }
   EditorDocument& Document() { return document_; }
   SourceView& View() { return *view_; }
   bool HasView() const { return view_ != nullptr; }
@@ -44,7 +55,10 @@ class ChildFrame : public QMdiSubWindow {
  private:
   EditorApp& app_;
   EditorDocument& document_;
+  PaneFactory makePane_;
   SourceView* view_;
+  std::vector<SourceView*> panes_;  // the first is view_
+  QSplitter* rows_ = nullptr;
   bool discarding_ = false;
 };
 
@@ -93,6 +107,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);
+  void FillWindowList(QMenu* menu);
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
@@ -100,6 +115,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::filesystem::path DialogFolder(std::string_view section) const;
   void RememberFolder(std::string_view section, const std::filesystem::path& file);
   const Scanner* ScannerFor(const EditorDocument& document) const;
+  SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
   QFont EditorFontOf() const;
 
   EditorApp& app_;
@@ -116,6 +132,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;
+  SourceView* lastPane_ = nullptr;
+  std::vector<QAction*> windowList_;
   // A modeless dialog with its form and presenter, which outlive its window.
   struct FindDialogState {
     platform::forms::Form form;

@@ -11,8 +11,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "abi/script_object.h"
 #include "platform/ui/screenshots.h"
@@ -322,6 +324,37 @@ TEST_F(EditorWindowTest, OpensABareNameAtItsFunction) {
   Run("editor.open(h.c, Missing)");
   QApplication::processEvents();
   EXPECT_EQ(PositionText(), "Ln 1, Col 1");
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, SplitPanesOfARowScrollTogether) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  WriteFile("i.c", text);
+  Open(sandbox.Folder() / "i.c");
+  Command(57653);
+  QApplication::processEvents();
+  const auto panes = EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView");
+  ASSERT_EQ(panes.size(), 4);
+  QWidget* viewport = panes[0]->viewport();
+  QWheelEvent wheel(QPointF(30, 30), viewport->mapToGlobal(QPointF(30, 30)), QPoint(),
+                    QPoint(0, -120 * 5), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  const int scrolled = panes[0]->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  int following = 0;
+  for (QAbstractScrollArea* pane : panes) {
+    if (pane != panes[0] && pane->verticalScrollBar()->value() == scrolled) ++following;
+  }
+  EXPECT_EQ(following, 1) << "only the other pane of the same row";
+  platform::ui::SaveScreenshot(*EditorWindow(), "editor-split");
+  Command(57653);
   EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
 }
 
