@@ -93,6 +93,10 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   engine_.AttachBuffer(&document_.Buffer());
   engine_.SetScanner(scanner);
   if (panes != nullptr) engine_.SetPaneGroup(panes, row, column);
+  // What every later paint and scroll needs of the whole text is learnt once, as the view opens:
+  // the widest line, and the colouring state at the start of the last line.
+  engine_.GetWidestLine();
+  engine_.GetLineStartState(engine_.GetLineCount() - 1);
   document_.AddView(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int value) { FollowScrollBar(ScrollBar::Vertical, value); });
