@@ -29,7 +29,7 @@ std::optional<PythonPeer> PythonPeer::Start(const std::string& program) {
   if (process == 0) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
-    execl(kInterpreter, kInterpreter, "-u", "-c", program.c_str(), nullptr);
+    execlp(kInterpreter, kInterpreter, "-u", "-c", program.c_str(), nullptr);
     _exit(127);
   }
   close(toChild[0]);

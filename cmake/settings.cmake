@@ -18,6 +18,10 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/kavolt)
 set(KAVOLT_DATA_DIRECTORY ${PROJECT_BINARY_DIR}/share/kavolt)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN" "$ORIGIN/../lib/kavolt")
+# The build tree is laid out as an installed one, so it takes the same search path. Else CMake pads
+# the build's path with empty entries for the install to rewrite, and an empty entry is the working
+# folder, where any library of the right name would be loaded.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 
 find_program(CCACHE ccache)
 if(CCACHE)

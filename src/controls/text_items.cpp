@@ -193,7 +193,7 @@ bool CDropDownSizesWithColumnOffsets::SetValue(const char* text) {
   if (text == nullptr) return false;
   int offset = 0;
   if (ParseColumnOffset(offset, text) != 0) {
-    return SetValue((offset + kColumnOffsetBase) * kColumnOffsetStep);
+    return SetValue((double(offset) + kColumnOffsetBase) * kColumnOffsetStep);
   }
   return CDoubleProperty::SetValue(text);
 }

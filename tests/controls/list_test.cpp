@@ -127,6 +127,12 @@ TEST(OwnerCombo, PreparesTheEditorForTheCell) {
   EXPECT_EQ(grid.lastCombo->strings.size(), 3u);
   EXPECT_EQ(grid.lastCombo->font.height, -11);  // the grid's own
 
+  // A face name longer than a font description holds loses whole characters only.
+  const std::string longFace = std::string(30, 'F') + "\xC3\xA9t";
+  const auto longFaceEditor =
+      item.CreateCellEditor({0, 0, 120, 20}, grid, 1000, longFace.c_str(), 0);
+  EXPECT_EQ(grid.lastCombo->font.faceName, std::string(30, 'F'));
+
   grid.canCreate = false;
   EXPECT_EQ(item.CreateCellEditor({0, 0, 120, 20}, grid, 1000, nullptr, 0), nullptr);
 }
@@ -308,6 +314,20 @@ bool IsWellFormed(const std::string& text) {
   const std::filesystem::path file = sandbox.Folder() / "array.xml";
   kavolt::test::WriteFile(file, text);
   return kavolt::test::RunCommand("xmllint --noout '" + file.string() + "' 2>&1").status == 0;
+}
+
+// The picture sits one gap left of the image area and two pixels above it: (2 - 2, 2 - 2).
+TEST(ImageItems, IconsAreDrawnAtSixteenPixels) {
+  const Rect cell{0, 0, 100, 40};
+  for (const auto& [iconFlag, expected] :
+       {std::pair{0, Rect{0, 0, 32, 32}}, {1, Rect{0, 0, 16, 16}}}) {
+    CImageProperty connectors(1, 25004, 32, nullptr, iconFlag);
+    RecordingCanvas canvas;
+    connectors.DrawCell(canvas, &cell, 2, 0);
+    const auto images = canvas.Of("image");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].rect, expected) << iconFlag;
+  }
 }
 
 TEST(ArrayItems, IntegersTravelAsStorageXml) {

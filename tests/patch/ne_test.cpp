@@ -269,5 +269,20 @@ TEST_F(NeFixture, AFullDialogGetsNoAuthorControl) {
       << dump.substr(dump.find("7 DIALOG"), 200);
 }
 
+TEST_F(NeFixture, RefusesResourcesThatTheirFieldsCannotHold) {
+  // With a shift of 0 a length word holds at most 65,535 bytes.
+  patch::test::NeLayout layout;
+  layout.resourceShift = 0;
+  WriteFile("module.ne", patch::test::GenerateNe(resources_, layout));
+  const std::string sum = Sha256("module.ne");
+  const Outcome outcome =
+      Patch("module.ne", Ansi(":module.ne\n#&Open@#" + std::string(70000, 'o') + "\n"));
+  EXPECT_TRUE(outcome.opened);
+  EXPECT_FALSE(outcome.saved);
+  ASSERT_EQ(outcome.reporter.errors.size(), 1u);
+  EXPECT_TRUE(outcome.reporter.errors[0].starts_with("module.ne\n"));
+  EXPECT_EQ(Sha256("module.ne"), sum);
+}
+
 }  // namespace
 }  // namespace kavolt::patch::ne

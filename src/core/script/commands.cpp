@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/script/export_command.h"
+#include "core/script/link_commands.h"
 #include "core/script/scanner.h"
 #include "core/script/window_commands.h"
 #include "platform/messages.h"
@@ -77,6 +78,9 @@ constexpr Command kCommands[] = {
 
 const Command* FindCommand(std::string_view name) {
   for (const Command& command : kCommands) {
+    if (platform::EqualsNoCase(command.name, name)) return &command;
+  }
+  for (const Command& command : LinkCommands()) {
     if (platform::EqualsNoCase(command.name, name)) return &command;
   }
   return nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/core.h"
+#include "core/script/link_commands.h"
 #include "core/script/scanner.h"
 #include "core/script/statements.h"
 #include "coreutil/number_text.h"
@@ -11,6 +12,9 @@
 
 namespace kavolt::core {
 namespace {
+
+constexpr int kProjectNameVariable = 'G' - 'A';
+constexpr int kProgramFolderVariable = 'Y' - 'A';
 
 namespace fs = std::filesystem;
 
@@ -104,6 +108,11 @@ const std::string& Interpreter::TextVariable(int letter) const {
     if (const Dataset* dataset = project.CurrentDataset())
       return activeDatasetName_ = dataset->Name();
   }
+  // There are no project files, so the project keeps the name a new one has.
+  static const std::string kProjectName = "UNTITLED";
+  static const std::string kProgramFolder = ProgramFolderText();
+  if (text.empty() && letter == kProjectNameVariable) return kProjectName;
+  if (text.empty() && letter == kProgramFolderVariable) return kProgramFolder;
   return text;
 }
 

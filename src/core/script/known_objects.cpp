@@ -1,5 +1,6 @@
 #include "core/script/known_objects.h"
 
+#include "core/script/link_commands.h"
 #include "core/script/plugin_object.h"
 #include "core/script/run_object.h"
 #include "core/script/type_object.h"
@@ -35,9 +36,8 @@ struct OwnObject {
 };
 
 constexpr OwnObject kOwnObjects[] = {
-    {"run", Create<RunObject>},
-    {"type", Create<TypeObject>},
-    {"wks", Create<WksObject>},
+    {"integ", CreateIntegObject}, {"run", Create<RunObject>}, {"system", CreateSystemObject},
+    {"type", Create<TypeObject>}, {"wks", Create<WksObject>},
 };
 
 }  // namespace

@@ -72,6 +72,19 @@ bool SameShape(const ResourceTable& a, const ResourceTable& b) {
   return true;
 }
 
+// The saved data must be exactly what the saved table describes, from where the current data
+// begin, or they could not be put back.
+bool FillsItsPlace(const ResourceTable& table, std::size_t size, std::uint32_t firstSector) {
+  const std::vector<ResourceRef> order = table.ByOffset();
+  std::uint64_t end = 0;
+  for (const ResourceRef ref : order) {
+    const NameInfo& name = table.At(ref);
+    end = std::max<std::uint64_t>(end, std::uint64_t{name.offset} + name.length);
+  }
+  return !order.empty() && table.At(order.front()).offset == firstSector &&
+         ((end - firstSector) << table.shift) == size;
+}
+
 // A marked file with the saved table and data back in place and everything behind moved back.
 std::optional<std::string> Restored(const std::string& file, const NeImage& image) {
   const std::size_t savedStart = file.size() - kMarkerSize - image.savedSize;
@@ -79,6 +92,9 @@ std::optional<std::string> Restored(const std::string& file, const NeImage& imag
   const ResourceTable savedTable = ParseTable(platform::AsBytes(saved.substr(0, image.tableSize)));
   if (!SameShape(savedTable, image.table)) throw ImageRefusal{ImageRefusal::NotNe};
   const std::string_view savedData = saved.substr(image.tableSize);
+  if (!FillsItsPlace(savedTable, savedData.size(), image.firstSector)) {
+    throw ImageRefusal{ImageRefusal::NotNe};
+  }
   const std::int64_t currentSize = static_cast<std::int64_t>(image.dataEnd - image.dataStart);
   const std::int64_t savedSize = static_cast<std::int64_t>(savedData.size());
   NeImage current = image;

@@ -84,9 +84,14 @@ void FindData(NeImage& image, std::uint64_t fileEnd) {
   Require(image.dataEnd <= fileEnd);
   Require(image.TableStart() + image.tableSize <= image.dataStart);
   Require(image.neOffset + kHeaderSize <= image.dataStart);
-  Require(image.neOffset + image.segmentTable +
-              std::uint64_t{image.segmentCount} * kSegmentEntrySize <=
-          image.dataStart);
+  const std::uint64_t segments = image.neOffset + image.segmentTable;
+  const std::uint64_t segmentsEnd =
+      segments + std::uint64_t{image.segmentCount} * kSegmentEntrySize;
+  Require(segmentsEnd <= image.dataStart);
+  // The header, the segment table and the resource table are each rewritten, so none may overlap.
+  Require(image.resourceTable >= kHeaderSize &&
+          (image.segmentCount == 0 || image.segmentTable >= kHeaderSize));
+  Require(segmentsEnd <= image.TableStart() || segments >= image.TableStart() + image.tableSize);
 }
 
 void FindMarker(Bytes file, NeImage& image) {
