@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/options_dialog.h"
+#include "editor/frame/frame_layout.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
@@ -66,6 +68,7 @@ constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 constexpr int kFindBoxWidth = 180;
+constexpr int kFindBarResource = 131;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -197,12 +200,38 @@ MainWindow::~MainWindow() {
   app_.SetWindows(nullptr);
 }
 
+// The commands that the tool bars and panes add: their texts and the debugger's.
+struct ExtraCommand {
+  int id;
+  const char* text;
+};
+
+constexpr ExtraCommand kExtraCommands[] = {
+    {41746, "Step Into"},
+    {41749, "Step Over"},
+    {41748, "Step Out"},
+    {41750, "Run to Cursor"},
+    {41751, "Stop"},
+    {41752, "Break"},
+    {60707, "Remove All Breakpoints"},
+};
+
+QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
+  QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
+  action->setObjectName(QString("command%1").arg(id));
+  action->setData(id);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  addAction(action);
+  if (IsDeferredCommand(id)) action->setEnabled(false);
+  return action;
+}
+
+QAction* MainWindow::FindCommand(int id) const {
+  return findChild<QAction*>(QString("command%1").arg(id));
+}
+
 void MainWindow::BuildMenus() {
-  QToolBar* bar = addToolBar("Standard");
-  bar->setObjectName("StandardBar");
-  QToolBar* findBar = addToolBar("Find");
-  findBar->setObjectName("FindBar");
-  BuildFindBox(findBar);
   for (const MenuCommand& command : kMenuCommands) {
     QMenu* menu = nullptr;
     for (QAction* existing : menuBar()->actions()) {
@@ -214,19 +243,50 @@ void MainWindow::BuildMenus() {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
       }
     }
-    QAction* action = menu->addAction(command.text);
-    action->setObjectName(QString("command%1").arg(command.id));
-    action->setData(command.id);
+    QAction* action = AddCommand(menu, command.id, command.text);
     if (command.key != QKeySequence::UnknownKey) action->setShortcut(command.key);
     if (command.otherKey != nullptr) action->setShortcut(QKeySequence(command.otherKey));
-    action->setShortcutContext(Qt::WindowShortcut);
-    const int id = command.id;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    addAction(action);
-    if (id == kFileNew || id == kFileOpen || id == kFileSave || id == kCut || id == kCopy ||
-        id == kPaste || id == kUndo) {
-      bar->addAction(action);
+  }
+  QMenu* debug = menuBar()->addMenu("&Debug");
+  for (const ExtraCommand& command : kExtraCommands) AddCommand(debug, command.id, command.text);
+  BuildBars();
+}
+
+// The four tool bars and the six panes, each with its command in the View menu; the panes start
+// hidden, and the window's bar state brings back what the user left open.
+void MainWindow::BuildBars() {
+  QMenu* view = menuBar()->addMenu("&View");
+  for (const ToolBarInfo& info : ToolBars()) {
+    QToolBar* bar = addToolBar(FromUtf8(info.title));
+    bar->setObjectName(QString("toolBar%1").arg(info.resource));
+    for (int id : info.commands) {
+      if (id == 0) {
+        bar->addSeparator();
+      } else if (QAction* action = FindCommand(id)) {
+        bar->addAction(action);
+      }
     }
+    if (info.resource == kFindBarResource) BuildFindBox(bar);
+    if (info.toggleCommand == 0) continue;
+    QAction* toggle = bar->toggleViewAction();
+    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    view->addAction(toggle);
+  }
+  view->addSeparator();
+  for (const PaneInfo& info : Panes()) {
+    auto* dock = new QDockWidget(FromUtf8(info.title), this);
+    dock->setObjectName(QString("pane%1").arg(info.id));
+    auto* content = new QWidget(dock);
+    content->setObjectName(QString("paneContent%1").arg(info.id));
+    dock->setWidget(content);
+    const Qt::DockWidgetArea area = info.side == DockSide::Left    ? Qt::LeftDockWidgetArea
+                                    : info.side == DockSide::Right ? Qt::RightDockWidgetArea
+                                                                   : Qt::BottomDockWidgetArea;
+    addDockWidget(area, dock);
+    dock->hide();
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    view->addAction(toggle);
   }
 }
 
@@ -354,6 +414,7 @@ ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
 }
 
 bool MainWindow::RunCommand(int id) {
+  if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   SourceView* view = ActiveView();
   bool handled = true;
   switch (id) {
@@ -406,7 +467,7 @@ bool MainWindow::RunCommand(int id) {
       OpenFindDialog(true);
       break;
     default:
-      handled = view != nullptr && view->RunCommand(id);
+      handled = !IsDeferredCommand(id) && view != nullptr && view->RunCommand(id);
   }
   Idle();
   return handled;

@@ -107,6 +107,9 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);
+  void BuildBars();
+  QAction* AddCommand(QMenu* menu, int id, const QString& text);
+  QAction* FindCommand(int id) const;
   void FillWindowList(QMenu* menu);
   void UpdateIndicators();
   void SaveWindowState();

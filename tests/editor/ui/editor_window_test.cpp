@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 
 #include "abi/script_object.h"
@@ -356,6 +358,37 @@ TEST_F(EditorWindowTest, SplitPanesOfARowScrollTogether) {
   platform::ui::SaveScreenshot(*EditorWindow(), "editor-split");
   Command(57653);
   EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
+  WriteFile("j.c", "x\r\n");
+  Open(sandbox.Folder() / "j.c");
+  QMainWindow* window = EditorWindow();
+  for (int pane : {133, 135, 141, 142, 143, 144}) {
+    EXPECT_NE(window->findChild<QDockWidget*>(QString("pane%1").arg(pane)), nullptr) << pane;
+  }
+  EXPECT_EQ(window->findChildren<QToolBar*>().size(), 4);
+  Command(32823);  // hides the edit bar
+  Command(32850);  // shows the output pane
+  QAction* step = window->findChild<QAction*>("command41746");
+  ASSERT_NE(step, nullptr);
+  EXPECT_FALSE(step->isEnabled());
+  ASSERT_TRUE(window->close());
+  QApplication::processEvents();
+
+  Open(sandbox.Folder() / "j.c", false);
+  window = EditorWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
+  EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
+  EXPECT_TRUE(window->findChild<QDockWidget*>("pane133")->isVisible());
+  EXPECT_FALSE(window->findChild<QDockWidget*>("pane135")->isVisible());
 }
 
 }  // namespace
