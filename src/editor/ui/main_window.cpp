@@ -21,6 +21,7 @@
 
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/margins_dialog.h"
+#include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/frame_placement.h"
@@ -28,6 +29,7 @@
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "framework/nu/host.h"
+#include "platform/library.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
@@ -419,7 +421,7 @@ bool MainWindow::RunCommand(int id) {
   bool handled = true;
   switch (id) {
     case kFileNew:
-      app_.NewDocument(DocKind::Code);
+      RunNewFileDialog();
       break;
     case kFileOpen:
       OpenFiles();
@@ -645,6 +647,31 @@ void MainWindow::PrintPreview() {
   preview.exec();
   view->Document().Buffer().SetPrintPreview(false);
   options_.ApplyTo(view->Engine());
+}
+
+void MainWindow::RunNewFileDialog() {
+  std::error_code failure;
+  NewFileContext context{
+      .templateFolder = platform::DataFolder() / "templates",
+      .defaultFolder = fs::current_path(failure),
+      .loadSettings = [this] { return LoadSettings(); },
+      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, "Folder", FromUtf8(start.string()));
+        if (folder.isEmpty()) return std::nullopt;
+        return ToPath(folder);
+      },
+  };
+  platform::forms::Form form;
+  NewFilePresenter presenter(std::move(context));
+  platform::ui::FormDialog dialog(NewFileDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("newFile");
+  platform::ui::RegisterForScreenshot(dialog, "editor-new-file");
+  const int result = dialog.RunModal();
+  const NewFileChoice& choice = presenter.Choice();
+  if (result == platform::forms::kOk) app_.NewFileAt(choice.kind, choice.path, choice.templateFile);
+  if (result == kOpenedExisting) app_.OpenSourceFile(choice.path, -1);
 }
 
 void MainWindow::RunOptionsDialog() {

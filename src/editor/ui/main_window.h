@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void OpenFindDialog(bool replace);
   FindContext FindContextOf();
   void RunOptionsDialog();
+  void RunNewFileDialog();
   void RunPageSetup();
   void Print();
   void PrintPreview();

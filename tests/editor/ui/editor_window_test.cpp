@@ -393,3 +393,27 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
 
 }  // namespace
 }  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
+  WriteFile("k.c", "x\r\n");
+  Open(sandbox.Folder() / "k.c");
+  const fs::path folder = sandbox.Folder();
+  QTimer::singleShot(0, [folder] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), "made");
+    auto* where = dialog->findChild<QLineEdit*>("c3006");
+    where->selectAll();
+    QTest::keyClicks(where, QString::fromStdString(folder.string()));
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(57600);
+  EXPECT_TRUE(fs::is_regular_file(sandbox.Folder() / "made.c"));
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 2);
+}
+
+}  // namespace
+}  // namespace kavolt
