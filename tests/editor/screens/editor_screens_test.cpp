@@ -59,3 +59,42 @@ TEST(EditorScreens, SourceWithBookmarksAProtectedLineAndASelection) {
 
 }  // namespace
 }  // namespace kavolt::editor::ui
+
+#include <QListWidget>
+#include <QTimer>
+
+#include "editor/ui/popup_list.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+TEST(PopupList, EnterChoosesAndTheTipShowsTheWholeWord) {
+  const std::string wide = "a_word_far_wider_than_the_hundred_pixels_of_the_list";
+  PopupList popup(QPoint(100, 100), 16, {"alpha", wide, "gamma"});
+  std::string tip;
+  QTimer::singleShot(0, [&] {
+    popup.List().setCurrentRow(1);
+    popup.FollowSelection();
+    tip = popup.Tip().isVisible() ? popup.Tip().Text().toStdString() : std::string();
+    platform::ui::SaveScreenshot(popup, "editor-popup-list");
+    QTest::keyClick(&popup.List(), Qt::Key_Return);
+  });
+  EXPECT_EQ(popup.exec(), QDialog::Accepted);
+  EXPECT_EQ(popup.Chosen(), wide);
+  EXPECT_EQ(tip, wide);
+}
+
+TEST(PopupList, AnEmptyListIsAtLeastAHundredPixelsAndShowsNoTip) {
+  PopupList popup(QPoint(100, 100), 16, {});
+  QTimer::singleShot(0, [&] {
+    popup.FollowSelection();
+    EXPECT_FALSE(popup.Tip().isVisible());
+    EXPECT_GE(popup.width(), 100);
+    popup.reject();
+  });
+  EXPECT_EQ(popup.exec(), QDialog::Rejected);
+  EXPECT_TRUE(popup.Chosen().empty());
+}
+
+}  // namespace
+}  // namespace kavolt::editor::ui
