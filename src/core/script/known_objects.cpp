@@ -36,6 +36,7 @@ struct OwnObject {
 };
 
 constexpr OwnObject kOwnObjects[] = {
+    {"ed", CreateEditorObject},
     {"integ", CreateIntegObject}, {"run", Create<RunObject>}, {"system", CreateSystemObject},
     {"type", Create<TypeObject>}, {"wks", Create<WksObject>},
 };

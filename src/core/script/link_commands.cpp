@@ -178,6 +178,34 @@ class IntegObject : public ScriptObject {
   double area_ = 0;
 };
 
+class EditorObject : public ScriptObject {
+ public:
+  explicit EditorObject(Core& core) : core_(core) {}
+
+  Outcome Perform(Action action, const std::string& member, const std::string& arguments,
+                  void* value) override {
+    if (EqualsNoCase(member, "file")) {
+      if (action != Action::FetchText) return Outcome::Refused;
+      platform::CopyToTextBuffer(file_, static_cast<char*>(value));
+      return Outcome::Handled;
+    }
+    if (!EqualsNoCase(member, "open")) return Outcome::Unknown;
+    if (action != Action::RunMethod) return Outcome::Refused;
+    const std::string path(platform::Unquote(platform::Trim(arguments)));
+    if (path.empty()) Fail("usage: ed.open(FILE)");
+    if (!core_.application.openInEditor) Fail("ed.open: there is no editor without windows");
+    const std::string trouble = core_.application.openInEditor(path);
+    if (!trouble.empty()) Fail("ed.open: {}", trouble);
+    file_ = path;
+    *static_cast<double*>(value) = 0;
+    return Outcome::Handled;
+  }
+
+ private:
+  Core& core_;
+  std::string file_;
+};
+
 }  // namespace
 
 std::span<const Command> LinkCommands() { return kLinkCommands; }
@@ -231,5 +259,8 @@ bool RunLinkDocOption(Core& core, std::string_view arguments) {
 
 std::unique_ptr<ScriptObject> CreateSystemObject(Core&) { return std::make_unique<SystemObject>(); }
 std::unique_ptr<ScriptObject> CreateIntegObject(Core&) { return std::make_unique<IntegObject>(); }
+std::unique_ptr<ScriptObject> CreateEditorObject(Core& core) {
+  return std::make_unique<EditorObject>(core);
+}
 
 }  // namespace kavolt::core
