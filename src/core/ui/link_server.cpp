@@ -45,7 +45,16 @@ LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
   connect(&timer_, &QTimer::timeout, this, [this] { RunTimerProcedure(); });
 }
 
-LinkServer::~LinkServer() { app_.GetCore().application = {}; }
+// The clients hear that the application is going.
+LinkServer::~LinkServer() {
+  for (const auto& client : clients_) {
+    try {
+      client->channel.Send(link::Terminate());
+    } catch (const link::LinkError&) {
+    }
+  }
+  app_.GetCore().application = {};
+}
 
 std::vector<std::string> LinkServer::Start() {
   InstallHooks();

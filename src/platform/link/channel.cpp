@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -120,13 +121,18 @@ std::optional<Message> Channel::Receive(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (auto message = reader_.Next()) return message;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
+    // A timeout of zero still looks once at what has arrived.
+    const auto left =
+        std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count());
     pollfd waiting{.fd = descriptor_, .events = POLLIN, .revents = 0};
-    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+    const int ready = poll(&waiting, 1, static_cast<int>(left));
     if (ready < 0 && errno != EINTR) throw LinkError("cannot wait for the partner: " + Cause());
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      if (left == 0) return std::nullopt;
+      continue;
+    }
     if (!ReadAvailable()) {
       if (auto message = reader_.Next()) return message;
       throw LinkError(reader_.InFrame() ? "the partner went away in the middle of a message"

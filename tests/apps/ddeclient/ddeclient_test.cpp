@@ -105,6 +105,25 @@ TEST_F(DdeClientTest, StartsTheShellSendsDataAndEndsWhatItStarted) {
   EXPECT_EQ(kill(shell, 0), -1) << "the started shell was not asked to quit and reaped";
 }
 
+TEST_F(DdeClientTest, AnApplicationThatEndsLetsTheClientConnectAgain) {
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  Click(window, kConnect);
+  ASSERT_TRUE(window.Conversation().IsConnected());
+  const pid_t shell = window.Conversation().StartedProcess();
+  auto other = test::OpenWhenServed(link::kTopicScript);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->Execute("exit").Done());
+  for (int i = 0; i < 100 && window.Conversation().IsConnected(); ++i) QTest::qWait(50);
+  EXPECT_FALSE(window.Conversation().IsConnected());
+  EXPECT_FALSE(window.Conversation().HasFailed());
+  EXPECT_TRUE(window.Form().Enabled(kConnect));
+  EXPECT_TRUE(window.Form().Visible(kCommandLine));
+  EXPECT_EQ(test::WaitForExit(shell, 10s), 0);
+  EXPECT_TRUE(messages.asked.empty());
+}
+
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {
   test::ScriptedMessenger messages;
   ClientWindow window;
