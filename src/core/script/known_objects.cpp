@@ -36,9 +36,12 @@ struct OwnObject {
 };
 
 constexpr OwnObject kOwnObjects[] = {
-    {"ed", CreateEditorObject},
-    {"integ", CreateIntegObject}, {"run", Create<RunObject>}, {"system", CreateSystemObject},
-    {"type", Create<TypeObject>}, {"wks", Create<WksObject>},
+    {"ed", CreateEditorObject},      //
+    {"integ", CreateIntegObject},    //
+    {"run", Create<RunObject>},      //
+    {"system", CreateSystemObject},  //
+    {"type", Create<TypeObject>},    //
+    {"wks", Create<WksObject>},
 };
 
 }  // namespace
