@@ -216,15 +216,18 @@ std::string ProgramFolderText() {
   return folder;
 }
 
-bool RunLinkWinOption(Core& core, std::string_view arguments) {
-  std::string_view rest = arguments;
+// The arguments come as written: the script of "-o" is substituted as it runs, in the window.
+bool RunLinkWinOption(Core& core, std::string_view written) {
+  std::string_view rest = written;
   const std::string_view option = coreutil::TakeWord(rest);
   if (option != "-O" && option != "-o") return false;
-  const std::string name(coreutil::TakeWord(rest));
+  const std::string name = core.Script().Substitute(coreutil::TakeWord(rest));
   if (name.empty()) Fail("usage: win -O NAME (settings), or win -o NAME {{script}}");
   if (option == "-O") {
     Graph& graph = OpenGraph(core, name);
-    SetAxes(core, graph.layer, TakeEnclosed(rest, '(', ')'));
+    const std::string settings = core.Script().Substitute(rest);
+    std::string_view enclosed = settings;
+    SetAxes(core, graph.layer, TakeEnclosed(enclosed, '(', ')'));
     return true;
   }
   Project& project = core.GetProject();
