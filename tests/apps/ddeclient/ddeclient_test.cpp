@@ -1,8 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <bit>
 #include <cstring>
 
@@ -122,6 +125,24 @@ TEST_F(DdeClientTest, AnApplicationThatEndsLetsTheClientConnectAgain) {
   EXPECT_TRUE(window.Form().Visible(kCommandLine));
   EXPECT_EQ(test::WaitForExit(shell, 10s), 0);
   EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(DdeClientTest, TheAboutButtonShowsTheAboutBox) {
+  ClientWindow window;
+  window.Open();
+  QString title, line;
+  QTimer::singleShot(0, [&] {
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    title = about->windowTitle();
+    for (auto* label : about->findChildren<QLabel*>()) line += label->text();
+    platform::ui::SaveScreenshot(*about, "ddeclient-about");
+    about->close();
+  });
+  Click(window, kAbout);
+  EXPECT_EQ(title, "About ddeclient");
+  EXPECT_TRUE(line.contains("ddeclient Version 1.0"));
+  window.Dialog().close();
 }
 
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {
