@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 #include "apps/ddeclient/window/client_window.h"
 #include "coreutil/number_text.h"
@@ -125,6 +126,49 @@ TEST_F(DdeClientTest, AnApplicationThatEndsLetsTheClientConnectAgain) {
   EXPECT_TRUE(window.Form().Visible(kCommandLine));
   EXPECT_EQ(test::WaitForExit(shell, 10s), 0);
   EXPECT_TRUE(messages.asked.empty());
+}
+
+// A server that answers the initiate at once and each execute only after a while.
+void SlowServer(link::Listener& listener) {
+  std::optional<link::Channel> channel;
+  for (int i = 0; i < 200 && !channel; ++i) {
+    channel = listener.Accept();
+    if (!channel) std::this_thread::sleep_for(10ms);
+  }
+  if (!channel) return;
+  try {
+    while (auto message = channel->Receive(5s)) {
+      if (message->kind == link::Kind::Terminate) return channel->Send(link::Terminate());
+      if (message->kind == link::Kind::Execute) std::this_thread::sleep_for(300ms);
+      channel->Send(link::Acknowledge(
+          message->kind == link::Kind::Execute ? link::Answer::Refused : link::Answer::Yes,
+          "refused in words"));
+    }
+  } catch (const link::LinkError&) {
+  }
+}
+
+TEST_F(DdeClientTest, OneExecuteAtATimeAndRefusalsInTheServersWords) {
+  auto listener = link::Listener::BindService(link::kService);
+  ASSERT_TRUE(listener);
+  std::thread server(SlowServer, std::ref(*listener));
+  test::ScriptedMessenger messages;
+  CDdeConversation* self = nullptr;
+  bool asked = false;
+  CDdeConversation conversation([&] {
+    if (std::exchange(asked, true)) return;
+    self->PostExecute("second");  // while the first waits for its answer
+  });
+  self = &conversation;
+  ASSERT_TRUE(conversation.Connect("unused"));
+  EXPECT_FALSE(conversation.PostExecute("first"));
+  ASSERT_EQ(messages.asked.size(), 2U);
+  EXPECT_EQ(messages.asked[0].text, kBusyText);
+  EXPECT_EQ(messages.asked[1].text, "refused in words");
+  EXPECT_EQ(messages.asked[1].caption, kMessageCaption);
+  conversation.Disconnect();
+  server.join();
+  EXPECT_TRUE(messages.asked.size() == 2U) << "no timeout message after a goodbye in time";
 }
 
 TEST_F(DdeClientTest, TheAboutButtonShowsTheAboutBox) {
