@@ -104,7 +104,8 @@ void Channel::Send(const Message& message) {
 
 bool Channel::ReadAvailable() {
   std::array<std::uint8_t, kReadChunk> chunk;
-  for (;;) {
+  // A partner that sends faster than it is served waits in its socket, not in our memory.
+  while (reader_.Buffered() <= kFrameHeaderSize + kMaxFrame) {
     const ssize_t count = recv(descriptor_, chunk.data(), chunk.size(), MSG_DONTWAIT);
     if (count > 0) {
       reader_.Feed(std::span(chunk).first(static_cast<std::size_t>(count)));
@@ -115,6 +116,7 @@ bool Channel::ReadAvailable() {
     if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
     return false;
   }
+  return true;
 }
 
 std::optional<Message> Channel::Receive(std::chrono::milliseconds timeout) {
