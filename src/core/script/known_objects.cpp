@@ -22,7 +22,7 @@ constexpr Plugin kPlugins[] = {
     {"stat", "statobj", Protocol::Nudll},    //
     {"db", "dbobj", Protocol::Nudll},        //
     {"zave", "curvefit", Protocol::Fitter},  //
-    {"cfstream", "cfstream", Protocol::Nubo},
+    {"cfstream", "cfstream", Protocol::Nubo}, {"editor", "codeedit", Protocol::Editor},
 };
 
 template <class Object>

@@ -1,5 +1,7 @@
 #include "fit/pages/fitter_page.h"
 
+#include "fit/pages/select_function_page.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -12,8 +14,14 @@ class EmptyPage : public FitterPage {};
 
 }  // namespace
 
-PageMaking MakeFitterPage(PageCommand, FitObject&, PageWindow& window) {
-  return {std::make_unique<EmptyPage>(), window.BasicMode() ? &kEmptyBasicPage : &kEmptyPage};
+PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window) {
+  const bool basic = window.BasicMode();
+  switch (command) {
+    case PageCommand::SelectFunction:
+      return {std::make_unique<SelectFunctionPage>(fit, window), &SelectFunctionTemplate(basic)};
+    default:
+      return {std::make_unique<EmptyPage>(), basic ? &kEmptyBasicPage : &kEmptyPage};
+  }
 }
 
 }  // namespace kavolt::fit

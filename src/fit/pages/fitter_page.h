@@ -2,6 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "fit/pages/page_table.h"
 #include "platform/forms/dialog_template.h"
@@ -11,6 +15,17 @@ namespace kavolt::fit {
 
 struct FitObject;
 
+class RememberedFunction;
+
+// What the pages keep while they come and go.
+struct PageMemory {
+  enum class Preview : int { Equation = 0, Curve = 1, File = 2 };
+  Preview preview = Preview::Equation;
+  // The function that was current when the user began to browse on the selection page; kept
+  // while only the mode switches.
+  std::shared_ptr<RememberedFunction> remembered;
+};
+
 // What a page asks of the window that holds it.
 class PageWindow {
  public:
@@ -19,6 +34,17 @@ class PageWindow {
   virtual void Post(int command) = 0;
   virtual void UpdateCommandStates() = 0;
   virtual bool BasicMode() const = 0;
+  // The page is built again for the other mode, not left.
+  virtual bool ModeSwitching() const = 0;
+  virtual PageMemory& Memory() = 0;
+  // Ends an open fitting session, asking first when `prompt` and it has iterated; false keeps it.
+  virtual bool EndSession(bool prompt) = 0;
+  // Offers to save the functions of the table that were changed.
+  virtual void PromptSaveModified() = 0;
+  virtual void CloseWindow() = 0;
+  // The category name dialog; none when cancelled. `existing` are the names it refuses.
+  virtual std::optional<std::string> AskCategoryName(std::string_view initial,
+                                                     std::span<const std::string> existing) = 0;
 };
 
 class FitterPage : public platform::forms::Presenter {
