@@ -79,7 +79,7 @@ constexpr Command kCommands[] = {
     {"layer", LayerCommand},
     {"matrix", MatrixCommand},
     {"QuitFit", QuitFit},
-    {"win", WinCommand},
+    {"win", WinCommand, true},
     {"worksheet", WorksheetCommand},
     {"newsheet", NewSheet},
     {"type", Type},
