@@ -216,6 +216,8 @@ void PatcherWindows::Run() {
   if (!quit_) main_->RunModal();
 }
 
+QWidget* PatcherWindows::ProgressDialog() const { return progress_.get(); }
+
 std::optional<fs::path> PatcherWindows::ChooseFile() { return chooseFile(); }
 
 void PatcherWindows::ShowAuthor() {

@@ -49,6 +49,7 @@ class PatcherWindows : public windows::PatcherShell {
   bool QuitRequested() const { return quit_; }
   // The progress form of the last run, until the next one.
   const platform::forms::Form* ProgressForm() const { return progressForm_.get(); }
+  QWidget* ProgressDialog() const;
 
   // Where the file dialog and the links go; tests put their own in place.
   std::function<std::optional<std::filesystem::path>()> chooseFile;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "../patch_fixtures.h"
 #include "patch/pe/pe_file.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 
 namespace kavolt::patch::ui {
@@ -106,6 +108,37 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
   EXPECT_EQ(progress->Text(kProgressModule), chosen.string());
   EXPECT_EQ(progress->Text(kProgressCurrent), progress->Text(kProgressTotal));
   EXPECT_EQ(progress->Text(kProgressDest), progress->Text(kProgressSource));  // "}" stays
+  if (platform::ui::ScreenshotsWanted()) {
+    QWidget* shown = windows.ProgressDialog();
+    shown->show();
+    platform::ui::SaveScreenshot(*shown, "patcher-progress-after-run");
+  }
+}
+
+TEST(PatcherMessages, FailuresAndWarningsShowTheirCaptionAndIcon) {
+  struct Case {
+    bool error;
+    const char* caption;
+    QMessageBox::Icon icon;
+  };
+  for (const Case c :
+       {Case{true, "错误", QMessageBox::Critical}, Case{false, "警告", QMessageBox::Warning}}) {
+    MessageBoxReporter reporter;
+    std::string seen;
+    OnNextModal([&](QDialog& dialog) {
+      auto& box = static_cast<QMessageBox&>(dialog);
+      seen = box.windowTitle().toStdString() + "|" + box.text().toStdString();
+      EXPECT_EQ(box.icon(), c.icon);
+      box.accept();
+    });
+    if (c.error) {
+      reporter.Error("汉化器数据有错误，可能影响汉化结果！");
+    } else {
+      reporter.Warning("汉化已经完成！");
+    }
+    EXPECT_EQ(seen, std::string(c.caption) + "|" +
+                        (c.error ? "汉化器数据有错误，可能影响汉化结果！" : "汉化已经完成！"));
+  }
 }
 
 TEST_F(PatcherWindowsTest, TheAuthorFormShowsTheRecordAndOpensItsLinks) {
