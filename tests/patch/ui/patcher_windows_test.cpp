@@ -67,6 +67,7 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
   patch::test::BuildPe(patch::test::FixtureScript(), "fixture.exe");
   fs::create_directory("app");
   fs::rename("fixture.exe", "app/fixture.exe");
+  fs::copy_file("app/fixture.exe", "app/MSVCRT.DLL");  // a library that the program imports
   const fs::path chosen = fs::absolute("app/fixture.exe");
   const std::string original = kavolt::test::ReadFile(chosen);
 
@@ -103,9 +104,14 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
   patched.FileName = chosen.string();
   ASSERT_TRUE(patched.OpenFile());
   EXPECT_FALSE(patched.Unmarked());
+  pe::TPE library(reporter_);
+  library.FileName = "app/MSVCRT.DLL";
+  ASSERT_TRUE(library.OpenFile());
+  EXPECT_FALSE(library.Unmarked());
+  EXPECT_FALSE(fs::exists("app/MSVCRT.DLL.BAK"));
   const forms::Form* progress = windows.ProgressForm();
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->Text(kProgressModule), chosen.string());
+  EXPECT_EQ(progress->Text(kProgressModule), fs::absolute("app/MSVCRT.DLL").string());  // the last
   EXPECT_EQ(progress->Text(kProgressCurrent), progress->Text(kProgressTotal));
   EXPECT_EQ(progress->Text(kProgressDest), progress->Text(kProgressSource));  // "}" stays
   if (platform::ui::ScreenshotsWanted()) {
