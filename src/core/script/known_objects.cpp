@@ -22,7 +22,7 @@ constexpr Plugin kPlugins[] = {
     {"stat", "statobj", Protocol::Nudll},    //
     {"db", "dbobj", Protocol::Nudll},        //
     {"zave", "curvefit", Protocol::Fitter},  //
-    {"cfstream", "cfstream", Protocol::Nubo},
+    {"cfstream", "cfstream", Protocol::Nubo}, {"editor", "codeedit", Protocol::Editor},
 };
 
 template <class Object>
@@ -36,8 +36,12 @@ struct OwnObject {
 };
 
 constexpr OwnObject kOwnObjects[] = {
-    {"integ", CreateIntegObject}, {"run", Create<RunObject>}, {"system", CreateSystemObject},
-    {"type", Create<TypeObject>}, {"wks", Create<WksObject>},
+    {"ed", CreateEditorObject},      //
+    {"integ", CreateIntegObject},    //
+    {"run", Create<RunObject>},      //
+    {"system", CreateSystemObject},  //
+    {"type", Create<TypeObject>},    //
+    {"wks", Create<WksObject>},
 };
 
 }  // namespace

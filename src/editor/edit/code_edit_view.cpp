@@ -499,6 +499,26 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
   return inserted ? EffectFor(keys) : DropEffect::None;
 }
 
+// --- The replace dialog's selection ---
+
+int CodeEditView::OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) {
+  const int answer = TextViewCore::OnBufferChanged(sender, hint, code, line);
+  if (replaceSelection_ && hint != nullptr) {
+    replaceSelection_ = TextRange{hint->AdjustPosition(replaceSelection_->start),
+                                  hint->AdjustPosition(replaceSelection_->end)};
+  }
+  return answer;
+}
+
+void CodeEditView::EndReplaceSelection() {
+  if (!replaceSelection_) return;
+  const TextRange range = *replaceSelection_;
+  replaceSelection_.reset();
+  SetExtensionAnchor(range.start);
+  PlaceCaret(range.end);
+  SetSelection(range.start, range.end);
+}
+
 // --- Indentation helpers ---
 
 int CodeEditView::GetIndent(std::int32_t line, std::string& indent) const {

@@ -79,6 +79,10 @@ class CodeEditView : public TextViewCore {
   char GetLastCodeChar(std::int32_t line) const;
 
   int OnUndoStepEnd(Action action, std::string_view text) override;
+  int OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) override;
+  void SaveReplaceSelection(TextRange range) override { replaceSelection_ = range; }
+  void EndReplaceSelection() override;
+  const std::optional<TextRange>& ReplaceSelectionKept() const { return replaceSelection_; }
 
  protected:
   DropEffect OfferDrag(std::string_view text) override;
@@ -109,6 +113,7 @@ class CodeEditView : public TextViewCore {
   bool autoIndent_ = true;
   bool dropCaretShown_ = false;
   TextPos savedCaret_;
+  std::optional<TextRange> replaceSelection_;
 };
 
 }  // namespace kavolt::editor

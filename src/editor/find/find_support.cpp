@@ -112,12 +112,16 @@ ReplaceSetup FindSupport::PrepareReplace() {
   if (range.start.line != range.end.line) {
     setup.selectionMode = true;
     setup.selection = range;
+    view_.SaveReplaceSelection(range);
   }
   setup.text = ProposedText();
   if (used_ && setup.text.empty()) setup.text = lastText_;
   setup.options = options_ & ~kSearchUp;
+  view_.SetKeepSelection(true);
   return setup;
 }
+
+void FindSupport::FinishReplacePreparation() { view_.EndReplaceSelection(); }
 
 // --- Brackets ---
 

@@ -55,7 +55,10 @@ class FindSupport {
   void QuickFind(bool up);
   void RepeatFind(bool otherWay);
   FindSetup PrepareFind(std::uint32_t dialogOptions);
+  // Before the replace dialog is shown; FinishReplacePreparation once it is, which selects a
+  // selection that the view kept again.
   ReplaceSetup PrepareReplace();
+  void FinishReplacePreparation();
 
   // Brackets.
   int BracketDirection(char byte, TextPos position) const;

@@ -430,6 +430,7 @@ bool TextBuffer::InsertSegmentsWithUndo(BufferView* sender, TextPos at,
   TextPos stop;
   if (!InsertSegments(sender, at, segments, &stop)) return false;
   if (end != nullptr) *end = stop;
+  if (stop == at) return true;  // An empty text changes nothing, and leaves nothing to undo.
   const bool opened = !inGroup_;
   if (opened) BeginUndoGroup(false);
   AddUndoRecord(true, at, stop, action, segments);
@@ -450,6 +451,10 @@ bool TextBuffer::DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos e
 bool TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
   const bool insert = record.insertion != reverse;
   TextPos at = record.start;
+  if (record.start == record.end) {
+    if (caret != nullptr) *caret = at;
+    return true;
+  }
   const bool done = insert ? InsertSegments(nullptr, record.start, record.segments, &at)
                            : DeleteText(nullptr, record.start, record.end);
   if (done && caret != nullptr) *caret = at;

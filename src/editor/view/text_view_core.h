@@ -184,6 +184,10 @@ class TextViewCore : public BufferView {
   void MarkLineAndGoTo(std::int32_t line, std::uint32_t mask);
   void GoToPosition(std::int32_t column, std::int32_t line);
   bool HasUnnamedBookmarks() const { return anyUnnamedBookmark_; }
+  // The selection that a replace dialog works in, kept while the dialog is being shown; views that
+  // edit keep it in step with the text.
+  virtual void SaveReplaceSelection(TextRange) {}
+  virtual void EndReplaceSelection() {}
   virtual void SetHasBreakpoints(bool) {}
   virtual void SetCheckNeeded(bool) {}
 

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "fit/pages/page_table.h"
 #include "platform/forms/dialog_template.h"
@@ -11,6 +15,25 @@ namespace kavolt::fit {
 
 struct FitObject;
 
+class RememberedFunction;
+struct FitFuncDef;
+
+// What the pages keep while they come and go.
+struct PageMemory {
+  enum class Preview : int { Equation = 0, Curve = 1, File = 2 };
+  Preview preview = Preview::Equation;
+  // The function that was current when the user began to browse on the selection page; kept
+  // while only the mode switches.
+  std::shared_ptr<RememberedFunction> remembered;
+
+  // The definition pages: the table's function that is edited (or that was current before a new
+  // one), and whether the new one is still outside the table.
+  std::shared_ptr<FitFuncDef> definitionOrigin;
+  bool definitionTemporary = false;
+  bool fileText = false;  // the definition is shown as the text of its file
+  bool cancelNew = false;
+};
+
 // What a page asks of the window that holds it.
 class PageWindow {
  public:
@@ -19,6 +42,21 @@ class PageWindow {
   virtual void Post(int command) = 0;
   virtual void UpdateCommandStates() = 0;
   virtual bool BasicMode() const = 0;
+  // The page is built again for the other mode, not left.
+  virtual bool ModeSwitching() const = 0;
+  virtual PageMemory& Memory() = 0;
+  // The definition page swaps between its form and its file text.
+  virtual bool& FormFileSwitch() = 0;
+  // The current function was just saved.
+  virtual bool& SavedFlag() = 0;
+  // Ends an open fitting session, asking first when `prompt` and it has iterated; false keeps it.
+  virtual bool EndSession(bool prompt) = 0;
+  // Offers to save the functions of the table that were changed.
+  virtual void PromptSaveModified() = 0;
+  virtual void CloseWindow() = 0;
+  // The category name dialog; none when cancelled. `existing` are the names it refuses.
+  virtual std::optional<std::string> AskCategoryName(std::string_view initial,
+                                                     std::span<const std::string> existing) = 0;
 };
 
 class FitterPage : public platform::forms::Presenter {

@@ -12,8 +12,10 @@
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/category_name_dialog.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
+#include "fit/pages/save_dialogs.h"
 #include "fit/ui/message_dialog.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
@@ -63,7 +65,11 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
   platform::ui::RegisterForScreenshot(*this, "fitter-window");
 }
 
-FitterWindow::~FitterWindow() { DestroyPage(); }
+// The panel goes before the members that it calls into; as a child it would outlive them.
+FitterWindow::~FitterWindow() {
+  DestroyPage();
+  delete panel_;
+}
 
 QRect FitterWindow::AreaRect(int frame) const {
   QWidget* control = panel_->Control(frame);
@@ -105,6 +111,11 @@ void FitterWindow::DestroyPage() {
 }
 
 void FitterWindow::BuildMenu() {
+  // The menu may be rebuilt from one of its own items.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    menu->deleteLater();
+  for (QAction* action : menuBar()->actions())
+    if (action->menu() == nullptr) action->deleteLater();
   menuBar()->clear();
   actions_.clear();
   const auto addItems = [this](QMenu& menu, std::span<const FitterMenuItem> items) {
@@ -210,9 +221,10 @@ void FitterWindow::ApplyCommandStates(const std::vector<CommandState>& states) {
 
 void FitterWindow::ShowStatus(std::string_view text) { form_.SetText(kStatusLine, text); }
 
-std::optional<int> FitterWindow::Ask(std::string_view, std::string_view text,
+// The pages' question boxes.
+std::optional<int> FitterWindow::Ask(std::string_view caption, std::string_view text,
                                      std::span<const std::string_view> answers) {
-  return AskAttention(this, std::string(text), {answers.begin(), answers.end()});
+  return platform::AskUser(caption.empty() ? kFitterCaption : caption, text, answers);
 }
 
 void FitterWindow::Close(int) {}
@@ -298,7 +310,10 @@ void WindowedUi::ShowFunctionChange() {
     window_->Page()->Refresh();
 }
 
-void WindowedUi::Close(FitObject&) { CloseWindow(); }
+void WindowedUi::Close(FitObject&) {
+  PromptSaveModified();
+  CloseWindow();
+}
 
 // The wizard's dialog is not among these windows; a script that asks for it is told so.
 bool WindowedUi::OpenWizardDialog(FitObject&) { return false; }
@@ -405,7 +420,9 @@ void WindowedUi::RunCommand(int id) {
       return;
     case HelpContents:
     case HelpSearch:
+      return;
     case About:
+      ShowAbout();
       return;
     case ResetFitter:
       fit_->host.Send(abi::Request::RunScript, kResetScript);
@@ -440,6 +457,45 @@ void WindowedUi::RunCommand(int id) {
     if (state.basicMode) window_->ApplyModeLayout();
     UpdateCommandStates();
   }
+}
+
+namespace {
+
+int RunDialog(const platform::forms::DialogTemplate& dialog, platform::forms::Presenter& presenter,
+              QWidget* parent, std::string_view screenshot) {
+  platform::forms::Form form;
+  platform::ui::FormDialog window(dialog, form, presenter, parent);
+  platform::ui::RegisterForScreenshot(window, screenshot);
+  return window.RunModal();
+}
+
+}  // namespace
+
+// The functions that were changed are offered for saving before the table is replaced.
+void WindowedUi::PromptSaveModified() {
+  if (fit_ == nullptr || fit_->library.fitFlags != 0 || !HasUnsavedFunctions(*fit_)) return;
+  QWidget* owner = window_;
+  UnsavedFunctionsDialog presenter(*fit_, [owner](FitFuncDef& function) {
+    FileExistsDialog exists(function);
+    return static_cast<ExistingFile>(
+        RunDialog(FileExistsTemplate(), exists, owner, "fitter-file-exists"));
+  });
+  RunDialog(UnsavedFunctionsTemplate(), presenter, owner, "fitter-unsaved-functions");
+}
+
+void WindowedUi::ShowAbout() {
+  AboutDialog presenter;
+  RunDialog(AboutTemplate(), presenter, window_, "fitter-about");
+}
+
+std::optional<std::string> WindowedUi::AskCategoryName(std::string_view initial,
+                                                       std::span<const std::string> existing) {
+  platform::forms::Form form;
+  CategoryNameDialog presenter(std::string(initial), {existing.begin(), existing.end()});
+  platform::ui::FormDialog dialog(CategoryNameTemplate(), form, presenter, window_);
+  platform::ui::RegisterForScreenshot(dialog, "fitter-category-name");
+  if (dialog.RunModal() != platform::forms::kOk) return std::nullopt;
+  return presenter.Name();
 }
 
 void WindowedUi::CloseWindow() {

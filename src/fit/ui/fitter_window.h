@@ -28,6 +28,7 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* parent);
   ~FitterWindow() override;
 
+  WindowedUi& Ui() const { return ui_; }
   bool CreatePage(FitObject& fit, PageCommand command);
   void DestroyPage();
   FitterPage* Page() const { return page_.get(); }
@@ -111,6 +112,14 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   void Post(int command) override;
   void UpdateCommandStates() override;
   bool BasicMode() const override { return model_.State().basicMode; }
+  bool ModeSwitching() const override { return model_.State().pendingSwitch; }
+  PageMemory& Memory() override { return memory_; }
+  bool& FormFileSwitch() override { return model_.State().formFileSwitch; }
+  bool& SavedFlag() override { return model_.State().saved; }
+  void PromptSaveModified() override;
+  void CloseWindow() override;
+  std::optional<std::string> AskCategoryName(std::string_view initial,
+                                             std::span<const std::string> existing) override;
 
   // A command of the window's menu, tool bar or buttons, or one that a page posts.
   void RunCommand(int id);
@@ -119,9 +128,10 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   FitObject* Fit() const { return fit_; }
 
  private:
-  void CloseWindow();
+  void ShowAbout();
 
   FitObject* fit_ = nullptr;
+  PageMemory memory_;
   FitterWindowModel model_{*this};
   QPointer<FitterWindow> window_;
 };

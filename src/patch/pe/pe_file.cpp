@@ -142,7 +142,8 @@ bool TPE::WriteResource(SaveType type, const Listing& translated, std::uint16_t 
       ModifyString,
       ModifyForm,
       ModifyIcon,
-      DialogFont{Utf16FromUtf8(FontName), static_cast<std::uint16_t>(FontSize & 0xFFFF)}};
+      DialogFont{Utf16FromUtf8(FontName), static_cast<std::uint16_t>(FontSize & 0xFFFF)},
+      form::FormFont{AnsiFromUtf8(FontName), FontSize}};
   auto rebuilt = pe::WriteResource(platform::AsBytes(savedRes_), resourceRva_, type, translated,
                                    language, options, Author, reporter_);
   if (!rebuilt) return false;

@@ -5,6 +5,7 @@
 
 #include "patch/ansi_text.h"
 #include "patch/byte_sink.h"
+#include "patch/form/form_resource.h"
 #include "patch/pe/resource_tree.h"
 
 namespace kavolt::patch::pe {
@@ -26,10 +27,6 @@ enum ResourceType : std::uint16_t {
 
 using Reader = void (*)(Bytes, Listing&);
 
-// Raw-data resources hold the forms of the forms library; until they are translated they list
-// nothing and are copied.
-void ReadNothing(Bytes, Listing&) {}
-
 struct Kind {
   std::uint16_t type;
   std::string_view word;
@@ -41,7 +38,7 @@ constexpr Kind kKinds[] = {
     {kMenu, "MENU", ReadMenu},
     {kDialog, "DIALOG", ReadDialog},
     {kStringTable, "STRING", ReadString},
-    {kRawData, "FORM", ReadNothing},
+    {kRawData, "FORM", form::ReadRCData},
 };
 
 const Kind* KindOf(const Entry& typeEntry) {
@@ -100,7 +97,7 @@ class SectionBuilder {
  public:
   SectionBuilder(Bytes saved, std::uint32_t rva, const ResourceTree& tree, SaveType type,
                  const Listing& translated, std::uint16_t language, const ResourceOptions& options,
-                 const AuthorLine& author)
+                 const AuthorLine& author, Reporter& reporter)
       : saved_(saved),
         rva_(rva),
         tree_(tree),
@@ -109,6 +106,7 @@ class SectionBuilder {
         language_(language),
         options_(options),
         author_(author),
+        reporter_(reporter),
         sections_(translated) {}
 
   std::string Build();
@@ -131,6 +129,7 @@ class SectionBuilder {
   std::uint16_t language_;
   const ResourceOptions& options_;
   const AuthorLine& author_;
+  Reporter& reporter_;
   std::array<ByteSink, kPieces> pieces_;
   std::vector<Fixup> nameFixups_;
   std::vector<Fixup> offsetFixups_;
@@ -252,6 +251,15 @@ std::string SectionBuilder::Translate(const Kind* kind, std::uint16_t id, const 
       }
       return written;
     }
+    case kRawData: {
+      std::string written = options_.modifyForm
+                                ? form::WriteRCData(data, lines, options_.formFont, reporter_)
+                                : std::string(platform::AsText(data));
+      if (author_.kind == AuthorKind::Form && author_.resourceId == id) {
+        written = form::AddAuthorIntoForm(written, author_.control, reporter_);
+      }
+      return written;
+    }
     default:
       return std::string(platform::AsText(data));
   }
@@ -314,7 +322,8 @@ std::optional<std::string> WriteResource(Bytes saved, std::uint32_t sectionRva, 
                                          Reporter& reporter) {
   try {
     const ResourceTree tree = ParseResourceTree(saved, sectionRva);
-    return SectionBuilder(saved, sectionRva, tree, type, translated, language, options, author)
+    return SectionBuilder(saved, sectionRva, tree, type, translated, language, options, author,
+                          reporter)
         .Build();
   } catch (const Refused&) {
   } catch (const platform::MalformedData&) {

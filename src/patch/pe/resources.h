@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "patch/form/form_resource.h"
 #include "patch/listing.h"
 #include "patch/pe/templates.h"
 #include "patch/reporter.h"
@@ -35,6 +36,7 @@ struct ResourceOptions {
   bool modifyForm = true;
   bool modifyIcon = true;
   DialogFont font;
+  form::FormFont formFont;
 };
 
 // The section's resources as a listing. An author line found after a dialog is taken out of the

@@ -44,9 +44,12 @@ TEST(Kavolt, StartsOffscreenAndRunsTheScriptOfItsCommandLine) {
 
 TEST(Kavolt, ShowsItsTitleOnAnXServer) {
   test::Sandbox sandbox;
+  // The splash comes first, and a loaded machine may take a while to show the main window.
   const auto run =
       test::RunCommand("xvfb-run -a sh -c '" + Kavolt() +
-                       " --user-dir user 2>/dev/null & sleep 2; xwininfo -root -tree; kill $!'");
+                       " --user-dir user 2>/dev/null & for i in $(seq 120); do"
+                       " xwininfo -root -tree | grep -q \"Kavolt 1.0\" && break; sleep 0.25; done;"
+                       " xwininfo -root -tree; kill $!'");
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.output, HasSubstr("\"Kavolt 1.0\""));
 }

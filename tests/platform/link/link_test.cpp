@@ -13,6 +13,7 @@
 
 #include "platform/link/channel.h"
 #include "platform/link/messages.h"
+#include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
 #include "platform/link/worksheet_block.h"
 #include "support/sandbox.h"
@@ -260,6 +261,48 @@ TEST_F(LinkTest, RefusesAPeerOfAnotherUserOnBothEnds) {
   waitpid(server, nullptr, 0);
   close(ready[0]);
   close(ready[1]);
+}
+
+}  // namespace
+}  // namespace kavolt::platform::link
+
+namespace kavolt::platform::link {
+namespace {
+
+TEST(CommandLine, SplitsAtBlanksOutsideQuotesAndKeepsBackslashes) {
+  const std::vector<std::pair<std::string_view, std::vector<std::string>>> cases{
+      {R"(c:\kavolt60\kavolt60.exe test)", {R"(c:\kavolt60\kavolt60.exe)", "test"}},
+      {R"("/opt/my apps/kavolt"  /dde)", {"/opt/my apps/kavolt", "/dde"}},
+      {R"(a "" b)", {"a", "", "b"}},
+      {"  ", {}},
+      {R"(x; rm -rf $HOME)", {"x;", "rm", "-rf", "$HOME"}},
+  };
+  for (const auto& [line, words] : cases) EXPECT_EQ(SplitCommandLine(line), words) << line;
+}
+
+TEST(CommandLine, StartsWithoutAShellAndEndsWhatItStarted) {
+  test::Sandbox sandbox;
+  // Under a shell this would make the file; as an argument vector it is only echoed.
+  const pid_t echo = StartProgram(SplitCommandLine("echo x;touch made"));
+  ASSERT_GT(echo, 0);
+  int status = 0;
+  waitpid(echo, &status, 0);
+  EXPECT_FALSE(std::filesystem::exists("made"));
+  EXPECT_EQ(StartProgram({"/no/such/program"}), -1);
+  EXPECT_EQ(StartProgram({}), -1);
+
+  const pid_t sleeper = StartProgram({"sleep", "30"});
+  ASSERT_GT(sleeper, 0);
+  int pumped = 0;
+  EXPECT_TRUE(EndProgram(sleeper, std::chrono::seconds(5), [&] { ++pumped; }));
+  EXPECT_EQ(kill(sleeper, 0), -1);  // reaped
+  // One that ignores the request is left running.
+  const pid_t stubborn = StartProgram({"sh", "-c", "trap '' TERM; sleep 30"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(EndProgram(stubborn, std::chrono::milliseconds(300), {}));
+  EXPECT_EQ(kill(stubborn, 0), 0);
+  kill(stubborn, SIGKILL);
+  waitpid(stubborn, nullptr, 0);
 }
 
 }  // namespace
