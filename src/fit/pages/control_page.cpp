@@ -258,9 +258,8 @@ void ControlPage::ChooseMethod() {
   const Weighting old = dependent.weighting;
   dependent.weighting = static_cast<Weighting>(method);
   if (ApplyWeightingMethod(n)) {
-    host().Ask(kFitterCaption,
-               FormatMessage(kNoErrorBarsMessage, {DataName(dependent).c_str(), nullptr, nullptr}),
-               {});
+    fit_.ui->Inform(
+        FormatMessage(kNoErrorBarsMessage, {DataName(dependent).c_str(), nullptr, nullptr}));
     dependent.weighting = old == Weighting::Instrumental ? Weighting::None : old;
     ApplyWeightingMethod(n);
     ShowWeightingDataset(n);

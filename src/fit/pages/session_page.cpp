@@ -98,10 +98,10 @@ constexpr ControlTemplate kBasicOwn[] = {
     {kChiSquareButton, ControlKind::Button, "Chi-Sqr", 0, {3, 80, 36, 12}},
     {kOneIterationButton, ControlKind::Button, "1 Iter.", 0, {42, 80, 36, 12}},
     {kIterationsButton, ControlKind::DefaultButton, "", 0, {81, 80, 40, 12}},
-    {kMoreButton, ControlKind::Button, "More...", 0, {124, 80, 34, 12}},
+    {kSessionMoreButton, ControlKind::Button, "More...", 0, {124, 80, 34, 12}},
     {kDoneButton, ControlKind::Button, "Done", 0, {161, 80, 35, 12}},
-    {kSelectFunctionButton, ControlKind::Button, "Select Function...", 0, {3, 93, 95, 11}},
-    {kSelectDatasetButton, ControlKind::Button, "Select Dataset...", 0, {101, 93, 95, 11}},
+    {kSessionFunctionButton, ControlKind::Button, "Select Function...", 0, {3, 93, 95, 11}},
+    {kSessionDatasetButton, ControlKind::Button, "Select Dataset...", 0, {101, 93, 95, 11}},
 };
 
 template <std::size_t Own>
@@ -371,15 +371,15 @@ void SessionPage::OnCommand(int id, Notification notification) {
     case kHistoryForward:
       StepHistory(id == kHistoryBack);
       return;
-    case kSelectFunctionButton:
+    case kSessionFunctionButton:
       window_.Post(static_cast<int>(PageCommand::SelectFunction));
       return;
-    case kSelectDatasetButton:
+    case kSessionDatasetButton:
       window_.Post(static_cast<int>(PageCommand::Datasets));
       return;
-    case kMoreButton:
+    case kSessionMoreButton:
       record_.modeSwitch = true;
-      window_.Post(kMoreButton);
+      window_.Post(kSessionMoreButton);
       return;
     default:
       return;

@@ -24,9 +24,9 @@ enum SessionControl : int {
   kDoneButton = 343,
   kBasicChiSquare = 1903,
   kBasicChiSquareLabel = 1904,
-  kSelectFunctionButton = 346,
-  kSelectDatasetButton = 1905,
-  kMoreButton = 1902,
+  kSessionFunctionButton = 346,
+  kSessionDatasetButton = 1905,
+  kSessionMoreButton = 1902,
 };
 
 // What the session keeps while its page is closed: the log, its run counter and the history.

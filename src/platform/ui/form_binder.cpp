@@ -373,8 +373,8 @@ void FormPanel::Show(int id, Field field) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (field == Field::Text) {
       edit->setText(text);
-      // A text that the program sets shows from its start, as long as the user is not typing.
-      if (!edit->hasFocus()) edit->setCursorPosition(0);
+      // A read-only text that the program sets shows from its start.
+      if (edit->isReadOnly()) edit->setCursorPosition(0);
     }
     if (field == Field::ReadOnly) edit->setReadOnly(state.readOnly);
     if (field == Field::Limit &&
