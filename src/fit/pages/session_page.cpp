@@ -15,6 +15,7 @@
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window.h"
 #include "fit/pages/results_page.h"
+#include "fit/pages/simulate_page.h"
 
 namespace kavolt::fit {
 namespace {
@@ -410,6 +411,9 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
                         &DatasetTemplate(window.BasicMode())};
     case PageCommand::Results:
       return PageMaking{std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
+    case PageCommand::Simulate:
+      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      return PageMaking{std::make_unique<SimulatePage>(fit, window), &SimulateTemplate()};
     case PageCommand::Control:
       return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
     default:
