@@ -15,6 +15,7 @@
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window.h"
 #include "fit/pages/results_page.h"
+#include "fit/pages/script_pages.h"
 #include "fit/pages/simulate_page.h"
 
 namespace kavolt::fit {
@@ -414,6 +415,11 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
     case PageCommand::Simulate:
       if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
       return PageMaking{std::make_unique<SimulatePage>(fit, window), &SimulateTemplate()};
+    case PageCommand::BeforeFit:
+    case PageCommand::DuringFit:
+    case PageCommand::AfterFit:
+      if (fit.Function() == nullptr) return std::nullopt;
+      return MakeScriptPage(command, fit);
     case PageCommand::Control:
       return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
     default:
