@@ -10,6 +10,7 @@
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/constraints_page.h"
 #include "fit/pages/control_page.h"
 #include "fit/pages/dataset_page.h"
 #include "fit/pages/fitter_strings.h"
@@ -420,6 +421,8 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
     case PageCommand::AfterFit:
       if (fit.Function() == nullptr) return std::nullopt;
       return MakeScriptPage(command, fit);
+    case PageCommand::Constraints:
+      return PageMaking{std::make_unique<ConstraintsPage>(fit), &ConstraintsTemplate()};
     case PageCommand::Control:
       return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
     default:
