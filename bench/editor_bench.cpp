@@ -73,8 +73,8 @@ void GetLines(benchmark::State& state) {
   }
 }
 
-const Comparison kLoad("load 100,000 lines", LoadBuffer, "std::getline into a vector", GetLines,
-                       2.0);
+const Comparison kLoad("editor: load 100,000 lines", LoadBuffer, "std::getline into a vector",
+                       GetLines, 2.0);
 
 void SaveBuffer(benchmark::State& state) {
   const test::Sandbox sandbox;
@@ -97,7 +97,7 @@ void WriteAndRename(benchmark::State& state) {
   }
 }
 
-const Comparison kSave("save 100,000 lines", SaveBuffer, "fwrite, fdatasync and rename",
+const Comparison kSave("editor: save 100,000 lines", SaveBuffer, "fwrite, fdatasync and rename",
                        WriteAndRename, 1.5);
 
 void ColourFromCold(benchmark::State& state) {
@@ -127,7 +127,7 @@ void ByteClassLoop(benchmark::State& state) {
   }
 }
 
-const Comparison kColour("colour the last 60 lines of 100,000 from cold", ColourFromCold,
+const Comparison kColour("editor: colour the last 60 lines of 100,000 from cold", ColourFromCold,
                          "a byte-class table loop", ByteClassLoop, 3.0);
 
 // A keystroke in the middle of a text under an open block comment, and the repaint of its rows.
@@ -153,7 +153,7 @@ Measurement Keystroke(int lines) {
   };
 }
 
-const Comparison kKeystroke("a keystroke and repaint in 100,000 lines", Keystroke(kLines),
+const Comparison kKeystroke("editor: a keystroke and repaint in 100,000 lines", Keystroke(kLines),
                             "the same in 1,000 lines", Keystroke(1'000), 1.5);
 
 Measurement IndentRuns(int lines, int runs) {
@@ -174,7 +174,7 @@ Measurement IndentRuns(int lines, int runs) {
   };
 }
 
-const Comparison kIndent("block indent and undo over 100,000 lines", IndentRuns(kLines, 1),
+const Comparison kIndent("editor: block indent and undo over 100,000 lines", IndentRuns(kLines, 1),
                          "ten runs over 10,000", IndentRuns(kLines / 10, 10), 1.5);
 
 void SearchMissing(benchmark::State& state) {
@@ -198,7 +198,7 @@ void StdSearch(benchmark::State& state) {
   }
 }
 
-const Comparison kSearch("search for a missing word, ignoring case", SearchMissing,
+const Comparison kSearch("editor: search for a missing word, ignoring case", SearchMissing,
                          "std::search, upper-casing in the loop", StdSearch, 2.0);
 
 }  // namespace

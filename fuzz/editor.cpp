@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "editor/edit/code_edit_view.h"
+#include "editor/find/replace_pass.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
 #include "fuzz_target.h"
+#include "platform/messages.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using namespace kavolt::editor;
 
-constexpr std::size_t kMostSteps = 200;  // well inside the undo limit
+constexpr std::size_t kMostSteps = 200;
 
 class NoWindow : public Surface {
  public:
@@ -38,8 +40,15 @@ class NoWindow : public Surface {
   void SetCapture(bool) override {}
   void SetCursor(CursorShape) override {}
   Point GetPointer() override { return {}; }
-  DropEffect RunDrag(std::string_view, bool) override { return DropEffect::None; }
+  // A drag ends with a drop back into the same view, as the next step said.
+  DropEffect RunDrag(std::string_view text, bool) override {
+    if (target == nullptr) return DropEffect::None;
+    return target->OnDrop(dropPoint, DropText{std::string(text), true}, {.control = copy});
+  }
   std::string clipboard = "a\nb";
+  CodeEditView* target = nullptr;
+  Point dropPoint;
+  bool copy = false;
 };
 
 constexpr int kCommands[] = {
@@ -69,6 +78,13 @@ constexpr int kCommands[] = {
     kToggleUnnamedBookmark,
 };
 
+class Quiet : public kavolt::platform::Messenger {
+ public:
+  std::optional<int> Ask(std::string_view, std::span<const std::string_view>) override {
+    return std::nullopt;
+  }
+};
+
 std::vector<std::string> Lines(const TextBuffer& buffer) {
   std::vector<std::string> lines;
   for (int i = 0; i < buffer.GetLineCount(); ++i) lines.emplace_back(buffer.GetLine(i));
@@ -94,6 +110,9 @@ void Check(bool condition, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const kavolt::test::Sandbox sandbox;
+  static Quiet quiet;
+  static kavolt::platform::Messenger* const previous = kavolt::platform::SetMessenger(&quiet);
+  (void)previous;
   if (size < 2) return 0;
   const std::size_t fileSize = std::min<std::size_t>((data[0] << 8 | data[1]), size - 2);
   const std::string_view file(reinterpret_cast<const char*>(data) + 2, fileSize);
@@ -113,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* step = data + 2 + fileSize;
   const std::uint8_t* end = data + size;
   for (std::size_t steps = 0; end - step >= 3 && steps < kMostSteps; ++steps, step += 3) {
-    const std::uint8_t what = step[0] % 6;
+    const std::uint8_t what = step[0] % 8;
     const int a = step[1];
     const int b = step[2];
     if (what == 0) {
@@ -127,21 +146,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       buffer.SetProtected(a % buffer.GetLineCount(), (b & 1) != 0, true);
     } else if (what == 4) {
       view.OnDrop({a, b}, DropText{std::string("x\ny\rz"), false}, {});
-    } else {
+    } else if (what == 5) {
       view.PaintRow(a % 12);
+    } else if (what == 6) {
+      ReplacePass pass(std::string(1, static_cast<char>('a' + a % 3)), b % 2 != 0 ? "aa" : "",
+                       b & 2);
+      pass.ReplaceAll(view);
+    } else {
+      window.target = &view;
+      window.dropPoint = {a, b % 160};
+      window.copy = (a & 1) != 0;
+      const Point press{20 + (b % 40) * 8, (a % 10) * 16};
+      view.OnLeftButtonDown(press, {});
+      view.OnMouseMove({press.x + 8, press.y});
+      view.OnLeftButtonUp({press.x + 8, press.y});
     }
     Check(view.GetCaret().line < buffer.GetLineCount(),
           "view.GetCaret().line < buffer.GetLineCount()");
   }
 
   Check(buffer.SaveFile("output.txt"), "buffer.SaveFile('output.txt')");
-  TextBuffer again;
-  Check(again.LoadFile("output.txt", static_cast<int>(buffer.GetLineEndKind())),
-        "again.LoadFile('output.txt', static_cast<int>(buffer.GetLineEndKind()))");
-  Check(Lines(again) == Lines(buffer), "Lines(again) == Lines(buffer)");
+  // The bytes, not the lines: a joined line may hold the separator, which splits it on loading.
+  Check(kavolt::test::ReadFile("output.txt") == Bytes(buffer),
+        "kavolt::test::ReadFile('output.txt') == Bytes(buffer)");
 
+  // Once the undo limit has dropped old steps, the file can no longer be reached.
+  if (buffer.DroppedRecordCount() > 0) return 0;
   buffer.SetProtectedRange(0, buffer.GetLineCount() - 1, false, false);
-  while (buffer.CanUndo()) buffer.Undo(nullptr);
+  while (buffer.CanUndo()) Check(buffer.Undo(nullptr), "buffer.Undo(nullptr)");
   Check(Lines(buffer) == original, "Lines(buffer) == original");
   return 0;
 }

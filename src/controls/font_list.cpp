@@ -31,14 +31,6 @@ std::string& LastAdded() {
   return last;
 }
 
-// A UTF-8 text cut to at most `length` bytes without splitting a character.
-std::string CutAtCharacter(std::string_view text, std::size_t length) {
-  if (text.size() <= length) return std::string(text);
-  std::size_t end = length;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
-}
-
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 int Signed(char c) { return static_cast<signed char>(c); }
@@ -122,6 +114,13 @@ void EnumerateFamilies() {
 
 }  // namespace
 
+std::string CutFaceName(std::string_view name) {
+  if (name.size() <= kFaceNameLength) return std::string(name);
+  std::size_t end = kFaceNameLength;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return std::string(name.substr(0, end));
+}
+
 std::uint32_t MakeFontId(std::string_view faceName) {
   const std::string spaced = SpacedName(faceName);
   return static_cast<std::uint32_t>(ByteSum(spaced)) << 16 | LetterCode(spaced);
@@ -174,7 +173,7 @@ bool CFontList::Add(const char* name, std::uint32_t fontType) {
     LastAdded().clear();
     return true;
   }
-  const std::string cut = CutAtCharacter(name, kFaceNameLength);
+  const std::string cut = CutFaceName(name);
   if (platform::EqualsNoCase(LastAdded(), name) || CFontList().FindFontByName(cut) >= 0) {
     return false;
   }

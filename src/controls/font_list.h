@@ -22,6 +22,9 @@ struct tagKFontFamily {
   std::uint32_t fontId = 0;
 };
 
+// A face name cut to at most kFaceNameLength bytes without splitting a character.
+std::string CutFaceName(std::string_view name);
+
 // The id by which stored settings name a font.
 PROPCTRLS_API std::uint32_t MakeFontId(std::string_view faceName);
 

@@ -1,5 +1,6 @@
 #include "controls/owner_draw.h"
 
+#include "controls/font_list.h"
 #include "controls/localize.h"
 #include "platform/text.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr double kOwnerDrawnHeightFactor = 1.35;
 constexpr int kPointsPerInch = 72;
-constexpr std::size_t kFaceNameCapacity = 31;
 // Character sets of the interface languages whose fonts need their own.
 constexpr std::uint8_t kAnsiCharset = 0;
 constexpr std::uint8_t kShiftJisCharset = 128;
@@ -37,7 +37,7 @@ FontDescription EditorFont(const ParentWindow& parent, const char* faceName, int
   const std::string_view face = platform::ViewOf(faceName);
   if (!face.empty()) {
     font.charset = InterfaceCharset();
-    font.faceName = face.substr(0, kFaceNameCapacity);
+    font.faceName = CutFaceName(face);
   }
   if (pointSize != 0) {
     font.width = 0;

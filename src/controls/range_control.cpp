@@ -1,10 +1,18 @@
 #include "controls/range_control.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "controls/dialogs.h"
 
 namespace kavolt::controls {
+namespace {
+
+// The integers next to a value, kept within 32 bits, for ends read from any stored text.
+int Before(int value) { return value > std::numeric_limits<int>::min() ? value - 1 : value; }
+int After(int value) { return value < std::numeric_limits<int>::max() ? value + 1 : value; }
+
+}  // namespace
 
 PROPCTRLS_DEFINE_CLASS(KRangeControl, CObject);
 PROPCTRLS_DEFINE_CLASS(KRangeEditor, CObject);
@@ -28,8 +36,8 @@ void KRangeControl::Get(int& fromValue, int& toValue, int& fromIsAuto, int& toIs
 
 void KRangeControl::UpdateControl() {
   if (windows_ == nullptr) return;
-  windows_->SetSpin(RangeControlWindows::kFrom, min, to - 1, from);
-  windows_->SetSpin(RangeControlWindows::kTo, from + 1, max, to);
+  windows_->SetSpin(RangeControlWindows::kFrom, min, Before(to), from);
+  windows_->SetSpin(RangeControlWindows::kTo, After(from), max, to);
   windows_->EnableEdit(RangeControlWindows::kFrom, fromAuto == 0);
   windows_->EnableEdit(RangeControlWindows::kTo, toAuto == 0);
 }
@@ -51,17 +59,17 @@ int KRangeControl::OnToAutoChk() {
 int KRangeControl::OnFromKillFocus() {
   const int oldFrom = from;
   const int oldTo = to;
-  if (from >= to) from = std::max(to - 1, 0);
+  if (from >= to) from = std::max(Before(to), 0);
   if (from < min) from = min;
   // Raising "from" to the minimum can leave it above "to", which no range may be.
-  if (from >= to && min < max) to = std::min(from + 1, max);
+  if (from >= to && min < max) to = std::min(After(from), max);
   UpdateControl();
   return from != oldFrom || to != oldTo ? 0 : 1;
 }
 
 int KRangeControl::OnToKillFocus() {
   const int oldTo = to;
-  if (from >= to) to = std::min(from + 1, max);
+  if (from >= to) to = std::min(After(from), max);
   if (to > max) to = max;
   UpdateControl();
   return to != oldTo ? 0 : 1;

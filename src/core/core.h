@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/application_hooks.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
@@ -51,6 +52,9 @@ class Core {
 
   // The fitter's own object, kept for it between calls.
   void* fitObject = nullptr;
+
+  // The application around the core, where there is one.
+  ApplicationHooks application;
 
  private:
   static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,

@@ -127,6 +127,12 @@ TEST(OwnerCombo, PreparesTheEditorForTheCell) {
   EXPECT_EQ(grid.lastCombo->strings.size(), 3u);
   EXPECT_EQ(grid.lastCombo->font.height, -11);  // the grid's own
 
+  // A face name longer than a font description holds loses whole characters only.
+  const std::string longFace = std::string(30, 'F') + "\xC3\xA9t";
+  const auto longFaceEditor =
+      item.CreateCellEditor({0, 0, 120, 20}, grid, 1000, longFace.c_str(), 0);
+  EXPECT_EQ(grid.lastCombo->font.faceName, std::string(30, 'F'));
+
   grid.canCreate = false;
   EXPECT_EQ(item.CreateCellEditor({0, 0, 120, 20}, grid, 1000, nullptr, 0), nullptr);
 }

@@ -420,6 +420,8 @@ TEST(RangeItems, WithoutWindowsTheDialogIsCancelled) {
 }
 
 TEST(RangeControl, LeavingAnEndMendsTheRange) {
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  constexpr int kHighest = std::numeric_limits<int>::max();
   const struct {
     int min, max, from, to;
     bool leaveFrom;
@@ -431,6 +433,9 @@ TEST(RangeControl, LeavingAnEndMendsTheRange) {
       {10, 100, 30, 5, true, 10, 11},
       {0, 100, 10, 20, true, 10, 20},
       {0, 100, 100, 100, false, 100, 100},
+      // Ends at the limits of 32 bits step without wrapping round.
+      {kLowest, 100, kLowest, kLowest, true, 0, 1},
+      {kLowest, kHighest, kHighest, kHighest, false, kHighest, kHighest},
   };
   for (const auto& c : cases) {
     KRangeControl control;
@@ -458,6 +463,12 @@ TEST(RangeControl, AutomaticEndsTakeTheLimitsAndDriveTheBoxes) {
   control.UpdateControl();
   EXPECT_EQ(windows.spin[0][1], 59);
   EXPECT_EQ(windows.spin[1][0], 31);
+  control.Init(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+               std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, 0);
+  control.UpdateControl();
+  EXPECT_EQ(windows.spin[0][1], std::numeric_limits<int>::min());
+  EXPECT_EQ(windows.spin[1][0], std::numeric_limits<int>::max());
+  control.Init(0, 100, 30, 60, 0, 0);
   control.fromAuto = 1;
   EXPECT_EQ(control.OnFromAutoChk(), 0);
   EXPECT_EQ(control.from, 0);

@@ -16,7 +16,7 @@ constexpr int kH = FakeSurface::kCell.height;
 struct Editor {
   explicit Editor(const std::vector<std::string>& lines) {
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, lines, nullptr);
     view.AttachBuffer(&buffer);
     view.OnFocus(true);
   }

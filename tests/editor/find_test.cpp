@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 struct Editor {
   explicit Editor(const Lines& lines) {
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, lines, nullptr);
     view.AttachBuffer(&buffer);
     view.OnFocus(true);
   }
@@ -33,7 +33,7 @@ struct Editor {
 TEST(Search, FindsOccurrencesAsAsked) {
   TextBuffer buffer;
   buffer.InitNew();
-  buffer.InsertPieces(nullptr, {0, 0}, {"x+1 ax x_ foo", "Foo FOO foo", "end x"}, nullptr);
+  buffer.InsertSegments(nullptr, {0, 0}, {"x+1 ax x_ foo", "Foo FOO foo", "end x"}, nullptr);
   struct Case {
     const char* name;
     const char* text;
@@ -117,6 +117,7 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
       {{"a", "a"}, {0, 1}, "a", "aa", {"aa", "aa"}, 2},
       {{"x y x", "yx"}, {2, 0}, "x", "z", {"z y z", "yz"}, 3},
       {{"none"}, {0, 0}, "x", "y", {"none"}, 0},
+      {{"abcab"}, {2, 0}, "b", "", {"aca"}, 2},
   };
   for (const Case& c : cases) {
     Editor e(c.before);
@@ -124,6 +125,8 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
     ReplacePass pass(c.find, c.replace, 0);
     EXPECT_EQ(pass.ReplaceAll(e.view), c.count);
     EXPECT_EQ(e.AllLines(), c.after);
+    while (e.buffer.CanUndo()) ASSERT_TRUE(e.buffer.Undo(nullptr));
+    EXPECT_EQ(e.AllLines(), c.before);
   }
 }
 
@@ -137,6 +140,18 @@ TEST(ReplacePass, StaysInsideASelectionAndMovesItsEnd) {
   EXPECT_EQ(pass.ReplaceAll(e.view), 3);
   EXPECT_EQ(e.AllLines(), (Lines{"ab", "abc abc", "abc", "ab"}));
   EXPECT_EQ(pass.Selection().end, (TextPos{3, 2}));
+}
+
+TEST(FindSupport, KeepsTheReplaceSelectionInStepWithEdits) {
+  Editor e({"a", "b", "c", "d"});
+  e.view.SetSelection({0, 1}, {1, 2});
+  EXPECT_TRUE(e.view.Find().PrepareReplace().selectionMode);
+  e.buffer.InsertText(nullptr, {0, 0}, "new\r", nullptr);
+  EXPECT_EQ(e.view.ReplaceSelectionKept(), (TextRange{{0, 2}, {1, 3}}));
+  e.view.MoveCaretTo({0, 0});
+  e.view.Find().FinishReplacePreparation();
+  EXPECT_EQ(e.view.GetSelection(), (TextRange{{0, 2}, {1, 3}}));
+  EXPECT_FALSE(e.view.ReplaceSelectionKept());
 }
 
 TEST(ReplacePass, StepsThroughHitsOneByOne) {

@@ -31,7 +31,7 @@ TEST(EditHint, PositionsFollowAnInsertionAndADeletion) {
 TEST(EditHint, EveryViewOfABufferFollowsAnEditInAnother) {
   TextBuffer buffer;
   buffer.InitNew();
-  buffer.InsertPieces(nullptr, {0, 0}, {"one", "two", "three"}, nullptr);
+  buffer.InsertSegments(nullptr, {0, 0}, {"one", "two", "three"}, nullptr);
   test::FakeSurface surfaces[2];
   TextViewCore first(surfaces[0]);
   TextViewCore second(surfaces[1]);

@@ -13,7 +13,7 @@ template <class View>
 struct Editor {
   explicit Editor(const Lines& lines) {
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, lines, nullptr);
     view.AttachBuffer(&buffer);
     view.OnFocus(true);
   }

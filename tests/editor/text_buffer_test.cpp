@@ -104,6 +104,27 @@ TEST(TextBuffer, RefusesWhatIsNoRegularFileInWords) {
   EXPECT_EQ(buffer.GetLineCount(), 1);  // What it held is kept.
 }
 
+TEST(TextBuffer, AReadErrorFailsTheLoadAndAVanishedFileIsSavedAgain) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  // A regular file of the system whose first read fails.
+  EXPECT_FALSE(buffer.LoadFile("/proc/self/mem"));
+  EXPECT_NE(buffer.ErrorText().find("cannot read"), std::string::npos);
+
+  Sandbox sandbox;
+  fs::create_directory("folder");
+  WriteFile("folder/doc.c", "kept\r\ntext");
+  ASSERT_TRUE(buffer.LoadFile("folder/doc.c"));
+  fs::remove("folder/doc.c");
+  ASSERT_TRUE(buffer.SaveFile("folder/doc.c"));
+  EXPECT_EQ(ReadFile("folder/doc.c"), "kept\r\ntext");
+  buffer.InsertTextWithUndo(nullptr, {0, 0}, "x", nullptr, Action::Typing);
+  fs::remove_all("folder");
+  EXPECT_FALSE(buffer.SaveFile("folder/doc.c"));
+  EXPECT_TRUE(buffer.IsModified());
+  EXPECT_EQ(AllText(buffer), "xkept\ntext");
+}
+
 int FailingRename(const char*, const char*) {
   errno = EXDEV;
   return -1;
@@ -185,8 +206,8 @@ TEST(TextBuffer, RefusesEditsOfProtectedLinesWithoutRecording) {
 TEST(TextBuffer, UndoPutsBackExactlyTheBytesAndLinesItRemoved) {
   TextBuffer buffer;
   buffer.InitNew();
-  const std::vector<std::string> pieces = {"lone\rcr", std::string("nul\0here", 8), "", "end"};
-  ASSERT_TRUE(buffer.InsertPieces(nullptr, {0, 0}, pieces, nullptr));
+  const std::vector<std::string> segments = {"lone\rcr", std::string("nul\0here", 8), "", "end"};
+  ASSERT_TRUE(buffer.InsertSegments(nullptr, {0, 0}, segments, nullptr));
   const auto before = AllLines(buffer);
   ASSERT_TRUE(buffer.DeleteTextWithUndo(nullptr, {2, 0}, {1, 3}, Action::Delete));
   EXPECT_EQ(AllLines(buffer), (std::vector<std::string>{"lond"}));
@@ -328,7 +349,7 @@ TEST(TextBuffer, RandomEditsUndoToTheOriginalAndRedoToTheEnd) {
   for (int round = 0; round < 20; ++round) {
     TextBuffer buffer;
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, {"int a;", "\tb = \"\r\";", "", "c\nd"}, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, {"int a;", "\tb = \"\r\";", "", "c\nd"}, nullptr);
     buffer.SetProtected(2, true, false);
     const auto original = AllLines(buffer);
     std::vector<std::vector<std::string>> states{original};

@@ -2,8 +2,10 @@
 
 #include <random>
 
+#include "editor/find/find_support.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
+#include "editor/view/key_bindings.h"
 #include "editor/view/text_view_core.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"
@@ -21,7 +23,7 @@ constexpr int kH = FakeSurface::kCell.height;
 struct Fixture {
   explicit Fixture(const std::vector<std::string>& lines) {
     buffer.InitNew();
-    buffer.InsertPieces(nullptr, {0, 0}, lines, nullptr);
+    buffer.InsertSegments(nullptr, {0, 0}, lines, nullptr);
     view.AttachBuffer(&buffer);
     view.OnFocus(true);
   }
@@ -194,7 +196,7 @@ TEST(TextView, ScrollBarsFollowTheText) {
   Fixture f({"a", "b"});
   EXPECT_FALSE(f.surface.vertical.enabled);
   std::vector<std::string> many(30, "x");
-  f.buffer.InsertPieces(nullptr, {1, 1}, many, nullptr);
+  f.buffer.InsertSegments(nullptr, {1, 1}, many, nullptr);
   EXPECT_TRUE(f.surface.vertical.enabled);
   f.view.OnWheel(-TextViewCore::kWheelNotch);
   EXPECT_EQ(f.view.FirstLine(), 3);
@@ -260,8 +262,8 @@ TEST(TextView, PaintsProtectedLinesOnSilverAndWhiteInPrint) {
 TEST(TextView, SplitterPanesScrollTogether) {
   TextBuffer buffer;
   buffer.InitNew();
-  buffer.InsertPieces(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
-                      nullptr);
+  buffer.InsertSegments(nullptr, {0, 0}, std::vector<std::string>(40, std::string(100, 'x')),
+                        nullptr);
   FakeSurface s[3];
   PaneGroup group;  // outlives the panes, which leave it as they go
   TextViewCore left(s[0]), right(s[1]), below(s[2]);
@@ -343,6 +345,25 @@ TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
 namespace kavolt::editor {
 namespace {
 
+TEST(TextView, LoadsPaintsAndSavesALineOfFiftyMegabytes) {
+  std::string line;
+  line.reserve(50 << 20);
+  while (line.size() < (50u << 20)) line += std::string(99, 'q') + ' ';
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("long.c", line);
+  TextBuffer buffer;
+  ASSERT_TRUE(buffer.LoadFile("long.c"));
+  FakeSurface surface;
+  TextViewCore view(surface);
+  const CScanner scanner;
+  view.AttachBuffer(&buffer);
+  view.SetScanner(&scanner);
+  EXPECT_EQ(view.GetWidestLine(), static_cast<int>(line.size()));
+  EXPECT_EQ(RowText(view.PaintRow(0)).size(), static_cast<std::size_t>(view.VisibleColumns() + 1));
+  ASSERT_TRUE(buffer.SaveFile("copy.c"));
+  EXPECT_TRUE(kavolt::test::ReadFile("copy.c") == line);
+}
+
 TEST(TextView, PaintsOnlyTheVisibleCellsOfAVeryLongLine) {
   std::string longLine;
   while (longLine.size() < 2'000'000) longLine += "ab = 12; \xc3\xa9 ";
@@ -362,6 +383,73 @@ TEST(TextView, PaintsOnlyTheVisibleCellsOfAVeryLongLine) {
   EXPECT_LE(row.runs.front().x, kMargin);
   const TextPos under = f.view.PointToPosition({row.runs.front().x, 1}, false);
   EXPECT_EQ(f.view.DisplayColumn(under), 1'000'000);
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(TextView, AutoScrollsWhileSelectingPastTheEdges) {
+  Fixture f(std::vector<std::string>(40, std::string(60, 'x')));
+  f.view.OnLeftButtonDown(f.At(2, 2), {});
+  ASSERT_EQ(f.surface.timers, std::vector<int>{kAutoScrollTimer});
+  struct Case {
+    Point pointer;
+    int firstLine;
+    int firstColumn;
+  };
+  const int bottom = f.surface.client.height;
+  const int right = f.surface.client.width;
+  for (const Case& c :
+       {Case{{100, bottom + 2}, 1, 0}, Case{{100, bottom + 3 * kH}, 4, 0}, Case{{right, 10}, 4, 1},
+        Case{{-1, -2}, 3, 0}, Case{{100, -3 * kH}, 0, 0}}) {
+    f.surface.pointer = c.pointer;
+    f.view.OnTimer(kAutoScrollTimer);
+    EXPECT_EQ(f.view.FirstLine(), c.firstLine);
+    EXPECT_EQ(f.view.FirstColumn(), c.firstColumn);
+  }
+  EXPECT_EQ(f.view.GetSelection(), (TextRange{{10, 0}, {2, 2}}));
+  f.view.OnFocus(false);  // losing the focus ends the selecting
+  EXPECT_FALSE(f.view.IsMouseSelecting());
+  EXPECT_TRUE(f.surface.timers.empty());
+}
+
+TEST(TextView, ShowsTheCursorForWhatIsUnderThePointer) {
+  Fixture f({"select me"});
+  f.view.SetSelection({0, 0}, {6, 0});
+  EXPECT_EQ(f.view.CursorAt({2, 2}), CursorShape::Margin);
+  EXPECT_EQ(f.view.CursorAt(f.At(1, 0)), CursorShape::Arrow);
+  EXPECT_EQ(f.view.CursorAt(f.At(8, 0)), CursorShape::Beam);
+  EXPECT_EQ(f.view.Find().GetWordAtPoint(f.At(8, 0).x, 1), "me");
+  EXPECT_EQ(f.view.Find().GetWordAtPoint(f.At(30, 0).x, 1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+TEST(KeyBindings, ReachTheCommands) {
+  struct Case {
+    KeyChord chord;
+    std::optional<int> command;
+  };
+  const std::vector<Case> cases = {
+      {{Key::Left}, kCharLeft},
+      {{Key::Left, true}, kCharLeft + 1},
+      {{Key::Right, true, true}, kWordRight + 1},
+      {{Key::Home, false, true}, kTextStart},
+      {{Key::Tab, true}, kBackTabCommand},
+      {{Key::Digit3, true, true}, kToggleBookmark0 + 3},
+      {{Key::Digit3, false, true}, kGoToBookmark0 + 3},
+      {{Key::F3, true}, kRepeatFindOtherWay},
+      {{Key::Z, false, true}, kUndo},
+      {{Key::Z}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandForKey(c.chord), c.command);
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 // The application: the stand-in core with its windows.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "apps/shell/app/app_kavolt.h"
+#include "apps/shell/app/shell_resources.h"
 #include "core/command_line.h"
-#include "core/ui/app.h"
+#include "core/script/file_commands.h"
 #include "core/ui/command_window.h"
+#include "core/ui/link_server.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
@@ -18,7 +24,8 @@ namespace {
 
 enum ExitStatus { kSuccess = 0, kFailure = 1, kWrongUsage = 2 };
 
-constexpr std::string_view kUsage = "usage: kavolt [--user-dir DIR] [SCRIPT.kgs]\n";
+constexpr std::string_view kUsage =
+    "usage: kavolt [--user-dir DIR] [/dde | /Automation | /Embedding] [SCRIPT.kgs]\n";
 constexpr std::string_view kHelp = R"(
 Shows the worksheets, graphs, matrices and notes of a project, and a command window that runs
 Scrivel statements.
@@ -26,37 +33,53 @@ Scrivel statements.
   SCRIPT.kgs      a script to run in the command window once the main window shows
   --user-dir DIR  the folder of your settings and fitting functions
                   (default: $XDG_CONFIG_HOME/kavolt, or ~/.config/kavolt)
+  /dde            started by a client program that sends commands: no tip dialog
+  /Automation     started to be driven by another program: no tip dialog
+  /Embedding      started to serve an embedded object: no tip dialog
+                  (each flag may also begin with "-")
   --help          show this text
   --version       show the version
 )";
 
 struct Invocation {
   core::CoreOptions options;
-  std::optional<std::string> script;
+  shell::ShellCommandLine commandLine;
 };
 
 // Qt has taken its own options out of the arguments by now.
 std::optional<Invocation> ParseArguments(std::span<char*> arguments) {
   Invocation invocation;
+  std::vector<std::string> words;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (core::TakeCoreOption(arguments, i, invocation.options)) continue;
-    const std::string_view word = arguments[i];
-    if (invocation.script || word.starts_with('-')) return std::nullopt;
-    invocation.script = std::string(word);
+    words.emplace_back(arguments[i]);
   }
+  auto commandLine = shell::ParseShellCommandLine(words);
+  if (!commandLine) return std::nullopt;
+  invocation.commandLine = std::move(*commandLine);
   return invocation;
 }
 
 int Run(QApplication& application, const Invocation& invocation) {
   platform::ui::InstallFontSubstitutes();
   platform::ui::MessageBoxScope messages(core::ui::CKavoltApp::Title());
-  core::ui::CKavoltApp app(invocation.options);
+  // Import scripts ask for their file with the usual dialog.
+  core::SetFileChooser([](std::string_view kind) -> std::optional<std::filesystem::path> {
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+  });
+  shell::CAppKavolt app(invocation.options, invocation.commandLine,
+                        QCoreApplication::applicationDirPath().toStdString());
   if (!app.InitInstance()) return kFailure;
-  app.openScreen.reset();
-  app.OnAfterSplashScreen(true);
-  if (invocation.script) {
-    QTimer::singleShot(
-        0, [&app, script = *invocation.script] { app.MainFrame()->Commands().RunFile(script); });
+  core::ui::LinkServer links(
+      app, invocation.commandLine.shellCommand == shell::ShellCommand::AppAutomation);
+  links.Start();
+  core::ui::CloseOnTermination(app);
+  if (const auto& script = invocation.commandLine.fileName) {
+    QTimer::singleShot(0,
+                       [&app, script = *script] { app.MainFrame()->Commands().RunFile(script); });
   }
   return application.exec();
 }
@@ -72,7 +95,7 @@ int main(int argc, char** argv) {
     return kSuccess;
   }
   if (first == "--version") {
-    std::cout << "kavolt " KAVOLT_VERSION "\n";
+    std::cout << "kavolt " KAVOLT_VERSION "\n" << shell::VersionText();
     return kSuccess;
   }
   QApplication application(argc, argv);

@@ -1,5 +1,6 @@
 #include "core/script/known_objects.h"
 
+#include "core/script/link_commands.h"
 #include "core/script/plugin_object.h"
 #include "core/script/run_object.h"
 #include "core/script/type_object.h"
@@ -21,7 +22,7 @@ constexpr Plugin kPlugins[] = {
     {"stat", "statobj", Protocol::Nudll},    //
     {"db", "dbobj", Protocol::Nudll},        //
     {"zave", "curvefit", Protocol::Fitter},  //
-    {"cfstream", "cfstream", Protocol::Nubo},
+    {"cfstream", "cfstream", Protocol::Nubo}, {"editor", "codeedit", Protocol::Editor},
 };
 
 template <class Object>
@@ -35,8 +36,11 @@ struct OwnObject {
 };
 
 constexpr OwnObject kOwnObjects[] = {
-    {"run", Create<RunObject>},
-    {"type", Create<TypeObject>},
+    {"ed", CreateEditorObject},      //
+    {"integ", CreateIntegObject},    //
+    {"run", Create<RunObject>},      //
+    {"system", CreateSystemObject},  //
+    {"type", Create<TypeObject>},    //
     {"wks", Create<WksObject>},
 };
 

@@ -14,9 +14,10 @@ using abi::Outcome;
 
 PluginObject::PluginObject(Core& core, std::string_view library, Protocol protocol)
     : host_(core.Host()), protocol_(protocol) {
-  const char* const entryName = protocol == Protocol::Nudll  ? "NUDLL"
-                                : protocol == Protocol::Nubo ? "NuboEntry"
-                                                             : "NonLinearFit";
+  const char* const entryName = protocol == Protocol::Nudll    ? "NUDLL"
+                                : protocol == Protocol::Nubo   ? "NuboEntry"
+                                : protocol == Protocol::Editor ? "EditorScriptEntry"
+                                                               : "NonLinearFit";
   entry_ = RequireEntry<abi::ScriptObjectEntry>(core, library, entryName);
   if (protocol != Protocol::Fitter) return;
   instanceEntry_ = RequireEntry<abi::InstanceEntry>(core, library, "ZAVEModuleInit");
@@ -27,7 +28,8 @@ PluginObject::PluginObject(Core& core, std::string_view library, Protocol protoc
 }
 
 PluginObject::~PluginObject() {
-  if (protocol_ == Protocol::Nubo) Call(Action::Release, nullptr, "", nullptr);
+  if (protocol_ == Protocol::Nubo || protocol_ == Protocol::Editor)
+    Call(Action::Release, nullptr, "", nullptr);
   if (protocol_ == Protocol::Fitter) ManageInstance(Action::Release);
 }
 

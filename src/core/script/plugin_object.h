@@ -14,6 +14,7 @@ class PluginObject : public ScriptObject {
     Nudll,   // NUDLL
     Nubo,    // NuboEntry
     Fitter,  // NonLinearFit, with ZAVEModuleInit
+    Editor,  // EditorScriptEntry, released as NuboEntry is
   };
 
   // Throws ScriptError if the library cannot be loaded or lacks the entry.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/core.h"
+#include "core/script/link_commands.h"
 #include "core/script/script_error.h"
 #include "coreutil/tokens.h"
 #include "platform/integers.h"
@@ -42,7 +43,11 @@ void ListPlots(Core& core, const Layer& layer) {
 
 }  // namespace
 
-void WinCommand(Core& core, std::string_view arguments) {
+// It gets its arguments as written, since "win -o" runs a script of its own in the window.
+void WinCommand(Core& core, std::string_view written) {
+  if (RunLinkWinOption(core, written)) return;
+  const std::string substituted = core.Script().Substitute(written);
+  std::string_view arguments = substituted;
   Project& project = core.GetProject();
   if (TakeWords(arguments, {"-a"})) {
     const Window* window = project.FindWindow(arguments);
@@ -56,7 +61,9 @@ void WinCommand(Core& core, std::string_view arguments) {
         arguments.empty() ? project.FreeWindowName("Matrix") : std::string(arguments);
     if (project.AddMatrix(name, 1, 1) == nullptr) Fail("win: a matrix cannot be named {}", name);
   } else {
-    Fail("usage: win -a NAME, win -t plot, or win -t matrix matrix NAME");
+    Fail(
+        "usage: win -a NAME, win -t plot, win -t matrix matrix NAME, win -O NAME (axes), or win -o "
+        "NAME {{script}}");
   }
 }
 
@@ -92,8 +99,9 @@ void WorksheetCommand(Core& core, std::string_view arguments) {
 }
 
 void DocCommand(Core& core, std::string_view arguments) {
-  if (TakeWords(arguments, {"-uw"})) return;
-  if (!TakeWords(arguments, {"-e", "D"})) Fail("usage: doc -uw, or doc -e D {{script}}");
+  if (TakeWords(arguments, {"-uw"}) || RunLinkDocOption(core, arguments)) return;
+  if (!TakeWords(arguments, {"-e", "D"}))
+    Fail("usage: doc -uw, doc -s, doc -mc 1, or doc -e D {{script}}");
   std::vector<std::string> names;
   for (const Dataset* dataset : core.Datasets().All()) names.emplace_back(dataset->Name());
 

@@ -4,6 +4,7 @@
 
 #include "core/ui/command_window.h"
 #include "core/ui/tip_dialog.h"
+#include "platform/ini_file.h"
 #include "platform/library.h"
 
 namespace kavolt::core::ui {
@@ -14,6 +15,14 @@ constexpr int kGraphTemplate = 502;
 constexpr int kMatrixTemplate = 505;
 constexpr int kNotesTemplate = 508;
 
+std::unique_ptr<CustomModification> ReadCustomModification(const std::filesystem::path& folder) {
+  const auto settings = platform::IniFile::Load(folder / "kavolt.ini");
+  if (!settings) return nullptr;
+  const auto name = settings->Value("Application", "CustomModification");
+  if (!name || name->empty()) return nullptr;
+  return std::make_unique<CustomModification>(std::string(*name));
+}
+
 CoreOptions WithLog(CoreOptions options, std::ostream& log) {
   options.log = &log;
   return options;
@@ -21,7 +30,9 @@ CoreOptions WithLog(CoreOptions options, std::ostream& log) {
 
 }  // namespace
 
-CKavoltApp::CKavoltApp(CoreOptions options) : core_(WithLog(std::move(options), log_)) {}
+CKavoltApp::CKavoltApp(CoreOptions options)
+    : core_(WithLog(std::move(options), log_)),
+      customModification_(ReadCustomModification(core_.UserFolder())) {}
 
 CKavoltApp::~CKavoltApp() {
   // The frames hold documents over the project, which goes with the core.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/core.h"
@@ -23,8 +24,16 @@ class CKUOpenScreen {
   virtual void Close() {}
 };
 
-// A customised edition of the application; the stand-in core has none.
-class CustomModification;
+// A customised edition of the application. The stand-in core has one when the settings file
+// kavolt.ini of the user folder names it: [Application] CustomModification=NAME.
+class CustomModification {
+ public:
+  explicit CustomModification(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+};
 
 class CKavoltApp {
  public:
@@ -48,11 +57,14 @@ class CKavoltApp {
   // off. The arguments are passed over.
   void OnBeforeStartupTipDialog(int, void*);
 
+  // The menus by id: 480 with no document open, and those of the templates.
+  virtual const platform::forms::ResourceTable<Menu>& MenuResources() const { return Menus(); }
+
   // The id of the main frame's menu, tool bar and title string.
   virtual int GetMainFrameResourceId() const { return kMainFrameResourceId; }
 
-  // Null: the stand-in core is no customised edition.
-  CustomModification* GetCustomModification() const { return nullptr; }
+  // Null unless the settings name a customised edition.
+  CustomModification* GetCustomModification() const { return customModification_.get(); }
 
   void add_doc_template(std::unique_ptr<CKrgMultiDocTemplate> docTemplate);
   const std::vector<std::unique_ptr<CKrgMultiDocTemplate>>& Templates() const { return templates_; }
@@ -75,6 +87,7 @@ class CKavoltApp {
   Core core_;
   std::vector<std::unique_ptr<CKrgMultiDocTemplate>> templates_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  std::unique_ptr<CustomModification> customModification_;
 };
 
 }  // namespace kavolt::core::ui

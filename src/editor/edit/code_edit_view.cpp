@@ -51,15 +51,16 @@ void CodeEditView::Place(TextPos start, TextPos result, std::uint32_t placement)
 
 bool CodeEditView::InsertAt(TextPos at, std::string_view text, Action action,
                             std::uint32_t placement) {
-  return InsertPiecesAt(at, SplitAtBreaks(text), action, placement);
+  return InsertSegmentsAt(at, SplitAtBreaks(text), action, placement);
 }
 
-bool CodeEditView::InsertPiecesAt(TextPos at, const std::vector<std::string>& pieces, Action action,
-                                  std::uint32_t placement) {
+bool CodeEditView::InsertSegmentsAt(TextPos at, const std::vector<std::string>& segments,
+                                    Action action, std::uint32_t placement) {
   TextPos end = at;
   if ((placement & kPlacementOnly) == 0) {
     BufferView* sender = (placement & kNoSender) != 0 ? nullptr : this;
-    if (buffer_ == nullptr || !buffer_->InsertPiecesWithUndo(sender, at, pieces, &end, action)) {
+    if (buffer_ == nullptr ||
+        !buffer_->InsertSegmentsWithUndo(sender, at, segments, &end, action)) {
       surface_.Beep();
       return false;
     }
@@ -406,9 +407,9 @@ const std::vector<std::string>* CodeEditView::ActiveDrag() { return activeDrag; 
 
 DropEffect CodeEditView::OfferDrag(std::string_view text) {
   const std::optional<TextRange>& range = buffer_->DragRange();
-  std::vector<std::string> pieces;
-  if (range) pieces = buffer_->GetPieces(range->start, range->end);
-  activeDrag = &pieces;
+  std::vector<std::string> segments;
+  if (range) segments = buffer_->GetSegments(range->start, range->end);
+  activeDrag = &segments;
   const DropEffect effect = surface_.RunDrag(ToOutsideBreaks(text), true);
   activeDrag = nullptr;
   return effect;
@@ -491,11 +492,31 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
   }
   bool inserted;
   if (data->fromEditor && activeDrag != nullptr) {
-    inserted = InsertPiecesAt(at, *activeDrag, Action::DragDrop, kPlaceSelected);
+    inserted = InsertSegmentsAt(at, *activeDrag, Action::DragDrop, kPlaceSelected);
   } else {
     inserted = InsertAt(at, FromOutsideBreaks(data->text), Action::DragDrop, kPlaceSelected);
   }
   return inserted ? EffectFor(keys) : DropEffect::None;
+}
+
+// --- The replace dialog's selection ---
+
+int CodeEditView::OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) {
+  const int answer = TextViewCore::OnBufferChanged(sender, hint, code, line);
+  if (replaceSelection_ && hint != nullptr) {
+    replaceSelection_ = TextRange{hint->AdjustPosition(replaceSelection_->start),
+                                  hint->AdjustPosition(replaceSelection_->end)};
+  }
+  return answer;
+}
+
+void CodeEditView::EndReplaceSelection() {
+  if (!replaceSelection_) return;
+  const TextRange range = *replaceSelection_;
+  replaceSelection_.reset();
+  SetExtensionAnchor(range.start);
+  PlaceCaret(range.end);
+  SetSelection(range.start, range.end);
 }
 
 // --- Indentation helpers ---

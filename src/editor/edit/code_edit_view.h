@@ -46,8 +46,8 @@ class CodeEditView : public TextViewCore {
 
   // The editing operations.
   bool InsertAt(TextPos at, std::string_view text, Action action, std::uint32_t placement);
-  bool InsertPiecesAt(TextPos at, const std::vector<std::string>& pieces, Action action,
-                      std::uint32_t placement);
+  bool InsertSegmentsAt(TextPos at, const std::vector<std::string>& segments, Action action,
+                        std::uint32_t placement);
   bool DeleteRangeAt(TextPos start, TextPos end, Action action, std::uint32_t placement);
   bool DeleteSelection();
   bool ReplaceSelection(std::string_view text);
@@ -79,6 +79,10 @@ class CodeEditView : public TextViewCore {
   char GetLastCodeChar(std::int32_t line) const;
 
   int OnUndoStepEnd(Action action, std::string_view text) override;
+  int OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) override;
+  void SaveReplaceSelection(TextRange range) override { replaceSelection_ = range; }
+  void EndReplaceSelection() override;
+  const std::optional<TextRange>& ReplaceSelectionKept() const { return replaceSelection_; }
 
  protected:
   DropEffect OfferDrag(std::string_view text) override;
@@ -109,6 +113,7 @@ class CodeEditView : public TextViewCore {
   bool autoIndent_ = true;
   bool dropCaretShown_ = false;
   TextPos savedCaret_;
+  std::optional<TextRange> replaceSelection_;
 };
 
 }  // namespace kavolt::editor

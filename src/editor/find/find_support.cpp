@@ -51,9 +51,11 @@ std::string FindSupport::GetWordAtCaret() const {
   return std::string(view_.GetLineText(caret.line).substr(start.column, end.column - start.column));
 }
 
-std::optional<std::string> FindSupport::GetWordAtPoint(int x, int y) const {
+std::optional<std::string> FindSupport::GetWordAtPoint(int x, int y) {
   if (view_.IsMouseSelecting()) return std::nullopt;
   const TextPos at = view_.PointToPosition({x, y}, true);
+  const int cell = (x - view_.MarginWidth()) / view_.CharWidth() + view_.FirstColumn();
+  if (cell >= view_.GetLineWidth(at.line)) return std::nullopt;  // past the end of the line
   const TextPos start = view_.GetWordStart(at);
   const TextPos end = view_.GetWordEnd(at);
   if (start == end) return std::nullopt;
@@ -110,12 +112,16 @@ ReplaceSetup FindSupport::PrepareReplace() {
   if (range.start.line != range.end.line) {
     setup.selectionMode = true;
     setup.selection = range;
+    view_.SaveReplaceSelection(range);
   }
   setup.text = ProposedText();
   if (used_ && setup.text.empty()) setup.text = lastText_;
   setup.options = options_ & ~kSearchUp;
+  view_.SetKeepSelection(true);
   return setup;
 }
+
+void FindSupport::FinishReplacePreparation() { view_.EndReplaceSelection(); }
 
 // --- Brackets ---
 

@@ -48,14 +48,17 @@ class FindSupport {
   void SelectFound(TextPos position, std::int32_t length);
   std::string GetSelectedWord() const;
   std::string GetWordAtCaret() const;
-  std::optional<std::string> GetWordAtPoint(int x, int y) const;
+  std::optional<std::string> GetWordAtPoint(int x, int y);
   // Where an upward search starts: the selection's start, else the caret.
   TextPos UpwardStart() const;
 
   void QuickFind(bool up);
   void RepeatFind(bool otherWay);
   FindSetup PrepareFind(std::uint32_t dialogOptions);
+  // Before the replace dialog is shown; FinishReplacePreparation once it is, which selects a
+  // selection that the view kept again.
   ReplaceSetup PrepareReplace();
+  void FinishReplacePreparation();
 
   // Brackets.
   int BracketDirection(char byte, TextPos position) const;

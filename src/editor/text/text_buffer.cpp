@@ -29,11 +29,11 @@ constexpr std::string_view kActionNames[] = {
     "Indent", "Drag and Drop", "Replace", "Delete Key", "Auto Indent",
 };
 
-std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
+std::string Join(const std::vector<std::string>& segments, std::string_view separator) {
   std::string text;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
+  for (std::size_t i = 0; i < segments.size(); ++i) {
     if (i > 0) text += separator;
-    text += pieces[i];
+    text += segments[i];
   }
   return text;
 }
@@ -77,17 +77,17 @@ std::string_view LineEndText(LineEnd kind) {
 }
 
 std::vector<std::string> SplitAtBreaks(std::string_view text) {
-  std::vector<std::string> pieces;
+  std::vector<std::string> segments;
   std::size_t begin = 0;
   for (;;) {
     const std::size_t cr = text.find('\r', begin);
     if (cr == std::string_view::npos) break;
-    pieces.emplace_back(text.substr(begin, cr - begin));
+    segments.emplace_back(text.substr(begin, cr - begin));
     begin = cr + 1;
     if (begin < text.size() && text[begin] == '\n') ++begin;
   }
-  pieces.emplace_back(text.substr(begin));
-  return pieces;
+  segments.emplace_back(text.substr(begin));
+  return segments;
 }
 
 // --- Lifetime and files ---
@@ -275,25 +275,25 @@ bool TextBuffer::IsValidRange(TextPos start, TextPos end) const {
   return end.line != start.line || start.column < end.column;
 }
 
-std::vector<std::string> TextBuffer::GetPieces(TextPos start, TextPos end) const {
-  std::vector<std::string> pieces;
-  if (!IsValidRange(start, end)) return pieces;
+std::vector<std::string> TextBuffer::GetSegments(TextPos start, TextPos end) const {
+  std::vector<std::string> segments;
+  if (!IsValidRange(start, end)) return segments;
   if (start.line == end.line) {
-    pieces.push_back(lines_[Index(start.line)].text.substr(Index(start.column),
-                                                           Index(end.column - start.column)));
-    return pieces;
+    segments.push_back(lines_[Index(start.line)].text.substr(Index(start.column),
+                                                             Index(end.column - start.column)));
+    return segments;
   }
-  pieces.reserve(Index(end.line - start.line + 1));
-  pieces.push_back(lines_[Index(start.line)].text.substr(Index(start.column)));
+  segments.reserve(Index(end.line - start.line + 1));
+  segments.push_back(lines_[Index(start.line)].text.substr(Index(start.column)));
   for (std::int32_t line = start.line + 1; line < end.line; ++line) {
-    pieces.push_back(lines_[Index(line)].text);
+    segments.push_back(lines_[Index(line)].text);
   }
-  pieces.push_back(lines_[Index(end.line)].text.substr(0, Index(end.column)));
-  return pieces;
+  segments.push_back(lines_[Index(end.line)].text.substr(0, Index(end.column)));
+  return segments;
 }
 
 std::string TextBuffer::GetText(TextPos start, TextPos end, const char* separator) const {
-  return Join(GetPieces(start, end), separator != nullptr ? separator : kCrLf);
+  return Join(GetSegments(start, end), separator != nullptr ? separator : kCrLf);
 }
 
 bool TextBuffer::IsTrailByte(std::int32_t line, std::int32_t column) const {
@@ -314,31 +314,31 @@ void TextBuffer::Announce(BufferView* sender, const EditHint& hint, int code, st
 }
 
 bool TextBuffer::InsertText(BufferView* sender, TextPos at, std::string_view text, TextPos* end) {
-  return InsertPieces(sender, at, SplitAtBreaks(text), end);
+  return InsertSegments(sender, at, SplitAtBreaks(text), end);
 }
 
-bool TextBuffer::InsertPieces(BufferView* sender, TextPos at,
-                              const std::vector<std::string>& pieces, TextPos* end) {
-  if (readOnly_ || pieces.empty() || at.line < 0 || at.line >= GetLineCount()) return false;
+bool TextBuffer::InsertSegments(BufferView* sender, TextPos at,
+                                const std::vector<std::string>& segments, TextPos* end) {
+  if (readOnly_ || segments.empty() || at.line < 0 || at.line >= GetLineCount()) return false;
   if (at.column < 0 || at.column > GetLineLength(at.line) || IsProtected(at.line)) return false;
   std::string& first = lines_[Index(at.line)].text;
   std::string tail = first.substr(Index(at.column));
   first.resize(Index(at.column));
-  first += pieces.front();
-  if (pieces.size() > 1) {
+  first += segments.front();
+  if (segments.size() > 1) {
     std::vector<Line> added;
-    added.reserve(pieces.size() - 1);
-    for (std::size_t i = 1; i < pieces.size(); ++i) added.push_back({pieces[i], 0});
+    added.reserve(segments.size() - 1);
+    for (std::size_t i = 1; i < segments.size(); ++i) added.push_back({segments[i], 0});
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at.line) + 1,
                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
   }
-  const std::int32_t lastLine = at.line + static_cast<std::int32_t>(pieces.size()) - 1;
+  const std::int32_t lastLine = at.line + static_cast<std::int32_t>(segments.size()) - 1;
   std::string& last = lines_[Index(lastLine)].text;
   const TextPos stop{static_cast<std::int32_t>(last.size()), lastLine};
   last += tail;
   if (end != nullptr) *end = stop;
   Announce(sender, EditHint(EditHint::Kind::Insertion, at, stop),
-           pieces.size() > 1 ? kHintLines : kHintLineText, at.line);
+           segments.size() > 1 ? kHintLines : kHintLineText, at.line);
   return true;
 }
 
@@ -374,7 +374,7 @@ void TextBuffer::EndUndoGroup(BufferView* sender) {
   if (sender != nullptr && undoPosition_ > 0) {
     groupStartPending_ = true;
     const UndoRecord& last = records_[Index(undoPosition_ - 1)];
-    sender->OnUndoStepEnd(last.action, Join(last.pieces, kCrLf));
+    sender->OnUndoStepEnd(last.action, Join(last.segments, kCrLf));
   }
   inGroup_ = false;
 }
@@ -386,6 +386,7 @@ void TextBuffer::DropOldestSteps() {
     std::int32_t next = 1;
     while (next < RecordCount() && !records_[Index(next)].groupStart) ++next;
     records_.erase(records_.begin(), records_.begin() + next);
+    droppedRecords_ += next;
     undoPosition_ -= next;
     lastGroupStart_ = std::max(lastGroupStart_ - next, 0);
     if (savedPosition_ >= 0) savedPosition_ = savedPosition_ >= next ? savedPosition_ - next : -1;
@@ -403,7 +404,7 @@ void TextBuffer::CutRedoTail() {
 }
 
 void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
-                               std::vector<std::string> pieces) {
+                               std::vector<std::string> segments) {
   CutRedoTail();
   DropOldestSteps();
   UndoRecord record{.insertion = insertion,
@@ -411,7 +412,7 @@ void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Actio
                     .start = start,
                     .end = end,
                     .action = action,
-                    .pieces = std::move(pieces)};
+                    .segments = std::move(segments)};
   groupStartPending_ = false;
   if (record.groupStart) lastGroupStart_ = RecordCount();
   records_.push_back(std::move(record));
@@ -420,28 +421,29 @@ void TextBuffer::AddUndoRecord(bool insertion, TextPos start, TextPos end, Actio
 
 bool TextBuffer::InsertTextWithUndo(BufferView* sender, TextPos at, std::string_view text,
                                     TextPos* end, Action action) {
-  return InsertPiecesWithUndo(sender, at, SplitAtBreaks(text), end, action);
+  return InsertSegmentsWithUndo(sender, at, SplitAtBreaks(text), end, action);
 }
 
-bool TextBuffer::InsertPiecesWithUndo(BufferView* sender, TextPos at,
-                                      const std::vector<std::string>& pieces, TextPos* end,
-                                      Action action) {
+bool TextBuffer::InsertSegmentsWithUndo(BufferView* sender, TextPos at,
+                                        const std::vector<std::string>& segments, TextPos* end,
+                                        Action action) {
   TextPos stop;
-  if (!InsertPieces(sender, at, pieces, &stop)) return false;
+  if (!InsertSegments(sender, at, segments, &stop)) return false;
   if (end != nullptr) *end = stop;
+  if (stop == at) return true;  // An empty text changes nothing, and leaves nothing to undo.
   const bool opened = !inGroup_;
   if (opened) BeginUndoGroup(false);
-  AddUndoRecord(true, at, stop, action, pieces);
+  AddUndoRecord(true, at, stop, action, segments);
   if (opened) EndUndoGroup(nullptr);
   return true;
 }
 
 bool TextBuffer::DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos end, Action action) {
-  std::vector<std::string> pieces = GetPieces(start, end);
+  std::vector<std::string> segments = GetSegments(start, end);
   if (!DeleteText(sender, start, end)) return false;
   const bool opened = !inGroup_;
   if (opened) BeginUndoGroup(false);
-  AddUndoRecord(false, start, end, action, std::move(pieces));
+  AddUndoRecord(false, start, end, action, std::move(segments));
   if (opened) EndUndoGroup(nullptr);
   return true;
 }
@@ -449,7 +451,11 @@ bool TextBuffer::DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos e
 bool TextBuffer::ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret) {
   const bool insert = record.insertion != reverse;
   TextPos at = record.start;
-  const bool done = insert ? InsertPieces(nullptr, record.start, record.pieces, &at)
+  if (record.start == record.end) {
+    if (caret != nullptr) *caret = at;
+    return true;
+  }
+  const bool done = insert ? InsertSegments(nullptr, record.start, record.segments, &at)
                            : DeleteText(nullptr, record.start, record.end);
   if (done && caret != nullptr) *caret = at;
   return done;

@@ -47,7 +47,7 @@ class BufferView {
 };
 
 // Splits text at line breaks as the buffer does: a CR, or a CR and the LF after it, breaks a line;
-// a lone LF is an ordinary byte. The result holds one piece more than there are breaks.
+// a lone LF is an ordinary byte. The result holds one segment more than there are breaks.
 std::vector<std::string> SplitAtBreaks(std::string_view text);
 
 class TextBuffer {
@@ -98,7 +98,7 @@ class TextBuffer {
   // The range's text, lines joined by the separator ("\r\n" when null); empty for a bad range.
   std::string GetText(TextPos start, TextPos end, const char* separator = nullptr) const;
   // The range's lines exactly as they stand, without joining; empty for a bad range.
-  std::vector<std::string> GetPieces(TextPos start, TextPos end) const;
+  std::vector<std::string> GetSegments(TextPos start, TextPos end) const;
 
   // A text that is valid UTF-8 shows one character a cell; any other is shown a byte a cell.
   bool IsUtf8() const { return utf8_; }
@@ -107,15 +107,16 @@ class TextBuffer {
 
   // Editing without undo. The text is split at line breaks as SplitAtBreaks does.
   bool InsertText(BufferView* sender, TextPos at, std::string_view text, TextPos* end);
-  bool InsertPieces(BufferView* sender, TextPos at, const std::vector<std::string>& pieces,
-                    TextPos* end);
+  bool InsertSegments(BufferView* sender, TextPos at, const std::vector<std::string>& segments,
+                      TextPos* end);
   bool DeleteText(BufferView* sender, TextPos start, TextPos end);
 
   // Editing with undo.
   bool InsertTextWithUndo(BufferView* sender, TextPos at, std::string_view text, TextPos* end,
                           Action action);
-  bool InsertPiecesWithUndo(BufferView* sender, TextPos at, const std::vector<std::string>& pieces,
-                            TextPos* end, Action action);
+  bool InsertSegmentsWithUndo(BufferView* sender, TextPos at,
+                              const std::vector<std::string>& segments, TextPos* end,
+                              Action action);
   bool DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos end, Action action);
   bool BeginUndoGroup(bool merge);
   void EndUndoGroup(BufferView* sender);
@@ -131,6 +132,8 @@ class TextBuffer {
   virtual bool GetActionName(Action action, std::string& name) const;
   std::int32_t RecordCount() const { return static_cast<std::int32_t>(records_.size()); }
   std::int32_t UndoPosition() const { return undoPosition_; }
+  // How many records the undo limit has dropped since the buffer was made.
+  std::int64_t DroppedRecordCount() const { return droppedRecords_; }
 
   // The text being dragged out of any view of this buffer; it follows every edit, so that a drop
   // into it is recognised from any pane and the moved text is found when the drag ends.
@@ -162,7 +165,7 @@ class TextBuffer {
     TextPos start;
     TextPos end;
     Action action = Action::None;
-    std::vector<std::string> pieces;  // the text's lines, exactly; one more than its breaks
+    std::vector<std::string> segments;  // the text's lines, exactly; one more than its breaks
   };
 
   static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
@@ -173,7 +176,7 @@ class TextBuffer {
   bool Refuse(const std::string& why);
   void NoteModified();
   void AddUndoRecord(bool insertion, TextPos start, TextPos end, Action action,
-                     std::vector<std::string> pieces);
+                     std::vector<std::string> segments);
   void DropOldestSteps();
   void CutRedoTail();
   bool ApplyRecord(const UndoRecord& record, bool reverse, TextPos* caret);
@@ -189,7 +192,8 @@ class TextBuffer {
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::int32_t undoPosition_ = 0;
   std::int32_t lastGroupStart_ = 0;  // where the last step begins
-  std::int32_t savedPosition_ = 0;   // -1 once the saved state has been dropped from the history
+  std::int64_t droppedRecords_ = 0;
+  std::int32_t savedPosition_ = 0;  // -1 once the saved state has been dropped from the history
   bool loaded_ = false;
   bool readOnly_ = false;
   bool modified_ = false;

@@ -46,6 +46,19 @@ std::pair<std::int32_t, std::int32_t> PageLayout::LinesOf(int page) const {
   return {first, last};
 }
 
+PageRect PageLayout::LineRect(int page, std::int32_t line) const {
+  const std::int32_t top = text.top + (line - pages[page]) * lineHeight;
+  return {text.left, top, text.right, text.bottom};
+}
+
+PageRect PageLayout::HeaderBand() const {
+  return {text.left, text.top - (lineHeight + lineHeight / 2), text.right, text.top};
+}
+
+PageRect PageLayout::FooterBand() const {
+  return {text.left, text.bottom, text.right, text.bottom + lineHeight};
+}
+
 PageLayout Paginate(const PrintJob& job, const PageMargins& margins) {
   PageLayout layout;
   const auto toDevice = [&](std::int32_t hundredths) {
@@ -56,6 +69,7 @@ PageLayout Paginate(const PrintJob& job, const PageMargins& margins) {
   if (paper.bottom < paper.top) std::swap(paper.top, paper.bottom);
   const std::int32_t line = std::max(job.lineHeight, 1);
   const std::int32_t band = line + line / 2;
+  layout.lineHeight = line;
   layout.text = {paper.left + toDevice(margins.left), paper.top + toDevice(margins.top),
                  paper.right - toDevice(margins.right), paper.bottom - toDevice(margins.bottom)};
   if (job.header) layout.text.top += band;

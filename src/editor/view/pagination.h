@@ -34,10 +34,16 @@ struct PageLayout {
   PageRect text;                    // inside the margins, header and footer
   std::vector<std::int32_t> pages;  // the first line of each page
   std::int32_t lastLine = 0;        // the last line printed
+  std::int32_t lineHeight = 1;
 
   int PageCount() const { return static_cast<int>(pages.size()); }
   // The first and the last line of a page counted from 0.
   std::pair<std::int32_t, std::int32_t> LinesOf(int page) const;
+  // Where a line of a page is drawn: from its row's top to the bottom of the text.
+  PageRect LineRect(int page, std::int32_t line) const;
+  // The header is centred in the band above the text, the footer at the foot of the band below.
+  PageRect HeaderBand() const;
+  PageRect FooterBand() const;
 };
 
 struct PrintJob {

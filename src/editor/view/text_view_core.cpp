@@ -346,6 +346,13 @@ void TextViewCore::FollowWidths(const EditHint* hint, int code, std::int32_t lin
   }
   const std::int32_t first = hint->Start().line;
   const std::int32_t span = hint->End().line - first;
+  const auto known = static_cast<std::int32_t>(widths_.size());
+  const bool fits =
+      hint->GetKind() == EditHint::Kind::Insertion ? first < known : first + span < known;
+  if (first < 0 || span < 0 || !fits) {
+    ForgetWidths();
+    return;
+  }
   if (hint->GetKind() == EditHint::Kind::Insertion) {
     CountWidth(widths_[first], -1);
     widths_.insert(widths_.begin() + first + 1, span, 0);

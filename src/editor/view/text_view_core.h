@@ -2,6 +2,11 @@
 // selection, navigation, mouse selection, markers and the display list of each row. The window
 // delivers input to it and paints what it lays out; everything the view asks of the window goes
 // through its Surface.
+//
+// A window's part: give the view a Surface; on a paint, call Paint for the invalidated rows and
+// draw each row's fills, then its runs, then its margin images; send keys through CommandForKey to
+// OnCommand, and characters to OnCharacter of an editing view; pass on the mouse, the wheel, the
+// scroll bars, focus, timers and resizes. A buffer outlives the views attached to it.
 #pragma once
 
 #include <cstdint>
@@ -179,6 +184,10 @@ class TextViewCore : public BufferView {
   void MarkLineAndGoTo(std::int32_t line, std::uint32_t mask);
   void GoToPosition(std::int32_t column, std::int32_t line);
   bool HasUnnamedBookmarks() const { return anyUnnamedBookmark_; }
+  // The selection that a replace dialog works in, kept while the dialog is being shown; views that
+  // edit keep it in step with the text.
+  virtual void SaveReplaceSelection(TextRange) {}
+  virtual void EndReplaceSelection() {}
   virtual void SetHasBreakpoints(bool) {}
   virtual void SetCheckNeeded(bool) {}
 

@@ -202,6 +202,7 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
         return edit;
       }
       auto* edit = new QLineEdit(this);
+      HoldAnyLength(*edit);
       edit->setAlignment(Alignment(control));
       if (Has(control, forms::style::kPassword)) edit->setEchoMode(QLineEdit::Password);
       if (Has(control, forms::style::kNumber)) {
@@ -235,6 +236,7 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
     case ControlKind::ComboBox: {
       auto* combo = new QComboBox(this);
       combo->setEditable(control.kind == ControlKind::ComboBox);
+      if (QLineEdit* typing = combo->lineEdit()) HoldAnyLength(*typing);
       combo->setInsertPolicy(QComboBox::NoInsert);
       return combo;
     }

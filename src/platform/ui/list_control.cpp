@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/forms/edit_rules.h"
+#include "platform/ui/message_boxes.h"
 
 namespace kavolt::platform::ui {
 namespace {
@@ -140,6 +141,7 @@ class ListControl::EditBox : public QLineEdit {
   explicit EditBox(ListControl& list) : QLineEdit(list.viewport()), list_(list) {
     setObjectName(QStringLiteral("c%1").arg(forms::kListEditorId));
     setFrame(true);
+    HoldAnyLength(*this);
   }
 
   bool closing = false;

@@ -1,13 +1,17 @@
 #include "platform/ui/message_boxes.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <limits>
 #include <vector>
 
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::platform::ui {
+
+void HoldAnyLength(QLineEdit& edit) { edit.setMaxLength(std::numeric_limits<int>::max()); }
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

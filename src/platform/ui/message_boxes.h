@@ -8,6 +8,7 @@
 
 #include "platform/messages.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace kavolt::platform::ui {
@@ -45,5 +46,9 @@ void Beep();
 
 QString ToQString(std::string_view text);
 std::string ToUtf8(const QString& text);
+
+// A QLineEdit cuts what it is given at 32767 characters; ours hold a text of any length, and the
+// forms' typing limits bind typing only.
+void HoldAnyLength(QLineEdit& edit);
 
 }  // namespace kavolt::platform::ui

@@ -20,8 +20,11 @@ constexpr std::string_view kScript =
 TEST(Kavolt, AnswersHelpVersionAndWrongUsage) {
   const auto help = test::RunCommand(Kavolt() + " --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_THAT(help.output, HasSubstr("usage: kavolt [--user-dir DIR] [SCRIPT.kgs]"));
-  EXPECT_EQ(test::RunCommand(Kavolt() + " --version").output, "kavolt " KAVOLT_VERSION "\n");
+  EXPECT_THAT(help.output,
+              HasSubstr("usage: kavolt [--user-dir DIR] [/dde | /Automation | /Embedding] "
+                        "[SCRIPT.kgs]"));
+  EXPECT_THAT(test::RunCommand(Kavolt() + " --version").output,
+              testing::StartsWith("kavolt " KAVOLT_VERSION "\nKavolt 1.0 "));
   EXPECT_EQ(test::RunCommand("QT_QPA_PLATFORM=offscreen " + Kavolt() + " --bad 2>/dev/null").status,
             2);
 }
@@ -41,9 +44,12 @@ TEST(Kavolt, StartsOffscreenAndRunsTheScriptOfItsCommandLine) {
 
 TEST(Kavolt, ShowsItsTitleOnAnXServer) {
   test::Sandbox sandbox;
+  // The splash comes first, and a loaded machine may take a while to show the main window.
   const auto run =
       test::RunCommand("xvfb-run -a sh -c '" + Kavolt() +
-                       " --user-dir user 2>/dev/null & sleep 2; xwininfo -root -tree; kill $!'");
+                       " --user-dir user 2>/dev/null & for i in $(seq 120); do"
+                       " xwininfo -root -tree | grep -q \"Kavolt 1.0\" && break; sleep 0.25; done;"
+                       " xwininfo -root -tree; kill $!'");
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.output, HasSubstr("\"Kavolt 1.0\""));
 }

@@ -183,6 +183,30 @@ TEST_F(Sheet, ReportsSourcesAndTablesThatCannotBeListed) {
   EXPECT_THAT(host.topics, ElementsAre(23601));
 }
 
+// Rows that are no table's columns compose no statement: the stored one stays.
+TEST_F(Sheet, RefusesToConfirmWithoutTheColumnsOfATable) {
+  db.source.SetText("shop");
+  db.table.SetText("Gone");
+  db.statement.SetText("SELECT Id FROM Gone");
+  sheet.InitSourcePage();
+  sheet.InitColumnPage();
+  ASSERT_TRUE(sheet.Grid().rows.empty());
+  EXPECT_FALSE(sheet.Confirm());
+
+  sheet.SelectSource(SourceIndex(sheet, "empty"));
+  sheet.ActivateColumnPage();
+  ASSERT_EQ(sheet.Grid().rows.size(), QuerySheet::kEmptyRows);
+  EXPECT_FALSE(sheet.Confirm());
+  EXPECT_EQ(db.statement.Text(), "SELECT Id FROM Gone");
+  EXPECT_EQ(host.messages.back(), "Error!: Can Not Open The Table!");
+
+  // Once a table's columns are listed, OK composes again.
+  sheet.SelectSource(SourceIndex(sheet, "shop"));
+  sheet.ActivateColumnPage();
+  ASSERT_TRUE(sheet.Confirm());
+  EXPECT_EQ(db.statement.Text(), "SELECT * FROM \"Orders\"");
+}
+
 TEST_F(Sheet, KeepsToTheFirstPageWithoutASource) {
   setenv("ODBCINI", "/nonexistent/odbc.ini", 1);
   sheet.InitSourcePage();

@@ -190,6 +190,14 @@ TEST_F(FormBinderTest, TypingLimitKeepsALongerStoredText) {
   edit->end(false);
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(form.Text(kName), "a stored text of some lengt");
+
+  // Longer than an edit box holds by default.
+  const std::string longText(40000, 'x');
+  form.SetText(kName, longText);
+  EXPECT_EQ(edit->text().size(), 40000);
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(form.Text(kName), longText.substr(1));
 }
 
 TEST_F(FormBinderTest, QuestionsGoToTheInstalledMessenger) {

@@ -116,6 +116,18 @@ TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
   EXPECT_THAT(Column(kValue), ElementsAre("10", "2", "5"));
 }
 
+TEST_F(Control, EditsTextsLongerThanAnEditBoxHoldsByDefault) {
+  const std::string longText(40000, 'x');
+  list.Model().SetCellText(0, kName, longText);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(0, kName));
+  ASSERT_NE(list.Editor(), nullptr);
+  EXPECT_EQ(list.Editor()->text().size(), 40000);
+  list.Editor()->end(false);
+  QTest::keyClicks(list.Editor(), "y");
+  QTest::keyClick(list.Editor(), Qt::Key_Return);
+  EXPECT_EQ(list.Model().CellText(0, kName), longText + "y");
+}
+
 TEST_F(Control, ScrollingStoresTheTypedText) {
   for (int r = 0; r < 50; ++r) list.Model().InsertRow();
   list.Refresh();

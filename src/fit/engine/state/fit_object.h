@@ -93,7 +93,7 @@ struct FitObject {
   bool RunEventScript(const std::string& text);
 
   const HostLink host;
-  const std::unique_ptr<FitterUi> ui = CreateWindowlessUi();
+  const std::unique_ptr<FitterUi> ui = CreateFitterUi();
   Activity activity = Activity::Idle;
   ErrorState errors;
   FitSettings settings;

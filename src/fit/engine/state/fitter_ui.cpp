@@ -33,10 +33,19 @@ class WindowlessUi : public FitterUi {
   void WizardNotify(FitObject&, std::string_view) override {}
 };
 
+FitterUiMaker uiMaker = nullptr;
+
 }  // namespace
 
 void SetAttentionDialog(AttentionDialog dialog) { attention = dialog; }
 
 std::unique_ptr<FitterUi> CreateWindowlessUi() { return std::make_unique<WindowlessUi>(); }
+
+void SetFitterUiMaker(FitterUiMaker maker) { uiMaker = maker; }
+
+std::unique_ptr<FitterUi> CreateFitterUi() {
+  std::unique_ptr<FitterUi> ui = uiMaker != nullptr ? uiMaker() : nullptr;
+  return ui != nullptr ? std::move(ui) : CreateWindowlessUi();
+}
 
 }  // namespace kavolt::fit

@@ -62,4 +62,10 @@ void SetAttentionDialog(AttentionDialog dialog);
 // messenger.
 std::unique_ptr<FitterUi> CreateWindowlessUi();
 
+// The windows register a maker of their UI, which decides when a fit starts whether it can show
+// windows; without one, or when it gives none, the fit has the windowless UI.
+using FitterUiMaker = std::unique_ptr<FitterUi> (*)();
+void SetFitterUiMaker(FitterUiMaker maker);
+std::unique_ptr<FitterUi> CreateFitterUi();
+
 }  // namespace kavolt::fit

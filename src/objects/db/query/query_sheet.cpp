@@ -146,6 +146,7 @@ bool QuerySheet::LeaveSourcePage() {
 }
 
 void QuerySheet::Reset(std::vector<std::string> names) {
+  gridHasColumns_ = !names.empty();
   if (names.empty()) names.resize(kEmptyRows);
   grid_.FillRows(names);
 }
@@ -171,6 +172,7 @@ void QuerySheet::InitColumnPage() {
   const std::vector<std::string> names = ListColumns(naming).value_or(std::vector<std::string>{});
   grid_.SetNamingInfo(naming);
   grid_.LoadFromStatement(names, db_.statement.Text());
+  gridHasColumns_ = !names.empty();
 }
 
 void QuerySheet::ActivateColumnPage() {
@@ -199,7 +201,7 @@ void QuerySheet::ReadColumnsOfChoice() {
     return;
   }
   grid_.SetNamingInfo(std::move(naming));
-  grid_.FillRows(*names);
+  Reset(std::move(*names));
 }
 
 void QuerySheet::CheckAll(bool ticked) {
@@ -226,6 +228,11 @@ void QuerySheet::EndConditionEdit(int row, GridColumn column, std::string_view t
 }
 
 bool QuerySheet::Confirm() {
+  // Empty rows would compose a statement on no table, or on columns without names.
+  if (!gridHasColumns_) {
+    Message(kCannotOpenTable, kCannotOpenCaption);
+    return false;
+  }
   std::optional<std::string> statement = grid_.BuildStatement(pageTable_);
   if (!statement) {
     Message(kNoColumnChosen, TextOf(SheetText::Error));

@@ -92,8 +92,9 @@ class QuerySheet {
   const std::string& PageSource() const { return pageSource_; }
   const std::string& PageTable() const { return pageTable_; }
 
-  // The sheet. Confirming stores the statement; false when there is none to store, and the sheet
-  // stays open. Cancelling puts back what the sheet changed.
+  // The sheet. Confirming stores the statement; false when there is none to store (no column
+  // ticked, or no table whose columns could be listed), and the sheet stays open. Cancelling puts
+  // back what the sheet changed.
   bool OkEnabled() const { return okEnabled_; }
   void Help(SheetPage page) { host_.ShowHelp(static_cast<int>(page)); }
   bool Confirm();
@@ -123,6 +124,8 @@ class QuerySheet {
   bool okEnabled_ = false;
   std::string pageSource_, pageTable_;
   CCaseGrid grid_;
+  // Whether the grid's rows are the columns of the page's table, rather than empty rows.
+  bool gridHasColumns_ = false;
 };
 
 }  // namespace kavolt::db

@@ -1,0 +1,116 @@
+#include "apps/ddeclient/conversation.h"
+
+#include <iostream>
+#include <thread>
+
+#include "platform/link/process.h"
+#include "platform/link/socket_folder.h"
+#include "platform/messages.h"
+#include "platform/scoped_value.h"
+
+namespace kavolt::ddeclient {
+namespace {
+
+constexpr std::chrono::milliseconds kRetryPause{50};
+
+void Say(std::string_view text, std::string_view caption = {}) {
+  platform::AskUser(caption, text, {});
+}
+
+}  // namespace
+
+bool CDdeConversation::TryOpen() {
+  try {
+    conversation_ = link::Conversation::Open(link::kService, link::kTopicScript, pump_);
+  } catch (const link::LinkError& error) {
+    std::cerr << "ddeclient: " << error.what() << '\n';
+    conversation_.reset();
+  }
+  return IsConnected();
+}
+
+bool CDdeConversation::Connect(std::string_view commandLine) {
+  if (IsConnected()) return true;
+  if (attempted_) return false;
+  attempted_ = true;
+  if (TryOpen()) return true;
+
+  const pid_t pid = link::StartProgram(link::SplitCommandLine(commandLine));
+  if (pid <= 0) {
+    Say(kNoConnectionText);
+    return false;
+  }
+  started_ = pid;
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (!TryOpen() && std::chrono::steady_clock::now() < deadline) {
+    if (pump_) pump_();
+    std::this_thread::sleep_for(kRetryPause);
+  }
+  return IsConnected();
+}
+
+void CDdeConversation::Lost(const link::LinkError& error) {
+  std::cerr << "ddeclient: " << error.what() << '\n';
+  conversation_.reset();
+  attempted_ = false;
+}
+
+bool CDdeConversation::Answered(const link::Reply& reply) {
+  if (reply.Done()) return true;
+  Say(reply.answer == link::Answer::Busy ? kBusyText : std::string_view(reply.words),
+      kMessageCaption);
+  return false;
+}
+
+bool CDdeConversation::PokeBlock(std::string item, const link::WorksheetBlock& block) {
+  // A tick that comes while an answer is awaited sends nothing, so that answers stay in order.
+  if (!IsConnected() || executing_) return false;
+  const platform::ScopedValue busy(executing_, true);
+  try {
+    return Answered(conversation_->PokeBlock(std::move(item), block));
+  } catch (const link::LinkError& error) {
+    Lost(error);
+    return false;
+  }
+}
+
+bool CDdeConversation::PostExecute(std::string text) {
+  if (!IsConnected()) return false;
+  if (executing_) {
+    Say(kBusyText, kMessageCaption);
+    return false;
+  }
+  const platform::ScopedValue busy(executing_, true);
+  try {
+    return Answered(conversation_->Execute(std::move(text)));
+  } catch (const link::LinkError& error) {
+    Lost(error);
+    return false;
+  }
+}
+
+bool CDdeConversation::CheckTerminated() {
+  if (!IsConnected() || executing_) return false;
+  try {
+    const auto message = conversation_->Poll();
+    if (!message || message->kind != link::Kind::Terminate) return false;
+    conversation_.reset();
+    attempted_ = false;
+  } catch (const link::LinkError& error) {
+    Lost(error);
+  }
+  return true;
+}
+
+void CDdeConversation::Disconnect() {
+  if (IsConnected()) {
+    if (!conversation_->Terminate(link::kAnswerTimeout)) Say(kTimeoutText, kMessageCaption);
+    conversation_.reset();
+  }
+  if (started_ > 0) {
+    link::EndProgram(started_, kStartTimeout, pump_);
+    started_ = 0;
+  }
+}
+
+}  // namespace kavolt::ddeclient

@@ -1,0 +1,18 @@
+// ddeclient: feeds generated data to a running Kavolt, starting one when none runs.
+
+#include <QApplication>
+
+#include "apps/ddeclient/window/client_window.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/message_boxes.h"
+
+int main(int argc, char** argv) {
+  using namespace kavolt;
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ddeclient"));
+  platform::ui::InstallFontSubstitutes();
+  platform::ui::MessageBoxScope messages(QStringLiteral("ddeclient"));
+  ddeclient::ClientWindow window;
+  window.Run();
+  return 0;
+}

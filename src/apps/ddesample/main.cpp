@@ -1,0 +1,18 @@
+// ddesample: six steps that drive a running Kavolt from a form.
+
+#include <QApplication>
+
+#include "apps/ddesample/window/sample_window.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/message_boxes.h"
+
+int main(int argc, char** argv) {
+  using namespace kavolt;
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ddesample"));
+  platform::ui::InstallFontSubstitutes();
+  platform::ui::MessageBoxScope messages(QStringLiteral("Kavolt DDE"));
+  ddesample::SampleWindow window;
+  window.show();
+  return application.exec();
+}

@@ -1,0 +1,124 @@
+// The "Kavolt DDE" form: six steps that drive a running application through links that its
+// controls hold, apart from its window.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/form.h"
+#include "platform/link/client.h"
+
+namespace kavolt::ddesample {
+
+namespace link = platform::link;
+
+// The form's controls, by name.
+enum Control : int {
+  Label5 = 1,
+  Label6,
+  Label7,
+  Label8,
+  Label9,
+  Label3,
+  KavoltCommandLine,
+  Command1,
+  GetDocName,
+  KrgDocName,
+  Command2,
+  Label1,
+  Xdata,
+  Label2,
+  YData,
+  Integrate,
+  AreaLabel,
+  Command4,
+  ScrivelCommand,
+  Shutdown,
+  PokeLabel,
+};
+
+// Positions in twips: left, top, width, height.
+struct TwipRect {
+  int left, top, width, height;
+};
+
+struct ControlPlace {
+  Control id;
+  std::string_view name;
+  TwipRect place;
+};
+
+inline constexpr int kTwipsPerPixel = 15;  // at 96 dots an inch
+inline constexpr TwipRect kFormSize{0, 0, 4080, 4920};
+inline constexpr std::string_view kCaption = "Kavolt DDE";
+
+std::span<const ControlPlace> FormControls();
+
+// "   ##0.0" and "    ##0.00": the blanks as they stand, then the number with at least one
+// digit before the point and as many after it as the pattern has.
+std::string FormatByPattern(double value, std::string_view pattern);
+
+// A link that one control holds to a service and topic, in manual mode.
+class ControlLink {
+ public:
+  using Pump = link::Conversation::Pump;
+  using Report = std::function<void(std::string_view)>;
+
+  ControlLink(Pump pump, Report report) : pump_(std::move(pump)), report_(std::move(report)) {}
+
+  // "Kavolt|Variable"
+  void SetTopic(std::string_view serviceAndTopic) { topic_ = serviceAndTopic; }
+  void SetItem(std::string_view item) { item_ = item; }
+  bool Open();
+  bool Execute(std::string text);
+  std::optional<std::string> Request();
+  bool Poke(std::string text);
+  void Close();
+  bool IsOpen() const { return conversation_.has_value(); }
+
+ private:
+  bool Check(const link::Reply& reply);
+  void Fail(std::string_view why);
+
+  Pump pump_;
+  Report report_;
+  std::string topic_;
+  std::string item_;
+  std::optional<link::Conversation> conversation_;
+};
+
+class SampleForm {
+ public:
+  // `setTimer` switches the form's timer on with the interval in ms, or off with 0.
+  SampleForm(platform::forms::Form& form, ControlLink::Pump pump, ControlLink::Report report,
+             std::function<void(int)> setTimer);
+
+  void OnInit();
+  void OnClick(Control id);
+  void OnTimer();
+
+  // The program that step 2 started last, or 0.
+  pid_t Started() const { return started_; }
+
+ private:
+  void StartProgram();
+  void ShowDocumentName();
+  void PassData();
+  void IntegrateArea();
+  void ShutDown();
+  // Shows the line in ScrivelCommand, then executes it on the link.
+  bool Send(ControlLink& link, std::string_view line);
+
+  platform::forms::Form& form_;
+  std::function<void(int)> setTimer_;
+  ControlLink docLink_, pokeLink_, areaLink_, shutdownLink_;
+  pid_t started_ = 0;
+  float x_ = 0;
+  float y_ = 0;
+};
+
+}  // namespace kavolt::ddesample

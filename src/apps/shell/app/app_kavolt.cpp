@@ -1,0 +1,134 @@
+#include "apps/shell/app/app_kavolt.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+
+#include "apps/shell/app/kavolt_classes.h"
+#include "apps/shell/app/shell_icons.h"
+#include "apps/shell/app/shell_menus.h"
+#include "apps/shell/app/shell_settings.h"
+#include "apps/shell/app/splash.h"
+#include "apps/shell/scripts/qda_script.h"
+
+namespace kavolt::shell {
+namespace {
+
+using core::ui::DocClasses;
+using core::ui::DocumentOf;
+using core::ui::FrameOf;
+using core::ui::ViewOf;
+
+enum TemplateId : int {
+  kWorksheetTemplate = 500,
+  kGraphTemplate = 502,
+  kLayoutTemplate = 504,
+  kMatrixTemplate = 505,
+  kWorkbookTemplate = 507,
+  kNotesTemplate = 508,
+};
+
+constexpr int kTipIconSize = 32;
+
+// Icon 1000 of the tip dialog: a light bulb.
+QPixmap TipIcon() {
+  QPixmap icon(kTipIconSize, kTipIconSize);
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(120, 90, 0), 1.5));
+  painter.setBrush(QColor(255, 220, 60));
+  painter.drawEllipse(QRectF(6, 2, 20, 20));
+  painter.setBrush(QColor(150, 150, 150));
+  painter.drawRect(QRectF(11, 22, 10, 7));
+  return icon;
+}
+
+}  // namespace
+
+TipDialog::TipDialog(const std::filesystem::path& programFolder,
+                     const std::filesystem::path& userFolder, QWidget* parent)
+    : presenter_(programFolder, userFolder),
+      dialog_(TipDialogTemplate(), form_, presenter_, parent) {
+  dialog_.setObjectName(QStringLiteral("tipDialog"));
+  if (auto* icon = qobject_cast<QLabel*>(dialog_.Panel().Control(kTipIcon))) {
+    icon->setPixmap(TipIcon());
+  }
+  if (QWidget* heading = dialog_.Panel().Control(kTipHeading)) {
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+  }
+}
+
+CAppKavolt::CAppKavolt(core::CoreOptions options, ShellCommandLine commandLine,
+                       std::filesystem::path programFolder)
+    : CKavoltApp(std::move(options)),
+      commandLine_(std::move(commandLine)),
+      programFolder_(std::move(programFolder)) {
+  GetCore().Script().AddBuiltInScript(kQdaScriptName, std::string(QdaImportScript()));
+}
+
+CAppKavolt::~CAppKavolt() { tips_.reset(); }
+
+bool CAppKavolt::InitInstance() {
+  const bool started = CKavoltApp::InitInstance();
+  if (started && commandLine_.showSplash && commandLine_.shellCommand != ShellCommand::FileDde) {
+    OnBeforeStartupTipDialog(0, nullptr);
+  }
+  openScreen.reset();  // closes it
+  OnAfterSplashScreen(started);
+  return started;
+}
+
+std::unique_ptr<core::ui::CKUOpenScreen> CAppKavolt::CreateOpenScreen() {
+  if (GetCustomModification()) return std::make_unique<core::ui::CKUOpenScreen>();
+  return std::make_unique<CAppSplash>(ReadUserDetails(GetCore().UserFolder()));
+}
+
+std::unique_ptr<core::ui::CMainFrame> CAppKavolt::CreateMainFrame() {
+  return std::make_unique<CMainFrameKavolt>(*this);
+}
+
+void CAppKavolt::RegisterDocTemplates() {
+  add_doc_template(std::make_unique<core::ui::CWorksheetMultiDocTemplate>(
+      kWorksheetTemplate, DocClasses{DocumentOf<CWksDocKavolt>(), FrameOf<CChildFrameKavolt>(),
+                                     ViewOf<CWksViewKavolt>()}));
+  add_doc_template(std::make_unique<core::ui::CGraphMultiDocTemplate>(
+      kGraphTemplate, DocClasses{DocumentOf<CGraphDocKavolt>(), FrameOf<CChildFrameKavolt>(),
+                                 ViewOf<CGraphViewKavolt>()}));
+  add_doc_template(std::make_unique<CLayoutMultiDocTemplate>(kLayoutTemplate));
+  add_doc_template(std::make_unique<core::ui::CMatrixMultiDocTemplate>(
+      kMatrixTemplate, DocClasses{DocumentOf<CMatrixDocKavolt>(), FrameOf<CChildFrameKavolt>(),
+                                  ViewOf<CMatrixViewKavolt>()}));
+  add_doc_template(std::make_unique<CxlMultiDocTemplate>(kWorkbookTemplate));
+  add_doc_template(std::make_unique<core::ui::CNotesMultiDocTemplate>(kNotesTemplate));
+}
+
+void CAppKavolt::OnBeforeStartupTipDialog(int, void*) {
+  if (!ReadTipsAtStartUp(GetCore().UserFolder())) return;
+  tips_ = std::make_unique<TipDialog>(programFolder_, GetCore().UserFolder(), MainFrame());
+  tips_->Open();
+}
+
+bool CMainFrameKavolt::OnCreate() {
+  if (!CMainFrame::OnCreate()) return false;
+  setWindowIcon(ShellIcon(App().GetMainFrameResourceId()));
+  if (auto* toolBar = findChild<QToolBar*>(QStringLiteral("toolBar"))) {
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction* action : toolBar->actions()) action->setIcon(ToolBarIcon(action->text()));
+  }
+  return true;
+}
+
+void CChildFrameKavolt::showEvent(QShowEvent* event) {
+  setWindowIcon(ShellIcon(Template().ResourceId()));
+  CChildFrame::showEvent(event);
+}
+
+const platform::forms::ResourceTable<core::ui::Menu>& CAppKavolt::MenuResources() const {
+  return ShellMenus();
+}
+
+}  // namespace kavolt::shell

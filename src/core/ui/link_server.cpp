@@ -1,0 +1,212 @@
+#include "core/ui/link_server.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/link_conversation.h"
+#include "core/project/graph.h"
+#include "core/script/script_error.h"
+#include "core/ui/app.h"
+#include "core/ui/documents.h"
+#include "core/ui/frames.h"
+#include "platform/link/socket_folder.h"
+
+namespace kavolt::core::ui {
+
+namespace link = platform::link;
+
+constexpr int kMillisecondsPerSecond = 1000;
+constexpr int kNotesTemplateId = 508;
+
+struct LinkServer::Service {
+  std::string name;
+  link::Listener listener;
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+struct LinkServer::Client {
+  link::Channel channel;
+  LinkConversation conversation;
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
+    : QObject(parent), app_(app), forAutomation_(forAutomation) {
+  connect(&timer_, &QTimer::timeout, this, [this] { RunTimerProcedure(); });
+}
+
+// The clients hear that the application is going.
+LinkServer::~LinkServer() {
+  for (const auto& client : clients_) {
+    try {
+      client->channel.Send(link::Terminate());
+    } catch (const link::LinkError&) {
+    }
+  }
+  app_.GetCore().application = {};
+}
+
+std::vector<std::string> LinkServer::Start() {
+  InstallHooks();
+  std::vector<std::string> names;
+  const char* privateName = std::getenv(kPrivateServiceVariable);
+  if (privateName != nullptr && *privateName != '\0') {
+    names.emplace_back(privateName);
+  } else {
+    names = {std::string(link::kService), std::string(link::kServiceSingleInstance)};
+  }
+  std::vector<std::string> served;
+  for (const std::string& name : names) {
+    try {
+      auto listener = link::Listener::BindService(name);
+      if (!listener) continue;  // another instance serves it
+      auto service = std::make_unique<Service>(Service{name, std::move(*listener), nullptr});
+      service->notifier =
+          std::make_unique<QSocketNotifier>(service->listener.Descriptor(), QSocketNotifier::Read);
+      Service& bound = *service;
+      connect(service->notifier.get(), &QSocketNotifier::activated, this,
+              [this, &bound] { Accept(bound); });
+      services_.push_back(std::move(service));
+      served.push_back(name);
+    } catch (const link::LinkError& error) {
+      std::cerr << "kavolt: cannot serve " << name << ": " << error.what() << '\n';
+    }
+  }
+  return served;
+}
+
+void LinkServer::Accept(Service& service) {
+  while (auto channel = service.listener.Accept()) {
+    auto client = std::make_unique<Client>(
+        Client{std::move(*channel), LinkConversation(app_.GetCore(), service.name), nullptr});
+    client->notifier =
+        std::make_unique<QSocketNotifier>(client->channel.Descriptor(), QSocketNotifier::Read);
+    Client& accepted = *client;
+    connect(client->notifier.get(), &QSocketNotifier::activated, this,
+            [this, &accepted] { Serve(accepted); });
+    clients_.push_back(std::move(client));
+    hadClient_ = true;
+  }
+}
+
+void LinkServer::Serve(Client& client) {
+  bool open = true;
+  try {
+    open = client.channel.ReadAvailable();
+    while (auto message = client.channel.Next()) {
+      for (const link::Message& answer : client.conversation.Answer(*message)) {
+        client.channel.Send(answer);
+      }
+      if (client.conversation.Ended()) {
+        open = false;
+        break;
+      }
+    }
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+    open = false;
+  }
+  if (client.conversation.Changed() && app_.MainFrame() != nullptr) {
+    client.conversation.ClearChanged();
+    app_.MainFrame()->SyncWindows();
+  }
+  if (!open) Drop(client);
+}
+
+void LinkServer::Drop(Client& client) {
+  client.notifier->setEnabled(false);
+  // The notifier is inside its own signal: let it go once the event loop has it back.
+  client.notifier.release()->deleteLater();
+  std::erase_if(clients_, [&client](const auto& each) { return each.get() == &client; });
+  if (forAutomation_ && hadClient_ && clients_.empty() &&
+      !app_.GetCore().application.handedToUser) {
+    QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+  }
+}
+
+void LinkServer::RunTimerProcedure() {
+  const auto& procedures = app_.GetCore().application.procedures;
+  const auto found = procedures.find("TimerProc");
+  if (found == procedures.end()) return;
+  try {
+    app_.GetCore().Script().RunNamed(found->second, "TimerProc");
+  } catch (const std::exception& error) {
+    std::cerr << "kavolt: TimerProc: " << error.what() << '\n';
+  }
+}
+
+// The file's text in a window of its own, named after the file.
+std::string LinkServer::OpenInEditor(std::string_view path) {
+  QFile file(QString::fromUtf8(path.data(), static_cast<int>(path.size())));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return fmt::format("cannot open {}: {}", path, file.errorString().toStdString());
+  }
+  CMainFrame* frame = app_.MainFrame();
+  const CKrgMultiDocTemplate* notes = app_.TemplateById(kNotesTemplateId);
+  CChildFrame* child = frame && notes ? frame->NewOwnDocument(*notes) : nullptr;
+  auto* view = child ? dynamic_cast<CKUNotesView*>(&child->View()) : nullptr;
+  if (view == nullptr) return "the application has no text window";
+  view->setPlainText(QString::fromUtf8(file.readAll()));
+  child->setWindowTitle(QFileInfo(file).fileName());
+  return {};
+}
+
+void LinkServer::InstallHooks() {
+  ApplicationHooks& hooks = app_.GetCore().application;
+  hooks.exit = [] { QTimer::singleShot(0, qApp, [] { QApplication::exit(0); }); };
+  hooks.timer = [this](double seconds) {
+    if (seconds <= 0) return timer_.stop();
+    timer_.start(static_cast<int>(seconds * kMillisecondsPerSecond));
+  };
+  hooks.copyToClipboard = [this](std::string_view name) -> std::string {
+    CMainFrame* frame = app_.MainFrame();
+    const Window* window = app_.GetCore().GetProject().FindWindow(name);
+    if (frame == nullptr || window == nullptr) return "there is no window to copy";
+    frame->SyncWindows();
+    CChildFrame* child = frame->FrameOf(*window);
+    if (child == nullptr) return "the graph is not shown";
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard == nullptr) return "this display has no clipboard";
+    clipboard->setPixmap(child->grab());
+    return {};
+  };
+  hooks.openInEditor = [this](std::string_view path) { return OpenInEditor(path); };
+}
+
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+
+void NoteTermination(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = write(terminationPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void CloseOnTermination(CKavoltApp& app) {
+  if (terminationPipe[0] >= 0 || pipe(terminationPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&app] {
+    char byte = 0;
+    [[maybe_unused]] const auto count = read(terminationPipe[0], &byte, 1);
+    if (app.MainFrame() != nullptr) app.MainFrame()->close();
+  });
+  struct sigaction action {};
+  action.sa_handler = NoteTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace kavolt::core::ui

@@ -1,0 +1,304 @@
+#include "editor/doc/document.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "editor/doc/strings.h"
+#include "platform/messages.h"
+
+namespace kavolt::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kModifiedMarker = '*';
+// Where an untitled document's title stops being usable as a file name.
+constexpr std::string_view kNotInFileNames = "/\\:*?\"<>|";
+constexpr std::string_view kLineSeparator = "\r\n";
+
+std::string Substitute(std::string_view pattern, std::string_view value) {
+  std::string text(pattern);
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+fs::path Normalised(const fs::path& path) {
+  std::error_code failure;
+  fs::path canonical = fs::weakly_canonical(path, failure);
+  if (failure) canonical = fs::absolute(path, failure).lexically_normal();
+  return canonical;
+}
+
+}  // namespace
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  if (a.empty() || b.empty()) return false;
+  return Normalised(a) == Normalised(b);
+}
+
+void DocTextBuffer::SetModified(bool on) {
+  TextBuffer::SetModified(on);
+  owner_.OnBufferModified(on);
+}
+
+EditorDocument::EditorDocument(DocKind kind, DocumentHost* host) : kind_(kind), host_(host) {}
+
+EditorDocument::~EditorDocument() = default;
+
+void EditorDocument::SetPathName(const fs::path& path) {
+  path_ = path;
+  title_ = path.filename().string();
+}
+
+void EditorDocument::SetTitle(std::string title) { title_ = std::move(title); }
+
+// The marker is state, never read back from the title, so a name that ends in '*' stays whole.
+std::string EditorDocument::DisplayTitle() const {
+  if (title_.empty() || !modified_) return title_;
+  return title_ + kModifiedMarker;
+}
+
+void EditorDocument::SetModifiedFlag(bool on) {
+  modified_ = on;
+  if (buffer_.IsModified() != on) buffer_.TextBuffer::SetModified(on);
+}
+
+void EditorDocument::OnBufferModified(bool on) {
+  modified_ = on;
+  if (on) NoticeModified();
+}
+
+void EditorDocument::NoticeModified() {
+  const bool codeKind = KindInfo().syntax == Syntax::KavoltC;
+  if (codeKind && modified_ && host_ != nullptr && !path_.empty()) host_->NoteModified(path_);
+}
+
+bool EditorDocument::NewDocument() {
+  path_.clear();
+  modified_ = false;
+  rememberedTime_.reset();
+  checkedTime_.reset();
+  asked_ = false;
+  return buffer_.InitNew(LineEnd::CrLf);
+}
+
+// The buffer keeps its lines when a load fails, so a failed reload loses nothing and the views
+// keep reading lines that exist.
+bool EditorDocument::OpenDocument(const fs::path& path) {
+  if (!buffer_.LoadFile(path)) {
+    error_ = buffer_.ErrorText();
+    return false;
+  }
+  error_.clear();
+  SetPathName(path);
+  modified_ = false;
+  RememberFile();
+  if (kind_ == DocKind::HostCode && fileReadOnly_) {
+    buffer_.SetProtectedRange(0, buffer_.GetLineCount() - 1, true, true);
+  }
+  NoticeModified();
+  return true;
+}
+
+bool EditorDocument::SaveDocument(const fs::path& path) {
+  if (!buffer_.SaveFile(path)) {
+    error_ = buffer_.ErrorText();
+    return false;
+  }
+  error_.clear();
+  SetPathName(path);
+  modified_ = false;
+  RememberFile();
+  return true;
+}
+
+bool EditorDocument::DoSave(std::optional<fs::path> name, bool replace) {
+  if (!name || name->empty()) {
+    std::string seed = path_.string();
+    if (seed.empty() && replace) {
+      seed = title_.substr(0, title_.find_first_of(kNotInFileNames));
+      seed += KindInfo().extension;
+    }
+    if (host_ == nullptr) return false;
+    name = host_->PromptSaveName(seed);
+    if (!name) return false;
+  }
+  // Only a file that this save brings into being may be removed when the save fails: one that
+  // was there before belongs to the user, whatever the save did.
+  std::error_code failure;
+  const bool existedBefore = fs::exists(*name, failure);
+  if (!SaveDocument(*name)) {
+    platform::ShowMessage(Substitute(LoadEditorString(kSaveFailedString), name->string()) + "\n" +
+                          error_);
+    if (!existedBefore && fs::exists(*name, failure)) fs::remove(*name, failure);
+    return false;
+  }
+  if (!replace) return true;
+  SetPathName(*name);
+  return true;
+}
+
+bool EditorDocument::DoFileSave() {
+  if (path_.empty() || buffer_.IsReadOnly()) return DoSave(std::nullopt, true);
+  return DoSave(path_, true);
+}
+
+bool EditorDocument::SaveModified() {
+  if (!modified_) return true;
+  const std::string name = title_.empty() ? std::string("Untitled") : title_;
+  constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
+  const std::optional<int> answer = platform::AskUser("Save changes to " + name + "?", kAnswers);
+  if (!answer) return false;
+  if (*answer == 1) return true;
+  return DoFileSave();
+}
+
+EditorDocument::FileState EditorDocument::ReadFileState() const {
+  FileState state;
+  if (path_.empty()) {
+    state.time = checkedTime_;
+    return state;
+  }
+  std::error_code failure;
+  const fs::file_time_type time = fs::last_write_time(path_, failure);
+  if (!failure) state.time = time;
+  struct stat status {};
+  if (::stat(path_.c_str(), &status) == 0) {
+    state.readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  }
+  return state;
+}
+
+void EditorDocument::RefreshFileState() {
+  const FileState state = ReadFileState();
+  fileReadOnly_ = state.readOnly;
+  checkedTime_ = state.time;
+}
+
+void EditorDocument::RememberFile() {
+  RefreshFileState();
+  rememberedTime_ = checkedTime_;
+  asked_ = false;
+}
+
+void EditorDocument::CheckOutsideChange() {
+  RefreshFileState();
+  if (path_.empty() || rememberedTime_ == checkedTime_ || asked_) return;
+  // Set before the question: an idle pass that runs while it is shown must not ask again.
+  asked_ = true;
+  AskAboutOutsideChange();
+}
+
+void EditorDocument::AskAboutOutsideChange() {
+  if (!checkedTime_) {
+    platform::ShowMessage(path_.string() + std::string(kPathSeparator) +
+                          "The file no longer exists. Its text stays open here; save it to keep "
+                          "it.");
+    return;
+  }
+  constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
+  const std::optional<int> answer =
+      platform::AskUser(path_.string() + std::string(kPathSeparator) +
+                            std::string(LoadEditorString(kAskReloadString)),
+                        kAnswers);
+  if (answer != 0) return;
+  const fs::path path = path_;
+  if (OpenDocument(path)) return;
+  asked_ = true;
+  platform::ShowMessage(std::string(LoadEditorString(kReloadFailedString)) + path.string() + "\n" +
+                        error_);
+}
+
+void EditorDocument::AddView(DocumentView* view) { views_.push_back(view); }
+
+void EditorDocument::RemoveView(DocumentView* view) { std::erase(views_, view); }
+
+bool EditorDocument::HasPath(const fs::path& path) const { return SamePath(path, path_); }
+
+std::intptr_t EditorDocument::PassToViews(std::int32_t code, std::intptr_t argument,
+                                          const fs::path& path) {
+  if (buffer_.IsPrintPreview()) return 0;
+  for (DocumentView* view : views_) {
+    if (const std::intptr_t answer = view->OnEditorRequest(code, argument, path)) return answer;
+  }
+  return 0;
+}
+
+std::intptr_t EditorDocument::HandleRequest(std::int32_t code, std::intptr_t argument,
+                                            const fs::path& path) {
+  switch (code) {
+    case kSaveModified:
+      if (modified_ && !path_.empty()) SaveDocument(path_);
+      return 0;
+    case kAskStopAtLine:
+    case kFindFunction:
+      return HasPath(path) ? PassToViews(code, argument, path) : 0;
+    case kDropModifiedMarks:
+      SetModifiedFlag(false);
+      return 0;
+    case kWriteOpenFileEntry:
+      if (reinterpret_cast<EditorDocument*>(argument) == this) return 0;
+      return PassToViews(code, argument, path);
+    case kProtectLines:
+      if (!HasPath(path)) return 0;
+      ProtectLines(*reinterpret_cast<const LineProtection*>(argument));
+      return 1;
+    case kCloseFile:
+      if (!HasPath(path)) return 0;
+      if (host_ != nullptr) host_->CloseViews(*this);
+      return 1;
+    case kSetHostTarget:
+      if (!HasPath(path)) return 0;
+      SetHostTarget(argument);
+      return 1;
+    case kSaveAndCloseFile:
+      if (!HasPath(path)) return 0;
+      if (!SaveModified()) {
+        if (argument != 0) *reinterpret_cast<std::intptr_t*>(argument) = 0;
+        return 0;
+      }
+      if (host_ != nullptr) host_->CloseViews(*this);
+      return 1;
+    default:
+      return PassToViews(code, argument, path);
+  }
+}
+
+void EditorDocument::ProtectLines(const LineProtection& record) {
+  const std::int32_t count = buffer_.GetLineCount();
+  const std::int32_t first = std::clamp(record.first, 0, count - 1);
+  const std::int32_t last = std::clamp(record.last, first, count - 1);
+  const bool protect = (record.bits & kUnprotectRange) == 0;
+  const bool notify = (record.bits & kNotifyViews) != 0;
+  buffer_.SetProtectedRange(first, last, protect, notify);
+  if ((record.bits & kOppositeBefore) != 0 && first > 0) {
+    buffer_.SetProtectedRange(0, first - 1, !protect, notify);
+  }
+  if ((record.bits & kOppositeAfter) != 0 && last + 1 < count) {
+    buffer_.SetProtectedRange(last + 1, count - 1, !protect, notify);
+  }
+}
+
+std::vector<std::string> EditorDocument::UnprotectedParts() const {
+  std::vector<std::string> parts;
+  bool inPart = false;
+  for (std::int32_t line = 0; line < buffer_.GetLineCount(); ++line) {
+    if (buffer_.IsProtected(line)) {
+      inPart = false;
+      continue;
+    }
+    if (inPart) {
+      parts.back() += kLineSeparator;
+    } else {
+      parts.emplace_back();
+      inPart = true;
+    }
+    parts.back() += buffer_.GetLine(line);
+  }
+  return parts;
+}
+
+}  // namespace kavolt::editor

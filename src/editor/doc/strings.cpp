@@ -1,0 +1,29 @@
+#include "editor/doc/strings.h"
+
+namespace kavolt::editor {
+namespace {
+
+struct EditorString {
+  StringId id;
+  std::string_view text;
+};
+
+constexpr EditorString kStrings[] = {
+    {kAskReloadString,
+     "This file has been changed by another program. Do you want to load it again?"},
+    {kReloadFailedString, "The file could not be loaded again: "},
+    {kAskSaveHostCodeString, "Save the changes to the code before closing?"},
+    {kSaveFailedString, "Could not save %s."},
+    {kAlreadyInWorkspaceString, "Already in the workspace: %s"},
+};
+
+}  // namespace
+
+std::string_view LoadEditorString(StringId id) {
+  for (const EditorString& entry : kStrings) {
+    if (entry.id == id) return entry.text;
+  }
+  return {};
+}
+
+}  // namespace kavolt::editor

@@ -1,0 +1,114 @@
+#include "editor/entry/editor_script.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "coreutil/tokens.h"
+#include "editor/doc/editor_app.h"
+#include "editor/doc/editor_shell.h"
+#include "framework/nu/nu_dll.h"
+#include "platform/text.h"
+
+namespace kavolt::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kNoWorkspace =
+    "editor.open: there is no workspace yet; the file was opened only\n";
+constexpr std::string_view kNoWindows =
+    "editor.open: the editor needs a window system; nothing was opened\n";
+
+std::string Argument(const std::vector<std::string_view>& pieces, std::size_t index) {
+  return index < pieces.size() ? std::string(platform::Trim(pieces[index])) : std::string();
+}
+
+bool IsExistingFile(const fs::path& path) {
+  std::error_code failure;
+  return fs::exists(path, failure);
+}
+
+// OPEN(file, function, option).
+class EditorOpen final : public nu::NuMethod {
+ public:
+  bool ParseArguments(std::string_view text, nu::NuDLL&) override {
+    nu::ClearErrorLog();
+    request_ = ParseOpenArguments(text);
+    return true;
+  }
+
+  bool Run(double& result, nu::NuDLL&) override {
+    result = 0;
+    EditorShell* shell = GetEditorShell();
+    if (shell == nullptr) {
+      std::fputs(kNoWindows.data(), stderr);
+      return true;
+    }
+    shell->App().SetPerUser(request_.file != kSharedModeText);
+    if (!shell->ShowEditor() || !IsExistingFile(request_.file)) return true;
+    fs::path file = ResolveBareName(request_.file).value_or(fs::path(request_.file));
+    if (request_.function.empty()) {
+      shell->App().OpenDocumentFile(file);
+    } else {
+      shell->OpenAtFunction(file, request_.function);
+    }
+    if (platform::EqualsNoCase(request_.option, kWorkspaceOptionText)) {
+      std::fputs(kNoWorkspace.data(), stderr);
+    }
+    return true;
+  }
+
+ private:
+  OpenRequest request_;
+};
+
+class EditorScriptObject final : public nu::NuDLL {
+ public:
+  EditorScriptObject() { DeclareMembers({}, {{&open_, kOpenMethodName}}); }
+
+ private:
+  EditorOpen open_;
+};
+
+std::unique_ptr<EditorScriptObject> scriptObject;
+
+}  // namespace
+
+OpenRequest ParseOpenArguments(std::string_view text) {
+  const std::vector<std::string_view> pieces = coreutil::SplitArguments(text);
+  OpenRequest request{Argument(pieces, 0), Argument(pieces, 1), Argument(pieces, 2)};
+  return request;
+}
+
+std::optional<fs::path> ResolveBareName(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  std::error_code failure;
+  fs::path full = fs::absolute(fs::path(std::string(name)), failure);
+  if (failure) return std::nullopt;
+  return full;
+}
+
+bool ScriptObjectExists() { return scriptObject != nullptr; }
+
+void UnloadScriptObject() { scriptObject.reset(); }
+
+}  // namespace kavolt::editor
+
+KAVOLT_EXPORT kavolt::abi::Outcome EditorScriptEntry(kavolt::abi::Word context, const char* path,
+                                                     const char* text, void* value,
+                                                     kavolt::abi::HostCallback callback,
+                                                     std::int32_t action) {
+  using kavolt::abi::Outcome;
+  namespace editor = kavolt::editor;
+  if (!editor::scriptObject) {
+    editor::scriptObject.reset(new (std::nothrow) editor::EditorScriptObject);
+    if (!editor::scriptObject) return Outcome::Refused;
+  }
+  if ((action & kavolt::abi::kActionMask) ==
+      static_cast<std::int32_t>(kavolt::abi::Action::Release)) {
+    editor::UnloadScriptObject();
+    return Outcome::Handled;
+  }
+  return editor::scriptObject->Dispatch(context, path, text, value, callback, action);
+}

@@ -1,0 +1,29 @@
+#include "editor/ui/frame_placement.h"
+
+#include "editor/frame/persistence.h"
+
+namespace kavolt::editor::ui {
+
+FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section) {
+  const editor::Placement placement = LoadPlacement(file, section);
+  FrameGeometry geometry;
+  geometry.maximized = placement.showState == kShowMaximized;
+  if (!placement.rect) return geometry;
+  const WindowRect& rect = *placement.rect;
+  geometry.known = rect.right > rect.left && rect.bottom > rect.top;
+  geometry.left = rect.left;
+  geometry.top = rect.top;
+  geometry.width = rect.right - rect.left;
+  geometry.height = rect.bottom - rect.top;
+  return geometry;
+}
+
+void SaveFrameGeometry(platform::IniFile& file, std::string_view section,
+                       const FrameGeometry& geometry, bool minimized) {
+  const WindowRect rect{geometry.left, geometry.top, geometry.left + geometry.width,
+                        geometry.top + geometry.height};
+  SavePlacement(file, section,
+                {.rect = rect, .maximized = geometry.maximized, .minimized = minimized});
+}
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,23 @@
+// The main window's placement in the settings file, kept apart from the views' headers.
+#pragma once
+
+#include <string_view>
+
+#include "platform/ini_file.h"
+
+namespace kavolt::editor::ui {
+
+struct FrameGeometry {
+  bool known = false;  // false when nothing usable was stored
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool maximized = false;
+};
+
+FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section);
+void SaveFrameGeometry(platform::IniFile& file, std::string_view section,
+                       const FrameGeometry& geometry, bool minimized);
+
+}  // namespace kavolt::editor::ui

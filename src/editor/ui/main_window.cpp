@@ -1,0 +1,782 @@
+#include "editor/ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "editor/dialogs/find_dialogs.h"
+#include "editor/dialogs/margins_dialog.h"
+#include "editor/dialogs/new_file_dialog.h"
+#include "editor/dialogs/options_dialog.h"
+#include "editor/frame/frame_layout.h"
+#include "editor/ui/frame_placement.h"
+#include "editor/ui/printing.h"
+#include "editor/ui/source_view.h"
+#include "editor/view/commands.h"
+#include "framework/nu/host.h"
+#include "platform/library.h"
+#include "platform/messages.h"
+#include "platform/ui/form_binder.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum FrameCommand : int {
+  kFileNew = 57600,
+  kFileOpen = 57601,
+  kFileClose = 57602,
+  kFileSave = 57603,
+  kFileSaveAs = 57604,
+  kFileSaveAll = 57666,  // the editor's own
+  kAppExit = 57665,
+  kEditorOptions = 60705,
+  kFindCommand = 57636,
+  kPageSetup = 57605,
+  kPrint = 57607,
+  kPrintPreview = 57609,
+  kWindowSplit = 57653,
+  kWindowCascade = 57650,
+  kWindowTile = 57651,
+  kReplaceCommand = 57641,
+};
+
+constexpr std::string_view kFrameSection = "CodeEditFrame";
+constexpr std::string_view kBarStateSection = "BarState";
+constexpr std::string_view kBarStateKey = "State";
+constexpr std::string_view kFolderKey = "Folder";
+constexpr std::string_view kSourceSection = "KavoltC";
+constexpr int kIdleMs = 250;
+constexpr std::string_view kDefaultFace = "Liberation Mono";
+constexpr int kDefaultPoints = 10;
+constexpr int kPointsPerInch = 72;
+constexpr int kDefaultWidth = 900;
+constexpr int kDefaultHeight = 640;
+constexpr int kFindBoxWidth = 180;
+constexpr int kFindBarResource = 131;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A menu entry: its command, where it goes, its text and its key.
+struct MenuCommand {
+  int id;
+  const char* menu;
+  const char* text;
+  QKeySequence::StandardKey key;
+  const char* otherKey;  // when no standard key fits
+};
+
+constexpr MenuCommand kMenuCommands[] = {
+    {kFileNew, "&File", "&New", QKeySequence::New, nullptr},
+    {kFileOpen, "&File", "&Open...", QKeySequence::Open, nullptr},
+    {kFileClose, "&File", "&Close", QKeySequence::UnknownKey, nullptr},
+    {kFileSave, "&File", "&Save", QKeySequence::Save, nullptr},
+    {kFileSaveAs, "&File", "Save &As...", QKeySequence::UnknownKey, nullptr},
+    {kFileSaveAll, "&File", "Save A&ll", QKeySequence::UnknownKey, nullptr},
+    {kPageSetup, "&File", "Page Set&up...", QKeySequence::UnknownKey, nullptr},
+    {kPrint, "&File", "&Print...", QKeySequence::Print, nullptr},
+    {kPrintPreview, "&File", "Print Pre&view", QKeySequence::UnknownKey, nullptr},
+    {kAppExit, "&File", "E&xit", QKeySequence::UnknownKey, nullptr},
+    {kUndo, "&Edit", "&Undo", QKeySequence::Undo, nullptr},
+    {kRedo, "&Edit", "&Redo", QKeySequence::UnknownKey, "Ctrl+Y"},
+    {kCut, "&Edit", "Cu&t", QKeySequence::Cut, nullptr},
+    {kCopy, "&Edit", "&Copy", QKeySequence::Copy, nullptr},
+    {kPaste, "&Edit", "&Paste", QKeySequence::Paste, nullptr},
+    {kSelectAll, "&Edit", "Select &All", QKeySequence::SelectAll, nullptr},
+    {kFindCommand, "&Edit", "&Find...", QKeySequence::Find, nullptr},
+    {kReplaceCommand, "&Edit", "R&eplace...", QKeySequence::UnknownKey, "Ctrl+H"},
+    {kRepeatFind, "&Edit", "Find &Next", QKeySequence::UnknownKey, "F3"},
+    {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
+    {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
+    {kPreviousUnnamedBookmark, "&Edit", "Pre&vious Bookmark", QKeySequence::UnknownKey, "Shift+F2"},
+    {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
+    {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
+    {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
+    {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
+};
+
+fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
+
+}  // namespace
+
+ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane)
+    : app_(app), document_(document), makePane_(std::move(makePane)) {
+  rows_ = new QSplitter(Qt::Vertical);
+  rows_->setObjectName("paneRows");
+  auto* top = new QSplitter(Qt::Horizontal, rows_);
+  view_ = makePane_(0, 0);
+  top->addWidget(view_);
+  panes_.push_back(view_);
+  setWidget(rows_);
+  setAttribute(Qt::WA_DeleteOnClose);
+  UpdateCaption();
+}
+
+void ChildFrame::ToggleSplit() {
+  if (view_ == nullptr) return;
+  if (IsSplit()) {
+    for (std::size_t i = 1; i < panes_.size(); ++i) delete panes_[i];
+    panes_.resize(1);
+    while (rows_->count() > 1) delete rows_->widget(rows_->count() - 1);
+    view_->setFocus();
+    return;
+  }
+  auto* top = static_cast<QSplitter*>(rows_->widget(0));
+  auto* bottom = new QSplitter(Qt::Horizontal, rows_);
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+    SourceView* pane = makePane_(row, column);
+    (row == 0 ? top : bottom)->addWidget(pane);
+    pane->Engine().ScrollToLine(view_->Engine().FirstLine());
+    panes_.push_back(pane);
+  }
+  const int half = std::max(rows_->height() / 2, 1);
+  rows_->setSizes({half, half});
+}
+
+void ChildFrame::UpdateCaption() { setWindowTitle(FromUtf8(document_.DisplayTitle())); }
+
+void ChildFrame::Discard() {
+  discarding_ = true;
+  // At once: the document goes next, and the views read it to their end.
+  for (SourceView* pane : panes_) delete pane;
+  panes_.clear();
+  view_ = nullptr;
+  close();
+}
+
+void ChildFrame::closeEvent(QCloseEvent* event) {
+  if (discarding_) {
+    QMdiSubWindow::closeEvent(event);
+    return;
+  }
+  if (!document_.SaveModified()) {
+    event->ignore();
+    return;
+  }
+  discarding_ = true;
+  QMdiSubWindow::closeEvent(event);
+  app_.CloseDocument(document_);  // closes this frame too, which is already going
+}
+
+MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPath)
+    : app_(app), settingsPath_(std::move(settingsPath)), marginsPath_(std::move(marginsPath)) {
+  setObjectName("CodeEditMainFrame");
+  setWindowTitle("Code Editor");
+  area_ = new QMdiArea(this);
+  area_->setObjectName("childFrames");
+  area_->setViewMode(QMdiArea::SubWindowView);
+  setCentralWidget(area_);
+  scriptNames_ = std::make_unique<HostScriptNames>(nu::Host());
+  scriptScanner_ = std::make_unique<ScriptScanner>(*scriptNames_);
+  BuildMenus();
+  BuildStatusBar();
+  connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateIndicators(); });
+  idle_.setInterval(kIdleMs);
+  connect(&idle_, &QTimer::timeout, this, &MainWindow::Idle);
+  idle_.start();
+  app_.SetWindows(this);
+}
+
+// The views go before their documents, and both before the pane groups that the views join.
+MainWindow::~MainWindow() {
+  for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+  app_.SetWindows(nullptr);
+}
+
+// The commands that the tool bars and panes add: their texts and the debugger's.
+struct ExtraCommand {
+  int id;
+  const char* text;
+};
+
+constexpr ExtraCommand kExtraCommands[] = {
+    {41746, "Step Into"},
+    {41749, "Step Over"},
+    {41748, "Step Out"},
+    {41750, "Run to Cursor"},
+    {41751, "Stop"},
+    {41752, "Break"},
+    {60707, "Remove All Breakpoints"},
+};
+
+QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
+  QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
+  action->setObjectName(QString("command%1").arg(id));
+  action->setData(id);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  addAction(action);
+  if (IsDeferredCommand(id)) action->setEnabled(false);
+  return action;
+}
+
+QAction* MainWindow::FindCommand(int id) const {
+  return findChild<QAction*>(QString("command%1").arg(id));
+}
+
+void MainWindow::BuildMenus() {
+  for (const MenuCommand& command : kMenuCommands) {
+    QMenu* menu = nullptr;
+    for (QAction* existing : menuBar()->actions()) {
+      if (existing->text() == command.menu) menu = existing->menu();
+    }
+    if (menu == nullptr) {
+      menu = menuBar()->addMenu(command.menu);
+      if (std::string_view(command.menu) == "&Window") {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
+      }
+    }
+    QAction* action = AddCommand(menu, command.id, command.text);
+    if (command.key != QKeySequence::UnknownKey) action->setShortcut(command.key);
+    if (command.otherKey != nullptr) action->setShortcut(QKeySequence(command.otherKey));
+  }
+  QMenu* debug = menuBar()->addMenu("&Debug");
+  for (const ExtraCommand& command : kExtraCommands) AddCommand(debug, command.id, command.text);
+  BuildBars();
+}
+
+// The four tool bars and the six panes, each with its command in the View menu; the panes start
+// hidden, and the window's bar state brings back what the user left open.
+void MainWindow::BuildBars() {
+  QMenu* view = menuBar()->addMenu("&View");
+  for (const ToolBarInfo& info : ToolBars()) {
+    QToolBar* bar = addToolBar(FromUtf8(info.title));
+    bar->setObjectName(QString("toolBar%1").arg(info.resource));
+    for (int id : info.commands) {
+      if (id == 0) {
+        bar->addSeparator();
+      } else if (QAction* action = FindCommand(id)) {
+        bar->addAction(action);
+      }
+    }
+    if (info.resource == kFindBarResource) BuildFindBox(bar);
+    if (info.toggleCommand == 0) continue;
+    QAction* toggle = bar->toggleViewAction();
+    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    view->addAction(toggle);
+  }
+  view->addSeparator();
+  for (const PaneInfo& info : Panes()) {
+    auto* dock = new QDockWidget(FromUtf8(info.title), this);
+    dock->setObjectName(QString("pane%1").arg(info.id));
+    auto* content = new QWidget(dock);
+    content->setObjectName(QString("paneContent%1").arg(info.id));
+    dock->setWidget(content);
+    const Qt::DockWidgetArea area = info.side == DockSide::Left    ? Qt::LeftDockWidgetArea
+                                    : info.side == DockSide::Right ? Qt::RightDockWidgetArea
+                                                                   : Qt::BottomDockWidgetArea;
+    addDockWidget(area, dock);
+    dock->hide();
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    view->addAction(toggle);
+  }
+}
+
+// The box on the tool bar: Enter searches the active view.
+void MainWindow::BuildFindBox(QToolBar* bar) {
+  findBox_ = new QComboBox(bar);
+  findBox_->setObjectName("findBox");
+  findBox_->setEditable(true);
+  findBox_->setInsertPolicy(QComboBox::NoInsert);
+  findBox_->setMinimumWidth(kFindBoxWidth);
+  bar->addWidget(findBox_);
+  connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    const QString text = findBox_->currentText();
+    const std::vector<std::string> history = FindFromBox(FindContextOf(), text.toStdString());
+    findBox_->clear();
+    for (const std::string& entry : history) findBox_->addItem(FromUtf8(entry));
+    findBox_->setEditText(text.trimmed());
+    UpdateIndicators();
+  });
+}
+
+FindContext MainWindow::FindContextOf() {
+  return {
+      .activeView = [this]() -> CodeEditView* {
+        SourceView* view = ActiveView();
+        return view != nullptr ? &view->Engine() : nullptr;
+      },
+      .loadSettings = [this] { return LoadSettings(); },
+      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .focusView =
+          [this] {
+            if (SourceView* view = ActiveView()) view->setFocus();
+            UpdateIndicators();
+          },
+  };
+}
+
+// One find and one replace dialog, modeless; a later use shows the open one again.
+void MainWindow::OpenFindDialog(bool replace) {
+  std::unique_ptr<FindDialogState>& state = replace ? replaceDialog_ : findDialog_;
+  if (state && state->dialog->isVisible()) {
+    state->dialog->raise();
+    state->dialog->activateWindow();
+    return;
+  }
+  state.reset();
+  state = std::make_unique<FindDialogState>();
+  SourceView* view = ActiveView();
+  if (replace) {
+    const ReplaceSetup setup =
+        view != nullptr ? view->Engine().Find().PrepareReplace() : ReplaceSetup{};
+    state->presenter = std::make_unique<ReplacePresenter>(FindContextOf(), setup);
+  } else {
+    const std::string proposed =
+        view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string();
+    state->presenter = std::make_unique<FindPresenter>(FindContextOf(), proposed);
+  }
+  state->dialog = std::make_unique<platform::ui::FormDialog>(
+      replace ? ReplaceDialogTemplate() : FindDialogTemplate(), state->form, *state->presenter,
+      this);
+  state->dialog->setObjectName(replace ? "replaceDialog" : "findDialog");
+  state->dialog->Open();
+}
+
+// The Window menu ends with the list of the child frames, the active one checked.
+void MainWindow::FillWindowList(QMenu* menu) {
+  for (QAction* action : windowList_) {
+    menu->removeAction(action);
+    delete action;
+  }
+  windowList_.clear();
+  int number = 1;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame == nullptr || !frame->HasView()) continue;
+    QAction* action = menu->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(window == area_->currentSubWindow());
+    connect(action, &QAction::triggered, this,
+            [this, window] { area_->setActiveSubWindow(window); });
+    windowList_.push_back(action);
+  }
+}
+
+void MainWindow::BuildStatusBar() {
+  position_ = new QLabel(this);
+  overwrite_ = new QLabel(this);
+  readOnly_ = new QLabel(this);
+  statusBar()->addPermanentWidget(readOnly_);
+  statusBar()->addPermanentWidget(overwrite_);
+  statusBar()->addPermanentWidget(position_);
+}
+
+void MainWindow::UpdateIndicators() {
+  SourceView* view = ActiveView();
+  position_->setText(view != nullptr ? FromUtf8(view->Engine().PositionIndicatorText()) : "");
+  overwrite_->setText(view != nullptr && view->Engine().IsOverwrite() ? "OVR" : "");
+  readOnly_->setText(view != nullptr && view->Document().Buffer().IsReadOnly() ? "READ" : "");
+  for (QAction* action : actions()) {
+    const int id = action->data().toInt();
+    if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
+      action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
+    }
+    if (id == kFileSave || id == kFileSaveAs || id == kFileClose)
+      action->setEnabled(view != nullptr);
+  }
+}
+
+SourceView* MainWindow::ActiveView() const {
+  auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow());
+  if (frame == nullptr || !frame->HasView()) return nullptr;
+  // The pane that last had the focus.
+  for (SourceView* pane : frame->Panes()) {
+    if (pane == lastPane_) return pane;
+  }
+  return &frame->View();
+}
+
+ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame != nullptr && frame->HasView() && &frame->Document() == &document) return frame;
+  }
+  return nullptr;
+}
+
+bool MainWindow::RunCommand(int id) {
+  if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
+  SourceView* view = ActiveView();
+  bool handled = true;
+  switch (id) {
+    case kFileNew:
+      RunNewFileDialog();
+      break;
+    case kFileOpen:
+      OpenFiles();
+      break;
+    case kFileClose:
+      if (area_->currentSubWindow() != nullptr) area_->currentSubWindow()->close();
+      break;
+    case kFileSave:
+      SaveActive(false);
+      break;
+    case kFileSaveAs:
+      SaveActive(true);
+      break;
+    case kFileSaveAll:
+      app_.SaveAllDocuments(false);
+      break;
+    case kAppExit:
+      close();
+      break;
+    case kEditorOptions:
+      RunOptionsDialog();
+      break;
+    case kWindowSplit:
+      if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
+      break;
+    case kWindowCascade:
+      area_->cascadeSubWindows();
+      break;
+    case kWindowTile:
+      area_->tileSubWindows();
+      break;
+    case kPageSetup:
+      RunPageSetup();
+      break;
+    case kPrint:
+      Print();
+      break;
+    case kPrintPreview:
+      PrintPreview();
+      break;
+    case kFindCommand:
+      OpenFindDialog(false);
+      break;
+    case kReplaceCommand:
+      OpenFindDialog(true);
+      break;
+    default:
+      handled = !IsDeferredCommand(id) && view != nullptr && view->RunCommand(id);
+  }
+  Idle();
+  return handled;
+}
+
+void MainWindow::Idle() {
+  app_.BroadcastRequest(kIdleCheck);
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame != nullptr && frame->HasView()) frame->UpdateCaption();
+  }
+  UpdateIndicators();
+}
+
+const Scanner* MainWindow::ScannerFor(const EditorDocument& document) const {
+  if (options_.syntaxColoring == 0) return nullptr;
+  switch (document.KindInfo().syntax) {
+    case Syntax::KavoltC:
+      return &cScanner_;
+    case Syntax::Scrivel:
+      return scriptScanner_.get();
+    case Syntax::None:
+      break;
+  }
+  return nullptr;
+}
+
+QFont MainWindow::EditorFontOf() const {
+  QFont font(options_.font.face.empty() ? FromUtf8(kDefaultFace) : FromUtf8(options_.font.face));
+  if (options_.font.height < 0) {
+    font.setPixelSize(-options_.font.height);
+  } else {
+    font.setPointSize(options_.font.height > 0 ? options_.font.height : kDefaultPoints);
+  }
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
+SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int row, int column) {
+  auto* view = new SourceView(document, ScannerFor(document), &group, row, column);
+  view->setFont(EditorFontOf());
+  view->Engine().FontChanged();
+  options_.ApplyTo(view->Engine());
+  view->Engine().SetAutoIndent(options_.autoIndent != 0);
+  view->SetStateListener([this, view] {
+    lastPane_ = view;
+    UpdateIndicators();
+  });
+  return view;
+}
+
+void MainWindow::OpenViews(EditorDocument& document) {
+  PaneGroup& group = *paneGroups_.emplace_back(std::make_unique<PaneGroup>());
+  auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
+    return MakePane(document, group, row, column);
+  });
+  area_->addSubWindow(frame);
+  frame->showMaximized();
+  frame->View().setFocus();
+  UpdateIndicators();
+}
+
+void MainWindow::ActivateViews(EditorDocument& document) {
+  if (ChildFrame* frame = FrameOf(document)) {
+    area_->setActiveSubWindow(frame);
+    frame->View().setFocus();
+  }
+}
+
+void MainWindow::GoToLine(EditorDocument& document, std::int32_t line) {
+  if (ChildFrame* frame = FrameOf(document))
+    frame->View().Engine().MarkLineAndGoTo(line, kGoToLine);
+}
+
+void MainWindow::CloseViews(EditorDocument& document) {
+  if (ChildFrame* frame = FrameOf(document)) frame->Discard();
+}
+
+std::optional<fs::path> MainWindow::PromptSaveName(const std::string& seed) {
+  const fs::path start = seed.empty()                       ? DialogFolder(kSourceSection)
+                         : fs::path(seed).has_parent_path() ? fs::path(seed)
+                                                            : DialogFolder(kSourceSection) / seed;
+  const QString chosen = QFileDialog::getSaveFileName(this, "Save As", FromUtf8(start.string()));
+  if (chosen.isEmpty()) return std::nullopt;
+  RememberFolder(kSourceSection, ToPath(chosen));
+  return ToPath(chosen);
+}
+
+bool MainWindow::Launch(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return false;
+  QStringList rest;
+  for (std::size_t i = 1; i < arguments.size(); ++i) rest << FromUtf8(arguments[i]);
+  return QProcess::startDetached(FromUtf8(arguments[0]), rest);
+}
+
+void MainWindow::OpenFiles() {
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, "Open", FromUtf8(DialogFolder(kSourceSection).string()),
+      "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)");
+  for (const QString& file : files) {
+    RememberFolder(kSourceSection, ToPath(file));
+    app_.OpenOrLaunch(ToPath(file), -1);
+  }
+}
+
+bool MainWindow::SaveActive(bool askName) {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return false;
+  EditorDocument& document = view->Document();
+  const bool saved = askName ? document.DoSave(std::nullopt, true) : document.DoFileSave();
+  Idle();
+  return saved;
+}
+
+// The font chooser offers fixed-pitch faces, and gives back the face and the height only.
+std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
+  QFont start = EditorFontOf();
+  if (!current.face.empty()) start.setFamily(FromUtf8(current.face));
+  bool chosen = false;
+  const QFont font =
+      QFontDialog::getFont(&chosen, start, this, "Font", QFontDialog::MonospacedFonts);
+  if (!chosen) return std::nullopt;
+  EditorFont result = current;
+  result.face = font.family().toStdString();
+  result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / kPointsPerInch);
+  return result;
+}
+
+// The margins live in the application's settings file, which the core names.
+PageMargins MainWindow::LoadMargins() const {
+  const auto file = platform::IniFile::Load(marginsPath_);
+  return file ? PageMargins::Load(*file) : PageMargins{};
+}
+
+void MainWindow::RunPageSetup() {
+  platform::forms::Form form;
+  MarginsPresenter presenter(LoadMargins());
+  platform::ui::FormDialog dialog(MarginsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("pageSetup");
+  platform::ui::RegisterForScreenshot(dialog, "editor-page-setup");
+  if (dialog.RunModal() != platform::forms::kOk) return;
+  platform::IniFile file = platform::IniFile::Load(marginsPath_).value_or(platform::IniFile());
+  presenter.Result().Save(file);
+  if (!file.Save(marginsPath_)) {
+    platform::ShowMessage("Cannot save the margins in " + marginsPath_.string());
+  }
+}
+
+void MainWindow::Print() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("printDialog");
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, view->Engine().HasSelection());
+  if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool selection = printer.printRange() == QPrinter::Selection;
+  if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
+    platform::ShowMessage("The printer could not be started.");
+  }
+  options_.ApplyTo(view->Engine());
+}
+
+void MainWindow::PrintPreview() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("printPreview");
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [&](QPrinter* target) { PrintView(*view, *target, LoadMargins(), false); });
+  view->Document().Buffer().SetPrintPreview(true);
+  preview.exec();
+  view->Document().Buffer().SetPrintPreview(false);
+  options_.ApplyTo(view->Engine());
+}
+
+void MainWindow::RunNewFileDialog() {
+  std::error_code failure;
+  NewFileContext context{
+      .templateFolder = platform::DataFolder() / "templates",
+      .defaultFolder = fs::current_path(failure),
+      .loadSettings = [this] { return LoadSettings(); },
+      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, "Folder", FromUtf8(start.string()));
+        if (folder.isEmpty()) return std::nullopt;
+        return ToPath(folder);
+      },
+  };
+  platform::forms::Form form;
+  NewFilePresenter presenter(std::move(context));
+  platform::ui::FormDialog dialog(NewFileDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("newFile");
+  platform::ui::RegisterForScreenshot(dialog, "editor-new-file");
+  const int result = dialog.RunModal();
+  const NewFileChoice& choice = presenter.Choice();
+  if (result == platform::forms::kOk) app_.NewFileAt(choice.kind, choice.path, choice.templateFile);
+  if (result == kOpenedExisting) app_.OpenSourceFile(choice.path, -1);
+}
+
+void MainWindow::RunOptionsDialog() {
+  EditorOptions shown = options_;
+  if (shown.font.face.empty()) {  // the core's font until the user chooses one
+    const QFont font = EditorFontOf();
+    shown.font.face = font.family().toStdString();
+    shown.font.height = -(font.pointSize() * logicalDpiY() / kPointsPerInch);
+  }
+  platform::forms::Form form;
+  OptionsPresenter presenter(
+      shown, [this](const EditorFont& font) { return ChooseFont(font); }, logicalDpiY());
+  platform::ui::FormDialog dialog(OptionsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("editorOptions");
+  platform::ui::RegisterForScreenshot(dialog, "editor-options");
+  if (dialog.RunModal() == platform::forms::kOk) SetOptions(presenter.Result());
+}
+
+void MainWindow::SetOptions(const EditorOptions& options) {
+  options_ = options;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame == nullptr || !frame->HasView()) continue;
+    for (SourceView* view : frame->Panes()) {
+      view->setFont(EditorFontOf());
+      view->Engine().FontChanged();
+      options_.ApplyTo(view->Engine());
+      view->Engine().SetAutoIndent(options_.autoIndent != 0);
+      view->Engine().SetScanner(ScannerFor(frame->Document()));
+      view->viewport()->update();
+    }
+  }
+  platform::IniFile file = LoadSettings();
+  options_.Save(file);
+  StoreSettings(file);
+}
+
+platform::IniFile MainWindow::LoadSettings() const {
+  if (auto file = platform::IniFile::Load(settingsPath_)) return std::move(*file);
+  return platform::IniFile();
+}
+
+void MainWindow::StoreSettings(const platform::IniFile& file) const {
+  std::error_code failure;
+  fs::create_directories(settingsPath_.parent_path(), failure);
+  static_cast<void>(file.Save(settingsPath_));
+}
+
+fs::path MainWindow::DialogFolder(std::string_view section) const {
+  const platform::IniFile file = LoadSettings();
+  if (const auto folder = file.Value(section, kFolderKey)) return fs::path(std::string(*folder));
+  std::error_code failure;
+  return fs::current_path(failure);
+}
+
+void MainWindow::RememberFolder(std::string_view section, const fs::path& file) {
+  platform::IniFile settings = LoadSettings();
+  settings.SetValue(section, kFolderKey, file.parent_path().string());
+  StoreSettings(settings);
+}
+
+void MainWindow::RestoreState() {
+  const platform::IniFile file = LoadSettings();
+  options_.Load(file);
+  const FrameGeometry geometry = LoadFrameGeometry(file, kFrameSection);
+  if (geometry.known) {
+    setGeometry(geometry.left, geometry.top, geometry.width, geometry.height);
+  } else {
+    resize(kDefaultWidth, kDefaultHeight);
+  }
+  if (const auto state = file.Value(kBarStateSection, kBarStateKey)) {
+    restoreState(
+        QByteArray::fromBase64(QByteArray(state->data(), static_cast<qsizetype>(state->size()))));
+  }
+  if (geometry.maximized) setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::SaveWindowState() {
+  platform::IniFile file = LoadSettings();
+  const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
+  SaveFrameGeometry(file, kFrameSection,
+                    {.known = true,
+                     .left = frame.left(),
+                     .top = frame.top(),
+                     .width = frame.width(),
+                     .height = frame.height(),
+                     .maximized = isMaximized()},
+                    isMinimized());
+  file.SetValue(kBarStateSection, kBarStateKey, saveState().toBase64().toStdString());
+  options_.Save(file);
+  StoreSettings(file);
+}
+
+// Closing asks about every modified document, whatever settings the editor runs with: the views
+// go with the window, and unsaved text must not go with them unasked.
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!app_.SaveAllModified()) {
+    event->ignore();
+    return;
+  }
+  SaveWindowState();
+  idle_.stop();
+  for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+  app_.SetPerUser(true);
+  event->accept();
+}
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,503 @@
+#include "editor/ui/source_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <regex>
+
+#include "editor/view/commands.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+constexpr int kBlinkMs = 530;
+constexpr int kWindowColourIndex = 0;  // the view's background
+
+QColor FromColourRef(std::uint32_t colour) {
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+KeyState KeysOf(Qt::KeyboardModifiers modifiers) {
+  return {.shift = (modifiers & Qt::ShiftModifier) != 0,
+          .control = (modifiers & Qt::ControlModifier) != 0};
+}
+
+Point PointOf(const QPointF& point) {
+  return {static_cast<int>(point.x()), static_cast<int>(point.y())};
+}
+
+// Keys that move the caret: the command moves, the next number extends the selection.
+struct KeyCommand {
+  int key;
+  bool control;
+  int command;
+  bool extends;  // with Shift, the extending command (command + 1)
+};
+
+constexpr KeyCommand kKeyCommands[] = {
+    {Qt::Key_Left, false, kCharLeft, true},
+    {Qt::Key_Right, false, kCharRight, true},
+    {Qt::Key_Left, true, kWordLeft, true},
+    {Qt::Key_Right, true, kWordRight, true},
+    {Qt::Key_Up, false, kLineUp, true},
+    {Qt::Key_Down, false, kLineDown, true},
+    {Qt::Key_Up, true, kScrollLineUp, false},
+    {Qt::Key_Down, true, kScrollLineDown, false},
+    {Qt::Key_PageUp, false, kPageUp, true},
+    {Qt::Key_PageDown, false, kPageDown, true},
+    {Qt::Key_Home, false, kLineStart, true},
+    {Qt::Key_End, false, kLineEndCommand, true},
+    {Qt::Key_Home, true, kTextStart, true},
+    {Qt::Key_End, true, kTextEnd, true},
+    {Qt::Key_Delete, false, kDeleteCommand, false},
+    {Qt::Key_Backspace, false, kBackspaceCommand, false},
+    {Qt::Key_Tab, false, kTabCommand, false},
+    {Qt::Key_Backtab, false, kBackTabCommand, false},
+    {Qt::Key_Insert, false, kOverwriteCommand, false},
+};
+
+std::optional<int> CommandForKey(int key, Qt::KeyboardModifiers modifiers) {
+  const bool control = (modifiers & Qt::ControlModifier) != 0;
+  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+  for (const KeyCommand& entry : kKeyCommands) {
+    if (entry.key != key || entry.control != control) continue;
+    return entry.extends && shift ? entry.command + 1 : entry.command;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGroup* panes, int row,
+                       int column, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document), engine_(*this) {
+  setObjectName("sourceView");
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setAutoFillBackground(false);
+  setFrameShape(QFrame::NoFrame);
+  engine_.AttachBuffer(&document_.Buffer());
+  engine_.SetScanner(scanner);
+  if (panes != nullptr) engine_.SetPaneGroup(panes, row, column);
+  // What every later paint and scroll needs of the whole text is learnt once, as the view opens:
+  // the widest line, and the colouring state at the start of the last line.
+  engine_.GetWidestLine();
+  engine_.GetLineStartState(engine_.GetLineCount() - 1);
+  document_.AddView(this);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this](int value) { FollowScrollBar(ScrollBar::Vertical, value); });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          [this](int value) { FollowScrollBar(ScrollBar::Horizontal, value); });
+  blink_.setInterval(kBlinkMs);
+  connect(&blink_, &QTimer::timeout, this, [this] {
+    caretOn_ = !caretOn_;
+    viewport()->update(caret_.x, caret_.y, caret_.width, caret_.height);
+  });
+}
+
+SourceView::~SourceView() {
+  document_.RemoveView(this);
+  engine_.SetPaneGroup(nullptr, 0, 0);
+  engine_.AttachBuffer(nullptr);
+}
+
+bool SourceView::RunCommand(int id) {
+  const bool handled = engine_.OnCommand(id);
+  StateChanged();
+  return handled;
+}
+
+std::int32_t SourceView::FindFunction(std::string_view name) const {
+  if (name.empty()) return -1;
+  // A definition starts a line with its type and name, and has its parameters after the name.
+  const std::string identifier = "[A-Za-z_][A-Za-z0-9_]*";
+  const std::regex definition("^\\s*(" + identifier + "[\\s\\*]+)+" + std::string(name) +
+                              "\\s*\\(");
+  const TextBuffer& buffer = document_.Buffer();
+  for (std::int32_t line = 0; line < buffer.GetLineCount(); ++line) {
+    const std::string_view text = buffer.GetLine(line);
+    if (std::regex_search(text.begin(), text.end(), definition)) return line;
+  }
+  return -1;
+}
+
+void SourceView::BeginPrinting(CellSize cell, ClientSize page) {
+  printMetrics_ = PrintMetrics{cell, page};
+  engine_.SetPrinting(true);
+  engine_.SetMargin(false);
+  engine_.ScrollToColumn(0);
+  engine_.ResetView();
+}
+
+void SourceView::EndPrinting() {
+  printMetrics_.reset();
+  engine_.SetPrinting(false);
+  engine_.SetMargin(true);
+  engine_.ResetView();
+  engine_.FontChanged();
+  engine_.OnResize();
+  viewport()->update();
+}
+
+CellSize SourceView::GetCellSize() {
+  if (printMetrics_) return printMetrics_->cell;
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(QLatin1Char('x')), metrics.height()};
+}
+
+ClientSize SourceView::GetClientSize() { return {viewport()->width(), viewport()->height()}; }
+
+void SourceView::InvalidateRows(int firstRow, int lastRow) {
+  const int height = engine_.LineHeight();
+  const int top = firstRow * height;
+  const int bottom = lastRow < 0 ? viewport()->height() : (lastRow + 1) * height;
+  viewport()->update(0, top, viewport()->width(), bottom - top);
+}
+
+void SourceView::InvalidateAll() {
+  if (!printMetrics_) viewport()->update();
+}
+
+void SourceView::ScrollPixels(int, int, bool) { viewport()->update(); }
+
+void SourceView::SetCaret(const CaretShape& caret) {
+  viewport()->update(caret_.x, caret_.y, caret_.width, caret_.height);
+  caret_ = caret;
+  caretOn_ = true;
+  if (caret_.shown && hasFocus()) {
+    blink_.start();
+  } else {
+    blink_.stop();
+  }
+  viewport()->update(caret_.x, caret_.y, caret_.width, caret_.height);
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void SourceView::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
+  if (printMetrics_) return;
+  QScrollBar* scrollBar = bar == ScrollBar::Vertical ? verticalScrollBar() : horizontalScrollBar();
+  settingBars_ = true;
+  const int page = std::max(state.page, 1);
+  scrollBar->setRange(0, state.enabled ? std::max(state.maximum - page + 1, 0) : 0);
+  scrollBar->setPageStep(page);
+  scrollBar->setValue(state.position);
+  scrollBar->setEnabled(state.enabled);
+  settingBars_ = false;
+}
+
+void SourceView::FollowScrollBar(ScrollBar bar, int value) {
+  if (settingBars_) return;
+  if (bar == ScrollBar::Vertical) {
+    engine_.OnVerticalScroll(kThumbTrack, value);
+  } else {
+    engine_.OnHorizontalScroll(kThumbTrack, value);
+  }
+}
+
+void SourceView::Beep() { QApplication::beep(); }
+
+bool SourceView::PutClipboardText(std::string_view text) {
+  QGuiApplication::clipboard()->setText(FromUtf8(text));
+  return true;
+}
+
+std::optional<std::string> SourceView::GetClipboardText() {
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return std::nullopt;
+  return text.toStdString();
+}
+
+void SourceView::StartTimer(int id, int periodMs) {
+  QTimer*& timer = timers_[id];
+  if (timer == nullptr) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { engine_.OnTimer(id); });
+  }
+  timer->start(periodMs);
+}
+
+void SourceView::StopTimer(int id) {
+  if (QTimer* timer = timers_.value(id)) timer->stop();
+}
+
+void SourceView::SetCapture(bool) {}  // a pressed button keeps the mouse here by itself
+
+void SourceView::SetCursor(CursorShape shape) {
+  viewport()->setCursor(shape == CursorShape::Beam ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
+Point SourceView::GetPointer() {
+  const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+  return {point.x(), point.y()};
+}
+
+DropEffect SourceView::RunDrag(std::string_view text, bool allowMove) {
+  auto* data = new QMimeData;
+  data->setText(FromUtf8(text));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  const Qt::DropAction action =
+      drag->exec(allowMove ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction, Qt::MoveAction);
+  if (action == Qt::MoveAction) return DropEffect::Move;
+  return action == Qt::CopyAction ? DropEffect::Copy : DropEffect::None;
+}
+
+std::intptr_t SourceView::OnEditorRequest(std::int32_t code, std::intptr_t argument,
+                                          const std::filesystem::path&) {
+  switch (code) {
+    case kIdleCheck:
+      IdleCheck();
+      return 0;
+    case kSwitchColouring:
+      engine_.EnableColoring(argument != 0);
+      return 0;
+    case kFindFunction: {
+      const std::int32_t line = FindFunction(reinterpret_cast<const char*>(argument));
+      return line < 0 ? -1 : line + 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The file's read-only state follows the disk without a question; a change of the text asks.
+void SourceView::IdleCheck() {
+  if (!document_.Views().empty() && document_.Views().front() == this) {
+    document_.CheckOutsideChange();
+  }
+  TextBuffer& buffer = document_.Buffer();
+  if (buffer.IsReadOnly() != document_.IsFileReadOnly() && !document_.PathName().empty()) {
+    buffer.SetReadOnly(document_.IsFileReadOnly());
+  }
+  StateChanged();
+}
+
+void SourceView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  painter.fillRect(area, FromColourRef(engine_.GetColor(kWindowColourIndex)));
+  const int height = std::max(engine_.LineHeight(), 1);
+  const DisplayList list = engine_.Paint(area.top() / height, area.bottom() / height);
+  for (const DisplayRow& row : list.rows) PaintRow(painter, row, list.marginWidth);
+  if (caret_.shown && caretOn_ && hasFocus()) {
+    painter.fillRect(caret_.x, caret_.y, caret_.width, caret_.height,
+                     caret_.grey ? Qt::gray : Qt::black);
+  }
+}
+
+void SourceView::PaintRow(QPainter& painter, const DisplayRow& row, int marginWidth) {
+  for (const Fill& fill : row.fills) {
+    painter.fillRect(fill.x, row.top, fill.width, row.height, FromColourRef(fill.colour));
+  }
+  painter.save();
+  painter.setClipRect(marginWidth, row.top, viewport()->width() - marginWidth, row.height);
+  const int baseline = row.top + QFontMetrics(font()).ascent();
+  const int cell = engine_.CharWidth();
+  for (const TextRun& run : row.runs) {
+    painter.fillRect(run.x, row.top, run.cells * cell, row.height, FromColourRef(run.background));
+    QFont face = font();
+    face.setBold(run.bold);
+    face.setItalic(run.italic);
+    painter.setFont(face);
+    painter.setPen(FromColourRef(run.colour));
+    // One character a cell, placed cell by cell so that a wide glyph cannot shift the columns.
+    const QString text = FromUtf8(run.text);
+    int x = run.x;
+    for (const QChar character : text) {
+      if (character.isLowSurrogate()) continue;
+      painter.drawText(x, baseline, QString(character));
+      x += cell;
+    }
+  }
+  painter.restore();
+  for (int image : row.marginImages)
+    PaintMarginImage(painter, image, row.marginImageX, row.marginImageY);
+}
+
+// The margin's pictures, drawn here at the marker size: 0 the execution point, 1 a breakpoint,
+// 2 the go-to-line mark, 3 to 12 the numbered bookmarks 1 to 9 and 0, 13 an unnamed bookmark,
+// 14 the second mark.
+void SourceView::PaintMarginImage(QPainter& painter, int image, int x, int y) {
+  constexpr int kSize = TextViewCore::kMarkerImageSize;
+  const QRectF box(x + 1, y + 1, kSize - 3, kSize - 3);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (image == 0) {
+    QPainterPath arrow;
+    arrow.moveTo(box.left(), box.top() + 4);
+    arrow.lineTo(box.center().x(), box.top() + 4);
+    arrow.lineTo(box.center().x(), box.top());
+    arrow.lineTo(box.right(), box.center().y());
+    arrow.lineTo(box.center().x(), box.bottom());
+    arrow.lineTo(box.center().x(), box.bottom() - 4);
+    arrow.lineTo(box.left(), box.bottom() - 4);
+    arrow.closeSubpath();
+    painter.fillPath(arrow, QColor(255, 220, 0));
+    painter.strokePath(arrow, QPen(Qt::black));
+  } else if (image == 1 || image == 14) {
+    painter.setPen(QPen(QColor(128, 0, 0)));
+    painter.setBrush(image == 1 ? QBrush(QColor(200, 0, 0)) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(box);
+  } else if (image == 2) {
+    QPainterPath triangle;
+    triangle.moveTo(box.left() + 2, box.top() + 2);
+    triangle.lineTo(box.right(), box.center().y());
+    triangle.lineTo(box.left() + 2, box.bottom() - 2);
+    triangle.closeSubpath();
+    painter.fillPath(triangle, QColor(0, 90, 200));
+  } else {
+    painter.setPen(QPen(QColor(0, 80, 120)));
+    painter.setBrush(QColor(120, 210, 230));
+    painter.drawRoundedRect(box, 3, 3);
+    if (image >= 3 && image <= 12) {
+      QFont small = font();
+      small.setPixelSize(kSize - 5);
+      small.setBold(true);
+      painter.setFont(small);
+      painter.setPen(Qt::black);
+      painter.drawText(box, Qt::AlignCenter, QString::number((image - 2) % 10));
+    }
+  }
+  painter.restore();
+}
+
+void SourceView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  engine_.OnResize();
+}
+
+void SourceView::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<int> command = CommandForKey(event->key(), event->modifiers())) {
+    RunCommand(*command);
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    engine_.OnCharacter(U'\r');
+    StateChanged();
+    return;
+  }
+  const bool control = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+  if (!control && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    Type(event->text());
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SourceView::StateChanged() {
+  if (onStateChanged_) onStateChanged_();
+}
+
+void SourceView::Type(const QString& text) {
+  for (const char32_t character : text.toUcs4()) engine_.OnCharacter(character);
+  StateChanged();
+}
+
+void SourceView::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) Type(event->commitString());
+  event->accept();
+}
+
+QVariant SourceView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle) {
+    return QRect(viewport()->mapTo(this, QPoint(caret_.x, caret_.y)),
+                 QSize(caret_.width, caret_.height));
+  }
+  if (query == Qt::ImEnabled) return true;
+  return QAbstractScrollArea::inputMethodQuery(query);
+}
+
+void SourceView::mousePressEvent(QMouseEvent* event) {
+  const Point point = PointOf(event->position());
+  if (event->button() == Qt::LeftButton)
+    engine_.OnLeftButtonDown(point, KeysOf(event->modifiers()));
+  if (event->button() == Qt::RightButton) engine_.OnRightButtonDown(point);
+  StateChanged();
+}
+
+void SourceView::mouseMoveEvent(QMouseEvent* event) {
+  const Point point = PointOf(event->position());
+  engine_.OnMouseMove(point);
+  SetCursor(engine_.CursorAt(point));
+}
+
+void SourceView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) engine_.OnLeftButtonUp(PointOf(event->position()));
+  StateChanged();
+}
+
+void SourceView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) engine_.OnDoubleClick(PointOf(event->position()));
+  StateChanged();
+}
+
+void SourceView::wheelEvent(QWheelEvent* event) {
+  engine_.OnWheel(event->angleDelta().y());
+  event->accept();
+}
+
+void SourceView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  engine_.OnFocus(true);
+}
+
+void SourceView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  engine_.OnFocus(false);
+  blink_.stop();
+  viewport()->update();
+}
+
+namespace {
+
+Qt::DropAction ToAction(DropEffect effect) {
+  if (effect == DropEffect::Move) return Qt::MoveAction;
+  return effect == DropEffect::Copy ? Qt::CopyAction : Qt::IgnoreAction;
+}
+
+}  // namespace
+
+void SourceView::dragEnterEvent(QDragEnterEvent* event) {
+  const DropEffect effect = engine_.OnDragEnter(
+      PointOf(event->position()), event->mimeData()->hasText(), KeysOf(event->modifiers()));
+  event->setDropAction(ToAction(effect));
+  event->setAccepted(effect != DropEffect::None);
+}
+
+void SourceView::dragMoveEvent(QDragMoveEvent* event) {
+  const DropEffect effect = engine_.OnDragOver(
+      PointOf(event->position()), event->mimeData()->hasText(), KeysOf(event->modifiers()));
+  event->setDropAction(ToAction(effect));
+  event->setAccepted(effect != DropEffect::None);
+}
+
+void SourceView::dragLeaveEvent(QDragLeaveEvent*) { engine_.OnDragLeave(); }
+
+void SourceView::dropEvent(QDropEvent* event) {
+  std::optional<DropText> text;
+  if (event->mimeData()->hasText()) {
+    const bool ours = dynamic_cast<SourceView*>(event->source()) != nullptr;
+    text = DropText{event->mimeData()->text().toStdString(), ours};
+  }
+  const DropEffect effect =
+      engine_.OnDrop(PointOf(event->position()), text, KeysOf(event->modifiers()));
+  event->setDropAction(ToAction(effect));
+  event->setAccepted(effect != DropEffect::None);
+  StateChanged();
+}
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,91 @@
+// A page of the fitter window: a presenter with the window's checks on leaving and closing.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fit/pages/page_table.h"
+#include "platform/forms/dialog_template.h"
+#include "platform/forms/presenter.h"
+
+namespace kavolt::fit {
+
+struct FitObject;
+
+class RememberedFunction;
+struct FitFuncDef;
+
+// What the pages keep while they come and go.
+struct PageMemory {
+  enum class Preview : int { Equation = 0, Curve = 1, File = 2 };
+  Preview preview = Preview::Equation;
+  // The function that was current when the user began to browse on the selection page; kept
+  // while only the mode switches.
+  std::shared_ptr<RememberedFunction> remembered;
+
+  // The definition pages: the table's function that is edited (or that was current before a new
+  // one), and whether the new one is still outside the table.
+  std::shared_ptr<FitFuncDef> definitionOrigin;
+  bool definitionTemporary = false;
+  bool fileText = false;  // the definition is shown as the text of its file
+  bool cancelNew = false;
+};
+
+// What a page asks of the window that holds it.
+class PageWindow {
+ public:
+  virtual ~PageWindow() = default;
+  // Runs a command of the window once the page's own command is over.
+  virtual void Post(int command) = 0;
+  virtual void UpdateCommandStates() = 0;
+  virtual bool BasicMode() const = 0;
+  // The page is built again for the other mode, not left.
+  virtual bool ModeSwitching() const = 0;
+  virtual PageMemory& Memory() = 0;
+  // The definition page swaps between its form and its file text.
+  virtual bool& FormFileSwitch() = 0;
+  // The current function was just saved.
+  virtual bool& SavedFlag() = 0;
+  // Ends an open fitting session, asking first when `prompt` and it has iterated; false keeps it.
+  virtual bool EndSession(bool prompt) = 0;
+  // Offers to save the functions of the table that were changed.
+  virtual void PromptSaveModified() = 0;
+  virtual void CloseWindow() = 0;
+  // The category name dialog; none when cancelled. `existing` are the names it refuses.
+  virtual std::optional<std::string> AskCategoryName(std::string_view initial,
+                                                     std::span<const std::string> existing) = 0;
+};
+
+class FitterPage : public platform::forms::Presenter {
+ public:
+  // Whether the user may go to another page.
+  virtual bool ConfirmLeave() { return true; }
+  // Reads the page back as it goes; false keeps it.
+  virtual bool Close() { return true; }
+  // Reads the page back for a save, leaving it open; false when its input is invalid.
+  virtual bool ReadBack() { return true; }
+  // The page refused to close while the window closes: what it was working on is given up.
+  virtual void Abandon() {}
+
+  // The window's menu commands that belong to the page (the category and function commands of
+  // the selection page).
+  virtual void RunMenuCommand(int /*id*/) {}
+  // The engine changed what the page shows: the functions, the parameters, the datasets.
+  virtual void Refresh() {}
+  virtual void ShowParameters() {}
+  virtual void ReadParameters() {}
+};
+
+struct PageMaking {
+  std::unique_ptr<FitterPage> page;
+  const platform::forms::DialogTemplate* dialog = nullptr;
+};
+
+// The presenter and template of a page. A page that has no presenter of its own yet is an empty
+// area.
+PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window);
+
+}  // namespace kavolt::fit

@@ -1,0 +1,57 @@
+// The fitter window's pages: each has one command id, which is also its tool-bar button, its menu
+// item and the id of its tip string, and its title, templates and button bitmap.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace kavolt::fit {
+
+enum class PageCommand : int {
+  None = 0,
+  SelectFunction = 904,
+  EditFunction = 905,
+  NewFunction = 906,
+  Fitting = 907,
+  Results = 908,
+  Control = 909,
+  Constraints = 910,
+  Datasets = 911,
+  Initialization = 912,
+  Simulate = 913,
+  AfterFit = 914,
+  Replicas = 915,
+  DuringFit = 1008,
+  BeforeFit = 1015,
+};
+
+struct PageInfo {
+  PageCommand command;
+  int titleId;  // in the fitter's string table
+  std::string_view title;
+  int advancedTemplate;
+  int fileTextTemplate;  // the definition pages' file-text form; 0 for the others
+  int basicTemplate;     // 0 where basic mode has no such page
+  std::string_view bitmap;
+  bool hasButton;
+};
+
+// The page of a command; none for a command that opens no page.
+const PageInfo* FindPage(PageCommand command);
+const PageInfo* FindPage(int command);
+std::span<const PageInfo> Pages();
+
+// The template that a page opens with (the help context of the definition pages).
+int PageIdForCommand(PageCommand command, bool basicMode);
+
+// Where a page that basic mode lacks lands when the mode switches.
+PageCommand BasicModePage(PageCommand current);
+
+// The title string's id and text: the page's own, a command's id where it has no page.
+inline constexpr int kTitlePrefixId = 23625;
+inline constexpr std::string_view kTitlePrefix = "NonLinear Curve Fitting:  ";
+inline constexpr std::size_t kTitlePrefixLimit = 120;
+inline constexpr std::size_t kTitleLimit = 255;
+
+}  // namespace kavolt::fit

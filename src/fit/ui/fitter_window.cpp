@@ -1,0 +1,509 @@
+#include "fit/ui/fitter_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "fit/engine/library/function_files.h"
+#include "fit/engine/run/dataset_selection.h"
+#include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/session.h"
+#include "fit/engine/state/fit_object.h"
+#include "fit/pages/category_name_dialog.h"
+#include "fit/pages/fitter_strings.h"
+#include "fit/pages/fitter_window_form.h"
+#include "fit/pages/save_dialogs.h"
+#include "fit/ui/message_dialog.h"
+#include "platform/messages.h"
+#include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+using platform::forms::Notification;
+using enum WindowCommand;
+
+constexpr int kMargin = 5;  // round the page area in basic mode, and under the status line
+constexpr char kResetScript[] = ";zave.init();zave.control();";
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsDefinitionPage(PageCommand page) {
+  return page == PageCommand::EditFunction || page == PageCommand::NewFunction;
+}
+
+}  // namespace
+
+// The window's own controls: the tool-bar buttons and Basic Mode run their commands.
+class FitterWindow::Presenter : public platform::forms::Presenter {
+ public:
+  explicit Presenter(WindowedUi& ui) : ui_(ui) {}
+  void OnCommand(int id, Notification notification) override {
+    if (notification == Notification::Clicked) ui_.RunCommand(id);
+  }
+
+ private:
+  WindowedUi& ui_;
+};
+
+FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* parent)
+    : QMainWindow(parent), ui_(ui), model_(model), presenter_(std::make_unique<Presenter>(ui)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setObjectName("fitterWindow");
+  panel_ = new platform::ui::FormPanel(FitterWindowTemplate(), form_, *presenter_, *this, this);
+  setCentralWidget(panel_);
+  panel_->Start();
+  if (QWidget* status = panel_->Control(kStatusLine)) status->setObjectName("c917");
+  BuildMenu();
+  platform::ui::RegisterForScreenshot(*this, "fitter-window");
+}
+
+// The panel goes before the members that it calls into; as a child it would outlive them.
+FitterWindow::~FitterWindow() {
+  DestroyPage();
+  delete panel_;
+}
+
+QRect FitterWindow::AreaRect(int frame) const {
+  QWidget* control = panel_->Control(frame);
+  return control != nullptr ? control->geometry() : QRect();
+}
+
+int FitterWindow::PageFrame() const {
+  if (!model_.State().basicMode) return kPageArea;
+  return IsDefinitionPage(model_.State().current) ? kBasicDefinitionArea : kBasicPageArea;
+}
+
+bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
+  DestroyPage();
+  PageMaking making = MakeFitterPage(command, fit, ui_);
+  if (making.page == nullptr || making.dialog == nullptr) return false;
+  pageForm_ = std::make_unique<platform::forms::Form>();
+  page_ = std::move(making.page);
+  pagePanel_ =
+      std::make_unique<platform::ui::FormPanel>(*making.dialog, *pageForm_, *page_, *this, panel_);
+  pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
+  pagePanel_->move(AreaRect(PageFrame()).topLeft());
+  pagePanel_->Start();
+  setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
+  pagePanel_->show();
+  pagePanel_->raise();
+  CheckMenuItem(static_cast<int>(command), true);
+  ShowStatus(FitterText(static_cast<int>(command)));
+  return true;
+}
+
+void FitterWindow::DestroyPage() {
+  if (pagePanel_ != nullptr) {
+    CheckMenuItem(static_cast<int>(model_.State().current), false);
+    pagePanel_->Stop();
+  }
+  pagePanel_.reset();
+  page_.reset();
+  pageForm_.reset();
+}
+
+void FitterWindow::BuildMenu() {
+  // The menu may be rebuilt from one of its own items.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    menu->deleteLater();
+  for (QAction* action : menuBar()->actions())
+    if (action->menu() == nullptr) action->deleteLater();
+  menuBar()->clear();
+  actions_.clear();
+  const auto addItems = [this](QMenu& menu, std::span<const FitterMenuItem> items) {
+    for (const FitterMenuItem& item : items) {
+      if (item.id == 0) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(ToQString(item.text));
+      const int id = item.id;
+      action->setObjectName(QString("m%1").arg(id));
+      action->setCheckable(FindPage(id) != nullptr || id == static_cast<int>(Toolbar));
+      connect(action, &QAction::triggered, this, [this, id] { ui_.RunCommand(id); });
+      connect(action, &QAction::hovered, this, [this, id] { ShowStatus(FitterText(id)); });
+      actions_[id] = action;
+    }
+  };
+  const bool full = model_.State().fullMenu;
+  for (const FitterMenuItem& top : FitterMenu(full ? kFullMenuName : kShortMenuName)) {
+    if (top.popup.empty()) {
+      QAction* action = menuBar()->addAction(ToQString(top.text));
+      const int id = top.id;
+      action->setObjectName(QString("m%1").arg(id));
+      connect(action, &QAction::triggered, this, [this, id] { ui_.RunCommand(id); });
+      actions_[id] = action;
+      continue;
+    }
+    addItems(*menuBar()->addMenu(ToQString(top.text)), top.popup);
+  }
+  CheckMenuItem(static_cast<int>(model_.State().current), true);
+  CheckMenuItem(static_cast<int>(Toolbar), model_.State().toolbar);
+}
+
+void FitterWindow::CheckMenuItem(int id, bool checked) {
+  if (auto found = actions_.find(id); found != actions_.end() && found->second->isCheckable())
+    found->second->setChecked(checked);
+}
+
+void FitterWindow::ReloadMenu() {
+  if (model_.State().basicMode) return;
+  BuildMenu();
+  ApplyModeLayout();
+}
+
+void FitterWindow::ApplyToolbarVisibility(bool toggle) {
+  const WindowState& state = model_.State();
+  QWidget* background = panel_->Control(kPageBackground);
+  QWidget* area = panel_->Control(kPageArea);
+  const QRect areaRect = area->geometry();
+  const ToolbarGeometry geometry =
+      PlaceForToolbar(background->height(), areaRect.height(), state.toolbar, toggle);
+  background->move(background->x(), geometry.backgroundY);
+  for (int id : {kBasicModeButton, kStatusLine}) {
+    QWidget* control = panel_->Control(id);
+    control->move(control->x(), geometry.statusY);
+  }
+  area->move(areaRect.x(), geometry.pageAreaY);
+  if (pagePanel_ != nullptr) pagePanel_->move(areaRect.x(), geometry.pageAreaY);
+  CheckMenuItem(static_cast<int>(Toolbar), state.toolbar);
+
+  const PixelRect toolbarArea{areaRect.x(), areaRect.y(), areaRect.width(), areaRect.height()};
+  for (const ButtonPlace& place : LayoutToolbar(toolbarArea, state.fullMenu, state.toolbar)) {
+    QWidget* button = panel_->Control(static_cast<int>(place.command));
+    button->setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
+    button->setVisible(place.visible);
+  }
+  // The client ends a margin below the status line.
+  const QWidget* status = panel_->Control(kStatusLine);
+  panel_->setFixedSize(background->width(), status->y() + status->height() + kMargin);
+  adjustSize();
+  setFixedSize(sizeHint());
+}
+
+void FitterWindow::ApplyModeLayout() {
+  const WindowState& state = model_.State();
+  const bool basic = state.basicMode;
+  menuBar()->setVisible(!basic);
+  panel_->Control(kPageBackground)->setVisible(!basic);
+  if (basic) {
+    for (const PageInfo& page : Pages()) {
+      if (QWidget* button = panel_->Control(static_cast<int>(page.command))) button->hide();
+    }
+    QWidget* frame = panel_->Control(PageFrame());
+    frame->move(kMargin, kMargin);
+    if (pagePanel_ != nullptr) pagePanel_->move(kMargin, kMargin);
+    panel_->setFixedSize(frame->width() + 2 * kMargin, frame->height() + 2 * kMargin);
+    adjustSize();
+    setFixedSize(sizeHint());
+    return;
+  }
+  for (int frame : {kBasicDefinitionArea, kBasicPageArea})
+    panel_->Control(frame)->move(kMargin, 32);
+  ApplyToolbarVisibility(false);
+}
+
+void FitterWindow::ApplyCommandStates(const std::vector<CommandState>& states) {
+  for (const CommandState& state : states) {
+    if (auto found = actions_.find(state.id); found != actions_.end())
+      found->second->setEnabled(state.enabled);
+    if (FindPage(state.id) != nullptr) form_.Enable(state.id, state.enabled);
+  }
+}
+
+void FitterWindow::ShowStatus(std::string_view text) { form_.SetText(kStatusLine, text); }
+
+// The pages' question boxes.
+std::optional<int> FitterWindow::Ask(std::string_view caption, std::string_view text,
+                                     std::span<const std::string_view> answers) {
+  return platform::AskUser(caption.empty() ? kFitterCaption : caption, text, answers);
+}
+
+void FitterWindow::Close(int) {}
+
+void FitterWindow::Focus(int id) {
+  QWidget* control = pagePanel_ != nullptr ? pagePanel_->Control(id) : nullptr;
+  if (control == nullptr) control = panel_->Control(id);
+  if (control != nullptr) control->setFocus();
+}
+
+void FitterWindow::Beep() { platform::ui::Beep(); }
+
+void FitterWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  QTimer::singleShot(0, this, [this] { ui_.RunCommand(static_cast<int>(Exit)); });
+}
+
+// The size before minimising is kept, so that the window opens again at it.
+void FitterWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    const QRect normal = normalGeometry();
+    model_.State().savedRect = {normal.x(), normal.y(), normal.width(), normal.height()};
+  }
+  QMainWindow::changeEvent(event);
+}
+
+WindowedUi::WindowedUi() = default;
+
+WindowedUi::~WindowedUi() { delete window_.data(); }
+
+std::optional<int> WindowedUi::Ask(const std::string& question,
+                                   std::initializer_list<std::string_view> buttons) {
+  return AskAttention(window_, question, {buttons.begin(), buttons.end()});
+}
+
+void WindowedUi::Inform(const std::string& message) { InformAttention(window_, message); }
+
+bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
+  fit_ = &fit;
+  switch (model_.OpenPage(name)) {
+    case Opening::Closed:
+      CloseWindow();
+      return true;
+    case Opening::Raised:
+      if (window_->isMinimized()) window_->showNormal();
+      window_->raise();
+      window_->activateWindow();
+      return true;
+    case Opening::Opened:
+      break;
+  }
+  window_ = new FitterWindow(*this, model_, nullptr);
+  model_.FirstOpening();
+  window_->ApplyModeLayout();
+  UpdateCommandStates();
+  const PixelRect saved = model_.State().savedRect;
+  if (saved.width > 0 && saved.height > 0) window_->move(saved.x, saved.y);
+  model_.State().savedRect = {};
+  window_->show();
+  return true;
+}
+
+fit::Page WindowedUi::CurrentPage() const {
+  if (window_ == nullptr || !model_.State().pageOpen) return fit::Page::None;
+  return static_cast<fit::Page>(model_.State().current);
+}
+
+void WindowedUi::ShowParameters(FitObject&) {
+  if (window_ != nullptr && window_->Page() != nullptr) window_->Page()->ShowParameters();
+}
+
+void WindowedUi::ReadAndApplyParameters(FitObject&) {
+  if (window_ != nullptr && window_->Page() != nullptr) window_->Page()->ReadParameters();
+}
+
+void WindowedUi::ShowDatasets(FitObject&) {
+  if (window_ != nullptr && window_->Page() != nullptr) window_->Page()->Refresh();
+}
+
+void WindowedUi::ShowFunctionChange() {
+  if (window_ != nullptr && window_->Page() != nullptr &&
+      model_.State().current == PageCommand::SelectFunction)
+    window_->Page()->Refresh();
+}
+
+void WindowedUi::Close(FitObject&) {
+  PromptSaveModified();
+  CloseWindow();
+}
+
+// The wizard's dialog is not among these windows; a script that asks for it is told so.
+bool WindowedUi::OpenWizardDialog(FitObject&) { return false; }
+void WindowedUi::CloseWizardDialog(FitObject&) {}
+void WindowedUi::WizardOnIterate(FitObject&) {}
+void WindowedUi::WizardNotify(FitObject&, std::string_view) {}
+
+FitFacts WindowedUi::Facts(bool checked) const {
+  FitFacts facts;
+  if (fit_ == nullptr) return facts;
+  const FitObject& fit = *fit_;
+  facts.hasFunctions = !fit.library.Functions().empty();
+  if (const FitFuncDef* function = fit.Function()) {
+    facts.hasCurrent = true;
+    facts.independentCount = function->numIndep;
+    facts.duplicates = function->nDup;
+  }
+  facts.replicaCount = fit.parameters.Shape().copies;
+  facts.categoryLocked = fit.library.fitFlags != 0;
+  if (checked) {
+    facts.functionUsable = CheckFitFunction(fit) == 0;
+    facts.datasetsValid = facts.functionUsable && fit_->data.ValidateFitDatasets(fit.host);
+  }
+  return facts;
+}
+
+PageCommand WindowedUi::SelectDatasets(bool ask, PageCommand target) {
+  auto page = static_cast<fit::Page>(target);
+  SelectFitDatasets(*fit_, ask ? Questions::Ask : Questions::Skip, page);
+  return static_cast<PageCommand>(page);
+}
+
+bool WindowedUi::ConfirmLeave(PageCommand) {
+  return window_ == nullptr || window_->Page() == nullptr || window_->Page()->ConfirmLeave();
+}
+
+bool WindowedUi::EndSession(bool prompt) {
+  FitObject& fit = *fit_;
+  if (!fit.session.active) return true;
+  const FitFuncDef* function = fit.Function();
+  if (function == nullptr) {
+    Inform(std::string(kNoFunctionInSession));
+    return false;
+  }
+  if (prompt && fit.session.iterTotal > 0) {
+    const std::string question =
+        FormatMessage(FitterText(kEndSessionQuestion), {function->name.c_str(), nullptr, nullptr});
+    if (Ask(question, {kOkText}) != 0) return false;
+  }
+  EndFitSession(fit, kAllActions);
+  return true;
+}
+
+bool WindowedUi::ClosePage(PageCommand) {
+  return window_ == nullptr || window_->Page() == nullptr || window_->Page()->Close();
+}
+
+bool WindowedUi::CreatePage(PageCommand page) {
+  return window_ != nullptr && window_->CreatePage(*fit_, page);
+}
+
+void WindowedUi::DestroyPage() {
+  if (window_ != nullptr) window_->DestroyPage();
+}
+
+bool WindowedUi::ReadPageBack(PageCommand) {
+  return window_ == nullptr || window_->Page() == nullptr || window_->Page()->ReadBack();
+}
+
+bool WindowedUi::SaveFunction(bool saveAs) {
+  FitFuncDef* function = fit_->Function();
+  if (function == nullptr) return false;
+  CNLStdio files(fit_->library);
+  const bool saved = saveAs ? files.SaveFunctionAs(*function) : files.SaveFunction(*function);
+  if (saved && saveAs) ShowFunctionChange();
+  return saved;
+}
+
+void WindowedUi::RestoreTableFunction() {
+  if (window_ != nullptr && window_->Page() != nullptr) window_->Page()->Abandon();
+}
+
+void WindowedUi::Post(int command) {
+  if (window_ == nullptr) return;
+  QTimer::singleShot(0, window_, [this, command] { RunCommand(command); });
+}
+
+void WindowedUi::UpdateCommandStates() {
+  if (window_ != nullptr) window_->ApplyCommandStates(model_.CommandStates());
+}
+
+void WindowedUi::RunCommand(int id) {
+  if (window_ == nullptr || fit_ == nullptr) return;
+  WindowState& state = model_.State();
+  switch (static_cast<WindowCommand>(id)) {
+    case NewCategory:
+    case RenameCategory:
+    case DeleteCategory:
+    case DeleteFunction:
+    case AddFunctions:
+      if (state.current == PageCommand::SelectFunction && window_->Page() != nullptr)
+        window_->Page()->RunMenuCommand(id);
+      UpdateCommandStates();
+      return;
+    case HelpContents:
+    case HelpSearch:
+      return;
+    case About:
+      ShowAbout();
+      return;
+    case ResetFitter:
+      fit_->host.Send(abi::Request::RunScript, kResetScript);
+      return;
+    case Exit:
+      CloseWindow();
+      return;
+    case BasicModeButton:
+    case WindowCommand::BasicMode:
+    case MoreButton: {
+      const PageCommand target = model_.SwitchMode();
+      Post(static_cast<int>(target));
+      window_->ApplyModeLayout();
+      window_->ShowStatus(FitterText(kBasicModeHint));
+      return;
+    }
+    case Toolbar:
+      state.toolbar = !state.toolbar;
+      window_->ApplyToolbarVisibility(true);
+      return;
+    case MoreMenu:
+    case ShortMenu:
+      state.fullMenu = id == static_cast<int>(MoreMenu);
+      window_->ReloadMenu();
+      return;
+    case Save:
+    case SaveAs:
+      model_.SaveCurrentFunction(id == static_cast<int>(SaveAs));
+      return;
+  }
+  if (model_.SwitchPage(id)) {
+    if (state.basicMode) window_->ApplyModeLayout();
+    UpdateCommandStates();
+  }
+}
+
+namespace {
+
+int RunDialog(const platform::forms::DialogTemplate& dialog, platform::forms::Presenter& presenter,
+              QWidget* parent, std::string_view screenshot) {
+  platform::forms::Form form;
+  platform::ui::FormDialog window(dialog, form, presenter, parent);
+  platform::ui::RegisterForScreenshot(window, screenshot);
+  return window.RunModal();
+}
+
+}  // namespace
+
+// The functions that were changed are offered for saving before the table is replaced.
+void WindowedUi::PromptSaveModified() {
+  if (fit_ == nullptr || fit_->library.fitFlags != 0 || !HasUnsavedFunctions(*fit_)) return;
+  QWidget* owner = window_;
+  UnsavedFunctionsDialog presenter(*fit_, [owner](FitFuncDef& function) {
+    FileExistsDialog exists(function);
+    return static_cast<ExistingFile>(
+        RunDialog(FileExistsTemplate(), exists, owner, "fitter-file-exists"));
+  });
+  RunDialog(UnsavedFunctionsTemplate(), presenter, owner, "fitter-unsaved-functions");
+}
+
+void WindowedUi::ShowAbout() {
+  AboutDialog presenter;
+  RunDialog(AboutTemplate(), presenter, window_, "fitter-about");
+}
+
+std::optional<std::string> WindowedUi::AskCategoryName(std::string_view initial,
+                                                       std::span<const std::string> existing) {
+  platform::forms::Form form;
+  CategoryNameDialog presenter(std::string(initial), {existing.begin(), existing.end()});
+  platform::ui::FormDialog dialog(CategoryNameTemplate(), form, presenter, window_);
+  platform::ui::RegisterForScreenshot(dialog, "fitter-category-name");
+  if (dialog.RunModal() != platform::forms::kOk) return std::nullopt;
+  return presenter.Name();
+}
+
+void WindowedUi::CloseWindow() {
+  model_.Close();
+  if (window_ == nullptr) return;
+  window_->hide();
+  window_->deleteLater();
+  window_ = nullptr;
+}
+
+}  // namespace kavolt::fit::ui

@@ -1,0 +1,103 @@
+#include "editor/dialogs/find_dialogs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "editor/edit/code_edit_view.h"
+#include "fake_surface.h"
+#include "support/scripted_messenger.h"
+
+namespace kavolt::editor {
+namespace {
+
+namespace forms = platform::forms;
+using testing::ElementsAre;
+
+class QuietHost : public forms::FormHost {
+ public:
+  void ShowStatus(std::string_view) override {}
+  std::optional<int> Ask(std::string_view, std::string_view,
+                         std::span<const std::string_view>) override {
+    return std::nullopt;
+  }
+  void Close(int result) override { closed = result; }
+  void Focus(int) override {}
+  void Beep() override {}
+  std::optional<int> closed;
+};
+
+class FindDialogsTest : public testing::Test {
+ protected:
+  FindDialogsTest() : view(surface) {
+    buffer.InitNew();
+    view.AttachBuffer(&buffer);
+  }
+  void SetText(std::string_view text) {
+    buffer.InsertText(nullptr, {0, 0}, text, nullptr);
+    view.MoveCaretTo({0, 0});
+  }
+  FindContext Context() {
+    return {.activeView = [this] { return &view; },
+            .loadSettings = [this] { return settings; },
+            .storeSettings = [this](const platform::IniFile& file) { settings = file; },
+            .focusView = {}};
+  }
+  void Start(forms::Presenter& presenter) {
+    presenter.Attach(&form, &host);
+    presenter.OnInit();
+  }
+  std::string Line(int line) const { return std::string(buffer.GetLine(line)); }
+
+  test::FakeSurface surface;
+  TextBuffer buffer;
+  CodeEditView view;
+  platform::IniFile settings;
+  forms::Form form;
+  QuietHost host;
+};
+
+TEST_F(FindDialogsTest, ReplaceAllStopsWhenItComesBackToItsFirstMatch) {
+  SetText("a b a\ra");
+  ReplacePresenter presenter(Context(), {});
+  Start(presenter);
+  form.SetText(kFindTextCombo, "a");
+  form.SetText(kReplaceTextCombo, "aa");
+  kavolt::test::ScriptedMessenger messenger;
+  presenter.OnCommand(kReplaceAllButton, forms::Notification::Clicked);
+  EXPECT_EQ(Line(0), "aa b aa");
+  EXPECT_EQ(Line(1), "aa");
+}
+
+TEST_F(FindDialogsTest, FindButtonNeedsATextAndSearchesUpWithWrapping) {
+  SetText("one two\rtwo three\rfour");
+  FindPresenter presenter(Context(), "");
+  Start(presenter);
+  EXPECT_FALSE(form.Enabled(forms::kOk));
+  form.SetText(kFindTextCombo, "two");
+  presenter.OnCommand(kFindTextCombo, forms::Notification::Changed);
+  EXPECT_TRUE(form.Enabled(forms::kOk));
+  form.SetChecked(kSearchDownRadio, false);
+  form.SetChecked(kSearchUpRadio, true);
+  presenter.OnCommand(forms::kOk, forms::Notification::Clicked);  // from the start: wraps
+  EXPECT_EQ(view.GetSelection().start, (TextPos{0, 1}));
+  presenter.OnCommand(forms::kOk, forms::Notification::Clicked);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{4, 0}));
+}
+
+TEST_F(FindDialogsTest, HistoriesKeepTenAndTheBoxUsesTheDialogsOptions) {
+  SetText("Alpha alpha");
+  for (int i = 1; i <= 11; ++i) FindFromBox(Context(), "  word" + std::to_string(i) + " ");
+  const std::vector<std::string> history = LoadFindBoxHistory(settings);
+  ASSERT_EQ(history.size(), 10u);
+  EXPECT_EQ(history.front(), "word11");
+  EXPECT_EQ(history.back(), "word2");
+
+  settings.SetValue(kFindSection, "MatchCase", "1");
+  view.MoveCaretTo({0, 0});
+  kavolt::test::ScriptedMessenger messenger;
+  FindFromBox(Context(), "alpha");
+  EXPECT_EQ(view.GetSelection().start, (TextPos{6, 0}));
+}
+
+}  // namespace
+}  // namespace kavolt::editor

@@ -1,0 +1,419 @@
+#include <dlfcn.h>
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include "abi/script_object.h"
+#include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
+#include "support/session_test.h"
+
+namespace kavolt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+QMainWindow* EditorWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "CodeEditMainFrame" && widget->isVisible()) {
+      return dynamic_cast<QMainWindow*>(widget);
+    }
+  }
+  return nullptr;
+}
+
+class EditorWindowTest : public test::SessionTest {
+ protected:
+  void TearDown() override {
+    if (QMainWindow* window = EditorWindow()) {
+      test::ScriptedMessenger discard({1});  // No: nothing of a failed test is saved
+      window->close();
+    }
+    QApplication::processEvents();
+  }
+
+  // Opens the file through the script object, as a script does, and answers its view.
+  QAbstractScrollArea& Open(const fs::path& file, bool resize = true) {
+    Run("editor.open(" + file.string() + ")");
+    QMainWindow* window = EditorWindow();
+    if (window == nullptr) throw std::runtime_error("no editor window");
+    if (resize) window->resize(800, 600);
+    QApplication::processEvents();
+    auto views = window->findChildren<QAbstractScrollArea*>("sourceView");
+    if (views.isEmpty()) throw std::runtime_error("no source view");
+    QAbstractScrollArea& view = *views.back();
+    view.setFocus();
+    return view;
+  }
+
+  void Command(int id) {
+    QAction* action = EditorWindow()->findChild<QAction*>(QString("command%1").arg(id));
+    ASSERT_NE(action, nullptr) << id;
+    action->trigger();
+  }
+};
+
+enum : int { kSave = 57603, kUndo = 57643, kCopy = 57634, kPaste = 57637 };
+
+TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
+  WriteFile("a.c", "  first\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "a.c");
+  QTest::keyClick(&view, Qt::Key_End);
+  QTest::keyClick(&view, Qt::Key_Return);  // indents like the line above
+  QTest::keyClicks(&view, "second");
+  QTest::keyClick(&view, Qt::Key_Return);
+  QTest::keyClicks(&view, "oops");
+  Command(kUndo);  // the typing after a break, with the indent that the break brought
+  QTest::keyClicks(&view, "x;");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("a.c"), "  first\r\n  second\r\nx;\r\n");
+}
+
+TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
+  WriteFile("b.c", "end\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
+  QGuiApplication::clipboard()->setText("one\ntwo\n");
+  Command(kPaste);
+  Command(kSave);
+  EXPECT_EQ(ReadFile("b.c"), "one\r\ntwo\r\nend\r\n");
+  static_cast<void>(view);
+}
+
+TEST_F(EditorWindowTest, MarginClickSelectsTheLine) {
+  WriteFile("c.c", "alpha\r\nbeta\r\ngamma\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "c.c");
+  const int lineHeight = QFontMetrics(view.font()).height();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, lineHeight + lineHeight / 2));
+  QGuiApplication::clipboard()->clear();
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta\n");
+}
+
+TEST_F(EditorWindowTest, CancelOnCloseKeepsTheWindowAndTheText) {
+  WriteFile("d.c", "text\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "d.c");
+  QTest::keyClicks(&view, "more ");
+  {
+    test::ScriptedMessenger messenger({std::nullopt});
+    EXPECT_FALSE(EditorWindow()->close());
+    ASSERT_EQ(messenger.asked.size(), 1u);
+  }
+  ASSERT_NE(EditorWindow(), nullptr);
+  EXPECT_EQ(ReadFile("d.c"), "text\r\n");
+  test::ScriptedMessenger yes({0});
+  EXPECT_TRUE(EditorWindow()->close());
+  EXPECT_EQ(ReadFile("d.c"), "more text\r\n");
+}
+
+TEST_F(EditorWindowTest, PlacementSurvivesARestart) {
+  WriteFile("e.c", "x\r\n");
+  Open(sandbox.Folder() / "e.c");
+  EditorWindow()->setGeometry(40, 50, 700, 480);
+  QApplication::processEvents();
+  ASSERT_TRUE(EditorWindow()->close());
+  QApplication::processEvents();
+  Open(sandbox.Folder() / "e.c", false);
+  const QRect geometry = EditorWindow()->geometry();
+  EXPECT_EQ(geometry.topLeft(), QPoint(40, 50));
+  EXPECT_EQ(geometry.size(), QSize(700, 480));
+}
+
+TEST_F(EditorWindowTest, ShowsASourceFile) {
+  WriteFile("sample.c",
+            "// A sample of Kavolt C\r\n#include <kavolt.h>\r\n\r\nint Square(int x)\r\n{\r\n"
+            "    const char* name = \"square\";\r\n    return x * x; /* the product */\r\n}\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "sample.c");
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&view, Qt::Key_F2, Qt::ControlModifier);
+  QApplication::processEvents();
+  platform::ui::SaveScreenshot(*EditorWindow(), "editor-source");
+}
+
+// The entry unloads on the release code in its low 16 bits only; a quiet release is dispatched.
+TEST(EditorEntry, UnloadsOnTheReleaseCodeOnly) {
+  void* library = dlopen(test::PluginPath("codeedit").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto* entry = reinterpret_cast<abi::ScriptObjectEntry*>(dlsym(library, "EditorScriptEntry"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry(0, nullptr, "", nullptr, nullptr, 0x11001), abi::Outcome::Handled);
+  EXPECT_EQ(entry(0, nullptr, "", nullptr, nullptr, 4097), abi::Outcome::Handled);
+  EXPECT_NE(entry(0, nullptr, "", nullptr, nullptr, 0x9001), abi::Outcome::Handled);
+  dlclose(library);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+QWidget* ModalDialog() { return QApplication::activeModalWidget(); }
+
+TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
+  WriteFile("f.c", "\tx\r\n");
+  Open(sandbox.Folder() / "f.c");
+  test::ScriptedMessenger messenger;
+  int refusals = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    auto* ok = dialog->findChild<QPushButton*>("c1");
+    ASSERT_TRUE(tabSize != nullptr && ok != nullptr);
+    for (const char* text : {"0", "21"}) {
+      tabSize->selectAll();
+      QTest::keyClicks(tabSize, text);
+      ok->click();
+      if (dialog->isVisible()) ++refusals;
+    }
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "8");
+    ok->click();
+  });
+  Command(60705);
+  EXPECT_EQ(refusals, 2);
+  EXPECT_EQ(messenger.asked.size(), 2u);
+  bool stored = false;
+  for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
+    if (entry.path().filename() != "codeedit.ini") continue;
+    const std::string text = ReadFile(entry.path());
+    stored = text.find("[EditorOptions]") != std::string::npos &&
+             text.find("TabSize=8") != std::string::npos;
+  }
+  EXPECT_TRUE(stored);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
+  WriteFile("g.c", "alpha beta alpha\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "g.c");
+  auto* box = EditorWindow()->findChild<QComboBox*>("findBox");
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClicks(box->lineEdit(), "beta");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta");
+
+  view.setFocus();
+  Command(57641);
+  QWidget* dialog = EditorWindow()->findChild<QWidget*>("replaceDialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* find = dialog->findChild<QComboBox*>("c8605");
+  auto* replace = dialog->findChild<QComboBox*>("c8609");
+  ASSERT_TRUE(find != nullptr && replace != nullptr);
+  find->lineEdit()->selectAll();
+  QTest::keyClicks(find->lineEdit(), "alpha");
+  QTest::keyClicks(replace->lineEdit(), "gamma");
+  QApplication::processEvents();
+  platform::ui::SaveScreenshot(*dialog, "editor-replace");
+  test::ScriptedMessenger messenger;
+  dialog->findChild<QPushButton*>("c8608")->click();
+  Command(kSave);
+  EXPECT_EQ(ReadFile("g.c"), "gamma beta gamma\r\n");
+  dialog->close();
+  Command(57636);
+  if (QWidget* findDialog = EditorWindow()->findChild<QWidget*>("findDialog")) {
+    QApplication::processEvents();
+    platform::ui::SaveScreenshot(*findDialog, "editor-find");
+    findDialog->close();
+  }
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// Prints the active view to a PDF file through the print dialog, as the user confirms it.
+void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command) {
+  QTimer::singleShot(0, [pdf] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+    dialog->done(QDialog::Accepted);
+  });
+  command(57607);
+}
+
+int PdfPages(const fs::path& pdf) {
+  const auto result = test::RunCommand("pdfinfo '" + pdf.string() + "'");
+  const std::size_t at = result.output.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(result.output.substr(at + 6));
+}
+
+std::string PdfText(const fs::path& pdf) {
+  return test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
+}
+
+TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
+  std::string text;
+  for (int i = 1; i <= 600; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text += std::string(400, 'x') + "TAILMARK\r\n";
+  WriteFile("long.c", text);
+  Open(sandbox.Folder() / "long.c");
+  auto command = [this](int id) { Command(id); };
+  PrintToPdf(sandbox.Folder() / "wide.pdf", command);
+  const int pages = PdfPages(sandbox.Folder() / "wide.pdf");
+  ASSERT_GE(pages, 2);
+  const std::string printed = PdfText(sandbox.Folder() / "wide.pdf");
+  EXPECT_THAT(printed, testing::HasSubstr("Page 1 of " + std::to_string(pages)));
+  EXPECT_THAT(printed, testing::HasSubstr("line 600"));
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
+
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
+      auto* field = dialog->findChild<QLineEdit*>(edit);
+      ASSERT_NE(field, nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, "40");  // from the default of 10 mm
+    }
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(57605);
+  PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
+  EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+std::string PositionText() {
+  for (QLabel* label : EditorWindow()->findChildren<QLabel*>()) {
+    if (label->text().startsWith("Ln")) return label->text().toStdString();
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, OpensABareNameAtItsFunction) {
+  WriteFile("h.c", "int a;\r\n\r\nstatic int Square(int x)\r\n{\r\n  return x * x;\r\n}\r\n");
+  testing::internal::CaptureStderr();
+  Run("editor.open(h.c, Square, workspace)");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("no workspace"));
+  ASSERT_NE(EditorWindow(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(PositionText(), "Ln 3, Col 1");
+  Run("editor.open(h.c, Missing)");
+  QApplication::processEvents();
+  EXPECT_EQ(PositionText(), "Ln 1, Col 1");
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, SplitPanesOfARowScrollTogether) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  WriteFile("i.c", text);
+  Open(sandbox.Folder() / "i.c");
+  Command(57653);
+  QApplication::processEvents();
+  const auto panes = EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView");
+  ASSERT_EQ(panes.size(), 4);
+  QWidget* viewport = panes[0]->viewport();
+  QWheelEvent wheel(QPointF(30, 30), viewport->mapToGlobal(QPointF(30, 30)), QPoint(),
+                    QPoint(0, -120 * 5), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  const int scrolled = panes[0]->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  int following = 0;
+  for (QAbstractScrollArea* pane : panes) {
+    if (pane != panes[0] && pane->verticalScrollBar()->value() == scrolled) ++following;
+  }
+  EXPECT_EQ(following, 1) << "only the other pane of the same row";
+  platform::ui::SaveScreenshot(*EditorWindow(), "editor-split");
+  Command(57653);
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
+  WriteFile("j.c", "x\r\n");
+  Open(sandbox.Folder() / "j.c");
+  QMainWindow* window = EditorWindow();
+  for (int pane : {133, 135, 141, 142, 143, 144}) {
+    EXPECT_NE(window->findChild<QDockWidget*>(QString("pane%1").arg(pane)), nullptr) << pane;
+  }
+  EXPECT_EQ(window->findChildren<QToolBar*>().size(), 4);
+  Command(32823);  // hides the edit bar
+  Command(32850);  // shows the output pane
+  QAction* step = window->findChild<QAction*>("command41746");
+  ASSERT_NE(step, nullptr);
+  EXPECT_FALSE(step->isEnabled());
+  ASSERT_TRUE(window->close());
+  QApplication::processEvents();
+
+  Open(sandbox.Folder() / "j.c", false);
+  window = EditorWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
+  EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
+  EXPECT_TRUE(window->findChild<QDockWidget*>("pane133")->isVisible());
+  EXPECT_FALSE(window->findChild<QDockWidget*>("pane135")->isVisible());
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
+  WriteFile("k.c", "x\r\n");
+  Open(sandbox.Folder() / "k.c");
+  const fs::path folder = sandbox.Folder();
+  QTimer::singleShot(0, [folder] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), "made");
+    auto* where = dialog->findChild<QLineEdit*>("c3006");
+    where->selectAll();
+    QTest::keyClicks(where, QString::fromStdString(folder.string()));
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(57600);
+  EXPECT_TRUE(fs::is_regular_file(sandbox.Folder() / "made.c"));
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 2);
+}
+
+}  // namespace
+}  // namespace kavolt

@@ -1,0 +1,367 @@
+#include "fit/pages/fitter_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "fit/pages/fitter_strings.h"
+
+namespace kavolt::fit {
+namespace {
+
+using enum PageCommand;
+using testing::ElementsAre;
+
+// Records what the window asks of its pages and answers as the test sets it up.
+class FakeServices : public PageServices {
+ public:
+  FitFacts facts{.hasFunctions = true,
+                 .hasCurrent = true,
+                 .independentCount = 1,
+                 .duplicates = 0,
+                 .functionUsable = true,
+                 .datasetsValid = true};
+  bool leaveAllowed = true;
+  bool closeAllowed = true;
+  bool createWorks = true;
+  bool saveWorks = true;
+  bool sessionEnds = true;
+  std::optional<PageCommand> datasetsTarget;
+  std::vector<std::string> calls;
+
+  FitFacts Facts(bool) const override { return facts; }
+  PageCommand SelectDatasets(bool ask, PageCommand target) override {
+    calls.push_back(ask ? "datasets?" : "datasets");
+    return datasetsTarget.value_or(target);
+  }
+  bool ConfirmLeave(PageCommand page) override {
+    calls.push_back("leave " + std::to_string(static_cast<int>(page)));
+    return leaveAllowed;
+  }
+  bool EndSession(bool prompt) override {
+    calls.push_back(prompt ? "end?" : "end");
+    return sessionEnds;
+  }
+  bool ClosePage(PageCommand page) override {
+    calls.push_back("close " + std::to_string(static_cast<int>(page)));
+    return closeAllowed;
+  }
+  bool CreatePage(PageCommand page) override {
+    calls.push_back("create " + std::to_string(static_cast<int>(page)));
+    return createWorks;
+  }
+  void DestroyPage() override {}
+  bool ReadPageBack(PageCommand) override { return true; }
+  bool SaveFunction(bool) override { return saveWorks; }
+  void RestoreTableFunction() override { calls.push_back("restore"); }
+};
+
+struct Window {
+  FakeServices services;
+  FitterWindowModel model{services};
+
+  explicit Window(PageCommand start = SelectFunction) {
+    model.State().current = start;
+    model.FirstOpening();
+    services.calls.clear();
+  }
+};
+
+TEST(FitterWindow, TheCurrentPageRebuildsOnlyWhileItsFormAndFileTextSwap) {
+  Window window(EditFunction);
+  EXPECT_FALSE(window.model.SwitchPage(905));
+  EXPECT_TRUE(window.services.calls.empty());
+
+  window.model.State().formFileSwitch = true;
+  EXPECT_TRUE(window.model.SwitchPage(905));
+  EXPECT_THAT(window.services.calls, ElementsAre("close 905", "create 905"));
+}
+
+TEST(FitterWindow, ARefusedCloseKeepsTheDefinitionPageAndRebuildsAnyOther) {
+  Window edit(EditFunction);
+  edit.services.closeAllowed = false;
+  EXPECT_FALSE(edit.model.SwitchPage(907));
+  EXPECT_THAT(edit.services.calls, ElementsAre("leave 905", "close 905"));
+  EXPECT_EQ(edit.model.State().current, EditFunction);
+
+  Window control(Control);
+  control.services.closeAllowed = false;
+  EXPECT_TRUE(control.model.SwitchPage(904));
+  EXPECT_THAT(control.services.calls, ElementsAre("close 909", "create 909"));
+  EXPECT_EQ(control.model.State().current, Control);
+}
+
+TEST(FitterWindow, CommandsWhoseConditionFailsRebuildTheCurrentPage) {
+  struct Case {
+    int command;
+    FitFacts facts;
+    PageCommand landsOn;
+  };
+  const FitFacts none{};
+  const FitFacts twoVariables{
+      .hasFunctions = true, .hasCurrent = true, .independentCount = 2, .functionUsable = true};
+  const FitFacts noDuplicates{.hasFunctions = true, .hasCurrent = true, .duplicates = -1};
+  for (const Case& c : std::initializer_list<Case>{
+           {905, none, Datasets},
+           {912, none, Datasets},
+           {908, none, Datasets},
+           {913, twoVariables, Datasets},
+           {913, noDuplicates, Datasets},
+           {915, noDuplicates, Datasets},
+           {909, none, Control},
+           {906, none, NewFunction},
+           {4242, none, Datasets},  // an unknown command rebuilds the page it came from
+       }) {
+    Window window(Datasets);
+    window.services.facts = c.facts;
+    window.model.SwitchPage(c.command);
+    EXPECT_EQ(window.model.State().current, c.landsOn) << c.command;
+    EXPECT_TRUE(window.model.State().pageOpen) << c.command;
+  }
+}
+
+TEST(FitterWindow, FittingTakesThePageThatTheDatasetChoiceNames) {
+  Window window;
+  window.services.datasetsTarget = Datasets;
+  EXPECT_TRUE(window.model.SwitchPage(907));
+  EXPECT_THAT(window.services.calls,
+              ElementsAre("leave 904", "close 904", "datasets?", "create 911"));
+  EXPECT_EQ(window.model.State().current, Datasets);
+}
+
+TEST(FitterWindow, ANewFunctionNeedsTheSessionEnded) {
+  Window window(Fitting);
+  window.services.sessionEnds = false;
+  EXPECT_FALSE(window.model.SwitchPage(906));
+  EXPECT_EQ(window.model.State().current, Fitting);
+  window.services.sessionEnds = true;
+  EXPECT_TRUE(window.model.SwitchPage(906));
+  EXPECT_EQ(window.model.State().current, NewFunction);
+}
+
+TEST(FitterWindow, LeavingTheSelectionOrADefinitionAsksTheirCheck) {
+  Window window;
+  window.services.leaveAllowed = false;
+  EXPECT_FALSE(window.model.SwitchPage(909));
+  EXPECT_EQ(window.model.State().current, SelectFunction);
+
+  Window swapping(NewFunction);
+  swapping.services.leaveAllowed = false;
+  swapping.model.State().formFileSwitch = true;  // the names are checked once the form is back
+  EXPECT_TRUE(swapping.model.SwitchPage(909));
+}
+
+TEST(FitterWindow, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTemplate) {
+  Window control(Control);
+  EXPECT_EQ(control.model.SwitchMode(), SelectFunction);
+  EXPECT_TRUE(control.model.State().basicMode);
+  EXPECT_FALSE(control.model.State().pendingSwitch);
+
+  Window fitting(Fitting);
+  EXPECT_EQ(fitting.model.SwitchMode(), Fitting);
+  EXPECT_TRUE(fitting.model.State().pendingSwitch);
+  EXPECT_TRUE(fitting.model.SwitchPage(907));
+  EXPECT_FALSE(fitting.model.State().pendingSwitch);
+  EXPECT_THAT(fitting.services.calls, ElementsAre("close 907", "datasets?", "create 907"));
+}
+
+TEST(FitterWindow, ClosingARefusingDefinitionPageBringsBackTheTableFunction) {
+  Window window(NewFunction);
+  window.services.closeAllowed = false;
+  window.model.Close();
+  EXPECT_THAT(window.services.calls, ElementsAre("close 906", "restore", "end"));
+  EXPECT_FALSE(window.model.State().windowOpen);
+  EXPECT_FALSE(window.model.State().pageOpen);
+}
+
+TEST(FitterWindow, OnlyAWriteThatSucceededCountsAsSaved) {
+  Window window(EditFunction);
+  window.services.saveWorks = false;
+  EXPECT_EQ(window.model.SaveCurrentFunction(false), 0);
+  EXPECT_FALSE(window.model.State().saved);
+  window.services.saveWorks = true;
+  window.model.SaveCurrentFunction(true);
+  EXPECT_TRUE(window.model.State().saved);
+}
+
+TEST(FitterWindow, ScriptNamesPagesByTheirFirstFourLetters) {
+  struct Case {
+    std::string_view name;
+    bool usable;
+    PageCommand expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"Fit", true, Fitting},
+           {"FIT", false, SelectFunction},
+           {"Fitting", true, Results},  // "Fitt" names no page: the current one stays
+           {"", true, Fitting},
+           {"", false, SelectFunction},
+           {"new", true, NewFunction},
+           {"Newest", true, Results},
+           {"Selection", true, SelectFunction},
+           {"Edit", true, EditFunction},
+           {"edit", false, SelectFunction},
+           {"Replicas", true, Replicas},
+           {"Initialize", true, Initialization},
+           {"Parameters", true, DuringFit},
+           {"Before", true, BeforeFit},
+           {"Datasets", true, Datasets},
+           {"Control", true, Control},
+           {"Constraints", true, Constraints},
+           {"Results", false, SelectFunction},  // through the start page, which needs a function
+       }) {
+    FakeServices services;
+    services.facts.functionUsable = c.usable;
+    FitterWindowModel model(services);
+    model.State().current = Results;
+    EXPECT_EQ(model.OpenPage(c.name), Opening::Opened) << c.name;
+    EXPECT_EQ(model.State().current, c.expected) << c.name;
+  }
+}
+
+TEST(FitterWindow, ScriptClosesOrRaisesAnOpenWindow) {
+  Window window(Control);
+  EXPECT_EQ(window.model.OpenPage("Data"), Opening::Raised);
+  EXPECT_EQ(window.model.State().current, Control);
+  EXPECT_EQ(window.model.OpenPage("CLOSE"), Opening::Closed);
+  EXPECT_FALSE(window.model.State().windowOpen);
+}
+
+TEST(FitterWindow, AnEmptyNameTakesTheDatasetChoiceAndItsFullMenu) {
+  FakeServices services;
+  services.datasetsTarget = Datasets;
+  FitterWindowModel model(services);
+  model.State().fullMenu = false;
+  model.OpenPage("");
+  EXPECT_EQ(model.State().current, Datasets);
+  EXPECT_TRUE(model.State().fullMenu);
+  EXPECT_THAT(services.calls, ElementsAre("datasets"));
+}
+
+TEST(FitterWindow, StartPageClearsBasicModeAndTheKeptSize) {
+  FakeServices services;
+  FitterWindowModel model(services);
+  model.State().basicMode = true;
+  model.State().savedRect = {10, 20, 300, 400};
+  model.SetStartPage(Control);
+  EXPECT_EQ(model.State().current, Control);
+  EXPECT_FALSE(model.State().basicMode);
+  EXPECT_EQ(model.State().savedRect.width, 0);
+
+  services.facts.datasetsValid = false;
+  model.SetStartPage(Results);
+  EXPECT_EQ(model.State().current, SelectFunction);
+}
+
+TEST(FitterWindow, EnablingRules) {
+  FakeServices services;
+  services.facts = {.hasFunctions = true,
+                    .hasCurrent = true,
+                    .independentCount = 2,
+                    .duplicates = -1,
+                    .replicaCount = 1,
+                    .categoryLocked = true};
+  FitterWindowModel model(services);
+  model.State().current = NewFunction;
+  std::map<int, bool> enabled;
+  for (const CommandState& state : model.CommandStates()) enabled[state.id] = state.enabled;
+  EXPECT_TRUE(enabled.at(907));
+  EXPECT_FALSE(enabled.at(905));  // not while a new function is being defined
+  EXPECT_FALSE(enabled.at(913));  // two independent variables
+  EXPECT_FALSE(enabled.at(915));
+  EXPECT_FALSE(enabled.at(1008));
+  EXPECT_FALSE(enabled.at(906));  // the category is locked
+  EXPECT_FALSE(enabled.at(226));  // category commands only on the selection page
+  EXPECT_FALSE(enabled.at(912));  // replicas lock the initialization script
+
+  model.State().current = SelectFunction;
+  services.facts = {.hasFunctions = true, .hasCurrent = true};
+  enabled.clear();
+  for (const CommandState& state : model.CommandStates()) enabled[state.id] = state.enabled;
+  EXPECT_TRUE(enabled.at(905));
+  EXPECT_TRUE(enabled.at(930));
+  EXPECT_TRUE(enabled.at(931));
+  EXPECT_TRUE(enabled.at(228));
+  EXPECT_TRUE(enabled.at(912));
+
+  model.State().basicMode = true;
+  EXPECT_TRUE(model.CommandStates().empty());
+}
+
+TEST(FitterWindow, TitleNamesThePage) {
+  Window window;
+  EXPECT_EQ(window.model.Title(906), "NonLinear Curve Fitting:  Define New Function");
+  EXPECT_EQ(window.model.Title(1008), "NonLinear Curve Fitting:  During Fitting");
+  EXPECT_EQ(window.model.Title(1902),
+            "NonLinear Curve Fitting:  Press button 'Basic Mode' to return to the basic mode.");
+}
+
+TEST(FitterToolbar, FullMenuSpansThePageAreaInFiveGroups) {
+  // An area 400 wide: g = 25, G = 50.
+  const auto places = LayoutToolbar({8, 40, 400, 300}, true, true);
+  std::map<PageCommand, int> left;
+  for (const ButtonPlace& place : places) {
+    EXPECT_TRUE(place.visible);
+    EXPECT_EQ(place.rect.y, 3);
+    left[place.command] = place.rect.x;
+  }
+  EXPECT_EQ(left.at(SelectFunction), 8);
+  EXPECT_EQ(left.at(Replicas), 83);
+  EXPECT_EQ(left.at(Datasets), 133);
+  EXPECT_EQ(left.at(Fitting), 183);
+  EXPECT_EQ(left.at(Control), 308);
+  EXPECT_EQ(left.at(AfterFit) + kButtonSize, 8 + 400);
+}
+
+TEST(FitterToolbar, ShortMenuShowsOnlySelectionAndFitting) {
+  std::vector<PageCommand> shown;
+  for (const ButtonPlace& place : LayoutToolbar({8, 40, 400, 300}, false, true)) {
+    if (!place.visible) continue;
+    shown.push_back(place.command);
+    EXPECT_EQ(place.rect.x, place.command == Fitting ? 33 : 8);
+  }
+  EXPECT_THAT(shown, ElementsAre(SelectFunction, Fitting));
+  for (const ButtonPlace& place : LayoutToolbar({8, 40, 400, 300}, true, false))
+    EXPECT_FALSE(place.visible);
+}
+
+TEST(FitterToolbar, WithoutItTheLowerPartsMoveUpAndTheWindowShrinks) {
+  const ToolbarGeometry on = PlaceForToolbar(400, 380, true, true);
+  const ToolbarGeometry off = PlaceForToolbar(400, 380, false, true);
+  EXPECT_EQ(on.statusY - off.statusY, kToolbarHeight);
+  EXPECT_EQ(on.pageAreaY - off.pageAreaY, kToolbarHeight);
+  EXPECT_EQ(off.backgroundY, 0);
+  EXPECT_EQ(off.heightChange, -kToolbarHeight);
+  EXPECT_EQ(on.heightChange, kToolbarHeight);
+  EXPECT_EQ(PlaceForToolbar(400, 380, true, false).heightChange, 0);
+}
+
+TEST(FitterPages, TemplatesByMode) {
+  struct Case {
+    PageCommand command;
+    int advanced;
+    int basic;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {SelectFunction, 23380, 23395},
+           {EditFunction, 23403, 23403},
+           {NewFunction, 23381, 23381},
+           {Fitting, 23382, 23397},
+           {Datasets, 23386, 23400},
+           {Results, 23385, 23385},
+           {BeforeFit, 23408, 23408},
+           {None, 0, 0},
+       }) {
+    EXPECT_EQ(PageIdForCommand(c.command, false), c.advanced);
+    EXPECT_EQ(PageIdForCommand(c.command, true), c.basic);
+  }
+  for (PageCommand lacking : {Results, Control, Constraints, Initialization, Simulate, AfterFit,
+                              Replicas, DuringFit, BeforeFit})
+    EXPECT_EQ(BasicModePage(lacking), SelectFunction);
+  for (PageCommand kept : {SelectFunction, EditFunction, NewFunction, Fitting, Datasets})
+    EXPECT_EQ(BasicModePage(kept), kept);
+}
+
+}  // namespace
+}  // namespace kavolt::fit

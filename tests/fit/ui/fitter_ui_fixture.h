@@ -1,0 +1,100 @@
+// The fitter's windows as a script opens them in the real core.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "support/scripted_messenger.h"
+#include "support/session_test.h"
+
+namespace kavolt::fit::ui {
+
+// Runs `act` on the modal dialog once it shows.
+template <class Act>
+void WhenShown(Act act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+class FitterUiTest : public test::SessionTest {
+ protected:
+  FitterUiTest() { Dismisser().stop(); }
+
+  // The fitter offers its unsaved functions when the core lets it go; the offer is declined.
+  ~FitterUiTest() override {
+    Dismisser().start();
+    Run("zave.control(Clos)");
+    Settle();
+  }
+
+  static QTimer& Dismisser() {
+    static QTimer* timer = [] {
+      auto* made = new QTimer;
+      made->setInterval(10);
+      QObject::connect(made, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+          dialog->reject();
+      });
+      return made;
+    }();
+    return *timer;
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  static QMainWindow* Window() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "fitterWindow" && widget->isVisible())
+        return static_cast<QMainWindow*>(widget);
+    return nullptr;
+  }
+
+  template <class Widget = QWidget>
+  static Widget* Control(int id) {
+    return Window()->findChild<Widget*>(QString("c%1").arg(id));
+  }
+
+  static void Click(int id) {
+    QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton);
+    Settle();
+  }
+
+  static QStringList Items(int id) {
+    QStringList items;
+    auto* list = Control<QListWidget>(id);
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+  }
+
+  static void Choose(int list, const QString& text) {
+    auto* widget = Control<QListWidget>(list);
+    const auto found = widget->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    widget->setCurrentItem(found.front());
+    Settle();
+  }
+
+  static void Trigger(int menuId) {
+    Window()->findChild<QAction*>(QString("m%1").arg(menuId))->trigger();
+    Settle();
+  }
+
+  int OpenPage() { return static_cast<int>(Number("zave.isdialogopen")); }
+
+  test::ScriptedMessenger messenger;
+};
+
+}  // namespace kavolt::fit::ui

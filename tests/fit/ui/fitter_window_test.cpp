@@ -1,0 +1,88 @@
+#include "fit/ui/fitter_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "fitter_ui_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class FitterWindowTest : public FitterUiTest {};
+
+TEST_F(FitterWindowTest, OpensTheNamedPageAndClosesAgain) {
+  Run("zave.control(Sele)");
+  QMainWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "NonLinear Curve Fitting:  Select Function");
+  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(Control<QLabel>(917)->text(),
+            "Select a fitting function or change a function category.");
+  EXPECT_NE(window->findChild<QWidget*>("page904"), nullptr);
+
+  Run("zave.control(Data)");  // an open window is only raised
+  EXPECT_EQ(OpenPage(), 904);
+
+  Run("zave.control(Clos)");
+  Settle();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(OpenPage(), 0);
+}
+
+TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks) {
+  Run("zave.func$ = Gauss; zave.control(Sele)");
+  QMainWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  platform::ui::SaveScreenshot(*window, "fitter-window-advanced");
+  const int height = window->height();
+  const int statusY = Control(917)->y();
+  const int modeY = Control(923)->y();
+  EXPECT_TRUE(Control(907)->isVisible());
+
+  window->findChild<QAction*>("m932")->trigger();
+  Settle();
+  EXPECT_EQ(Control(917)->y(), statusY - 32);
+  EXPECT_EQ(Control(923)->y(), modeY - 32);
+  EXPECT_EQ(window->height(), height - 32);
+  EXPECT_FALSE(Control(907)->isVisible());
+
+  window->findChild<QAction*>("m932")->trigger();
+  Settle();
+  EXPECT_EQ(window->height(), height);
+  EXPECT_TRUE(Control(907)->isVisible());
+}
+
+TEST_F(FitterWindowTest, BasicModeFallsBackToTheSelectionFromAnAdvancedPage) {
+  Run("zave.func$ = Gauss; zave.control(Control)");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(OpenPage(), 909);
+  Click(923);
+  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_FALSE(Window()->menuBar()->isVisible());
+  EXPECT_FALSE(Control(904)->isVisible());
+  platform::ui::SaveScreenshot(*Window(), "fitter-window-basic");
+}
+
+TEST_F(FitterWindowTest, CommandsThatNeedAFunctionAreDisabledWithoutOne) {
+  Run("zave.category(none); zave.control(Sele)");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_FALSE(Control(907)->isEnabled());
+  EXPECT_FALSE(Window()->findChild<QAction*>("m1008")->isEnabled());
+  EXPECT_TRUE(Control(906)->isEnabled());
+
+  Click(907);  // not taken
+  EXPECT_EQ(OpenPage(), 904);
+  Click(906);
+  EXPECT_EQ(OpenPage(), 906);
+  EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Define New Function");
+  EXPECT_FALSE(Control(905)->isEnabled());
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

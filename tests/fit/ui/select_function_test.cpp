@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <filesystem>
+
+#include "fit/ui/fitter_window.h"
+#include "fitter_ui_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+using testing::ElementsAre;
+
+platform::IniFile UserIni() { return platform::IniFile::Load("user/zave.ini").value(); }
+
+std::vector<std::string> Keys(const platform::IniFile& ini, std::string_view section) {
+  std::vector<std::string> keys;
+  for (const auto& entry : ini.Entries(section)) keys.emplace_back(entry.key);
+  return keys;
+}
+
+// Types names into the category name dialog until one is taken or the list runs out.
+void TypeCategoryNames(QStringList names) {
+  WhenShown([names](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Category Name:");
+    auto* edit = dialog.findChild<QLineEdit*>("c225");
+    auto* ok = dialog.findChild<QPushButton*>("c1");
+    for (const QString& name : names) {
+      edit->selectAll();
+      QTest::keyClicks(edit, name);
+      QTest::mouseClick(ok, Qt::LeftButton);
+      if (!dialog.isVisible()) return;
+    }
+    platform::ui::SaveScreenshot(dialog, "fitter-category-name");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+  });
+}
+
+class SelectFunction : public FitterUiTest {};
+
+TEST_F(SelectFunction, ListsTheCategoriesAndBindsTheChosenFunction) {
+  Run("zave.control(Sele)");
+  ASSERT_NE(Window(), nullptr);
+  const QStringList categories = Items(101);
+  ASSERT_EQ(categories.size(), 15);
+  EXPECT_EQ(categories.front(), "Kavolt Basic Functions");
+  EXPECT_EQ(categories[1], "Peak Functions");
+  EXPECT_EQ(categories.back(), "Expected Value Forms");
+
+  Choose(101, "Peak Functions");
+  EXPECT_EQ(Items(103).front(), "Extreme");
+  EXPECT_EQ(Control<QListWidget>(103)->currentItem()->text(), "Gauss");  // the default
+  Choose(103, "Lorentz");
+  platform::ui::SaveScreenshot(*Window(), "fitter-select-function");
+
+  Click(907);
+  EXPECT_NE(OpenPage(), 904);
+  EXPECT_EQ(Text("zave.func$"), "Lorentz");
+  EXPECT_EQ(UserIni().Value("Peak Functions", "Default Function"), "Lorentz");
+}
+
+TEST_F(SelectFunction, ShowsItsBasicFormWithTheButtonsToTheOtherPages) {
+  Run("zave.control(Sele)");
+  Click(923);
+  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(Control(101), nullptr);
+  EXPECT_TRUE(Control(1901)->isEnabled());
+  platform::ui::SaveScreenshot(*Window(), "fitter-select-function-basic");
+  Click(1702);
+  EXPECT_EQ(OpenPage(), 906);
+}
+
+TEST_F(SelectFunction, NewCategoryRefusesTheReservedAndExistingNames) {
+  Run("zave.control(Sele)");
+  TypeCategoryNames({"category", "peak functions", "Mine"});
+  Trigger(226);
+  ASSERT_EQ(messenger.asked.size(), 2u);
+  EXPECT_EQ(messenger.asked[0].text, "This is not a valid category name.");
+  EXPECT_EQ(messenger.asked[1].text,
+            "A category with this name already exists. Please specify a new name.");
+  EXPECT_EQ(Items(101).back(), "Mine");
+  EXPECT_EQ(Control<QListWidget>(101)->currentItem()->text(), "Mine");
+  EXPECT_TRUE(Items(103).isEmpty());
+  EXPECT_EQ(UserIni().Value("Category", "Mine"), "FitFunc");
+}
+
+TEST_F(SelectFunction, RenameKeepsTheOrderAndAllOfALongSection) {
+  Run("zave.control(Sele)");
+  platform::IniFile ini = UserIni();
+  for (int i = 0; i < 400; ++i)
+    ini.SetValue("Peak Functions", "Function" + std::to_string(i), "Function" + std::to_string(i));
+  test::WriteFile("user/zave.ini", ini.Text());
+  const std::vector<std::string> before = Keys(UserIni(), "Category");
+  const std::vector<std::string> section = Keys(UserIni(), "Peak Functions");
+
+  Choose(101, "Peak Functions");
+  TypeCategoryNames({"Peak Functions", "Peaks"});
+  Trigger(227);
+  EXPECT_EQ(messenger.asked.size(), 1u);  // its own name is taken until it changes
+
+  std::vector<std::string> expected = before;
+  expected[1] = "Peaks";
+  EXPECT_EQ(Keys(UserIni(), "Category"), expected);
+  EXPECT_EQ(Keys(UserIni(), "Peaks"), section);
+  EXPECT_FALSE(UserIni().Body("Peak Functions").has_value());
+  EXPECT_EQ(Items(101)[1], "Peaks");
+}
+
+TEST_F(SelectFunction, DeleteDropsTheSectionAndTheKey) {
+  Run("zave.control(Sele)");
+  Choose(101, "Expected Value Forms");
+  messenger.Answer(0);  // Yes
+  Trigger(228);
+  EXPECT_EQ(messenger.asked.back().caption, "Delete Category");
+  EXPECT_FALSE(UserIni().Value("Category", "Expected Value Forms").has_value());
+  EXPECT_FALSE(UserIni().Body("Expected Value Forms").has_value());
+  // The last entry went, so the one before it is chosen.
+  EXPECT_EQ(Control<QListWidget>(101)->currentItem()->text(), "Waves and Pulses");
+
+  Choose(101, "Polynomial");
+  Trigger(228);  // No: nothing changes
+  EXPECT_TRUE(UserIni().Value("Category", "Polynomial").has_value());
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+class UnsavedFunctions : public FitterUiTest {};
+
+TEST_F(UnsavedFunctions, AreOfferedBeforeTheCategoryChanges) {
+  Run("zave.func$ = Gauss; zave.constr$ = a > 0; zave.control(Sele)");
+  ASSERT_NE(Window(), nullptr);
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Attention!");
+    auto* list = dialog.findChild<QListWidget*>("c1405");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Gauss\tModified function");
+    EXPECT_TRUE(list->item(0)->isSelected());
+    platform::ui::SaveScreenshot(dialog, "fitter-unsaved-functions");
+    list->clearSelection();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1404"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());  // nothing selected, nothing saved
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1401"), Qt::LeftButton);
+  });
+  Choose(101, "Peak Functions");
+  EXPECT_TRUE(std::filesystem::exists("user/FitFunc/Gauss.fdf"));
+  EXPECT_NE(test::ReadFile("user/FitFunc/Gauss.fdf").find("a > 0"), std::string::npos);
+}
+
+TEST_F(UnsavedFunctions, DiscardWritesNothing) {
+  Run("zave.func$ = Gauss; zave.constr$ = a > 0; zave.control(Sele)");
+  WhenShown([](QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1402"), Qt::LeftButton);
+  });
+  Choose(101, "Peak Functions");
+  EXPECT_FALSE(std::filesystem::exists("user/FitFunc/Gauss.fdf"));
+}
+
+TEST_F(UnsavedFunctions, AboutBoxCloses) {
+  Run("zave.control(Fit)");
+  static_cast<FitterWindow*>(Window())->Ui().RunCommand(935);  // the short menu has About
+  Settle();
+  EXPECT_EQ(Window()->findChild<QAction*>("m934")->text(), "&More..");
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "About");
+    platform::ui::SaveScreenshot(dialog, "fitter-about");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1601"), Qt::LeftButton);
+  });
+  Trigger(372);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
