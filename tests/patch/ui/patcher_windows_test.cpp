@@ -149,6 +149,7 @@ TEST(PatcherMessages, FailuresAndWarningsShowTheirCaptionAndIcon) {
 
 TEST_F(PatcherWindowsTest, TheAuthorFormShowsTheRecordAndOpensItsLinks) {
   data_.author.fax.clear();
+  data_.author.company.clear();
   PatcherWindows windows(data_, reporter_, "https://example.org/");
   std::vector<std::string> opened;
   windows.openLink = [&](const std::string& address) { opened.push_back(address); };
@@ -160,6 +161,8 @@ TEST_F(PatcherWindowsTest, TheAuthorFormShowsTheRecordAndOpensItsLinks) {
           EXPECT_EQ(Text(author, kAuthorProgName), "示例程序 汉化器");
           EXPECT_EQ(Text(author, kAuthorAddress), "地址：北京市海淀区  100080");
           EXPECT_EQ(Text(author, kAuthorFax), "传真：");
+          EXPECT_FALSE(Control(author, kAuthorCompany).isVisible());  // the line collapses
+          EXPECT_TRUE(Control(author, kAuthorName).isVisible());
           EXPECT_EQ(Text(author, kAuthorIcq), "ICQ：123456");
           for (int id : {kAuthorEmail, kAuthorHome, kAuthorIcq, kAuthorFax})
             QTest::mouseClick(&Control(author, id), Qt::LeftButton);
