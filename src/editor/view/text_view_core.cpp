@@ -168,7 +168,7 @@ void TextViewCore::ResetView() {
 void TextViewCore::ResetSearch() { find_->Forget(); }
 
 void TextViewCore::SetTabSize(int size) {
-  if (size < 1 || size == tabSize_) return;
+  if (size < 1 || size > kMaximumTabSize || size == tabSize_) return;
   tabSize_ = size;
   ForgetWidths();
   UpdateScrollBars();
@@ -311,11 +311,17 @@ void TextViewCore::ForgetWidths() {
   widest_ = 0;
 }
 
+// The counts are kept by width, not in a table as long as the widest line: a line of millions
+// of cells must cost neither a table of that size nor a walk down it when it shrinks.
 void TextViewCore::CountWidth(int width, int delta) {
-  if (static_cast<std::size_t>(width) >= widthCounts_.size()) widthCounts_.resize(width + 1, 0);
-  widthCounts_[width] += delta;
-  if (delta > 0 && width > widest_) widest_ = width;
-  while (widest_ > 0 && widthCounts_[widest_] == 0) --widest_;
+  const auto count = widthCounts_.find(width);
+  const std::int32_t now = (count != widthCounts_.end() ? count->second : 0) + delta;
+  if (now > 0) {
+    widthCounts_[width] = now;
+  } else if (count != widthCounts_.end()) {
+    widthCounts_.erase(count);
+  }
+  widest_ = widthCounts_.empty() ? 0 : widthCounts_.rbegin()->first;
 }
 
 void TextViewCore::ComputeWidths() {
