@@ -149,7 +149,6 @@ TEST(CodeEditView, DeleteAndBackspaceAtTheEdges) {
 
 TEST(CodeEditView, CutDeletesOnlyWhatTheClipboardTook) {
   Editor e({"keep me"});
-  EXPECT_FALSE(e.view.IsCommandEnabled(kPaste));  // nothing to paste yet
   e.view.SetSelection({0, 0}, {4, 0});
   e.surface.clipboardWorks = false;
   e.view.OnCommand(kCut);
@@ -158,7 +157,6 @@ TEST(CodeEditView, CutDeletesOnlyWhatTheClipboardTook) {
   e.view.OnCommand(kCut);
   EXPECT_EQ(e.Lines(), Lines{" me"});
   EXPECT_EQ(e.surface.clipboard, "keep");
-  EXPECT_TRUE(e.view.IsCommandEnabled(kPaste));
   e.surface.clipboard = "a\nb";
   e.view.OnCommand(kPaste);
   EXPECT_EQ(e.Lines(), (Lines{"a", "b me"}));

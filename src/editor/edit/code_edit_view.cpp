@@ -373,7 +373,7 @@ bool CodeEditView::IsCommandEnabled(int id) const {
     case kCut:
       return HasSelection() && unprotected;
     case kPaste:
-      return unprotected && CanPaste();
+      return unprotected;
     case kUndo:
       return buffer_ != nullptr && buffer_->CanUndo();
     case kRedo:

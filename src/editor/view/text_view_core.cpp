@@ -1350,11 +1350,6 @@ bool TextViewCore::PutTextOnClipboard(std::string_view text) {
   return surface_.PutClipboardText(ToOutsideBreaks(text));
 }
 
-bool TextViewCore::CanPaste() const {
-  const std::optional<std::string> text = surface_.GetClipboardText();
-  return text && !text->empty();
-}
-
 std::optional<std::string> TextViewCore::GetClipboardText() {
   std::optional<std::string> text = surface_.GetClipboardText();
   if (text) *text = FromOutsideBreaks(*text);

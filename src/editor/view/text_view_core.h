@@ -178,7 +178,6 @@ class TextViewCore : public BufferView {
   // as CR LF.
   bool PutTextOnClipboard(std::string_view text);
   std::optional<std::string> GetClipboardText();
-  bool CanPaste() const;  // the clipboard holds text
 
   // Markers and bookmarks.
   void ToggleBreakpoint();
