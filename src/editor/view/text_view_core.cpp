@@ -1269,7 +1269,7 @@ void TextViewCore::OnMouseMove(Point point) {
 }
 
 DropEffect TextViewCore::OfferDrag(std::string_view text) {
-  return surface_.RunDrag(ToOutsideBreaks(text), false);
+  return surface_.RunDrag(ToOutsideText(text), false);
 }
 
 void TextViewCore::OnLeftButtonUp(Point point) {
@@ -1345,15 +1345,31 @@ CursorShape TextViewCore::CursorAt(Point point) {
   return CursorShape::Beam;
 }
 
+std::string TextViewCore::ToOutsideText(std::string_view bytes) const {
+  if (buffer_ == nullptr || buffer_->IsUtf8()) return ToOutsideBreaks(bytes);
+  std::u32string characters;
+  characters.reserve(bytes.size());
+  while (!bytes.empty()) characters += platform::TakeCharacter(bytes, platform::kSystemCodePage);
+  return ToOutsideBreaks(platform::ToUtf8(characters));
+}
+
+std::optional<std::string> TextViewCore::FromOutsideText(std::string_view text) const {
+  std::string bytes = FromOutsideBreaks(text);
+  if (buffer_ == nullptr || buffer_->IsUtf8()) return bytes;
+  return platform::FromUtf8(bytes, platform::kSystemCodePage);
+}
+
 bool TextViewCore::PutTextOnClipboard(std::string_view text) {
   if (text.empty()) return false;
-  return surface_.PutClipboardText(ToOutsideBreaks(text));
+  return surface_.PutClipboardText(ToOutsideText(text));
 }
 
 std::optional<std::string> TextViewCore::GetClipboardText() {
-  std::optional<std::string> text = surface_.GetClipboardText();
-  if (text) *text = FromOutsideBreaks(*text);
-  return text;
+  const std::optional<std::string> text = surface_.GetClipboardText();
+  if (!text) return std::nullopt;
+  std::optional<std::string> bytes = FromOutsideText(*text);
+  if (!bytes) surface_.Beep();  // The text's code page lacks a character of it.
+  return bytes;
 }
 
 // --- Markers and bookmarks ---
