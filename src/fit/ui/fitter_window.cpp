@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "fit/pages/category_name_dialog.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
+#include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
 #include "fit/ui/message_dialog.h"
 #include "platform/messages.h"
@@ -477,6 +479,36 @@ void WindowedUi::PromptSaveModified() {
         RunDialog(FileExistsTemplate(), exists, owner, "fitter-file-exists"));
   });
   RunDialog(UnsavedFunctionsTemplate(), presenter, owner, "fitter-unsaved-functions");
+}
+
+std::optional<std::string> WindowedUi::RunRenameDialog(std::string_view name,
+                                                       std::string_view problem) {
+  RenameDialog presenter{std::string(name), std::string(problem)};
+  platform::forms::Form form;
+  platform::ui::FormDialog dialog(RenameTemplate(), form, presenter, window_);
+  dialog.setWindowTitle(kRenameTitle);
+  platform::ui::RegisterForScreenshot(dialog, "fitter-rename-function");
+  if (dialog.RunModal() != platform::forms::kOk) return std::nullopt;
+  return presenter.Name();
+}
+
+// The dialog comes back until the engine accepts the file chosen, or the user cancels.
+std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
+    const std::filesystem::path& suggestion, const PathCheck& accepts) {
+  for (;;) {
+    const QString chosen = QFileDialog::getSaveFileName(
+        window_, {}, QString::fromStdString(suggestion.string()), kFunctionFileFilter);
+    if (chosen.isEmpty()) return std::nullopt;
+    const std::filesystem::path path = chosen.toStdString();
+    if (!accepts || accepts(path)) return path;
+  }
+}
+
+std::vector<std::filesystem::path> WindowedUi::ChooseFilesToAdd() {
+  std::vector<std::filesystem::path> paths;
+  for (const QString& file : QFileDialog::getOpenFileNames(window_, {}, {}, kFunctionFileFilter))
+    paths.emplace_back(file.toStdString());
+  return paths;
 }
 
 void WindowedUi::ShowAbout() {

@@ -95,6 +95,11 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   void WizardOnIterate(FitObject& fit) override;
   void WizardNotify(FitObject& fit, std::string_view text) override;
   void ShowFunctionChange() override;
+  std::optional<std::string> RunRenameDialog(std::string_view name,
+                                             std::string_view problem) override;
+  std::optional<std::filesystem::path> ChooseFileToSave(const std::filesystem::path& suggestion,
+                                                        const PathCheck& accepts) override;
+  std::vector<std::filesystem::path> ChooseFilesToAdd() override;
 
   // PageServices
   FitFacts Facts(bool checked) const override;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
 
@@ -174,6 +175,32 @@ TEST_F(UnsavedFunctions, AboutBoxCloses) {
   });
   Trigger(372);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+TEST(RenameFunctionDialog, ShowsTheProblemAndGivesBackTheNewName) {
+  WindowedUi ui;
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Rename Function File");
+    EXPECT_EQ(dialog.findChild<QLabel*>("c1037")->text(), "The name is taken.");
+    auto* edit = dialog.findChild<QLineEdit*>("c1036");
+    EXPECT_EQ(edit->text(), "Gauss");
+    platform::ui::SaveScreenshot(dialog, "fitter-rename-function");
+    edit->selectAll();
+    QTest::keyClicks(edit, "Gauss2");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ui.RunRenameDialog("Gauss", "The name is taken."), "Gauss2");
+
+  WhenShown([](QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ui.RunRenameDialog("Gauss", ""), std::nullopt);
 }
 
 }  // namespace
