@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include "fit/engine/library/function_files.h"
@@ -19,6 +20,7 @@
 #include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
 #include "fit/ui/message_dialog.h"
+#include "fit/ui/toolbar_icons.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
@@ -62,12 +64,38 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
   panel_ = new platform::ui::FormPanel(FitterWindowTemplate(), form_, *presenter_, *this, this);
   setCentralWidget(panel_);
   panel_->Start();
-  if (QWidget* status = panel_->Control(kStatusLine)) status->setObjectName("c917");
+  DecorateToolbar();
   BuildMenu();
   platform::ui::RegisterForScreenshot(*this, "fitter-window");
 }
 
 FitterWindow::~FitterWindow() { DestroyPage(); }
+
+// The buttons show their pictures and the page's tip; the current page's button stays down.
+void FitterWindow::DecorateToolbar() {
+  for (const PageInfo& page : Pages()) {
+    if (!page.hasButton) continue;
+    auto* button = qobject_cast<QPushButton*>(panel_->Control(static_cast<int>(page.command)));
+    if (button == nullptr) continue;
+    button->setText({});
+    button->setIcon(ToolbarIcon(page.bitmap));
+    button->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+    button->setToolTip(ToQString(FitterText(static_cast<int>(page.command))));
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
+}
+
+void FitterWindow::MarkCurrentButton(PageCommand command, bool current) {
+  if (auto* button = qobject_cast<QPushButton*>(panel_->Control(static_cast<int>(command))))
+    button->setChecked(current);
+}
+
+void FitterWindow::RefreshButtons() {
+  for (const PageInfo& page : Pages())
+    MarkCurrentButton(page.command,
+                      pagePanel_ != nullptr && page.command == model_.State().current);
+}
 
 QRect FitterWindow::AreaRect(int frame) const {
   QWidget* control = panel_->Control(frame);
@@ -94,6 +122,7 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_->show();
   pagePanel_->raise();
   CheckMenuItem(static_cast<int>(command), true);
+  MarkCurrentButton(command, true);
   ShowStatus(FitterText(static_cast<int>(command)));
   return true;
 }
@@ -101,6 +130,7 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
 void FitterWindow::DestroyPage() {
   if (pagePanel_ != nullptr) {
     CheckMenuItem(static_cast<int>(model_.State().current), false);
+    for (const PageInfo& page : Pages()) MarkCurrentButton(page.command, false);
     pagePanel_->Stop();
   }
   pagePanel_.reset();
@@ -455,6 +485,7 @@ void WindowedUi::RunCommand(int id) {
     if (state.basicMode) window_->ApplyModeLayout();
     UpdateCommandStates();
   }
+  if (window_ != nullptr) window_->RefreshButtons();
 }
 
 namespace {

@@ -40,6 +40,8 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   void ApplyToolbarVisibility(bool toggle);
   void ReloadMenu();
   void ApplyCommandStates(const std::vector<CommandState>& states);
+  // The button of the current page is down, the others up.
+  void RefreshButtons();
 
   // FormHost, for the window and its page.
   void ShowStatus(std::string_view text) override;
@@ -57,6 +59,8 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   class Presenter;
 
   QRect AreaRect(int frame) const;
+  void DecorateToolbar();
+  void MarkCurrentButton(PageCommand command, bool current);
   int PageFrame() const;
   void BuildMenu();
   void CheckMenuItem(int id, bool checked);
