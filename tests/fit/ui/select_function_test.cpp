@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <filesystem>
 
 #include "fit/ui/fitter_window.h"
@@ -55,6 +56,7 @@ TEST_F(SelectFunction, ListsTheCategoriesAndBindsTheChosenFunction) {
   EXPECT_EQ(Items(103).front(), "Extreme");
   EXPECT_EQ(Control<QListWidget>(103)->currentItem()->text(), "Gauss");  // the default
   Choose(103, "Lorentz");
+  EXPECT_TRUE(Control<QPlainTextEdit>(104)->toPlainText().contains("Function Name=Lorentz"));
   platform::ui::SaveScreenshot(*Window(), "fitter-select-function");
 
   Click(907);
