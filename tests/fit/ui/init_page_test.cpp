@@ -86,3 +86,30 @@ TEST_F(InitPage, ConstantsOnSeparateLinesBecomeOneList) {
 
 }  // namespace
 }  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+class EditFunction : public InitPage {};
+
+TEST_F(EditFunction, ClosingOnARefusingPageBringsBackTheTableFunction) {
+  DefineWithConstant();
+  Run("zave.func$ = Decay; zave.control(Edit)");
+  ASSERT_EQ(OpenPage(), 905);
+  QString many;
+  for (int i = 1; i <= 65; ++i) many += QString("x%1,").arg(i + 20);
+  SetText(204, many);   // more independent variables than a function may have
+  Dismisser().start();  // the refusal is told in a message
+  Run("zave.control(Clos)");
+  Settle();
+  Dismisser().stop();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(Text("zave.func$"), "Decay");
+  // The table's own record is current, not the page's copy of it.
+  Run("zave.control(Sele)");
+  ASSERT_NE(Control<QListWidget>(103)->currentItem(), nullptr);
+  EXPECT_EQ(Control<QListWidget>(103)->currentItem()->text(), "Decay");
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
