@@ -77,6 +77,10 @@ class FitterPage : public platform::forms::Presenter {
   virtual void Refresh() {}
   virtual void ShowParameters() {}
   virtual void ReadParameters() {}
+
+ protected:
+  // A control that gets the focus or is clicked puts its tip into the status line.
+  void ShowControlTip(int id, platform::forms::Notification notification);
 };
 
 struct PageMaking {

@@ -193,6 +193,7 @@ void InitPage::Execute() {
 }
 
 void InitPage::OnCommand(int id, Notification notification) {
+  ShowControlTip(id, notification);
   switch (id) {
     case kInitCodeEdit:
       if (notification == Notification::Changed) textEdited_ = true;

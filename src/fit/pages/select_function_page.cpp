@@ -185,6 +185,7 @@ void SelectFunctionPage::ChooseFunction() {
 }
 
 void SelectFunctionPage::OnCommand(int id, Notification notification) {
+  ShowControlTip(id, notification);
   switch (id) {
     case kCategoryList:
       if (notification == Notification::SelectionChanged) ChooseCategory();

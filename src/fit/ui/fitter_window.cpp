@@ -83,7 +83,21 @@ void FitterWindow::DecorateToolbar() {
     button->setToolTip(ToQString(FitterText(static_cast<int>(page.command))));
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
   }
+}
+
+// The pointer over a tool-bar button shows its tip as the title; leaving it shows the page's.
+bool FitterWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+    const int id = watched->objectName().mid(1).toInt();
+    const bool over = event->type() == QEvent::Enter && FindPage(id) != nullptr &&
+                      static_cast<PageCommand>(id) != model_.State().current;
+    constexpr qsizetype kTitleTipLimit = 128;
+    setWindowTitle(over ? ToQString(FitterText(id)).left(kTitleTipLimit)
+                        : ToQString(model_.Title()));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void FitterWindow::MarkCurrentButton(PageCommand command, bool current) {

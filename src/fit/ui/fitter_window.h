@@ -54,6 +54,7 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Presenter;
