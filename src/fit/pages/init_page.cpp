@@ -40,6 +40,7 @@ constexpr ControlTemplate kControls[] = {
     KAVOLT_INIT_ROW(1),
     KAVOLT_INIT_ROW(2),
     KAVOLT_INIT_ROW(3),
+    {kRowScrollBar, ControlKind::Custom, "", 0, {186, 16, 9, 58}, kRowScrollBarClass},
     {kConstantsLabel, ControlKind::Label, "Constants", 0, {5, 80, 60, 9}},
     {kConstantsEdit, ControlKind::Edit, "", kTextArea, {5, 90, 240, 40}},
     {kUseCInitBox, ControlKind::CheckBox, "Use Kavolt C", 0, {5, 135, 80, 10}},
@@ -123,6 +124,16 @@ void InitPage::OnInit() {
   form().Enable(kCompileInitButton, compiled);
   form().Enable(220, compiled);
   host().Focus(kInitCodeEdit);
+}
+
+std::optional<FitterPage::ScrollBarState> InitPage::RowScrollBar() const {
+  if (!grid_.has_value()) return std::nullopt;
+  const fit::RowScrollBar& bar = grid_->ScrollBar();
+  return ScrollBarState{bar.visible, bar.maximum, bar.position};
+}
+
+void InitPage::ScrollRowsTo(int position) {
+  if (grid_.has_value()) grid_->Scroll(form(), ScrollCode::Thumb, position);
 }
 
 void InitPage::ShowParameters() {

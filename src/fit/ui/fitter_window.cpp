@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "fit/engine/library/function_files.h"
@@ -17,6 +18,7 @@
 #include "fit/pages/category_name_dialog.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
+#include "fit/pages/init_page.h"
 #include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
 #include "fit/ui/message_dialog.h"
@@ -132,6 +134,7 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
+  ConnectRowScrollBar();
   setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
   pagePanel_->show();
   pagePanel_->raise();
@@ -139,6 +142,26 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   MarkCurrentButton(command, true);
   ShowStatus(FitterText(static_cast<int>(command)));
   return true;
+}
+
+// The rows' scroll bar moves the page's rows; the page says where the bar stands.
+void FitterWindow::ConnectRowScrollBar() {
+  auto* bar = qobject_cast<QScrollBar*>(pagePanel_->Control(kRowScrollBar));
+  if (bar == nullptr || page_ == nullptr) return;
+  const auto sync = [this, bar] {
+    const auto state = page_ != nullptr ? page_->RowScrollBar() : std::nullopt;
+    const QSignalBlocker blocker(bar);
+    bar->setVisible(state.has_value() && state->visible);
+    if (state.has_value()) {
+      bar->setRange(0, state->maximum);
+      bar->setValue(state->position);
+    }
+  };
+  sync();
+  connect(bar, &QScrollBar::valueChanged, this, [this, sync](int value) {
+    if (page_ != nullptr) page_->ScrollRowsTo(value);
+    sync();
+  });
 }
 
 void FitterWindow::DestroyPage() {
@@ -293,7 +316,16 @@ void FitterWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-WindowedUi::WindowedUi() = default;
+WindowedUi::WindowedUi() {
+  static const bool registered = [] {
+    platform::ui::RegisterControlFactory(
+        kRowScrollBarClass, [](const platform::forms::ControlTemplate&, QWidget* parent) {
+          return new QScrollBar(Qt::Vertical, parent);
+        });
+    return true;
+  }();
+  static_cast<void>(registered);
+}
 
 WindowedUi::~WindowedUi() { delete window_.data(); }
 

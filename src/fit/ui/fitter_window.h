@@ -61,6 +61,7 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
 
   QRect AreaRect(int frame) const;
   void DecorateToolbar();
+  void ConnectRowScrollBar();
   void MarkCurrentButton(PageCommand command, bool current);
   int PageFrame() const;
   void BuildMenu();
