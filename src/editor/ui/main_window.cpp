@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -736,7 +737,11 @@ void MainWindow::RememberFolder(std::string_view section, const fs::path& file) 
 void MainWindow::RestoreState() {
   const platform::IniFile file = LoadSettings();
   options_.Load(file);
-  const FrameGeometry geometry = LoadFrameGeometry(file, kFrameSection);
+  FrameGeometry geometry = LoadFrameGeometry(file, kFrameSection);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    geometry = KeepOnScreen(geometry, {area.left(), area.top(), area.width(), area.height()});
+  }
   if (geometry.known) {
     setGeometry(geometry.left, geometry.top, geometry.width, geometry.height);
   } else {
