@@ -417,3 +417,30 @@ TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
 
 }  // namespace
 }  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, TheIdleEntryAsksOnceAboutAFileChangedOutside) {
+  WriteFile("l.c", "one\r\n");
+  Open(sandbox.Folder() / "l.c");
+  const auto before = fs::last_write_time("l.c");
+  WriteFile("l.c", "two\r\n");
+  fs::last_write_time("l.c", before + std::chrono::seconds(5));
+  void* library = dlopen(test::PluginPath("codeedit").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  auto* idle = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "EditorIdle"));
+  ASSERT_NE(idle, nullptr);
+  test::ScriptedMessenger messenger({0});  // Yes: load it again
+  EXPECT_EQ(idle(), 1);
+  EXPECT_EQ(idle(), 1);
+  EXPECT_EQ(messenger.asked.size(), 1u);
+  QGuiApplication::clipboard()->clear();
+  Command(57642);  // select all
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
+  dlclose(library);
+}
+
+}  // namespace
+}  // namespace kavolt
