@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -24,6 +25,7 @@
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
+#include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/printing.h"
@@ -105,6 +107,10 @@ constexpr MenuCommand kMenuCommands[] = {
     {kSelectAll, "&Edit", "Select &All", QKeySequence::SelectAll, nullptr},
     {kFindCommand, "&Edit", "&Find...", QKeySequence::Find, nullptr},
     {kReplaceCommand, "&Edit", "R&eplace...", QKeySequence::UnknownKey, "Ctrl+H"},
+    {kCommentCommand, "&Edit", "Co&mment Lines", QKeySequence::UnknownKey, nullptr},
+    {kUncommentCommand, "&Edit", "Unc&omment Lines", QKeySequence::UnknownKey, nullptr},
+    {kMatchBracketCommand, "&Edit", "Matching &Bracket", QKeySequence::UnknownKey, "Ctrl+]"},
+    {kShowWhitespaceCommand, "&Edit", "Show &Whitespace", QKeySequence::UnknownKey, nullptr},
     {kRepeatFind, "&Edit", "Find &Next", QKeySequence::UnknownKey, "F3"},
     {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
     {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
@@ -470,7 +476,13 @@ bool MainWindow::RunCommand(int id) {
       OpenFindDialog(true);
       break;
     default:
-      handled = !IsDeferredCommand(id) && view != nullptr && view->RunCommand(id);
+      if (view == nullptr) {
+        handled = false;
+      } else if (RunSourceCommand(view->Engine(), id, showWhitespace_)) {
+        view->viewport()->update();
+      } else {
+        handled = view->RunCommand(id);
+      }
   }
   Idle();
   return handled;
@@ -516,11 +528,39 @@ SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int
   view->Engine().FontChanged();
   options_.ApplyTo(view->Engine());
   view->Engine().SetAutoIndent(options_.autoIndent != 0);
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this,
+          [this, view](const QPoint& point) { ShowContextMenu(*view, point); });
   view->SetStateListener([this, view] {
     lastPane_ = view;
     UpdateIndicators();
   });
   return view;
+}
+
+// The source window's menu at the mouse: the clipboard, comments and the bookmark.
+void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
+  lastPane_ = &view;
+  UpdateIndicators();
+  QMenu menu(this);
+  constexpr int kItems[] = {kCut,
+                            kCopy,
+                            kPaste,
+                            0,
+                            kSelectAll,
+                            0,
+                            kCommentCommand,
+                            kUncommentCommand,
+                            0,
+                            kToggleUnnamedBookmark};
+  for (int id : kItems) {
+    if (id == 0) {
+      menu.addSeparator();
+    } else if (QAction* action = FindCommand(id)) {
+      menu.addAction(action);
+    }
+  }
+  menu.exec(view.mapToGlobal(point));
 }
 
 void MainWindow::OpenViews(EditorDocument& document) {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -440,6 +441,28 @@ TEST_F(EditorWindowTest, TheIdleEntryAsksOnceAboutAFileChangedOutside) {
   Command(kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
   dlclose(library);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, InputMethodTextAndCommentsReachTheFile) {
+  WriteFile("m.c", "a;\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "m.c");
+  QInputMethodEvent composing("ü", {});
+  QApplication::sendEvent(&view, &composing);  // still composing: nothing typed yet
+  QInputMethodEvent committed;
+  committed.setCommitString("größe ");
+  QApplication::sendEvent(&view, &committed);
+  const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_GT(caret.left(), 0);
+  EXPECT_GT(caret.height(), 0);
+  Command(60714);  // comment the caret's line
+  Command(kSave);
+  EXPECT_EQ(ReadFile("m.c"), "//größe a;\r\n");
 }
 
 }  // namespace
