@@ -52,6 +52,8 @@ enum FrameCommand : int {
   kAppExit = 57665,
   kEditorOptions = 60705,
   kFindCommand = 57636,
+  kColouringSwitch = 32808,
+  kRestoreDefaults = 32809,
   kPageSetup = 57605,
   kPrint = 57607,
   kPrintPreview = 57609,
@@ -118,6 +120,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
     {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
     {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
+    {kColouringSwitch, "&Tools", "Syntax &Colouring", QKeySequence::UnknownKey, nullptr},
+    {kRestoreDefaults, "&Tools", "&Restore Default Options", QKeySequence::UnknownKey, nullptr},
     {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
 };
 
@@ -399,8 +403,16 @@ void MainWindow::UpdateIndicators() {
     if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
-    if (id == kFileSave || id == kFileSaveAs || id == kFileClose)
+    if (id == kFileSave || id == kFileSaveAs || id == kFileClose) {
       action->setEnabled(view != nullptr);
+    }
+    if (id == kCommentCommand || id == kUncommentCommand) {
+      action->setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
+    }
+    if (id == kColouringSwitch) {
+      action->setCheckable(true);
+      action->setChecked(colouring_);
+    }
   }
 }
 
@@ -469,6 +481,17 @@ bool MainWindow::RunCommand(int id) {
     case kPrintPreview:
       PrintPreview();
       break;
+    case kColouringSwitch:
+      colouring_ = !colouring_;
+      app_.BroadcastRequest(kSwitchColouring, colouring_ ? 1 : 0);
+      for (QMdiSubWindow* window : area_->subWindowList()) window->update();
+      break;
+    case kRestoreDefaults: {
+      EditorOptions defaults = options_;
+      defaults.RestoreDefaults({});  // the core's font, which an empty face stands for
+      SetOptions(defaults);
+      break;
+    }
     case kFindCommand:
       OpenFindDialog(false);
       break;

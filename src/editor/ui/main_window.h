@@ -139,6 +139,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QComboBox* findBox_ = nullptr;
   SourceView* lastPane_ = nullptr;
   bool showWhitespace_ = false;
+  bool colouring_ = true;
   std::vector<QAction*> windowList_;
   // A modeless dialog with its form and presenter, which outlive its window.
   struct FindDialogState {
