@@ -265,3 +265,31 @@ TEST(CodeEditView, IndentationHelpers) {
 
 }  // namespace
 }  // namespace kavolt::editor
+
+#include "editor/doc/source_commands.h"
+
+namespace kavolt::editor {
+namespace {
+
+TEST(SourceCommands, CommentAndUncommentTheSelectedLines) {
+  test::FakeSurface surface;
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "int a;\r\t  b();\r\r//c", nullptr);
+  CodeEditView view(surface);
+  view.AttachBuffer(&buffer);
+  view.SetSelection({2, 0}, {1, 3});
+  ASSERT_TRUE(CommentLines(view));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "//int a;\r\n\t  //b();\r\n//\r\n////c");
+  ASSERT_TRUE(UncommentLines(view));
+  ASSERT_TRUE(UncommentLines(view));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "int a;\r\n\t  b();\r\n\r\nc");
+
+  buffer.SetProtected(1, true, false);
+  EXPECT_FALSE(IsSourceCommandEnabled(view, kCommentCommand));
+  EXPECT_FALSE(CommentLines(view));
+  EXPECT_EQ(buffer.GetLine(0), "int a;");
+}
+
+}  // namespace
+}  // namespace kavolt::editor

@@ -69,6 +69,10 @@ class WindowedShell final : public EditorShell {
 
   void Shutdown() override { delete window_.data(); }
 
+  void Idle() override {
+    if (window_ != nullptr) window_->Idle();
+  }
+
   MainWindow* Window() const { return window_.data(); }
 
  private:

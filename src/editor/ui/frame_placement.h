@@ -16,6 +16,17 @@ struct FrameGeometry {
   bool maximized = false;
 };
 
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A stored place that the screens no longer show (another monitor, a smaller one) is moved
+// onto the screen, and shrunk to it when it is larger.
+FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen);
+
 FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section);
 void SaveFrameGeometry(platform::IniFile& file, std::string_view section,
                        const FrameGeometry& geometry, bool minimized);
