@@ -96,7 +96,10 @@ void LinkServer::Accept(Service& service) {
   }
 }
 
+// A script may open a dialog whose event loop runs while it waits; the client is not served again
+// from inside it.
 void LinkServer::Serve(Client& client) {
+  client.notifier->setEnabled(false);
   bool open = true;
   try {
     open = client.channel.ReadAvailable();
@@ -117,7 +120,8 @@ void LinkServer::Serve(Client& client) {
     client.conversation.ClearChanged();
     app_.MainFrame()->SyncWindows();
   }
-  if (!open) Drop(client);
+  if (!open) return Drop(client);
+  client.notifier->setEnabled(true);
 }
 
 void LinkServer::Drop(Client& client) {
