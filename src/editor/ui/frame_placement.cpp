@@ -6,6 +6,12 @@
 
 namespace kavolt::editor::ui {
 
+std::filesystem::path SettingsStorePath(bool perUser, const std::filesystem::path& application,
+                                        std::string_view ownName) {
+  return application.parent_path() /
+         SettingsStoreName(perUser, application.string(), std::string(ownName));
+}
+
 FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen) {
   if (!geometry.known || screen.width <= 0 || screen.height <= 0) return geometry;
   geometry.width = std::min(geometry.width, screen.width);

@@ -192,12 +192,12 @@ TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
   Command(60705);
   EXPECT_EQ(refusals, 2);
   EXPECT_EQ(messenger.asked.size(), 2u);
-  bool stored = false;
+  bool stored = false;  // per user, in the application's own settings file
   for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
-    if (entry.path().filename() != "codeedit.ini") continue;
+    if (entry.path().extension() != ".ini" || entry.path().filename() == "codeedit.ini") continue;
     const std::string text = ReadFile(entry.path());
-    stored = text.find("[EditorOptions]") != std::string::npos &&
-             text.find("TabSize=8") != std::string::npos;
+    stored = stored || (text.find("[EditorOptions]") != std::string::npos &&
+                        text.find("TabSize=8") != std::string::npos);
   }
   EXPECT_TRUE(stored);
 }
@@ -463,6 +463,35 @@ TEST_F(EditorWindowTest, InputMethodTextAndCommentsReachTheFile) {
   Command(60714);  // comment the caret's line
   Command(kSave);
   EXPECT_EQ(ReadFile("m.c"), "//größe a;\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, SharedModeKeepsTheSettingsInTheEditorsOwnFile) {
+  Run("editor.open(<shared>)");
+  ASSERT_NE(EditorWindow(), nullptr);
+  WriteFile("n.c", "x\r\n");
+  Run("editor.open(" + (sandbox.Folder() / "n.c").string() + ")");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "6");
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(60705);
+  bool shared = false;
+  for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
+    if (entry.path().filename() == "codeedit.ini") {
+      shared = ReadFile(entry.path()).find("TabSize=6") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(shared);
 }
 
 }  // namespace
