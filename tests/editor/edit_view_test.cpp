@@ -3,6 +3,7 @@
 #include "editor/edit/code_edit_view.h"
 #include "editor/view/commands.h"
 #include "fake_surface.h"
+#include "support/sandbox.h"
 
 namespace kavolt::editor {
 namespace {
@@ -217,6 +218,49 @@ TEST(CodeEditView, DropsFromOtherProgramsBreakLinesAtLineFeeds) {
   EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), std::nullopt, {}), DropEffect::None);
 }
 
+// A text in the code page reaches other programs as UTF-8 and takes their text in its own bytes;
+// a character that the code page lacks is refused, and the text stays as it was.
+TEST(CodeEditView, ATextInTheCodePageCrossesTheClipboardAsCharacters) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9\r\n");
+  Editor e({});
+  ASSERT_TRUE(e.buffer.LoadFile("old.txt"));
+  ASSERT_FALSE(e.buffer.IsUtf8());
+  e.view.SetSelection({0, 0}, {0, 1});
+  e.view.OnCommand(kCopy);
+  EXPECT_EQ(e.surface.clipboard, "caf\u00E9\n");
+  e.view.MoveCaretTo({0, 1});
+  e.surface.clipboard = "\u20AC \u00FC";
+  e.view.OnCommand(kPaste);
+  EXPECT_EQ(e.Lines(), (Lines{"caf\xE9", "\x80 \xFC"}));
+  e.surface.clipboard = "\u65E5";
+  e.view.OnCommand(kPaste);
+  EXPECT_EQ(e.surface.beeps, 1);
+  EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), DropText{"\u65E5", false}, {}), DropEffect::None);
+  EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), DropText{"\u00E9", false}, {}), DropEffect::Move);
+  EXPECT_EQ(e.Lines(), (Lines{"\xE9"
+                              "caf\xE9",
+                              "\x80 \xFC"}));
+  EXPECT_EQ(e.surface.beeps, 2);
+}
+
+// A drag from a text in the code page into a UTF-8 one carries characters, not the bytes.
+TEST(CodeEditView, ADragBetweenEncodingsCarriesCharacters) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9");
+  Editor old({});
+  ASSERT_TRUE(old.buffer.LoadFile("old.txt"));
+  Editor fresh({"x"});
+  old.view.SetSelection({0, 0}, {4, 0});
+  old.surface.onDrag = [&] {
+    return fresh.view.OnDrop(Editor::At(1, 0), DropText{old.surface.dragged, true}, {});
+  };
+  old.view.OnLeftButtonDown(Editor::At(1, 0), {});
+  old.view.OnMouseMove(Editor::At(3, 0));
+  EXPECT_EQ(fresh.Lines(), Lines{"xcaf\u00E9"});
+  EXPECT_EQ(old.Lines(), Lines{""});
+}
+
 TEST(CodeEditView, IndentationHelpers) {
   Editor e({"\tif (x) {  // open", "   ", "  }", "\tcase 1:", "next"});
   std::string indent;
@@ -234,6 +278,34 @@ TEST(CodeEditView, IndentationHelpers) {
   EXPECT_EQ(e.Lines()[2], "\t\t}");
   EXPECT_EQ(e.view.DeleteLeadingBlanks(2), 2);
   EXPECT_EQ(e.Lines()[2], "}");
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+#include "editor/doc/source_commands.h"
+
+namespace kavolt::editor {
+namespace {
+
+TEST(SourceCommands, CommentAndUncommentTheSelectedLines) {
+  test::FakeSurface surface;
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "int a;\r\t  b();\r\r//c", nullptr);
+  CodeEditView view(surface);
+  view.AttachBuffer(&buffer);
+  view.SetSelection({2, 0}, {1, 3});
+  ASSERT_TRUE(CommentLines(view));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "//int a;\r\n\t  //b();\r\n//\r\n////c");
+  ASSERT_TRUE(UncommentLines(view));
+  ASSERT_TRUE(UncommentLines(view));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "int a;\r\n\t  b();\r\n\r\nc");
+
+  buffer.SetProtected(1, true, false);
+  EXPECT_FALSE(IsSourceCommandEnabled(view, kCommentCommand));
+  EXPECT_FALSE(CommentLines(view));
+  EXPECT_EQ(buffer.GetLine(0), "int a;");
 }
 
 }  // namespace

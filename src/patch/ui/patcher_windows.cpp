@@ -209,7 +209,6 @@ PatcherWindows::~PatcherWindows() = default;
 void PatcherWindows::Run() {
   main_ = std::make_unique<FormDialog>(MainFormTemplate(), mainForm_, *mainPresenter_);
   main_->setWindowTitle(ToQString(data_.caption));
-  QApplication::setApplicationDisplayName({});
   main_->Panel().Start();
   StyleMainForm(main_->Panel());
   SetHints(main_->Panel(), mainPresenter_->Hints());

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -149,6 +151,7 @@ TEST(PatcherMessages, FailuresAndWarningsShowTheirCaptionAndIcon) {
 
 TEST_F(PatcherWindowsTest, TheAuthorFormShowsTheRecordAndOpensItsLinks) {
   data_.author.fax.clear();
+  data_.author.company.clear();
   PatcherWindows windows(data_, reporter_, "https://example.org/");
   std::vector<std::string> opened;
   windows.openLink = [&](const std::string& address) { opened.push_back(address); };
@@ -160,6 +163,8 @@ TEST_F(PatcherWindowsTest, TheAuthorFormShowsTheRecordAndOpensItsLinks) {
           EXPECT_EQ(Text(author, kAuthorProgName), "示例程序 汉化器");
           EXPECT_EQ(Text(author, kAuthorAddress), "地址：北京市海淀区  100080");
           EXPECT_EQ(Text(author, kAuthorFax), "传真：");
+          EXPECT_FALSE(Control(author, kAuthorCompany).isVisible());  // the line collapses
+          EXPECT_TRUE(Control(author, kAuthorName).isVisible());
           EXPECT_EQ(Text(author, kAuthorIcq), "ICQ：123456");
           for (int id : {kAuthorEmail, kAuthorHome, kAuthorIcq, kAuthorFax})
             QTest::mouseClick(&Control(author, id), Qt::LeftButton);
@@ -173,6 +178,29 @@ TEST_F(PatcherWindowsTest, TheAuthorFormShowsTheRecordAndOpensItsLinks) {
   EXPECT_TRUE(windows.QuitRequested());
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/", "mailto:zhang@example.org",
                                               "http://www.example.org"}));
+}
+
+TEST(PatcherFileDialog, ShowsExecutablesInAnyLetterCase) {
+  kavolt::test::Sandbox sandbox;
+  for (const char* name : {"UPPER.EXE", "lower.exe", "notes.txt", "Library.DLL"})
+    kavolt::test::WriteFile(name, "MZ");
+  QStringList shown;
+  OnNextModal([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    EXPECT_EQ(files.windowTitle().toStdString(), "打开需要汉化的文件");
+    EXPECT_EQ(files.nameFilters(), (QStringList{QStringLiteral("可执行文件(*.exe)"),
+                                                QStringLiteral("动态连接库(*.dll)")}));
+    auto* view = files.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000));
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+      shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    dialog.reject();
+  });
+  EXPECT_FALSE(ChooseExecutable(nullptr));
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("UPPER.EXE"), QStringLiteral("lower.exe")}));
 }
 
 // The program reads its pack from its own file: the built program has none, a packed copy has.
