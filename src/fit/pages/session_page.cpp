@@ -15,6 +15,7 @@
 #include "fit/pages/dataset_page.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window.h"
+#include "fit/pages/replicas_page.h"
 #include "fit/pages/results_page.h"
 #include "fit/pages/script_pages.h"
 #include "fit/pages/simulate_page.h"
@@ -423,6 +424,9 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
       return MakeScriptPage(command, fit);
     case PageCommand::Constraints:
       return PageMaking{std::make_unique<ConstraintsPage>(fit), &ConstraintsTemplate()};
+    case PageCommand::Replicas:
+      if (fit.Function() == nullptr) return std::nullopt;
+      return PageMaking{std::make_unique<ReplicasPage>(fit, window), &ReplicasTemplate()};
     case PageCommand::Control:
       return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
     default:
