@@ -80,12 +80,25 @@ struct EditorLinkTable {
   std::int32_t (*saveAndCloseFile)(Word self, const char* path);
 };
 
+// Receives one matching line of a file search: its text and its line number, from 1.
+using HitSink = void (*)(Word sink, const char* text, std::int32_t line);
+
+// Bits of a file search.
+inline constexpr std::int32_t kSearchMatchCase = 1;
+inline constexpr std::int32_t kSearchWholeWord = 2;
+
 // The core's side that the link reads and calls: its busy and stop bytes, and registration.
 struct EditorHostTable {
   Word self;
   volatile std::uint8_t* busy;  // the busy byte; the stop byte follows it
   // Registers the link, or with null unregisters it.
   void (*registerLink)(Word self, const EditorLinkTable* link);
+  // Hands every line of the file that holds the text to the sink; the number of them, or -1 when
+  // the file cannot be read.
+  std::int32_t (*searchFile)(Word self, const char* path, const char* text, std::int32_t flags,
+                             HitSink sink, Word sinkContext);
+  // Whether the user asked to stop what runs.
+  std::int32_t (*breakRequested)(Word self);
 };
 
 }  // extern "C"
