@@ -94,7 +94,8 @@ std::vector<Message> LinkConversation::Answer(const Message& message) {
 }
 
 Message LinkConversation::OnInitiate(const Message& message) {
-  if (!IsService(message.name) || !IsTopic(message.topic)) {
+  const bool known = IsService(message.name) || platform::EqualsNoCase(message.name, service_);
+  if (!known || !IsTopic(message.topic)) {
     return Refuse(
         fmt::format("{} has no topic {} of the service {}", service_, message.topic, message.name));
   }

@@ -102,3 +102,13 @@ std::u16string Utf16FromUtf8(std::string_view text) {
 }
 
 }  // namespace kavolt::patch
+
+namespace kavolt::patch {
+
+std::string Utf8FromAnsi(std::string_view text) {
+  std::u32string characters;
+  while (!text.empty()) characters += platform::TakeCharacter(text, kListingCodePage);
+  return platform::ToUtf8(characters);
+}
+
+}  // namespace kavolt::patch

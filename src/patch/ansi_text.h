@@ -18,5 +18,6 @@ std::string AnsiFromUtf16(std::u16string_view text);
 std::u16string Utf16FromAnsi(std::string_view text);
 std::string AnsiFromUtf8(std::string_view text);
 std::u16string Utf16FromUtf8(std::string_view text);
+std::string Utf8FromAnsi(std::string_view text);
 
 }  // namespace kavolt::patch

@@ -256,3 +256,19 @@ TEST(EditorApp, LaunchesOtherFilesWithoutAShell) {
 
 }  // namespace
 }  // namespace kavolt::editor
+
+#include "editor/doc/script_text.h"
+
+namespace kavolt::editor {
+namespace {
+
+TEST(ScriptText, LinesStayApartWhenRunAsAScript) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "a = 1\rtype $(a)", nullptr);
+  EXPECT_EQ(ScriptTextOf(buffer, {}), "a = 1\r\ntype $(a)");
+  EXPECT_EQ(ScriptTextOf(buffer, {{4, 0}, {4, 1}}), "1\r\ntype");
+}
+
+}  // namespace
+}  // namespace kavolt::editor

@@ -3,6 +3,7 @@
 #include "editor/edit/code_edit_view.h"
 #include "editor/view/commands.h"
 #include "fake_surface.h"
+#include "support/sandbox.h"
 
 namespace kavolt::editor {
 namespace {
@@ -215,6 +216,32 @@ TEST(CodeEditView, DropsFromOtherProgramsBreakLinesAtLineFeeds) {
   EXPECT_EQ(e.view.GetSelection(), (TextRange{{1, 0}, {1, 1}}));
   EXPECT_FALSE(e.surface.caret.grey);
   EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), std::nullopt, {}), DropEffect::None);
+}
+
+// A text in the code page reaches other programs as UTF-8 and takes their text in its own bytes;
+// a character that the code page lacks is refused, and the text stays as it was.
+TEST(CodeEditView, ATextInTheCodePageCrossesTheClipboardAsCharacters) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9\r\n");
+  Editor e({});
+  ASSERT_TRUE(e.buffer.LoadFile("old.txt"));
+  ASSERT_FALSE(e.buffer.IsUtf8());
+  e.view.SetSelection({0, 0}, {0, 1});
+  e.view.OnCommand(kCopy);
+  EXPECT_EQ(e.surface.clipboard, "caf\u00E9\n");
+  e.view.MoveCaretTo({0, 1});
+  e.surface.clipboard = "\u20AC \u00FC";
+  e.view.OnCommand(kPaste);
+  EXPECT_EQ(e.Lines(), (Lines{"caf\xE9", "\x80 \xFC"}));
+  e.surface.clipboard = "\u65E5";
+  e.view.OnCommand(kPaste);
+  EXPECT_EQ(e.surface.beeps, 1);
+  EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), DropText{"\u65E5", false}, {}), DropEffect::None);
+  EXPECT_EQ(e.view.OnDrop(Editor::At(0, 0), DropText{"\u00E9", false}, {}), DropEffect::Move);
+  EXPECT_EQ(e.Lines(), (Lines{"\xE9"
+                              "caf\xE9",
+                              "\x80 \xFC"}));
+  EXPECT_EQ(e.surface.beeps, 2);
 }
 
 TEST(CodeEditView, IndentationHelpers) {

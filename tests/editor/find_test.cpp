@@ -6,6 +6,7 @@
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
 #include "fake_surface.h"
+#include "support/sandbox.h"
 
 namespace kavolt::editor {
 namespace {
@@ -152,6 +153,23 @@ TEST(FindSupport, KeepsTheReplaceSelectionInStepWithEdits) {
   e.view.Find().FinishReplacePreparation();
   EXPECT_EQ(e.view.GetSelection(), (TextRange{{0, 2}, {1, 3}}));
   EXPECT_FALSE(e.view.ReplaceSelectionKept());
+}
+
+// The dialogs speak characters; a text in the code page is searched and replaced in its bytes.
+TEST(ReplacePass, WorksInTheBytesOfATextInTheCodePage) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9 caf\xE9");
+  Editor e({});
+  ASSERT_TRUE(e.buffer.LoadFile("old.txt"));
+  e.view.SetSelection({0, 0}, {4, 0});
+  EXPECT_EQ(e.view.Find().PrepareFind(0).text, "caf\u00E9");
+  e.view.MoveCaretTo({0, 0});
+  ReplacePass pass("caf\u00E9", "th\u00E9", 0);
+  EXPECT_EQ(pass.ReplaceAll(e.view), 2);
+  EXPECT_EQ(e.AllLines(), Lines{"th\xE9 th\xE9"});
+  ReplacePass lacking("th\u00E9", "\u65E5", 0);
+  EXPECT_EQ(lacking.ReplaceAll(e.view), 0);
+  EXPECT_EQ(e.AllLines(), Lines{"th\xE9 th\xE9"});
 }
 
 TEST(ReplacePass, StepsThroughHitsOneByOne) {

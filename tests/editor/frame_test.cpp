@@ -38,6 +38,15 @@ TEST(EditorOptions, LoadsTheSectionAsWritten) {
     EXPECT_EQ(kept.tabSize, 8);
     EXPECT_EQ(kept.font.face, "Mono");
   }
+  // A tab size that no view takes reads as a missing one, and a view refuses it too.
+  for (const char* tab : {"TabSize=0\n", "TabSize=1000000000\n"}) {
+    const EditorOptions odd = Loaded(std::string("[EditorOptions]\n") + tab + "Font=Mono,-13\n");
+    EXPECT_EQ(odd.tabSize, TextViewCore::kDefaultTabSize) << tab;
+    test::FakeSurface surface;
+    TextViewCore view(surface);
+    view.SetTabSize(1'000'000'000);
+    EXPECT_EQ(view.GetTabSize(), TextViewCore::kDefaultTabSize);
+  }
   const EditorOptions none = Loaded("[Other]\nTabSize=3\n");
   EXPECT_EQ(none.tabSize, 8);
   EXPECT_EQ(none.keywordCase, 1);

@@ -289,6 +289,31 @@ TEST(TextBuffer, ModifiedFollowsTheSavedPosition) {
   EXPECT_TRUE(buffer.IsModified());
 }
 
+// Reloading a file into a buffer that has history leaves nothing to undo or redo on the new
+// text.
+TEST(TextBuffer, ReloadingForgetsTheHistoryOfTheEarlierText) {
+  Sandbox sandbox;
+  WriteFile("f.txt", "one\r\ntwo");
+  TextBuffer buffer;
+  ASSERT_TRUE(buffer.LoadFile("f.txt"));
+  buffer.InsertTextWithUndo(nullptr, {3, 1}, "!", nullptr, Action::Typing);
+  buffer.DeleteTextWithUndo(nullptr, {0, 0}, {3, 0}, Action::Delete);
+  ASSERT_TRUE(buffer.Undo(nullptr));
+  ASSERT_TRUE(buffer.CanRedo());
+  WriteFile("f.txt", "x");
+  ASSERT_TRUE(buffer.LoadFile("f.txt"));
+  EXPECT_FALSE(buffer.CanUndo());
+  EXPECT_FALSE(buffer.CanRedo());
+  EXPECT_FALSE(buffer.Redo(nullptr));
+  EXPECT_EQ(AllText(buffer), "x");
+  EXPECT_FALSE(buffer.IsModified());
+  // A new text on the same buffer is one empty line, whatever it held.
+  buffer.InsertTextWithUndo(nullptr, {1, 0}, "y", nullptr, Action::Typing);
+  ASSERT_TRUE(buffer.InitNew());
+  EXPECT_EQ(AllLines(buffer), std::vector<std::string>{""});
+  EXPECT_FALSE(buffer.CanUndo());
+}
+
 TEST(TextBuffer, TheUndoLimitDropsOnlyOlderWholeSteps) {
   TextBuffer buffer;
   buffer.InitNew();

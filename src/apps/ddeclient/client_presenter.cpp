@@ -152,6 +152,10 @@ void CDdeClientDlg::OnTimer(int timerId) {
   }
 }
 
+void CDdeClientDlg::CheckServer() {
+  if (conversation_.CheckTerminated()) Refresh();
+}
+
 void CDdeClientDlg::SendBlock(int rows, std::string item, std::uint16_t extraFlags) {
   if (!conversation_.IsConnected()) return;
   const bool wasConnected = conversation_.IsConnected();

@@ -73,6 +73,8 @@ class CDdeClientDlg : public platform::forms::Presenter {
   bool OnLeave() override;
 
   void OnTimer(int timerId);
+  // Notices an application that ended the conversation, and shows it.
+  void CheckServer();
   void Refresh();
   bool Sending() const { return sending_; }
 

@@ -89,6 +89,19 @@ bool CDdeConversation::PostExecute(std::string text) {
   }
 }
 
+bool CDdeConversation::CheckTerminated() {
+  if (!IsConnected() || executing_) return false;
+  try {
+    const auto message = conversation_->Poll();
+    if (!message || message->kind != link::Kind::Terminate) return false;
+    conversation_.reset();
+    attempted_ = false;
+  } catch (const link::LinkError& error) {
+    Lost(error);
+  }
+  return true;
+}
+
 void CDdeConversation::Disconnect() {
   if (IsConnected()) {
     if (!conversation_->Terminate(link::kAnswerTimeout)) Say(kTimeoutText, kMessageCaption);

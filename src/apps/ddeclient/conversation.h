@@ -49,6 +49,9 @@ class CDdeConversation {
   // Ends the conversation, and asks an application that this client started to quit.
   void Disconnect();
 
+  // Takes a goodbye that the application said of itself; true when the conversation ended so.
+  bool CheckTerminated();
+
   bool IsConnected() const { return conversation_.has_value(); }
   bool HasFailed() const { return !IsConnected() && attempted_; }
   pid_t StartedProcess() const { return started_; }

@@ -1,7 +1,9 @@
 // The application: the stand-in core with its windows.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -11,6 +13,7 @@
 #include "apps/shell/app/app_kavolt.h"
 #include "apps/shell/app/shell_resources.h"
 #include "core/command_line.h"
+#include "core/script/file_commands.h"
 #include "core/ui/command_window.h"
 #include "core/ui/link_server.h"
 #include "platform/ui/fonts.h"
@@ -60,6 +63,13 @@ std::optional<Invocation> ParseArguments(std::span<char*> arguments) {
 int Run(QApplication& application, const Invocation& invocation) {
   platform::ui::InstallFontSubstitutes();
   platform::ui::MessageBoxScope messages(core::ui::CKavoltApp::Title());
+  // Import scripts ask for their file with the usual dialog.
+  core::SetFileChooser([](std::string_view kind) -> std::optional<std::filesystem::path> {
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+  });
   shell::CAppKavolt app(invocation.options, invocation.commandLine,
                         QCoreApplication::applicationDirPath().toStdString());
   if (!app.InitInstance()) return kFailure;

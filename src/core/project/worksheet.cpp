@@ -28,6 +28,10 @@ const Worksheet::Column* Worksheet::ColumnAt(int number) const {
   return number >= 1 && number <= ColumnCount() ? &columns_[number - 1] : nullptr;
 }
 
+Worksheet::Column* Worksheet::ColumnAt(int number) {
+  return number >= 1 && number <= ColumnCount() ? &columns_[number - 1] : nullptr;
+}
+
 Dataset* Worksheet::DataAt(int number) const {
   const Column* column = ColumnAt(number);
   return column != nullptr ? column->data : nullptr;

@@ -19,7 +19,14 @@ class Worksheet : public Window {
     Dataset* data;
     ColumnRole role;
     const Dataset* lastX = nullptr;  // of the nearest X column up to this one, or null
+    // How the column shows: the variant of its format, its label and width in characters, and
+    // the end row that a script set (0 or more), which rows written later do not move.
+    int subFormat = 0;
+    std::string label;
+    int width = 0;
+    int endRow = kNoEndRow;
   };
+  static constexpr int kNoEndRow = -1;
 
   Worksheet(std::string name, DatasetTable& datasets);
   ~Worksheet() override;
@@ -29,6 +36,7 @@ class Worksheet : public Window {
 
   // Null, or 0, if there is no such column.
   const Column* ColumnAt(int number) const;
+  Column* ColumnAt(int number);
   Dataset* DataAt(int number) const;
   int NumberOf(std::string_view columnName) const;
   int NumberOf(const Dataset& dataset) const;
@@ -58,6 +66,8 @@ class Worksheet : public Window {
     }
   };
   Selection selection;
+  // Whether the heading of each column shows its label.
+  bool showLabels = false;
 
  private:
   std::string DatasetName(std::string_view columnName) const;

@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/script/export_command.h"
+#include "core/script/file_commands.h"
 #include "core/script/link_commands.h"
 #include "core/script/scanner.h"
 #include "core/script/window_commands.h"
@@ -14,14 +15,20 @@ namespace {
 
 constexpr std::string_view kMessageBoxOption = "-b";
 
+// "$Name" stands for the text of a named message.
+std::string_view MessageText(std::string_view text) {
+  if (!text.starts_with('$')) return text;
+  return NamedMessage(text.substr(1)).value_or(text);
+}
+
 // "type -b TEXT" shows the text in a message box, which without windows goes to stderr.
 void Type(Core& core, std::string_view text) {
   const std::string_view rest = text.substr(std::min(text.size(), kMessageBoxOption.size()));
   if (platform::StartsWithNoCase(text, kMessageBoxOption) &&
       (rest.empty() || platform::IsBlank(rest[0]))) {
-    return platform::ShowMessage(platform::Unquote(platform::Trim(rest)));
+    return platform::ShowMessage(MessageText(platform::Unquote(platform::Trim(rest))));
   }
-  core.PrintLine(platform::Unquote(text));
+  core.PrintLine(MessageText(platform::Unquote(text)));
 }
 
 bool IsPlainName(std::string_view word) {
@@ -45,9 +52,13 @@ void NewSheet(Core& core, std::string_view arguments) {
 void Delete(Core& core, std::string_view arguments) {
   const auto words = coreutil::SplitWords(arguments);
   if (words.size() == 2 && platform::EqualsNoCase(words[0], "-v")) {
+    if (words[1].ends_with('*')) {
+      return core.Script().Variables().UndefineStartingWith(
+          words[1].substr(0, words[1].size() - 1));
+    }
     return core.Script().Variables()[words[1]].Undefine();
   }
-  if (words.size() != 1) Fail("usage: del DATASET, or del -v VARIABLE");
+  if (words.size() != 1) Fail("usage: del DATASET, del -v VARIABLE or del -v PREFIX*");
   Dataset* dataset = core.Datasets().Find(words[0]);
   if (dataset && !core.GetProject().DeleteDataset(*dataset)) Fail("del: {} is a matrix", words[0]);
 }
@@ -64,10 +75,11 @@ constexpr Command kCommands[] = {
     {"EndFit", EndFit},
     {"EndIterate", EndIterate},
     {"export", Export},
+    {"getfile", GetFile},
     {"layer", LayerCommand},
     {"matrix", MatrixCommand},
     {"QuitFit", QuitFit},
-    {"win", WinCommand},
+    {"win", WinCommand, true},
     {"worksheet", WorksheetCommand},
     {"newsheet", NewSheet},
     {"type", Type},

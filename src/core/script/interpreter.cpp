@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/core.h"
+#include "core/script/file_commands.h"
 #include "core/script/link_commands.h"
 #include "core/script/scanner.h"
 #include "core/script/statements.h"
@@ -48,6 +49,10 @@ Script LoadScript(const fs::path& path) {
 
 }  // namespace
 
+Interpreter::Interpreter(Core& core) : core_(core) {
+  AddBuiltInScript(kAppFileScriptName, std::string(AppFileScript()));
+}
+
 void Interpreter::Run(std::string_view text) {
   const auto script = Cached(scripts_, text, [&] { return std::make_shared<Script>(text, ""); });
   Enter(*script, script->main);
@@ -88,11 +93,21 @@ void Interpreter::RunFile(const fs::path& path) {
   Enter(script, script.main);
 }
 
+void Interpreter::AddBuiltInScript(std::string name, std::string text) {
+  auto script = std::make_shared<const Script>(text, name);
+  builtInScripts_.insert_or_assign(std::move(name), std::move(script));
+}
+
 void Interpreter::RunSection(std::string_view file, std::string_view section,
                              std::vector<std::string> arguments) {
   std::optional<Script> loaded;
-  const Script* script =
-      file.empty() ? NamedScript() : &loaded.emplace(LoadScript(LocateScript(file)));
+  std::shared_ptr<const Script> builtIn;  // kept while it runs, whatever it registers
+  if (const auto found = builtInScripts_.find(file); found != builtInScripts_.end()) {
+    builtIn = found->second;
+  }
+  const Script* script = builtIn        ? builtIn.get()
+                         : file.empty() ? NamedScript()
+                                        : &loaded.emplace(LoadScript(LocateScript(file)));
   if (script == nullptr) Fail("run.section: no script is named");
   const auto found = script->sections.find(section);
   if (found == script->sections.end()) Fail("{} has no section [{}]", script->file, section);

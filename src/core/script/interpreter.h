@@ -25,7 +25,7 @@ class Dataset;
 // Runs Scrivel. Whatever fails throws ScriptError.
 class Interpreter {
  public:
-  explicit Interpreter(Core& core) : core_(core) {}
+  explicit Interpreter(Core& core);
 
   // Both compile a text once, however often it comes.
   void Run(std::string_view text);
@@ -46,6 +46,10 @@ class Interpreter {
   // An empty file name means the running script. The arguments are %1 to %9.
   void RunSection(std::string_view file, std::string_view section,
                   std::vector<std::string> arguments);
+
+  // A script that lives in the program rather than in a file: run.section finds it by its name
+  // before any file of that name.
+  void AddBuiltInScript(std::string name, std::string text);
 
   // Where the running script's file lies; empty if it has none.
   std::filesystem::path ScriptFolder() const;
@@ -104,6 +108,7 @@ class Interpreter {
   std::array<std::string, abi::kTextVariableCount> textVariables_;
   mutable std::string activeDatasetName_;
   Cache<Script> scripts_;
+  platform::NameMap<std::shared_ptr<const Script>> builtInScripts_;
   Cache<Expression> expressions_;
   TicketCache<Script> preparedScripts_;
   TicketCache<Expression> preparedExpressions_;

@@ -36,8 +36,12 @@ struct OwnObject {
 };
 
 constexpr OwnObject kOwnObjects[] = {
-    {"integ", CreateIntegObject}, {"run", Create<RunObject>}, {"system", CreateSystemObject},
-    {"type", Create<TypeObject>}, {"wks", Create<WksObject>},
+    {"ed", CreateEditorObject},      //
+    {"integ", CreateIntegObject},    //
+    {"run", Create<RunObject>},      //
+    {"system", CreateSystemObject},  //
+    {"type", Create<TypeObject>},    //
+    {"wks", Create<WksObject>},
 };
 
 }  // namespace

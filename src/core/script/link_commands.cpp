@@ -178,6 +178,34 @@ class IntegObject : public ScriptObject {
   double area_ = 0;
 };
 
+class EditorObject : public ScriptObject {
+ public:
+  explicit EditorObject(Core& core) : core_(core) {}
+
+  Outcome Perform(Action action, const std::string& member, const std::string& arguments,
+                  void* value) override {
+    if (EqualsNoCase(member, "file")) {
+      if (action != Action::FetchText) return Outcome::Refused;
+      platform::CopyToTextBuffer(file_, static_cast<char*>(value));
+      return Outcome::Handled;
+    }
+    if (!EqualsNoCase(member, "open")) return Outcome::Unknown;
+    if (action != Action::RunMethod) return Outcome::Refused;
+    const std::string path(platform::Unquote(platform::Trim(arguments)));
+    if (path.empty()) Fail("usage: ed.open(FILE)");
+    if (!core_.application.openInEditor) Fail("ed.open: there is no editor without windows");
+    const std::string trouble = core_.application.openInEditor(path);
+    if (!trouble.empty()) Fail("ed.open: {}", trouble);
+    file_ = path;
+    *static_cast<double*>(value) = 0;
+    return Outcome::Handled;
+  }
+
+ private:
+  Core& core_;
+  std::string file_;
+};
+
 }  // namespace
 
 std::span<const Command> LinkCommands() { return kLinkCommands; }
@@ -188,15 +216,18 @@ std::string ProgramFolderText() {
   return folder;
 }
 
-bool RunLinkWinOption(Core& core, std::string_view arguments) {
-  std::string_view rest = arguments;
+// The arguments come as written: the script of "-o" is substituted as it runs, in the window.
+bool RunLinkWinOption(Core& core, std::string_view written) {
+  std::string_view rest = written;
   const std::string_view option = coreutil::TakeWord(rest);
   if (option != "-O" && option != "-o") return false;
-  const std::string name(coreutil::TakeWord(rest));
+  const std::string name = core.Script().Substitute(coreutil::TakeWord(rest));
   if (name.empty()) Fail("usage: win -O NAME (settings), or win -o NAME {{script}}");
   if (option == "-O") {
     Graph& graph = OpenGraph(core, name);
-    SetAxes(core, graph.layer, TakeEnclosed(rest, '(', ')'));
+    const std::string settings = core.Script().Substitute(rest);
+    std::string_view enclosed = settings;
+    SetAxes(core, graph.layer, TakeEnclosed(enclosed, '(', ')'));
     return true;
   }
   Project& project = core.GetProject();
@@ -231,5 +262,8 @@ bool RunLinkDocOption(Core& core, std::string_view arguments) {
 
 std::unique_ptr<ScriptObject> CreateSystemObject(Core&) { return std::make_unique<SystemObject>(); }
 std::unique_ptr<ScriptObject> CreateIntegObject(Core&) { return std::make_unique<IntegObject>(); }
+std::unique_ptr<ScriptObject> CreateEditorObject(Core& core) {
+  return std::make_unique<EditorObject>(core);
+}
 
 }  // namespace kavolt::core

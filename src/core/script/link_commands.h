@@ -33,6 +33,9 @@ std::unique_ptr<ScriptObject> CreateSystemObject(Core& core);
 // integ.area, which the integ word sets
 std::unique_ptr<ScriptObject> CreateIntegObject(Core& core);
 
+// ed.open(FILE) shows the file in the application's editor; ed.file$ is the one it showed last
+std::unique_ptr<ScriptObject> CreateEditorObject(Core& core);
+
 // The folder of the shipped files, with its trailing "/".
 std::string ProgramFolderText();
 

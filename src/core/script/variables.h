@@ -48,6 +48,16 @@ class VariableTable {
     return variable;
   }
 
+  // Undefines every variable whose name starts with the prefix.
+  void UndefineStartingWith(std::string_view prefix) {
+    for (auto& [name, variable] : variables_) {
+      if (name.size() >= prefix.size() &&
+          platform::EqualsNoCase(name.substr(0, prefix.size()), prefix)) {
+        variable.Undefine();
+      }
+    }
+  }
+
   // Null if the name was never met; the variable may still be undefined.
   const Variable* Find(std::string_view name) const {
     const auto found = variables_.find(name);

@@ -43,8 +43,11 @@ void ListPlots(Core& core, const Layer& layer) {
 
 }  // namespace
 
-void WinCommand(Core& core, std::string_view arguments) {
-  if (RunLinkWinOption(core, arguments)) return;
+// It gets its arguments as written, since "win -o" runs a script of its own in the window.
+void WinCommand(Core& core, std::string_view written) {
+  if (RunLinkWinOption(core, written)) return;
+  const std::string substituted = core.Script().Substitute(written);
+  std::string_view arguments = substituted;
   Project& project = core.GetProject();
   if (TakeWords(arguments, {"-a"})) {
     const Window* window = project.FindWindow(arguments);

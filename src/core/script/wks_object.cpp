@@ -34,14 +34,97 @@ int IntegerAt(const void* value) {
   return platform::SaturateTo<int>(*static_cast<const double*>(value));
 }
 
+// The formats of a column as scripts number them.
+constexpr std::pair<int, abi::ColumnType> kFormats[] = {
+    {1, abi::ColumnType::Numeric}, {2, abi::ColumnType::Text},  {3, abi::ColumnType::Time},
+    {4, abi::ColumnType::Date},    {7, abi::ColumnType::Mixed},
+};
+
+Outcome AccessFormat(Dataset& data, Action action, void* value) {
+  if (action == Action::FetchNumber) {
+    for (const auto& [number, type] : kFormats) {
+      if (type == data.Type()) return Give(number, value);
+    }
+    return Give(1, value);
+  }
+  if (action != Action::AssignNumber) return Outcome::Refused;
+  const int wanted = IntegerAt(value);
+  for (const auto& [number, type] : kFormats) {
+    if (number != wanted) continue;
+    data.SetType(type);
+    return Outcome::Handled;
+  }
+  Fail("a column's format must be 1, 2, 3, 4 or 7");
+}
+
+// The end row ends the dataset there; rows written later do not move it.
+Outcome AccessEndRow(Worksheet::Column& column, Action action, void* value) {
+  if (action == Action::FetchNumber) {
+    return Give(column.endRow != Worksheet::kNoEndRow ? column.endRow : column.data->Rows().end,
+                value);
+  }
+  if (action != Action::AssignNumber) return Outcome::Refused;
+  const int endRow = IntegerAt(value);
+  if (endRow < 0) Fail("a column's end row must be 0 or more");
+  const abi::RowRange rows = column.data->Rows();
+  if (rows.end > endRow) column.data->Resize({std::min(rows.first, endRow), endRow});
+  column.endRow = endRow;
+  return Outcome::Handled;
+}
+
+Outcome AccessLabel(Worksheet::Column& column, Action action, void* value) {
+  if (action == Action::FetchText) {
+    platform::CopyToTextBuffer(column.label, static_cast<char*>(value));
+    return Outcome::Handled;
+  }
+  if (action != Action::AssignText) return Outcome::Refused;
+  column.label = static_cast<const char*>(value);
+  return Outcome::Handled;
+}
+
+constexpr std::pair<std::string_view, int Worksheet::Column::*> kColumnNumbers[] = {
+    {"subformat", &Worksheet::Column::subFormat},
+    {"width", &Worksheet::Column::width},
+};
+
+Outcome AccessColumnProperty(Worksheet::Column& column, std::string_view property, Action action,
+                             void* value) {
+  if (EqualsNoCase(property, "format")) return AccessFormat(*column.data, action, value);
+  if (EqualsNoCase(property, "endrow")) return AccessEndRow(column, action, value);
+  if (EqualsNoCase(property, "label")) return AccessLabel(column, action, value);
+  for (const auto& [name, field] : kColumnNumbers) {
+    if (!EqualsNoCase(property, name)) continue;
+    if (action == Action::FetchNumber) return Give(column.*field, value);
+    if (action != Action::AssignNumber) return Outcome::Refused;
+    column.*field = IntegerAt(value);
+    return Outcome::Handled;
+  }
+  return Outcome::Unknown;
+}
+
+// Setting ncols adds columns until the worksheet has so many; it never removes one.
+Outcome AccessColumnCount(Worksheet& sheet, Action action, void* value) {
+  if (action == Action::FetchNumber) return Give(sheet.ColumnCount(), value);
+  if (action != Action::AssignNumber) return Outcome::Refused;
+  const int wanted = IntegerAt(value);
+  while (sheet.ColumnCount() < wanted) {
+    if (sheet.AddColumn() == nullptr) Fail("{} takes no more columns", sheet.Name());
+  }
+  return Outcome::Handled;
+}
+
 Outcome AccessColumn(Worksheet& sheet, Action action, std::string_view member, void* value) {
   const std::size_t dot = member.find('.');
   const auto [keyword, number] = coreutil::SplitIndexedName(member.substr(0, dot));
   if (dot == member.npos || !EqualsNoCase(keyword, "col")) return Outcome::Unknown;
-  const Worksheet::Column* column = sheet.ColumnAt(number);
+  Worksheet::Column* column = sheet.ColumnAt(number);
   if (column == nullptr) Fail("{} has no column {}", sheet.Name(), number);
 
   const std::string_view property = member.substr(dot + 1);
+  if (const Outcome outcome = AccessColumnProperty(*column, property, action, value);
+      outcome != Outcome::Unknown) {
+    return outcome;
+  }
   if (EqualsNoCase(property, "name")) {
     if (action != Action::FetchText) return Outcome::Refused;
     platform::CopyToTextBuffer(column->name, static_cast<char*>(value));
@@ -82,6 +165,12 @@ Outcome WksObject::Perform(Action action, const std::string& member, const std::
     const Selection selected = selection;  // Evaluating may run scripts.
     return Give(selected.HasColumn(platform::SaturateTo<int>(core_.Script().Evaluate(arguments))),
                 value);
+  }
+  if (EqualsNoCase(member, "ncols")) return AccessColumnCount(*sheet, action, value);
+  if (EqualsNoCase(member, "labels")) {
+    if (action != Action::RunMethod) return Outcome::Refused;
+    sheet->showLabels = true;
+    return Give(0, value);
   }
   return AccessColumn(*sheet, action, member, value);
 }

@@ -57,6 +57,9 @@ class CKavoltApp {
   // off. The arguments are passed over.
   void OnBeforeStartupTipDialog(int, void*);
 
+  // The menus by id: 480 with no document open, and those of the templates.
+  virtual const platform::forms::ResourceTable<Menu>& MenuResources() const { return Menus(); }
+
   // The id of the main frame's menu, tool bar and title string.
   virtual int GetMainFrameResourceId() const { return kMainFrameResourceId; }
 

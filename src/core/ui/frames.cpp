@@ -403,14 +403,16 @@ void CMainFrame::ListWindows(QMenu& menu) {
 
 void CMainFrame::BuildMenus(int resourceId) {
   if (resourceId == menuId_) return;
-  const Menu* menu = Menus().Find(resourceId, coreutil::InterfaceLanguage());
-  if (menu == nullptr) menu = Menus().Find(kMainFrameResourceId);
+  const auto& menus = app_.MenuResources();
+  const Menu* menu = menus.Find(resourceId, coreutil::InterfaceLanguage());
+  if (menu == nullptr) menu = menus.Find(kMainFrameResourceId);
   menuId_ = resourceId;
   menuBar()->clear();
   for (const MenuItem& item : *menu) {
     QMenu* popup = menuBar()->addMenu(ToQString(item.text));
     popup->setObjectName(QStringLiteral("menu-") + ToQString(item.text).remove(u'&'));
     AddItems(*popup, item.popup);
+    popup->menuAction()->setEnabled(!item.popup.empty());  // nothing of it works here
     const bool isWindowMenu = item.text == "&Window";
     connect(popup, &QMenu::aboutToShow, this, [this, popup, isWindowMenu, items = item.popup] {
       if (isWindowMenu) {

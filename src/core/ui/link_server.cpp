@@ -1,9 +1,12 @@
 #include "core/ui/link_server.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <csignal>
@@ -14,6 +17,7 @@
 #include "core/project/graph.h"
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
+#include "core/ui/documents.h"
 #include "core/ui/frames.h"
 #include "platform/link/socket_folder.h"
 
@@ -22,6 +26,7 @@ namespace kavolt::core::ui {
 namespace link = platform::link;
 
 constexpr int kMillisecondsPerSecond = 1000;
+constexpr int kNotesTemplateId = 508;
 
 struct LinkServer::Service {
   std::string name;
@@ -40,7 +45,16 @@ LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
   connect(&timer_, &QTimer::timeout, this, [this] { RunTimerProcedure(); });
 }
 
-LinkServer::~LinkServer() { app_.GetCore().application = {}; }
+// The clients hear that the application is going.
+LinkServer::~LinkServer() {
+  for (const auto& client : clients_) {
+    try {
+      client->channel.Send(link::Terminate());
+    } catch (const link::LinkError&) {
+    }
+  }
+  app_.GetCore().application = {};
+}
 
 std::vector<std::string> LinkServer::Start() {
   InstallHooks();
@@ -131,6 +145,22 @@ void LinkServer::RunTimerProcedure() {
   }
 }
 
+// The file's text in a window of its own, named after the file.
+std::string LinkServer::OpenInEditor(std::string_view path) {
+  QFile file(QString::fromUtf8(path.data(), static_cast<int>(path.size())));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return fmt::format("cannot open {}: {}", path, file.errorString().toStdString());
+  }
+  CMainFrame* frame = app_.MainFrame();
+  const CKrgMultiDocTemplate* notes = app_.TemplateById(kNotesTemplateId);
+  CChildFrame* child = frame && notes ? frame->NewOwnDocument(*notes) : nullptr;
+  auto* view = child ? dynamic_cast<CKUNotesView*>(&child->View()) : nullptr;
+  if (view == nullptr) return "the application has no text window";
+  view->setPlainText(QString::fromUtf8(file.readAll()));
+  child->setWindowTitle(QFileInfo(file).fileName());
+  return {};
+}
+
 void LinkServer::InstallHooks() {
   ApplicationHooks& hooks = app_.GetCore().application;
   hooks.exit = [] { QTimer::singleShot(0, qApp, [] { QApplication::exit(0); }); };
@@ -150,6 +180,7 @@ void LinkServer::InstallHooks() {
     clipboard->setPixmap(child->grab());
     return {};
   };
+  hooks.openInEditor = [this](std::string_view path) { return OpenInEditor(path); };
 }
 
 namespace {

@@ -38,6 +38,7 @@ class LinkServer : public QObject {
   void Drop(Client& client);
   void InstallHooks();
   void RunTimerProcedure();
+  std::string OpenInEditor(std::string_view path);
 
   CKavoltApp& app_;
   bool forAutomation_;

@@ -64,7 +64,11 @@ QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, in
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   const Worksheet::Column* column = sheet_.ColumnAt(section + 1);
-  return column ? ColumnHeading(*column) : QVariant();
+  if (column == nullptr) return {};
+  if (sheet_.showLabels && !column->label.empty()) {
+    return ColumnHeading(*column) + u'\n' + ToQString(column->label);
+  }
+  return ColumnHeading(*column);
 }
 
 Qt::ItemFlags WorksheetModel::flags(const QModelIndex& index) const {

@@ -102,6 +102,21 @@ EditorDocument* EditorApp::NewDocument(DocKind kind) {
   return &made;
 }
 
+EditorDocument* EditorApp::NewFileAt(DocKind kind, const fs::path& path,
+                                     const std::optional<fs::path>& templateFile) {
+  auto document = std::make_unique<EditorDocument>(kind, this);
+  document->NewDocument();
+  if (templateFile && !document->Buffer().LoadFile(*templateFile)) {
+    platform::ShowMessage(document->Buffer().ErrorText());
+    return nullptr;
+  }
+  document->Buffer().SetReadOnly(false);  // the template may be read-only; the new file is not
+  if (!document->DoSave(path, true)) return nullptr;
+  EditorDocument& made = *documents_.emplace_back(std::move(document));
+  if (windows_ != nullptr) windows_->OpenViews(made);
+  return &made;
+}
+
 EditorDocument* EditorApp::OpenSourceFile(const fs::path& path, std::int32_t line) {
   const fs::path source = SourceOfDerived(path);
   if (source.empty()) return nullptr;

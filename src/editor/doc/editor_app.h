@@ -67,6 +67,10 @@ class EditorApp : public DocumentHost {
   // and none is made.
   EditorDocument* OpenDocumentFile(const std::filesystem::path& path);
   EditorDocument* NewDocument(DocKind kind);
+  // A new file at the path, saved there at once; from a template file its text is read, and the
+  // template is left as it is, its read-only state included.
+  EditorDocument* NewFileAt(DocKind kind, const std::filesystem::path& path,
+                            const std::optional<std::filesystem::path>& templateFile);
   // OpenSourceFile: a compiled file opens its source; the document goes to the line (-1 none).
   EditorDocument* OpenSourceFile(const std::filesystem::path& path, std::int32_t line);
   bool OpenOrLaunch(const std::filesystem::path& path, std::int32_t line);

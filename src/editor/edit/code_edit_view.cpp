@@ -410,7 +410,7 @@ DropEffect CodeEditView::OfferDrag(std::string_view text) {
   std::vector<std::string> segments;
   if (range) segments = buffer_->GetSegments(range->start, range->end);
   activeDrag = &segments;
-  const DropEffect effect = surface_.RunDrag(ToOutsideBreaks(text), true);
+  const DropEffect effect = surface_.RunDrag(ToOutsideText(text), true);
   activeDrag = nullptr;
   return effect;
 }
@@ -493,8 +493,11 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
   bool inserted;
   if (data->fromEditor && activeDrag != nullptr) {
     inserted = InsertSegmentsAt(at, *activeDrag, Action::DragDrop, kPlaceSelected);
+  } else if (const std::optional<std::string> bytes = FromOutsideText(data->text)) {
+    inserted = InsertAt(at, *bytes, Action::DragDrop, kPlaceSelected);
   } else {
-    inserted = InsertAt(at, FromOutsideBreaks(data->text), Action::DragDrop, kPlaceSelected);
+    surface_.Beep();  // The text's code page lacks a character of it.
+    inserted = false;
   }
   return inserted ? EffectFor(keys) : DropEffect::None;
 }

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kNoWorkspace =
+    "editor.open: there is no workspace yet; the file was opened only\n";
 constexpr std::string_view kNoWindows =
     "editor.open: the editor needs a window system; nothing was opened\n";
 
@@ -50,6 +52,9 @@ class EditorOpen final : public nu::NuMethod {
       shell->App().OpenDocumentFile(file);
     } else {
       shell->OpenAtFunction(file, request_.function);
+    }
+    if (platform::EqualsNoCase(request_.option, kWorkspaceOptionText)) {
+      std::fputs(kNoWorkspace.data(), stderr);
     }
     return true;
   }

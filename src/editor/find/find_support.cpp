@@ -75,7 +75,7 @@ void FindSupport::QuickFind(bool up) {
   const std::string text = ProposedText();
   if (text.empty()) return;
   lastText_ = text;
-  if (history_) history_(text);
+  if (history_) history_(view_.ToOutsideText(text));
   const std::uint32_t options = up ? options_ | kSearchUp : options_ & ~kSearchUp;
   const TextPos from = up ? UpwardStart() : view_.GetCaret();
   if (const auto hit = Search(text, from, options, true)) {
@@ -96,11 +96,14 @@ void FindSupport::RepeatFind(bool otherWay) {
 }
 
 FindSetup FindSupport::PrepareFind(std::uint32_t dialogOptions) {
-  FindSetup setup{ProposedText(), used_ ? options_ : dialogOptions & ~kSearchUp, view_.GetCaret()};
-  if (used_ && setup.text.empty()) setup.text = lastText_;
+  std::string text = ProposedText();
+  if (used_ && text.empty()) text = lastText_;
+  // The dialog shows characters; the view keeps the bytes of its text.
+  FindSetup setup{view_.ToOutsideText(text), used_ ? options_ : dialogOptions & ~kSearchUp,
+                  view_.GetCaret()};
   view_.SetKeepSelection(false);
   used_ = true;
-  lastText_ = setup.text;
+  lastText_ = std::move(text);
   options_ = setup.options;
   return setup;
 }
@@ -114,8 +117,9 @@ ReplaceSetup FindSupport::PrepareReplace() {
     setup.selection = range;
     view_.SaveReplaceSelection(range);
   }
-  setup.text = ProposedText();
-  if (used_ && setup.text.empty()) setup.text = lastText_;
+  std::string text = ProposedText();
+  if (used_ && text.empty()) text = lastText_;
+  setup.text = view_.ToOutsideText(text);
   setup.options = options_ & ~kSearchUp;
   view_.SetKeepSelection(true);
   return setup;

@@ -15,23 +15,35 @@ ReplacePass::ReplacePass(std::string findText, std::string replaceText, std::uin
       options_(options & (kMatchCase | kWholeWord)) {}
 
 TextPos ReplacePass::MatchEnd() const {
-  return {match_.column + static_cast<std::int32_t>(find_.size()), match_.line};
+  return {match_.column + static_cast<std::int32_t>(findBytes_.size()), match_.line};
 }
 
-// Every command first looks at the caret: moved elsewhere, it starts a new pass from there.
-void ReplacePass::Begin(CodeEditView& view) {
+// Every command first takes the texts in the bytes of the view's text, then looks at the caret:
+// moved elsewhere, it starts a new pass from there.
+bool ReplacePass::Begin(CodeEditView& view) {
+  std::optional<std::string> find = view.FromOutsideText(find_);
+  std::optional<std::string> replace = view.FromOutsideText(replace_);
+  if (!find || !replace) {
+    currentMatch_ = false;
+    platform::ShowMessage(fmt::format("The text's code page has no character for \"{}\" or \"{}\".",
+                                      find_, replace_));
+    return false;
+  }
+  findBytes_ = std::move(*find);
+  replaceBytes_ = std::move(*replace);
   if (!currentMatch_ || view.GetCaret() != MatchEnd()) {
     start_ = view.GetCaret();
     currentMatch_ = false;
   }
+  return true;
 }
 
 std::optional<TextPos> ReplacePass::SearchOnce(CodeEditView& view, TextPos from) const {
   if (scope_ == Scope::Selection && from < selection_.start) from = selection_.start;
-  const auto hit = view.Find().Search(find_, from, options_, false);
+  const auto hit = view.Find().Search(findBytes_, from, options_, false);
   if (!hit) return std::nullopt;
   if (scope_ == Scope::Selection) {
-    const TextPos end{hit->column + static_cast<std::int32_t>(find_.size()), hit->line};
+    const TextPos end{hit->column + static_cast<std::int32_t>(findBytes_.size()), hit->line};
     if (selection_.end < end) return std::nullopt;
   }
   return hit;
@@ -50,8 +62,8 @@ bool ReplacePass::TakeHit(CodeEditView& view, TextPos hit) {
     if (hit.line == firstMatch_->line && hit.column < firstMatch_->column) {
       firstMatch_->column += lengthDifference_;
     }
-    if (hit.line == firstMatch_->line &&
-        std::abs(hit.column - firstMatch_->column) < static_cast<std::int32_t>(replace_.size())) {
+    if (hit.line == firstMatch_->line && std::abs(hit.column - firstMatch_->column) <
+                                             static_cast<std::int32_t>(replaceBytes_.size())) {
       EndPass();
       return false;
     }
@@ -60,15 +72,15 @@ bool ReplacePass::TakeHit(CodeEditView& view, TextPos hit) {
   }
   match_ = hit;
   currentMatch_ = true;
-  view.Find().SelectFound(hit, static_cast<std::int32_t>(find_.size()));
+  view.Find().SelectFound(hit, static_cast<std::int32_t>(findBytes_.size()));
   return true;
 }
 
 bool ReplacePass::SearchFrom(CodeEditView& view, TextPos from) {
   if (!currentMatch_) {
     firstMatch_.reset();
-    lengthDifference_ =
-        static_cast<std::int32_t>(replace_.size()) - static_cast<std::int32_t>(find_.size());
+    lengthDifference_ = static_cast<std::int32_t>(replaceBytes_.size()) -
+                        static_cast<std::int32_t>(findBytes_.size());
   }
   running_ = from;
   std::optional<TextPos> hit = SearchOnce(view, from);
@@ -83,7 +95,7 @@ bool ReplacePass::SearchFrom(CodeEditView& view, TextPos from) {
 }
 
 bool ReplacePass::FindNext(CodeEditView& view) {
-  Begin(view);
+  if (!Begin(view)) return false;
   const TextPos from = currentMatch_ ? TextPos{match_.column + 1, match_.line} : view.GetCaret();
   return SearchFrom(view, from);
 }
@@ -93,7 +105,7 @@ bool ReplacePass::MatchIsSelected(const CodeEditView& view) const {
 }
 
 bool ReplacePass::ReplaceMatch(CodeEditView& view) {
-  if (!view.ReplaceSelection(replace_)) return false;
+  if (!view.ReplaceSelection(replaceBytes_)) return false;
   if (scope_ == Scope::Selection) {
     for (TextPos* end : {&selection_.start, &selection_.end}) {
       if (end->line == match_.line && end->column > match_.column) {
@@ -105,21 +117,22 @@ bool ReplacePass::ReplaceMatch(CodeEditView& view) {
 }
 
 bool ReplacePass::Replace(CodeEditView& view) {
-  Begin(view);
+  if (!Begin(view)) return false;
   if (!MatchIsSelected(view)) return SearchFrom(view, view.GetCaret());
   if (!ReplaceMatch(view)) return false;
   return SearchFrom(view,
-                    {match_.column + static_cast<std::int32_t>(replace_.size()), match_.line});
+                    {match_.column + static_cast<std::int32_t>(replaceBytes_.size()), match_.line});
 }
 
 int ReplacePass::ReplaceAll(CodeEditView& view) {
-  Begin(view);
+  if (!Begin(view)) return 0;
   if (!MatchIsSelected(view) && !SearchFrom(view, view.GetCaret())) return 0;
   int count = 0;
   while (currentMatch_) {
     if (!ReplaceMatch(view)) break;
     ++count;
-    SearchFrom(view, {match_.column + static_cast<std::int32_t>(replace_.size()), match_.line});
+    SearchFrom(view,
+               {match_.column + static_cast<std::int32_t>(replaceBytes_.size()), match_.line});
   }
   return count;
 }

@@ -32,7 +32,7 @@ class ReplacePass {
   bool HasMatch() const { return currentMatch_; }
 
  private:
-  void Begin(CodeEditView& view);
+  bool Begin(CodeEditView& view);
   bool SearchFrom(CodeEditView& view, TextPos from);
   std::optional<TextPos> SearchOnce(CodeEditView& view, TextPos from) const;
   bool TakeHit(CodeEditView& view, TextPos hit);
@@ -41,8 +41,10 @@ class ReplacePass {
   void EndPass();
   TextPos MatchEnd() const;
 
-  std::string find_;
+  std::string find_;  // as the dialog gives them
   std::string replace_;
+  std::string findBytes_;  // as the view's text holds them
+  std::string replaceBytes_;
   std::uint32_t options_;
   Scope scope_ = Scope::WholeText;
   TextRange selection_;

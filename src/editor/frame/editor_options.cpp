@@ -59,7 +59,11 @@ std::string ColourKey(int slot) { return fmt::format("Color{}", slot); }
 
 void EditorOptions::Load(const platform::IniFile& file) {
   if (file.Entries(kOptionsSection).empty()) return;
-  const std::int32_t tabRead = ReadInteger(file, "TabSize", TextViewCore::kDefaultTabSize);
+  std::int32_t tabRead = ReadInteger(file, "TabSize", TextViewCore::kDefaultTabSize);
+  // A width that no view takes falls back as a missing one does.
+  if (tabRead < 1 || tabRead > TextViewCore::kMaximumTabSize) {
+    tabRead = TextViewCore::kDefaultTabSize;
+  }
   for (const Switch& s : kSwitches) this->*s.member = ReadInteger(file, s.name, s.fallback);
   for (int slot = 0; slot < kColourSlotCount; ++slot) {
     if (const auto text = file.Value(kOptionsSection, ColourKey(slot))) {

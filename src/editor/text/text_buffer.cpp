@@ -92,7 +92,11 @@ std::vector<std::string> SplitAtBreaks(std::string_view text) {
 
 // --- Lifetime and files ---
 
+// A loaded or new text starts without history: records made on an earlier text (a reload into
+// the same buffer) would undo or redo at places that no longer hold what they recorded.
 void TextBuffer::StartLoaded(bool readOnly) {
+  records_.clear();
+  lastGroupStart_ = 0;
   loaded_ = true;
   readOnly_ = readOnly;
   modified_ = false;
@@ -104,7 +108,7 @@ void TextBuffer::StartLoaded(bool readOnly) {
 }
 
 bool TextBuffer::InitNew(LineEnd kind) {
-  lines_.emplace_back();
+  lines_.assign(1, Line{});
   lineEnd_ = kind;
   utf8_ = true;
   StartLoaded(false);

@@ -19,11 +19,16 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSettingsFile = "codeedit.ini";
 
+// The application's settings file, which the core names.
+fs::path CoreSettingsPath() {
+  if (const auto core = nu::Host().AskText(abi::Request::GetSettingsPath)) return fs::path(*core);
+  return {};
+}
+
 // Beside the core's own settings, in the user folder.
 fs::path SettingsPath() {
-  const coreutil::HostLink& host = nu::Host();
-  if (const auto core = host.AskText(abi::Request::GetSettingsPath)) {
-    return fs::path(*core).parent_path() / kSettingsFile;
+  if (const fs::path core = CoreSettingsPath(); !core.empty()) {
+    return core.parent_path() / kSettingsFile;
   }
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0) {
     return fs::path(config) / "kavolt" / kSettingsFile;
@@ -36,7 +41,9 @@ class WindowedShell final : public EditorShell {
  public:
   bool ShowEditor() override {
     if (window_ == nullptr) {
-      window_ = new MainWindow(app_, SettingsPath());
+      const fs::path core = CoreSettingsPath();
+      const fs::path settings = SettingsPath();
+      window_ = new MainWindow(app_, settings, core.empty() ? settings : core);
       window_->setAttribute(Qt::WA_DeleteOnClose);
       window_->RestoreState();
     }
@@ -56,6 +63,7 @@ class WindowedShell final : public EditorShell {
     if (frame == nullptr) return false;
     const std::int32_t line = frame->View().FindFunction(function);
     frame->View().Engine().GoToPosition(0, std::max(line, 0));
+    window_->Idle();
     return true;
   }
 

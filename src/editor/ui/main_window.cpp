@@ -3,23 +3,34 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "editor/dialogs/find_dialogs.h"
+#include "editor/dialogs/margins_dialog.h"
+#include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
+#include "editor/frame/frame_layout.h"
 #include "editor/ui/frame_placement.h"
+#include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "framework/nu/host.h"
+#include "platform/library.h"
+#include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 
@@ -38,6 +49,12 @@ enum FrameCommand : int {
   kAppExit = 57665,
   kEditorOptions = 60705,
   kFindCommand = 57636,
+  kPageSetup = 57605,
+  kPrint = 57607,
+  kPrintPreview = 57609,
+  kWindowSplit = 57653,
+  kWindowCascade = 57650,
+  kWindowTile = 57651,
   kReplaceCommand = 57641,
 };
 
@@ -53,6 +70,7 @@ constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 constexpr int kFindBoxWidth = 180;
+constexpr int kFindBarResource = 131;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -74,6 +92,9 @@ constexpr MenuCommand kMenuCommands[] = {
     {kFileSave, "&File", "&Save", QKeySequence::Save, nullptr},
     {kFileSaveAs, "&File", "Save &As...", QKeySequence::UnknownKey, nullptr},
     {kFileSaveAll, "&File", "Save A&ll", QKeySequence::UnknownKey, nullptr},
+    {kPageSetup, "&File", "Page Set&up...", QKeySequence::UnknownKey, nullptr},
+    {kPrint, "&File", "&Print...", QKeySequence::Print, nullptr},
+    {kPrintPreview, "&File", "Print Pre&view", QKeySequence::UnknownKey, nullptr},
     {kAppExit, "&File", "E&xit", QKeySequence::UnknownKey, nullptr},
     {kUndo, "&Edit", "&Undo", QKeySequence::Undo, nullptr},
     {kRedo, "&Edit", "&Redo", QKeySequence::UnknownKey, "Ctrl+Y"},
@@ -87,6 +108,9 @@ constexpr MenuCommand kMenuCommands[] = {
     {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
     {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
     {kPreviousUnnamedBookmark, "&Edit", "Pre&vious Bookmark", QKeySequence::UnknownKey, "Shift+F2"},
+    {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
+    {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
+    {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
     {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
 };
 
@@ -94,18 +118,47 @@ fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
 
 }  // namespace
 
-ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, SourceView* view)
-    : app_(app), document_(document), view_(view) {
-  setWidget(view);
+ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane)
+    : app_(app), document_(document), makePane_(std::move(makePane)) {
+  rows_ = new QSplitter(Qt::Vertical);
+  rows_->setObjectName("paneRows");
+  auto* top = new QSplitter(Qt::Horizontal, rows_);
+  view_ = makePane_(0, 0);
+  top->addWidget(view_);
+  panes_.push_back(view_);
+  setWidget(rows_);
   setAttribute(Qt::WA_DeleteOnClose);
   UpdateCaption();
+}
+
+void ChildFrame::ToggleSplit() {
+  if (view_ == nullptr) return;
+  if (IsSplit()) {
+    for (std::size_t i = 1; i < panes_.size(); ++i) delete panes_[i];
+    panes_.resize(1);
+    while (rows_->count() > 1) delete rows_->widget(rows_->count() - 1);
+    view_->setFocus();
+    return;
+  }
+  auto* top = static_cast<QSplitter*>(rows_->widget(0));
+  auto* bottom = new QSplitter(Qt::Horizontal, rows_);
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+    SourceView* pane = makePane_(row, column);
+    (row == 0 ? top : bottom)->addWidget(pane);
+    pane->Engine().ScrollToLine(view_->Engine().FirstLine());
+    panes_.push_back(pane);
+  }
+  const int half = std::max(rows_->height() / 2, 1);
+  rows_->setSizes({half, half});
 }
 
 void ChildFrame::UpdateCaption() { setWindowTitle(FromUtf8(document_.DisplayTitle())); }
 
 void ChildFrame::Discard() {
   discarding_ = true;
-  delete view_;  // at once: the document goes next, and the view reads it to its end
+  // At once: the document goes next, and the views read it to their end.
+  for (SourceView* pane : panes_) delete pane;
+  panes_.clear();
   view_ = nullptr;
   close();
 }
@@ -124,8 +177,8 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
   app_.CloseDocument(document_);  // closes this frame too, which is already going
 }
 
-MainWindow::MainWindow(EditorApp& app, fs::path settingsPath)
-    : app_(app), settingsPath_(std::move(settingsPath)) {
+MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPath)
+    : app_(app), settingsPath_(std::move(settingsPath)), marginsPath_(std::move(marginsPath)) {
   setObjectName("CodeEditMainFrame");
   setWindowTitle("Code Editor");
   area_ = new QMdiArea(this);
@@ -149,31 +202,93 @@ MainWindow::~MainWindow() {
   app_.SetWindows(nullptr);
 }
 
+// The commands that the tool bars and panes add: their texts and the debugger's.
+struct ExtraCommand {
+  int id;
+  const char* text;
+};
+
+constexpr ExtraCommand kExtraCommands[] = {
+    {41746, "Step Into"},
+    {41749, "Step Over"},
+    {41748, "Step Out"},
+    {41750, "Run to Cursor"},
+    {41751, "Stop"},
+    {41752, "Break"},
+    {60707, "Remove All Breakpoints"},
+};
+
+QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
+  QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
+  action->setObjectName(QString("command%1").arg(id));
+  action->setData(id);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  addAction(action);
+  if (IsDeferredCommand(id)) action->setEnabled(false);
+  return action;
+}
+
+QAction* MainWindow::FindCommand(int id) const {
+  return findChild<QAction*>(QString("command%1").arg(id));
+}
+
 void MainWindow::BuildMenus() {
-  QToolBar* bar = addToolBar("Standard");
-  bar->setObjectName("StandardBar");
-  QToolBar* findBar = addToolBar("Find");
-  findBar->setObjectName("FindBar");
-  BuildFindBox(findBar);
   for (const MenuCommand& command : kMenuCommands) {
     QMenu* menu = nullptr;
     for (QAction* existing : menuBar()->actions()) {
       if (existing->text() == command.menu) menu = existing->menu();
     }
-    if (menu == nullptr) menu = menuBar()->addMenu(command.menu);
-    QAction* action = menu->addAction(command.text);
-    action->setObjectName(QString("command%1").arg(command.id));
-    action->setData(command.id);
+    if (menu == nullptr) {
+      menu = menuBar()->addMenu(command.menu);
+      if (std::string_view(command.menu) == "&Window") {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
+      }
+    }
+    QAction* action = AddCommand(menu, command.id, command.text);
     if (command.key != QKeySequence::UnknownKey) action->setShortcut(command.key);
     if (command.otherKey != nullptr) action->setShortcut(QKeySequence(command.otherKey));
-    action->setShortcutContext(Qt::WindowShortcut);
-    const int id = command.id;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    addAction(action);
-    if (id == kFileNew || id == kFileOpen || id == kFileSave || id == kCut || id == kCopy ||
-        id == kPaste || id == kUndo) {
-      bar->addAction(action);
+  }
+  QMenu* debug = menuBar()->addMenu("&Debug");
+  for (const ExtraCommand& command : kExtraCommands) AddCommand(debug, command.id, command.text);
+  BuildBars();
+}
+
+// The four tool bars and the six panes, each with its command in the View menu; the panes start
+// hidden, and the window's bar state brings back what the user left open.
+void MainWindow::BuildBars() {
+  QMenu* view = menuBar()->addMenu("&View");
+  for (const ToolBarInfo& info : ToolBars()) {
+    QToolBar* bar = addToolBar(FromUtf8(info.title));
+    bar->setObjectName(QString("toolBar%1").arg(info.resource));
+    for (int id : info.commands) {
+      if (id == 0) {
+        bar->addSeparator();
+      } else if (QAction* action = FindCommand(id)) {
+        bar->addAction(action);
+      }
     }
+    if (info.resource == kFindBarResource) BuildFindBox(bar);
+    if (info.toggleCommand == 0) continue;
+    QAction* toggle = bar->toggleViewAction();
+    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    view->addAction(toggle);
+  }
+  view->addSeparator();
+  for (const PaneInfo& info : Panes()) {
+    auto* dock = new QDockWidget(FromUtf8(info.title), this);
+    dock->setObjectName(QString("pane%1").arg(info.id));
+    auto* content = new QWidget(dock);
+    content->setObjectName(QString("paneContent%1").arg(info.id));
+    dock->setWidget(content);
+    const Qt::DockWidgetArea area = info.side == DockSide::Left    ? Qt::LeftDockWidgetArea
+                                    : info.side == DockSide::Right ? Qt::RightDockWidgetArea
+                                                                   : Qt::BottomDockWidgetArea;
+    addDockWidget(area, dock);
+    dock->hide();
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    view->addAction(toggle);
   }
 }
 
@@ -238,6 +353,26 @@ void MainWindow::OpenFindDialog(bool replace) {
   state->dialog->Open();
 }
 
+// The Window menu ends with the list of the child frames, the active one checked.
+void MainWindow::FillWindowList(QMenu* menu) {
+  for (QAction* action : windowList_) {
+    menu->removeAction(action);
+    delete action;
+  }
+  windowList_.clear();
+  int number = 1;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame == nullptr || !frame->HasView()) continue;
+    QAction* action = menu->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(window == area_->currentSubWindow());
+    connect(action, &QAction::triggered, this,
+            [this, window] { area_->setActiveSubWindow(window); });
+    windowList_.push_back(action);
+  }
+}
+
 void MainWindow::BuildStatusBar() {
   position_ = new QLabel(this);
   overwrite_ = new QLabel(this);
@@ -264,7 +399,12 @@ void MainWindow::UpdateIndicators() {
 
 SourceView* MainWindow::ActiveView() const {
   auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow());
-  return frame != nullptr && frame->HasView() ? &frame->View() : nullptr;
+  if (frame == nullptr || !frame->HasView()) return nullptr;
+  // The pane that last had the focus.
+  for (SourceView* pane : frame->Panes()) {
+    if (pane == lastPane_) return pane;
+  }
+  return &frame->View();
 }
 
 ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
@@ -276,11 +416,12 @@ ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
 }
 
 bool MainWindow::RunCommand(int id) {
+  if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   SourceView* view = ActiveView();
   bool handled = true;
   switch (id) {
     case kFileNew:
-      app_.NewDocument(DocKind::Code);
+      RunNewFileDialog();
       break;
     case kFileOpen:
       OpenFiles();
@@ -303,6 +444,24 @@ bool MainWindow::RunCommand(int id) {
     case kEditorOptions:
       RunOptionsDialog();
       break;
+    case kWindowSplit:
+      if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
+      break;
+    case kWindowCascade:
+      area_->cascadeSubWindows();
+      break;
+    case kWindowTile:
+      area_->tileSubWindows();
+      break;
+    case kPageSetup:
+      RunPageSetup();
+      break;
+    case kPrint:
+      Print();
+      break;
+    case kPrintPreview:
+      PrintPreview();
+      break;
     case kFindCommand:
       OpenFindDialog(false);
       break;
@@ -310,7 +469,7 @@ bool MainWindow::RunCommand(int id) {
       OpenFindDialog(true);
       break;
     default:
-      handled = view != nullptr && view->RunCommand(id);
+      handled = !IsDeferredCommand(id) && view != nullptr && view->RunCommand(id);
   }
   Idle();
   return handled;
@@ -350,19 +509,28 @@ QFont MainWindow::EditorFontOf() const {
   return font;
 }
 
-void MainWindow::OpenViews(EditorDocument& document) {
-  auto group = std::make_unique<PaneGroup>();
-  auto* view = new SourceView(document, ScannerFor(document), group.get(), 0, 0);
-  paneGroups_.push_back(std::move(group));
+SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int row, int column) {
+  auto* view = new SourceView(document, ScannerFor(document), &group, row, column);
   view->setFont(EditorFontOf());
   view->Engine().FontChanged();
   options_.ApplyTo(view->Engine());
   view->Engine().SetAutoIndent(options_.autoIndent != 0);
-  auto* frame = new ChildFrame(app_, document, view);
+  view->SetStateListener([this, view] {
+    lastPane_ = view;
+    UpdateIndicators();
+  });
+  return view;
+}
+
+void MainWindow::OpenViews(EditorDocument& document) {
+  PaneGroup& group = *paneGroups_.emplace_back(std::make_unique<PaneGroup>());
+  auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
+    return MakePane(document, group, row, column);
+  });
   area_->addSubWindow(frame);
-  view->SetStateListener([this] { UpdateIndicators(); });
   frame->showMaximized();
-  view->setFocus();
+  frame->View().setFocus();
+  UpdateIndicators();
 }
 
 void MainWindow::ActivateViews(EditorDocument& document) {
@@ -431,6 +599,81 @@ std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
   return result;
 }
 
+// The margins live in the application's settings file, which the core names.
+PageMargins MainWindow::LoadMargins() const {
+  const auto file = platform::IniFile::Load(marginsPath_);
+  return file ? PageMargins::Load(*file) : PageMargins{};
+}
+
+void MainWindow::RunPageSetup() {
+  platform::forms::Form form;
+  MarginsPresenter presenter(LoadMargins());
+  platform::ui::FormDialog dialog(MarginsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("pageSetup");
+  platform::ui::RegisterForScreenshot(dialog, "editor-page-setup");
+  if (dialog.RunModal() != platform::forms::kOk) return;
+  platform::IniFile file = platform::IniFile::Load(marginsPath_).value_or(platform::IniFile());
+  presenter.Result().Save(file);
+  if (!file.Save(marginsPath_)) {
+    platform::ShowMessage("Cannot save the margins in " + marginsPath_.string());
+  }
+}
+
+void MainWindow::Print() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("printDialog");
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, view->Engine().HasSelection());
+  if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool selection = printer.printRange() == QPrinter::Selection;
+  if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
+    platform::ShowMessage("The printer could not be started.");
+  }
+  options_.ApplyTo(view->Engine());
+}
+
+void MainWindow::PrintPreview() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("printPreview");
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [&](QPrinter* target) { PrintView(*view, *target, LoadMargins(), false); });
+  view->Document().Buffer().SetPrintPreview(true);
+  preview.exec();
+  view->Document().Buffer().SetPrintPreview(false);
+  options_.ApplyTo(view->Engine());
+}
+
+void MainWindow::RunNewFileDialog() {
+  std::error_code failure;
+  NewFileContext context{
+      .templateFolder = platform::DataFolder() / "templates",
+      .defaultFolder = fs::current_path(failure),
+      .loadSettings = [this] { return LoadSettings(); },
+      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, "Folder", FromUtf8(start.string()));
+        if (folder.isEmpty()) return std::nullopt;
+        return ToPath(folder);
+      },
+  };
+  platform::forms::Form form;
+  NewFilePresenter presenter(std::move(context));
+  platform::ui::FormDialog dialog(NewFileDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("newFile");
+  platform::ui::RegisterForScreenshot(dialog, "editor-new-file");
+  const int result = dialog.RunModal();
+  const NewFileChoice& choice = presenter.Choice();
+  if (result == platform::forms::kOk) app_.NewFileAt(choice.kind, choice.path, choice.templateFile);
+  if (result == kOpenedExisting) app_.OpenSourceFile(choice.path, -1);
+}
+
 void MainWindow::RunOptionsDialog() {
   EditorOptions shown = options_;
   if (shown.font.face.empty()) {  // the core's font until the user chooses one
@@ -452,13 +695,14 @@ void MainWindow::SetOptions(const EditorOptions& options) {
   for (QMdiSubWindow* window : area_->subWindowList()) {
     auto* frame = dynamic_cast<ChildFrame*>(window);
     if (frame == nullptr || !frame->HasView()) continue;
-    SourceView& view = frame->View();
-    view.setFont(EditorFontOf());
-    view.Engine().FontChanged();
-    options_.ApplyTo(view.Engine());
-    view.Engine().SetAutoIndent(options_.autoIndent != 0);
-    view.Engine().SetScanner(ScannerFor(frame->Document()));
-    view.viewport()->update();
+    for (SourceView* view : frame->Panes()) {
+      view->setFont(EditorFontOf());
+      view->Engine().FontChanged();
+      options_.ApplyTo(view->Engine());
+      view->Engine().SetAutoIndent(options_.autoIndent != 0);
+      view->Engine().SetScanner(ScannerFor(frame->Document()));
+      view->viewport()->update();
+    }
   }
   platform::IniFile file = LoadSettings();
   options_.Save(file);

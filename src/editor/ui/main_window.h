@@ -7,20 +7,25 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
+#include "editor/view/pagination.h"
 #include "editor/view/text_view_core.h"
 #include "platform/forms/form.h"
 #include "platform/ui/form_binder.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QMdiArea;
 class QLabel;
 class QToolBar;
+class QSplitter;
 
 namespace kavolt::editor::ui {
 
@@ -29,7 +34,14 @@ class SourceView;
 // The child frame of one document; closing it asks to save the document first.
 class ChildFrame : public QMdiSubWindow {
  public:
-  ChildFrame(EditorApp& app, EditorDocument& document, SourceView* view);
+  // Makes a further pane of the document at a row and a column of the 2 x 2 split.
+  using PaneFactory = std::function<SourceView*(int row, int column)>;
+  ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane);
+  // Splits into 2 x 2 panes, or back into one; the panes of a row scroll their lines together,
+  // those of a column their columns.
+  void ToggleSplit();
+  bool IsSplit() const { return panes_.size() > 1; }
+  const std::vector<SourceView*>& Panes() const { return panes_; }
   EditorDocument& Document() { return document_; }
   SourceView& View() { return *view_; }
   bool HasView() const { return view_ != nullptr; }
@@ -43,13 +55,17 @@ class ChildFrame : public QMdiSubWindow {
  private:
   EditorApp& app_;
   EditorDocument& document_;
+  PaneFactory makePane_;
   SourceView* view_;
+  std::vector<SourceView*> panes_;  // the first is view_
+  QSplitter* rows_ = nullptr;
   bool discarding_ = false;
 };
 
 class MainWindow : public QMainWindow, public EditorWindows {
  public:
-  MainWindow(EditorApp& app, std::filesystem::path settingsPath);
+  // The editor's own settings, and the application's file that keeps the page margins.
+  MainWindow(EditorApp& app, std::filesystem::path settingsPath, std::filesystem::path marginsPath);
   ~MainWindow() override;
 
   // The window as it was left: placement, bars and options from the settings file.
@@ -77,6 +93,11 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void OpenFindDialog(bool replace);
   FindContext FindContextOf();
   void RunOptionsDialog();
+  void RunNewFileDialog();
+  void RunPageSetup();
+  void Print();
+  void PrintPreview();
+  PageMargins LoadMargins() const;
   std::optional<EditorFont> ChooseFont(const EditorFont& current);
   bool SaveActive(bool askName);
 
@@ -87,6 +108,10 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);
+  void BuildBars();
+  QAction* AddCommand(QMenu* menu, int id, const QString& text);
+  QAction* FindCommand(int id) const;
+  void FillWindowList(QMenu* menu);
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
@@ -94,10 +119,12 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::filesystem::path DialogFolder(std::string_view section) const;
   void RememberFolder(std::string_view section, const std::filesystem::path& file);
   const Scanner* ScannerFor(const EditorDocument& document) const;
+  SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
   QFont EditorFontOf() const;
 
   EditorApp& app_;
   std::filesystem::path settingsPath_;
+  std::filesystem::path marginsPath_;
   EditorOptions options_;
   CScanner cScanner_;
   std::unique_ptr<ScriptNames> scriptNames_;
@@ -109,6 +136,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;
+  SourceView* lastPane_ = nullptr;
+  std::vector<QAction*> windowList_;
   // A modeless dialog with its form and presenter, which outlive its window.
   struct FindDialogState {
     platform::forms::Form form;

@@ -93,6 +93,10 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   engine_.AttachBuffer(&document_.Buffer());
   engine_.SetScanner(scanner);
   if (panes != nullptr) engine_.SetPaneGroup(panes, row, column);
+  // What every later paint and scroll needs of the whole text is learnt once, as the view opens:
+  // the widest line, and the colouring state at the start of the last line.
+  engine_.GetWidestLine();
+  engine_.GetLineStartState(engine_.GetLineCount() - 1);
   document_.AddView(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int value) { FollowScrollBar(ScrollBar::Vertical, value); });
@@ -131,7 +135,26 @@ std::int32_t SourceView::FindFunction(std::string_view name) const {
   return -1;
 }
 
+void SourceView::BeginPrinting(CellSize cell, ClientSize page) {
+  printMetrics_ = PrintMetrics{cell, page};
+  engine_.SetPrinting(true);
+  engine_.SetMargin(false);
+  engine_.ScrollToColumn(0);
+  engine_.ResetView();
+}
+
+void SourceView::EndPrinting() {
+  printMetrics_.reset();
+  engine_.SetPrinting(false);
+  engine_.SetMargin(true);
+  engine_.ResetView();
+  engine_.FontChanged();
+  engine_.OnResize();
+  viewport()->update();
+}
+
 CellSize SourceView::GetCellSize() {
+  if (printMetrics_) return printMetrics_->cell;
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(QLatin1Char('x')), metrics.height()};
 }
@@ -145,7 +168,9 @@ void SourceView::InvalidateRows(int firstRow, int lastRow) {
   viewport()->update(0, top, viewport()->width(), bottom - top);
 }
 
-void SourceView::InvalidateAll() { viewport()->update(); }
+void SourceView::InvalidateAll() {
+  if (!printMetrics_) viewport()->update();
+}
 
 void SourceView::ScrollPixels(int, int, bool) { viewport()->update(); }
 
@@ -163,6 +188,7 @@ void SourceView::SetCaret(const CaretShape& caret) {
 }
 
 void SourceView::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
+  if (printMetrics_) return;
   QScrollBar* scrollBar = bar == ScrollBar::Vertical ? verticalScrollBar() : horizontalScrollBar();
   settingBars_ = true;
   const int page = std::max(state.page, 1);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "editor/doc/document.h"
 #include "editor/edit/code_edit_view.h"
@@ -31,6 +32,11 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   bool IsCommandEnabled(int id) const { return engine_.IsCommandEnabled(id); }
   // The line where the function is defined, or -1.
   std::int32_t FindFunction(std::string_view name) const;
+
+  // While printing, the engine measures the printer's cells and page instead of the window.
+  void BeginPrinting(CellSize cell, ClientSize page);
+  void EndPrinting();
+  bool IsPrinting() const { return printMetrics_.has_value(); }
 
   // Surface.
   CellSize GetCellSize() override;
@@ -89,6 +95,11 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   QTimer blink_;
   bool settingBars_ = false;
   std::function<void()> onStateChanged_;
+  struct PrintMetrics {
+    CellSize cell;
+    ClientSize page;
+  };
+  std::optional<PrintMetrics> printMetrics_;
 };
 
 }  // namespace kavolt::editor::ui

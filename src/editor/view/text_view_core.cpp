@@ -168,7 +168,7 @@ void TextViewCore::ResetView() {
 void TextViewCore::ResetSearch() { find_->Forget(); }
 
 void TextViewCore::SetTabSize(int size) {
-  if (size < 1 || size == tabSize_) return;
+  if (size < 1 || size > kMaximumTabSize || size == tabSize_) return;
   tabSize_ = size;
   ForgetWidths();
   UpdateScrollBars();
@@ -311,11 +311,17 @@ void TextViewCore::ForgetWidths() {
   widest_ = 0;
 }
 
+// The counts are kept by width, not in a table as long as the widest line: a line of millions
+// of cells must cost neither a table of that size nor a walk down it when it shrinks.
 void TextViewCore::CountWidth(int width, int delta) {
-  if (static_cast<std::size_t>(width) >= widthCounts_.size()) widthCounts_.resize(width + 1, 0);
-  widthCounts_[width] += delta;
-  if (delta > 0 && width > widest_) widest_ = width;
-  while (widest_ > 0 && widthCounts_[widest_] == 0) --widest_;
+  const auto count = widthCounts_.find(width);
+  const std::int32_t now = (count != widthCounts_.end() ? count->second : 0) + delta;
+  if (now > 0) {
+    widthCounts_[width] = now;
+  } else if (count != widthCounts_.end()) {
+    widthCounts_.erase(count);
+  }
+  widest_ = widthCounts_.empty() ? 0 : widthCounts_.rbegin()->first;
 }
 
 void TextViewCore::ComputeWidths() {
@@ -1263,7 +1269,7 @@ void TextViewCore::OnMouseMove(Point point) {
 }
 
 DropEffect TextViewCore::OfferDrag(std::string_view text) {
-  return surface_.RunDrag(ToOutsideBreaks(text), false);
+  return surface_.RunDrag(ToOutsideText(text), false);
 }
 
 void TextViewCore::OnLeftButtonUp(Point point) {
@@ -1339,15 +1345,31 @@ CursorShape TextViewCore::CursorAt(Point point) {
   return CursorShape::Beam;
 }
 
+std::string TextViewCore::ToOutsideText(std::string_view bytes) const {
+  if (buffer_ == nullptr || buffer_->IsUtf8()) return ToOutsideBreaks(bytes);
+  std::u32string characters;
+  characters.reserve(bytes.size());
+  while (!bytes.empty()) characters += platform::TakeCharacter(bytes, platform::kSystemCodePage);
+  return ToOutsideBreaks(platform::ToUtf8(characters));
+}
+
+std::optional<std::string> TextViewCore::FromOutsideText(std::string_view text) const {
+  std::string bytes = FromOutsideBreaks(text);
+  if (buffer_ == nullptr || buffer_->IsUtf8()) return bytes;
+  return platform::FromUtf8(bytes, platform::kSystemCodePage);
+}
+
 bool TextViewCore::PutTextOnClipboard(std::string_view text) {
   if (text.empty()) return false;
-  return surface_.PutClipboardText(ToOutsideBreaks(text));
+  return surface_.PutClipboardText(ToOutsideText(text));
 }
 
 std::optional<std::string> TextViewCore::GetClipboardText() {
-  std::optional<std::string> text = surface_.GetClipboardText();
-  if (text) *text = FromOutsideBreaks(*text);
-  return text;
+  const std::optional<std::string> text = surface_.GetClipboardText();
+  if (!text) return std::nullopt;
+  std::optional<std::string> bytes = FromOutsideText(*text);
+  if (!bytes) surface_.Beep();  // The text's code page lacks a character of it.
+  return bytes;
 }
 
 // --- Markers and bookmarks ---

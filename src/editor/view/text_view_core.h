@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ class TextViewCore : public BufferView {
   static constexpr int kMarginWidth = 20;
   static constexpr int kNoMarginWidth = 1;
   static constexpr int kDefaultTabSize = 4;
+  // Wider tabs are refused: the display column of a long line of them would not fit 32 bits.
+  static constexpr int kMaximumTabSize = 20;
   static constexpr int kWheelNotch = 120;
   static constexpr int kWheelUnitsPerLine = 40;
   static constexpr int kMarkerImageSize = 16;
@@ -175,6 +178,11 @@ class TextViewCore : public BufferView {
   // as CR LF.
   bool PutTextOnClipboard(std::string_view text);
   std::optional<std::string> GetClipboardText();
+  // Text of the buffer as other programs take it, and their text in the buffer's bytes: the
+  // same for a UTF-8 text; a text in the code page is converted, and none when the code page
+  // lacks a character.
+  std::string ToOutsideText(std::string_view bytes) const;
+  std::optional<std::string> FromOutsideText(std::string_view text) const;
 
   // Markers and bookmarks.
   void ToggleBreakpoint();
@@ -272,7 +280,7 @@ class TextViewCore : public BufferView {
   // The display width of every line and how many lines have each width, so that the widest line
   // follows each change without a walk over all lines.
   std::vector<std::int32_t> widths_;
-  std::vector<std::int32_t> widthCounts_;
+  std::map<std::int32_t, std::int32_t> widthCounts_;  // width to number of lines, none 0
   bool widthsKnown_ = false;
   int widest_ = 0;
   std::vector<Run> runs_;  // reused for every painted line

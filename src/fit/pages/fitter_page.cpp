@@ -1,5 +1,7 @@
 #include "fit/pages/fitter_page.h"
 
+#include "fit/pages/definition_page.h"
+#include "fit/pages/init_page.h"
 #include "fit/pages/select_function_page.h"
 
 namespace kavolt::fit {
@@ -19,6 +21,15 @@ PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& windo
   switch (command) {
     case PageCommand::SelectFunction:
       return {std::make_unique<SelectFunctionPage>(fit, window), &SelectFunctionTemplate(basic)};
+    case PageCommand::EditFunction:
+    case PageCommand::NewFunction: {
+      auto page =
+          std::make_unique<DefinitionPage>(fit, window, command == PageCommand::NewFunction);
+      const DialogTemplate* dialog = &page->Template();
+      return {std::move(page), dialog};
+    }
+    case PageCommand::Initialization:
+      return {std::make_unique<InitPage>(fit, window), &InitPageTemplate()};
     default:
       return {std::make_unique<EmptyPage>(), basic ? &kEmptyBasicPage : &kEmptyPage};
   }

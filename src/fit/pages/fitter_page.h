@@ -16,6 +16,7 @@ namespace kavolt::fit {
 struct FitObject;
 
 class RememberedFunction;
+struct FitFuncDef;
 
 // What the pages keep while they come and go.
 struct PageMemory {
@@ -24,6 +25,13 @@ struct PageMemory {
   // The function that was current when the user began to browse on the selection page; kept
   // while only the mode switches.
   std::shared_ptr<RememberedFunction> remembered;
+
+  // The definition pages: the table's function that is edited (or that was current before a new
+  // one), and whether the new one is still outside the table.
+  std::shared_ptr<FitFuncDef> definitionOrigin;
+  bool definitionTemporary = false;
+  bool fileText = false;  // the definition is shown as the text of its file
+  bool cancelNew = false;
 };
 
 // What a page asks of the window that holds it.
@@ -37,6 +45,10 @@ class PageWindow {
   // The page is built again for the other mode, not left.
   virtual bool ModeSwitching() const = 0;
   virtual PageMemory& Memory() = 0;
+  // The definition page swaps between its form and its file text.
+  virtual bool& FormFileSwitch() = 0;
+  // The current function was just saved.
+  virtual bool& SavedFlag() = 0;
   // Ends an open fitting session, asking first when `prompt` and it has iterated; false keeps it.
   virtual bool EndSession(bool prompt) = 0;
   // Offers to save the functions of the table that were changed.

@@ -55,8 +55,8 @@ constexpr Text kTexts[] = {
      "System variables X, Y, Z, T, I, J, E cannot be used as parameters in a fitting function. "
      "You must modify the function or select another function."},
     {23625, "NonLinear Curve Fitting:  "},
-    {kCancelButton, "Cancel"},
-    {kOkButton, "Ok"},
+    {kCancelString, "Cancel"},
+    {kOkString, "Ok"},
 };
 
 static_assert(std::ranges::is_sorted(kTexts, {}, &Text::id));

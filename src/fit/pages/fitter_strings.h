@@ -11,8 +11,8 @@ enum FitterString : int {
   kSystemVariablesMessage = 4116,
   kIncorrectDefinitionMessage = 4117,
   kReservedNamesMessage = 4118,
-  kCancelButton = 23654,
-  kOkButton = 23657,
+  kCancelString = 23654,
+  kOkString = 23657,
 };
 
 inline constexpr std::string_view kFitterCaption = "NonLinear Curve Fitting";

@@ -114,6 +114,8 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   bool BasicMode() const override { return model_.State().basicMode; }
   bool ModeSwitching() const override { return model_.State().pendingSwitch; }
   PageMemory& Memory() override { return memory_; }
+  bool& FormFileSwitch() override { return model_.State().formFileSwitch; }
+  bool& SavedFlag() override { return model_.State().saved; }
   void PromptSaveModified() override;
   void CloseWindow() override;
   std::optional<std::string> AskCategoryName(std::string_view initial,

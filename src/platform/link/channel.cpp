@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -103,7 +104,8 @@ void Channel::Send(const Message& message) {
 
 bool Channel::ReadAvailable() {
   std::array<std::uint8_t, kReadChunk> chunk;
-  for (;;) {
+  // A partner that sends faster than it is served waits in its socket, not in our memory.
+  while (reader_.Buffered() <= kFrameHeaderSize + kMaxFrame) {
     const ssize_t count = recv(descriptor_, chunk.data(), chunk.size(), MSG_DONTWAIT);
     if (count > 0) {
       reader_.Feed(std::span(chunk).first(static_cast<std::size_t>(count)));
@@ -114,19 +116,25 @@ bool Channel::ReadAvailable() {
     if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
     return false;
   }
+  return true;
 }
 
 std::optional<Message> Channel::Receive(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (auto message = reader_.Next()) return message;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
+    // A timeout of zero still looks once at what has arrived.
+    const auto left =
+        std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count());
     pollfd waiting{.fd = descriptor_, .events = POLLIN, .revents = 0};
-    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+    const int ready = poll(&waiting, 1, static_cast<int>(left));
     if (ready < 0 && errno != EINTR) throw LinkError("cannot wait for the partner: " + Cause());
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      if (left == 0) return std::nullopt;
+      continue;
+    }
     if (!ReadAvailable()) {
       if (auto message = reader_.Next()) return message;
       throw LinkError(reader_.InFrame() ? "the partner went away in the middle of a message"

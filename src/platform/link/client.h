@@ -41,6 +41,9 @@ class Conversation {
   // Says goodbye and waits up to `timeout` for the server's. False when it did not come.
   bool Terminate(std::chrono::milliseconds timeout = kAnswerTimeout);
 
+  // A message that came unasked, if one has; does not wait.
+  std::optional<Message> Poll() { return channel_.Receive(std::chrono::milliseconds(0)); }
+
   int Descriptor() const { return channel_.Descriptor(); }
 
  private:

@@ -70,6 +70,7 @@ class FrameReader {
   std::optional<Message> Next();
   // True while part of a frame is waiting for the rest.
   bool InFrame() const { return !buffer_.empty(); }
+  std::size_t Buffered() const { return buffer_.size(); }
 
  private:
   std::vector<std::uint8_t> buffer_;

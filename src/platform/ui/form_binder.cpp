@@ -165,12 +165,13 @@ void FormPanel::Build() {
       place.setHeight(widget->sizeHint().height());  // the template's height includes the list
     }
     widget->setGeometry(place);
-    if (Has(control, forms::style::kDisabled)) form_.Enable(control.id, false);
-    if (Has(control, forms::style::kHidden)) form_.Show(control.id, false);
-    if (Has(control, forms::style::kReadOnly)) form_.SetReadOnly(control.id, true);
+    // The template's text first: the states below would make the control known to the form.
     if (control.id != kStaticId && !control.text.empty() && !form_.Has(control.id)) {
       form_.SetText(control.id, control.text);
     }
+    if (Has(control, forms::style::kDisabled)) form_.Enable(control.id, false);
+    if (Has(control, forms::style::kHidden)) form_.Show(control.id, false);
+    if (Has(control, forms::style::kReadOnly)) form_.SetReadOnly(control.id, true);
     if (control.id == kStaticId) {
       ShowStaticText(*widget, control);
     } else {

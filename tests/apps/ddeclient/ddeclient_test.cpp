@@ -1,10 +1,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 #include "apps/ddeclient/window/client_window.h"
 #include "coreutil/number_text.h"
@@ -103,6 +107,86 @@ TEST_F(DdeClientTest, StartsTheShellSendsDataAndEndsWhatItStarted) {
   window.Dialog().close();  // the close box
   EXPECT_FALSE(window.Conversation().IsConnected());
   EXPECT_EQ(kill(shell, 0), -1) << "the started shell was not asked to quit and reaped";
+}
+
+TEST_F(DdeClientTest, AnApplicationThatEndsLetsTheClientConnectAgain) {
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  Click(window, kConnect);
+  ASSERT_TRUE(window.Conversation().IsConnected());
+  const pid_t shell = window.Conversation().StartedProcess();
+  auto other = test::OpenWhenServed(link::kTopicScript);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->Execute("exit").Done());
+  for (int i = 0; i < 100 && window.Conversation().IsConnected(); ++i) QTest::qWait(50);
+  EXPECT_FALSE(window.Conversation().IsConnected());
+  EXPECT_FALSE(window.Conversation().HasFailed());
+  EXPECT_TRUE(window.Form().Enabled(kConnect));
+  EXPECT_TRUE(window.Form().Visible(kCommandLine));
+  EXPECT_EQ(test::WaitForExit(shell, 10s), 0);
+  EXPECT_TRUE(messages.asked.empty());
+}
+
+// A server that answers the initiate at once and each execute only after a while.
+void SlowServer(link::Listener& listener) {
+  std::optional<link::Channel> channel;
+  for (int i = 0; i < 200 && !channel; ++i) {
+    channel = listener.Accept();
+    if (!channel) std::this_thread::sleep_for(10ms);
+  }
+  if (!channel) return;
+  try {
+    while (auto message = channel->Receive(5s)) {
+      if (message->kind == link::Kind::Terminate) return channel->Send(link::Terminate());
+      if (message->kind == link::Kind::Execute) std::this_thread::sleep_for(300ms);
+      channel->Send(link::Acknowledge(
+          message->kind == link::Kind::Execute ? link::Answer::Refused : link::Answer::Yes,
+          "refused in words"));
+    }
+  } catch (const link::LinkError&) {
+  }
+}
+
+TEST_F(DdeClientTest, OneExecuteAtATimeAndRefusalsInTheServersWords) {
+  auto listener = link::Listener::BindService(link::kService);
+  ASSERT_TRUE(listener);
+  std::thread server(SlowServer, std::ref(*listener));
+  test::ScriptedMessenger messages;
+  CDdeConversation* self = nullptr;
+  bool asked = false;
+  CDdeConversation conversation([&] {
+    if (std::exchange(asked, true)) return;
+    self->PostExecute("second");  // while the first waits for its answer
+  });
+  self = &conversation;
+  ASSERT_TRUE(conversation.Connect("unused"));
+  EXPECT_FALSE(conversation.PostExecute("first"));
+  ASSERT_EQ(messages.asked.size(), 2U);
+  EXPECT_EQ(messages.asked[0].text, kBusyText);
+  EXPECT_EQ(messages.asked[1].text, "refused in words");
+  EXPECT_EQ(messages.asked[1].caption, kMessageCaption);
+  conversation.Disconnect();
+  server.join();
+  EXPECT_TRUE(messages.asked.size() == 2U) << "no timeout message after a goodbye in time";
+}
+
+TEST_F(DdeClientTest, TheAboutButtonShowsTheAboutBox) {
+  ClientWindow window;
+  window.Open();
+  QString title, line;
+  QTimer::singleShot(0, [&] {
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    title = about->windowTitle();
+    for (auto* label : about->findChildren<QLabel*>()) line += label->text();
+    platform::ui::SaveScreenshot(*about, "ddeclient-about");
+    about->close();
+  });
+  Click(window, kAbout);
+  EXPECT_EQ(title, "About ddeclient");
+  EXPECT_TRUE(line.contains("ddeclient Version 1.0"));
+  window.Dialog().close();
 }
 
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {

@@ -4,13 +4,16 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <fstream>
 #include <sstream>
 
 #include "apps/shell/app/app_kavolt.h"
 #include "apps/shell/app/dib_painting.h"
 #include "apps/shell/app/kavolt_classes.h"
+#include "apps/shell/app/shell_menus.h"
 #include "apps/shell/app/shell_resources.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/app/splash_picture.h"
@@ -158,6 +161,62 @@ TEST_F(ShellTest, RegistersSixTemplatesWithTheShellsClasses) {
   EXPECT_NE(dynamic_cast<CWksViewKavolt*>(&frame->View()), nullptr);
   EXPECT_EQ(app->TemplateFor(sheet)->ResourceId(), 500);
   EXPECT_NE(dynamic_cast<CMainFrameKavolt*>(app->MainFrame()), nullptr);
+  EXPECT_FALSE(app->MainFrame()->windowIcon().isNull());
+  EXPECT_FALSE(frame->windowIcon().isNull());
+  for (QAction* action : app->MainFrame()->findChild<QToolBar*>("toolBar")->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+  }
+  // The worksheet's menu, in which the core has nothing for Format.
+  QStringList titles;
+  for (QAction* action : app->MainFrame()->menuBar()->actions()) {
+    titles << action->text().remove(u'&');
+    EXPECT_EQ(action->isEnabled(), action->text() != "F&ormat") << action->text().toStdString();
+  }
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Plot", "Column", "Analysis", "Statistics",
+                                 "Tools", "Format", "Window", "Help"}));
+  platform::ui::SaveScreenshot(*app->MainFrame(), "shell-worksheet");
+}
+
+TEST_F(ShellTest, MainWindowWithEveryKindOfWindow) {
+  auto app = Start({"/dde"});
+  app->GetCore().Script().Run(
+      "newsheet Data1 A B; for (i=1; i<=20; i+=1) { Data1_A[i] = i; Data1_B[i] = 10*sin(i/3) }"
+      "; wks.c1 = 2; wks.c2 = 2; worksheet -p; win -t matrix matrix M1; matrix -ps dim 4 5");
+  app->MainFrame()->SyncWindows();
+  ASSERT_TRUE(app->MainFrame()->RunCommand(core::ui::CommandId::NewNotes));
+  app->MainFrame()->RunCommand(core::ui::CommandId::WindowTile);
+  EXPECT_EQ(app->MainFrame()->Children().size(), 4u);
+  app->MainFrame()->resize(1000, 700);
+  platform::ui::SaveScreenshot(*app->MainFrame(), "shell-main-window");
+}
+
+// The tips that ship beside the program are tips, and none is too long for the dialog.
+TEST(ShippedTips, AreReadable) {
+  const TipsFile tips = ReadTips(KAVOLT_SOURCE_TIPS);
+  EXPECT_TRUE(tips.problem.empty());
+  EXPECT_GE(tips.tips.size(), 3u);
+  for (const auto& tip : tips.tips) EXPECT_LT(tip.size(), 200u) << tip;
+}
+
+TEST(ShellMenus, EveryMenuHasItsTitlesAndTheRepeatsAreAlike) {
+  const std::pair<int, std::size_t> counts[] = {{480, 5},  {500, 11}, {502, 10}, {504, 8},
+                                                {505, 10}, {507, 9},  {508, 7},  {511, 3}};
+  for (const auto& [id, count] : counts) {
+    ASSERT_NE(ShellMenus().Find(id), nullptr) << id;
+    EXPECT_EQ(ShellMenus().Find(id)->size(), count) << id;
+  }
+  for (int id : {500, 502, 505}) {
+    EXPECT_EQ(ShellMenus().Find(id + 1)->data(), ShellMenus().Find(id)->data()) << id;
+  }
+  EXPECT_EQ(ShellMenus().Find(502)->front().popup.size(),
+            core::ui::Menus().Find(502)->front().popup.size());
+}
+
+TEST_F(ShellTest, CarriesTheQdaImportForTheCore) {
+  auto app = Start({"/dde"});
+  app->GetCore().Script().Run("newsheet Data1 A; run.section(qdaread, Main)");
+  EXPECT_EQ(app->GetCore().Script().Evaluate("ImportResult"), 1);  // no file picked
 }
 
 TEST(ShellCommandLine, TakesFlagsAndOneScript) {
@@ -169,6 +228,19 @@ TEST(ShellCommandLine, TakesFlagsAndOneScript) {
   EXPECT_EQ(parse({"run.kgs"})->shellCommand, ShellCommand::FileOpen);
   EXPECT_FALSE(parse({"-nosuch"}));
   EXPECT_FALSE(parse({"a.kgs", "b.kgs"}));
+}
+
+TEST(KavoltProgram, SaysItsFlagsAndRefusesOthers) {
+  const std::string program = test::ProgramPath("kavolt").string();
+  const test::CommandResult help = test::RunCommand(program + " --help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"/dde", "/Automation", "/Embedding", "--user-dir"}) {
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  }
+  const test::CommandResult version = test::RunCommand(program + " --version");
+  EXPECT_NE(version.output.find("Kavolt 1.0 (file version 1.0001, R1 B001)"), std::string::npos);
+  EXPECT_EQ(
+      test::RunCommand("QT_QPA_PLATFORM=offscreen " + program + " -nosuch 2>/dev/null").status, 2);
 }
 
 TEST(Splash, ShowsUserCompanyVersionAndStretchedPicture) {

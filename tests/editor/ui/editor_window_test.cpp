@@ -5,11 +5,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
 
 #include "abi/script_object.h"
 #include "platform/ui/screenshots.h"
@@ -234,6 +241,178 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
     platform::ui::SaveScreenshot(*findDialog, "editor-find");
     findDialog->close();
   }
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// Prints the active view to a PDF file through the print dialog, as the user confirms it.
+void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command) {
+  QTimer::singleShot(0, [pdf] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+    dialog->done(QDialog::Accepted);
+  });
+  command(57607);
+}
+
+int PdfPages(const fs::path& pdf) {
+  const auto result = test::RunCommand("pdfinfo '" + pdf.string() + "'");
+  const std::size_t at = result.output.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(result.output.substr(at + 6));
+}
+
+std::string PdfText(const fs::path& pdf) {
+  return test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
+}
+
+TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
+  std::string text;
+  for (int i = 1; i <= 600; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text += std::string(400, 'x') + "TAILMARK\r\n";
+  WriteFile("long.c", text);
+  Open(sandbox.Folder() / "long.c");
+  auto command = [this](int id) { Command(id); };
+  PrintToPdf(sandbox.Folder() / "wide.pdf", command);
+  const int pages = PdfPages(sandbox.Folder() / "wide.pdf");
+  ASSERT_GE(pages, 2);
+  const std::string printed = PdfText(sandbox.Folder() / "wide.pdf");
+  EXPECT_THAT(printed, testing::HasSubstr("Page 1 of " + std::to_string(pages)));
+  EXPECT_THAT(printed, testing::HasSubstr("line 600"));
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
+
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
+      auto* field = dialog->findChild<QLineEdit*>(edit);
+      ASSERT_NE(field, nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, "40");  // from the default of 10 mm
+    }
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(57605);
+  PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
+  EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+std::string PositionText() {
+  for (QLabel* label : EditorWindow()->findChildren<QLabel*>()) {
+    if (label->text().startsWith("Ln")) return label->text().toStdString();
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, OpensABareNameAtItsFunction) {
+  WriteFile("h.c", "int a;\r\n\r\nstatic int Square(int x)\r\n{\r\n  return x * x;\r\n}\r\n");
+  testing::internal::CaptureStderr();
+  Run("editor.open(h.c, Square, workspace)");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("no workspace"));
+  ASSERT_NE(EditorWindow(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(PositionText(), "Ln 3, Col 1");
+  Run("editor.open(h.c, Missing)");
+  QApplication::processEvents();
+  EXPECT_EQ(PositionText(), "Ln 1, Col 1");
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, SplitPanesOfARowScrollTogether) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  WriteFile("i.c", text);
+  Open(sandbox.Folder() / "i.c");
+  Command(57653);
+  QApplication::processEvents();
+  const auto panes = EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView");
+  ASSERT_EQ(panes.size(), 4);
+  QWidget* viewport = panes[0]->viewport();
+  QWheelEvent wheel(QPointF(30, 30), viewport->mapToGlobal(QPointF(30, 30)), QPoint(),
+                    QPoint(0, -120 * 5), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  const int scrolled = panes[0]->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  int following = 0;
+  for (QAbstractScrollArea* pane : panes) {
+    if (pane != panes[0] && pane->verticalScrollBar()->value() == scrolled) ++following;
+  }
+  EXPECT_EQ(following, 1) << "only the other pane of the same row";
+  platform::ui::SaveScreenshot(*EditorWindow(), "editor-split");
+  Command(57653);
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
+  WriteFile("j.c", "x\r\n");
+  Open(sandbox.Folder() / "j.c");
+  QMainWindow* window = EditorWindow();
+  for (int pane : {133, 135, 141, 142, 143, 144}) {
+    EXPECT_NE(window->findChild<QDockWidget*>(QString("pane%1").arg(pane)), nullptr) << pane;
+  }
+  EXPECT_EQ(window->findChildren<QToolBar*>().size(), 4);
+  Command(32823);  // hides the edit bar
+  Command(32850);  // shows the output pane
+  QAction* step = window->findChild<QAction*>("command41746");
+  ASSERT_NE(step, nullptr);
+  EXPECT_FALSE(step->isEnabled());
+  ASSERT_TRUE(window->close());
+  QApplication::processEvents();
+
+  Open(sandbox.Folder() / "j.c", false);
+  window = EditorWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
+  EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
+  EXPECT_TRUE(window->findChild<QDockWidget*>("pane133")->isVisible());
+  EXPECT_FALSE(window->findChild<QDockWidget*>("pane135")->isVisible());
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
+  WriteFile("k.c", "x\r\n");
+  Open(sandbox.Folder() / "k.c");
+  const fs::path folder = sandbox.Folder();
+  QTimer::singleShot(0, [folder] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), "made");
+    auto* where = dialog->findChild<QLineEdit*>("c3006");
+    where->selectAll();
+    QTest::keyClicks(where, QString::fromStdString(folder.string()));
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(57600);
+  EXPECT_TRUE(fs::is_regular_file(sandbox.Folder() / "made.c"));
+  EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 2);
 }
 
 }  // namespace

@@ -148,6 +148,15 @@ TEST(Definition, PreviewsAreFoundAndTheirFontsChecked) {
   FitFuncDefCheckPreviews(host, definition, 0);
   EXPECT_TRUE(definition.hasCurve);
 
+  // A header of no resolution (bytes 14 and 15) cannot be drawn: the curve counts as missing.
+  std::string flat = Metafile({});
+  flat[14] = flat[15] = '\0';
+  test::WriteFile("F.cuv", flat);
+  EXPECT_FALSE(LoadPreviewFile(host, "F", kCurveExtension).has_value());
+  FitFuncDefCheckPreviews(host, definition, 0);
+  EXPECT_FALSE(definition.hasCurve);
+  test::WriteFile("F.cuv", Metafile({}));
+
   // A record that claims more than the file holds spoils the picture, and nothing else.
   std::string damaged = Metafile({"Arial"});
   damaged[40] = '\x7F';

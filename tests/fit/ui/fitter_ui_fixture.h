@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
@@ -25,9 +26,26 @@ void WhenShown(Act act) {
 
 class FitterUiTest : public test::SessionTest {
  protected:
+  FitterUiTest() { Dismisser().stop(); }
+
+  // The fitter offers its unsaved functions when the core lets it go; the offer is declined.
   ~FitterUiTest() override {
+    Dismisser().start();
     Run("zave.control(Clos)");
     Settle();
+  }
+
+  static QTimer& Dismisser() {
+    static QTimer* timer = [] {
+      auto* made = new QTimer;
+      made->setInterval(10);
+      QObject::connect(made, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+          dialog->reject();
+      });
+      return made;
+    }();
+    return *timer;
   }
 
   static void Settle() {

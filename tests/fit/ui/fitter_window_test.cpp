@@ -8,46 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "fitter_ui_fixture.h"
 #include "platform/ui/screenshots.h"
-#include "support/session_test.h"
 
 namespace kavolt::fit::ui {
 namespace {
 
-// The fitter's window as a script opens it in the real core.
-class FitterWindowTest : public test::SessionTest {
- protected:
-  ~FitterWindowTest() override {
-    Run("zave.control(Clos)");
-    Settle();
-  }
-
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-
-  static QMainWindow* Window() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget->objectName() == "fitterWindow" && widget->isVisible())
-        return static_cast<QMainWindow*>(widget);
-    return nullptr;
-  }
-
-  template <class Widget = QWidget>
-  static Widget* Control(int id) {
-    return Window()->findChild<Widget*>(QString("c%1").arg(id));
-  }
-
-  static void Click(int id) {
-    QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton);
-    Settle();
-  }
-
-  int OpenPage() { return static_cast<int>(Number("zave.isdialogopen")); }
-};
+class FitterWindowTest : public FitterUiTest {};
 
 TEST_F(FitterWindowTest, OpensTheNamedPageAndClosesAgain) {
   Run("zave.control(Sele)");

@@ -14,6 +14,7 @@ namespace {
 namespace forms = platform::forms;
 
 constexpr int kFacePixels = 32;
+constexpr std::chrono::milliseconds kWatchInterval{250};
 
 std::chrono::milliseconds Uptime() {
   static QElapsedTimer started = [] {
@@ -68,6 +69,8 @@ ClientWindow::ClientWindow(DataGenerator::Clock clock)
   dialog_ = std::make_unique<platform::ui::FormDialog>(ClientDialog(), form_, presenter_);
   dialog_->setWindowIcon(QIcon(DrawFace(true)));
   QObject::connect(&timer_, &QTimer::timeout, [this] { presenter_.OnTimer(kTimerId); });
+  QObject::connect(&watch_, &QTimer::timeout, [this] { presenter_.CheckServer(); });
+  watch_.start(kWatchInterval);
   platform::ui::RegisterForScreenshot(*dialog_, "ddeclient");
 }
 

@@ -36,6 +36,7 @@ class ClientWindow {
   platform::forms::Form form_;
   std::unique_ptr<platform::ui::FormDialog> dialog_;
   QTimer timer_;
+  QTimer watch_;  // for a goodbye from the application
 };
 
 // The faces of the dialog and the about box, drawn here.

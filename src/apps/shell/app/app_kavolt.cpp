@@ -3,10 +3,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolBar>
 
 #include "apps/shell/app/kavolt_classes.h"
+#include "apps/shell/app/shell_icons.h"
+#include "apps/shell/app/shell_menus.h"
 #include "apps/shell/app/shell_settings.h"
 #include "apps/shell/app/splash.h"
+#include "apps/shell/scripts/qda_script.h"
 
 namespace kavolt::shell {
 namespace {
@@ -51,13 +55,20 @@ TipDialog::TipDialog(const std::filesystem::path& programFolder,
   if (auto* icon = qobject_cast<QLabel*>(dialog_.Panel().Control(kTipIcon))) {
     icon->setPixmap(TipIcon());
   }
+  if (QWidget* heading = dialog_.Panel().Control(kTipHeading)) {
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+  }
 }
 
 CAppKavolt::CAppKavolt(core::CoreOptions options, ShellCommandLine commandLine,
                        std::filesystem::path programFolder)
     : CKavoltApp(std::move(options)),
       commandLine_(std::move(commandLine)),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)) {
+  GetCore().Script().AddBuiltInScript(kQdaScriptName, std::string(QdaImportScript()));
+}
 
 CAppKavolt::~CAppKavolt() { tips_.reset(); }
 
@@ -101,6 +112,23 @@ void CAppKavolt::OnBeforeStartupTipDialog(int, void*) {
   tips_->Open();
 }
 
-bool CMainFrameKavolt::OnCreate() { return CMainFrame::OnCreate(); }
+bool CMainFrameKavolt::OnCreate() {
+  if (!CMainFrame::OnCreate()) return false;
+  setWindowIcon(ShellIcon(App().GetMainFrameResourceId()));
+  if (auto* toolBar = findChild<QToolBar*>(QStringLiteral("toolBar"))) {
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction* action : toolBar->actions()) action->setIcon(ToolBarIcon(action->text()));
+  }
+  return true;
+}
+
+void CChildFrameKavolt::showEvent(QShowEvent* event) {
+  setWindowIcon(ShellIcon(Template().ResourceId()));
+  CChildFrame::showEvent(event);
+}
+
+const platform::forms::ResourceTable<core::ui::Menu>& CAppKavolt::MenuResources() const {
+  return ShellMenus();
+}
 
 }  // namespace kavolt::shell

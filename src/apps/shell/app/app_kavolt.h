@@ -45,6 +45,7 @@ class CAppKavolt : public core::ui::CKavoltApp {
   std::unique_ptr<core::ui::CKUOpenScreen> CreateOpenScreen() override;
   std::unique_ptr<core::ui::CMainFrame> CreateMainFrame() override;
   void RegisterDocTemplates() override;
+  const platform::forms::ResourceTable<core::ui::Menu>& MenuResources() const override;
   int GetMainFrameResourceId() const override { return core::ui::kMainFrameResourceId; }
   int GetOleInitFailedMessageId() const { return kOleInitFailedMessageId; }
 

@@ -12,13 +12,18 @@ namespace kavolt::shell {
 
 namespace ui = core::ui;
 
+// Shows the application's icon and the pictures of its tool bar.
 class CMainFrameKavolt : public ui::CMainFrame {
  public:
   using CMainFrame::CMainFrame;
   bool OnCreate() override;
 };
 
-class CChildFrameKavolt : public ui::CChildFrame {};
+// Shows the icon of its document's kind.
+class CChildFrameKavolt : public ui::CChildFrame {
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
 
 class CWksDocKavolt : public ui::CKUWksDoc {
  public:

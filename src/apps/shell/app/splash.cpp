@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -89,9 +90,12 @@ Csplash::Csplash(UserDetails user, QWidget* parent)
 
 CAppSplash::~CAppSplash() { Close(); }
 
+// The core goes on starting without an event loop, so the window is drawn before it returns.
 void CAppSplash::Open() {
   splash_ = std::make_unique<Csplash>(user_);
   splash_->Open();
+  splash_->Dialog().repaint();
+  QCoreApplication::processEvents();
 }
 
 void CAppSplash::Close() {

@@ -45,6 +45,8 @@ std::optional<PreviewSize> ReadSize(std::string_view metafile) {
   size.width = header.Read<std::int16_t>();
   size.height = header.Read<std::int16_t>();
   size.unitsPerInch = header.Read<std::int16_t>();
+  // A size or resolution of zero or less cannot be drawn: such a preview counts as missing.
+  if (size.width <= 0 || size.height <= 0 || size.unitsPerInch <= 0) return std::nullopt;
   return size;
 }
 

@@ -161,6 +161,8 @@ FitError CheckUninitializedParameters(FitObject& fit) {
   return names.empty() ? FitError::None : fit.errors.With(FitError::Uninitialized, names);
 }
 
+}  // namespace
+
 // The constants of a user's formula also become variables.
 FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function) {
   const std::string list = function.constants;
@@ -180,8 +182,6 @@ FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function) {
   }
   return FitError::None;
 }
-
-}  // namespace
 
 FitError BindFitFunction(FitObject& fit, Rebind kind) {
   const int sets = std::max(fit.data.SetCount(), 1);

@@ -39,4 +39,7 @@ FitError PrepareEvaluation(FitObject& fit);
 
 FitError RunParameterInitialization(FitObject& fit);
 
+// Evaluates the function's constants into the fit; they also become variables of a user's formula.
+FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function);
+
 }  // namespace kavolt::fit

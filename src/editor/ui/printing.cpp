@@ -1,0 +1,84 @@
+#include "editor/ui/printing.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include "editor/ui/source_view.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+QColor FromColourRef(std::uint32_t colour) {
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+// One row of the display list as the printer draws it, the text clipped at the right margin.
+void PrintRow(QPainter& painter, const DisplayRow& row, const QFont& font, int cellWidth) {
+  const int baseline = row.top + QFontMetrics(font, painter.device()).ascent();
+  for (const TextRun& run : row.runs) {
+    QFont face = font;
+    face.setBold(run.bold);
+    face.setItalic(run.italic);
+    painter.setFont(face);
+    painter.setPen(FromColourRef(run.colour));
+    int x = run.x;
+    for (const QChar character :
+         QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()))) {
+      if (character.isLowSurrogate()) continue;
+      painter.drawText(x, baseline, QString(character));
+      x += cellWidth;
+    }
+  }
+}
+
+}  // namespace
+
+int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly) {
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) return 0;
+  const QFont font(view.font(), &printer);  // the same point size on the printer
+  const QFontMetrics metrics(font, &printer);
+  const CodeEditView& engine = view.Engine();
+  PrintJob job;
+  job.paper = {0, 0, printer.width(), printer.height()};
+  job.dotsPerInch = printer.resolution();
+  job.lineHeight = std::max(metrics.height(), 1);
+  job.lastLine = engine.GetLineCount() - 1;
+  if (selectionOnly && engine.HasSelection()) {
+    job.firstLine = engine.GetSelection().start.line;
+    job.lastLine = engine.GetSelection().end.line;
+  }
+  const PageLayout layout = Paginate(job, margins);
+  const QRect text(layout.text.left, layout.text.top, layout.text.right - layout.text.left,
+                   layout.text.bottom - layout.text.top);
+  const int cellWidth = std::max(metrics.horizontalAdvance(QLatin1Char('x')), 1);
+  const int tabSize = engine.GetTabSize();
+  view.BeginPrinting({cellWidth, job.lineHeight}, {text.width(), text.height()});
+  view.Engine().SetTabSize(tabSize);
+  for (int page = 0; page < layout.PageCount(); ++page) {
+    if (page > 0) printer.newPage();
+    const auto [first, last] = layout.LinesOf(page);
+    view.Engine().ScrollToLine(first);
+    const DisplayList list = view.Engine().Paint(0, last - first);
+    painter.save();
+    painter.setClipRect(text);
+    painter.translate(text.topLeft());
+    for (const DisplayRow& row : list.rows) {
+      if (row.line >= first && row.line <= last) PrintRow(painter, row, font, cellWidth);
+    }
+    painter.restore();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect footer(text.left(), text.bottom() + 1, text.width(), job.lineHeight);
+    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
+                     QString::fromStdString(FooterText(page + 1, layout.PageCount())));
+  }
+  painter.end();
+  view.EndPrinting();
+  view.Engine().SetTabSize(tabSize);
+  return layout.PageCount();
+}
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,16 @@
+// Printing a source view: whole lines in the view's font and point size, with its colours, inside
+// the page margins, cut at the right margin, and a centred footer with the page number.
+#pragma once
+
+#include "editor/view/pagination.h"
+
+class QPrinter;
+
+namespace kavolt::editor::ui {
+
+class SourceView;
+
+// Answers the number of pages printed; 0 when the printer could not be started.
+int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly);
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,277 @@
+#include "patch/ui/patcher_windows.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QUrl>
+
+#include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::patch::ui {
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+using platform::ui::FormDialog;
+using platform::ui::ToQString;
+using namespace windows;
+
+constexpr std::string_view kErrorCaption = "错误";
+constexpr std::string_view kWarningCaption = "警告";
+constexpr std::string_view kOpenTitle = "打开需要汉化的文件";
+constexpr std::string_view kFilters = "可执行文件(*.exe);;动态连接库(*.dll)";
+constexpr std::string_view kDefaultSuffix = "exe";
+
+// Windows colours, blue-green-red from the high byte down.
+constexpr std::uint32_t kMaroon = 0x000080;
+constexpr std::uint32_t kTeal = 0x808000;
+constexpr std::uint32_t kNavy = 0x800000;
+constexpr std::uint32_t kLightYellow = 14745599;
+
+QColor Colour(std::uint32_t value) {
+  const Rgb rgb = FromWindowsColour(value);
+  return {rgb.red, rgb.green, rgb.blue};
+}
+
+void ShowBox(QMessageBox::Icon icon, std::string_view caption, std::string_view text) {
+  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
+  platform::ui::RegisterForScreenshot(box, "patcher-message");
+  box.exec();
+}
+
+// Turns a click on a label into the command of its control.
+class ClickForwarder : public QObject {
+ public:
+  ClickForwarder(platform::ui::FormPanel& panel, int id)
+      : QObject(&panel), panel_(panel), id_(id) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      panel_.Command(id_, forms::Notification::Clicked);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  platform::ui::FormPanel& panel_;
+  int id_;
+};
+
+void MakeLink(platform::ui::FormPanel& panel, int id, std::uint32_t colour) {
+  QWidget* widget = panel.Control(id);
+  if (widget == nullptr) return;
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, Colour(colour));
+  widget->setPalette(palette);
+  QFont font = widget->font();
+  font.setUnderline(true);
+  widget->setFont(font);
+  widget->setCursor(Qt::PointingHandCursor);
+  widget->installEventFilter(new ClickForwarder(panel, id));
+}
+
+void SetHints(platform::ui::FormPanel& panel, const std::map<int, std::string>& hints) {
+  for (const auto& [id, hint] : hints) {
+    if (QWidget* widget = panel.Control(id)) widget->setToolTip(ToQString(hint));
+  }
+}
+
+// The pictures of the forms are drawn here: a page with the character for Chinese on it.
+QPixmap Emblem(QSize size, const QColor& top, const QColor& bottom) {
+  QPixmap picture(size);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient gradient(0, 0, 0, size.height());
+  gradient.setColorAt(0, top);
+  gradient.setColorAt(1, bottom);
+  painter.fillRect(picture.rect(), gradient);
+  QFont font(ToQString(kDefaultFace));
+  font.setPixelSize(std::min(size.width(), size.height()) * 2 / 3);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("汉"));
+  return picture;
+}
+
+void SetPicture(platform::ui::FormPanel& panel, int id, const QColor& top, const QColor& bottom) {
+  if (auto* label = qobject_cast<QLabel*>(panel.Control(id))) {
+    label->setPixmap(Emblem(label->size(), top, bottom));
+    label->setAlignment(Qt::AlignCenter);
+  }
+}
+
+void RegisterProgressBar() {
+  platform::ui::RegisterControlFactory(
+      kProgressBarClass, [](const forms::ControlTemplate&, QWidget* parent) -> QWidget* {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+      });
+}
+
+void StyleMainForm(platform::ui::FormPanel& panel) {
+  MakeLink(panel, kMainProgName, kMaroon);
+  MakeLink(panel, kMainCompanyName, kTeal);
+  SetPicture(panel, kMainImage, QColor(0x30, 0x60, 0xB0), QColor(0x10, 0x20, 0x50));
+  if (auto* maker = qobject_cast<QLabel*>(panel.Control(kMainAuthor)))
+    maker->setAlignment(Qt::AlignCenter);
+}
+
+void StyleAuthorForm(platform::ui::FormPanel& panel, const LinkSet& links) {
+  if (QWidget* name = panel.Control(kAuthorProgName)) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    font.setBold(true);
+    name->setFont(font);
+  }
+  SetPicture(panel, kAuthorFlag, QColor(0xD0, 0x20, 0x20), QColor(0x80, 0x10, 0x10));
+  for (int id : links.links) MakeLink(panel, id, kNavy);
+  if (auto* words = qobject_cast<QLabel*>(panel.Control(kAuthorWords)))
+    words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetHints(panel, links.hints);
+}
+
+void StyleProgressForm(platform::ui::FormPanel& panel) {
+  for (int id : {kProgressSource, kProgressDest}) {
+    QWidget* text = panel.Control(id);
+    if (text == nullptr) continue;
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Window, Colour(kLightYellow));
+    text->setPalette(palette);
+    text->setAutoFillBackground(true);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    text->setFont(font);
+  }
+}
+
+std::vector<std::string> InstalledFamilies() {
+  std::vector<std::string> families;
+  for (const QString& family : QFontDatabase::families())
+    families.push_back(platform::ui::ToUtf8(family));
+  return families;
+}
+
+}  // namespace
+
+Rgb FromWindowsColour(std::uint32_t value) {
+  return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+          static_cast<int>((value >> 16) & 0xFF)};
+}
+
+void MessageBoxReporter::Error(std::string_view text) {
+  ShowBox(QMessageBox::Critical, kErrorCaption, text);
+}
+
+void MessageBoxReporter::Warning(std::string_view text) {
+  ShowBox(QMessageBox::Warning, kWarningCaption, text);
+}
+
+std::optional<fs::path> ChooseExecutable(QWidget* parent) {
+  QFileDialog dialog(parent, ToQString(kOpenTitle));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // its filters match any letter case
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(ToQString(kFilters).split(QStringLiteral(";;")));
+  dialog.setDefaultSuffix(ToQString(kDefaultSuffix));
+  platform::ui::RegisterForScreenshot(dialog, "patcher-open-file");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fs::path(dialog.selectedFiles().front().toStdString());
+}
+
+PatcherWindows::PatcherWindows(const PatcherData& data, Reporter& reporter, std::string homePage)
+    : data_(data),
+      reporter_(reporter),
+      mainPresenter_(std::make_unique<MainPresenter>(data_, *this, std::move(homePage))) {
+  RegisterProgressBar();
+  chooseFile = [this] { return ChooseExecutable(main_.get()); };
+  openLink = [](const std::string& address) {
+    QDesktopServices::openUrl(QUrl(ToQString(address)));
+  };
+}
+
+PatcherWindows::~PatcherWindows() = default;
+
+void PatcherWindows::Run() {
+  main_ = std::make_unique<FormDialog>(MainFormTemplate(), mainForm_, *mainPresenter_);
+  main_->setWindowTitle(ToQString(data_.caption));
+  main_->Panel().Start();
+  StyleMainForm(main_->Panel());
+  SetHints(main_->Panel(), mainPresenter_->Hints());
+  if (!quit_) main_->RunModal();
+}
+
+QWidget* PatcherWindows::ProgressDialog() const { return progress_.get(); }
+
+std::optional<fs::path> PatcherWindows::ChooseFile() { return chooseFile(); }
+
+void PatcherWindows::ShowAuthor() {
+  forms::Form form;
+  AuthorPresenter presenter(data_, *this);
+  FormDialog dialog(AuthorFormTemplate(), form, presenter, main_.get());
+  dialog.Panel().Start();
+  StyleAuthorForm(dialog.Panel(), presenter.Links());
+  dialog.RunModal();
+}
+
+void PatcherWindows::ShowSetup() {
+  forms::Form form;
+  SetupPresenter presenter(data_, mainPresenter_->Chosen(), InstalledFamilies(), *this, reporter_);
+  FormDialog dialog(SetupFormTemplate(), form, presenter, main_.get());
+  setup_ = &dialog;
+  dialog.RunModal();
+  setup_ = nullptr;
+  if (progress_) progress_->hide();
+}
+
+void PatcherWindows::OpenLink(const std::string& address) { openLink(address); }
+
+PatchProgress& PatcherWindows::OpenProgress() {
+  progress_.reset();
+  progressForm_ = std::make_unique<forms::Form>();
+  progressPresenter_ = std::make_unique<ProgressPresenter>([this] {
+    if (!progress_) return;
+    progress_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  progress_ = std::make_unique<FormDialog>(ProgressFormTemplate(), *progressForm_,
+                                           *progressPresenter_, main_.get());
+  progress_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  progress_->Panel().Start();
+  StyleProgressForm(progress_->Panel());
+  progress_->Open();
+  return *progressPresenter_;
+}
+
+void PatcherWindows::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void PatcherWindows::Quit() {
+  quit_ = true;
+  if (progress_) progress_->hide();
+  if (setup_) setup_->done(forms::kCancel);
+  if (main_) main_->done(forms::kCancel);
+}
+
+}  // namespace kavolt::patch::ui

@@ -1,0 +1,38 @@
+// Automation objects by class name: a running application driven through its script, one line
+// at a time.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/link/client.h"
+
+namespace kavolt::platform::link {
+
+inline constexpr std::string_view kApplicationClass = "Kavolt.Application";
+inline constexpr std::string_view kSingleInstanceClass = "Kavolt.ApplicationSI";
+inline constexpr std::chrono::milliseconds kLaunchTimeout{30000};
+
+class AutomationObject {
+ public:
+  // "Kavolt.Application": a new instance of `program`, which serves only this object.
+  // "Kavolt.ApplicationSI": the instance that all share, started when none runs.
+  // Nothing for another class, or when no instance answers within 30 s.
+  static std::optional<AutomationObject> Create(std::string_view className,
+                                                const std::filesystem::path& program);
+
+  // Runs a line of script; true when it ran.
+  bool Execute(std::string line);
+
+  // Lets the application go: an instance that was not handed to the user then ends.
+  void Release();
+
+ private:
+  explicit AutomationObject(Conversation conversation) : conversation_(std::move(conversation)) {}
+
+  std::optional<Conversation> conversation_;
+};
+
+}  // namespace kavolt::platform::link

@@ -1,0 +1,103 @@
+#include "editor/dialogs/new_file_dialog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "editor/doc/editor_app.h"
+#include "support/sandbox.h"
+#include "support/scripted_messenger.h"
+
+namespace kavolt::editor {
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+
+class AnsweringHost : public forms::FormHost {
+ public:
+  explicit AnsweringHost(std::vector<std::optional<int>> answers) : answers_(std::move(answers)) {}
+  void ShowStatus(std::string_view) override {}
+  std::optional<int> Ask(std::string_view, std::string_view text,
+                         std::span<const std::string_view>) override {
+    asked.emplace_back(text);
+    if (answers_.empty()) return std::nullopt;
+    const auto answer = answers_.front();
+    answers_.erase(answers_.begin());
+    return answer;
+  }
+  void Close(int result) override { closed = result; }
+  void Focus(int) override {}
+  void Beep() override {}
+  std::vector<std::string> asked;
+  std::optional<int> closed;
+
+ private:
+  std::vector<std::optional<int>> answers_;
+};
+
+struct Dialog {
+  Dialog(const fs::path& templates, std::vector<std::optional<int>> answers)
+      : host(std::move(answers)),
+        presenter({.templateFolder = templates,
+                   .defaultFolder = fs::current_path(),
+                   .loadSettings = [this] { return settings; },
+                   .storeSettings = [this](const platform::IniFile& file) { settings = file; },
+                   .chooseFolder = {}}) {
+    presenter.Attach(&form, &host);
+    presenter.OnInit();
+  }
+  void Confirm(std::string_view name, const fs::path& folder) {
+    form.SetText(kFileNameEdit, name);
+    form.SetText(kFolderEdit, folder.string());
+    presenter.OnCommand(forms::kOk, forms::Notification::Clicked);
+  }
+  platform::IniFile settings;
+  forms::Form form;
+  AnsweringHost host;
+  NewFilePresenter presenter;
+};
+
+TEST(NewFileDialog, StartsFromAReadOnlyTemplateWithoutTouchingIt) {
+  test::Sandbox sandbox;
+  test::WriteFile("templates/new.c", "// a new source\r\nint main(void);\r\n");
+  ASSERT_EQ(chmod("templates/new.c", 0444), 0);
+  Dialog dialog(sandbox.Folder() / "templates", {0});  // Create the folder
+  EXPECT_TRUE(dialog.form.Enabled(kFromTemplateBox));
+  dialog.Confirm("demo.old", sandbox.Folder() / "src");
+  ASSERT_EQ(dialog.host.closed, forms::kOk);
+  const NewFileChoice& choice = dialog.presenter.Choice();
+  EXPECT_EQ(choice.path, sandbox.Folder() / "src" / "demo.c");
+  ASSERT_TRUE(choice.templateFile);
+
+  EditorApp app;
+  EditorDocument* document = app.NewFileAt(choice.kind, choice.path, choice.templateFile);
+  ASSERT_NE(document, nullptr);
+  EXPECT_FALSE(document->Buffer().IsReadOnly());
+  EXPECT_EQ(test::ReadFile(choice.path), "// a new source\r\nint main(void);\r\n");
+  EXPECT_EQ(fs::status("templates/new.c").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(NewFileDialog, RefusesBadNamesAndOffersAnExistingFile) {
+  test::Sandbox sandbox;
+  test::WriteFile("there.c", "x\r\n");
+  {
+    Dialog dialog(sandbox.Folder(), {});
+    for (const char* name : {"", "  ", ".hidden"}) {
+      dialog.Confirm(name, sandbox.Folder());
+      EXPECT_FALSE(dialog.host.closed) << name;
+    }
+    EXPECT_EQ(dialog.host.asked.size(), 3u);
+    EXPECT_FALSE(dialog.form.Enabled(kFromTemplateBox));  // no template file here
+  }
+  Dialog dialog(sandbox.Folder(), {1, 0});  // No, then Yes
+  dialog.Confirm("there", sandbox.Folder());
+  EXPECT_FALSE(dialog.host.closed);
+  dialog.Confirm("there", sandbox.Folder());
+  EXPECT_EQ(dialog.host.closed, kOpenedExisting);
+  EXPECT_EQ(dialog.presenter.Choice().path, sandbox.Folder() / "there.c");
+}
+
+}  // namespace
+}  // namespace kavolt::editor

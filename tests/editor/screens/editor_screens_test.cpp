@@ -1,0 +1,100 @@
+// Pictures of the editor's window over its own application object, where a test can set what
+// the core would: protected lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "editor/doc/editor_app.h"
+#include "editor/ui/main_window.h"
+#include "editor/ui/source_view.h"
+#include "editor/view/commands.h"
+#include "platform/ui/screenshots.h"
+#include "support/sandbox.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+constexpr std::string_view kSample =
+    "// Squares a value, with a note in a string\r\n"
+    "#include <kavolt.h>\r\n"
+    "\r\n"
+    "static double Square(double x)\r\n"
+    "{\r\n"
+    "    const char* note = \"square\";\r\n"
+    "    return x * x; /* the product */\r\n"
+    "}\r\n"
+    "\r\n"
+    "int main(void)\r\n"
+    "{\r\n"
+    "    double y = Square(12.5) + 0x1F;\r\n"
+    "    return 0;\r\n"
+    "}\r\n";
+
+TEST(EditorScreens, SourceWithBookmarksAProtectedLineAndASelection) {
+  test::Sandbox sandbox;
+  test::WriteFile("sample.c", kSample);
+  EditorApp app;
+  MainWindow window(app, sandbox.Folder() / "codeedit.ini", sandbox.Folder() / "kavolt.ini");
+  window.resize(760, 420);
+  window.show();
+  EditorDocument* document = app.OpenDocumentFile(sandbox.Folder() / "sample.c");
+  ASSERT_NE(document, nullptr);
+  LineProtection protection{.first = 3, .last = 3, .bits = kNotifyViews};
+  app.BroadcastRequest(kProtectLines, reinterpret_cast<std::intptr_t>(&protection),
+                       sandbox.Folder() / "sample.c");
+  SourceView& view = window.FrameOf(*document)->View();
+  view.Engine().MoveCaretTo({0, 5});
+  view.RunCommand(kToggleUnnamedBookmark);
+  view.Engine().MoveCaretTo({0, 10});
+  view.RunCommand(kToggleBookmark0 + 1);
+  view.Engine().SetSelection({4, 11}, {21, 11});
+  view.Engine().MarkLineAndGoTo(9, kGoToLine);
+  view.Engine().SetSelection({4, 11}, {21, 11});
+  QApplication::processEvents();
+  EXPECT_TRUE(document->Buffer().IsProtected(3));
+  platform::ui::SaveScreenshot(window, "editor-sample");
+  window.close();
+}
+
+}  // namespace
+}  // namespace kavolt::editor::ui
+
+#include <QListWidget>
+#include <QTimer>
+
+#include "editor/ui/popup_list.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+TEST(PopupList, EnterChoosesAndTheTipShowsTheWholeWord) {
+  const std::string wide = "a_word_far_wider_than_the_hundred_pixels_of_the_list";
+  PopupList popup(QPoint(100, 100), 16, {"alpha", wide, "gamma"});
+  std::string tip;
+  QTimer::singleShot(0, [&] {
+    popup.List().setCurrentRow(1);
+    popup.FollowSelection();
+    tip = popup.Tip().isVisible() ? popup.Tip().Text().toStdString() : std::string();
+    platform::ui::SaveScreenshot(popup, "editor-popup-list");
+    QTest::keyClick(&popup.List(), Qt::Key_Return);
+  });
+  EXPECT_EQ(popup.exec(), QDialog::Accepted);
+  EXPECT_EQ(popup.Chosen(), wide);
+  EXPECT_EQ(tip, wide);
+}
+
+TEST(PopupList, AnEmptyListIsAtLeastAHundredPixelsAndShowsNoTip) {
+  PopupList popup(QPoint(100, 100), 16, {});
+  QTimer::singleShot(0, [&] {
+    popup.FollowSelection();
+    EXPECT_FALSE(popup.Tip().isVisible());
+    EXPECT_GE(popup.width(), 100);
+    popup.reject();
+  });
+  EXPECT_EQ(popup.exec(), QDialog::Rejected);
+  EXPECT_TRUE(popup.Chosen().empty());
+}
+
+}  // namespace
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "fitter_ui_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+using testing::HasSubstr;
+
+class InitPage : public FitterUiTest {
+ protected:
+  // A function of the user's with a constant, in a category of its own.
+  void DefineWithConstant() {
+    test::WriteFile("user/FitFunc/Decay.fdf",
+                    "[GENERAL INFORMATION]\nFunction Name=Decay\nNumber Of Parameters=2\n"
+                    "Function Form=Expression\nNumber Of Independent Variables=1\n"
+                    "Number Of Dependent Variables=1\n[FITTING PARAMETERS]\nNames=a,b\n"
+                    "Initial Values=1.5(V),2(F)\n[FORMULA]\na*exp(-b*x/k)\n"
+                    "[CONSTANTS]\nk=2\n[INDEPENDENT VARIABLES]\nx=\n"
+                    "[DEPENDENT VARIABLES]\ny=\n");
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Decay", "Decay");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
+  }
+
+  static void SetText(int id, const QString& text) {
+    if (auto* plain = Control<QPlainTextEdit>(id)) {
+      plain->setPlainText(text);
+    } else if (auto* line = Control<QLineEdit>(id)) {
+      line->selectAll();
+      QTest::keyClicks(line, text);
+      if (text.isEmpty()) QTest::keyClick(line, Qt::Key_Delete);
+    }
+    Settle();
+  }
+};
+
+TEST_F(InitPage, ShowsTheInitialValuesAndStoresWhatIsTyped) {
+  DefineWithConstant();
+  Run("zave.func$ = Decay; zave.control(Init)");
+  ASSERT_EQ(OpenPage(), 912);
+  EXPECT_EQ(Control<QLineEdit>(1021)->text(), "1.5");
+  EXPECT_TRUE(Control<QCheckBox>(1011)->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(1012)->isChecked());
+  EXPECT_FALSE(Control(1023)->isVisible());
+  platform::ui::SaveScreenshot(*Window(), "fitter-parameter-initializations");
+
+  SetText(1022, "0.50");
+  Click(904);
+  EXPECT_EQ(Number("zave.p2"), 0.5);
+  ASSERT_EQ(OpenPage(), 904);
+  Click(912);
+  EXPECT_EQ(Control<QLineEdit>(1022)->text(), "0.50");  // kept as typed
+}
+
+TEST_F(InitPage, AnEmptiedConstantsBoxEmptiesTheConstants) {
+  DefineWithConstant();
+  Run("zave.func$ = Decay; zave.control(Init)");
+  ASSERT_EQ(OpenPage(), 912);
+  SetText(801, "");
+  Click(904);
+  Click(912);
+  auto* constants = Control<QPlainTextEdit>(801);
+  ASSERT_NE(constants, nullptr);
+  EXPECT_EQ(constants->toPlainText(), "");
+}
+
+TEST_F(InitPage, ConstantsOnSeparateLinesBecomeOneList) {
+  DefineWithConstant();
+  Run("zave.func$ = Decay; zave.control(Init)");
+  SetText(801, "k=3\nm=4");
+  Click(904);
+  Click(912);
+  EXPECT_EQ(Control<QPlainTextEdit>(801)->toPlainText(), "k=3\nm=4");
+  EXPECT_EQ(Number("k"), 3);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
