@@ -25,6 +25,7 @@ class EditorHost {
   const abi::EditorHostTable& Table() const { return table_; }
   // The link that the editor registered; null before and after.
   const abi::EditorLinkTable* Link() const { return link_; }
+  const abi::EditorLinkTable* const* LinkCell() const { return &link_; }
 
   void SetBusy(bool on) { flags_[kBusyByte] = on ? 1 : 0; }
   void SetStop(bool on) { flags_[kStopByte] = on ? 1 : 0; }

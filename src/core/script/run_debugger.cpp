@@ -7,11 +7,19 @@ namespace kavolt::core {
 using abi::RunState;
 using abi::StatementKind;
 
+const abi::RunControllerTable* RunDebugger::Controller() const {
+  if (controller_ != nullptr) return controller_;
+  if (link_ == nullptr || *link_ == nullptr) return nullptr;
+  return (*link_)->runController((*link_)->self);
+}
+
 void RunDebugger::Reach(const std::string& file, int line, int depth) {
-  if (controller_ == nullptr || file.empty() || line <= 0) return;
+  if (file.empty() || line <= 0) return;
+  const abi::RunControllerTable* controller = Controller();
+  if (controller == nullptr) return;
   const StatementKind kind = KindAt(depth);
-  const std::int32_t answer = controller_->statementReached(
-      controller_->self, file.c_str(), nullptr, nullptr, line, static_cast<std::int32_t>(kind));
+  const std::int32_t answer = controller->statementReached(
+      controller->self, file.c_str(), nullptr, nullptr, line, static_cast<std::int32_t>(kind));
   // An answer that only passes the kind back leaves the step as it was.
   const bool passed = kind == StatementKind::StepPending || kind == StatementKind::Stopping;
   if (passed && answer == static_cast<std::int32_t>(kind)) return;
@@ -52,12 +60,18 @@ void RunDebugger::Follow(RunState answer, int depth) {
 }
 
 void RunDebugger::Enter(const std::string& section, const std::string& file, int line) {
-  if (controller_ == nullptr) return;
-  controller_->pushRecord(controller_->self, section.c_str(), file.c_str(), line);
+  const abi::RunControllerTable* controller = Controller();
+  pushed_.push_back(controller);
+  if (controller != nullptr)
+    controller->pushRecord(controller->self, section.c_str(), file.c_str(), line);
 }
 
+// The record goes from the controller that got it, if that is still the one.
 void RunDebugger::Leave() {
-  if (controller_ != nullptr) controller_->popRecord(controller_->self, nullptr, 0);
+  const abi::RunControllerTable* controller = pushed_.empty() ? nullptr : pushed_.back();
+  if (!pushed_.empty()) pushed_.pop_back();
+  if (controller != nullptr && controller == Controller())
+    controller->popRecord(controller->self, nullptr, 0);
 }
 
 void RunDebugger::Reset() {

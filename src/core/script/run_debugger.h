@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "abi/run_control.h"
 
@@ -10,9 +11,13 @@ namespace kavolt::core {
 
 class RunDebugger {
  public:
-  // Null detaches the controller; runs then go on without asking.
+  // A controller given here is asked instead of the one that the editor's link offers; null
+  // goes back to the link's.
   void SetController(const abi::RunControllerTable* controller) { controller_ = controller; }
-  const abi::RunControllerTable* Controller() const { return controller_; }
+  // Where the editor registers its link; the link's controller is asked anew for every statement,
+  // as the editor may come and go.
+  void AttachLink(const abi::EditorLinkTable* const* link) { link_ = link; }
+  const abi::RunControllerTable* Controller() const;
 
   // Before a statement of `file` at `line` (from 1) runs, `depth` sections deep. Throws the user's
   // stop when the answer is to stop.
@@ -30,8 +35,10 @@ class RunDebugger {
   void Follow(abi::RunState answer, int depth);
 
   const abi::RunControllerTable* controller_ = nullptr;
+  const abi::EditorLinkTable* const* link_ = nullptr;
   abi::RunState mode_ = abi::RunState::Continue;
   int stepDepth_ = 0;
+  std::vector<const abi::RunControllerTable*> pushed_;  // who got each record of Enter
 };
 
 }  // namespace kavolt::core
