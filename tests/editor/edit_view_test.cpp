@@ -244,6 +244,23 @@ TEST(CodeEditView, ATextInTheCodePageCrossesTheClipboardAsCharacters) {
   EXPECT_EQ(e.surface.beeps, 2);
 }
 
+// A drag from a text in the code page into a UTF-8 one carries characters, not the bytes.
+TEST(CodeEditView, ADragBetweenEncodingsCarriesCharacters) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9");
+  Editor old({});
+  ASSERT_TRUE(old.buffer.LoadFile("old.txt"));
+  Editor fresh({"x"});
+  old.view.SetSelection({0, 0}, {4, 0});
+  old.surface.onDrag = [&] {
+    return fresh.view.OnDrop(Editor::At(1, 0), DropText{old.surface.dragged, true}, {});
+  };
+  old.view.OnLeftButtonDown(Editor::At(1, 0), {});
+  old.view.OnMouseMove(Editor::At(3, 0));
+  EXPECT_EQ(fresh.Lines(), Lines{"xcaf\u00E9"});
+  EXPECT_EQ(old.Lines(), Lines{""});
+}
+
 TEST(CodeEditView, IndentationHelpers) {
   Editor e({"\tif (x) {  // open", "   ", "  }", "\tcase 1:", "next"});
   std::string indent;
@@ -261,6 +278,34 @@ TEST(CodeEditView, IndentationHelpers) {
   EXPECT_EQ(e.Lines()[2], "\t\t}");
   EXPECT_EQ(e.view.DeleteLeadingBlanks(2), 2);
   EXPECT_EQ(e.Lines()[2], "}");
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+#include "editor/doc/source_commands.h"
+
+namespace kavolt::editor {
+namespace {
+
+TEST(SourceCommands, CommentAndUncommentTheSelectedLines) {
+  test::FakeSurface surface;
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "int a;\r\t  b();\r\r//c", nullptr);
+  CodeEditView view(surface);
+  view.AttachBuffer(&buffer);
+  view.SetSelection({2, 0}, {1, 3});
+  ASSERT_TRUE(CommentLines(view));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "//int a;\r\n\t  //b();\r\n//\r\n////c");
+  ASSERT_TRUE(UncommentLines(view));
+  ASSERT_TRUE(UncommentLines(view));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "int a;\r\n\t  b();\r\n\r\nc");
+
+  buffer.SetProtected(1, true, false);
+  EXPECT_FALSE(IsSourceCommandEnabled(view, kCommentCommand));
+  EXPECT_FALSE(CommentLines(view));
+  EXPECT_EQ(buffer.GetLine(0), "int a;");
 }
 
 }  // namespace

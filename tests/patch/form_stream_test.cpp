@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,20 @@ TEST(FormStream, EveryValueTypeReadsAsTextAndBackToTheSameBytes) {
   const std::string text = FormStreamToText(stream);
   EXPECT_EQ(text, kEveryValueTypeText);
   EXPECT_EQ(FormTextToStream(text), stream);
+}
+
+// The smallest and largest extended values read back exactly, the subnormal ones among them.
+TEST(FormStream, ExtremeExtendedValuesComeBackExactly) {
+  for (long double value :
+       {std::numeric_limits<long double>::denorm_min(),
+        -std::numeric_limits<long double>::denorm_min() * 12345,
+        std::numeric_limits<long double>::min(), std::numeric_limits<long double>::max()}) {
+    StreamBuilder s;
+    s.Short("TForm").Short("F").Property("Ratio", FormValue::Extended).Le<long double>(value, 10);
+    s.End().End();
+    EXPECT_EQ(FormTextToStream(FormStreamToText(s.Bytes())), s.Bytes())
+        << FormStreamToText(s.Bytes());
+  }
 }
 
 TEST(FormStream, LongTextsAreCutIntoContinuedLinesAndJoinedAgain) {

@@ -5,19 +5,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "core/link_conversation.h"
 #include "core/project/graph.h"
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
-#include "core/ui/documents.h"
 #include "core/ui/frames.h"
 #include "platform/link/socket_folder.h"
 
@@ -26,7 +24,6 @@ namespace kavolt::core::ui {
 namespace link = platform::link;
 
 constexpr int kMillisecondsPerSecond = 1000;
-constexpr int kNotesTemplateId = 508;
 
 struct LinkServer::Service {
   std::string name;
@@ -99,7 +96,10 @@ void LinkServer::Accept(Service& service) {
   }
 }
 
+// A script may open a dialog whose event loop runs while it waits; the client is not served again
+// from inside it.
 void LinkServer::Serve(Client& client) {
+  client.notifier->setEnabled(false);
   bool open = true;
   try {
     open = client.channel.ReadAvailable();
@@ -120,7 +120,8 @@ void LinkServer::Serve(Client& client) {
     client.conversation.ClearChanged();
     app_.MainFrame()->SyncWindows();
   }
-  if (!open) Drop(client);
+  if (!open) return Drop(client);
+  client.notifier->setEnabled(true);
 }
 
 void LinkServer::Drop(Client& client) {
@@ -145,19 +146,17 @@ void LinkServer::RunTimerProcedure() {
   }
 }
 
-// The file's text in a window of its own, named after the file.
+// The code editor's own script object shows the file; it opens nothing for a name that it cannot
+// open, so that is found out first.
 std::string LinkServer::OpenInEditor(std::string_view path) {
-  QFile file(QString::fromUtf8(path.data(), static_cast<int>(path.size())));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return fmt::format("cannot open {}: {}", path, file.errorString().toStdString());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error))
+    return fmt::format("there is no file {}", path);
+  try {
+    app_.GetCore().Objects().Run("editor.open", std::string(path));
+  } catch (const std::exception& failure) {
+    return failure.what();
   }
-  CMainFrame* frame = app_.MainFrame();
-  const CKrgMultiDocTemplate* notes = app_.TemplateById(kNotesTemplateId);
-  CChildFrame* child = frame && notes ? frame->NewOwnDocument(*notes) : nullptr;
-  auto* view = child ? dynamic_cast<CKUNotesView*>(&child->View()) : nullptr;
-  if (view == nullptr) return "the application has no text window";
-  view->setPlainText(QString::fromUtf8(file.readAll()));
-  child->setWindowTitle(QFileInfo(file).fileName());
   return {};
 }
 

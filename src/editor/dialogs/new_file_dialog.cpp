@@ -46,11 +46,7 @@ constexpr forms::ControlTemplate kControls[] = {
      "Start from the &template file",
      0,
      {124, 74, 130, 10}},
-    {kAddToWorkspaceBox,
-     ControlKind::CheckBox,
-     "&Add to the workspace",
-     style::kDisabled,
-     {124, 88, 130, 10}},
+    {kAddToWorkspaceBox, ControlKind::CheckBox, "&Add to the workspace", 0, {124, 88, 130, 10}},
     {forms::kOk, ControlKind::DefaultButton, "OK", 0, {262, 7, 50, 14}},
     {forms::kCancel, ControlKind::Button, "Cancel", 0, {262, 24, 50, 14}},
 };

@@ -127,7 +127,9 @@ EditorDocument* EditorApp::OpenSourceFile(const fs::path& path, std::int32_t lin
 
 bool EditorApp::OpenOrLaunch(const fs::path& path, std::int32_t line) {
   if (IsEditableFile(path)) return OpenSourceFile(path, line) != nullptr;
-  return windows_ != nullptr && windows_->Launch(OpenerArguments(path));
+  if (windows_ != nullptr && windows_->Launch(OpenerArguments(path))) return true;
+  platform::ShowMessage(Describe(path, "no program to open it could be started"));
+  return false;
 }
 
 void EditorApp::CloseDocument(EditorDocument& document) {

@@ -20,6 +20,8 @@ class EditorShell {
   virtual bool OpenAtFunction(const std::filesystem::path& path, std::string_view function) = 0;
   // Closes the window and everything in it, without asking: the library is going.
   virtual void Shutdown() = 0;
+  // One idle pass: outside changes, read-only states, captions and the commands' states.
+  virtual void Idle() = 0;
 };
 
 // The windows' shell, or null when there are no windows. The factory is installed by the windows

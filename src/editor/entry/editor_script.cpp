@@ -95,6 +95,16 @@ void UnloadScriptObject() { scriptObject.reset(); }
 
 }  // namespace kavolt::editor
 
+KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(void*) { return 0; }
+
+KAVOLT_EXPORT std::int32_t EditorIdle() {
+  try {
+    if (kavolt::editor::EditorShell* shell = kavolt::editor::GetEditorShell()) shell->Idle();
+  } catch (...) {  // an idle pass that fails is dropped; the next one runs anew
+  }
+  return 1;
+}
+
 KAVOLT_EXPORT kavolt::abi::Outcome EditorScriptEntry(kavolt::abi::Word context, const char* path,
                                                      const char* text, void* value,
                                                      kavolt::abi::HostCallback callback,

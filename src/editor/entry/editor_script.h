@@ -39,6 +39,11 @@ void UnloadScriptObject();
 
 }  // namespace kavolt::editor
 
+// For the core's message loop: a message before it is dispatched (answers 1 when the editor took
+// it; it takes none before the debugger's run control exists), and the idle pass (answers 1).
+KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(void* message);
+KAVOLT_EXPORT std::int32_t EditorIdle();
+
 KAVOLT_EXPORT kavolt::abi::Outcome EditorScriptEntry(kavolt::abi::Word context, const char* path,
                                                      const char* text, void* value,
                                                      kavolt::abi::HostCallback callback,

@@ -11,6 +11,7 @@
 #include "editor/debug/run_controller.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
+#include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/run_views.h"
 #include "editor/ui/source_view.h"
@@ -30,16 +31,19 @@ fs::path CoreSettingsPath() {
   return {};
 }
 
-// Beside the core's own settings, in the user folder.
-fs::path SettingsPath() {
-  if (const fs::path core = CoreSettingsPath(); !core.empty()) {
-    return core.parent_path() / kSettingsFile;
+// Per user, the editor's settings share the application's own file; shared by all users, they
+// have a file of their own beside it.
+fs::path SettingsPath(bool perUser) {
+  fs::path core = CoreSettingsPath();
+  if (core.empty()) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path folder = config != nullptr && *config != 0
+                                ? fs::path(config) / "kavolt"
+                                : fs::path(home != nullptr ? home : ".") / ".config" / "kavolt";
+    core = folder / kSettingsFile;
   }
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0) {
-    return fs::path(config) / "kavolt" / kSettingsFile;
-  }
-  const char* home = std::getenv("HOME");
-  return fs::path(home != nullptr ? home : ".") / ".config" / "kavolt" / kSettingsFile;
+  return SettingsStorePath(perUser, core, kSettingsFile);
 }
 
 using abi::RunState;
@@ -60,7 +64,7 @@ class WindowedShell final : public EditorShell {
   bool ShowEditor() override {
     if (window_ == nullptr) {
       const fs::path core = CoreSettingsPath();
-      const fs::path settings = SettingsPath();
+      const fs::path settings = SettingsPath(app_.PerUser());
       window_ = new MainWindow(app_, settings, core.empty() ? settings : core);
       window_->setAttribute(Qt::WA_DeleteOnClose);
       window_->SetRunControl([this](int id) { return RunCommand(id); });
@@ -87,6 +91,10 @@ class WindowedShell final : public EditorShell {
   }
 
   void Shutdown() override { delete window_.data(); }
+
+  void Idle() override {
+    if (window_ != nullptr) window_->Idle();
+  }
 
   MainWindow* Window() const { return window_.data(); }
   RunController& Controller() { return controller_; }

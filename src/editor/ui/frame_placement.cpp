@@ -1,8 +1,26 @@
 #include "editor/ui/frame_placement.h"
 
+#include <algorithm>
+
 #include "editor/frame/persistence.h"
 
 namespace kavolt::editor::ui {
+
+std::filesystem::path SettingsStorePath(bool perUser, const std::filesystem::path& application,
+                                        std::string_view ownName) {
+  return application.parent_path() /
+         SettingsStoreName(perUser, application.string(), std::string(ownName));
+}
+
+FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen) {
+  if (!geometry.known || screen.width <= 0 || screen.height <= 0) return geometry;
+  geometry.width = std::min(geometry.width, screen.width);
+  geometry.height = std::min(geometry.height, screen.height);
+  geometry.left =
+      std::clamp(geometry.left, screen.left, screen.left + screen.width - geometry.width);
+  geometry.top = std::clamp(geometry.top, screen.top, screen.top + screen.height - geometry.height);
+  return geometry;
+}
 
 FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section) {
   const editor::Placement placement = LoadPlacement(file, section);

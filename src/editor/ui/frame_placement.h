@@ -1,6 +1,7 @@
 // The main window's placement in the settings file, kept apart from the views' headers.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "platform/ini_file.h"
@@ -15,6 +16,22 @@ struct FrameGeometry {
   int height = 0;
   bool maximized = false;
 };
+
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A stored place that the screens no longer show (another monitor, a smaller one) is moved
+// onto the screen, and shrunk to it when it is larger.
+FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen);
+
+// The editor's settings file beside the application's: per user the application's own file,
+// shared by all users one of the editor's own name.
+std::filesystem::path SettingsStorePath(bool perUser, const std::filesystem::path& application,
+                                        std::string_view ownName);
 
 FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section);
 void SaveFrameGeometry(platform::IniFile& file, std::string_view section,

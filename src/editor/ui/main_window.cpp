@@ -6,9 +6,11 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -24,6 +26,7 @@
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
+#include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/printing.h"
@@ -50,6 +53,8 @@ enum FrameCommand : int {
   kAppExit = 57665,
   kEditorOptions = 60705,
   kFindCommand = 57636,
+  kColouringSwitch = 32808,
+  kRestoreDefaults = 32809,
   kPageSetup = 57605,
   kPrint = 57607,
   kPrintPreview = 57609,
@@ -105,6 +110,10 @@ constexpr MenuCommand kMenuCommands[] = {
     {kSelectAll, "&Edit", "Select &All", QKeySequence::SelectAll, nullptr},
     {kFindCommand, "&Edit", "&Find...", QKeySequence::Find, nullptr},
     {kReplaceCommand, "&Edit", "R&eplace...", QKeySequence::UnknownKey, "Ctrl+H"},
+    {kCommentCommand, "&Edit", "Co&mment Lines", QKeySequence::UnknownKey, nullptr},
+    {kUncommentCommand, "&Edit", "Unc&omment Lines", QKeySequence::UnknownKey, nullptr},
+    {kMatchBracketCommand, "&Edit", "Matching &Bracket", QKeySequence::UnknownKey, "Ctrl+]"},
+    {kShowWhitespaceCommand, "&Edit", "Show &Whitespace", QKeySequence::UnknownKey, nullptr},
     {kRepeatFind, "&Edit", "Find &Next", QKeySequence::UnknownKey, "F3"},
     {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
     {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
@@ -112,6 +121,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
     {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
     {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
+    {kColouringSwitch, "&Tools", "Syntax &Colouring", QKeySequence::UnknownKey, nullptr},
+    {kRestoreDefaults, "&Tools", "&Restore Default Options", QKeySequence::UnknownKey, nullptr},
     {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
 };
 
@@ -407,10 +418,18 @@ void MainWindow::UpdateIndicators() {
     if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
-    if (id == kFileSave || id == kFileSaveAs || id == kFileClose)
+    if (id == kFileSave || id == kFileSaveAs || id == kFileClose) {
       action->setEnabled(view != nullptr);
+    }
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
+    if (id == kCommentCommand || id == kUncommentCommand) {
+      action->setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
+    }
+    if (id == kColouringSwitch) {
+      action->setCheckable(true);
+      action->setChecked(colouring_);
+    }
   }
 }
 
@@ -480,6 +499,17 @@ bool MainWindow::RunCommand(int id) {
     case kPrintPreview:
       PrintPreview();
       break;
+    case kColouringSwitch:
+      colouring_ = !colouring_;
+      app_.BroadcastRequest(kSwitchColouring, colouring_ ? 1 : 0);
+      for (QMdiSubWindow* window : area_->subWindowList()) window->update();
+      break;
+    case kRestoreDefaults: {
+      EditorOptions defaults = options_;
+      defaults.RestoreDefaults({});  // the core's font, which an empty face stands for
+      SetOptions(defaults);
+      break;
+    }
     case kFindCommand:
       OpenFindDialog(false);
       break;
@@ -487,7 +517,13 @@ bool MainWindow::RunCommand(int id) {
       OpenFindDialog(true);
       break;
     default:
-      handled = !IsDeferredCommand(id) && view != nullptr && view->RunCommand(id);
+      if (view == nullptr) {
+        handled = false;
+      } else if (RunSourceCommand(view->Engine(), id, showWhitespace_)) {
+        view->viewport()->update();
+      } else {
+        handled = view->RunCommand(id);
+      }
   }
   Idle();
   return handled;
@@ -533,11 +569,39 @@ SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int
   view->Engine().FontChanged();
   options_.ApplyTo(view->Engine());
   view->Engine().SetAutoIndent(options_.autoIndent != 0);
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this,
+          [this, view](const QPoint& point) { ShowContextMenu(*view, point); });
   view->SetStateListener([this, view] {
     lastPane_ = view;
     UpdateIndicators();
   });
   return view;
+}
+
+// The source window's menu at the mouse: the clipboard, comments and the bookmark.
+void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
+  lastPane_ = &view;
+  UpdateIndicators();
+  QMenu menu(this);
+  constexpr int kItems[] = {kCut,
+                            kCopy,
+                            kPaste,
+                            0,
+                            kSelectAll,
+                            0,
+                            kCommentCommand,
+                            kUncommentCommand,
+                            0,
+                            kToggleUnnamedBookmark};
+  for (int id : kItems) {
+    if (id == 0) {
+      menu.addSeparator();
+    } else if (QAction* action = FindCommand(id)) {
+      menu.addAction(action);
+    }
+  }
+  menu.exec(view.mapToGlobal(point));
 }
 
 void MainWindow::OpenViews(EditorDocument& document) {
@@ -754,7 +818,11 @@ void MainWindow::RememberFolder(std::string_view section, const fs::path& file) 
 void MainWindow::RestoreState() {
   const platform::IniFile file = LoadSettings();
   options_.Load(file);
-  const FrameGeometry geometry = LoadFrameGeometry(file, kFrameSection);
+  FrameGeometry geometry = LoadFrameGeometry(file, kFrameSection);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    geometry = KeepOnScreen(geometry, {area.left(), area.top(), area.width(), area.height()});
+  }
   if (geometry.known) {
     setGeometry(geometry.left, geometry.top, geometry.width, geometry.height);
   } else {

@@ -132,6 +132,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::filesystem::path DialogFolder(std::string_view section) const;
   void RememberFolder(std::string_view section, const std::filesystem::path& file);
   const Scanner* ScannerFor(const EditorDocument& document) const;
+  void ShowContextMenu(SourceView& view, const QPoint& point);
   SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
   QFont EditorFontOf() const;
 
@@ -150,6 +151,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;
   SourceView* lastPane_ = nullptr;
+  bool showWhitespace_ = false;
+  bool colouring_ = true;
   std::vector<QAction*> windowList_;
   // A modeless dialog with its form and presenter, which outlive its window.
   struct FindDialogState {

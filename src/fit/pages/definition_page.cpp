@@ -457,6 +457,7 @@ void DefinitionPage::Cancel() {
 }
 
 void DefinitionPage::OnCommand(int id, Notification notification) {
+  ShowControlTip(id, notification);
   switch (id) {
     case kFormulaEdit:
     case kFileTextEdit:

@@ -1,6 +1,7 @@
 #include "fit/pages/fitter_page.h"
 
 #include "fit/pages/definition_page.h"
+#include "fit/pages/fitter_strings.h"
 #include "fit/pages/init_page.h"
 #include "fit/pages/select_function_page.h"
 
@@ -15,6 +16,12 @@ constexpr DialogTemplate kEmptyBasicPage{"", {200, 105}, {}, {}};
 class EmptyPage : public FitterPage {};
 
 }  // namespace
+
+void FitterPage::ShowControlTip(int id, platform::forms::Notification notification) {
+  using platform::forms::Notification;
+  if (notification != Notification::Clicked && notification != Notification::FocusGained) return;
+  if (const std::string_view tip = FitterText(id); !tip.empty()) host().ShowStatus(tip);
+}
 
 PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window) {
   const bool basic = window.BasicMode();

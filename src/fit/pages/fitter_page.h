@@ -77,6 +77,19 @@ class FitterPage : public platform::forms::Presenter {
   virtual void Refresh() {}
   virtual void ShowParameters() {}
   virtual void ReadParameters() {}
+
+  // The scroll bar of the page's rows: where it stands, and moving it to a first row.
+  struct ScrollBarState {
+    bool visible = false;
+    int maximum = 0;
+    int position = 0;
+  };
+  virtual std::optional<ScrollBarState> RowScrollBar() const { return std::nullopt; }
+  virtual void ScrollRowsTo(int /*position*/) {}
+
+ protected:
+  // A control that gets the focus or is clicked puts its tip into the status line.
+  void ShowControlTip(int id, platform::forms::Notification notification);
 };
 
 struct PageMaking {

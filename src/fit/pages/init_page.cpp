@@ -40,6 +40,7 @@ constexpr ControlTemplate kControls[] = {
     KAVOLT_INIT_ROW(1),
     KAVOLT_INIT_ROW(2),
     KAVOLT_INIT_ROW(3),
+    {kRowScrollBar, ControlKind::Custom, "", 0, {186, 16, 9, 58}, kRowScrollBarClass},
     {kConstantsLabel, ControlKind::Label, "Constants", 0, {5, 80, 60, 9}},
     {kConstantsEdit, ControlKind::Edit, "", kTextArea, {5, 90, 240, 40}},
     {kUseCInitBox, ControlKind::CheckBox, "Use Kavolt C", 0, {5, 135, 80, 10}},
@@ -125,6 +126,16 @@ void InitPage::OnInit() {
   host().Focus(kInitCodeEdit);
 }
 
+std::optional<FitterPage::ScrollBarState> InitPage::RowScrollBar() const {
+  if (!grid_.has_value()) return std::nullopt;
+  const fit::RowScrollBar& bar = grid_->ScrollBar();
+  return ScrollBarState{bar.visible, bar.maximum, bar.position};
+}
+
+void InitPage::ScrollRowsTo(int position) {
+  if (grid_.has_value()) grid_->Scroll(form(), ScrollCode::Thumb, position);
+}
+
 void InitPage::ShowParameters() {
   if (!grid_.has_value()) return;
   std::vector<ParameterRow>& rows = grid_->Rows();
@@ -193,6 +204,7 @@ void InitPage::Execute() {
 }
 
 void InitPage::OnCommand(int id, Notification notification) {
+  ShowControlTip(id, notification);
   switch (id) {
     case kInitCodeEdit:
       if (notification == Notification::Changed) textEdited_ = true;

@@ -17,7 +17,11 @@ enum InitControl : int {
   kAutomaticInitBox = 1025,
   kCompileInitButton = 1026,
   kExecuteButton = 1027,
+  kRowScrollBar = 325,
 };
+
+// The class name of the rows' scroll bar, which the windows make.
+inline constexpr char kRowScrollBarClass[] = "FitterRowScrollBar";
 
 const platform::forms::DialogTemplate& InitPageTemplate();
 
@@ -35,6 +39,8 @@ class InitPage : public FitterPage {
   bool ReadBack() override { return Close(); }
   void ShowParameters() override;
   void ReadParameters() override { Close(); }
+  std::optional<ScrollBarState> RowScrollBar() const override;
+  void ScrollRowsTo(int position) override;
 
  private:
   std::vector<ParameterRow> CurrentRows() const;

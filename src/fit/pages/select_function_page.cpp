@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fit/engine/library/definition_file.h"
 #include "fit/engine/library/function_files.h"
 #include "fit/engine/library/previews.h"
 #include "fit/engine/run/function_selection.h"
@@ -27,6 +28,10 @@ constexpr char kDeleteFittedFunction[] =
 constexpr std::string_view kYes = "Yes";
 constexpr std::string_view kNo = "No";
 
+// The formula display: the definition's text, which it also shows for a picture it cannot draw.
+constexpr std::uint32_t kPreviewStyle =
+    style::kMultiline | style::kReadOnly | style::kVScroll | style::kHScroll;
+
 constexpr ControlTemplate kFullControls[] = {
     {-1, ControlKind::Label, "Categories", 0, {5, 3, 90, 9}},
     {kCategoryList, ControlKind::ListBox, "", style::kVScroll, {5, 13, 90, 90}},
@@ -36,12 +41,12 @@ constexpr ControlTemplate kFullControls[] = {
     {kEquationRadio, ControlKind::RadioButton, "Equation", style::kGroup, {5, 127, 60, 10}},
     {kCurveRadio, ControlKind::RadioButton, "Sample Curve", 0, {70, 127, 70, 10}},
     {kFileRadio, ControlKind::RadioButton, "Function File", 0, {145, 127, 70, 10}},
-    {kPreviewArea, ControlKind::Frame, "", 0, {5, 140, 240, 86}},
+    {kPreviewArea, ControlKind::Edit, "", kPreviewStyle, {5, 140, 240, 86}},
 };
 
 constexpr ControlTemplate kBasicControls[] = {
     {kFunctionList, ControlKind::ListBox, "", style::kVScroll, {0, 0, 98, 54}},
-    {kPreviewArea, ControlKind::Frame, "", 0, {100, 0, 100, 54}},
+    {kPreviewArea, ControlKind::Edit, "", kPreviewStyle, {100, 0, 100, 54}},
     {kDescription, ControlKind::Edit, "", style::kReadOnly | style::kMultiline, {0, 56, 98, 21}},
     {kEquationRadio, ControlKind::RadioButton, "Equation", style::kGroup, {102, 56, 48, 10}},
     {kCurveRadio, ControlKind::RadioButton, "Curve", 0, {152, 56, 46, 10}},
@@ -125,6 +130,7 @@ void SelectFunctionPage::ShowSelectedFunction() {
   const bool basic = window_.BasicMode();
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) {
+    form().SetText(kPreviewArea, {});
     for (int radio : kPreviewRadios) form().Enable(radio, false);
     if (basic)
       for (int button : {kStartFittingButton, kSelectDatasetButton, kEditButton})
@@ -150,6 +156,9 @@ void SelectFunctionPage::ShowSelectedFunction() {
       (preview == PreviewKind::Curve && !function->hasCurve))
     preview = PreviewKind::File;
   for (int i = 0; i < 3; ++i) form().SetChecked(kPreviewRadios[i], static_cast<int>(preview) == i);
+  // The basic page shows the formula only.
+  form().SetText(kPreviewArea, basic ? function->formula
+                                     : WriteDefinition(*function, &fit_.library.controlDefaults));
 }
 
 void SelectFunctionPage::LoadCategory(const std::string& name) {
@@ -176,6 +185,7 @@ void SelectFunctionPage::ChooseFunction() {
 }
 
 void SelectFunctionPage::OnCommand(int id, Notification notification) {
+  ShowControlTip(id, notification);
   switch (id) {
     case kCategoryList:
       if (notification == Notification::SelectionChanged) ChooseCategory();

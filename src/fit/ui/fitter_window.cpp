@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "fit/engine/library/function_files.h"
@@ -15,8 +18,11 @@
 #include "fit/pages/category_name_dialog.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
+#include "fit/pages/init_page.h"
+#include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
 #include "fit/ui/message_dialog.h"
+#include "fit/ui/toolbar_icons.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
@@ -60,7 +66,7 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
   panel_ = new platform::ui::FormPanel(FitterWindowTemplate(), form_, *presenter_, *this, this);
   setCentralWidget(panel_);
   panel_->Start();
-  if (QWidget* status = panel_->Control(kStatusLine)) status->setObjectName("c917");
+  DecorateToolbar();
   BuildMenu();
   platform::ui::RegisterForScreenshot(*this, "fitter-window");
 }
@@ -69,6 +75,46 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
 FitterWindow::~FitterWindow() {
   DestroyPage();
   delete panel_;
+}
+
+// The buttons show their pictures and the page's tip; the current page's button stays down.
+void FitterWindow::DecorateToolbar() {
+  for (const PageInfo& page : Pages()) {
+    if (!page.hasButton) continue;
+    auto* button = qobject_cast<QPushButton*>(panel_->Control(static_cast<int>(page.command)));
+    if (button == nullptr) continue;
+    button->setText({});
+    button->setIcon(ToolbarIcon(page.bitmap));
+    button->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+    button->setToolTip(ToQString(FitterText(static_cast<int>(page.command))));
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
+  }
+}
+
+// The pointer over a tool-bar button shows its tip as the title; leaving it shows the page's.
+bool FitterWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+    const int id = watched->objectName().mid(1).toInt();
+    const bool over = event->type() == QEvent::Enter && FindPage(id) != nullptr &&
+                      static_cast<PageCommand>(id) != model_.State().current;
+    constexpr qsizetype kTitleTipLimit = 128;
+    setWindowTitle(over ? ToQString(FitterText(id)).left(kTitleTipLimit)
+                        : ToQString(model_.Title()));
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void FitterWindow::MarkCurrentButton(PageCommand command, bool current) {
+  if (auto* button = qobject_cast<QPushButton*>(panel_->Control(static_cast<int>(command))))
+    button->setChecked(current);
+}
+
+void FitterWindow::RefreshButtons() {
+  for (const PageInfo& page : Pages())
+    MarkCurrentButton(page.command,
+                      pagePanel_ != nullptr && page.command == model_.State().current);
 }
 
 QRect FitterWindow::AreaRect(int frame) const {
@@ -92,17 +138,40 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
+  ConnectRowScrollBar();
   setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
   pagePanel_->show();
   pagePanel_->raise();
   CheckMenuItem(static_cast<int>(command), true);
+  MarkCurrentButton(command, true);
   ShowStatus(FitterText(static_cast<int>(command)));
   return true;
+}
+
+// The rows' scroll bar moves the page's rows; the page says where the bar stands.
+void FitterWindow::ConnectRowScrollBar() {
+  auto* bar = qobject_cast<QScrollBar*>(pagePanel_->Control(kRowScrollBar));
+  if (bar == nullptr || page_ == nullptr) return;
+  const auto sync = [this, bar] {
+    const auto state = page_ != nullptr ? page_->RowScrollBar() : std::nullopt;
+    const QSignalBlocker blocker(bar);
+    bar->setVisible(state.has_value() && state->visible);
+    if (state.has_value()) {
+      bar->setRange(0, state->maximum);
+      bar->setValue(state->position);
+    }
+  };
+  sync();
+  connect(bar, &QScrollBar::valueChanged, this, [this, sync](int value) {
+    if (page_ != nullptr) page_->ScrollRowsTo(value);
+    sync();
+  });
 }
 
 void FitterWindow::DestroyPage() {
   if (pagePanel_ != nullptr) {
     CheckMenuItem(static_cast<int>(model_.State().current), false);
+    for (const PageInfo& page : Pages()) MarkCurrentButton(page.command, false);
     pagePanel_->Stop();
   }
   pagePanel_.reset();
@@ -251,7 +320,16 @@ void FitterWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-WindowedUi::WindowedUi() = default;
+WindowedUi::WindowedUi() {
+  static const bool registered = [] {
+    platform::ui::RegisterControlFactory(
+        kRowScrollBarClass, [](const platform::forms::ControlTemplate&, QWidget* parent) {
+          return new QScrollBar(Qt::Vertical, parent);
+        });
+    return true;
+  }();
+  static_cast<void>(registered);
+}
 
 WindowedUi::~WindowedUi() { delete window_.data(); }
 
@@ -457,6 +535,7 @@ void WindowedUi::RunCommand(int id) {
     if (state.basicMode) window_->ApplyModeLayout();
     UpdateCommandStates();
   }
+  if (window_ != nullptr) window_->RefreshButtons();
 }
 
 namespace {
@@ -481,6 +560,36 @@ void WindowedUi::PromptSaveModified() {
         RunDialog(FileExistsTemplate(), exists, owner, "fitter-file-exists"));
   });
   RunDialog(UnsavedFunctionsTemplate(), presenter, owner, "fitter-unsaved-functions");
+}
+
+std::optional<std::string> WindowedUi::RunRenameDialog(std::string_view name,
+                                                       std::string_view problem) {
+  RenameDialog presenter{std::string(name), std::string(problem)};
+  platform::forms::Form form;
+  platform::ui::FormDialog dialog(RenameTemplate(), form, presenter, window_);
+  dialog.setWindowTitle(kRenameTitle);
+  platform::ui::RegisterForScreenshot(dialog, "fitter-rename-function");
+  if (dialog.RunModal() != platform::forms::kOk) return std::nullopt;
+  return presenter.Name();
+}
+
+// The dialog comes back until the engine accepts the file chosen, or the user cancels.
+std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
+    const std::filesystem::path& suggestion, const PathCheck& accepts) {
+  for (;;) {
+    const QString chosen = QFileDialog::getSaveFileName(
+        window_, {}, QString::fromStdString(suggestion.string()), kFunctionFileFilter);
+    if (chosen.isEmpty()) return std::nullopt;
+    const std::filesystem::path path = chosen.toStdString();
+    if (!accepts || accepts(path)) return path;
+  }
+}
+
+std::vector<std::filesystem::path> WindowedUi::ChooseFilesToAdd() {
+  std::vector<std::filesystem::path> paths;
+  for (const QString& file : QFileDialog::getOpenFileNames(window_, {}, {}, kFunctionFileFilter))
+    paths.emplace_back(file.toStdString());
+  return paths;
 }
 
 void WindowedUi::ShowAbout() {

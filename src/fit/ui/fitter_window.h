@@ -40,6 +40,8 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   void ApplyToolbarVisibility(bool toggle);
   void ReloadMenu();
   void ApplyCommandStates(const std::vector<CommandState>& states);
+  // The button of the current page is down, the others up.
+  void RefreshButtons();
 
   // FormHost, for the window and its page.
   void ShowStatus(std::string_view text) override;
@@ -52,11 +54,15 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Presenter;
 
   QRect AreaRect(int frame) const;
+  void DecorateToolbar();
+  void ConnectRowScrollBar();
+  void MarkCurrentButton(PageCommand command, bool current);
   int PageFrame() const;
   void BuildMenu();
   void CheckMenuItem(int id, bool checked);
@@ -95,6 +101,11 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   void WizardOnIterate(FitObject& fit) override;
   void WizardNotify(FitObject& fit, std::string_view text) override;
   void ShowFunctionChange() override;
+  std::optional<std::string> RunRenameDialog(std::string_view name,
+                                             std::string_view problem) override;
+  std::optional<std::filesystem::path> ChooseFileToSave(const std::filesystem::path& suggestion,
+                                                        const PathCheck& accepts) override;
+  std::vector<std::filesystem::path> ChooseFilesToAdd() override;
 
   // PageServices
   FitFacts Facts(bool checked) const override;

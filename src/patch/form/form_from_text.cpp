@@ -4,7 +4,9 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -275,6 +277,24 @@ class FormParser {
     return value;
   }
 
+  // The library's reader answers "out of range" for a subnormal long double, which the C
+  // library's own reader gives exactly, in the C locale so that the point is always '.'.
+  long double ExtendedFromText(std::string_view number) {
+    long double value = 0;
+    const char* last = number.data() + number.size();
+    const auto [end, error] = std::from_chars(number.data(), last, value);
+    if (error == std::errc() && end == last) return value;
+    if (error == std::errc::result_out_of_range && end == last) {
+      static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+      const std::string text(number);
+      char* stop = nullptr;
+      value = strtold_l(text.c_str(), &stop, cLocale);
+      if (stop == text.c_str() + text.size() && std::fpclassify(value) == FP_SUBNORMAL)
+        return value;
+    }
+    Fail("'" + std::string(number) + "' is not a number");
+  }
+
   void ParseNumber() {
     std::string number = NumberToken();
     const char suffix = static_cast<char>(std::tolower(number.back()));
@@ -290,7 +310,7 @@ class FormParser {
       out_.Put(FormValue::Currency);
       out_.Put(CurrencyCount(number));
     } else if (fraction) {
-      const auto value = FromText<long double>(number);
+      const long double value = ExtendedFromText(number);
       out_.Put(FormValue::Extended);
       out_.PutBytes(&value, kExtendedSize);
     } else {

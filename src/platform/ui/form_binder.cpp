@@ -165,7 +165,7 @@ void FormPanel::Build() {
       place.setHeight(widget->sizeHint().height());  // the template's height includes the list
     }
     widget->setGeometry(place);
-    // The template's text first: the states below would make the control known to the form.
+    // The template's text first: a control that starts disabled or hidden has a state already.
     if (control.id != kStaticId && !control.text.empty() && !form_.Has(control.id)) {
       form_.SetText(control.id, control.text);
     }

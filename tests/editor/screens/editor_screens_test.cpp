@@ -98,3 +98,31 @@ TEST(PopupList, AnEmptyListIsAtLeastAHundredPixelsAndShowsNoTip) {
 
 }  // namespace
 }  // namespace kavolt::editor::ui
+
+#include "editor/ui/frame_placement.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+TEST(FramePlacement, StoredPlacesAreKeptOnTheScreen) {
+  const ScreenArea screen{0, 0, 1280, 800};
+  const struct {
+    FrameGeometry stored;
+    int left, top, width, height;
+  } kCases[] = {
+      {{true, 100, 50, 700, 500, false}, 100, 50, 700, 500},   // on the screen: as it was
+      {{true, 3000, 50, 700, 500, false}, 580, 50, 700, 500},  // on a monitor now gone
+      {{true, -900, -600, 700, 500, false}, 0, 0, 700, 500},   // above and left of it
+      {{true, 10, 10, 2000, 1500, false}, 0, 0, 1280, 800},    // larger than the screen
+  };
+  for (const auto& test : kCases) {
+    const FrameGeometry kept = KeepOnScreen(test.stored, screen);
+    EXPECT_EQ(kept.left, test.left);
+    EXPECT_EQ(kept.top, test.top);
+    EXPECT_EQ(kept.width, test.width);
+    EXPECT_EQ(kept.height, test.height);
+  }
+}
+
+}  // namespace
+}  // namespace kavolt::editor::ui

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -191,12 +192,12 @@ TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
   Command(60705);
   EXPECT_EQ(refusals, 2);
   EXPECT_EQ(messenger.asked.size(), 2u);
-  bool stored = false;
+  bool stored = false;  // per user, in the application's own settings file
   for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
-    if (entry.path().filename() != "codeedit.ini") continue;
+    if (entry.path().extension() != ".ini" || entry.path().filename() == "codeedit.ini") continue;
     const std::string text = ReadFile(entry.path());
-    stored = text.find("[EditorOptions]") != std::string::npos &&
-             text.find("TabSize=8") != std::string::npos;
+    stored = stored || (text.find("[EditorOptions]") != std::string::npos &&
+                        text.find("TabSize=8") != std::string::npos);
   }
   EXPECT_TRUE(stored);
 }
@@ -413,6 +414,84 @@ TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
   Command(57600);
   EXPECT_TRUE(fs::is_regular_file(sandbox.Folder() / "made.c"));
   EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 2);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, TheIdleEntryAsksOnceAboutAFileChangedOutside) {
+  WriteFile("l.c", "one\r\n");
+  Open(sandbox.Folder() / "l.c");
+  const auto before = fs::last_write_time("l.c");
+  WriteFile("l.c", "two\r\n");
+  fs::last_write_time("l.c", before + std::chrono::seconds(5));
+  void* library = dlopen(test::PluginPath("codeedit").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  auto* idle = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "EditorIdle"));
+  ASSERT_NE(idle, nullptr);
+  test::ScriptedMessenger messenger({0});  // Yes: load it again
+  EXPECT_EQ(idle(), 1);
+  EXPECT_EQ(idle(), 1);
+  EXPECT_EQ(messenger.asked.size(), 1u);
+  QGuiApplication::clipboard()->clear();
+  Command(57642);  // select all
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
+  dlclose(library);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, InputMethodTextAndCommentsReachTheFile) {
+  WriteFile("m.c", "a;\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "m.c");
+  QInputMethodEvent composing("ü", {});
+  QApplication::sendEvent(&view, &composing);  // still composing: nothing typed yet
+  QInputMethodEvent committed;
+  committed.setCommitString("größe ");
+  QApplication::sendEvent(&view, &committed);
+  const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_GT(caret.left(), 0);
+  EXPECT_GT(caret.height(), 0);
+  Command(60714);  // comment the caret's line
+  Command(kSave);
+  EXPECT_EQ(ReadFile("m.c"), "//größe a;\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, SharedModeKeepsTheSettingsInTheEditorsOwnFile) {
+  Run("editor.open(<shared>)");
+  ASSERT_NE(EditorWindow(), nullptr);
+  WriteFile("n.c", "x\r\n");
+  Run("editor.open(" + (sandbox.Folder() / "n.c").string() + ")");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "6");
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(60705);
+  bool shared = false;
+  for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
+    if (entry.path().filename() == "codeedit.ini") {
+      shared = ReadFile(entry.path()).find("TabSize=6") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(shared);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -82,6 +83,24 @@ TEST_F(FitterWindowTest, CommandsThatNeedAFunctionAreDisabledWithoutOne) {
   EXPECT_EQ(OpenPage(), 906);
   EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Define New Function");
   EXPECT_FALSE(Control(905)->isEnabled());
+}
+
+TEST_F(FitterWindowTest, TipsShowInTheTitleAndTheStatusLine) {
+  Run("zave.control(New)");
+  ASSERT_NE(Window(), nullptr);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(Control(904), &enter);
+  EXPECT_EQ(Window()->windowTitle(), "Select a fitting function or change a function category.");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Control(904), &leave);
+  EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Define New Function");
+
+  Control(204)->setFocus();
+  QFocusEvent focus(QEvent::FocusIn);
+  QApplication::sendEvent(Control(204), &focus);
+  Settle();
+  EXPECT_EQ(Control<QLabel>(917)->text(),
+            "Enter independent variable names. Use comma ',' to separate.");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "fitter_ui_fixture.h"
@@ -82,6 +84,57 @@ TEST_F(InitPage, ConstantsOnSeparateLinesBecomeOneList) {
   Click(912);
   EXPECT_EQ(Control<QPlainTextEdit>(801)->toPlainText(), "k=3\nm=4");
   EXPECT_EQ(Number("k"), 3);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+class EditFunction : public InitPage {};
+
+TEST_F(EditFunction, ClosingOnARefusingPageBringsBackTheTableFunction) {
+  DefineWithConstant();
+  Run("zave.func$ = Decay; zave.control(Edit)");
+  ASSERT_EQ(OpenPage(), 905);
+  QString many;
+  for (int i = 1; i <= 65; ++i) many += QString("x%1,").arg(i + 20);
+  SetText(204, many);   // more independent variables than a function may have
+  Dismisser().start();  // the refusal is told in a message
+  Run("zave.control(Clos)");
+  Settle();
+  Dismisser().stop();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(Text("zave.func$"), "Decay");
+  // The table's own record is current, not the page's copy of it.
+  Run("zave.control(Sele)");
+  ASSERT_NE(Control<QListWidget>(103)->currentItem(), nullptr);
+  EXPECT_EQ(Control<QListWidget>(103)->currentItem()->text(), "Decay");
+}
+
+TEST_F(EditFunction, SixParametersScrollOnTheInitializationPage) {
+  test::WriteFile("user/FitFunc/Six.fdf",
+                  "[GENERAL INFORMATION]\nFunction Name=Six\nNumber Of Parameters=6\n"
+                  "Function Form=Expression\nNumber Of Independent Variables=1\n"
+                  "Number Of Dependent Variables=1\n[FITTING PARAMETERS]\nNames=a,b,c,d,g,h\n"
+                  "[FORMULA]\na+b*x+c+d+g+h\n[INDEPENDENT VARIABLES]\nx=\n"
+                  "[DEPENDENT VARIABLES]\ny=\n");
+  platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+  ini.SetValue("Category", "Mine", "FitFunc");
+  ini.SetValue("Mine", "Six", "Six");
+  ASSERT_TRUE(ini.Save("user/zave.ini"));
+  Run("zave.func$ = Six; zave.control(Init)");
+  ASSERT_EQ(OpenPage(), 912);
+  auto* bar = Control<QScrollBar>(325);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 2);
+  bar->setValue(2);
+  Settle();
+  EXPECT_EQ(Control<QLabel>(1051)->text(), "c");
+  EXPECT_EQ(Control<QLabel>(1054)->text(), "h");
+  platform::ui::SaveScreenshot(*Window(), "fitter-parameter-initializations-scrolled");
 }
 
 }  // namespace

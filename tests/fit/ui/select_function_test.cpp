@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <filesystem>
 
 #include "fit/ui/fitter_window.h"
@@ -54,6 +56,7 @@ TEST_F(SelectFunction, ListsTheCategoriesAndBindsTheChosenFunction) {
   EXPECT_EQ(Items(103).front(), "Extreme");
   EXPECT_EQ(Control<QListWidget>(103)->currentItem()->text(), "Gauss");  // the default
   Choose(103, "Lorentz");
+  EXPECT_TRUE(Control<QPlainTextEdit>(104)->toPlainText().contains("Function Name=Lorentz"));
   platform::ui::SaveScreenshot(*Window(), "fitter-select-function");
 
   Click(907);
@@ -174,6 +177,32 @@ TEST_F(UnsavedFunctions, AboutBoxCloses) {
   });
   Trigger(372);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+TEST(RenameFunctionDialog, ShowsTheProblemAndGivesBackTheNewName) {
+  WindowedUi ui;
+  WhenShown([](QWidget& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Rename Function File");
+    EXPECT_EQ(dialog.findChild<QLabel*>("c1037")->text(), "The name is taken.");
+    auto* edit = dialog.findChild<QLineEdit*>("c1036");
+    EXPECT_EQ(edit->text(), "Gauss");
+    platform::ui::SaveScreenshot(dialog, "fitter-rename-function");
+    edit->selectAll();
+    QTest::keyClicks(edit, "Gauss2");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ui.RunRenameDialog("Gauss", "The name is taken."), "Gauss2");
+
+  WhenShown([](QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ui.RunRenameDialog("Gauss", ""), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "editor/doc/source_commands.h"
+
+#include <string_view>
+
+#include "editor/edit/code_edit_view.h"
+#include "editor/find/find_support.h"
+#include "editor/view/commands.h"
+
+namespace kavolt::editor {
+namespace {
+
+constexpr std::string_view kCommentMarker = "//";
+
+std::int32_t FirstInk(std::string_view text) {
+  const std::size_t at = text.find_first_not_of(" \t");
+  return static_cast<std::int32_t>(at == std::string_view::npos ? text.size() : at);
+}
+
+struct Mapping {
+  std::int32_t source;
+  std::int32_t view;
+};
+constexpr Mapping kBookmarkCommands[] = {
+    {kToggleBookmarkCommand, kToggleUnnamedBookmark},
+    {kNextBookmarkCommand, kNextUnnamedBookmark},
+    {kPreviousBookmarkCommand, kPreviousUnnamedBookmark},
+    {kClearBookmarksCommand, kClearUnnamedBookmarks},
+};
+
+}  // namespace
+
+LineSpan SelectedLines(const CodeEditView& view) {
+  if (!view.HasSelection()) return {view.GetCaret().line, view.GetCaret().line};
+  const TextRange range = view.GetSelection();
+  return {range.start.line, range.end.line};
+}
+
+bool CanCommentLines(const CodeEditView& view) {
+  const TextBuffer* buffer = view.GetBuffer();
+  if (buffer == nullptr || buffer->IsReadOnly()) return false;
+  const LineSpan lines = SelectedLines(view);
+  return !buffer->IsRangeProtected(lines.first, lines.last);
+}
+
+bool CommentLines(CodeEditView& view) {
+  if (!CanCommentLines(view)) return false;
+  const LineSpan lines = SelectedLines(view);
+  for (std::int32_t line = lines.first; line <= lines.last; ++line) {
+    const TextPos at{FirstInk(view.GetLineText(line)), line};
+    view.InsertAt(at, kCommentMarker, Action::Typing, 0);
+  }
+  return true;
+}
+
+bool UncommentLines(CodeEditView& view) {
+  if (!CanCommentLines(view)) return false;
+  const LineSpan lines = SelectedLines(view);
+  for (std::int32_t line = lines.first; line <= lines.last; ++line) {
+    const std::string_view text = view.GetLineText(line);
+    if (text.size() <= 1) continue;
+    const std::int32_t column = FirstInk(text);
+    if (text.substr(static_cast<std::size_t>(column), kCommentMarker.size()) != kCommentMarker) {
+      continue;
+    }
+    const auto length = static_cast<std::int32_t>(kCommentMarker.size());
+    view.DeleteRangeAt({column, line}, {column + length, line}, Action::Delete, 0);
+  }
+  return true;
+}
+
+bool RunSourceCommand(CodeEditView& view, std::int32_t id, bool& showWhitespace) {
+  switch (id) {
+    case kMatchBracketCommand:
+      view.Find().MatchBracket();
+      return true;
+    case kShowWhitespaceCommand:
+      showWhitespace = !showWhitespace;
+      view.SetShowWhitespace(showWhitespace);
+      return true;
+    case kCommentCommand:
+      CommentLines(view);
+      return true;
+    case kUncommentCommand:
+      UncommentLines(view);
+      return true;
+    default:
+      break;
+  }
+  for (const Mapping& mapping : kBookmarkCommands) {
+    if (mapping.source == id) return view.OnCommand(mapping.view);
+  }
+  return false;
+}
+
+bool IsSourceCommandEnabled(const CodeEditView& view, std::int32_t id) {
+  if (id == kCommentCommand || id == kUncommentCommand) return CanCommentLines(view);
+  for (const Mapping& mapping : kBookmarkCommands) {
+    if (mapping.source == id) return view.IsCommandEnabled(mapping.view);
+  }
+  return true;
+}
+
+}  // namespace kavolt::editor

@@ -1,0 +1,39 @@
+// The commands that every source view adds to the editing view: comment and uncomment lines,
+// whitespace display, the bracket match and the bookmark commands of the source window.
+#pragma once
+
+#include <cstdint>
+
+namespace kavolt::editor {
+
+class CodeEditView;
+
+enum SourceCommand : std::int32_t {
+  kMatchBracketCommand = 32781,
+  kShowWhitespaceCommand = 32864,
+  kToggleBookmarkCommand = 60708,
+  kNextBookmarkCommand = 60709,
+  kPreviousBookmarkCommand = 60710,
+  kClearBookmarksCommand = 60711,
+  kCommentCommand = 60714,
+  kUncommentCommand = 60715,
+};
+
+// The lines of the selection, or the caret's line, from the first to the last.
+struct LineSpan {
+  std::int32_t first;
+  std::int32_t last;
+};
+LineSpan SelectedLines(const CodeEditView& view);
+
+// The marker goes before the first character that is no blank or tab, one edit a line. A
+// protected line refuses and nothing changes.
+bool CommentLines(CodeEditView& view);
+bool UncommentLines(CodeEditView& view);
+bool CanCommentLines(const CodeEditView& view);
+
+// Runs a source command; false for an id that is none of them.
+bool RunSourceCommand(CodeEditView& view, std::int32_t id, bool& showWhitespace);
+bool IsSourceCommandEnabled(const CodeEditView& view, std::int32_t id);
+
+}  // namespace kavolt::editor
