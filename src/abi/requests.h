@@ -47,7 +47,10 @@ enum class Request : std::int32_t {
   GetSettingsPath = 4121,  // (buffer, -) the core's own settings file
   ShowStatus = 4123,       // (text, -) an empty text clears the status line
   ShowHelp = 4144,         // (-, help topic)
-  LocateLibrary = 4156,    // (buffer, name without extension)
+  // (buffer, bare name: no '/', '\\' or ':') the full path that the core gives the name. Without
+  // an extension it is a library of the core's, which must exist; with one, that file in the
+  // user's folder, which need not exist yet (as a scratch file). Never the working folder.
+  LocateLibrary = 4156,
   LocateFile = 4171,  // (buffer, relative path) finds it in the core's folders, the user's first
 
   // The fitter itself (fit_records.h).
