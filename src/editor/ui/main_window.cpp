@@ -27,6 +27,7 @@
 #include "editor/dialogs/options_dialog.h"
 #include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
+#include "editor/ui/customize_dialog.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
@@ -123,6 +124,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {kColouringSwitch, "&Tools", "Syntax &Colouring", QKeySequence::UnknownKey, nullptr},
     {kRestoreDefaults, "&Tools", "&Restore Default Options", QKeySequence::UnknownKey, nullptr},
     {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
+    {kCustomizeCommand, "&Tools", "&Customize...", QKeySequence::UnknownKey, nullptr},
 };
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
@@ -462,6 +464,9 @@ bool MainWindow::RunCommand(int id) {
       break;
     case kEditorOptions:
       RunOptionsDialog();
+      break;
+    case kCustomizeCommand:
+      RunCustomizeSheet(*this);
       break;
     case kWindowSplit:
       if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
