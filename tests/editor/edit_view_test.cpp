@@ -244,6 +244,23 @@ TEST(CodeEditView, ATextInTheCodePageCrossesTheClipboardAsCharacters) {
   EXPECT_EQ(e.surface.beeps, 2);
 }
 
+// A drag from a text in the code page into a UTF-8 one carries characters, not the bytes.
+TEST(CodeEditView, ADragBetweenEncodingsCarriesCharacters) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9");
+  Editor old({});
+  ASSERT_TRUE(old.buffer.LoadFile("old.txt"));
+  Editor fresh({"x"});
+  old.view.SetSelection({0, 0}, {4, 0});
+  old.surface.onDrag = [&] {
+    return fresh.view.OnDrop(Editor::At(1, 0), DropText{old.surface.dragged, true}, {});
+  };
+  old.view.OnLeftButtonDown(Editor::At(1, 0), {});
+  old.view.OnMouseMove(Editor::At(3, 0));
+  EXPECT_EQ(fresh.Lines(), Lines{"xcaf\u00E9"});
+  EXPECT_EQ(old.Lines(), Lines{""});
+}
+
 TEST(CodeEditView, IndentationHelpers) {
   Editor e({"\tif (x) {  // open", "   ", "  }", "\tcase 1:", "next"});
   std::string indent;

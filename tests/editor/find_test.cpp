@@ -7,6 +7,7 @@
 #include "editor/view/commands.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"
+#include "support/scripted_messenger.h"
 
 namespace kavolt::editor {
 namespace {
@@ -167,9 +168,13 @@ TEST(ReplacePass, WorksInTheBytesOfATextInTheCodePage) {
   ReplacePass pass("caf\u00E9", "th\u00E9", 0);
   EXPECT_EQ(pass.ReplaceAll(e.view), 2);
   EXPECT_EQ(e.AllLines(), Lines{"th\xE9 th\xE9"});
+  kavolt::test::ScriptedMessenger messenger;
   ReplacePass lacking("th\u00E9", "\u65E5", 0);
   EXPECT_EQ(lacking.ReplaceAll(e.view), 0);
   EXPECT_EQ(e.AllLines(), Lines{"th\xE9 th\xE9"});
+  e.view.OnCommand(kRepeatFind);  // the text from the selection is gone now
+  ASSERT_EQ(messenger.asked.size(), 2u);
+  EXPECT_NE(messenger.asked[1].text.find("\"caf\u00E9\""), std::string::npos);
 }
 
 TEST(ReplacePass, StepsThroughHitsOneByOne) {

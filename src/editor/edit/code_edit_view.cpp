@@ -18,6 +18,7 @@ constexpr int kDragScrollBand = 5;
 constexpr std::string_view kLineBreak = "\r\n";
 
 const std::vector<std::string>* activeDrag = nullptr;
+bool activeDragIsUtf8 = true;  // whether the dragged bytes are UTF-8 or in the code page
 
 // Only blanks and tabs make an indentation; a copied CR would split the new line.
 bool IsIndentByte(char c) { return c == ' ' || c == '\t'; }
@@ -410,6 +411,7 @@ DropEffect CodeEditView::OfferDrag(std::string_view text) {
   std::vector<std::string> segments;
   if (range) segments = buffer_->GetSegments(range->start, range->end);
   activeDrag = &segments;
+  activeDragIsUtf8 = buffer_->IsUtf8();
   const DropEffect effect = surface_.RunDrag(ToOutsideText(text), true);
   activeDrag = nullptr;
   return effect;
@@ -491,7 +493,8 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
     return DropEffect::None;
   }
   bool inserted;
-  if (data->fromEditor && activeDrag != nullptr) {
+  // A drag between texts of one encoding keeps its bytes; between two, it goes as characters.
+  if (data->fromEditor && activeDrag != nullptr && activeDragIsUtf8 == buffer_->IsUtf8()) {
     inserted = InsertSegmentsAt(at, *activeDrag, Action::DragDrop, kPlaceSelected);
   } else if (const std::optional<std::string> bytes = FromOutsideText(data->text)) {
     inserted = InsertAt(at, *bytes, Action::DragDrop, kPlaceSelected);

@@ -92,7 +92,8 @@ void FindSupport::RepeatFind(bool otherWay) {
     found_ = true;
     return;
   }
-  platform::ShowMessage(fmt::format("Cannot find the text \"{}\".", lastText_));
+  platform::ShowMessage(
+      fmt::format("Cannot find the text \"{}\".", view_.ToOutsideText(lastText_)));
 }
 
 FindSetup FindSupport::PrepareFind(std::uint32_t dialogOptions) {

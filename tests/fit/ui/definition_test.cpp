@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <filesystem>
 
 #include "fitter_ui_fixture.h"
@@ -95,6 +96,51 @@ TEST_F(DefineFunction, TheFileTextIsReadBackWhole) {
   EXPECT_EQ(TextOf(201), "Gauss");
   Click(211);
   EXPECT_THAT(TextOf(1301).toStdString(), HasSubstr(std::string(20000, 'd')));
+}
+
+TEST_F(DefineFunction, CancelOnTheFileExistsWarningKeepsTheFileAndCountsAsSaved) {
+  Run("zave.control(New)");
+  Run("zave.control(Clos)");  // user1 goes into the table, new and unsaved
+  Settle();
+  test::WriteFile("user/FitFunc/user1.fdf", "kept");
+  Run("zave.control(Sele)");
+  // Answers the two dialogs as they come: Save All, then Cancel on the warning.
+  bool warned = false;
+  bool savedAll = false;
+  QTimer answerer;
+  answerer.setInterval(5);
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    if (dialog->windowTitle() == "Warning:  File Already Exists" && !warned) {
+      warned = true;
+      EXPECT_THAT(dialog->findChild<QLineEdit*>("c1801")->text().toStdString(),
+                  testing::EndsWith("FitFunc/user1"));
+      platform::ui::SaveScreenshot(*dialog, "fitter-file-exists");
+      QTimer::singleShot(0, dialog->findChild<QPushButton*>("c1806"), &QPushButton::click);
+    } else if (dialog->windowTitle() == "Attention!" && !savedAll) {
+      savedAll = true;
+      EXPECT_EQ(dialog->findChild<QListWidget*>("c1405")->item(0)->text(),
+                "user1\tNewly defined function");
+      // Later, so that this timer is free to answer the dialog that the click opens.
+      QTimer::singleShot(0, dialog->findChild<QPushButton*>("c1401"), &QPushButton::click);
+    }
+  });
+  answerer.start();
+  Choose(101, "Peak Functions");
+  answerer.stop();
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(test::ReadFile("user/FitFunc/user1.fdf"), "kept");
+  // Counted as saved: going back and away again offers nothing.
+  bool offered = false;
+  QTimer::singleShot(0, [&offered] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      offered = true;
+      dialog->reject();
+    }
+  });
+  Choose(101, "Kavolt Basic Functions");
+  EXPECT_FALSE(offered);
 }
 
 }  // namespace
