@@ -29,6 +29,7 @@
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/frame_placement.h"
+#include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
@@ -596,6 +597,12 @@ void MainWindow::OpenViews(EditorDocument& document) {
   auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
     return MakePane(document, group, row, column);
   });
+  if (document.Kind() == DocKind::HostCode) {
+    AddHostCodeBar(*frame, [this] {
+      app_.SaveAllDocuments(false);
+      close();
+    });
+  }
   area_->addSubWindow(frame);
   frame->showMaximized();
   frame->View().setFocus();

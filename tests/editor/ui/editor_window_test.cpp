@@ -532,3 +532,27 @@ TEST_F(EditorWindowTest, CustomizeSheetShowsBarsAndClosesWithItsOneButton) {
 
 }  // namespace
 }  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
+  WriteFile("h.kch", "int x;\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "h.kch");
+  QMainWindow* window = EditorWindow();
+  auto* done = window->findChild<QPushButton*>("c3032");
+  auto* apply = window->findChild<QPushButton*>("c3033");
+  ASSERT_TRUE(done != nullptr && apply != nullptr);
+  EXPECT_TRUE(done->isVisible());
+  EXPECT_FALSE(apply->isEnabled());  // waits for the host's link
+  EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
+  platform::ui::SaveScreenshot(*window, "editor-host-code");
+  QTest::keyClicks(view.viewport(), "y");
+  done->click();
+  QApplication::processEvents();
+  EXPECT_EQ(EditorWindow(), nullptr);
+  EXPECT_EQ(ReadFile(sandbox.Folder() / "h.kch"), "yint x;\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
