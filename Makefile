@@ -12,7 +12,7 @@ define build
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
-.PHONY: all demo test test-postgresql sanitize bench accuracy fuzz install \
+.PHONY: all demo run test test-postgresql sanitize bench accuracy fuzz install \
   format format-check lint clean screenshots
 
 all: packages-build
@@ -20,6 +20,10 @@ all: packages-build
 
 demo: all
 	cd examples && ../$(RELEASE)/bin/scrivel --user-dir ../$(RELEASE)/demo-user demo.kgs
+
+# The application on the demo's line: its worksheet, and the fitted peak in a graph.
+run: all
+	cd examples && ../$(RELEASE)/bin/kavolt --user-dir ../$(RELEASE)/demo-user desktop.kgs
 
 test: packages-build packages-test
 	$(call build,release)
