@@ -33,12 +33,23 @@ test-postgresql: packages-build packages-test packages-server
 	$(call build,release,db_test)
 	tools/with-postgresql ctest --preset release -R DbServer
 
-# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots.
-screenshots: packages-build packages-test
+# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots, and the
+# application on the demo's line. Those that the README shows are copied to docs/images.
+SHOTS := $(RELEASE)/screenshots
+README_PICTURES := fitter-window-advanced editor-sample query-dialog-columns
+PICTURE_BYTES := 200000
+
+screenshots: packages-build packages-test packages-look
 	$(call build,release)
-	rm -rf $(RELEASE)/screenshots
-	KAVOLT_SCREENSHOTS=$(abspath $(RELEASE))/screenshots ctest --preset release -L ui -j $(JOBS)
-	@echo "Pictures in $(RELEASE)/screenshots"
+	rm -rf $(SHOTS)
+	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L ui -j $(JOBS)
+	LOOK_TIPS=0 LOOK_SECONDS=5 tools/look examples/desktop.kgs $(SHOTS)/application.png
+	convert $(SHOTS)/application.png -bordercolor black -border 1 -trim +repage -strip \
+	  docs/images/application.png
+	for name in $(README_PICTURES); do convert $(SHOTS)/$$name.png -strip docs/images/$$name.png; done
+	@for file in docs/images/*.png; do test $$(stat -c %s $$file) -lt $(PICTURE_BYTES) || \
+	  { echo "$$file is over $(PICTURE_BYTES) bytes" >&2; exit 1; }; done
+	@echo "Pictures in $(SHOTS); those of the README in docs/images"
 
 sanitize: packages-build packages-test
 	$(call build,sanitize)
