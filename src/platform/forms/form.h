@@ -75,6 +75,18 @@ class Form {
   // One observer; a new one replaces the old. An empty function removes it.
   void Watch(Observer observer) { observer_ = std::move(observer); }
 
+  // Told once when the form goes, so that a view which outlives it lets go of it.
+  void OnRelease(std::function<void()> release) { release_ = std::move(release); }
+  ~Form() {
+    if (release_) release_();
+  }
+  Form() = default;
+  Form(const Form& other) : controls_(other.controls_) {}
+  Form& operator=(const Form& other) {
+    controls_ = other.controls_;
+    return *this;
+  }
+
  private:
   template <class T>
   void Assign(int id, T ControlState::*field, T value, Field what);
@@ -82,6 +94,7 @@ class Form {
 
   std::map<int, ControlState> controls_;
   Observer observer_;
+  std::function<void()> release_;
 };
 
 }  // namespace kavolt::platform::forms

@@ -3,6 +3,7 @@
 // the presenter asks of it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -48,7 +49,12 @@ class FormHost {
 
 class Presenter {
  public:
-  virtual ~Presenter() = default;
+  virtual ~Presenter() {
+    if (release_) release_();
+  }
+
+  // Told once when the presenter goes, so that a host which outlives it lets go of it.
+  void OnRelease(std::function<void()> release) { release_ = std::move(release); }
 
   // The controls exist and the form is empty; fill it. Called once, before the form shows.
   virtual void OnInit() {}
@@ -74,6 +80,7 @@ class Presenter {
  private:
   Form* form_ = nullptr;
   FormHost* host_ = nullptr;
+  std::function<void()> release_;
 };
 
 }  // namespace kavolt::platform::forms

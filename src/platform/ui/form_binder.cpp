@@ -133,11 +133,23 @@ FormPanel::FormPanel(const forms::DialogTemplate& dialog, forms::Form& form,
   form_.Watch([this](int id, Field field) {
     if (!fromWidget_) Show(id, field);
   });
+  form_.OnRelease([this] { formAlive_ = false; });
+  presenter_.OnRelease([this] {
+    presenterAlive_ = false;
+    started_ = false;
+  });
 }
 
+// An owner may hold the form and the presenter as members, which go before its child widgets.
 FormPanel::~FormPanel() {
-  Stop();
-  form_.Watch({});
+  if (presenterAlive_) {
+    Stop();
+    presenter_.OnRelease({});
+  }
+  if (formAlive_) {
+    form_.Watch({});
+    form_.OnRelease({});
+  }
 }
 
 QRect FormPanel::ToPixels(forms::DialogRect rect) const {
@@ -436,7 +448,7 @@ void FormPanel::Stop() {
   presenter_.Attach(nullptr, nullptr);
 }
 
-bool FormPanel::Leave() { return !started_ || presenter_.OnLeave(); }
+bool FormPanel::Leave() { return !started_ || !presenterAlive_ || presenter_.OnLeave(); }
 
 void FormPanel::Command(int id, Notification notification) {
   if (started_) presenter_.OnCommand(id, notification);

@@ -85,6 +85,8 @@ class FormPanel : public QWidget {
   QButtonGroup* radioGroup_ = nullptr;
   bool fromWidget_ = false;
   bool started_ = false;
+  bool formAlive_ = true;  // the form and the presenter may go before the panel, its child
+  bool presenterAlive_ = true;
 };
 
 // A dialog over a template: modal or modeless, and the presenter's host. Escape and the close box
