@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +124,17 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
       },
       [&] {
         EXPECT_EQ(Printed(), "one\ntwo\n");
+        // The pause inside the section, and the section that the script called.
+        auto* stack = EditorWindow()->findChild<QListWidget*>("callStackList");
+        EXPECT_NE(stack, nullptr);
+        if (stack != nullptr && stack->count() == 2) {
+          EXPECT_EQ(stack->item(0)->text().toStdString(), script.string() + "(7)");
+          EXPECT_EQ(stack->item(1)->text().toStdString(), "Sub - " + script.string() + "(4)");
+        } else {
+          ADD_FAILURE() << "the call stack lists no two frames";
+        }
+        if (platform::ui::ScreenshotsWanted())
+          platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-in-section");
         return kGo;
       },
   });
