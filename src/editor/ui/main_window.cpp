@@ -28,7 +28,9 @@
 #include "editor/dialogs/options_dialog.h"
 #include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
+#include "editor/ui/customize_dialog.h"
 #include "editor/ui/frame_placement.h"
+#include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
@@ -124,6 +126,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {kColouringSwitch, "&Tools", "Syntax &Colouring", QKeySequence::UnknownKey, nullptr},
     {kRestoreDefaults, "&Tools", "&Restore Default Options", QKeySequence::UnknownKey, nullptr},
     {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
+    {kCustomizeCommand, "&Tools", "&Customize...", QKeySequence::UnknownKey, nullptr},
 };
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
@@ -481,6 +484,9 @@ bool MainWindow::RunCommand(int id) {
     case kEditorOptions:
       RunOptionsDialog();
       break;
+    case kCustomizeCommand:
+      RunCustomizeSheet(*this);
+      break;
     case kWindowSplit:
       if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
       break;
@@ -609,6 +615,12 @@ void MainWindow::OpenViews(EditorDocument& document) {
   auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
     return MakePane(document, group, row, column);
   });
+  if (document.Kind() == DocKind::HostCode) {
+    AddHostCodeBar(*frame, [this] {
+      app_.SaveAllDocuments(false);
+      close();
+    });
+  }
   area_->addSubWindow(frame);
   frame->showMaximized();
   frame->View().setFocus();

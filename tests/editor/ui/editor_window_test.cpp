@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -492,6 +493,65 @@ TEST_F(EditorWindowTest, SharedModeKeepsTheSettingsInTheEditorsOwnFile) {
     }
   }
   EXPECT_TRUE(shared);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, CustomizeSheetShowsBarsAndClosesWithItsOneButton) {
+  WriteFile("k.c", "x\r\n");
+  Open(sandbox.Folder() / "k.c");
+  QMainWindow* window = EditorWindow();
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* sheet = QApplication::activeModalWidget();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->objectName(), "customizeSheet");
+    const auto buttons = sheet->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    const QRect close = buttons.front()->geometry();
+    EXPECT_EQ(sheet->width() - (close.x() + close.width()), 10);
+    EXPECT_GT(close.y(), sheet->height() / 2);
+    auto* bars = sheet->findChild<QListWidget*>("c1000");
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 4);
+    bars->item(1)->setSelected(false);  // the edit bar
+    QApplication::processEvents();
+    platform::ui::SaveScreenshot(*sheet, "editor-customize");
+    looked = true;
+    buttons.front()->click();
+  });
+  Command(37227);
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
+  EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
+  WriteFile("h.kch", "int x;\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "h.kch");
+  QMainWindow* window = EditorWindow();
+  auto* done = window->findChild<QPushButton*>("c3032");
+  auto* apply = window->findChild<QPushButton*>("c3033");
+  ASSERT_TRUE(done != nullptr && apply != nullptr);
+  EXPECT_TRUE(done->isVisible());
+  EXPECT_FALSE(apply->isEnabled());  // waits for the host's link
+  EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
+  platform::ui::SaveScreenshot(*window, "editor-host-code");
+  QTest::keyClicks(view.viewport(), "y");
+  done->click();
+  QApplication::processEvents();
+  EXPECT_EQ(EditorWindow(), nullptr);
+  EXPECT_EQ(ReadFile(sandbox.Folder() / "h.kch"), "yint x;\r\n");
 }
 
 }  // namespace

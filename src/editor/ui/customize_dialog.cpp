@@ -1,0 +1,126 @@
+#include "editor/ui/customize_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "editor/frame/frame_layout.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+namespace forms = platform::forms;
+
+constexpr int kButtonRightGap = 10;  // the close button's right edge from the sheet's
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QToolBar* BarOf(QMainWindow& window, const ToolBarInfo& info) {
+  return window.findChild<QToolBar*>(QString("toolBar%1").arg(info.resource));
+}
+
+std::string CommandText(QMainWindow& window, int id) {
+  QAction* action = window.findChild<QAction*>(QString("command%1").arg(id));
+  if (action == nullptr) return std::to_string(id);
+  return action->text().remove('&').toStdString();
+}
+
+}  // namespace
+
+void RunCustomizeSheet(QMainWindow& window) {
+  std::vector<ShownToolBar> shown;
+  std::vector<ToolBarEntry> entries;
+  std::vector<QToolBar*> bars;
+  for (const ToolBarInfo& info : ToolBars()) {
+    QToolBar* bar = BarOf(window, info);
+    if (bar == nullptr) continue;
+    bars.push_back(bar);
+    shown.push_back({std::string(info.title), bar->isVisible()});
+    ToolBarEntry entry{std::string(info.title), {}};
+    for (int id : info.commands) {
+      if (id != 0) entry.commands.push_back(id);
+    }
+    entries.push_back(std::move(entry));
+  }
+  CustomizeSheet sheet(
+      std::move(shown),
+      [&bars](int index, bool visible) {
+        bars[static_cast<std::size_t>(index)]->setVisible(visible);
+      },
+      std::move(entries), [&window](int id) { return CommandText(window, id); }, &window);
+  sheet.RunModal();
+}
+
+CustomizeSheet::CustomizeSheet(std::vector<ShownToolBar> bars, ToolBarsPresenter::ShowBar show,
+                               std::vector<ToolBarEntry> entries,
+                               CommandsPresenter::CommandText text, QWidget* parent)
+    : QDialog(parent),
+      barsPresenter_(std::move(bars), std::move(show)),
+      commandsPresenter_(std::move(entries), std::move(text)) {
+  setObjectName("customizeSheet");
+  setWindowTitle(FromUtf8(kCustomizeTitle));
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  pages_ = new QTabWidget(this);
+  barsPage_ = new platform::ui::FormPanel(ToolBarsPageTemplate(), barsForm_, barsPresenter_, *this);
+  commandsPage_ =
+      new platform::ui::FormPanel(CommandsPageTemplate(), commandsForm_, commandsPresenter_, *this);
+  for (QWidget* page : std::initializer_list<QWidget*>{barsPage_, commandsPage_}) {
+    page->setMinimumSize(page->size());
+  }
+  pages_->addTab(barsPage_, FromUtf8(ToolBarsPageTemplate().caption));
+  pages_->addTab(commandsPage_, FromUtf8(CommandsPageTemplate().caption));
+
+  auto* close = new QPushButton(FromUtf8(kCustomizeCloseText), this);
+  close->setObjectName(QString("c%1").arg(forms::kOk));
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, [this] { Close(forms::kOk); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pages_);
+  layout->addLayout(buttons);
+  QMargins margins = layout->contentsMargins();
+  margins.setRight(kButtonRightGap);
+  layout->setContentsMargins(margins);
+}
+
+int CustomizeSheet::RunModal() {
+  barsPage_->Start();
+  commandsPage_->Start();
+  const int result = exec();
+  barsPage_->Stop();
+  commandsPage_->Stop();
+  return result;
+}
+
+void CustomizeSheet::ShowStatus(std::string_view) {}
+
+std::optional<int> CustomizeSheet::Ask(std::string_view caption, std::string_view text,
+                                       std::span<const std::string_view>) {
+  QMessageBox::information(this, FromUtf8(caption), FromUtf8(text));
+  return std::nullopt;
+}
+
+void CustomizeSheet::Close(int result) { done(result); }
+
+void CustomizeSheet::Focus(int id) {
+  for (platform::ui::FormPanel* page : {barsPage_, commandsPage_}) {
+    if (QWidget* control = page->Control(id)) {
+      pages_->setCurrentWidget(page);
+      control->setFocus();
+    }
+  }
+}
+
+void CustomizeSheet::Beep() { QApplication::beep(); }
+
+}  // namespace kavolt::editor::ui
