@@ -115,7 +115,9 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
     RunDebugger& debugger;
     ~Listed() { debugger.Leave(); }
   };
-  debugger_.Enter(std::string(section), script->file, found->second.line);
+  // The call stack lists the section with the place that called it.
+  debugger_.Enter(std::string(section), frame_ != nullptr ? frame_->script->file : script->file,
+                  line_);
   const Listed listed{debugger_};
   Enter(*script, found->second, std::move(arguments));
 }
@@ -205,6 +207,7 @@ Interpreter::Flow Interpreter::Execute(const Statement& statement) {
     try {
       const NestingGuard guard(nesting_);
       if (coreutil::IsStopRequested()) Fail("stopped by the user");
+      if (statement.line > 0) line_ = statement.line;
       if (IsStep(statement)) debugger_.Reach(frame_->script->file, statement.line, depth_);
       return Dispatch(statement);
     } catch (const std::bad_alloc&) {

@@ -114,6 +114,7 @@ class Interpreter {
   TicketCache<Expression> preparedExpressions_;
   const Frame* frame_ = nullptr;
   int depth_ = 0;  // of the frames
+  int line_ = 0;   // of the statement that runs
   int nesting_ = 0;
   RunDebugger debugger_;
 };

@@ -2,6 +2,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +125,17 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
       },
       [&] {
         EXPECT_EQ(Printed(), "one\ntwo\n");
+        // The pause inside the section, and the section that the script called.
+        auto* stack = EditorWindow()->findChild<QListWidget*>("callStackList");
+        EXPECT_NE(stack, nullptr);
+        if (stack != nullptr && stack->count() == 2) {
+          EXPECT_EQ(stack->item(0)->text().toStdString(), script.string() + "(7)");
+          EXPECT_EQ(stack->item(1)->text().toStdString(), "Sub - " + script.string() + "(4)");
+        } else {
+          ADD_FAILURE() << "the call stack lists no two frames";
+        }
+        if (platform::ui::ScreenshotsWanted())
+          platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-in-section");
         return kGo;
       },
   });
@@ -143,6 +156,26 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+}
+
+// Esc typed while a file that is not open runs asks for a break: the next statement in an open
+// file pauses, breakpoint or not.
+TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
+  Open();
+  const fs::path caller = sandbox.Folder() / "caller.kgs";
+  test::WriteFile(caller, "type a;\ntype b;\nrun.section(" + script.string() + ", Sub);\n");
+  QApplication::postEvent(EditorWindow(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+  log.str("");
+  std::string pausedAt;
+  script = caller;
+  const std::string error = RunWith({[&] {
+    pausedAt =
+        EditorWindow()->findChild<QListWidget*>("callStackList")->item(0)->text().toStdString();
+    return kGo;
+  }});
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(pausedAt, (sandbox.Folder() / "steps.kgs").string() + "(7)");
+  EXPECT_EQ(Printed(), "a\nb\nsub\n");
 }
 
 }  // namespace
