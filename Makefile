@@ -12,7 +12,7 @@ define build
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
-.PHONY: all demo test test-postgresql sanitize bench accuracy fuzz install \
+.PHONY: all demo run test test-postgresql sanitize bench accuracy fuzz install \
   format format-check lint clean screenshots
 
 all: packages-build
@@ -20,6 +20,10 @@ all: packages-build
 
 demo: all
 	cd examples && ../$(RELEASE)/bin/scrivel --user-dir ../$(RELEASE)/demo-user demo.kgs
+
+# The application on the demo's line: its worksheet, and the fitted peak in a graph.
+run: all
+	cd examples && ../$(RELEASE)/bin/kavolt --user-dir ../$(RELEASE)/demo-user desktop.kgs
 
 test: packages-build packages-test
 	$(call build,release)
@@ -29,12 +33,23 @@ test-postgresql: packages-build packages-test packages-server
 	$(call build,release,db_test)
 	tools/with-postgresql ctest --preset release -R DbServer
 
-# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots.
-screenshots: packages-build packages-test
+# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots, and the
+# application on the demo's line. Those that the README shows are copied to docs/images.
+SHOTS := $(RELEASE)/screenshots
+README_PICTURES := fitter-window-advanced editor-sample query-dialog-columns
+PICTURE_BYTES := 200000
+
+screenshots: packages-build packages-test packages-look
 	$(call build,release)
-	rm -rf $(RELEASE)/screenshots
-	KAVOLT_SCREENSHOTS=$(abspath $(RELEASE))/screenshots ctest --preset release -L ui -j $(JOBS)
-	@echo "Pictures in $(RELEASE)/screenshots"
+	rm -rf $(SHOTS)
+	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L ui -j $(JOBS)
+	LOOK_TIPS=0 LOOK_SECONDS=5 tools/look examples/desktop.kgs $(SHOTS)/application.png
+	convert $(SHOTS)/application.png -bordercolor black -border 1 -trim +repage -strip \
+	  docs/images/application.png
+	for name in $(README_PICTURES); do convert $(SHOTS)/$$name.png -strip docs/images/$$name.png; done
+	@for file in docs/images/*.png; do test $$(stat -c %s $$file) -lt $(PICTURE_BYTES) || \
+	  { echo "$$file is over $(PICTURE_BYTES) bytes" >&2; exit 1; }; done
+	@echo "Pictures in $(SHOTS); those of the README in docs/images"
 
 sanitize: packages-build packages-test
 	$(call build,sanitize)

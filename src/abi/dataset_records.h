@@ -11,6 +11,9 @@ namespace kavolt::abi {
 // Components cut a dataset's name to this many characters before they look it up.
 inline constexpr std::size_t kMaxDatasetName = 24;
 
+// The mode of Request::ListDatasets that lists all the datasets of the project.
+inline constexpr std::int32_t kAllDatasets = 1;
+
 // The rows first, ..., end - 1.
 struct RowRange {
   std::int32_t first = 0;

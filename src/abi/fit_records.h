@@ -60,6 +60,8 @@ struct OutputColumn {
   std::int32_t rows = 0;
   const char* label = nullptr;
   char* createdName = nullptr;  // a buffer for the dataset's full name
+  // A new worksheet takes the name as it stands while no window or dataset has it.
+  bool exactSheetName = false;
 };
 
 }  // namespace kavolt::abi

@@ -47,7 +47,10 @@ enum class Request : std::int32_t {
   GetSettingsPath = 4121,  // (buffer, -) the core's own settings file
   ShowStatus = 4123,       // (text, -) an empty text clears the status line
   ShowHelp = 4144,         // (-, help topic)
-  LocateLibrary = 4156,    // (buffer, name without extension)
+  // (buffer, bare name: no '/', '\\' or ':') the full path that the core gives the name. Without
+  // an extension it is a library of the core's, which must exist; with one, that file in the
+  // user's folder, which need not exist yet (as a scratch file). Never the working folder.
+  LocateLibrary = 4156,
   LocateFile = 4171,  // (buffer, relative path) finds it in the core's folders, the user's first
 
   // The fitter itself (fit_records.h).
@@ -85,14 +88,18 @@ enum class Request : std::int32_t {
   GetUserFolder = 4129,     // (buffer, -)
 
   // Finding, making and deleting datasets (dataset_records.h).
-  FindDataset = 12288,       // (name or null for the current one, optional Binding) -> handle
-  FindColumn = 12289,        // (worksheet name, Binding with the column in `first`) -> handle
-  FindColumnByName = 12302,  // (worksheet name, ColumnBinding) -> handle
-  CreateDataset = 12303,     // (row count, name) -> handle; an existing dataset is kept
-  CheckDataset = 13318,      // (handle, -) refused when the dataset does not exist
-  CreateTemporary = 13339,   // (handle to copy or null, optional TemporaryOptions) -> handle
-  DeleteTemporary = 13340,   // (handle, -)
-  GetDatasetName = 13389,    // (handle, buffer)
+  FindDataset = 12288,             // (name or null for the current one, optional Binding) -> handle
+  FindColumn = 12289,              // (worksheet name, Binding with the column in `first`) -> handle
+  FindColumnByName = 12302,        // (worksheet name, ColumnBinding) -> handle
+  CreateDataset = 12303,           // (row count, name) -> handle; an existing dataset is kept
+  CheckDataset = 13318,            // (handle, -) refused when the dataset does not exist
+  CreateTemporary = 13339,         // (handle to copy or null, optional TemporaryOptions) -> handle
+  DeleteTemporary = 13340,         // (handle, -)
+  GetDatasetName = 13389,          // (handle, buffer)
+  CurrentFolderOnly = 4147,        // (-, -) -> whether the lists show the current folder only
+  ToggleCurrentFolderOnly = 4148,  // (-, -)
+  ListDatasets = 12324,  // (kAllDatasets, null or an int32 array) -> their count; fills their ids
+  DatasetOfId = 12325,   // (id, -) -> handle; null for an id that names no dataset now
 
   // Where a dataset's x values come from.
   LinkX = 12290,         // (handle, name of the x dataset or null to undo)

@@ -42,6 +42,7 @@ Core::Core(CoreOptions options) : options_(std::move(options)) {
   PrepareUserFolder();
   coreutil::SetPalette(&palette_);
   coreutil::SetInterfaceLanguage(ReadInterfaceLanguage());
+  interpreter_.Debugger().AttachLink(editorHost_.LinkCell());
   current = this;
 }
 
@@ -66,8 +67,16 @@ Core::~Core() {
 
 coreutil::HostLink Core::Host() { return {abi::ToWord(this), &Answer}; }
 
+// A library that offers the editor's link gets the core's editor host when it loads.
 const platform::Library& Core::Plugin(std::string_view name) {
-  return plugins_.try_emplace(std::string(name), PluginPath(name)).first->second;
+  const auto [entry, loaded] = plugins_.try_emplace(std::string(name), PluginPath(name));
+  if (loaded) {
+    if (auto* link =
+            entry->second.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
+      link(&editorHost_.Table());
+    }
+  }
+  return entry->second;
 }
 
 fs::path Core::PluginPath(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/application_hooks.h"
+#include "core/editor/editor_host.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
@@ -36,6 +37,7 @@ class Core {
   DatasetTable& Datasets() { return project_.Datasets(); }
   Interpreter& Script() { return interpreter_; }
   ObjectTable& Objects() { return objects_; }
+  EditorHost& Editor() { return editorHost_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -66,6 +68,7 @@ class Core {
   CoreOptions options_;
   StandardPalette palette_;
   Project project_;
+  EditorHost editorHost_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};
   platform::NameMap<platform::Library> plugins_;

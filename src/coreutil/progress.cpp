@@ -10,12 +10,18 @@ namespace kavolt::coreutil {
 namespace {
 
 std::atomic<bool> stopRequested = false;
+std::atomic<StopCheckPump> stopCheckPump = nullptr;
 
 }  // namespace
 
 void SetStopRequested(bool requested) { stopRequested = requested; }
 
-bool IsStopRequested() { return stopRequested.load(std::memory_order_relaxed); }
+bool IsStopRequested() {
+  if (const StopCheckPump pump = stopCheckPump.load(std::memory_order_relaxed)) pump();
+  return stopRequested.load(std::memory_order_relaxed);
+}
+
+void SetStopCheckPump(StopCheckPump pump) { stopCheckPump = pump; }
 
 void ShowStatus(std::string_view text) {
   static const bool onTerminal = isatty(STDERR_FILENO) != 0;

@@ -10,6 +10,11 @@ namespace kavolt::coreutil {
 void SetStopRequested(bool requested);
 bool IsStopRequested();
 
+// While a window waits for a long computation, each stop check first lets it take the user's
+// keys; null ends that.
+using StopCheckPump = void (*)();
+void SetStopCheckPump(StopCheckPump pump);
+
 // Shows a line on stderr in place of the previous one, if stderr is a terminal. An empty text
 // clears the line.
 void ShowStatus(std::string_view text);

@@ -80,3 +80,22 @@ TEST_F(Requests, RefusalsLeaveTheOutputAlone) {
 
 }  // namespace
 }  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// The fitter asks for libraries that exist; the editor also for a scratch file yet to be made.
+TEST_F(Requests, LocateGivesLibrariesAndUserFilesNeverTheWorkingFolder) {
+  const auto user = core.UserFolder();
+  test::WriteFile(user / "FitFunc/mine.so", "");
+  test::WriteFile("here.so", "");  // the working folder
+  EXPECT_EQ(host.AskText(Request::LocateLibrary, "mine"), (user / "FitFunc/mine.so").string());
+  EXPECT_FALSE(host.AskText(Request::LocateLibrary, "here"));
+  EXPECT_EQ(host.AskText(Request::LocateLibrary, "scratch.kgs"), (user / "scratch.kgs").string());
+  for (const char* name : {"", "..", "a/b.kgs", "a\\b.kgs", "c:b.kgs", "/tmp/x"}) {
+    EXPECT_FALSE(host.AskText(Request::LocateLibrary, name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kavolt

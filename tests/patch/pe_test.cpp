@@ -457,5 +457,25 @@ TEST_F(PeFixture, RefusesToMoveTheAddressOfASectionThatTheImageUses) {
             std::string::npos);
 }
 
+// Creation data of an extended item follow its count word directly; the item behind starts on
+// the next 4-byte boundary.
+TEST_F(PeFixture, KeepsTheCreationDataOfExtendedItems) {
+  patch::test::BuildPe(
+      "LANGUAGE 9, 1\n30 DIALOGEX 0, 0, 100, 50\nCAPTION \"T\"\nBEGIN\n"
+      "  CONTROL \"Ab\", 5, \"BUTTON\", 0, 1, 2, 30, 10, 0, 0 { 0x1122, 0x3344, 0x5566 }\n"
+      "  CONTROL \"Cd\", 6, \"BUTTON\", 0, 1, 20, 30, 10\nEND\n",
+      "created.exe");
+  const Outcome outcome =
+      Patch("created.exe", SaveType::Chinese, Ansi(":created.exe\n#Ab@#甲\n#Cd@#乙\n"));
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.listing, (Listing{"DIALOG,30", "{", "~T", "#Ab", "#Cd", "}"}));
+  const std::string rc = Script("created.exe");
+  EXPECT_NE(rc.find("CONTROL L\"\\x7532\", 5, \"BUTTON\", 0x50000000, 1, 2, 30, 10\n"
+                    "  BEGIN\n  L\"\\x1122\\x3344\\x5566\"\n  END\n"
+                    "  CONTROL L\"\\x4e59\", 6, \"BUTTON\", 0x50000000, 1, 20, 30, 10\n"),
+            std::string::npos)
+      << rc;
+}
+
 }  // namespace
 }  // namespace kavolt::patch::pe

@@ -54,6 +54,15 @@ std::vector<Dataset*> DatasetTable::All() const {
   return all;
 }
 
+std::int32_t DatasetTable::IdOf(const Dataset& dataset) const {
+  return static_cast<std::int32_t>(IndexOf(dataset) + 1);
+}
+
+Dataset* DatasetTable::FromId(std::int32_t id) const {
+  if (id < 1 || static_cast<std::size_t>(id) > datasets_.size()) return nullptr;
+  return datasets_[static_cast<std::size_t>(id) - 1].get();
+}
+
 bool DatasetTable::IsFree(std::string_view name) const {
   return !name.empty() && name.size() < DatasetAnchor::kNameCapacity && Find(name) == nullptr;
 }

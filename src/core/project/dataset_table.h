@@ -39,6 +39,11 @@ class DatasetTable {
 
   std::vector<Dataset*> All() const;
 
+  // A number that names a dataset for as long as it lives, counted from 1; null for a number
+  // that names none now.
+  std::int32_t IdOf(const Dataset& dataset) const;
+  Dataset* FromId(std::int32_t id) const;
+
  private:
   static constexpr std::size_t kMaxNames = 1 << 18;
 

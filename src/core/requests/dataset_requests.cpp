@@ -70,6 +70,24 @@ bool GetDatasetName(Core&, const Dataset& dataset, char* buffer) {
   return platform::CopyToTextBuffer(dataset.Name(), buffer);
 }
 
+// The project's datasets, its temporary ones aside, by id: their count, and their ids when there
+// is room for them. Only the list of all datasets is known.
+std::int32_t ListDatasets(Core& core, std::int32_t mode, std::int32_t* ids) {
+  if (mode != abi::kAllDatasets) return 0;
+  std::int32_t count = 0;
+  for (const Dataset* dataset : core.Datasets().All()) {
+    if (dataset->isTemporary) continue;
+    if (ids != nullptr) ids[count] = core.Datasets().IdOf(*dataset);
+    ++count;
+  }
+  return count;
+}
+
+DatasetHandle DatasetOfId(Core& core, std::int32_t id, Ignored) {
+  const Dataset* dataset = core.Datasets().FromId(id);
+  return dataset != nullptr && !dataset->isTemporary ? dataset->Handle() : nullptr;
+}
+
 bool SetX(Core&, Dataset& dataset, const Dataset& x) {
   dataset.SetXDataset(&x);
   return true;
@@ -133,6 +151,8 @@ void AddDatasetRequests(RequestTable& table) {
   table.Add<CheckWritable>(Request::CheckWritable);
   table.Add<CheckWritable>(Request::PrepareWrite);
   table.Add<GetDatasetName>(Request::GetDatasetName);
+  table.Add<ListDatasets>(Request::ListDatasets);
+  table.Add<DatasetOfId>(Request::DatasetOfId);
   table.Add<SetX>(Request::SetX);
   table.Add<LinkX>(Request::LinkX);
   table.Add<SetImplicitX>(Request::SetImplicitX);

@@ -42,13 +42,14 @@ std::string FreeColumnName(const Worksheet& sheet, std::string_view stem) {
 }
 
 // The worksheet is made behind the active window.
-Worksheet* OutputSheet(Project& project, std::string_view name, bool startsSheet) {
+Worksheet* OutputSheet(Project& project, std::string_view name, bool startsSheet, bool exact) {
   if (!startsSheet) {
     Worksheet* named = project.FindWorksheet(name);
     return named != nullptr ? named : project.FindWorksheet(project.lastOutputSheet);
   }
   const Window* active = project.ActiveWindow();
-  project.lastOutputSheet = project.FreeWindowName(name);
+  const bool free = project.FindWindow(name) == nullptr && project.Datasets().Find(name) == nullptr;
+  project.lastOutputSheet = exact && free ? std::string(name) : project.FreeWindowName(name);
   Worksheet* sheet = project.AddWorksheet(project.lastOutputSheet);
   if (active != nullptr) project.Activate(*active);
   return sheet;
@@ -56,7 +57,8 @@ Worksheet* OutputSheet(Project& project, std::string_view name, bool startsSheet
 
 bool CreateOutputColumn(Core& core, const abi::OutputColumn& column, std::string_view name) {
   if (column.rows < 0 || column.rows > Cells::kMaxCount) return false;
-  Worksheet* sheet = OutputSheet(core.GetProject(), ViewOf(column.sheetName), column.startsSheet);
+  Worksheet* sheet = OutputSheet(core.GetProject(), ViewOf(column.sheetName), column.startsSheet,
+                                 column.exactSheetName);
   Dataset* dataset = sheet != nullptr ? sheet->AddColumn(FreeColumnName(*sheet, name)) : nullptr;
   if (dataset == nullptr) return false;
   sheet->SetRole(sheet->ColumnCount(), column.role);

@@ -64,9 +64,17 @@ bool LocateFile(Core& core, char* buffer, std::string_view name) {
                            buffer);
 }
 
+bool IsBareName(std::string_view name) {
+  return platform::IsPlainFileName(name) && name.find_first_of("\\:") == name.npos;
+}
+
 // The working folder is not searched: a library there could be anyone's.
 bool LocateLibrary(Core& core, char* buffer, std::string_view name) {
-  if (!platform::IsPlainFileName(name)) return false;
+  if (!IsBareName(name)) return false;
+  if (platform::PathFromText(name).has_extension()) {
+    return platform::CopyToTextBuffer((core.UserFolder() / platform::PathFromText(name)).string(),
+                                      buffer);
+  }
   if (name == abi::kGroupLibraryName) name = abi::kBuiltInGroupName;
   const fs::path file = platform::PathFromText(name) += ".so";
   return CopyFirstExisting(

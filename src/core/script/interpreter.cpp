@@ -31,6 +31,12 @@ auto Cached(Cache& cache, std::string_view text, Make make) {
   return cache.emplace(text, make()).first->second;
 }
 
+// The statements that the debugger pauses at: those that do something themselves.
+bool IsStep(const Statement& statement) {
+  using enum Statement::Kind;
+  return statement.kind == Plain || statement.kind == If || statement.kind == For;
+}
+
 bool NeedsSubstitution(std::string_view text) {
   return text.find('%') != text.npos || text.find("$(") != text.npos;
 }
@@ -105,6 +111,12 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
   if (script == nullptr) Fail("run.section: no script is named");
   const auto found = script->sections.find(section);
   if (found == script->sections.end()) Fail("{} has no section [{}]", script->file, section);
+  struct Listed {
+    RunDebugger& debugger;
+    ~Listed() { debugger.Leave(); }
+  };
+  debugger_.Enter(std::string(section), script->file, found->second.line);
+  const Listed listed{debugger_};
   Enter(*script, found->second, std::move(arguments));
 }
 
@@ -173,12 +185,18 @@ void Interpreter::Enter(const Script& script, const Statement& body,
                         std::vector<std::string> arguments, std::optional<Origin> origin) {
   struct Leave {
     const Frame*& current;
-    ~Leave() { current = current->caller; }
+    int& depth;
+    ~Leave() {
+      current = current->caller;
+      --depth;
+    }
   };
+  if (frame_ == nullptr) debugger_.Reset();
   const Origin inherited = frame_ != nullptr ? frame_->origin : Origin::User;
   const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited)};
   frame_ = &frame;
-  const Leave leave{frame_};
+  ++depth_;
+  const Leave leave{frame_, depth_};
   Execute(body);
 }
 
@@ -187,6 +205,7 @@ Interpreter::Flow Interpreter::Execute(const Statement& statement) {
     try {
       const NestingGuard guard(nesting_);
       if (coreutil::IsStopRequested()) Fail("stopped by the user");
+      if (IsStep(statement)) debugger_.Reach(frame_->script->file, statement.line, depth_);
       return Dispatch(statement);
     } catch (const std::bad_alloc&) {
       Fail("not enough memory");

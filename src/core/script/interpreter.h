@@ -12,6 +12,7 @@
 #include "abi/formula_records.h"
 #include "abi/script_records.h"
 #include "core/script/expression.h"
+#include "core/script/run_debugger.h"
 #include "core/script/script.h"
 #include "core/script/ticket_cache.h"
 #include "core/script/variables.h"
@@ -71,6 +72,9 @@ class Interpreter {
 
   Dataset& RequireDataset(std::string_view name);
 
+  // Asks the editor's run controller, when one is attached, before each statement of a file.
+  RunDebugger& Debugger() { return debugger_; }
+
  private:
   enum class Flow { Next, Break };
 
@@ -109,7 +113,9 @@ class Interpreter {
   TicketCache<Script> preparedScripts_;
   TicketCache<Expression> preparedExpressions_;
   const Frame* frame_ = nullptr;
+  int depth_ = 0;  // of the frames
   int nesting_ = 0;
+  RunDebugger debugger_;
 };
 
 }  // namespace kavolt::core

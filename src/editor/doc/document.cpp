@@ -247,7 +247,7 @@ std::intptr_t EditorDocument::HandleRequest(std::int32_t code, std::intptr_t arg
       ProtectLines(*reinterpret_cast<const LineProtection*>(argument));
       return 1;
     case kCloseFile:
-      if (!HasPath(path)) return 0;
+      if (!HasPath(path) || (host_ != nullptr && host_->IsPausedIn(*this))) return 0;
       if (host_ != nullptr) host_->CloseViews(*this);
       return 1;
     case kSetHostTarget:
@@ -256,6 +256,10 @@ std::intptr_t EditorDocument::HandleRequest(std::int32_t code, std::intptr_t arg
       return 1;
     case kSaveAndCloseFile:
       if (!HasPath(path)) return 0;
+      if (host_ != nullptr && host_->IsPausedIn(*this)) {
+        if (argument != 0) *reinterpret_cast<std::intptr_t*>(argument) = 0;
+        return 0;
+      }
       if (!SaveModified()) {
         if (argument != 0) *reinterpret_cast<std::intptr_t*>(argument) = 0;
         return 0;

@@ -65,6 +65,8 @@ class DocumentHost {
   virtual void NoteModified(const std::filesystem::path&) {}
   // The document is closing: its views go.
   virtual void CloseViews(EditorDocument&) {}
+  // A run is paused in the document: nothing may close it.
+  virtual bool IsPausedIn(const EditorDocument&) const { return false; }
 };
 
 // The buffer of a document keeps the document's modified flag and title marker in step.

@@ -93,6 +93,11 @@ class EditorApp : public DocumentHost {
   };
   std::vector<RestoredFile> RestoreOpenFileList(const platform::IniFile& store, bool* maximised);
 
+  // The document that a paused run shows, or null.
+  void SetPausedDocument(const EditorDocument* document) { paused_ = document; }
+  bool IsPausedIn(const EditorDocument& document) const override { return paused_ == &document; }
+  bool IsPaused() const { return paused_ != nullptr; }
+
  private:
   std::optional<std::filesystem::path> PromptSaveName(const std::string& seed) override;
   void CloseViews(EditorDocument& document) override;
@@ -101,6 +106,7 @@ class EditorApp : public DocumentHost {
   EditorWindows* windows_ = nullptr;
   bool perUser_ = true;
   bool savingAll_ = false;
+  const EditorDocument* paused_ = nullptr;
   int untitled_ = 0;
 };
 

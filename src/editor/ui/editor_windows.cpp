@@ -3,12 +3,17 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStatusBar>
 #include <filesystem>
 
+#include "abi/run_control.h"
+#include "abi/script_object.h"
+#include "editor/debug/run_controller.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
+#include "editor/ui/run_views.h"
 #include "editor/ui/source_view.h"
 #include "framework/nu/host.h"
 #include "platform/ui/application.h"
@@ -41,14 +46,28 @@ fs::path SettingsPath(bool perUser) {
   return SettingsStorePath(perUser, core, kSettingsFile);
 }
 
+using abi::RunState;
+
+// The run control's commands and the states they set.
+constexpr struct {
+  int command;
+  RunState state;
+} kRunCommands[] = {
+    {41746, RunState::Continue}, {41749, RunState::StepInto}, {41748, RunState::StepOver},
+    {41750, RunState::StepOut},  {41751, RunState::Stop},     {41752, RunState::BreakRequested},
+};
+
 class WindowedShell final : public EditorShell {
  public:
+  WindowedShell() { views_.SetController(&controller_); }
+
   bool ShowEditor() override {
     if (window_ == nullptr) {
       const fs::path core = CoreSettingsPath();
       const fs::path settings = SettingsPath(app_.PerUser());
       window_ = new MainWindow(app_, settings, core.empty() ? settings : core);
       window_->setAttribute(Qt::WA_DeleteOnClose);
+      window_->SetRunControl([this](int id) { return RunCommand(id); });
       window_->RestoreState();
     }
     window_->show();
@@ -78,10 +97,23 @@ class WindowedShell final : public EditorShell {
   }
 
   MainWindow* Window() const { return window_.data(); }
+  RunController& Controller() { return controller_; }
+  WindowRunViews& Views() { return views_; }
 
  private:
+  bool RunCommand(int id) {
+    for (const auto& entry : kRunCommands) {
+      if (entry.command != id) continue;
+      controller_.Command(entry.state);
+      return true;
+    }
+    return false;
+  }
+
   EditorApp app_;
   QPointer<MainWindow> window_;
+  WindowRunViews views_{app_, [this] { return window_.data(); }};
+  RunController controller_{views_};
 };
 
 EditorShell* MakeShell() {
@@ -95,6 +127,86 @@ struct Registration {
   ~Registration() { SetEditorShellFactory(nullptr); }
 } registration;
 
+WindowedShell* Shell() { return static_cast<WindowedShell*>(MakeShell()); }
+
+// The host link's operations. Those that need a pane that this editor does not have answer 0.
+namespace link {
+
+std::int32_t Flag(bool on) { return on ? 1 : 0; }
+
+abi::Word EditorWindow(abi::Word) { return abi::ToWord(Shell()->Window()); }
+std::int32_t PreTranslate(abi::Word, abi::Word, abi::Word, abi::Word*) { return 0; }
+std::int32_t RefreshWorkspace(abi::Word) { return 0; }
+const abi::RunControllerTable* Controller(abi::Word) {
+  WindowedShell* shell = Shell();
+  if (shell->Window() == nullptr || !shell->Controller().IsEnabled()) return nullptr;
+  return &shell->Controller().Table();
+}
+std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
+  MainWindow* window = Shell()->Window();
+  if (window == nullptr || text == nullptr || (flags & 1) == 0) return 0;
+  window->statusBar()->showMessage(QString::fromUtf8(text));
+  window->statusBar()->repaint();
+  return 1;
+}
+std::int32_t CloseEditor(abi::Word) {
+  MainWindow* window = Shell()->Window();
+  if (window == nullptr) return 1;
+  if (window->IsDebugMode()) return 0;
+  return Flag(window->close());
+}
+std::int32_t IdleWhileRunning(abi::Word, std::int32_t pump, abi::Word) {
+  if (pump != 0) QApplication::processEvents();
+  return 1;
+}
+std::int32_t MarkLines(abi::Word, const char* path, std::int32_t first, std::int32_t last,
+                       std::int32_t flags) {
+  if (path == nullptr) return 0;
+  LineProtection record{first, last, static_cast<std::uint32_t>(flags)};
+  return static_cast<std::int32_t>(
+      Shell()->App().BroadcastRequest(kProtectLines, abi::ToWord(&record), path));
+}
+std::int32_t OpenFile(abi::Word, const char* path, std::int32_t line, std::int32_t, std::int32_t,
+                      std::int32_t) {
+  if (path == nullptr || !Shell()->ShowEditor()) return 0;
+  return Flag(Shell()->App().OpenSourceFile(path, line) != nullptr);
+}
+std::int32_t CloseFile(abi::Word, const char* path) {
+  if (path == nullptr) return 0;
+  return static_cast<std::int32_t>(Shell()->App().BroadcastRequest(kCloseFile, 0, path));
+}
+void SetHostTarget(abi::Word, const char* path, abi::Word value) {
+  if (path != nullptr) Shell()->App().BroadcastRequest(kSetHostTarget, value, path);
+}
+std::int32_t HasBreakpoints(abi::Word) {
+  WindowedShell* shell = Shell();
+  if (shell->Window() == nullptr || !shell->Controller().IsEnabled()) return 0;
+  return Flag(shell->App().BroadcastRequest(kQueryBreakpoints) != 0);
+}
+std::int32_t ControllerEnabled(abi::Word) { return Flag(Shell()->Controller().IsEnabled()); }
+std::int32_t EnableController(abi::Word, std::int32_t on) {
+  Shell()->Controller().SetEnabled(on != 0);
+  return 1;
+}
+std::int32_t DebugMode(abi::Word) {
+  MainWindow* window = Shell()->Window();
+  return Flag(window != nullptr && window->IsDebugMode());
+}
+std::int32_t SaveAndCloseFile(abi::Word, const char* path) {
+  if (Shell()->Window() == nullptr || path == nullptr) return 1;
+  std::intptr_t result = 1;
+  Shell()->App().BroadcastRequest(kSaveAndCloseFile, abi::ToWord(&result), path);
+  return static_cast<std::int32_t>(result);
+}
+
+constexpr abi::EditorLinkTable kTable{
+    0,           EditorWindow,     PreTranslate,     RefreshWorkspace,  Controller,
+    ShowMessage, CloseEditor,      IdleWhileRunning, MarkLines,         OpenFile,
+    CloseFile,   SetHostTarget,    HasBreakpoints,   ControllerEnabled, EnableController,
+    DebugMode,   SaveAndCloseFile,
+};
+
+}  // namespace link
 }  // namespace
 
 // For tests and screenshots: the editor's window, when it is shown.
@@ -104,3 +216,9 @@ MainWindow* CurrentMainWindow() {
 }
 
 }  // namespace kavolt::editor::ui
+
+// The core hands over its editor host; the link registers with it when there are windows.
+KAVOLT_EXPORT void EditorLinkEntry(const kavolt::abi::EditorHostTable* host) {
+  if (host == nullptr || kavolt::editor::ui::MakeShell() == nullptr) return;
+  host->registerLink(host->self, &kavolt::editor::ui::link::kTable);
+}

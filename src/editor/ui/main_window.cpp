@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "editor/debug/breakpoints.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
@@ -178,6 +179,10 @@ void ChildFrame::Discard() {
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
+  if (app_.IsPausedIn(document_)) {  // the paused run waits in its view
+    event->ignore();
+    return;
+  }
   if (discarding_) {
     QMdiSubWindow::closeEvent(event);
     return;
@@ -220,14 +225,16 @@ MainWindow::~MainWindow() {
 struct ExtraCommand {
   int id;
   const char* text;
+  const char* key = nullptr;
 };
 
 constexpr ExtraCommand kExtraCommands[] = {
-    {41746, "Step Into"},
-    {41749, "Step Over"},
-    {41748, "Step Out"},
-    {41750, "Run to Cursor"},
-    {41751, "Stop"},
+    {kToggleBreakpointCommand, "Toggle Breakpoint", "F9"},
+    {41746, "Go", "F5"},
+    {41749, "Step Into", "F11"},
+    {41748, "Step Over", "F10"},
+    {41750, "Step Out", "Shift+F11"},
+    {41751, "Stop", "Shift+F5"},
     {41752, "Break"},
     {60707, "Remove All Breakpoints"},
 };
@@ -241,6 +248,11 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
   addAction(action);
   if (IsDeferredCommand(id)) action->setEnabled(false);
   return action;
+}
+
+void MainWindow::SetDebugMode(bool on) {
+  debugMode_ = on;
+  UpdateIndicators();
 }
 
 QAction* MainWindow::FindCommand(int id) const {
@@ -264,7 +276,10 @@ void MainWindow::BuildMenus() {
     if (command.otherKey != nullptr) action->setShortcut(QKeySequence(command.otherKey));
   }
   QMenu* debug = menuBar()->addMenu("&Debug");
-  for (const ExtraCommand& command : kExtraCommands) AddCommand(debug, command.id, command.text);
+  for (const ExtraCommand& command : kExtraCommands) {
+    QAction* action = AddCommand(debug, command.id, command.text);
+    if (command.key != nullptr) action->setShortcut(QKeySequence(command.key));
+  }
   BuildBars();
 }
 
@@ -409,6 +424,8 @@ void MainWindow::UpdateIndicators() {
     if (id == kFileSave || id == kFileSaveAs || id == kFileClose) {
       action->setEnabled(view != nullptr);
     }
+    if (IsRunControlCommand(id))
+      action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
     if (id == kCommentCommand || id == kUncommentCommand) {
       action->setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
     }
@@ -439,6 +456,7 @@ ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
 
 bool MainWindow::RunCommand(int id) {
   if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
+  if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
   SourceView* view = ActiveView();
   bool handled = true;
   switch (id) {
@@ -848,7 +866,7 @@ void MainWindow::SaveWindowState() {
 // Closing asks about every modified document, whatever settings the editor runs with: the views
 // go with the window, and unsaved text must not go with them unasked.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!app_.SaveAllModified()) {
+  if (debugMode_ || !app_.SaveAllModified()) {
     event->ignore();
     return;
   }

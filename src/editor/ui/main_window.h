@@ -62,6 +62,13 @@ class ChildFrame : public QMdiSubWindow {
   bool discarding_ = false;
 };
 
+// The step, stop and break commands of a run under the debugger.
+inline constexpr int kFirstRunControlCommand = 41746;
+inline constexpr int kBreakCommand = 41752;
+constexpr bool IsRunControlCommand(int id) {
+  return id >= kFirstRunControlCommand && id <= kBreakCommand;
+}
+
 class MainWindow : public QMainWindow, public EditorWindows {
  public:
   // The editor's own settings, and the application's file that keeps the page margins.
@@ -100,6 +107,12 @@ class MainWindow : public QMainWindow, public EditorWindows {
   PageMargins LoadMargins() const;
   std::optional<EditorFont> ChooseFont(const EditorFont& current);
   bool SaveActive(bool askName);
+
+  // Who carries out the run control's commands; without one they are disabled.
+  void SetRunControl(std::function<bool(int id)> handler) { runControl_ = std::move(handler); }
+  // While a run is paused in the editor: the window refuses to close.
+  void SetDebugMode(bool on);
+  bool IsDebugMode() const { return debugMode_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -150,6 +163,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   };
   std::unique_ptr<FindDialogState> findDialog_;
   std::unique_ptr<FindDialogState> replaceDialog_;
+  std::function<bool(int id)> runControl_;
+  bool debugMode_ = false;
 };
 
 }  // namespace kavolt::editor::ui

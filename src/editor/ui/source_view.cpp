@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <regex>
 
+#include "editor/debug/breakpoints.h"
 #include "editor/view/commands.h"
 
 namespace kavolt::editor::ui {
@@ -116,9 +117,22 @@ SourceView::~SourceView() {
 }
 
 bool SourceView::RunCommand(int id) {
+  if (id == kToggleBreakpointCommand) return ToggleBreakpoint();
   const bool handled = engine_.OnCommand(id);
   StateChanged();
   return handled;
+}
+
+// Scripts and Kavolt C files take breakpoints; in a script only on a line with a statement.
+bool SourceView::ToggleBreakpoint() {
+  const DocKind kind = document_.Kind();
+  if (kind == DocKind::Text || kind == DocKind::HostCode) return false;
+  const std::int32_t line = engine_.GetCaret().line;
+  if (kind == DocKind::Script && !ScriptLineTakesBreakpoint(document_.Buffer().GetLine(line)))
+    return true;
+  engine_.ToggleBreakpoint();
+  StateChanged();
+  return true;
 }
 
 std::int32_t SourceView::FindFunction(std::string_view name) const {

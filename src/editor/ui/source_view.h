@@ -93,6 +93,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   void FollowScrollBar(ScrollBar bar, int value);
   void IdleCheck();
   void StateChanged();
+  bool ToggleBreakpoint();
 
   EditorDocument& document_;
   CodeEditView engine_;

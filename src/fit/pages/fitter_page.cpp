@@ -4,6 +4,7 @@
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/init_page.h"
 #include "fit/pages/select_function_page.h"
+#include "fit/pages/session_page.h"
 
 namespace kavolt::fit {
 namespace {
@@ -24,6 +25,7 @@ void FitterPage::ShowControlTip(int id, platform::forms::Notification notificati
 }
 
 PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window) {
+  if (auto made = MakeRunPage(command, fit, window)) return std::move(*made);
   const bool basic = window.BasicMode();
   switch (command) {
     case PageCommand::SelectFunction:

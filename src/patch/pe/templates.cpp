@@ -179,22 +179,19 @@ struct Dialog {
   const DialogLayout& Layout() const { return extended ? kExtendedDialog : kPlainDialog; }
 };
 
-// Extended items count their creation data and start it on a 4-byte boundary; plain ones give
-// 0 or the size of the data with the word itself.
+// Extended items count their creation data, which follow the count word directly; plain ones
+// give 0 or the size of the data with the word itself.
 void ReadCreationData(ByteReader& reader, bool extended, DialogItem& item) {
   item.creationWord = reader.Read<std::uint16_t>();
   if (extended) {
-    if (item.creationWord == 0) return;
-    AlignReader(reader);
     item.creationData = Raw(reader.Take(item.creationWord));
   } else if (item.creationWord > 2) {
     item.creationData = Raw(reader.Take(item.creationWord - 2u));
   }
 }
 
-void WriteCreationData(ByteSink& out, bool extended, const DialogItem& item) {
+void WriteCreationData(ByteSink& out, const DialogItem& item) {
   out.Put16(item.creationWord);
-  if (extended && !item.creationData.empty()) out.Align(kItemAlignment);
   out.Append(item.creationData);
 }
 
@@ -232,12 +229,12 @@ std::optional<Dialog> ParseDialog(Bytes resource) {
   }
 }
 
-void WriteItem(ByteSink& out, bool extended, const DialogItem& item, const std::u16string& text) {
+void WriteItem(ByteSink& out, const DialogItem& item, const std::u16string& text) {
   out.Align(kItemAlignment);
   out.Append(item.header);
   WriteNameOrOrdinal(out, item.windowClass, item.windowClass.text);
   WriteNameOrOrdinal(out, item.text, text);
-  WriteCreationData(out, extended, item);
+  WriteCreationData(out, item);
 }
 
 // The template with the given caption and item texts; the item texts are those of the saved
@@ -257,7 +254,7 @@ std::string SerializeDialog(const Dialog& dialog, std::string header, const std:
     out.Put16(0);
   }
   for (std::size_t i = 0; i < dialog.items.size(); ++i) {
-    WriteItem(out, dialog.extended, dialog.items[i], texts[i]);
+    WriteItem(out, dialog.items[i], texts[i]);
   }
   return out.Take();
 }

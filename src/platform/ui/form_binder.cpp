@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QValidator>
 #include <stdexcept>
 
@@ -370,7 +371,11 @@ void FormPanel::Show(int id, Field field) {
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (field == Field::Text) label->setText(LabelText(TemplateOf(id), state.text));
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    if (field == Field::Text) edit->setText(text);
+    if (field == Field::Text) {
+      edit->setText(text);
+      // A read-only text that the program sets shows from its start.
+      if (edit->isReadOnly()) edit->setCursorPosition(0);
+    }
     if (field == Field::ReadOnly) edit->setReadOnly(state.readOnly);
     if (field == Field::Limit &&
         !qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(edit->validator()))) {
@@ -378,7 +383,11 @@ void FormPanel::Show(int id, Field field) {
                                          : nullptr);
     }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-    if (field == Field::Text && plain->toPlainText() != text) plain->setPlainText(text);
+    if (field == Field::Text && plain->toPlainText() != text) {
+      plain->setPlainText(text);
+      // A read-only text that the program writes is a log: its newest lines are in view.
+      if (plain->isReadOnly()) plain->moveCursor(QTextCursor::End);
+    }
     if (field == Field::ReadOnly) plain->setReadOnly(state.readOnly);
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
     if (field == Field::Text) box->setText(text);

@@ -54,5 +54,22 @@ TEST(Kavolt, ShowsItsTitleOnAnXServer) {
   EXPECT_THAT(run.output, HasSubstr("\"Kavolt 1.0\""));
 }
 
+// A plain start shows the tip dialog over the main window; SIGTERM must still close the
+// program as File Exit does, with nothing left on the screen.
+TEST(Kavolt, QuitsOnTerminationWhileTheStartUpTipIsShown) {
+  test::Sandbox sandbox;
+  const auto run = test::RunCommand(
+      "xvfb-run -a sh -c '" + Kavolt() +
+      " --user-dir user 2>/dev/null & pid=$!; for i in $(seq 120); do"
+      " xwininfo -root -tree | grep -q \"Tip of the Day\" && break; sleep 0.25; done;"
+      " xwininfo -root -tree | grep -c \"Tip of the Day\"; kill -TERM $pid;"
+      " for i in $(seq 120); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done;"
+      " if kill -0 $pid 2>/dev/null; then echo still running; kill -KILL $pid; fi;"
+      " wait $pid; echo exit $?'");
+  EXPECT_THAT(run.output, testing::StartsWith("1\n"));  // the tip was up when the signal came
+  EXPECT_THAT(run.output, HasSubstr("exit 0"));
+  EXPECT_THAT(run.output, testing::Not(HasSubstr("still running")));
+}
+
 }  // namespace
 }  // namespace kavolt

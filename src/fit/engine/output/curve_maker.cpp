@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "abi/worksheet_records.h"
 #include "coreutil/number_text.h"
 #include "fit/engine/state/dataset_names.h"
 #include "platform/scoped_value.h"
@@ -14,7 +15,8 @@ namespace {
 
 using abi::Request;
 
-constexpr std::size_t kMaxSimulationSheetName = 10;
+// As long as the base of the names that the simulation proposes.
+constexpr std::size_t kMaxSimulationSheetName = 13;
 
 class CurveMaker {
  public:
@@ -50,12 +52,20 @@ class CurveMaker {
   }
 
  private:
-  // "Sheet_Name" also names the worksheet.
+  // "Sheet_Name" also names the worksheet, which the curve joins when it exists, and the
+  // curve's column, so that the curve has the name that the user gave it.
   void NameSimulation(std::string_view name) {
     const std::size_t cut = startsSheet_ ? name.find('_') : std::string_view::npos;
     dataName_ = name.substr(cut + 1);
     if (!startsSheet_ || cut == 0) return;
-    sheet_ = cut == name.npos ? "SIMULATE" : name.substr(0, std::min(cut, kMaxSimulationSheetName));
+    if (cut == name.npos) {
+      sheet_ = "SIMULATE";
+      return;
+    }
+    sheet_ = name.substr(0, std::min(cut, kMaxSimulationSheetName));
+    simulatedColumn_ = name.substr(cut + 1);
+    const auto kind = fit_.host.Send<abi::WindowKind>(Request::FindWindow, sheet_.c_str());
+    if (kind == abi::WindowKind::Worksheet) startsSheet_ = false;
   }
 
   DatasetHandle NameOutputCurve(std::string_view name, const std::string& comment,
@@ -67,7 +77,8 @@ class CurveMaker {
                                    .startsSheet = std::exchange(startsSheet_, false),
                                    .rows = rows_,
                                    .label = label.c_str(),
-                                   .createdName = createdName};
+                                   .createdName = createdName,
+                                   .exactSheetName = fit_.curves.simulating};
     if (!fit_.host.Ask(Request::CreateOutputColumn, &column, std::string(name).c_str()))
       return nullptr;
     const DatasetHandle dataset = fit_.host.FindDataset(createdName);
@@ -105,7 +116,8 @@ class CurveMaker {
              CreateEdge(curves.upperPrediction, UpperPredictionName, UpperPredictionLabel, level);
     }
     const StringId label = fit_.curves.simulating ? SimulationLabel : FitLabel;
-    curves.fit = NameOutputCurve(LoadLocalizedString(YColumnName),
+    const bool named = fit_.curves.simulating && !simulatedColumn_.empty();
+    curves.fit = NameOutputCurve(named ? simulatedColumn_ : LoadLocalizedString(YColumnName),
                                  FormatFromStringId(label, {function_, dataName_}));
     return curves.fit != nullptr && CreatePeakCurves();
   }
@@ -136,6 +148,7 @@ class CurveMaker {
   const int rows_;
   std::string sheet_{LoadLocalizedString(StringId::OutputName)};
   bool startsSheet_ = true;
+  std::string simulatedColumn_;
 };
 
 }  // namespace

@@ -32,6 +32,9 @@ class ErrorState {
   // The same, and keeps the code as ERR.
   FitError ReportFitError(const coreutil::HostLink& host, FitError code);
 
+  // The text kept for the next message, such as the parameters of a mutual dependency.
+  const std::string& Pending() const { return pending_; }
+
  private:
   std::string pending_;
 };

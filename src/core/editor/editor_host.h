@@ -1,0 +1,42 @@
+// The core's side of the code editor's link: the table that the editor registers its link with,
+// the busy and stop bytes that it reads, and the file search of find in files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "abi/run_control.h"
+
+namespace kavolt::core {
+
+// Hands every line that holds the text to the sink, numbered from 1; the number of them, or -1
+// when the file cannot be read.
+int SearchFile(const std::filesystem::path& file, std::string_view text, std::int32_t flags,
+               abi::HitSink sink, abi::Word sinkContext);
+
+class EditorHost {
+ public:
+  EditorHost();
+  EditorHost(const EditorHost&) = delete;
+  EditorHost& operator=(const EditorHost&) = delete;
+
+  const abi::EditorHostTable& Table() const { return table_; }
+  // The link that the editor registered; null before and after.
+  const abi::EditorLinkTable* Link() const { return link_; }
+  const abi::EditorLinkTable* const* LinkCell() const { return &link_; }
+
+  void SetBusy(bool on) { flags_[kBusyByte] = on ? 1 : 0; }
+  void SetStop(bool on) { flags_[kStopByte] = on ? 1 : 0; }
+
+ private:
+  static constexpr std::size_t kBusyByte = 0;
+  static constexpr std::size_t kStopByte = 1;
+
+  std::array<volatile std::uint8_t, 4> flags_{};
+  const abi::EditorLinkTable* link_ = nullptr;
+  abi::EditorHostTable table_;
+};
+
+}  // namespace kavolt::core

@@ -1,0 +1,100 @@
+#include "editor/ui/run_views.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "editor/text/line_flags.h"
+#include "editor/ui/main_window.h"
+#include "editor/ui/source_view.h"
+#include "platform/files.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+// The core counts lines from 1, the views from 0.
+constexpr int ViewLine(int line) { return line - 1; }
+
+}  // namespace
+
+WindowRunViews::WindowRunViews(EditorApp& app, std::function<MainWindow*()> window)
+    : app_(app), window_(std::move(window)) {
+  qApp->installEventFilter(this);
+}
+
+WindowRunViews::~WindowRunViews() {
+  if (qApp != nullptr) qApp->removeEventFilter(this);
+}
+
+SourceView* WindowRunViews::ViewOf(std::string_view path) const {
+  MainWindow* window = window_();
+  EditorDocument* document = app_.FindDocument(platform::PathFromText(path));
+  if (window == nullptr || document == nullptr) return nullptr;
+  ChildFrame* frame = window->FrameOf(*document);
+  return frame != nullptr ? &frame->View() : nullptr;
+}
+
+bool WindowRunViews::ShouldStop(std::string_view path, int line, bool breakRequested) {
+  SourceView* view = ViewOf(path);
+  if (view == nullptr) return false;
+  const TextBuffer& buffer = view->Document().Buffer();
+  const int at = ViewLine(line);
+  const bool breakpoint =
+      at >= 0 && at < buffer.GetLineCount() && (buffer.GetLineFlags(at) & kBreakpoint) != 0;
+  if (!breakRequested && !breakpoint) return false;
+  current_ = view;
+  return true;
+}
+
+std::optional<int> WindowRunViews::FunctionLine(std::string_view path, std::string_view function,
+                                                bool open) {
+  if (open) app_.OpenDocumentFile(platform::PathFromText(path));
+  SourceView* view = ViewOf(path);
+  if (view == nullptr) return std::nullopt;
+  const std::int32_t line = view->FindFunction(function);
+  if (line < 0) return std::nullopt;
+  return line;
+}
+
+bool WindowRunViews::PauseAt(std::string_view path, int line) {
+  EditorDocument* document = app_.OpenSourceFile(platform::PathFromText(path), -1);
+  MainWindow* window = window_();
+  SourceView* view = document != nullptr ? ViewOf(path) : nullptr;
+  if (view == nullptr || window == nullptr) return false;
+  current_ = view;
+  QWidget* before = QApplication::activeWindow();
+  view->Engine().MarkLineAndGoTo(ViewLine(line), kExecutionPoint);
+  app_.SetPausedDocument(document);
+  window->SetDebugMode(true);
+  window->activateWindow();
+  Wait();
+  app_.SetPausedDocument(nullptr);
+  if (MainWindow* still = window_()) still->SetDebugMode(false);
+  if (current_ != nullptr) current_->Engine().ClearMarker(kExecutionPoint);
+  current_ = nullptr;
+  if (before != nullptr) before->activateWindow();
+  return true;
+}
+
+// Until a command ends the pause, or the view that shows it is gone.
+void WindowRunViews::Wait() {
+  while (controller_ != nullptr && controller_->IsPaused() && current_ != nullptr) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+// Only keys that arrive while the run goes count, not one left from before it.
+bool WindowRunViews::TakeBreakKey() {
+  breakKey_ = false;
+  QApplication::processEvents();
+  return std::exchange(breakKey_, false);
+}
+
+bool WindowRunViews::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && controller_ != nullptr && !controller_->IsPaused()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Pause) breakKey_ = true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kavolt::editor::ui

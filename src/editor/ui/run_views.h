@@ -1,0 +1,47 @@
+// The editor's windows as the run controller sees them: breakpoints in the open views, the pause
+// that shows the execution point and waits in a nested event loop, and the break keys.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "editor/debug/run_controller.h"
+#include "editor/doc/editor_app.h"
+
+namespace kavolt::editor::ui {
+
+class MainWindow;
+class SourceView;
+
+class WindowRunViews final : public QObject, public RunViews {
+ public:
+  // The window may come and go; `window` answers it each time.
+  WindowRunViews(EditorApp& app, std::function<MainWindow*()> window);
+  ~WindowRunViews() override;
+
+  void SetController(RunController* controller) { controller_ = controller; }
+  // The view that shows the paused run, while there is one.
+  SourceView* CurrentView() const { return current_.data(); }
+
+  bool ShouldStop(std::string_view path, int line, bool breakRequested) override;
+  std::optional<int> FunctionLine(std::string_view path, std::string_view function,
+                                  bool open) override;
+  bool PauseAt(std::string_view path, int line) override;
+  bool TakeBreakKey() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  SourceView* ViewOf(std::string_view path) const;
+  void Wait();
+
+  EditorApp& app_;
+  std::function<MainWindow*()> window_;
+  RunController* controller_ = nullptr;
+  QPointer<SourceView> current_;  // held weakly: the view may go while the run waits
+  bool breakKey_ = false;
+};
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,36 @@
+// The Parameter Constraints page: each parameter's lower and upper bound, on or off, inclusive or
+// exclusive, and the text of the general linear constraints.
+#pragma once
+
+#include <vector>
+
+#include "fit/pages/fitter_page.h"
+#include "fit/pages/parameter_rows.h"
+
+namespace kavolt::fit {
+
+enum ConstraintsControl : int {
+  kConstraintsEnabled = 1005,
+  kConstraintsText = 1001,
+};
+
+class ConstraintsPage : public FitterPage {
+ public:
+  explicit ConstraintsPage(FitObject& fit);
+
+  void OnInit() override;
+  void OnCommand(int id, platform::forms::Notification notification) override;
+  bool Close() override { return ReadBack(); }
+  bool ReadBack() override;
+
+ private:
+  void Toggle(int id);
+
+  FitObject& fit_;
+  ParameterGrid grid_;
+  bool edited_ = false;
+};
+
+const platform::forms::DialogTemplate& ConstraintsTemplate();
+
+}  // namespace kavolt::fit

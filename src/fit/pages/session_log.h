@@ -1,0 +1,45 @@
+// The running log of the fitting session: one block for each run, the oldest lines dropped once
+// the log grows long.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kavolt::fit {
+
+// The runs of the session page, by the buttons that start them.
+enum class SessionRun : int {
+  ChiSquare = 306,
+  OneIteration = 303,
+  Iterations = 345,
+  Simplex = 304
+};
+
+inline constexpr std::string_view kSessionLogStart =
+    "Press 'Esc' key to stop fitting iterations\r\n";
+
+// A log this long loses its oldest lines before the next block: at least kTrimmedLength
+// characters and kTrimmedLines whole lines.
+inline constexpr std::size_t kLogTrimLength = 3584;
+inline constexpr std::size_t kTrimmedLength = 512;
+inline constexpr int kTrimmedLines = 4;
+
+// What a run came to, for its block.
+struct RunOutcome {
+  SessionRun run = SessionRun::ChiSquare;
+  unsigned number = 0;  // the run counter, counted from 1
+  std::string reducedChiSquare;
+  int result = 0;  // the engine's code
+  int rounds = 0;  // completed by this run
+  int sessionRounds = 0;
+  int simplexVertices = 0;
+};
+
+// Drops whole lines from the start of a long log and keeps its end.
+std::string TrimSessionLog(std::string log);
+
+// The block of one run: its heading and what it achieved.
+std::string RunBlock(const RunOutcome& outcome);
+
+}  // namespace kavolt::fit

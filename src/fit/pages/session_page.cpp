@@ -1,0 +1,437 @@
+#include "fit/pages/session_page.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "coreutil/number_text.h"
+#include "fit/engine/run/iteration_driver.h"
+#include "fit/engine/run/session.h"
+#include "fit/engine/state/fit_error.h"
+#include "fit/engine/state/fit_object.h"
+#include "fit/pages/constraints_page.h"
+#include "fit/pages/control_page.h"
+#include "fit/pages/dataset_page.h"
+#include "fit/pages/fitter_strings.h"
+#include "fit/pages/fitter_window.h"
+#include "fit/pages/replicas_page.h"
+#include "fit/pages/results_page.h"
+#include "fit/pages/script_pages.h"
+#include "fit/pages/simulate_page.h"
+
+namespace kavolt::fit {
+namespace {
+
+using platform::forms::ControlKind;
+using platform::forms::ControlTemplate;
+using platform::forms::DialogTemplate;
+using platform::forms::Notification;
+namespace style = platform::forms::style;
+
+// The column headings, which have no commands.
+constexpr int kHeading = 2001;
+
+constexpr std::uint32_t kReadOnlyEdit = style::kReadOnly | style::kAutoHScroll;
+constexpr std::uint32_t kLogStyle =
+    style::kMultiline | style::kReadOnly | style::kVScroll | style::kAutoHScroll;
+
+// One row of the session's parameter grid at a height, in either template's widths.
+struct RowColumns {
+  int name, value, vary, error, dependency;
+  int nameWidth, valueWidth, errorWidth, dependencyWidth;
+  int height;
+};
+
+constexpr RowColumns kAdvancedColumns{5, 42, 106, 122, 184, 35, 60, 58, 58, 12};
+constexpr RowColumns kBasicColumns{3, 33, 86, 99, 148, 28, 50, 46, 48, 11};
+
+constexpr std::array<ControlTemplate, 5 * kVisibleRows> RowControls(RowColumns c, int top,
+                                                                    int pitch) {
+  std::array<ControlTemplate, 5 * kVisibleRows> rows{};
+  for (int r = 0; r < kVisibleRows; ++r) {
+    const int y = top + r * pitch;
+    rows[5 * r] = {
+        kNameStatic + r, ControlKind::Label, "", 0, {c.name, y + 2, c.nameWidth, c.height}};
+    rows[5 * r + 1] = {kValueEdit + r,
+                       ControlKind::Edit,
+                       "",
+                       style::kAutoHScroll,
+                       {c.value, y, c.valueWidth, c.height}};
+    rows[5 * r + 2] = {kVaryBox + r, ControlKind::CheckBox, "", 0, {c.vary, y, 12, c.height}};
+    rows[5 * r + 3] = {
+        kErrorEdit + r, ControlKind::Edit, "", kReadOnlyEdit, {c.error, y, c.errorWidth, c.height}};
+    rows[5 * r + 4] = {kDependencyEdit + r,
+                       ControlKind::Edit,
+                       "",
+                       kReadOnlyEdit,
+                       {c.dependency, y, c.dependencyWidth, c.height}};
+  }
+  return rows;
+}
+
+constexpr auto kAdvancedRows = RowControls(kAdvancedColumns, 16, 15);
+constexpr auto kBasicRows = RowControls(kBasicColumns, 11, 13);
+
+constexpr ControlTemplate kAdvancedOwn[] = {
+    {kHeading + 0, ControlKind::Label, "Param", 0, {5, 5, 35, 9}},
+    {kHeading + 1, ControlKind::Label, "Value", 0, {42, 5, 60, 9}},
+    {kHeading + 2, ControlKind::Label, "Vary?", 0, {100, 5, 22, 9}},
+    {kHeading + 3, ControlKind::Label, "Error", 0, {122, 5, 58, 9}},
+    {kHeading + 4, ControlKind::Label, "Dependency", 0, {184, 5, 58, 9}},
+    {kHistoryBack, ControlKind::Button, "<", 0, {5, 78, 20, 13}},
+    {kHistoryForward, ControlKind::Button, ">", 0, {27, 78, 20, 13}},
+    {kSessionLog, ControlKind::Edit, "", kLogStyle, {5, 95, 240, 106}},
+    {kChiSquareButton, ControlKind::Button, "Chi-Sqr", 0, {5, 208, 40, 15}},
+    {kOneIterationButton, ControlKind::Button, "1 Iter.", 0, {49, 208, 40, 15}},
+    {kIterationsButton, ControlKind::DefaultButton, "", 0, {93, 208, 46, 15}},
+    {kSimplexButton, ControlKind::Button, "", 0, {143, 208, 62, 15}},
+    {kDoneButton, ControlKind::Button, "Done", 0, {209, 208, 36, 15}},
+};
+
+constexpr ControlTemplate kBasicOwn[] = {
+    {kHeading + 0, ControlKind::Label, "Param", 0, {3, 1, 28, 9}},
+    {kHeading + 1, ControlKind::Label, "Value", 0, {33, 1, 50, 9}},
+    {kHeading + 2, ControlKind::Label, "Vary?", 0, {80, 1, 20, 9}},
+    {kHeading + 3, ControlKind::Label, "Error", 0, {99, 1, 46, 9}},
+    {kHeading + 4, ControlKind::Label, "Dependency", 0, {148, 1, 48, 9}},
+    {kHistoryBack, ControlKind::Button, "<", 0, {3, 65, 16, 12}},
+    {kHistoryForward, ControlKind::Button, ">", 0, {21, 65, 16, 12}},
+    {kBasicChiSquareLabel, ControlKind::Label, "reduced chi^2", 0, {60, 67, 48, 9}},
+    {kBasicChiSquare, ControlKind::Edit, "", kReadOnlyEdit, {110, 65, 86, 12}},
+    {kChiSquareButton, ControlKind::Button, "Chi-Sqr", 0, {3, 80, 36, 12}},
+    {kOneIterationButton, ControlKind::Button, "1 Iter.", 0, {42, 80, 36, 12}},
+    {kIterationsButton, ControlKind::DefaultButton, "", 0, {81, 80, 40, 12}},
+    {kSessionMoreButton, ControlKind::Button, "More...", 0, {124, 80, 34, 12}},
+    {kDoneButton, ControlKind::Button, "Done", 0, {161, 80, 35, 12}},
+    {kSessionFunctionButton, ControlKind::Button, "Select Function...", 0, {3, 93, 95, 11}},
+    {kSessionDatasetButton, ControlKind::Button, "Select Dataset...", 0, {101, 93, 95, 11}},
+};
+
+template <std::size_t Own>
+constexpr auto Joined(const std::array<ControlTemplate, 5 * kVisibleRows>& rows,
+                      const ControlTemplate (&own)[Own]) {
+  std::array<ControlTemplate, 5 * kVisibleRows + Own> all{};
+  std::ranges::copy(rows, all.begin());
+  std::ranges::copy(own, all.begin() + rows.size());
+  return all;
+}
+
+constexpr auto kAdvancedControls = Joined(kAdvancedRows, kAdvancedOwn);
+constexpr auto kBasicControls = Joined(kBasicRows, kBasicOwn);
+constexpr DialogTemplate kAdvancedTemplate{"", {250, 231}, {}, kAdvancedControls};
+constexpr DialogTemplate kBasicTemplate{"", {200, 105}, {}, kBasicControls};
+
+// The lines that scroll out of sight above the log's last ones.
+constexpr int kLogVisibleLines = 8;
+
+constexpr std::string_view kDatasetsInvalidMessage =
+    "Fitting data set(s) is(are) not valid. Please select again.";
+
+std::string ValueText(const FitObject& fit, int i) {
+  return coreutil::FormatNumber(fit.parameters.Values()[i], DigitsFormat(fit.parameters[i].digits));
+}
+
+std::string StatisticText(double value) { return coreutil::FormatNumber(value); }
+
+RunWatch runWatch = nullptr;
+
+// Watches for the stop request for as long as it lives.
+class WatchedRun {
+ public:
+  WatchedRun() {
+    if (runWatch != nullptr) runWatch(true);
+  }
+  WatchedRun(const WatchedRun&) = delete;
+  WatchedRun& operator=(const WatchedRun&) = delete;
+  ~WatchedRun() {
+    if (runWatch != nullptr) runWatch(false);
+  }
+};
+
+}  // namespace
+
+void SetRunWatch(RunWatch watch) { runWatch = watch; }
+
+SessionRecord& SessionRecordOf(const FitObject& fit) {
+  static std::map<const FitObject*, SessionRecord> records;
+  return records[&fit];
+}
+
+std::vector<ParameterRow> SessionRowsOf(const FitObject& fit) {
+  std::vector<ParameterRow> rows(fit.parameters.Count());
+  for (int i = 0; i < fit.parameters.Count(); ++i) {
+    const Parameter& parameter = fit.parameters[i];
+    rows[i].name = parameter.name;
+    rows[i].value = ValueText(fit, i);
+    rows[i].varies = parameter.varies;
+    rows[i].error = StatisticText(parameter.error);
+    rows[i].dependency = StatisticText(parameter.dependency);
+    rows[i].digits = parameter.digits;
+  }
+  return rows;
+}
+
+AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& shown,
+                             const std::vector<ParameterRow>& edited) {
+  AppliedRows applied;
+  // A script may have rebound the function since the rows were filled.
+  const std::size_t n =
+      std::min({shown.size(), edited.size(), static_cast<std::size_t>(fit.parameters.Count())});
+  for (std::size_t i = 0; i < n; ++i) {
+    const int index = static_cast<int>(i);
+    Parameter& parameter = fit.parameters[index];
+    if (parameter.varies != edited[i].varies) {
+      parameter.varies = edited[i].varies;
+      applied.changed = true;
+    }
+    if (edited[i].value == shown[i].value) continue;
+    std::optional<double> value = coreutil::ParseNumber(edited[i].value);
+    if (!value.has_value()) value = fit.host.Evaluate(edited[i].value);
+    if (!value.has_value()) {
+      applied.refused.push_back(parameter.name);
+      continue;
+    }
+    fit.parameters.Values()[index] = *value;
+    applied.changed = true;
+  }
+  return applied;
+}
+
+const DialogTemplate& SessionTemplate(bool basic) {
+  return basic ? kBasicTemplate : kAdvancedTemplate;
+}
+
+SessionPage::SessionPage(FitObject& fit, PageWindow& window)
+    : fit_(fit),
+      window_(window),
+      record_(SessionRecordOf(fit)),
+      grid_(window.BasicMode() ? RowLayout::BasicSession : RowLayout::Session, {}) {}
+
+RowLayout SessionPage::Layout() const {
+  return window_.BasicMode() ? RowLayout::BasicSession : RowLayout::Session;
+}
+
+const std::string& SessionPage::Log() const { return form().Text(kSessionLog); }
+
+void SessionPage::FillRows() {
+  shown_ = SessionRowsOf(fit_);
+  grid_ = ParameterGrid(Layout(), shown_);
+  grid_.Fill(form());
+}
+
+std::vector<double> SessionPage::Values() const {
+  const auto values = fit_.parameters.Values();
+  return {values.begin(), values.end()};
+}
+
+std::string SessionPage::ReducedChiSquareText() const {
+  return coreutil::FormatNumber(fit_.statistics.chiSquare.reduced);
+}
+
+void SessionPage::ShowBasicChiSquare() {
+  if (window_.BasicMode()) form().SetText(kBasicChiSquare, ReducedChiSquareText());
+}
+
+void SessionPage::OnInit() {
+  FillRows();
+  form().SetText(kIterationsButton, fmt::format("{} Iter.", fit_.settings.maxIter));
+  form().SetText(kSimplexButton, fmt::format("{} Simplex Iter.", fit_.settings.maxIter));
+  if (!record_.modeSwitch) record_.history.Begin(fit_.statistics.chiSquare.reduced, Values());
+  record_.modeSwitch = false;
+  EnableHistoryButtons();
+  if (record_.savedLog.has_value() && fit_.session.active) {
+    form().SetText(kSessionLog, *record_.savedLog);
+  } else {
+    form().SetText(kSessionLog, kSessionLogStart);
+    record_.runCounter = 0;
+  }
+  record_.savedLog.reset();
+  ShowBasicChiSquare();
+  host().Focus(kIterationsButton);
+}
+
+void SessionPage::EnableHistoryButtons() {
+  form().Enable(kHistoryBack, record_.history.CanGoBack());
+  form().Enable(kHistoryForward, record_.history.CanGoForward());
+}
+
+bool SessionPage::DatasetsValid() {
+  if (fit_.data.ValidateFitDatasets(fit_.host)) return true;
+  host().Ask(kFitterCaption, kDatasetsInvalidMessage, {});
+  window_.Post(static_cast<int>(PageCommand::Datasets));
+  return false;
+}
+
+void SessionPage::ReadAndApply() {
+  grid_.Read(form());
+  const AppliedRows applied = ApplySessionRows(fit_, shown_, grid_.Rows());
+  if (!applied.refused.empty()) {
+    std::string names;
+    for (const std::string& name : applied.refused) names += (names.empty() ? "" : ", ") + name;
+    host().ShowStatus(fmt::format("Not a number: the value of {} stays.", names));
+  }
+  FillRows();
+  if (!applied.changed) return;
+  fit_.statistics.stale = true;
+  record_.history.Push(fit_.statistics.chiSquare.reduced, Values());
+  EnableHistoryButtons();
+}
+
+void SessionPage::ShowParameters() {
+  if (Attached()) FillRows();
+}
+
+void SessionPage::ReadParameters() {
+  if (Attached()) ReadAndApply();
+}
+
+void SessionPage::Run(SessionRun run) {
+  if (!DatasetsValid()) return;
+  ReadAndApply();
+  RunRequest request{.kind = RunKind::Iterate, .count = static_cast<double>(fit_.settings.maxIter)};
+  if (run == SessionRun::OneIteration) request.count = 1;
+  if (run == SessionRun::ChiSquare) request.count = 0;
+  if (run == SessionRun::Simplex) request.kind = RunKind::Simplex;
+  FitError result = FitError::None;
+  {
+    const WatchedRun watched;
+    result = RunFitIterations(fit_, request);
+  }
+  if (run != SessionRun::ChiSquare && fit_.iteration.nIter >= 1) {
+    record_.history.Push(fit_.statistics.chiSquare.reduced, Values());
+    EnableHistoryButtons();
+  }
+  AppendToLog(run, static_cast<int>(result));
+}
+
+void SessionPage::ReportResult(int result, std::string& log) {
+  switch (static_cast<FitError>(result)) {
+    case FitError::None:
+    case FitError::Stopped:
+      return;
+    case FitError::MutualDependency:
+      log += ErrorText(FitError::MutualDependency, fit_.errors.Pending()) + "\r\n";
+      return;
+    case FitError::CompileFailed:
+      log = ErrorText(FitError::CompileFailed);
+      host().Beep();
+      log += "\r\n";
+      return;
+    default:
+      fit_.errors.ReportFitError(fit_.host, static_cast<FitError>(result));
+      return;
+  }
+}
+
+void SessionPage::AppendToLog(SessionRun run, int result) {
+  ShowBasicChiSquare();
+  ++record_.runCounter;
+  if (run != SessionRun::ChiSquare) FillRows();
+  std::string log = TrimSessionLog(form().Text(kSessionLog));
+  log += RunBlock({.run = run,
+                   .number = record_.runCounter,
+                   .reducedChiSquare = ReducedChiSquareText(),
+                   .result = result,
+                   .rounds = fit_.iteration.nIter,
+                   .sessionRounds = fit_.session.iterTotal,
+                   .simplexVertices = fit_.iteration.evaluations});
+  ReportResult(result, log);
+  form().SetText(kSessionLog, log);
+}
+
+void SessionPage::StepHistory(bool back) {
+  const int count = fit_.parameters.Count();
+  const std::optional<ParameterSet> set =
+      back ? record_.history.Back(count) : record_.history.Forward(count);
+  if (set.has_value()) {
+    std::ranges::copy(set->values, fit_.parameters.Values().begin());
+    fit_.statistics.chiSquare.reduced = set->reducedChiSquare;
+    fit_.statistics.stale = true;
+  }
+  FillRows();
+  EnableHistoryButtons();
+  grid_.ClearModified();
+  ShowBasicChiSquare();
+}
+
+void SessionPage::OnCommand(int id, Notification notification) {
+  if (notification != Notification::Clicked) return;
+  switch (id) {
+    case kChiSquareButton:
+    case kOneIterationButton:
+    case kIterationsButton:
+    case kSimplexButton:
+      Run(static_cast<SessionRun>(id));
+      return;
+    case kDoneButton:
+      EndFitSession(fit_, kAllActions);
+      form().SetText(kSessionLog, "");
+      record_.savedLog.reset();
+      record_.history.Free();
+      window_.Post(static_cast<int>(WindowCommand::Exit));
+      return;
+    case kHistoryBack:
+    case kHistoryForward:
+      StepHistory(id == kHistoryBack);
+      return;
+    case kSessionFunctionButton:
+      window_.Post(static_cast<int>(PageCommand::SelectFunction));
+      return;
+    case kSessionDatasetButton:
+      window_.Post(static_cast<int>(PageCommand::Datasets));
+      return;
+    case kSessionMoreButton:
+      record_.modeSwitch = true;
+      window_.Post(kSessionMoreButton);
+      return;
+    default:
+      return;
+  }
+}
+
+bool SessionPage::ReadBack() {
+  ReadAndApply();
+  return true;
+}
+
+bool SessionPage::Close() {
+  ReadAndApply();
+  if (!record_.modeSwitch) record_.history.Free();
+  const std::string& log = form().Text(kSessionLog);
+  if (fit_.session.active && !log.empty()) record_.savedLog = log;
+  return true;
+}
+
+std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageWindow& window) {
+  switch (command) {
+    case PageCommand::Fitting:
+      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      return PageMaking{std::make_unique<SessionPage>(fit, window),
+                        &SessionTemplate(window.BasicMode())};
+    case PageCommand::Datasets:
+      return PageMaking{std::make_unique<DatasetPage>(fit, window),
+                        &DatasetTemplate(window.BasicMode())};
+    case PageCommand::Results:
+      return PageMaking{std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
+    case PageCommand::Simulate:
+      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      return PageMaking{std::make_unique<SimulatePage>(fit, window), &SimulateTemplate()};
+    case PageCommand::BeforeFit:
+    case PageCommand::DuringFit:
+    case PageCommand::AfterFit:
+      if (fit.Function() == nullptr) return std::nullopt;
+      return MakeScriptPage(command, fit);
+    case PageCommand::Constraints:
+      return PageMaking{std::make_unique<ConstraintsPage>(fit), &ConstraintsTemplate()};
+    case PageCommand::Replicas:
+      if (fit.Function() == nullptr) return std::nullopt;
+      return PageMaking{std::make_unique<ReplicasPage>(fit, window), &ReplicasTemplate()};
+    case PageCommand::Control:
+      return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace kavolt::fit

@@ -1,0 +1,100 @@
+// The Fitting Session page: runs the minimiser a step or a batch at a time, steps through the
+// parameter sets accepted so far and keeps a log of every run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fit/pages/fitter_page.h"
+#include "fit/pages/parameter_history.h"
+#include "fit/pages/parameter_rows.h"
+#include "fit/pages/session_log.h"
+
+namespace kavolt::fit {
+
+enum SessionControl : int {
+  kHistoryBack = 405,
+  kHistoryForward = 406,
+  kSessionLog = 326,
+  kChiSquareButton = 306,
+  kOneIterationButton = 303,
+  kIterationsButton = 345,
+  kSimplexButton = 304,
+  kDoneButton = 343,
+  kBasicChiSquare = 1903,
+  kBasicChiSquareLabel = 1904,
+  kSessionFunctionButton = 346,
+  kSessionDatasetButton = 1905,
+  kSessionMoreButton = 1902,
+};
+
+// What the session keeps while its page is closed: the log, its run counter and the history.
+struct SessionRecord {
+  std::optional<std::string> savedLog;
+  unsigned runCounter = 0;
+  bool modeSwitch = false;  // the page closes only to open again in the other mode
+  ParameterHistory history;
+};
+
+// The windows watch for the user's stop request while a run lasts.
+using RunWatch = void (*)(bool running);
+void SetRunWatch(RunWatch watch);
+
+// The record of a fit's session, kept for as long as the fitter library is loaded.
+SessionRecord& SessionRecordOf(const FitObject& fit);
+
+// The parameter rows of the session pages, with the values at their display digits.
+std::vector<ParameterRow> SessionRowsOf(const FitObject& fit);
+
+// Takes the edited value texts and vary marks into the fit. A text that was not changed keeps the
+// value it shows; one that is no number keeps the old value and is named in the result.
+struct AppliedRows {
+  bool changed = false;
+  std::vector<std::string> refused;  // the names of the parameters whose text is no number
+};
+AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& shown,
+                             const std::vector<ParameterRow>& edited);
+
+class SessionPage : public FitterPage {
+ public:
+  SessionPage(FitObject& fit, PageWindow& window);
+
+  void OnInit() override;
+  void OnCommand(int id, platform::forms::Notification notification) override;
+  bool Close() override;
+  bool ReadBack() override;
+  void ShowParameters() override;
+  void ReadParameters() override;
+  void Refresh() override { ShowParameters(); }
+
+  const std::string& Log() const;
+
+ private:
+  RowLayout Layout() const;
+  void FillRows();
+  bool DatasetsValid();
+  void ReadAndApply();
+  void Run(SessionRun run);
+  void AppendToLog(SessionRun run, int result);
+  void ReportResult(int result, std::string& log);
+  void StepHistory(bool back);
+  void EnableHistoryButtons();
+  std::vector<double> Values() const;
+  void ShowBasicChiSquare();
+  std::string ReducedChiSquareText() const;
+
+  FitObject& fit_;
+  PageWindow& window_;
+  SessionRecord& record_;
+  ParameterGrid grid_;
+  std::vector<ParameterRow> shown_;
+};
+
+const platform::forms::DialogTemplate& SessionTemplate(bool basic);
+
+// The pages that run and report fits; none for another command, and no page when the fit cannot
+// have it.
+std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageWindow& window);
+
+}  // namespace kavolt::fit

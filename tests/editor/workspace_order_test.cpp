@@ -1,0 +1,22 @@
+#include "editor/debug/workspace_order.h"
+
+#include <gtest/gtest.h>
+
+namespace kavolt::editor {
+namespace {
+
+std::vector<std::string> InsertAll(const std::vector<std::string>& names) {
+  std::vector<std::string> items;
+  for (const std::string& name : names)
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(FileInsertIndex(items, name)), name);
+  return items;
+}
+
+TEST(WorkspaceOrder, SortsByExtensionThenName) {
+  EXPECT_EQ(InsertAll({"b.c", "a.h", "a.c"}), (std::vector<std::string>{"a.c", "b.c", "a.h"}));
+  EXPECT_EQ(InsertAll({"Z.C", "x.c (read only)", "y.c", "make"}),
+            (std::vector<std::string>{"make", "x.c (read only)", "y.c", "Z.C"}));
+}
+
+}  // namespace
+}  // namespace kavolt::editor

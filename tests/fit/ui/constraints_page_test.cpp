@@ -1,0 +1,58 @@
+// The Parameter Constraints page in the fitter's window.
+#include <QCheckBox>
+
+#include "page_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+// Ending the fitter offers to save the edited function; the edits are discarded.
+void DiscardEdits(int tries = 500) {
+  QTimer::singleShot(20, [tries] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text().remove('&') != "Discard All") continue;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    if (tries > 0) DiscardEdits(tries - 1);
+  });
+}
+
+class ConstraintsPageTest : public FitterPageTest {
+ protected:
+  ~ConstraintsPageTest() override { DiscardEdits(); }
+};
+
+TEST_F(ConstraintsPageTest, ALowerBoundTurnedOnHoldsTheFit) {
+  OpenWithData();
+  Window()->findChild<QAction*>("m910")->trigger();
+  Settle();
+  ASSERT_EQ(OpenPage(), 910);
+  EXPECT_EQ(Text(1053).toStdString(), "w");
+  EXPECT_FALSE(Control(1063)->isEnabled());
+  Control<QCheckBox>(1153)->click();  // w's lower bound
+  Settle();
+  EXPECT_TRUE(Control(1063)->isEnabled());
+  EXPECT_TRUE(Control(1083)->isEnabled());
+  Type(1063, "3");
+  platform::ui::SaveScreenshot(*Window(), "fitter-constraints");
+
+  Window()->findChild<QAction*>("m907")->trigger();  // leaving stores the bound
+  Settle();
+  Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 4; zave.p4 = 30; zave.iterate(100)");
+  EXPECT_GE(Number("zave.p3"), 3);
+
+  Window()->findChild<QAction*>("m910")->trigger();
+  Settle();
+  EXPECT_EQ(Text(1063), "3");
+  Control<QCheckBox>(1153)->click();
+  Settle();
+  EXPECT_FALSE(Control(1063)->isEnabled());
+  EXPECT_FALSE(Control(1083)->isEnabled());
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

@@ -1,0 +1,95 @@
+// The Control Parameters page in the fitter's window.
+#include <QListWidget>
+
+#include "page_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class ControlPageTest : public FitterPageTest {
+ protected:
+  void OpenControl() {
+    OpenWithData("Control");
+    ASSERT_EQ(OpenPage(), 909);
+  }
+
+  // Leaves the page for the session and comes back, which reads it back.
+  void LeaveAndReturn() {
+    Window()->findChild<QAction*>("m907")->trigger();
+    Settle();
+    Window()->findChild<QAction*>("m909")->trigger();
+    Settle();
+  }
+
+  static void TypeIterations(const QString& text) {
+    auto* combo = Control<QComboBox>(510);
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), text);
+  }
+
+  // Picks an item as the user does.
+  static void Pick(int id, int index) {
+    auto* combo = Control<QComboBox>(id);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    Settle();
+  }
+};
+
+TEST_F(ControlPageTest, TypedIterationsMustBeAWholeCountOfAtLeastOne) {
+  Run("zave.maxiter = 200");
+  OpenControl();
+  EXPECT_EQ(Text(510), "200");
+  EXPECT_EQ(Text(502), "0.0005");
+  platform::ui::SaveScreenshot(*Window(), "fitter-control");
+
+  const struct {
+    const char* typed;
+    double kept;
+  } cases[] = {{"150", 150}, {"2.5", 150},         {"0", 150},
+               {"abc", 150}, {"1e12", 2147483647}, {"30", 30}};
+  for (const auto& c : cases) {
+    TypeIterations(c.typed);
+    LeaveAndReturn();
+    EXPECT_EQ(Number("zave.maxiter"), c.kept) << c.typed;
+  }
+  EXPECT_EQ(Text(510), "30");
+  Run("zave.maxiter = 200");
+}
+
+TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
+  OpenControl();
+  auto* lines = Control<QListWidget>(512);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->count(), 1);
+  EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tNo weighting");
+  EXPECT_FALSE(Control(940)->isEnabled());
+
+  std::string message;
+  WhenShown([&](QWidget& dialog) {
+    message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  Pick(504, 1);
+  EXPECT_EQ(message,
+            "Dataset 'S_B' has no associated error bar. You cannot use instrumental weighting "
+            "method.");
+  EXPECT_EQ(Text(504), "No weighting");
+  EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tNo weighting");
+
+  Pick(504, 3);  // a dataset of the project weighs
+  auto* available = Control<QListWidget>(526);
+  ASSERT_TRUE(available->isEnabled());
+  const auto found = available->findItems("S_A", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  available->setCurrentItem(found.front());
+  Settle();
+  EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
+  EXPECT_TRUE(Control(940)->isEnabled());
+  Pick(504, 0);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

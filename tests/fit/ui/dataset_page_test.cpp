@@ -1,0 +1,105 @@
+// The Select Dataset page in the fitter's window.
+#include <QCheckBox>
+#include <QListWidget>
+
+#include "page_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class DatasetPageTest : public FitterPageTest {
+ protected:
+  void OpenDatasets() {
+    OpenWithData("Data");
+    ASSERT_EQ(OpenPage(), 911);
+  }
+
+  static QListWidget* List(int id) { return Control<QListWidget>(id); }
+
+  static std::string Line(int row) { return List(712)->item(row)->text().toStdString(); }
+
+  static void SelectLine(int id, int row) {
+    List(id)->setCurrentRow(row);
+    Settle();
+  }
+
+  static void SelectDataset(const QString& name) {
+    const auto found = List(702)->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    List(702)->setCurrentItem(found.front());
+    Settle();
+  }
+
+  void Leave() {
+    Window()->findChild<QAction*>("m909")->trigger();
+    Settle();
+  }
+};
+
+TEST_F(DatasetPageTest, TypedRowsOutsideTheDatasetOrNotWholeKeepTheOldOnes) {
+  OpenDatasets();
+  ASSERT_EQ(List(712)->count(), 2);
+  EXPECT_EQ(Line(0), "y\tDep\tS_B\t(1...20)");
+  EXPECT_EQ(Line(1), "---->x\tIndep\tS_A\t(1...20)");
+  EXPECT_FALSE(Control<QCheckBox>(1002)->isChecked());  // the core keeps no folders
+  platform::ui::SaveScreenshot(*Window(), "fitter-datasets");
+
+  const struct {
+    const char* first;
+    const char* end;
+    const char* step;
+    const char* line;
+  } cases[] = {
+      {"3", "18", "2", "y\tDep\tS_B\t(3...18)"},
+      {"2.5", "abc", "0", "y\tDep\tS_B\t(3...18)"},
+      {"0", "21", "-1", "y\tDep\tS_B\t(3...18)"},
+      {"1", "20", "1e30", "y\tDep\tS_B\t(1...20)"},
+  };
+  for (const auto& c : cases) {
+    SelectLine(712, 0);
+    SelectDataset("S_B");
+    Type(710, c.first);
+    Type(711, c.end);
+    Type(505, c.step);
+    Click(706);
+    EXPECT_EQ(Line(0), c.line) << c.first;
+  }
+  SelectLine(712, 0);
+  EXPECT_EQ(Text(505), "1");  // a step of 0 stays 1
+}
+
+TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
+  Run("newsheet T A B; for (i=1; i<=20; i+=1) { T_A[i] = i/2; T_B[i] = 8*exp(-((i/2-5)/1.5)^2/2) "
+      "+ 0.1*cos(5*i) }");
+  OpenDatasets();
+  Control<QCheckBox>(716)->click();
+  Settle();
+  Click(719);
+  ASSERT_EQ(List(712)->count(), 4);
+  EXPECT_EQ(Line(2), "y(2)\tDep\t???    ");
+  SelectLine(712, 2);
+  SelectDataset("T_B");
+  Click(706);
+  EXPECT_EQ(Line(2), "y(2)\tDep\tT_B\t(1...20)");
+  EXPECT_EQ(Line(3).substr(0, 15), "---->x(2)\tIndep");
+  EXPECT_EQ(Number("zave.npara"), 8);
+
+  ASSERT_EQ(List(724)->count(), 4);
+  List(724)->setCurrentRow(1);
+  emit List(724)->itemDoubleClicked(List(724)->item(1));
+  Settle();
+  EXPECT_EQ(List(724)->item(1)->text().toStdString(), "xc\tShared");
+  Control<QCheckBox>(1002)->click();  // refreshes the lists, and keeps the sharing to bind
+  Settle();
+  platform::ui::SaveScreenshot(*Window(), "fitter-datasets-groups");
+  Leave();
+  EXPECT_EQ(Number("zave.npara"), 7);
+
+  Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.p5 = 0; zave.p6 = 2; "
+      "zave.p7 = 25; zave.iterate(100)");
+  EXPECT_NEAR(Number("zave.p2"), 5, 0.05);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

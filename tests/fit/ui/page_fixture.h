@@ -1,0 +1,100 @@
+// The fitter's window with the README's Gauss data, driven through the real core.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "support/session_test.h"
+
+namespace kavolt::fit::ui {
+
+inline constexpr char kGaussData[] =
+    "newsheet S A B;"
+    "for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) + 0.1*sin(7*i) };"
+    "zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A;";
+
+class FitterPageTest : public test::SessionTest {
+ protected:
+  ~FitterPageTest() override {
+    Run("zave.control(Clos)");
+    Settle();
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  static QMainWindow* Window() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "fitterWindow" && widget->isVisible())
+        return static_cast<QMainWindow*>(widget);
+    return nullptr;
+  }
+
+  // A control of the open page, or of the window.
+  template <class Widget = QWidget>
+  static Widget* Control(int id) {
+    const QString name = QString("c%1").arg(id);
+    for (QWidget* page : Window()->findChildren<QWidget*>(QRegularExpression("^page\\d+$")))
+      if (auto* control = page->findChild<Widget*>(name)) return control;
+    return Window()->findChild<Widget*>(name);
+  }
+
+  static QString Text(int id) {
+    QWidget* control = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) return plain->toPlainText();
+    if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    return {};
+  }
+
+  static void Type(int id, const QString& text) {
+    auto* edit = Control<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  static void Click(int id) {
+    auto* button = Control<QPushButton>(id);
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  }
+
+  // Runs `act` on the modal dialog once it shows.
+  template <class Act>
+  static void WhenShown(Act act) {
+    QTimer::singleShot(0, [act] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      act(*dialog);
+    });
+  }
+
+  int OpenPage() { return static_cast<int>(Number("zave.isdialogopen")); }
+
+  void OpenWithData(std::string_view page = "") {
+    Run(kGaussData);
+    Run("zave.control(" + std::string(page) + ")");
+    Settle();
+    ASSERT_NE(Window(), nullptr);
+  }
+};
+
+}  // namespace kavolt::fit::ui

@@ -1,0 +1,83 @@
+// The Fitting Session page in the fitter's window.
+#include <QKeyEvent>
+
+#include "page_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class SessionPageTest : public FitterPageTest {
+ protected:
+  void OpenSession() {
+    OpenWithData();
+    ASSERT_NE(Control(326), nullptr);
+  }
+
+  static void TypeStart() {
+    for (int r = 0; const char* value : {"0", "4", "2", "30"}) Type(1021 + r++, value);
+  }
+};
+
+TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
+  OpenSession();
+  EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Fitting Session");
+  EXPECT_TRUE(Text(326).startsWith("Press 'Esc' key to stop fitting iterations"));
+  TypeStart();
+  Click(345);
+
+  const QString log = Text(326);
+  EXPECT_TRUE(log.contains("(1)")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Levenberg-Marquardt"));
+  EXPECT_TRUE(log.contains("Successfully progressed"));
+  EXPECT_TRUE(log.contains("Reduced Chi-sqr = "));
+  EXPECT_NEAR(Text(1022).toDouble(), 5.006, 5e-4) << Text(1022).toStdString();
+  EXPECT_NEAR(Text(1032).toDouble(), 0.00407, 5e-6) << Text(1032).toStdString();
+  EXPECT_NEAR(Number("zave.p2"), 5.005996784811844, 1e-9);
+  platform::ui::SaveScreenshot(*Window(), "fitter-session");
+
+  Click(306);  // the chi-square alone is the second run
+  EXPECT_TRUE(Text(326).contains("(2)--------------------------------Chi-Square"));
+
+  Click(405);
+  EXPECT_EQ(Text(1022), "4");
+  EXPECT_EQ(Number("zave.p2"), 4);
+  Click(406);
+  EXPECT_NEAR(Text(1022).toDouble(), 5.006, 5e-4);
+
+  Click(343);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(Number("zave.isdialogopen"), 0);
+  EXPECT_TRUE(Run("layer -c; type %Z").ends_with("S_B ZAVE1_B\n"));
+  EXPECT_EQ(Data("ZAVE1_B").label, "Gauss fit of S_B");
+}
+
+TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
+  OpenSession();
+  TypeStart();
+  Type(1022, "abc");
+  Click(306);
+  EXPECT_EQ(Number("zave.p4"), 30);
+  EXPECT_NE(Number("zave.p2"), 0);
+  EXPECT_TRUE(Text(326).contains("Chi-Square"));
+  EXPECT_FALSE(Text(1022).contains("abc"));
+}
+
+TEST_F(SessionPageTest, EscapeStopsTheIterations) {
+  OpenSession();
+  TypeStart();
+  // The key waits in the queue until the run's first stop check takes it.
+  QCoreApplication::postEvent(Control(345),
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  Click(345);
+  const QString log = Text(326);
+  EXPECT_TRUE(log.contains("Stopped as requested.")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Chi-sqr is not reduced.")) << log.toStdString();
+
+  Click(345);  // the next run is not stopped by the old request
+  EXPECT_TRUE(Text(326).contains("(2)"));
+  EXPECT_EQ(Text(326).count("Stopped as requested."), 1);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

@@ -1,0 +1,46 @@
+// The Simulate Curves page in the fitter's window.
+
+#include "page_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class SimulatePageTest : public FitterPageTest {
+ protected:
+  void OpenSimulate() {
+    OpenWithData();
+    Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30");
+    Window()->findChild<QAction*>("m913")->trigger();
+    Settle();
+    ASSERT_EQ(OpenPage(), 913);
+  }
+};
+
+TEST_F(SimulatePageTest, UniformXMakesTheNamedCurveAndProposesTheNextLetter) {
+  OpenSimulate();
+  EXPECT_EQ(Text(1006), "Gauss_B");
+  EXPECT_TRUE(Control<QRadioButton>(1208)->isChecked());
+  EXPECT_FALSE(Control(608)->isEnabled());  // one independent variable
+  platform::ui::SaveScreenshot(*Window(), "fitter-simulate");
+  Type(661, "11");
+  Type(1111, "0");
+  Type(1121, "10");
+  Click(1007);
+  ASSERT_EQ(Data("Gauss_B").Rows().end, 11);
+  EXPECT_NEAR(Data("Gauss_B").Number(5), Number("zave.funcval(5)"), 1e-9);
+  EXPECT_EQ(Text(1006), "Gauss_C");
+  Click(1007);  // joins the worksheet of the first
+  EXPECT_EQ(Data("Gauss_C").Rows().end, 11);
+  EXPECT_EQ(Text(1006), "Gauss_D");
+}
+
+TEST_F(SimulatePageTest, TheCurveLandsInTheWorksheetItsNameShows) {
+  OpenSimulate();
+  Type(1006, "ABCDEFGHIJKL_Q");  // a worksheet name of twelve characters
+  Click(1007);
+  EXPECT_GT(Data("ABCDEFGHIJKL_Q").Rows().end, 0);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
