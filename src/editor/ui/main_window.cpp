@@ -29,6 +29,7 @@
 #include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/customize_dialog.h"
+#include "editor/ui/dock_proportions.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
@@ -281,6 +282,7 @@ void MainWindow::BuildMenus() {
     if (command.key != nullptr) action->setShortcut(QKeySequence(command.key));
   }
   BuildBars();
+  KeepDockRowsInProportion(*this);
 }
 
 // The four tool bars and the six panes, each with its command in the View menu; the panes start

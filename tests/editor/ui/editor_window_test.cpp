@@ -556,3 +556,41 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
 
 }  // namespace
 }  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+double ShareOf(QMainWindow& window, int pane, int other) {
+  const double width = window.findChild<QDockWidget*>(QString("pane%1").arg(pane))->width();
+  const double rest = window.findChild<QDockWidget*>(QString("pane%1").arg(other))->width();
+  return width / (width + rest);
+}
+
+TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
+  WriteFile("p.c", "x\r\n");
+  Open(sandbox.Folder() / "p.c");
+  QMainWindow& window = *EditorWindow();
+  Command(32850);  // output
+  Command(32851);  // watch, beside it at the bottom
+  QApplication::processEvents();
+  auto* output = window.findChild<QDockWidget*>("pane133");
+  auto* watch = window.findChild<QDockWidget*>("pane142");
+  window.resizeDocks({output, watch}, {600, 200}, Qt::Horizontal);
+  QApplication::processEvents();
+  const double share = ShareOf(window, 142, 133);
+  ASSERT_NEAR(share, 0.25, 0.05);
+  Command(32851);
+  window.resize(1400, 600);
+  QApplication::processEvents();
+  Command(32851);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  // The window alone would give back its pixels (a seventh of the wider row); the row gives back
+  // its share, less what it takes from the others in proportion.
+  const double shown = ShareOf(window, 142, 133);
+  EXPECT_GT(shown, 0.2);
+  EXPECT_LT(shown, share + 0.01);
+}
+
+}  // namespace
+}  // namespace kavolt
