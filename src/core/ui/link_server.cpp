@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <csignal>
@@ -186,6 +187,28 @@ namespace {
 
 int terminationPipe[2] = {-1, -1};
 
+// A script that keeps opening dialogs must not keep the program from closing.
+constexpr int kMostModalWindowsAnswered = 100;
+
+// A modal window open when the signal comes (a message box, the dialog a script waits on) is
+// answered as cancelled, one a turn so that its own event loop ends first; then the main window
+// closes as File Exit closes it. Without this, the main window closes behind the modal one and
+// the program goes on running.
+void CloseAfterModalWindows(CKavoltApp& app, int roundsLeft) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && roundsLeft > 0) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    QTimer::singleShot(0, qApp,
+                       [&app, roundsLeft] { CloseAfterModalWindows(app, roundsLeft - 1); });
+    return;
+  }
+  if (app.MainFrame() != nullptr) app.MainFrame()->close();
+}
+
 void NoteTermination(int) {
   const char byte = 1;
   [[maybe_unused]] const auto written = write(terminationPipe[1], &byte, 1);
@@ -199,7 +222,7 @@ void CloseOnTermination(CKavoltApp& app) {
   QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&app] {
     char byte = 0;
     [[maybe_unused]] const auto count = read(terminationPipe[0], &byte, 1);
-    if (app.MainFrame() != nullptr) app.MainFrame()->close();
+    CloseAfterModalWindows(app, kMostModalWindowsAnswered);
   });
   struct sigaction action {};
   action.sa_handler = NoteTermination;

@@ -11,6 +11,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPumpInterval = std::chrono::milliseconds(100);
+// The checks come once for each point of the data; only every so many reads the clock.
+constexpr unsigned kChecksPerClockRead = 1024;
 
 bool IsInput(QEvent::Type type) {
   switch (type) {
@@ -43,8 +45,10 @@ class EscapeFilter : public QObject {
 
 EscapeFilter* filter = nullptr;
 Clock::time_point lastPump;
+unsigned checks = 0;
 
 void Pump() {
+  if (++checks % kChecksPerClockRead != 1) return;
   const Clock::time_point now = Clock::now();
   if (now - lastPump < kPumpInterval) return;
   lastPump = now;
@@ -62,6 +66,7 @@ void WatchForEscape(bool running) {
     filter = new EscapeFilter;
     application->installEventFilter(filter);
     lastPump = {};  // the first check looks at once
+    checks = 0;
     coreutil::SetStopCheckPump(Pump);
     return;
   }

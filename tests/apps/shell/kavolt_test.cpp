@@ -54,21 +54,39 @@ TEST(Kavolt, ShowsItsTitleOnAnXServer) {
   EXPECT_THAT(run.output, HasSubstr("\"Kavolt 1.0\""));
 }
 
-// A plain start shows the tip dialog over the main window; SIGTERM must still close the
-// program as File Exit does, with nothing left on the screen.
-TEST(Kavolt, QuitsOnTerminationWhileTheStartUpTipIsShown) {
+// SIGTERM closes the program as File Exit does, whatever is open over the main window: the
+// start-up tip alone, or a script's modal message box as well. Waits until `count` windows
+// match `pattern`, prints how many did when the signal came, then the exit status.
+test::CommandResult TerminateOnXServer(const std::string& arguments, const std::string& pattern,
+                                       int count) {
+  const std::string windows = "$(xwininfo -root -tree | grep -c \"" + pattern + "\")";
+  return test::RunCommand(
+      "xvfb-run -a sh -c '" + Kavolt() + " --user-dir user " + arguments +
+      " 2>/dev/null & pid=$!; for i in $(seq 120); do [ " + windows + " -ge " +
+      std::to_string(count) + " ] && break; sleep 0.25; done; echo " + windows +
+      "; kill -TERM $pid; for i in $(seq 120); do kill -0 $pid 2>/dev/null || break;"
+      " sleep 0.25; done; if kill -0 $pid 2>/dev/null; then echo still running;"
+      " kill -KILL $pid; fi; wait $pid; echo exit $?'");
+}
+
+TEST(Kavolt, QuitsOnTerminationWhileDialogsAreOpen) {
   test::Sandbox sandbox;
-  const auto run = test::RunCommand(
-      "xvfb-run -a sh -c '" + Kavolt() +
-      " --user-dir user 2>/dev/null & pid=$!; for i in $(seq 120); do"
-      " xwininfo -root -tree | grep -q \"Tip of the Day\" && break; sleep 0.25; done;"
-      " xwininfo -root -tree | grep -c \"Tip of the Day\"; kill -TERM $pid;"
-      " for i in $(seq 120); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done;"
-      " if kill -0 $pid 2>/dev/null; then echo still running; kill -KILL $pid; fi;"
-      " wait $pid; echo exit $?'");
-  EXPECT_THAT(run.output, testing::StartsWith("1\n"));  // the tip was up when the signal came
-  EXPECT_THAT(run.output, HasSubstr("exit 0"));
-  EXPECT_THAT(run.output, testing::Not(HasSubstr("still running")));
+  test::WriteFile("box.kgs", "type -b waiting for an answer\n");
+  const struct {
+    std::string arguments;
+    std::string pattern;  // of the windows up when the signal comes
+    int count;
+  } kCases[] = {
+      {"", "Tip of the Day", 1},
+      {"box.kgs", "\\\"Kavolt 1.0\\\":", 2},  // the main window and the message box
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments);
+    const auto run = TerminateOnXServer(c.arguments, c.pattern, c.count);
+    EXPECT_THAT(run.output, testing::StartsWith(std::to_string(c.count) + "\n"));
+    EXPECT_THAT(run.output, HasSubstr("exit 0"));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("still running")));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "comparison.h"
+#include "support/session.h"
+
+namespace kavolt::bench {
+namespace {
+
+constexpr int kRows = 200'000;
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static std::unique_ptr<QApplication> application = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    static int argc = 1;
+    static char name[] = "kavolt-bench";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+}
+
+struct Peak {
+  std::vector<double> x, y;
+  Peak() {
+    for (int i = 0; i < kRows; ++i) {
+      const double t = 10.0 * i / kRows;
+      x.push_back(t);
+      y.push_back(
+          0.5 + 8 / (2 * std::sqrt(std::acos(-1.0) / 2)) * std::exp(-2 * std::pow((t - 5) / 2, 2)) +
+          0.01 * std::sin(97 * t));
+    }
+  }
+};
+
+constexpr char kStart[] = "y0 = 0.5; xc = 4.5; w = 2; A = 8; zave.mu = 0.001;";
+
+// The same fit, started by a script or by the session page's iterations button.
+Measurement Fit(bool fromPage) {
+  return [=](benchmark::State& state) {
+    EnsureApplication();
+    const Peak peak;
+    test::Session session;
+    session.SetColumn("S_A", peak.x);
+    session.SetColumn("S_B", peak.y);
+    session.Run(std::string("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; "
+                            "zave.tolerance = 0.75e-8; zave.maxiter = 100;") +
+                kStart + "zave.begin()");
+    QPushButton* iterate = nullptr;
+    if (fromPage) {
+      session.Run("zave.control(Fit)");
+      QApplication::processEvents();
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "fitterWindow" && widget->isVisible())
+          iterate = widget->findChild<QPushButton*>("c345");
+      if (iterate == nullptr) {
+        state.SkipWithError("no session page");
+        return;
+      }
+    }
+    for (auto _ : state) {
+      session.Run(kStart);
+      if (iterate != nullptr) {
+        iterate->click();
+      } else {
+        session.Run("zave.iterate(100)");
+      }
+    }
+    state.counters["fit_iterations"] = session.Number("zave.niter");
+    session.Run("zave.control(Clos)");
+    QApplication::processEvents();
+  };
+}
+
+const Comparison kSessionPage("fit: Gauss to 200k points from the session page", Fit(true),
+                              "the same fit by zave.iterate()", Fit(false), 1.3);
+
+}  // namespace
+}  // namespace kavolt::bench
