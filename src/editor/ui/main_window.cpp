@@ -132,6 +132,9 @@ constexpr MenuCommand kMenuCommands[] = {
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
 
+// Host code belongs to its host, under the name the host gave it.
+bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
+
 }  // namespace
 
 ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane)
@@ -423,9 +426,8 @@ void MainWindow::UpdateIndicators() {
     if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
-    if (id == kFileSave || id == kFileSaveAs || id == kFileClose) {
-      action->setEnabled(view != nullptr);
-    }
+    if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
+    if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
     if (id == kCommentCommand || id == kUncommentCommand) {
@@ -475,7 +477,7 @@ bool MainWindow::RunCommand(int id) {
       SaveActive(false);
       break;
     case kFileSaveAs:
-      SaveActive(true);
+      if (view != nullptr && !IsHostCode(*view)) SaveActive(true);
       break;
     case kFileSaveAll:
       app_.SaveAllDocuments(false);

@@ -545,6 +545,7 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   ASSERT_TRUE(done != nullptr && apply != nullptr);
   EXPECT_TRUE(done->isVisible());
   EXPECT_FALSE(apply->isEnabled());  // waits for the host's link
+  EXPECT_FALSE(window->findChild<QAction*>("command57604")->isEnabled());  // Save As
   EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
   platform::ui::SaveScreenshot(*window, "editor-host-code");
   QTest::keyClicks(view.viewport(), "y");
