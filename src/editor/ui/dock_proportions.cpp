@@ -1,8 +1,11 @@
 #include "editor/ui/dock_proportions.h"
 
 #include <QDockWidget>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <map>
 #include <vector>
@@ -25,10 +28,40 @@ class DockRowKeeper : public QObject {
  public:
   explicit DockRowKeeper(QMainWindow& window) : QObject(&window), window_(window) {
     for (QDockWidget* dock : window.findChildren<QDockWidget*>()) Watch(*dock);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+        for (QDockWidget* dock : window_.findChildren<QDockWidget*>()) KeepOnScreen(*dock);
+      });
+    }
   }
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move) {
+      auto* dock = qobject_cast<QDockWidget*>(watched);
+      if (dock != nullptr && dock->isFloating()) {
+        QTimer::singleShot(0, this, [guarded = QPointer<QDockWidget>(dock)] {
+          if (guarded != nullptr) KeepOnScreen(*guarded);
+        });
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+  // A floating pane dragged nearly off the desktop comes back so that it can be reached.
+  static void KeepOnScreen(QDockWidget& dock) {
+    if (!dock.isFloating() || dock.screen() == nullptr) return;
+    const QRect desktop = dock.screen()->availableGeometry();
+    const QRect frame = dock.frameGeometry();
+    const ScreenPoint at =
+        KeepFloatingOnScreen({frame.x(), frame.y()}, {0, 0, frame.width(), frame.height()},
+                             {desktop.left(), desktop.top(), desktop.left() + desktop.width(),
+                              desktop.top() + desktop.height()});
+    if (at.x != frame.x() || at.y != frame.y()) dock.move(at.x, at.y);
+  }
+
   void Watch(QDockWidget& dock) {
+    dock.installEventFilter(this);
     connect(&dock, &QDockWidget::visibilityChanged, this, [this, pane = &dock](bool visible) {
       if (!visible) {
         Remember(pane);

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -591,6 +592,15 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   const double shown = ShareOf(window, 142, 133);
   EXPECT_GT(shown, 0.2);
   EXPECT_LT(shown, share + 0.01);
+
+  // Floated and dragged nearly off the desktop, it comes back to show 40 pixels.
+  watch->setFloating(true);
+  QApplication::processEvents();
+  const QRect desktop = watch->screen()->availableGeometry();
+  watch->move(desktop.right() - 9, desktop.top() + 50);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(watch->frameGeometry().x(), desktop.left() + desktop.width() - 40);
 }
 
 }  // namespace
