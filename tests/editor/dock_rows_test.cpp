@@ -70,5 +70,25 @@ TEST(DockRows, KeepsTheUserLayoutOnce) {
   EXPECT_EQ(counts.plain, 2);
 }
 
+TEST(DockRows, AFloatingPaneKeepsFortyPixelsOnTheDesktop) {
+  const ScreenRect desktop{0, 0, 1000, 800};
+  const ScreenRect size{0, 0, 200, 100};
+  struct Case {
+    ScreenPoint at;
+    ScreenPoint expected;
+  };
+  const Case cases[] = {
+      {{300, 300}, {300, 300}},    // wholly visible
+      {{990, 300}, {960, 300}},    // 10 pixels left at the right
+      {{-190, 300}, {-160, 300}},  // 10 pixels left at the left
+      {{300, -90}, {300, -60}},    // 10 pixels left at the top
+      {{300, 790}, {300, 760}},    // 10 pixels left at the bottom
+      {{2000, -500}, {960, -60}},  // off a corner
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeepFloatingOnScreen(c.at, size, desktop), c.expected) << c.at.x << "," << c.at.y;
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::editor

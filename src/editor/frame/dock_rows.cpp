@@ -60,6 +60,17 @@ float MinimumProportion(int rowLength) {
   return std::min(minimum, kWholeRow);
 }
 
+ScreenPoint KeepFloatingOnScreen(ScreenPoint at, const ScreenRect& size,
+                                 const ScreenRect& desktop) {
+  const int width = size.right - size.left;
+  const int height = size.bottom - size.top;
+  at.x = std::min(at.x, desktop.right - kKeptVisible);
+  if (at.x + width < desktop.left + kKeptVisible) at.x = desktop.left + kKeptVisible - width;
+  if (at.y + height < desktop.top + kKeptVisible) at.y = desktop.top + kKeptVisible - height;
+  at.y = std::min(at.y, desktop.bottom - kKeptVisible);
+  return at;
+}
+
 bool DockRows::Balance(std::span<DockedPane> row, DockedPane* changed, int rowLength,
                        RowCounts& counts) {
   if (keepUserLayout_) {

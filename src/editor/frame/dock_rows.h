@@ -39,4 +39,22 @@ class DockRows {
 // The smallest share a pane keeps in a row of `rowLength` pixels.
 float MinimumProportion(int rowLength);
 
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const ScreenPoint&) const = default;
+};
+
+// Where a floating pane of `size` (only its width and height count) goes when put at `at`, so
+// that at least kKeptVisible pixels of it stay on the desktop.
+inline constexpr int kKeptVisible = 40;
+ScreenPoint KeepFloatingOnScreen(ScreenPoint at, const ScreenRect& size, const ScreenRect& desktop);
+
 }  // namespace kavolt::editor

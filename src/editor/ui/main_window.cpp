@@ -29,6 +29,7 @@
 #include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/customize_dialog.h"
+#include "editor/ui/dock_proportions.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
@@ -130,6 +131,9 @@ constexpr MenuCommand kMenuCommands[] = {
 };
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
+
+// Host code belongs to its host, under the name the host gave it.
+bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
 
 }  // namespace
 
@@ -281,6 +285,7 @@ void MainWindow::BuildMenus() {
     if (command.key != nullptr) action->setShortcut(QKeySequence(command.key));
   }
   BuildBars();
+  KeepDockRowsInProportion(*this);
 }
 
 // The four tool bars and the six panes, each with its command in the View menu; the panes start
@@ -421,9 +426,8 @@ void MainWindow::UpdateIndicators() {
     if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
-    if (id == kFileSave || id == kFileSaveAs || id == kFileClose) {
-      action->setEnabled(view != nullptr);
-    }
+    if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
+    if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
     if (id == kCommentCommand || id == kUncommentCommand) {
@@ -473,7 +477,7 @@ bool MainWindow::RunCommand(int id) {
       SaveActive(false);
       break;
     case kFileSaveAs:
-      SaveActive(true);
+      if (view != nullptr && !IsHostCode(*view)) SaveActive(true);
       break;
     case kFileSaveAll:
       app_.SaveAllDocuments(false);

@@ -259,13 +259,31 @@ Point SourceView::GetPointer() {
   return {point.x(), point.y()};
 }
 
+namespace {
+
+SourceView::DragLoop& ReplacedDragLoop() {
+  static SourceView::DragLoop loop;
+  return loop;
+}
+
+}  // namespace
+
+void SourceView::SetDragLoop(DragLoop loop) { ReplacedDragLoop() = std::move(loop); }
+
 DropEffect SourceView::RunDrag(std::string_view text, bool allowMove) {
   auto* data = new QMimeData;
   data->setText(FromUtf8(text));
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
-  const Qt::DropAction action =
-      drag->exec(allowMove ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction, Qt::MoveAction);
+  const Qt::DropActions actions = allowMove ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;
+  const DragLoop& loop = ReplacedDragLoop();
+  Qt::DropAction action = Qt::IgnoreAction;
+  if (loop) {
+    action = loop(*drag, actions);
+    drag->deleteLater();
+  } else {
+    action = drag->exec(actions, Qt::MoveAction);
+  }
   if (action == Qt::MoveAction) return DropEffect::Move;
   return action == Qt::CopyAction ? DropEffect::Copy : DropEffect::None;
 }

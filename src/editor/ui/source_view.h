@@ -14,6 +14,8 @@
 #include "editor/syntax/scanner.h"
 #include "editor/view/surface.h"
 
+class QDrag;
+
 namespace kavolt::editor::ui {
 
 class SourceView : public QAbstractScrollArea, public Surface, public DocumentView {
@@ -23,6 +25,11 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   ~SourceView() override;
 
   CodeEditView& Engine() { return engine_; }
+
+  // Runs a drag that a view starts and answers what its drop did; Qt's own loop unless replaced
+  // (a window system without one, as under test, delivers the drop itself). Null restores Qt's.
+  using DragLoop = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)>;
+  static void SetDragLoop(DragLoop loop);
   // Called after input that may change the caret, the selection or the text.
   void SetStateListener(std::function<void()> listener) { onStateChanged_ = std::move(listener); }
   EditorDocument& Document() { return document_; }

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -545,6 +546,7 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   ASSERT_TRUE(done != nullptr && apply != nullptr);
   EXPECT_TRUE(done->isVisible());
   EXPECT_FALSE(apply->isEnabled());  // waits for the host's link
+  EXPECT_FALSE(window->findChild<QAction*>("command57604")->isEnabled());  // Save As
   EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
   platform::ui::SaveScreenshot(*window, "editor-host-code");
   QTest::keyClicks(view.viewport(), "y");
@@ -552,6 +554,53 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   QApplication::processEvents();
   EXPECT_EQ(EditorWindow(), nullptr);
   EXPECT_EQ(ReadFile(sandbox.Folder() / "h.kch"), "yint x;\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+double ShareOf(QMainWindow& window, int pane, int other) {
+  const double width = window.findChild<QDockWidget*>(QString("pane%1").arg(pane))->width();
+  const double rest = window.findChild<QDockWidget*>(QString("pane%1").arg(other))->width();
+  return width / (width + rest);
+}
+
+TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
+  WriteFile("p.c", "x\r\n");
+  Open(sandbox.Folder() / "p.c");
+  QMainWindow& window = *EditorWindow();
+  Command(32850);  // output
+  Command(32851);  // watch, beside it at the bottom
+  QApplication::processEvents();
+  auto* output = window.findChild<QDockWidget*>("pane133");
+  auto* watch = window.findChild<QDockWidget*>("pane142");
+  window.resizeDocks({output, watch}, {600, 200}, Qt::Horizontal);
+  QApplication::processEvents();
+  const double share = ShareOf(window, 142, 133);
+  ASSERT_NEAR(share, 0.25, 0.05);
+  Command(32851);
+  window.resize(1400, 600);
+  QApplication::processEvents();
+  Command(32851);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  // The window alone would give back its pixels (a seventh of the wider row); the row gives back
+  // its share, less what it takes from the others in proportion.
+  const double shown = ShareOf(window, 142, 133);
+  EXPECT_GT(shown, 0.2);
+  EXPECT_LT(shown, share + 0.01);
+
+  // Floated and dragged nearly off the desktop, it comes back to show 40 pixels.
+  watch->setFloating(true);
+  QApplication::processEvents();
+  const QRect desktop = watch->screen()->availableGeometry();
+  watch->move(desktop.right() - 9, desktop.top() + 50);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(watch->frameGeometry().x(), desktop.left() + desktop.width() - 40);
 }
 
 }  // namespace
