@@ -1,0 +1,151 @@
+// The preview controls, created and driven through the plug-in's entries while the fitter shows a
+// built-in function, and the pictures that its files give.
+
+#include "fit/pages/preview_control.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fitter_ui_fixture.h"
+#include "platform/library.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using Entry = void*(int, int, int, void*, const char*, const char*);
+
+constexpr gfx::Color kBlue = gfx::Rgb(0, 0, 0xFF);
+
+Entry* FindEntry(const char* name) {
+  static const auto plugin = platform::Library::IfLoaded("curvefit.so");
+  return plugin ? plugin->Find<Entry>(name) : nullptr;
+}
+
+int Send(Entry* entry, void* control, const char* command) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(entry(2, 0, 0, control, command, "")));
+}
+
+void Put16(std::string& bytes, int value) {
+  bytes.push_back(static_cast<char>(value & 0xFF));
+  bytes.push_back(static_cast<char>(value >> 8 & 0xFF));
+}
+
+void PutRecord(std::string& bytes, int function, std::initializer_list<int> words) {
+  Put16(bytes, 3 + static_cast<int>(words.size()));
+  Put16(bytes, 0);
+  Put16(bytes, function);
+  for (const int word : words) Put16(bytes, word);
+}
+
+// A picture of `width` by `height` units, filled blue; with a font of that face if one is named.
+std::string BluePicture(int width, int height, int unitsPerInch, const std::string& face = {}) {
+  std::string bytes;
+  for (const int word : {0xCDD7, 0x9AC6, 0, 0, 0, width, height, unitsPerInch, 0, 0, 0})
+    Put16(bytes, word);
+  for (const int word : {1, 9, 0x300, 0, 0, 0, 0, 0, 0}) Put16(bytes, word);
+  if (!face.empty()) {
+    std::string record;
+    for (int i = 0; i < 9; ++i) Put16(record, 0);
+    record += face;
+    record.resize(18 + 32, '\0');
+    Put16(bytes, 3 + static_cast<int>(record.size()) / 2);
+    Put16(bytes, 0);
+    Put16(bytes, 0x02FB);
+    bytes += record;
+  }
+  PutRecord(bytes, 0x02FA, {5, 0, 0, 0, 0});  // a null pen
+  PutRecord(bytes, 0x012D, {face.empty() ? 0 : 1});
+  PutRecord(bytes, 0x02FC, {0, 0, 0xFF, 0});  // a blue brush
+  PutRecord(bytes, 0x012D, {face.empty() ? 1 : 2});
+  PutRecord(bytes, 0x041B, {height + 1, width + 1, 0, 0});
+  PutRecord(bytes, 0x0000, {});
+  return bytes;
+}
+
+fs::path FindDefinition(const std::string& name) {
+  for (const fs::path& root : {platform::DataFolder(), platform::LibraryFolder()}) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; it != end; it.increment(error)) {
+      if (it->path().filename() == name + ".fdf") return it->path();
+    }
+  }
+  return {};
+}
+
+class PreviewControls : public FitterUiTest {
+ protected:
+  void SetUp() override {
+    Run("zave.control(Sele)");
+    Choose(101, "Peak Functions");
+    Choose(103, "Lorentz");
+    base_ = FindDefinition("Lorentz").replace_extension();
+    ASSERT_FALSE(base_.empty());
+  }
+  void TearDown() override {
+    fs::remove(fs::path(base_) += ".wmf");
+    fs::remove(fs::path(base_) += ".cuv");
+  }
+
+  void WritePreview(const std::string& extension, const std::string& bytes) {
+    std::ofstream(fs::path(base_) += extension, std::ios::binary) << bytes;
+  }
+
+  fs::path base_;
+};
+
+TEST_F(PreviewControls, ShowTheFunctionsPicturesOrSayTheyAreNotThere) {
+  Entry* equation = FindEntry("kEqCtrlDLLEntry");
+  Entry* curve = FindEntry("kFuncCtrlDLLEntry");
+  ASSERT_NE(equation, nullptr);
+  ASSERT_NE(curve, nullptr);
+
+  void* control = equation(1, 0, 0, nullptr, nullptr, nullptr);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(equation(0x11, 0, 0, nullptr, nullptr, nullptr), nullptr);  // one at a time
+  EXPECT_EQ(equation(3, 0, 0, control, "Init", ""), nullptr);
+  EXPECT_EQ(Send(equation, control, "Update"), 0);  // not attached yet
+  EXPECT_EQ(Send(equation, control, "iNiT"), 1);
+  EXPECT_EQ(Send(equation, control, "Redraw"), 0);
+  auto& preview = *static_cast<PreviewControl*>(control);
+
+  // No picture ships, and one that needs a symbol font that is not installed cannot be shown.
+  for (const std::string& bytes :
+       {std::string(), BluePicture(200, 100, 0), BluePicture(200, 100, 1000, "MT Extra")}) {
+    if (!bytes.empty()) WritePreview(".wmf", bytes);
+    EXPECT_EQ(Send(equation, control, "Update"), 1);
+    EXPECT_EQ(preview.Paint({100, 100}).text, "Equation preview is not available.");
+  }
+
+  // A picture twice as wide as high fills the control's height and is cut at its width; one
+  // half as wide keeps its aspect.
+  WritePreview(".wmf", BluePicture(200, 100, 1000));
+  Send(equation, control, "Update");
+  PreviewPicture wide = preview.Paint({100, 100});
+  ASSERT_TRUE(wide.canvas);
+  EXPECT_EQ(wide.canvas->At({98, 98}), kBlue);
+  WritePreview(".wmf", BluePicture(50, 100, 1000));
+  Send(equation, control, "Update");
+  PreviewPicture narrow = preview.Paint({100, 100});
+  ASSERT_TRUE(narrow.canvas);
+  EXPECT_EQ(narrow.canvas->At({45, 50}), kBlue);
+  EXPECT_EQ(narrow.canvas->At({55, 50}), gfx::kWhite);
+
+  // The curve is stretched over the whole control.
+  void* curveControl = curve(1, 0, 0, nullptr, nullptr, nullptr);
+  ASSERT_NE(curveControl, nullptr);
+  Send(curve, curveControl, "Init");
+  Send(curve, curveControl, "Update");
+  auto& curvePreview = *static_cast<PreviewControl*>(curveControl);
+  EXPECT_EQ(curvePreview.Paint({80, 40}).text, "Function preview is not available.");
+  WritePreview(".cuv", BluePicture(10, 10, 96));
+  Send(curve, curveControl, "Update");
+  PreviewPicture stretched = curvePreview.Paint({80, 40});
+  ASSERT_TRUE(stretched.canvas);
+  EXPECT_EQ(stretched.canvas->At({78, 38}), kBlue);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
