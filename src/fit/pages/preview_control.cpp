@@ -29,11 +29,11 @@ constexpr std::array<KindTraits, 2> kKinds = {{
     {kCurveExtension, kCurveUnavailable},
 }};
 
-const KindTraits& TraitsOf(PreviewKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+const KindTraits& TraitsOf(PictureKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 
 std::array<PreviewControl*, 2> gInstances{};
 
-PreviewControl*& InstanceSlot(PreviewKind kind) {
+PreviewControl*& InstanceSlot(PictureKind kind) {
   return gInstances[static_cast<std::size_t>(kind)];
 }
 
@@ -79,7 +79,16 @@ std::optional<gfx::Canvas> DrawPreview(const HostLink& host, const fs::path& bas
   return canvas;
 }
 
-std::unique_ptr<PreviewControl> PreviewControl::Create(PreviewKind kind) {
+std::optional<gfx::Canvas> FormulaPicture(const HostLink& host, const fs::path& basePath,
+                                          PictureKind kind, gfx::IntPoint client) {
+  if (kind == PictureKind::Curve) return DrawPreview(host, basePath, kCurveExtension, client);
+  const auto header = LoadPreviewFile(host, basePath, kEquationExtension);
+  const auto pixels = header ? PicturePixels(*header) : std::nullopt;
+  if (!pixels) return std::nullopt;
+  return DrawPreview(host, basePath, kEquationExtension, {pixels->width, pixels->height});
+}
+
+std::unique_ptr<PreviewControl> PreviewControl::Create(PictureKind kind) {
   PreviewControl*& slot = InstanceSlot(kind);
   if (slot != nullptr) return nullptr;
   std::unique_ptr<PreviewControl> control(new PreviewControl(kind));
@@ -109,10 +118,10 @@ void PreviewControl::LoadPreview() {
   available_ = false;
   FitFuncDef* function = fit_ != nullptr ? fit_->Function() : nullptr;
   if (function == nullptr) return;
-  const int fonts = kind_ == PreviewKind::Equation ? EnsureEquationFonts() : 0;
+  const int fonts = kind_ == PictureKind::Equation ? EnsureEquationFonts() : 0;
   FitFuncDefCheckPreviews(fit_->host, *function, fonts);
   // Only the shipped functions have pictures; files beside another function's are not its own.
-  const bool flag = kind_ == PreviewKind::Equation ? function->hasPicture : function->hasCurve;
+  const bool flag = kind_ == PictureKind::Equation ? function->hasPicture : function->hasCurve;
   available_ = flag && function->type == Keyword::BuiltIn;
 }
 
@@ -137,7 +146,7 @@ PreviewPicture PreviewControl::Paint(gfx::IntPoint client) const {
     return {};
   }
   const fs::path base = platform::PathFromText(function->path);
-  if (kind_ == PreviewKind::Equation) return {DrawEquation(base, client), {}};
+  if (kind_ == PictureKind::Equation) return {DrawEquation(base, client), {}};
   return {DrawPreview(fit_->host, base, kCurveExtension, client), {}};
 }
 

@@ -13,7 +13,7 @@
 
 namespace kavolt::fit {
 
-enum class PreviewKind : std::uint8_t { Equation, Curve };
+enum class PictureKind : std::uint8_t { Equation, Curve };
 
 inline constexpr char kPreviewUnavailable[] = "Preview is not available.";
 inline constexpr char kEquationUnavailable[] = "Equation preview is not available.";
@@ -28,6 +28,12 @@ int EnsureEquationFonts();
 std::optional<gfx::Canvas> DrawPreview(const HostLink& host, const std::filesystem::path& basePath,
                                        std::string_view extension, gfx::IntPoint size);
 
+// The formula display's picture: an equation at its size at 124 pixels per inch, a curve over
+// the whole `client` area. None when the preview cannot be drawn, so that its text is shown.
+std::optional<gfx::Canvas> FormulaPicture(const HostLink& host,
+                                          const std::filesystem::path& basePath, PictureKind kind,
+                                          gfx::IntPoint client);
+
 // What a control shows: a picture from the top left of its client area, or a line of text there.
 struct PreviewPicture {
   std::optional<gfx::Canvas> canvas;
@@ -39,7 +45,7 @@ struct PreviewPicture {
 class PreviewControl {
  public:
   // Null if one of this kind exists already.
-  static std::unique_ptr<PreviewControl> Create(PreviewKind kind);
+  static std::unique_ptr<PreviewControl> Create(PictureKind kind);
   ~PreviewControl();
   PreviewControl(const PreviewControl&) = delete;
   PreviewControl& operator=(const PreviewControl&) = delete;
@@ -57,12 +63,12 @@ class PreviewControl {
   std::function<void()> onInvalidate;
 
  private:
-  explicit PreviewControl(PreviewKind kind) : kind_(kind) {}
+  explicit PreviewControl(PictureKind kind) : kind_(kind) {}
   void LoadPreview();
   std::optional<gfx::Canvas> DrawEquation(const std::filesystem::path& base,
                                           gfx::IntPoint client) const;
 
-  PreviewKind kind_;
+  PictureKind kind_;
   FitObject* fit_ = nullptr;
   bool available_ = false;
 };

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 #include <fstream>
 
 #include "fitter_ui_fixture.h"
 #include "platform/library.h"
+#include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -145,6 +150,38 @@ TEST_F(PreviewControls, ShowTheFunctionsPicturesOrSayTheyAreNotThere) {
   PreviewPicture stretched = curvePreview.Paint({80, 40});
   ASSERT_TRUE(stretched.canvas);
   EXPECT_EQ(stretched.canvas->At({78, 38}), kBlue);
+}
+
+// The display over the preview area shows the equation at 124 pixels per inch, with bars when it
+// is larger than the area; a header that cannot place it leaves the definition text in view.
+TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
+  const auto display = [] { return Window()->findChild<QScrollArea*>("c113"); };
+  const auto show = [&](const std::string& bytes) {
+    WritePreview(".wmf", bytes);
+    Choose(103, "Gauss");
+    Choose(103, "Lorentz");
+    QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+    Settle();
+  };
+
+  show(BluePicture(500, 250, 1000));
+  ASSERT_NE(display(), nullptr);
+  ASSERT_TRUE(display()->isVisible());
+  const QPixmap small = static_cast<QLabel*>(display()->widget())->pixmap();
+  EXPECT_EQ(small.size(), QSize(62, 31));
+  EXPECT_EQ(small.toImage().pixel(30, 15), qRgb(0, 0, 0xFF));
+  EXPECT_FALSE(display()->horizontalScrollBar()->isVisible());
+  platform::ui::SaveScreenshot(*Window(), "fitter-formula-display");
+
+  show(BluePicture(3000, 3000, 100));
+  ASSERT_TRUE(display()->isVisible());
+  EXPECT_EQ(static_cast<QLabel*>(display()->widget())->pixmap().size(), QSize(3720, 3720));
+  EXPECT_TRUE(display()->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(display()->verticalScrollBar()->isVisible());
+
+  show(BluePicture(500, 250, 0));
+  EXPECT_FALSE(display()->isVisible());
+  EXPECT_TRUE(Control<QRadioButton>(107)->isChecked());
 }
 
 }  // namespace

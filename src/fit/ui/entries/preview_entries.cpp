@@ -10,7 +10,7 @@ constexpr int kActionMask = 0xF;
 constexpr int kCreate = 1;
 constexpr int kCommand = 2;
 
-void* PreviewEntry(PreviewKind kind, int action, void* control, const char* command,
+void* PreviewEntry(PictureKind kind, int action, void* control, const char* command,
                    const char* argument) {
   switch (action & kActionMask) {
     case kCreate:
@@ -33,12 +33,12 @@ void* PreviewEntry(PreviewKind kind, int action, void* control, const char* comm
 // deleting it makes room for a new one of its kind.
 KAVOLT_EXPORT void* kEqCtrlDLLEntry(int action, int, int, void* control, const char* command,
                                     const char* argument) {
-  return kavolt::fit::PreviewEntry(kavolt::fit::PreviewKind::Equation, action, control, command,
+  return kavolt::fit::PreviewEntry(kavolt::fit::PictureKind::Equation, action, control, command,
                                    argument);
 }
 
 KAVOLT_EXPORT void* kFuncCtrlDLLEntry(int action, int, int, void* control, const char* command,
                                       const char* argument) {
-  return kavolt::fit::PreviewEntry(kavolt::fit::PreviewKind::Curve, action, control, command,
+  return kavolt::fit::PreviewEntry(kavolt::fit::PictureKind::Curve, action, control, command,
                                    argument);
 }
