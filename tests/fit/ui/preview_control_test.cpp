@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "fitter_ui_fixture.h"
+#include "platform/ini_file.h"
 #include "platform/library.h"
 #include "platform/ui/screenshots.h"
 
@@ -82,16 +83,20 @@ fs::path FindDefinition(const std::string& name) {
 
 class PreviewControls : public FitterUiTest {
  protected:
+  // A copy of a shipped function in the user's folder, where its pictures are written.
   void SetUp() override {
+    const fs::path shipped = FindDefinition("Lorentz");
+    ASSERT_FALSE(shipped.empty());
+    fs::create_directories("user/FitFunc");
+    fs::copy_file(shipped, "user/FitFunc/Lorentz.fdf", fs::copy_options::overwrite_existing);
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Lorentz", "Lorentz");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
     Run("zave.control(Sele)");
-    Choose(101, "Peak Functions");
+    Choose(101, "Mine");
     Choose(103, "Lorentz");
-    base_ = FindDefinition("Lorentz").replace_extension();
-    ASSERT_FALSE(base_.empty());
-  }
-  void TearDown() override {
-    fs::remove(fs::path(base_) += ".wmf");
-    fs::remove(fs::path(base_) += ".cuv");
+    base_ = fs::absolute("user/FitFunc/Lorentz");
   }
 
   void WritePreview(const std::string& extension, const std::string& bytes) {
@@ -158,8 +163,8 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
   const auto display = [] { return Window()->findChild<QScrollArea*>("c113"); };
   const auto show = [&](const std::string& bytes) {
     WritePreview(".wmf", bytes);
-    Choose(103, "Gauss");
-    Choose(103, "Lorentz");
+    Choose(101, "Peak Functions");
+    Choose(101, "Mine");
     QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
     Settle();
   };
