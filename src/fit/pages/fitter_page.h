@@ -57,6 +57,9 @@ class PageWindow {
   // The category name dialog; none when cancelled. `existing` are the names it refuses.
   virtual std::optional<std::string> AskCategoryName(std::string_view initial,
                                                      std::span<const std::string> existing) = 0;
+  // The formula display draws the function's picture over the preview area, or leaves the
+  // area's text in view when `basePath` is empty or the picture cannot be drawn.
+  virtual void ShowFormulaPicture(const std::string& /*basePath*/, PageMemory::Preview) {}
 };
 
 class FitterPage : public platform::forms::Presenter {

@@ -10,6 +10,7 @@
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/message_dialog.h"
 #include "fit/pages/page_table.h"
+#include "fit/pages/preview_control.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -131,6 +132,7 @@ void SelectFunctionPage::ShowSelectedFunction() {
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) {
     form().SetText(kPreviewArea, {});
+    window_.ShowFormulaPicture({}, PreviewKind::File);
     for (int radio : kPreviewRadios) form().Enable(radio, false);
     if (basic)
       for (int button : {kStartFittingButton, kSelectDatasetButton, kEditButton})
@@ -140,9 +142,7 @@ void SelectFunctionPage::ShowSelectedFunction() {
   if (basic)
     for (int button : {kStartFittingButton, kSelectDatasetButton, kNewButton, kEditButton})
       form().Enable(button, true);
-  // No equation fonts ship, so no picture that needs one can be shown.
-  constexpr int kNoSymbolFonts = 0;
-  FitFuncDefCheckPreviews(fit_.host, *function, kNoSymbolFonts);
+  FitFuncDefCheckPreviews(fit_.host, *function, EnsureEquationFonts());
   form().SetText(kDescription, function->description);
   form().Enable(kEquationRadio, function->hasPicture);
   form().Enable(kCurveRadio, function->hasCurve);
@@ -159,6 +159,7 @@ void SelectFunctionPage::ShowSelectedFunction() {
   // The basic page shows the formula only.
   form().SetText(kPreviewArea, basic ? function->formula
                                      : WriteDefinition(*function, &fit_.library.controlDefaults));
+  window_.ShowFormulaPicture(function->path, preview);
 }
 
 void SelectFunctionPage::LoadCategory(const std::string& name) {

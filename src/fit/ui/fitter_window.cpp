@@ -21,6 +21,8 @@
 #include "fit/pages/init_page.h"
 #include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
+#include "fit/pages/select_function_page.h"
+#include "fit/ui/formula_display.h"
 #include "fit/ui/message_dialog.h"
 #include "fit/ui/toolbar_icons.h"
 #include "platform/messages.h"
@@ -605,6 +607,13 @@ std::optional<std::string> WindowedUi::AskCategoryName(std::string_view initial,
   platform::ui::RegisterForScreenshot(dialog, "fitter-category-name");
   if (dialog.RunModal() != platform::forms::kOk) return std::nullopt;
   return presenter.Name();
+}
+
+void WindowedUi::ShowFormulaPicture(const std::string& basePath, PageMemory::Preview preview) {
+  if (window_ == nullptr || window_->PagePanel() == nullptr || fit_ == nullptr) return;
+  if (QWidget* area = window_->PagePanel()->Control(kPreviewArea)) {
+    ShowFormulaDisplay(*area, fit_->host, basePath, preview);
+  }
 }
 
 void WindowedUi::CloseWindow() {

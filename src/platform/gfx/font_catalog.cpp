@@ -94,4 +94,14 @@ std::optional<FontFile> FontCatalog::Match(const FontQuery& query,
   return file;
 }
 
+bool FontCatalog::HasFamily(const std::string& family) const {
+  // Fontconfig compares family names without regard to case.
+  const Owned<FcPattern> pattern(FcPatternCreate(), FcPatternDestroy);
+  FcPatternAddString(pattern.get(), FC_FAMILY, AsFcText(family));
+  const Owned<FcObjectSet> properties(FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+  const Owned<FcFontSet> fonts(FcFontList(config_.get(), pattern.get(), properties.get()),
+                               FcFontSetDestroy);
+  return fonts && fonts->nfont > 0;
+}
+
 }  // namespace kavolt::gfx

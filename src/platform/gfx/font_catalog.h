@@ -38,6 +38,9 @@ class FontCatalog {
   // The nearest outline font, which has the character if one is given.
   std::optional<FontFile> Match(const FontQuery& query, std::optional<char32_t> character) const;
 
+  // Whether an installed font has this family name, in any case.
+  bool HasFamily(const std::string& family) const;
+
   // The files named *.fon in the font folders.
   const std::vector<std::filesystem::path>& ResourceFiles() const { return resourceFiles_; }
 

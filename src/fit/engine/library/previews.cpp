@@ -66,6 +66,11 @@ std::optional<PreviewSize> LoadPreviewFile(const HostLink& host, const fs::path&
   return metafile ? ReadSize(*metafile) : std::nullopt;
 }
 
+std::optional<std::string> ReadPreviewFile(const HostLink& host, const fs::path& basePath,
+                                           std::string_view extension) {
+  return ReadPreview(host, basePath, extension);
+}
+
 std::vector<std::string> PreviewFontNames(std::string_view metafile) {
   ByteReader reader(platform::AsBytes(metafile));
   reader.Seek(kPlaceableHeaderSize);

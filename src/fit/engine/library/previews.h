@@ -32,6 +32,11 @@ std::optional<PreviewSize> LoadPreviewFile(const HostLink& host,
                                            const std::filesystem::path& basePath,
                                            std::string_view extension);
 
+// The bytes of the preview, found as LoadPreviewFile finds it; none if it cannot be read.
+std::optional<std::string> ReadPreviewFile(const HostLink& host,
+                                           const std::filesystem::path& basePath,
+                                           std::string_view extension);
+
 // The face names of the fonts that the picture creates. Throws platform::MalformedData.
 std::vector<std::string> PreviewFontNames(std::string_view metafile);
 

@@ -1,0 +1,193 @@
+// The preview controls, created and driven through the plug-in's entries while the fitter shows a
+// built-in function, and the pictures that its files give.
+
+#include "fit/pages/preview_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <filesystem>
+#include <fstream>
+
+#include "fitter_ui_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/library.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using Entry = void*(int, int, int, void*, const char*, const char*);
+
+constexpr gfx::Color kBlue = gfx::Rgb(0, 0, 0xFF);
+
+Entry* FindEntry(const char* name) {
+  static const auto plugin = platform::Library::IfLoaded("curvefit.so");
+  return plugin ? plugin->Find<Entry>(name) : nullptr;
+}
+
+int Send(Entry* entry, void* control, const char* command) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(entry(2, 0, 0, control, command, "")));
+}
+
+void Put16(std::string& bytes, int value) {
+  bytes.push_back(static_cast<char>(value & 0xFF));
+  bytes.push_back(static_cast<char>(value >> 8 & 0xFF));
+}
+
+void PutRecord(std::string& bytes, int function, std::initializer_list<int> words) {
+  Put16(bytes, 3 + static_cast<int>(words.size()));
+  Put16(bytes, 0);
+  Put16(bytes, function);
+  for (const int word : words) Put16(bytes, word);
+}
+
+// A picture of `width` by `height` units, filled blue; with a font of that face if one is named.
+std::string BluePicture(int width, int height, int unitsPerInch, const std::string& face = {}) {
+  std::string bytes;
+  for (const int word : {0xCDD7, 0x9AC6, 0, 0, 0, width, height, unitsPerInch, 0, 0, 0})
+    Put16(bytes, word);
+  for (const int word : {1, 9, 0x300, 0, 0, 0, 0, 0, 0}) Put16(bytes, word);
+  if (!face.empty()) {
+    std::string record;
+    for (int i = 0; i < 9; ++i) Put16(record, 0);
+    record += face;
+    record.resize(18 + 32, '\0');
+    Put16(bytes, 3 + static_cast<int>(record.size()) / 2);
+    Put16(bytes, 0);
+    Put16(bytes, 0x02FB);
+    bytes += record;
+  }
+  PutRecord(bytes, 0x02FA, {5, 0, 0, 0, 0});  // a null pen
+  PutRecord(bytes, 0x012D, {face.empty() ? 0 : 1});
+  PutRecord(bytes, 0x02FC, {0, 0, 0xFF, 0});  // a blue brush
+  PutRecord(bytes, 0x012D, {face.empty() ? 1 : 2});
+  PutRecord(bytes, 0x041B, {height + 1, width + 1, 0, 0});
+  PutRecord(bytes, 0x0000, {});
+  return bytes;
+}
+
+fs::path FindDefinition(const std::string& name) {
+  for (const fs::path& root : {platform::DataFolder(), platform::LibraryFolder()}) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; it != end; it.increment(error)) {
+      if (it->path().filename() == name + ".fdf") return it->path();
+    }
+  }
+  return {};
+}
+
+class PreviewControls : public FitterUiTest {
+ protected:
+  // A copy of a shipped function in the user's folder, where its pictures are written.
+  void SetUp() override {
+    const fs::path shipped = FindDefinition("Lorentz");
+    ASSERT_FALSE(shipped.empty());
+    fs::create_directories("user/FitFunc");
+    fs::copy_file(shipped, "user/FitFunc/Lorentz.fdf", fs::copy_options::overwrite_existing);
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Lorentz", "Lorentz");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
+    Run("zave.control(Sele)");
+    Choose(101, "Mine");
+    Choose(103, "Lorentz");
+    base_ = fs::absolute("user/FitFunc/Lorentz");
+  }
+
+  void WritePreview(const std::string& extension, const std::string& bytes) {
+    std::ofstream(fs::path(base_) += extension, std::ios::binary) << bytes;
+  }
+
+  fs::path base_;
+};
+
+TEST_F(PreviewControls, ShowTheFunctionsPicturesOrSayTheyAreNotThere) {
+  Entry* equation = FindEntry("kEqCtrlDLLEntry");
+  Entry* curve = FindEntry("kFuncCtrlDLLEntry");
+  ASSERT_NE(equation, nullptr);
+  ASSERT_NE(curve, nullptr);
+
+  void* control = equation(1, 0, 0, nullptr, nullptr, nullptr);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(equation(0x11, 0, 0, nullptr, nullptr, nullptr), nullptr);  // one at a time
+  EXPECT_EQ(equation(3, 0, 0, control, "Init", ""), nullptr);
+  EXPECT_EQ(Send(equation, control, "Update"), 0);  // not attached yet
+  EXPECT_EQ(Send(equation, control, "iNiT"), 1);
+  EXPECT_EQ(Send(equation, control, "Redraw"), 0);
+  auto& preview = *static_cast<PreviewControl*>(control);
+
+  // No picture ships, and one that needs a symbol font that is not installed cannot be shown.
+  for (const std::string& bytes :
+       {std::string(), BluePicture(200, 100, 0), BluePicture(200, 100, 1000, "MT Extra")}) {
+    if (!bytes.empty()) WritePreview(".wmf", bytes);
+    EXPECT_EQ(Send(equation, control, "Update"), 1);
+    EXPECT_EQ(preview.Paint({100, 100}).text, "Equation preview is not available.");
+  }
+
+  // A picture twice as wide as high fills the control's height and is cut at its width; one
+  // half as wide keeps its aspect.
+  WritePreview(".wmf", BluePicture(200, 100, 1000));
+  Send(equation, control, "Update");
+  PreviewPicture wide = preview.Paint({100, 100});
+  ASSERT_TRUE(wide.canvas);
+  EXPECT_EQ(wide.canvas->At({98, 98}), kBlue);
+  WritePreview(".wmf", BluePicture(50, 100, 1000));
+  Send(equation, control, "Update");
+  PreviewPicture narrow = preview.Paint({100, 100});
+  ASSERT_TRUE(narrow.canvas);
+  EXPECT_EQ(narrow.canvas->At({45, 50}), kBlue);
+  EXPECT_EQ(narrow.canvas->At({55, 50}), gfx::kWhite);
+
+  // The curve is stretched over the whole control.
+  void* curveControl = curve(1, 0, 0, nullptr, nullptr, nullptr);
+  ASSERT_NE(curveControl, nullptr);
+  Send(curve, curveControl, "Init");
+  Send(curve, curveControl, "Update");
+  auto& curvePreview = *static_cast<PreviewControl*>(curveControl);
+  EXPECT_EQ(curvePreview.Paint({80, 40}).text, "Function preview is not available.");
+  WritePreview(".cuv", BluePicture(10, 10, 96));
+  Send(curve, curveControl, "Update");
+  PreviewPicture stretched = curvePreview.Paint({80, 40});
+  ASSERT_TRUE(stretched.canvas);
+  EXPECT_EQ(stretched.canvas->At({78, 38}), kBlue);
+}
+
+// The display over the preview area shows the equation at 124 pixels per inch, with bars when it
+// is larger than the area; a header that cannot place it leaves the definition text in view.
+TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
+  const auto display = [] { return Window()->findChild<QScrollArea*>("c113"); };
+  const auto show = [&](const std::string& bytes) {
+    WritePreview(".wmf", bytes);
+    Choose(101, "Peak Functions");
+    Choose(101, "Mine");
+    QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+    Settle();
+  };
+
+  show(BluePicture(500, 250, 1000));
+  ASSERT_NE(display(), nullptr);
+  ASSERT_TRUE(display()->isVisible());
+  const QPixmap small = static_cast<QLabel*>(display()->widget())->pixmap();
+  EXPECT_EQ(small.size(), QSize(62, 31));
+  EXPECT_EQ(small.toImage().pixel(30, 15), qRgb(0, 0, 0xFF));
+  EXPECT_FALSE(display()->horizontalScrollBar()->isVisible());
+  platform::ui::SaveScreenshot(*Window(), "fitter-formula-display");
+
+  show(BluePicture(3000, 3000, 100));
+  ASSERT_TRUE(display()->isVisible());
+  EXPECT_EQ(static_cast<QLabel*>(display()->widget())->pixmap().size(), QSize(3720, 3720));
+  EXPECT_TRUE(display()->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(display()->verticalScrollBar()->isVisible());
+
+  show(BluePicture(500, 250, 0));
+  EXPECT_FALSE(display()->isVisible());
+  EXPECT_TRUE(Control<QRadioButton>(107)->isChecked());
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
