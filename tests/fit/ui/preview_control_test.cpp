@@ -187,6 +187,9 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
   EXPECT_TRUE(display()->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(display()->verticalScrollBar()->isVisible());
 
+  show(BluePicture(8000, 8000, 124));  // too large to draw: the text is shown
+  EXPECT_FALSE(display()->isVisible());
+
   show(BluePicture(500, 250, 0));
   EXPECT_FALSE(display()->isVisible());
   EXPECT_TRUE(Control<QRadioButton>(107)->isChecked());
