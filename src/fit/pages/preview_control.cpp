@@ -46,9 +46,13 @@ void CopyInto(const gfx::Canvas& picture, gfx::Canvas& target) {
                       [&](gfx::IntPoint at, gfx::Color& pixel) { pixel = picture.At(at); });
 }
 
+// A header may ask for any size up to 32767 inches square; beyond this many pixels the picture
+// counts as one that cannot be drawn, rather than taking all memory.
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;
+
 bool IsUsableSize(gfx::IntPoint size) {
   return size.x > 0 && size.y > 0 && size.x <= gfx::Canvas::kMaxSide &&
-         size.y <= gfx::Canvas::kMaxSide;
+         size.y <= gfx::Canvas::kMaxSide && std::int64_t{size.x} * size.y <= kMaxPicturePixels;
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ void PutRecord(std::string& bytes, int function, std::initializer_list<int> word
   for (const int word : words) Put16(bytes, word);
 }
 
-// A picture of `width` by `height` units, filled blue; with a font of that face if one is named.
-std::string BluePicture(int width, int height, int unitsPerInch, const std::string& face = {}) {
+// A picture of `width` by `height` units, blue from the left up to `blue` units (all of it if
+// none); with a font of that face if one is named.
+std::string BluePicture(int width, int height, int unitsPerInch, const std::string& face = {},
+                        std::optional<int> blue = {}) {
   std::string bytes;
   for (const int word : {0xCDD7, 0x9AC6, 0, 0, 0, width, height, unitsPerInch, 0, 0, 0})
     Put16(bytes, word);
@@ -66,7 +68,7 @@ std::string BluePicture(int width, int height, int unitsPerInch, const std::stri
   PutRecord(bytes, 0x012D, {face.empty() ? 0 : 1});
   PutRecord(bytes, 0x02FC, {0, 0, 0xFF, 0});  // a blue brush
   PutRecord(bytes, 0x012D, {face.empty() ? 1 : 2});
-  PutRecord(bytes, 0x041B, {height + 1, width + 1, 0, 0});
+  PutRecord(bytes, 0x041B, {height + 1, blue.value_or(width) + 1, 0, 0});
   PutRecord(bytes, 0x0000, {});
   return bytes;
 }
@@ -131,10 +133,11 @@ TEST_F(PreviewControls, ShowTheFunctionsPicturesOrSayTheyAreNotThere) {
 
   // A picture twice as wide as high fills the control's height and is cut at its width; one
   // half as wide keeps its aspect.
-  WritePreview(".wmf", BluePicture(200, 100, 1000));
+  WritePreview(".wmf", BluePicture(200, 100, 1000, {}, 100));
   Send(equation, control, "Update");
   PreviewPicture wide = preview.Paint({100, 100});
   ASSERT_TRUE(wide.canvas);
+  EXPECT_EQ(wide.canvas->At({75, 50}), kBlue);  // squashed, the blue half would end at 50
   EXPECT_EQ(wide.canvas->At({98, 98}), kBlue);
   WritePreview(".wmf", BluePicture(50, 100, 1000));
   Send(equation, control, "Update");
@@ -183,6 +186,9 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
   EXPECT_EQ(static_cast<QLabel*>(display()->widget())->pixmap().size(), QSize(3720, 3720));
   EXPECT_TRUE(display()->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(display()->verticalScrollBar()->isVisible());
+
+  show(BluePicture(8000, 8000, 124));  // too large to draw: the text is shown
+  EXPECT_FALSE(display()->isVisible());
 
   show(BluePicture(500, 250, 0));
   EXPECT_FALSE(display()->isVisible());
