@@ -77,16 +77,24 @@ class RunControlTest : public test::SessionTest {
   std::string RunWith(std::vector<std::function<int()>> steps) {
     auto next = std::make_shared<std::size_t>(0);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, steps, next, poll] {
+    // The timers hold the poll weakly, so that it ends with this run.
+    const std::weak_ptr<std::function<void()>> again = poll;
+    const auto repeat = [again] {
+      if (const auto strong = again.lock())
+        QTimer::singleShot(5, [again] {
+          if (const auto p = again.lock()) (*p)();
+        });
+    };
+    *poll = [this, steps, next, repeat] {
       QMainWindow* window = EditorWindow();
       if (*next >= steps.size()) return;
       if (window == nullptr || !Action(kGo)->isEnabled()) {  // not paused yet
-        QTimer::singleShot(5, *poll);
+        repeat();
         return;
       }
       const int command = steps[(*next)++]();
       Command(command);
-      QTimer::singleShot(5, *poll);
+      repeat();
     };
     QTimer::singleShot(0, *poll);
     std::string error;

@@ -26,7 +26,8 @@ using Entry = void*(int, int, int, void*, const char*, const char*);
 constexpr gfx::Color kBlue = gfx::Rgb(0, 0, 0xFF);
 
 Entry* FindEntry(const char* name) {
-  static const auto plugin = platform::Library::IfLoaded("curvefit.so");
+  static const auto plugin =
+      platform::Library::IfLoaded((platform::LibraryFolder() / "curvefit.so").c_str());
   return plugin ? plugin->Find<Entry>(name) : nullptr;
 }
 
