@@ -5,6 +5,7 @@
 #include "patch/ansi_text.h"
 #include "patch/byte_sink.h"
 #include "patch/icon_badge.h"
+#include "patch/menu_walk.h"
 #include "patch/texts.h"
 
 namespace kavolt::patch::ne {
@@ -13,8 +14,6 @@ namespace {
 using platform::ByteReader;
 using platform::Bytes;
 
-constexpr std::uint16_t kMenuPopup = 0x10;
-constexpr std::uint16_t kMenuEnd = 0x80;
 constexpr std::size_t kMenuHeaderSize = 4;
 constexpr int kStringsPerBlock = 16;
 constexpr std::size_t kLongestString = 255;
@@ -58,28 +57,6 @@ struct Menu {
   std::string header;
   std::vector<MenuItem> items;
   std::size_t parsedLength = 0;
-};
-
-// The same end rule as for PE menus: a popup that ends its list opens nothing more.
-struct MenuWalk {
-  int open = 0;
-  bool lastTopPopup = false;
-
-  bool Ends(std::uint16_t flags) {
-    const bool end = (flags & kMenuEnd) != 0;
-    if (flags & kMenuPopup) {
-      if (!end) {
-        ++open;
-      } else if (open == 0) {
-        lastTopPopup = true;
-        ++open;
-      }
-      return false;
-    }
-    if (!end) return false;
-    --open;
-    return (lastTopPopup && open == 0) || open < 0;
-  }
 };
 
 std::optional<Menu> ParseMenu(Bytes resource) {
