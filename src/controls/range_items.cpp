@@ -155,9 +155,9 @@ CRangePropertyEx::CRangePropertyEx(std::uint32_t nodeId, int minimum, int maximu
       maximum_(maximum),
       flags_(kOffersDialog | kShowsCaption) {}
 
-CRangePropertyEx::CRangePropertyEx(std::uint32_t nodeId, const char* specification)
+CRangePropertyEx::CRangePropertyEx(std::uint32_t nodeId, const char* rangeText)
     : CTextProperty(nodeId), flags_(kShowsCaption) {
-  const std::optional<BracketedRange> range = SplitBrackets(platform::ViewOf(specification));
+  const std::optional<BracketedRange> range = SplitBrackets(platform::ViewOf(rangeText));
   if (!range) {
     flags_ |= kOffersDialog;
     return;

@@ -54,7 +54,7 @@ class PROPCTRLS_API CRangePropertyEx : public CTextProperty {
 
   CRangePropertyEx(std::uint32_t nodeId, int minimum, int maximum);
   // "[min:max]" followed by a caption; "!" before the caption keeps the dialog away.
-  CRangePropertyEx(std::uint32_t nodeId, const char* specification);
+  CRangePropertyEx(std::uint32_t nodeId, const char* rangeText);
   using CTextProperty::GetValue;
   using CTextProperty::SetValue;
 

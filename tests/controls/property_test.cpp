@@ -313,7 +313,7 @@ TEST(RangeItems, LimitsFromText) {
 
 TEST(RangeItems, SpecificationsOfTheExtendedRange) {
   const struct {
-    const char* specification;
+    const char* rangeText;
     int minimum, maximum;
     std::uint32_t flags;
     const char* caption;
@@ -325,11 +325,11 @@ TEST(RangeItems, SpecificationsOfTheExtendedRange) {
       {":5]", 0, 0, 0x30000, ""},
   };
   for (const auto& c : cases) {
-    CRangePropertyEx item(1, c.specification);
-    EXPECT_EQ(item.Minimum(), c.minimum) << c.specification;
-    EXPECT_EQ(item.Maximum(), c.maximum) << c.specification;
-    EXPECT_EQ(item.RangeFlags(), c.flags) << c.specification;
-    EXPECT_EQ(item.Caption(), c.caption) << c.specification;
+    CRangePropertyEx item(1, c.rangeText);
+    EXPECT_EQ(item.Minimum(), c.minimum) << c.rangeText;
+    EXPECT_EQ(item.Maximum(), c.maximum) << c.rangeText;
+    EXPECT_EQ(item.RangeFlags(), c.flags) << c.rangeText;
+    EXPECT_EQ(item.Caption(), c.caption) << c.rangeText;
   }
 }
 

@@ -47,7 +47,7 @@ const BoxButtons& ButtonsOf(BoxType type) {
 constexpr std::string_view kFlags = "-+ #0123456789.";
 constexpr std::string_view kSizes = "hlLqjzt";
 
-// One conversion of FormatPrintf, through the C library: the specification holds only flags,
+// One conversion of FormatPrintf, through the C library: the conversion text holds only flags,
 // width and precision, and the argument has the kind that the conversion reads.
 bool AppendConversion(std::string& out, std::string_view flags, char conversion,
                       const FormatArgument& argument) {
