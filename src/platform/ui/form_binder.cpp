@@ -385,8 +385,9 @@ void FormPanel::Show(int id, Field field) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (field == Field::Text) {
       edit->setText(text);
-      // A read-only text that the program sets shows from its start.
-      if (edit->isReadOnly()) edit->setCursorPosition(0);
+      // A text that the program sets shows from its start, as a long number's leading digits
+      // matter more than its last ones; what the user types never comes back here.
+      edit->setCursorPosition(0);
     }
     if (field == Field::ReadOnly) edit->setReadOnly(state.readOnly);
     if (field == Field::Limit &&

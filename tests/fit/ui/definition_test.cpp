@@ -47,6 +47,7 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
 
 TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
   Run("zave.control(New)");
+  QTest::keyClick(Control<QLineEdit>(201), Qt::Key_End);
   QTest::keyClicks(Control<QLineEdit>(201), "wave");  // user1wave
   Click(209);
   // The file keeps the name that the new function was given first.

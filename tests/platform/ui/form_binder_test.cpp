@@ -143,6 +143,9 @@ TEST_F(FormBinderTest, TheFormShowsInTheWidgets) {
   form.Show(kAskButton, false);
   dialog.show();
   EXPECT_EQ(Find<QLineEdit>(dialog, kName)->text(), "set");
+  // A text longer than its box shows from its start.
+  form.SetText(kName, "0.002083142329014337670000000000000000000001");
+  EXPECT_EQ(Find<QLineEdit>(dialog, kName)->cursorPosition(), 0);
   EXPECT_TRUE(Find<QCheckBox>(dialog, kRemember)->isChecked());
   EXPECT_EQ(Find<QComboBox>(dialog, kUnit)->currentText(), "m");
   auto* list = Find<QListWidget>(dialog, kSamples);
