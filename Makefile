@@ -34,9 +34,11 @@ test-postgresql: packages-build packages-test packages-server
 	tools/with-postgresql ctest --preset release -R DbServer
 
 # Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots, and the
-# application on the demo's line. Those that the README shows are copied to docs/images.
+# application on the demo's line. Those that the README and the manuals show are copied to
+# docs/images.
 SHOTS := $(RELEASE)/screenshots
-README_PICTURES := fitter-window-advanced editor-sample query-dialog-columns
+README_PICTURES := fitter-session editor-sample query-dialog-columns property-grid \
+  ddeclient-connected wizard-tab-list patcher-main
 PICTURE_BYTES := 200000
 
 screenshots: packages-build packages-test packages-look
@@ -49,7 +51,7 @@ screenshots: packages-build packages-test packages-look
 	for name in $(README_PICTURES); do convert $(SHOTS)/$$name.png -strip docs/images/$$name.png; done
 	@for file in docs/images/*.png; do test $$(stat -c %s $$file) -lt $(PICTURE_BYTES) || \
 	  { echo "$$file is over $(PICTURE_BYTES) bytes" >&2; exit 1; }; done
-	@echo "Pictures in $(SHOTS); those of the README in docs/images"
+	@echo "Pictures in $(SHOTS); those of the README and the manuals in docs/images"
 
 sanitize: packages-build packages-test
 	$(call build,sanitize)
