@@ -10,8 +10,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "core/core.h"
@@ -34,6 +36,10 @@ using platform::ui::ToUtf8;
 constexpr int kNotesTemplate = 508;
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 640;
+// A plug-in's window may close a turn after it is asked, once its own questions are answered;
+// until then the main window waits, and looks again at this interval while a question is up.
+constexpr int kTurnsForOtherWindows = 2;
+constexpr std::chrono::milliseconds kQuestionPoll{50};
 
 // ---- What the commands work on ----
 
@@ -336,6 +342,36 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
 CMainFrame::~CMainFrame() {
   // Documents go before the project they show.
   for (CChildFrame* child : Children()) delete child;
+}
+
+std::vector<QWidget*> CMainFrame::OtherWindows() const {
+  std::vector<QWidget*> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window->isVisible() && !window->isAncestorOf(this)) {
+      windows.push_back(window);
+    }
+  }
+  return windows;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  const std::vector<QWidget*> others = OtherWindows();
+  if (others.empty()) return QMainWindow::closeEvent(event);
+  event->ignore();
+  for (QWidget* window : others) window->close();
+  FinishClosing(kTurnsForOtherWindows);
+}
+
+void CMainFrame::FinishClosing(int turnsLeft) {
+  const bool asking = QApplication::activeModalWidget() != nullptr;
+  QTimer::singleShot(asking ? kQuestionPoll : std::chrono::milliseconds(0), this,
+                     [this, turnsLeft] {
+                       if (OtherWindows().empty()) {
+                         close();
+                       } else if (QApplication::activeModalWidget() != nullptr || turnsLeft > 0) {
+                         FinishClosing(turnsLeft - 1);
+                       }
+                     });
 }
 
 bool CMainFrame::OnCreate() {

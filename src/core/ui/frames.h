@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/ui/commands.h"
 #include "core/ui/documents.h"
@@ -83,6 +84,12 @@ class CMainFrame : public QMainWindow {
   // Closing a project's window deletes it and its data, so the user is asked first.
   bool MayClose(CChildFrame& child);
 
+ protected:
+  // The application ends with its main window: the windows of its plug-ins (the fitter's, the
+  // editor's) are closed first, and the main window follows once none is left; one that keeps
+  // itself open, as a window with unsaved text does when its user cancels, keeps it open too.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   QAction* Action(CommandId id);
   void AddItems(QMenu& menu, Menu items);
@@ -93,6 +100,8 @@ class CMainFrame : public QMainWindow {
   void Adopt(CChildFrame& frame);
   void UpdateCommands();
   void RunStatement(const std::string& statement);
+  std::vector<QWidget*> OtherWindows() const;
+  void FinishClosing(int turnsLeft);
 
   CKavoltApp& app_;
   QMdiArea* area_;

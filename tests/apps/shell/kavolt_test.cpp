@@ -72,13 +72,15 @@ test::CommandResult TerminateOnXServer(const std::string& arguments, const std::
 TEST(Kavolt, QuitsOnTerminationWhileDialogsAreOpen) {
   test::Sandbox sandbox;
   test::WriteFile("box.kgs", "type -b waiting for an answer\n");
+  test::WriteFile("fitter.kgs", "zave.control(Sele)\n");
   const struct {
     std::string arguments;
     std::string pattern;  // of the windows up when the signal comes
     int count;
   } kCases[] = {
       {"", "Tip of the Day", 1},
-      {"box.kgs", "\\\"Kavolt 1.0\\\":", 2},  // the main window and the message box
+      {"box.kgs", "\\\"Kavolt 1.0\\\":", 2},         // the main window and the message box
+      {"fitter.kgs", "NonLinear Curve Fitting", 1},  // a window of its own beside the main one
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments);
