@@ -161,6 +161,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void SwitchWorkspace(bool open);
   bool SaveWorkspace(bool askName);
   void KeepWorkspace();
+  void SaveOpenFiles();
+  void RestoreOpenFiles();
   void Build(int id);
   std::optional<std::filesystem::path> ActiveFileToAdd() const;
   void AddActiveFile();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -44,6 +45,8 @@ constexpr int kWorkspacePane = 135;
 constexpr int kCommandPane = 144;
 constexpr int kBusyRunning = 0x1;
 constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
+// Beside a workspace, the files that were open with it.
+constexpr char kOpenListExtension[] = ".kwo";
 constexpr std::string_view kTitleSuffix = " - Code Editor";
 constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
 constexpr char kSourceFilter[] =
@@ -240,6 +243,43 @@ void MainWindow::UpdateWorkCommands() {
   }
 }
 
+fs::path OpenListOf(const fs::path& workspace) {
+  return fs::path(workspace).replace_extension(kOpenListExtension);
+}
+
+// The open files, the active one last, go with the workspace.
+void MainWindow::SaveOpenFiles() {
+  const fs::path workspace = WorkspaceFile();
+  if (workspace.empty()) return;
+  const fs::path list = OpenListOf(workspace);
+  platform::IniFile store = platform::IniFile::Load(list).value_or(platform::IniFile());
+  SourceView* view = ActiveView();
+  const auto rectOf = [this](EditorDocument& document) {
+    ChildFrame* frame = FrameOf(document);
+    if (frame == nullptr) return std::string();
+    const QRect area =
+        frame->normalGeometry().isValid() ? frame->normalGeometry() : frame->geometry();
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(area.left())
+        .arg(area.top())
+        .arg(area.right())
+        .arg(area.bottom())
+        .toStdString();
+  };
+  const auto* frame = area_->currentSubWindow();
+  app_.SaveOpenFileList(store, view != nullptr ? &view->Document() : nullptr, rectOf,
+                        frame != nullptr && frame->isMaximized());
+  std::error_code ignored;
+  fs::create_directories(list.parent_path(), ignored);
+  if (!store.Save(list))
+    platform::ShowMessage("Cannot keep the list of open files in " + list.string());
+}
+
+void MainWindow::RestoreOpenFiles() {
+  if (const auto store = platform::IniFile::Load(OpenListOf(WorkspaceFile())))
+    app_.RestoreOpenFileList(*store, nullptr);
+}
+
 // Asks to save a changed workspace: false on Cancel.
 bool MainWindow::SaveChangedWorkspace() {
   if (!WorkspaceModified()) return true;
@@ -259,6 +299,7 @@ void MainWindow::SwitchWorkspace(bool open) {
     if (SameFile(file, WorkspaceFile())) return;
   }
   if (!SaveChangedWorkspace() || !app_.SaveAllModified()) return;
+  SaveOpenFiles();
   for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
   const abi::EditorServicesTable* services = CoreServices();
   std::string reason = Buffer();
@@ -268,6 +309,7 @@ void MainWindow::SwitchWorkspace(bool open) {
   if (done == 0) platform::ShowMessage(reason.c_str());
   UpdateWorkspaceTitle();
   if (workspaceTree_ != nullptr) workspaceTree_->Fill();
+  if (open && done != 0) RestoreOpenFiles();
 }
 
 bool MainWindow::SaveWorkspace(bool askName) {
@@ -289,14 +331,17 @@ bool MainWindow::SaveWorkspace(bool askName) {
     return false;
   }
   UpdateWorkspaceTitle();
+  SaveOpenFiles();
   if (workspaceTree_ != nullptr) workspaceTree_->Rebuild(0);
   return true;
 }
 
-// Kept as it is when the window closes, in the workspace's own file.
+// Kept as it is when the window closes, in the workspace's own file, with its open files.
 void MainWindow::KeepWorkspace() {
   const abi::EditorServicesTable* services = CoreServices();
-  if (services == nullptr || !WorkspaceModified()) return;
+  if (services == nullptr) return;
+  SaveOpenFiles();
+  if (!WorkspaceModified()) return;
   std::string reason = Buffer();
   if (services->saveWorkspace(services->self, nullptr, reason.data()) == 0)
     platform::ShowMessage(reason.c_str());

@@ -31,6 +31,7 @@ enum : int {
   kFindInFiles = 32861,
   kOpenWorkspace = 32874,
   kSaveWorkspace = 32875,
+  kSaveWorkspaceAs = 32876,
   kBuild = 41742,
   kShowWorkspace = 32854,
   kShowCommand = 32859,
@@ -334,6 +335,20 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
     ASSERT_EQ(messenger.asked.size(), 1u) << messenger.asked[1].text;
   }
   EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
+}
+
+TEST_F(WorkspaceTreeTest, AnotherWorkspaceOpensTheFilesThatWereOpenWithIt) {
+  WriteFile(sandbox.Folder() / "empty.kws", "kavolt workspace 1\nfolder Only\n");
+  Open(folder / "a.c");
+  WithFile(kSaveWorkspaceAs, sandbox.Folder() / "first.kws");
+  EXPECT_TRUE(EditorWindow()->windowTitle().startsWith("first - Code Editor"));
+  WithFile(kOpenWorkspace, sandbox.Folder() / "empty.kws");
+  EXPECT_TRUE(EditorWindow()->findChildren<QWidget*>("sourceView").isEmpty());
+  EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)), (std::vector<std::string>{"Only"}));
+  WithFile(kOpenWorkspace, sandbox.Folder() / "first.kws");
+  EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 1);
+  EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)),
+            (std::vector<std::string>{"Source Files", "Header Files"}));
 }
 
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
