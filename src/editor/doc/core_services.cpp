@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace kavolt::editor {
 namespace {
@@ -31,6 +32,15 @@ std::filesystem::path CoreFolderOf(abi::CoreFolder kind) {
 }
 
 bool CoreBusy() { return host != nullptr && host->busy != nullptr && host->busy[0] != 0; }
+
+std::vector<std::string> CoreKeywords() {
+  std::vector<std::string> words;
+  if (services == nullptr) return words;
+  for (const std::string_view word : platform::Split(services->keywords(services->self), ' ')) {
+    if (!word.empty()) words.emplace_back(word);
+  }
+  return words;
+}
 
 AddOutcome AddToWorkspace(const std::filesystem::path& file) {
   if (services == nullptr || services->workspace == nullptr) return AddOutcome::NoWorkspace;

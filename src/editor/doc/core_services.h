@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "abi/editor_services.h"
 #include "abi/run_control.h"
@@ -21,6 +22,9 @@ const abi::EditorServicesTable* CoreServices();
 std::filesystem::path CoreFolderOf(abi::CoreFolder kind);
 // Whether the core is busy running something.
 bool CoreBusy();
+
+// The core's Kavolt C keywords; none without the core.
+std::vector<std::string> CoreKeywords();
 
 enum class AddOutcome { Added, Listed, Refused, NoWorkspace };
 // Adds the file, made absolute, to the workspace's first folder unless it is listed already.

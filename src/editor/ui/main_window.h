@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "editor/dialogs/find_dialogs.h"
+#include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
@@ -173,7 +174,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::filesystem::path settingsPath_;
   std::filesystem::path marginsPath_;
   EditorOptions options_;
-  CScanner cScanner_;
+  std::vector<std::string> coreKeywords_ = CoreKeywords();  // before the scanner that reads them
+  CScanner cScanner_{coreKeywords_};
   std::unique_ptr<ScriptNames> scriptNames_;
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;

@@ -49,7 +49,7 @@ void OutputText::Append(std::string_view text) {
   QScrollBar* bar = verticalScrollBar();
   const int below = blockCount() - bar->value();
   const int visible = VisibleLineCount();
-  if (below > visible) bar->setValue(bar->value() + below - visible);
+  if (below > visible) bar->setValue(bar->maximum());  // the last line at the bottom
 }
 
 bool OutputText::RunCommand(int id) {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -277,9 +278,24 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
 
+  // A folder shows its files' paths, from the workspace's folder, or their names.
+  Tree().clearSelection();
+  Tree().setCurrentItem(Folder("Source Files"));
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"../tree/a.c"}));
+  EXPECT_TRUE(Action(41732)->isChecked());
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_FALSE(Action(41732)->isChecked());
+
+  // Delete removes the selected file, but nothing while the core is busy.
   Tree().clearSelection();
   File("Header Files", "h.h")->setSelected(true);
   Tree().setFocus();
+  core.Editor().SetBusy(true);
+  QTest::keyClick(&Tree(), Qt::Key_Delete);
+  core.Editor().SetBusy(false);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
   QTest::keyClick(&Tree(), Qt::Key_Delete);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
 
@@ -384,6 +400,15 @@ TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   edit.setTextCursor(cursor);
   QTest::keyClick(&edit, Qt::Key_Return);
   EXPECT_NE(output.toPlainText().toStdString().find("[3] type first\nfirst\n"), std::string::npos);
+
+  // Output past the bottom keeps the last line in sight.
+  std::string many;
+  for (int i = 0; i < 80; ++i) many += "type line" + std::to_string(i) + ";";
+  edit.setPlainText(QString::fromStdString(many));
+  QTest::keyClick(&edit, Qt::Key_Return);
+  QScrollBar* bar = output.verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
 
   // Building says in words that this version does not compile.
   Command(kBuild);
