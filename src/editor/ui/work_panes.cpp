@@ -52,7 +52,7 @@ constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
 constexpr char kSourceFilter[] =
     "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)";
 constexpr std::string_view kSaveQuestion = "The workspace has changed. Save it?";
-constexpr std::string_view kYesNoCancel[] = {"Yes", "No"};
+constexpr std::string_view kYesNo[] = {"Yes", "No"};  // and Cancel
 constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
@@ -230,15 +230,15 @@ void MainWindow::UpdateWorkCommands() {
   for (QAction* action : actions()) {
     const int id = action->data().toInt();
     if (id == kNewWorkspace || id == kOpenWorkspace || id == kSaveWorkspaceAs || id == kBuild ||
-        id == kRebuildAll || id == kCompile || id == kRemoveFileCommand) {
+        id == kRebuildAll || id == kCompile) {
       action->setEnabled(free && CoreServices() != nullptr);
     }
     if (id == kSaveWorkspace || id == kFindInFilesCommand)
       action->setEnabled(CoreServices() != nullptr);
     if (id == kAddActiveFile) action->setEnabled(ActiveFileToAdd().has_value());
-    if (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand && id != kRemoveFileCommand) {
+    if (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand) {
       const bool handled = workspaceTree_ != nullptr && workspaceTree_->UpdateCommand(id, *action);
-      if (!handled) action->setEnabled(false);
+      if (!handled || (id == kRemoveFileCommand && !free)) action->setEnabled(false);
     }
   }
 }
@@ -283,7 +283,7 @@ void MainWindow::RestoreOpenFiles() {
 // Asks to save a changed workspace: false on Cancel.
 bool MainWindow::SaveChangedWorkspace() {
   if (!WorkspaceModified()) return true;
-  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kYesNoCancel);
+  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kYesNo);
   if (!answer) return false;
   return *answer != 0 || SaveWorkspace(false);
 }

@@ -367,6 +367,20 @@ TEST_F(WorkspaceTreeTest, AnotherWorkspaceOpensTheFilesThatWereOpenWithIt) {
             (std::vector<std::string>{"Source Files", "Header Files"}));
 }
 
+TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain) {
+  Open(folder / "a.c");
+  const abi::EditorLinkTable* link = core.Editor().Link();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->showMessage(link->self, "from the core\n", 0), 1);
+  EXPECT_EQ(Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString(), "from the core\n");
+  EXPECT_TRUE(Child<QDockWidget>("pane133").isVisible());
+
+  Workspace().AddFile(Workspace().Root().children.back(), folder / "h.h");
+  EXPECT_TRUE(ChildTexts(Folder("Header Files")).empty());
+  EXPECT_EQ(link->refreshWorkspace(link->self), 1);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"h.h"}));
+}
+
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   WriteFile(sandbox.Folder() / "s.kgs", "type one;\n");
   Open(sandbox.Folder() / "s.kgs");
