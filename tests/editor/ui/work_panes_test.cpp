@@ -379,6 +379,13 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
   EXPECT_TRUE(ChildTexts(Folder("Header Files")).empty());
   EXPECT_EQ(link->refreshWorkspace(link->self), 1);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"h.h"}));
+
+  // The active file goes to the folder selected, once.
+  Tree().setCurrentItem(Folder("Source Files"));
+  ASSERT_TRUE(Action(41760)->isEnabled());
+  Command(41760);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_FALSE(Action(41760)->isEnabled());
 }
 
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
