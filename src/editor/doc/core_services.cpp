@@ -33,6 +33,12 @@ std::filesystem::path CoreFolderOf(abi::CoreFolder kind) {
 
 bool CoreBusy() { return host != nullptr && host->busy != nullptr && host->busy[0] != 0; }
 
+std::int32_t AskElement(const abi::WorkspaceTable& table, abi::ElementHandle element,
+                        std::int32_t command, abi::CommandMode mode, std::int32_t argument) {
+  return table.handleCommand(table.self, element, command, static_cast<std::int32_t>(mode),
+                             argument);
+}
+
 std::vector<std::string> CoreKeywords() {
   std::vector<std::string> words;
   if (services == nullptr) return words;

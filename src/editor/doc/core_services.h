@@ -23,6 +23,10 @@ std::filesystem::path CoreFolderOf(abi::CoreFolder kind);
 // Whether the core is busy running something.
 bool CoreBusy();
 
+// An element's answer about a workspace command.
+std::int32_t AskElement(const abi::WorkspaceTable& table, abi::ElementHandle element,
+                        std::int32_t command, abi::CommandMode mode, std::int32_t argument = 0);
+
 // The core's Kavolt C keywords; none without the core.
 std::vector<std::string> CoreKeywords();
 

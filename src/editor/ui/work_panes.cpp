@@ -361,9 +361,8 @@ void MainWindow::Build(int id) {
   }
   const abi::EditorServicesTable* services = CoreServices();
   const abi::WorkspaceTable* table = services->workspace;
-  if (id != kCompile && table->handleCommand(table->self, table->root(table->self), id,
-                                             static_cast<std::int32_t>(abi::CommandMode::Execute),
-                                             0) == abi::kCommandHandled) {
+  if (id != kCompile && AskElement(*table, table->root(table->self), id,
+                                   abi::CommandMode::Execute) == abi::kCommandHandled) {
     if (workspaceTree_ != nullptr) workspaceTree_->Rebuild(0);
     return;
   }

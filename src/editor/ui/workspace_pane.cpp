@@ -216,8 +216,7 @@ std::vector<QTreeWidgetItem*> WorkspaceTree::Collected() const {
 int WorkspaceTree::ToggleArgument(const std::vector<QTreeWidgetItem*>& items, int id) const {
   const abi::WorkspaceTable* table = Table();
   for (QTreeWidgetItem* item : items) {
-    const int answer = table->handleCommand(table->self, ElementOf(item), id,
-                                            static_cast<std::int32_t>(abi::CommandMode::Toggle), 0);
+    const int answer = AskElement(*table, ElementOf(item), id, abi::CommandMode::Toggle);
     if (answer != kCommandNotHandled) return answer == kCommandHandled ? 2 : 1;
   }
   return 0;
@@ -235,9 +234,7 @@ bool WorkspaceTree::RunCommand(int id) {
   for (const QPersistentModelIndex& index : indexes) {
     QTreeWidgetItem* item = itemFromIndex(index);
     if (item == nullptr) continue;
-    const int answer =
-        table->handleCommand(table->self, ElementOf(item), id,
-                             static_cast<std::int32_t>(abi::CommandMode::Execute), argument);
+    const int answer = AskElement(*table, ElementOf(item), id, abi::CommandMode::Execute, argument);
     if (answer == kCommandHandled) {
       RefreshItem(item);
     } else if (answer == kCommandNotHandled) {
@@ -307,9 +304,7 @@ bool WorkspaceTree::UpdateCommand(int id, QAction& action) {
   const std::vector<QTreeWidgetItem*> items = Collected();
   if (items.empty()) return false;
   const ElementHandle element = ElementOf(items.front());
-  const auto ask = [&](abi::CommandMode mode) {
-    return table->handleCommand(table->self, element, id, static_cast<std::int32_t>(mode), 0);
-  };
+  const auto ask = [&](abi::CommandMode mode) { return AskElement(*table, element, id, mode); };
   const int answer = ask(abi::CommandMode::Handles);
   if (answer == kCommandNotHandled) return false;
   action.setEnabled(answer == kCommandHandled);
