@@ -38,6 +38,7 @@ class SourceView;
 class OutputEdit;
 class CommandPane;
 class WorkspaceTree;
+struct ChosenFiles;
 
 // The child frame of one document; closing it asks to save the document first.
 class ChildFrame : public QMdiSubWindow {
@@ -157,7 +158,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void UpdateWorkCommands();
   void UpdateWorkspaceTitle();
   void ShowPane(int id);
-  std::vector<std::filesystem::path> ChooseWorkspaceFiles();
+  ChosenFiles ChooseWorkspaceFiles();
   bool SaveChangedWorkspace();
   void SwitchWorkspace(bool open);
   bool SaveWorkspace(bool askName);

@@ -2,9 +2,11 @@
 // building and of find in files.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +42,8 @@ enum WorkCommand : int {
   kAddActiveFile = 41760,
 };
 
+constexpr std::string_view kSourceSection = "KavoltC";
+constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
 constexpr int kOutputPane = 133;
 constexpr int kWorkspacePane = 135;
 constexpr int kCommandPane = 144;
@@ -180,16 +184,28 @@ void MainWindow::SetBusyBits(int bits, bool on) {
   busyBits_ = on ? (busyBits_ | bits) : (busyBits_ & ~bits);
 }
 
-std::vector<fs::path> MainWindow::ChooseWorkspaceFiles() {
+// The file dialog's own, with a box that opens the files as well, remembered in the settings.
+ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   QFileDialog dialog(this, QStringLiteral("Add Files to Folder"),
-                     FromUtf8(DialogFolder("KavoltC").string()), QString::fromUtf8(kSourceFilter));
+                     FromUtf8(DialogFolder(kSourceSection).string()),
+                     QString::fromUtf8(kSourceFilter));
   dialog.setObjectName(QStringLiteral("addFilesDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  std::vector<fs::path> files;
-  if (dialog.exec() != QDialog::Accepted) return files;
-  for (const QString& file : dialog.selectedFiles()) files.push_back(fs::path(file.toStdString()));
-  return files;
+  platform::IniFile settings = LoadSettings();
+  auto* open = new QCheckBox(QStringLiteral("&Open the files as well"), &dialog);
+  open->setObjectName(QStringLiteral("openAddedFiles"));
+  open->setChecked(settings.Value(kSourceSection, kOpenAddedKey).value_or("0") == "1");
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(open, grid->rowCount(), 0, 1, grid->columnCount());
+  ChosenFiles chosen;
+  if (dialog.exec() != QDialog::Accepted) return chosen;
+  for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(file.toStdString());
+  chosen.open = open->isChecked();
+  settings.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
+  StoreSettings(settings);
+  if (!chosen.files.empty()) RememberFolder(kSourceSection, chosen.files.front());
+  return chosen;
 }
 
 bool MainWindow::RunWorkCommand(int id) {

@@ -256,7 +256,9 @@ void WorkspaceTree::AddFiles(QTreeWidgetItem* folder) {
   if (!context_.chooseFiles) return;
   const abi::WorkspaceTable* table = Table();
   std::string listed;
-  for (const fs::path& file : context_.chooseFiles()) {
+  const ChosenFiles chosen = context_.chooseFiles();
+  for (const fs::path& file : chosen.files) {
+    if (chosen.open && context_.open) context_.open(file);
     if (table->findFile(table->self, file.string().c_str()) != 0) {
       listed += file.filename().string() + "\n";
       continue;

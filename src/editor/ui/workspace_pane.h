@@ -22,13 +22,19 @@ enum WorkspaceCommand : int {
   kOpenFileCommand = 41739,
 };
 
+// The files that the user picked to add, and whether they are to be opened too.
+struct ChosenFiles {
+  std::vector<std::filesystem::path> files;
+  bool open = false;
+};
+
 class WorkspaceTree final : public QTreeWidget {
  public:
   struct Context {
     // While the core is busy or a run is paused, Delete removes nothing.
     std::function<bool()> blocked;
     std::function<bool(const std::filesystem::path& file)> open;
-    std::function<std::vector<std::filesystem::path>()> chooseFiles;
+    std::function<ChosenFiles()> chooseFiles;
   };
   explicit WorkspaceTree(Context context, QWidget* parent = nullptr);
 

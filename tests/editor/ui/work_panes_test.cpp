@@ -254,7 +254,18 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
             (std::vector<std::string>{"Source Files", "Header Files"}));
   AddTo("Source Files", folder / "b.c");
   AddTo("Source Files", folder / "a.c");
-  AddTo("Header Files", folder / "h.h");
+  Tree().setCurrentItem(Folder("Header Files"));
+  QTimer::singleShot(0, [this] {  // the files may open as well, which is remembered
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>("openAddedFiles")->setChecked(true);
+    if (platform::ui::ScreenshotsWanted())
+      platform::ui::SaveScreenshot(*dialog, "editor-add-files");
+    dialog->selectFile(QString::fromStdString((folder / "h.h").string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  Command(41728);
+  EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c", "b.c"}));
   {
     test::ScriptedMessenger messenger;
