@@ -114,6 +114,7 @@ TEST_F(EditorServicesTest, KeepsTheWorkspaceInItsFileAndReadsItAtTheNextStart) {
   ASSERT_EQ(table.newWorkspace(table.self, nullptr, buffer.data()), 1);
   EXPECT_EQ(workspace.Find(sandbox.Folder() / "gone.c"), nullptr);
   EXPECT_EQ(core.EditorSide().WorkspaceFile(), core.EditorSide().DefaultWorkspaceFile());
+  EXPECT_EQ(table.workspaceModified(table.self), 1);  // to be written over an older one
 }
 
 }  // namespace

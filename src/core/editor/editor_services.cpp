@@ -189,6 +189,7 @@ fs::path EditorServices::DefaultWorkspaceFile() const {
 void EditorServices::NewWorkspace(const fs::path& file) {
   const fs::path target = file.empty() ? DefaultWorkspaceFile() : file;
   workspace_.Clear(kStartFolders);
+  workspace_.MarkModified();  // not yet in its file, which may hold an older one
   workspaceFile_ = target;
   Remember(target);
 }

@@ -44,6 +44,7 @@ class Workspace {
   WorkspaceElement* Find(const std::filesystem::path& path);
   // Whether anything was added, removed or moved since the workspace was read or written.
   bool Modified() const { return modified_; }
+  void MarkModified() { modified_ = true; }
   // Empties the workspace but for the named folders; it is then unmodified.
   void Clear(std::span<const std::string_view> folders = {});
 
