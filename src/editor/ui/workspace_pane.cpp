@@ -93,6 +93,7 @@ const abi::WorkspaceTable* WorkspaceTree::Table() const {
 }
 
 void WorkspaceTree::Fill() {
+  EndDrag();  // the items it holds go
   clear();
   const abi::WorkspaceTable* table = Table();
   if (table == nullptr) return;
@@ -172,6 +173,7 @@ void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
 
 void WorkspaceTree::Rebuild(int depth) {
   if (Table() == nullptr) return;
+  EndDrag();
   std::vector<QTreeWidgetItem*> level{invisibleRootItem()};
   for (int d = 0; d <= depth && !level.empty(); ++d) {
     std::vector<QTreeWidgetItem*> next;
