@@ -40,6 +40,7 @@ Core::Core(CoreOptions options) : options_(std::move(options)) {
   if (options_.libraryFolder.empty()) options_.libraryFolder = platform::LibraryFolder();
   options_.userFolder = fs::absolute(options_.userFolder);
   PrepareUserFolder();
+  editorServices_ = std::make_unique<EditorServices>(options_.userFolder);
   coreutil::SetPalette(&palette_);
   coreutil::SetInterfaceLanguage(ReadInterfaceLanguage());
   interpreter_.Debugger().AttachLink(editorHost_.LinkCell());
@@ -75,6 +76,10 @@ const platform::Library& Core::Plugin(std::string_view name) {
             entry->second.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
       link(&editorHost_.Table());
     }
+    if (auto* services = entry->second.Find<void(const abi::EditorServicesTable*)>(
+            abi::kEditorServicesEntryName)) {
+      services(&editorServices_->Table());
+    }
   }
   return entry->second;
 }
@@ -83,7 +88,13 @@ fs::path Core::PluginPath(std::string_view name) const {
   return options_.libraryFolder / (std::string(name) + ".so");
 }
 
-void Core::PrintLine(std::string_view text) { *options_.log << text << '\n'; }
+void Core::Print(std::string_view text) {
+  if (!editorServices_->Redirect(text)) *options_.log << text;
+}
+
+void Core::PrintLine(std::string_view text) {
+  if (!editorServices_->Redirect(std::string(text) + '\n')) *options_.log << text << '\n';
+}
 
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/application_hooks.h"
 #include "core/editor/editor_host.h"
+#include "core/editor/editor_services.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
@@ -38,6 +40,7 @@ class Core {
   Interpreter& Script() { return interpreter_; }
   ObjectTable& Objects() { return objects_; }
   EditorHost& Editor() { return editorHost_; }
+  EditorServices& EditorSide() { return *editorServices_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -48,7 +51,8 @@ class Core {
 
   const std::filesystem::path& UserFolder() const { return options_.userFolder; }
 
-  void Print(std::string_view text) { *options_.log << text; }
+  // To the results log, or where the editor redirected it.
+  void Print(std::string_view text);
   void PrintLine(std::string_view text);
   void FlushLog() { options_.log->flush(); }
 
@@ -69,6 +73,7 @@ class Core {
   StandardPalette palette_;
   Project project_;
   EditorHost editorHost_;
+  std::unique_ptr<EditorServices> editorServices_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};
   platform::NameMap<platform::Library> plugins_;

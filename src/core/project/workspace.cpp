@@ -50,6 +50,7 @@ std::int32_t HandleCommand(const WorkspaceElement& element, std::int32_t command
       return static_cast<std::int32_t>(element.kind);
     case abi::CommandMode::Handles:
       return abi::kCommandHandled;
+    case abi::CommandMode::Checked:
     case abi::CommandMode::Toggle:
       if (command != kPathDisplay) return abi::kCommandNotHandled;
       return element.showPaths ? abi::kCommandHandled : 0;
@@ -126,6 +127,7 @@ WorkspaceElement& Workspace::AddFolder(std::string name) {
   folder.kind = ElementKind::Folder;
   folder.name = std::move(name);
   folder.parent = &root_;
+  modified_ = true;
   return folder;
 }
 
@@ -136,6 +138,7 @@ WorkspaceElement* Workspace::AddFile(WorkspaceElement& folder, const fs::path& p
   file.name = path.filename().string();
   file.path = path;
   file.parent = &folder;
+  modified_ = true;
   return &file;
 }
 
@@ -146,6 +149,7 @@ bool Workspace::Remove(WorkspaceElement& file) {
       std::find_if(siblings.begin(), siblings.end(), [&](auto& e) { return &e == &file; });
   if (found == siblings.end()) return false;
   siblings.erase(found);
+  modified_ = true;
   return true;
 }
 
@@ -160,7 +164,14 @@ WorkspaceElement* Workspace::Move(WorkspaceElement& file, WorkspaceElement& fold
   // Splicing keeps the element's address and cannot fail once the ends are checked.
   folder.children.splice(folder.children.end(), from, found);
   file.parent = &folder;
+  modified_ = true;
   return &file;
+}
+
+void Workspace::Clear(std::span<const std::string_view> folders) {
+  root_.children.clear();
+  for (const std::string_view name : folders) AddFolder(std::string(name));
+  modified_ = false;
 }
 
 WorkspaceElement* Workspace::Find(const fs::path& path) {
@@ -198,6 +209,7 @@ void Workspace::Load(const fs::path& file) {
   }
   for (WorkspaceElement& moved : loaded.root_.children) moved.parent = &root_;
   root_.children = std::move(loaded.root_.children);
+  modified_ = false;
 }
 
 void Workspace::Save(const fs::path& file) const {
@@ -210,6 +222,7 @@ void Workspace::Save(const fs::path& file) const {
   }
   if (!platform::ReplaceFile(file, text))
     throw std::runtime_error("cannot write " + file.string() + ": " + platform::LastSystemError());
+  modified_ = false;
 }
 
 }  // namespace kavolt::core

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ class Workspace {
   // Null, and the file unmoved, when it cannot go there or no longer exists.
   WorkspaceElement* Move(WorkspaceElement& file, WorkspaceElement& folder);
   WorkspaceElement* Find(const std::filesystem::path& path);
+  // Whether anything was added, removed or moved since the workspace was read or written.
+  bool Modified() const { return modified_; }
+  void MarkModified() { modified_ = true; }
+  // Empties the workspace but for the named folders; it is then unmodified.
+  void Clear(std::span<const std::string_view> folders = {});
 
   // Throw std::runtime_error with the reason; loading replaces the workspace only on success.
   void Load(const std::filesystem::path& file);
@@ -53,6 +59,7 @@ class Workspace {
 
   WorkspaceElement root_;
   abi::WorkspaceTable table_;
+  mutable bool modified_ = false;
 };
 
 }  // namespace kavolt::core

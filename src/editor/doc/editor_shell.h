@@ -22,6 +22,8 @@ class EditorShell {
   virtual void Shutdown() = 0;
   // One idle pass: outside changes, read-only states, captions and the commands' states.
   virtual void Idle() = 0;
+  // The core's workspace changed: the workspace pane shows it again.
+  virtual void RefreshWorkspace() {}
 };
 
 // The windows' shell, or null when there are no windows. The factory is installed by the windows

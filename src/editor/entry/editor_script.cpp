@@ -5,6 +5,7 @@
 #include <new>
 
 #include "coreutil/tokens.h"
+#include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
 #include "framework/nu/nu_dll.h"
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kNoWorkspace =
-    "editor.open: there is no workspace yet; the file was opened only\n";
+    "editor.open: there is no workspace without the application; the file was opened only\n";
 constexpr std::string_view kNoWindows =
     "editor.open: the editor needs a window system; nothing was opened\n";
 
@@ -54,7 +55,8 @@ class EditorOpen final : public nu::NuMethod {
       shell->OpenAtFunction(file, request_.function);
     }
     if (platform::EqualsNoCase(request_.option, kWorkspaceOptionText)) {
-      std::fputs(kNoWorkspace.data(), stderr);
+      if (AddToWorkspace(file) == AddOutcome::NoWorkspace) std::fputs(kNoWorkspace.data(), stderr);
+      shell->RefreshWorkspace();
     }
     return true;
   }

@@ -9,6 +9,7 @@
 #include "abi/run_control.h"
 #include "abi/script_object.h"
 #include "editor/debug/run_controller.h"
+#include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
 #include "editor/ui/frame_placement.h"
@@ -16,6 +17,7 @@
 #include "editor/ui/run_views.h"
 #include "editor/ui/source_view.h"
 #include "framework/nu/host.h"
+#include "platform/files.h"
 #include "platform/ui/application.h"
 
 namespace kavolt::editor::ui {
@@ -96,6 +98,10 @@ class WindowedShell final : public EditorShell {
     if (window_ != nullptr) window_->Idle();
   }
 
+  void RefreshWorkspace() override {
+    if (window_ != nullptr) window_->RefreshWorkspace();
+  }
+
   MainWindow* Window() const { return window_.data(); }
   RunController& Controller() { return controller_; }
   WindowRunViews& Views() { return views_; }
@@ -136,7 +142,12 @@ std::int32_t Flag(bool on) { return on ? 1 : 0; }
 
 abi::Word EditorWindow(abi::Word) { return abi::ToWord(Shell()->Window()); }
 std::int32_t PreTranslate(abi::Word, abi::Word, abi::Word, abi::Word*) { return 0; }
-std::int32_t RefreshWorkspace(abi::Word) { return 0; }
+std::int32_t RefreshWorkspace(abi::Word) {
+  MainWindow* window = Shell()->Window();
+  if (window == nullptr) return 0;
+  window->RefreshWorkspace();
+  return 1;
+}
 const abi::RunControllerTable* Controller(abi::Word) {
   WindowedShell* shell = Shell();
   if (shell->Window() == nullptr || !shell->Controller().IsEnabled()) return nullptr;
@@ -144,7 +155,11 @@ const abi::RunControllerTable* Controller(abi::Word) {
 }
 std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
   MainWindow* window = Shell()->Window();
-  if (window == nullptr || text == nullptr || (flags & 1) == 0) return 0;
+  if (window == nullptr || text == nullptr) return 0;
+  if ((flags & 1) == 0) {
+    window->AppendOutput(text);
+    return 1;
+  }
   window->statusBar()->showMessage(QString::fromUtf8(text));
   window->statusBar()->repaint();
   return 1;
@@ -152,7 +167,7 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
 std::int32_t CloseEditor(abi::Word) {
   MainWindow* window = Shell()->Window();
   if (window == nullptr) return 1;
-  if (window->IsDebugMode()) return 0;
+  if (window->IsDebugMode() || window->BusyBits() != 0) return 0;
   return Flag(window->close());
 }
 std::int32_t IdleWhileRunning(abi::Word, std::int32_t pump, abi::Word) {
@@ -166,10 +181,15 @@ std::int32_t MarkLines(abi::Word, const char* path, std::int32_t first, std::int
   return static_cast<std::int32_t>(
       Shell()->App().BroadcastRequest(kProtectLines, abi::ToWord(&record), path));
 }
-std::int32_t OpenFile(abi::Word, const char* path, std::int32_t line, std::int32_t, std::int32_t,
-                      std::int32_t) {
+std::int32_t OpenFile(abi::Word, const char* path, std::int32_t line, std::int32_t add,
+                      std::int32_t, std::int32_t) {
   if (path == nullptr || !Shell()->ShowEditor()) return 0;
-  return Flag(Shell()->App().OpenSourceFile(path, line) != nullptr);
+  if (Shell()->App().OpenSourceFile(path, line) == nullptr) return 0;
+  if (add != 0) {
+    AddToWorkspace(platform::PathFromText(path));
+    Shell()->RefreshWorkspace();
+  }
+  return 1;
 }
 std::int32_t CloseFile(abi::Word, const char* path) {
   if (path == nullptr) return 0;
@@ -194,6 +214,7 @@ std::int32_t DebugMode(abi::Word) {
 }
 std::int32_t SaveAndCloseFile(abi::Word, const char* path) {
   if (Shell()->Window() == nullptr || path == nullptr) return 1;
+  if (Shell()->Window()->BusyBits() != 0) return 0;
   std::intptr_t result = 1;
   Shell()->App().BroadcastRequest(kSaveAndCloseFile, abi::ToWord(&result), path);
   return static_cast<std::int32_t>(result);
@@ -219,6 +240,12 @@ MainWindow* CurrentMainWindow() {
 
 // The core hands over its editor host; the link registers with it when there are windows.
 KAVOLT_EXPORT void EditorLinkEntry(const kavolt::abi::EditorHostTable* host) {
+  kavolt::editor::SetCoreHost(host);
   if (host == nullptr || kavolt::editor::ui::MakeShell() == nullptr) return;
   host->registerLink(host->self, &kavolt::editor::ui::link::kTable);
+}
+
+// The core hands over its further services: the workspace, output redirection and the rest.
+KAVOLT_EXPORT void EditorServicesEntry(const kavolt::abi::EditorServicesTable* services) {
+  kavolt::editor::SetCoreServices(services);
 }

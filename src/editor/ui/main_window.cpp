@@ -211,6 +211,7 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
   scriptNames_ = std::make_unique<HostScriptNames>(nu::Host());
   scriptScanner_ = std::make_unique<ScriptScanner>(*scriptNames_);
   BuildMenus();
+  BuildWorkPanes();
   BuildStatusBar();
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateIndicators(); });
   idle_.setInterval(kIdleMs);
@@ -438,6 +439,7 @@ void MainWindow::UpdateIndicators() {
       action->setChecked(colouring_);
     }
   }
+  UpdateWorkCommands();
 }
 
 SourceView* MainWindow::ActiveView() const {
@@ -459,6 +461,10 @@ ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
 }
 
 bool MainWindow::RunCommand(int id) {
+  if (RunWorkCommand(id)) {
+    Idle();
+    return true;
+  }
   if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
   SourceView* view = ActiveView();
@@ -870,10 +876,11 @@ void MainWindow::SaveWindowState() {
 // Closing asks about every modified document, whatever settings the editor runs with: the views
 // go with the window, and unsaved text must not go with them unasked.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (debugMode_ || !app_.SaveAllModified()) {
+  if (debugMode_ || busyBits_ != 0 || !app_.SaveAllModified()) {
     event->ignore();
     return;
   }
+  KeepWorkspace();
   SaveWindowState();
   idle_.stop();
   for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "editor/dialogs/find_dialogs.h"
+#include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
@@ -27,9 +28,17 @@ class QLabel;
 class QToolBar;
 class QSplitter;
 
+namespace kavolt::editor {
+struct FindInFilesRequest;
+}
+
 namespace kavolt::editor::ui {
 
 class SourceView;
+class OutputEdit;
+class CommandPane;
+class WorkspaceTree;
+struct ChosenFiles;
 
 // The child frame of one document; closing it asks to save the document first.
 class ChildFrame : public QMdiSubWindow {
@@ -114,6 +123,14 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void SetDebugMode(bool on);
   bool IsDebugMode() const { return debugMode_; }
 
+  // The output pane, shown when hidden, gets the text at its end.
+  void AppendOutput(std::string_view text);
+  // Bits that mark the window busy: while one is set, it does not close.
+  void SetBusyBits(int bits, bool on);
+  int BusyBits() const { return busyBits_; }
+  // The workspace tree again, from the core's workspace.
+  void RefreshWorkspace();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -135,12 +152,31 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void ShowContextMenu(SourceView& view, const QPoint& point);
   SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
   QFont EditorFontOf() const;
+  // The output, command and workspace panes, and their commands.
+  void BuildWorkPanes();
+  bool RunWorkCommand(int id);
+  void UpdateWorkCommands();
+  void UpdateWorkspaceTitle();
+  void ShowPane(int id);
+  ChosenFiles ChooseWorkspaceFiles();
+  bool SaveChangedWorkspace();
+  void SwitchWorkspace(bool open);
+  bool SaveWorkspace(bool askName);
+  void KeepWorkspace();
+  void SaveOpenFiles();
+  void RestoreOpenFiles();
+  void Build(int id);
+  std::optional<std::filesystem::path> ActiveFileToAdd() const;
+  void AddActiveFile();
+  void RunFindInFiles();
+  void SearchInFiles(const FindInFilesRequest& request);
 
   EditorApp& app_;
   std::filesystem::path settingsPath_;
   std::filesystem::path marginsPath_;
   EditorOptions options_;
-  CScanner cScanner_;
+  std::vector<std::string> coreKeywords_ = CoreKeywords();  // before the scanner that reads them
+  CScanner cScanner_{coreKeywords_};
   std::unique_ptr<ScriptNames> scriptNames_;
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;
@@ -165,6 +201,10 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<FindDialogState> replaceDialog_;
   std::function<bool(int id)> runControl_;
   bool debugMode_ = false;
+  OutputEdit* output_ = nullptr;
+  CommandPane* commandPane_ = nullptr;
+  WorkspaceTree* workspaceTree_ = nullptr;
+  int busyBits_ = 0;
 };
 
 }  // namespace kavolt::editor::ui

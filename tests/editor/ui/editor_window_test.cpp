@@ -320,10 +320,9 @@ std::string PositionText() {
 
 TEST_F(EditorWindowTest, OpensABareNameAtItsFunction) {
   WriteFile("h.c", "int a;\r\n\r\nstatic int Square(int x)\r\n{\r\n  return x * x;\r\n}\r\n");
-  testing::internal::CaptureStderr();
   Run("editor.open(h.c, Square, workspace)");
-  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("no workspace"));
   ASSERT_NE(EditorWindow(), nullptr);
+  EXPECT_NE(core.EditorSide().GetWorkspace().Find(sandbox.Folder() / "h.c"), nullptr);
   QApplication::processEvents();
   EXPECT_EQ(PositionText(), "Ln 3, Col 1");
   Run("editor.open(h.c, Missing)");

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -184,6 +185,31 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(pausedAt, (sandbox.Folder() / "steps.kgs").string() + "(7)");
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
+}
+
+// While a run waits in the editor, the command pane runs nothing, and the workspace and build
+// commands are disabled.
+TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 2);
+  log.str("");
+  const std::string error = RunWith({[&] {
+    for (const int id : {32873, 32874, 41742, 41744}) EXPECT_FALSE(Action(id)->isEnabled()) << id;
+    Command(32859);  // the command pane
+    auto* edit = EditorWindow()->findChild<QPlainTextEdit*>("commandEdit");
+    EXPECT_NE(edit, nullptr);
+    if (edit != nullptr) {
+      test::ScriptedMessenger messenger;
+      edit->setPlainText("type inside");
+      edit->moveCursor(QTextCursor::End);
+      QTest::keyClick(edit, Qt::Key_Return);
+      EXPECT_EQ(messenger.asked.size(), 1u);
+    }
+    return kGo;
+  }});
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");  // nothing of the command
+  EXPECT_TRUE(Action(32873)->isEnabled());
 }
 
 }  // namespace

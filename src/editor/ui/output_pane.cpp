@@ -1,0 +1,99 @@
+#include "editor/ui/output_pane.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "platform/messages.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+constexpr std::string_view kClearQuestion = "Clear all the text of this window?";
+constexpr std::string_view kClearCaption = "Clear";
+constexpr std::string_view kClearAnswers[] = {"OK"};
+
+constexpr struct {
+  int id;
+  const char* text;
+} kMenu[] = {
+    {kCopyOutput, "&Copy"},
+    {kSelectAllOutput, "Select &All"},
+    {kClearOutput, "C&lear"},
+};
+
+}  // namespace
+
+OutputText::OutputText(QWidget* parent) : QPlainTextEdit(parent) {
+  setReadOnly(true);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setUndoRedoEnabled(false);
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setStyleHint(QFont::TypeWriter);
+  setFont(font);
+}
+
+int OutputText::VisibleLineCount() const {
+  const int height = fontMetrics().lineSpacing();
+  return height > 0 ? viewport()->height() / height : viewport()->height();
+}
+
+void OutputText::Append(std::string_view text) {
+  QTextCursor end(document());
+  end.movePosition(QTextCursor::End);
+  QTextCharFormat format;
+  format.setForeground(colour_);
+  end.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format);
+  // Lines from the first in sight to the last, against those that fit.
+  QScrollBar* bar = verticalScrollBar();
+  const int below = blockCount() - bar->value();
+  const int visible = VisibleLineCount();
+  if (below > visible) bar->setValue(bar->maximum());  // the last line at the bottom
+}
+
+bool OutputText::RunCommand(int id) {
+  switch (id) {
+    case kCopyOutput:
+      copy();
+      return true;
+    case kSelectAllOutput:
+      selectAll();
+      return true;
+    case kClearOutput:
+      if (platform::AskUser(kClearCaption, kClearQuestion, kClearAnswers)) clear();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void OutputText::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;  // swallowed
+  if (event->key() == Qt::Key_Delete) {
+    RunCommand(kClearOutput);
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void OutputText::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  for (const auto& item : kMenu) {
+    QAction* action = menu.addAction(QString::fromUtf8(item.text));
+    action->setObjectName(QStringLiteral("output%1").arg(item.id));
+    connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+  }
+  menu.exec(event->globalPos());
+}
+
+OutputEdit::OutputEdit(Jump jump, QWidget* parent) : OutputText(parent), jump_(std::move(jump)) {}
+
+// The line under the click names a place only when it is an existing regular file.
+void OutputEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QTextCursor cursor = cursorForPosition(event->position().toPoint());
+  const std::string line = cursor.block().text().toStdString();
+  if (const auto target = ParseJumpLine(line); target && jump_) jump_(*target);
+}
+
+}  // namespace kavolt::editor::ui

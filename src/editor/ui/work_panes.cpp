@@ -1,0 +1,460 @@
+// The main window's output, command and workspace panes, and the commands of the workspace, of
+// building and of find in files.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "editor/dialogs/find_in_files_dialog.h"
+#include "editor/doc/core_services.h"
+#include "editor/ui/command_pane.h"
+#include "editor/ui/main_window.h"
+#include "editor/ui/output_pane.h"
+#include "editor/ui/source_view.h"
+#include "editor/ui/workspace_pane.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/ui/form_binder.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum WorkCommand : int {
+  kFindInFilesCommand = 32861,
+  kNewWorkspace = 32873,
+  kOpenWorkspace = 32874,
+  kSaveWorkspace = 32875,
+  kSaveWorkspaceAs = 32876,
+  kFirstWorkspaceCommand = 41728,
+  kLastWorkspaceCommand = 41741,
+  kBuild = 41742,
+  kRebuildAll = 41743,
+  kCompile = 41744,
+  kAddActiveFile = 41760,
+};
+
+constexpr std::string_view kSourceSection = "KavoltC";
+constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
+constexpr int kOutputPane = 133;
+constexpr int kWorkspacePane = 135;
+constexpr int kCommandPane = 144;
+constexpr int kBusyRunning = 0x1;
+constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
+// Beside a workspace, the files that were open with it.
+constexpr char kOpenListExtension[] = ".kwo";
+constexpr std::string_view kTitleSuffix = " - Code Editor";
+constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
+constexpr char kSourceFilter[] =
+    "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)";
+constexpr std::string_view kSaveQuestion = "The workspace has changed. Save it?";
+constexpr std::string_view kYesNo[] = {"Yes", "No"};  // and Cancel
+constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
+constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
+constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
+
+struct WorkMenuEntry {
+  const char* menu;
+  int id;
+  const char* text;
+};
+
+constexpr WorkMenuEntry kWorkMenu[] = {
+    {"&Edit", kFindInFilesCommand, "F&ind in Files..."},
+    {"Wor&kspace", kNewWorkspace, "&New Workspace"},
+    {"Wor&kspace", kOpenWorkspace, "&Open Workspace..."},
+    {"Wor&kspace", kSaveWorkspace, "&Save Workspace"},
+    {"Wor&kspace", kSaveWorkspaceAs, "Save Workspace &As..."},
+    {"Wor&kspace", 0, nullptr},
+    {"Wor&kspace", kAddActiveFile, "Add &Active File"},
+    {"Wor&kspace", kAddFilesCommand, "Add &Files to Folder..."},
+    {"Wor&kspace", kRemoveFileCommand, "&Remove from Workspace"},
+    {"Wor&kspace", kPathDisplayCommand, "Show &Paths"},
+    {"Wor&kspace", kOpenFileCommand, "Op&en File"},
+    {"&Build", kCompile, "&Compile"},
+    {"&Build", kBuild, "&Build"},
+    {"&Build", kRebuildAll, "&Rebuild All"},
+};
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Buffer() { return std::string(abi::kTextCapacity, '\0'); }
+
+fs::path WorkspaceFile() {
+  const abi::EditorServicesTable* services = CoreServices();
+  if (services == nullptr) return {};
+  std::string file = Buffer();
+  services->workspaceFile(services->self, file.data());
+  return platform::PathFromText(file.c_str());
+}
+
+bool WorkspaceModified() {
+  const abi::EditorServicesTable* services = CoreServices();
+  return services != nullptr && services->workspaceModified(services->self) != 0;
+}
+
+// Compared as the file system names them, so that two spellings of one file are one file.
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+
+QMenu* MenuNamed(QMenuBar& bar, const char* title) {
+  for (QAction* action : bar.actions()) {
+    if (action->text() == title && action->menu() != nullptr) return action->menu();
+  }
+  return bar.addMenu(title);
+}
+
+}  // namespace
+
+void MainWindow::BuildWorkPanes() {
+  for (const WorkMenuEntry& entry : kWorkMenu) {
+    QMenu* menu = MenuNamed(*menuBar(), entry.menu);
+    if (entry.id == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    AddCommand(menu, entry.id, FromUtf8(entry.text));
+  }
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kOutputPane))) {
+    output_ = new OutputEdit([this](const JumpTarget& target) {
+      app_.OpenSourceFile(target.file, target.line);
+      Idle();
+    });
+    output_->setObjectName(QStringLiteral("outputEdit"));
+    delete dock->widget();
+    dock->setWidget(output_);
+  }
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kCommandPane))) {
+    commandPane_ = new CommandPane([this] { return debugMode_; },
+                                   [this](bool on) { SetBusyBits(kBusyRunning, on); });
+    delete dock->widget();
+    dock->setWidget(commandPane_);
+  }
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kWorkspacePane))) {
+    WorkspaceTree::Context context{
+        .blocked = [this] { return CoreBusy() || debugMode_; },
+        .open = [this](const fs::path& file) { return app_.OpenOrLaunch(file, -1); },
+        .chooseFiles = [this] { return ChooseWorkspaceFiles(); },
+    };
+    workspaceTree_ = new WorkspaceTree(std::move(context));
+    connect(workspaceTree_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { UpdateIndicators(); });
+    delete dock->widget();
+    dock->setWidget(workspaceTree_);
+  }
+  UpdateWorkspaceTitle();
+}
+
+void MainWindow::RefreshWorkspace() {
+  if (workspaceTree_ != nullptr) workspaceTree_->Fill();
+}
+
+void MainWindow::UpdateWorkspaceTitle() {
+  const fs::path file = WorkspaceFile();
+  const std::string title =
+      file.empty() ? std::string("Code Editor") : file.stem().string() + std::string(kTitleSuffix);
+  setWindowTitle(FromUtf8(title));
+}
+
+void MainWindow::ShowPane(int id) {
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(id))) {
+    if (dock->isHidden()) dock->show();
+  }
+}
+
+void MainWindow::AppendOutput(std::string_view text) {
+  if (output_ == nullptr) return;
+  ShowPane(kOutputPane);
+  output_->Append(text);
+}
+
+void MainWindow::SetBusyBits(int bits, bool on) {
+  busyBits_ = on ? (busyBits_ | bits) : (busyBits_ & ~bits);
+}
+
+// The file dialog's own, with a box that opens the files as well, remembered in the settings.
+ChosenFiles MainWindow::ChooseWorkspaceFiles() {
+  QFileDialog dialog(this, QStringLiteral("Add Files to Folder"),
+                     FromUtf8(DialogFolder(kSourceSection).string()),
+                     QString::fromUtf8(kSourceFilter));
+  dialog.setObjectName(QStringLiteral("addFilesDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  platform::IniFile settings = LoadSettings();
+  auto* open = new QCheckBox(QStringLiteral("&Open the files as well"), &dialog);
+  open->setObjectName(QStringLiteral("openAddedFiles"));
+  open->setChecked(settings.Value(kSourceSection, kOpenAddedKey).value_or("0") == "1");
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(open, grid->rowCount(), 0, 1, grid->columnCount());
+  ChosenFiles chosen;
+  if (dialog.exec() != QDialog::Accepted) return chosen;
+  for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(file.toStdString());
+  chosen.open = open->isChecked();
+  settings.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
+  StoreSettings(settings);
+  if (!chosen.files.empty()) RememberFolder(kSourceSection, chosen.files.front());
+  return chosen;
+}
+
+bool MainWindow::RunWorkCommand(int id) {
+  switch (id) {
+    case kFindInFilesCommand:
+      RunFindInFiles();
+      return true;
+    case kNewWorkspace:
+    case kOpenWorkspace:
+      if (!CoreBusy() && !debugMode_) SwitchWorkspace(id == kOpenWorkspace);
+      return true;
+    case kSaveWorkspace:
+      SaveWorkspace(false);
+      return true;
+    case kSaveWorkspaceAs:
+      if (!CoreBusy() && !debugMode_) SaveWorkspace(true);
+      return true;
+    case kBuild:
+    case kRebuildAll:
+    case kCompile:
+      if (!CoreBusy() && !debugMode_) Build(id);
+      return true;
+    case kAddActiveFile:
+      AddActiveFile();
+      return true;
+    default:
+      break;
+  }
+  if (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand) {
+    if (workspaceTree_ != nullptr) workspaceTree_->RunCommand(id);
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::UpdateWorkCommands() {
+  const bool free = !CoreBusy() && !debugMode_;
+  for (QAction* action : actions()) {
+    const int id = action->data().toInt();
+    if (id == kNewWorkspace || id == kOpenWorkspace || id == kSaveWorkspaceAs || id == kBuild ||
+        id == kRebuildAll || id == kCompile) {
+      action->setEnabled(free && CoreServices() != nullptr);
+    }
+    if (id == kSaveWorkspace || id == kFindInFilesCommand)
+      action->setEnabled(CoreServices() != nullptr);
+    if (id == kAddActiveFile) action->setEnabled(ActiveFileToAdd().has_value());
+    if (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand) {
+      const bool handled = workspaceTree_ != nullptr && workspaceTree_->UpdateCommand(id, *action);
+      if (!handled || (id == kRemoveFileCommand && !free)) action->setEnabled(false);
+    }
+  }
+}
+
+fs::path OpenListOf(const fs::path& workspace) {
+  return fs::path(workspace).replace_extension(kOpenListExtension);
+}
+
+// The open files, the active one last, go with the workspace.
+void MainWindow::SaveOpenFiles() {
+  const fs::path workspace = WorkspaceFile();
+  if (workspace.empty()) return;
+  const fs::path list = OpenListOf(workspace);
+  platform::IniFile store = platform::IniFile::Load(list).value_or(platform::IniFile());
+  SourceView* view = ActiveView();
+  const auto rectOf = [this](EditorDocument& document) {
+    ChildFrame* frame = FrameOf(document);
+    if (frame == nullptr) return std::string();
+    const QRect area =
+        frame->normalGeometry().isValid() ? frame->normalGeometry() : frame->geometry();
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(area.left())
+        .arg(area.top())
+        .arg(area.right())
+        .arg(area.bottom())
+        .toStdString();
+  };
+  const auto* frame = area_->currentSubWindow();
+  app_.SaveOpenFileList(store, view != nullptr ? &view->Document() : nullptr, rectOf,
+                        frame != nullptr && frame->isMaximized());
+  std::error_code ignored;
+  fs::create_directories(list.parent_path(), ignored);
+  if (!store.Save(list))
+    platform::ShowMessage("Cannot keep the list of open files in " + list.string());
+}
+
+void MainWindow::RestoreOpenFiles() {
+  if (const auto store = platform::IniFile::Load(OpenListOf(WorkspaceFile())))
+    app_.RestoreOpenFileList(*store, nullptr);
+}
+
+// Asks to save a changed workspace: false on Cancel.
+bool MainWindow::SaveChangedWorkspace() {
+  if (!WorkspaceModified()) return true;
+  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kYesNo);
+  if (!answer) return false;
+  return *answer != 0 || SaveWorkspace(false);
+}
+
+void MainWindow::SwitchWorkspace(bool open) {
+  fs::path file;
+  if (open) {
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open Workspace"), FromUtf8(WorkspaceFile().parent_path().string()),
+        QString::fromUtf8(kWorkspaceFilter));
+    if (chosen.isEmpty()) return;
+    file = fs::path(chosen.toStdString());
+    if (SameFile(file, WorkspaceFile())) return;
+  }
+  if (!SaveChangedWorkspace() || !app_.SaveAllModified()) return;
+  SaveOpenFiles();
+  for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+  const abi::EditorServicesTable* services = CoreServices();
+  std::string reason = Buffer();
+  const std::int32_t done =
+      open ? services->openWorkspace(services->self, file.string().c_str(), reason.data())
+           : services->newWorkspace(services->self, nullptr, reason.data());
+  if (done == 0) platform::ShowMessage(reason.c_str());
+  UpdateWorkspaceTitle();
+  if (workspaceTree_ != nullptr) workspaceTree_->Fill();
+  if (open && done != 0) RestoreOpenFiles();
+}
+
+bool MainWindow::SaveWorkspace(bool askName) {
+  const abi::EditorServicesTable* services = CoreServices();
+  if (services == nullptr) return false;
+  const fs::path current = WorkspaceFile();
+  const bool untitled = current.filename() == kUntitledWorkspace;
+  fs::path file = current;
+  if (askName || (WorkspaceModified() && untitled)) {
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Workspace As"),
+                                                        FromUtf8(current.string()),
+                                                        QString::fromUtf8(kWorkspaceFilter));
+    if (chosen.isEmpty()) return false;
+    file = fs::path(chosen.toStdString());
+  }
+  std::string reason = Buffer();
+  if (services->saveWorkspace(services->self, file.string().c_str(), reason.data()) == 0) {
+    platform::ShowMessage(reason.c_str());
+    return false;
+  }
+  UpdateWorkspaceTitle();
+  SaveOpenFiles();
+  if (workspaceTree_ != nullptr) workspaceTree_->Rebuild(0);
+  return true;
+}
+
+// Kept as it is when the window closes, in the workspace's own file, with its open files.
+void MainWindow::KeepWorkspace() {
+  const abi::EditorServicesTable* services = CoreServices();
+  if (services == nullptr) return;
+  SaveOpenFiles();
+  if (!WorkspaceModified()) return;
+  std::string reason = Buffer();
+  if (services->saveWorkspace(services->self, nullptr, reason.data()) == 0)
+    platform::ShowMessage(reason.c_str());
+}
+
+// This core has no compiler: the output pane says so.
+void MainWindow::Build(int id) {
+  ShowPane(kOutputPane);
+  SourceView* view = ActiveView();
+  fs::path target = WorkspaceFile();
+  if (id == kCompile) {
+    if (view == nullptr) return;
+    if (view->Document().IsModified()) view->Document().DoFileSave();
+    target = view->Document().PathName();
+  } else if (!app_.SaveAllDocuments(false)) {
+    return;
+  }
+  const abi::EditorServicesTable* services = CoreServices();
+  const abi::WorkspaceTable* table = services->workspace;
+  if (id != kCompile && AskElement(*table, table->root(table->self), id,
+                                   abi::CommandMode::Execute) == abi::kCommandHandled) {
+    if (workspaceTree_ != nullptr) workspaceTree_->Rebuild(0);
+    return;
+  }
+  std::string reason = Buffer();
+  services->compile(services->self, target.string().c_str(), reason.data());
+  AppendOutput(target.filename().string() + ": " + reason.c_str() + "\n");
+}
+
+std::optional<fs::path> MainWindow::ActiveFileToAdd() const {
+  const abi::EditorServicesTable* services = CoreServices();
+  SourceView* view = ActiveView();
+  if (services == nullptr || view == nullptr || view->Document().IsModified()) return std::nullopt;
+  const fs::path path = view->Document().PathName();
+  if (path.empty()) return std::nullopt;
+  std::error_code error;
+  const fs::path full = fs::absolute(path, error);
+  const abi::WorkspaceTable* table = services->workspace;
+  if (table->findFile(table->self, full.string().c_str()) != 0) return std::nullopt;
+  return full;
+}
+
+// Into the folder selected in the tree, else the workspace's first folder.
+void MainWindow::AddActiveFile() {
+  const std::optional<fs::path> file = ActiveFileToAdd();
+  if (!file) return;
+  const abi::WorkspaceTable* table = CoreServices()->workspace;
+  abi::ElementHandle folder = 0;
+  if (workspaceTree_ != nullptr) folder = workspaceTree_->SelectedFolder();
+  if (folder == 0) {
+    abi::ElementHandle first = 0;
+    table->children(table->self, table->root(table->self), &first, 1);
+    folder = first;
+  }
+  if (folder == 0 || table->addFile(table->self, folder, file->string().c_str()) == 0) {
+    platform::ShowMessage("The file could not be added to the workspace: it needs a folder.");
+    return;
+  }
+  if (workspaceTree_ != nullptr) workspaceTree_->Rebuild(1);
+}
+
+void MainWindow::RunFindInFiles() {
+  SourceView* view = ActiveView();
+  FindInFilesContext context{
+      .loadSettings = [this] { return LoadSettings(); },
+      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .selectedWord = view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string(),
+      .findBoxText = findBox_ != nullptr ? findBox_->currentText().toStdString() : std::string(),
+      .defaultFolder = CoreFolderOf(abi::CoreFolder::Default),
+      .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
+        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"),
+                                                                 FromUtf8(start.string()));
+        if (folder.isEmpty()) return std::nullopt;
+        return fs::path(folder.toStdString());
+      },
+  };
+  platform::forms::Form form;
+  FindInFilesPresenter presenter(std::move(context));
+  platform::ui::FormDialog dialog(FindInFilesDialogTemplate(), form, presenter, this);
+  dialog.setObjectName(QStringLiteral("findInFiles"));
+  platform::ui::RegisterForScreenshot(dialog, "editor-find-in-files");
+  if (dialog.RunModal() != platform::forms::kOk || !presenter.Request()) return;
+  SearchInFiles(*presenter.Request());
+}
+
+void MainWindow::SearchInFiles(const FindInFilesRequest& request) {
+  if (output_ == nullptr) return;
+  ShowPane(kOutputPane);
+  output_->clear();
+  const QString text = QString::fromStdString(request.text);
+  output_->Append(QString::fromUtf8(kHeaderFormat).arg(text).toStdString());
+  CoreFileSearcher searcher;
+  FolderSearch search(searcher, [this](const std::string& line) { output_->Append(line); });
+  const int hits = search.Run(request.folder, request.patterns, request.text, request.flags);
+  const QString last = hits == 0 ? QString::fromUtf8(kNotFoundFormat).arg(text)
+                                 : QString::fromUtf8(kSummaryFormat).arg(hits);
+  output_->Append(last.toStdString());
+}
+
+}  // namespace kavolt::editor::ui

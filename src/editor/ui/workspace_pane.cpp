@@ -1,0 +1,429 @@
+#include "editor/ui/workspace_pane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStyle>
+#include <string>
+
+#include "editor/debug/workspace_order.h"
+#include "editor/doc/core_services.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace kavolt::editor::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using abi::ElementHandle;
+using abi::kCommandHandled;
+using abi::kCommandNotHandled;
+
+constexpr int kElementRole = Qt::UserRole;
+constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kFolderKind = 1;
+constexpr int kFileKinds[] = {2, 7, 12, 13, 14};
+constexpr std::size_t kMaxChildren = 4096;
+constexpr int kFolderDepth = 1;
+
+bool IsFileKind(int kind) {
+  for (int file : kFileKinds) {
+    if (kind == file) return true;
+  }
+  return false;
+}
+
+ElementHandle ElementOf(const QTreeWidgetItem* item) {
+  return item != nullptr ? static_cast<ElementHandle>(item->data(0, kElementRole).toULongLong())
+                         : 0;
+}
+int KindOf(const QTreeWidgetItem* item) {
+  return item != nullptr ? item->data(0, kKindRole).toInt() : -1;
+}
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
+std::string Buffer() { return std::string(abi::kTextCapacity, '\0'); }
+
+// The texts of a folder's items, in their order.
+std::vector<std::string> ChildTexts(const QTreeWidgetItem* parent) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < parent->childCount(); ++i)
+    texts.push_back(parent->child(i)->text(0).toStdString());
+  return texts;
+}
+
+QIcon IconOf(int kind) {
+  QStyle* style = QApplication::style();
+  if (kind == kFolderKind) return style->standardIcon(QStyle::SP_DirIcon);
+  if (IsFileKind(kind)) return style->standardIcon(QStyle::SP_FileIcon);
+  return style->standardIcon(QStyle::SP_DriveHDIcon);
+}
+
+constexpr std::string_view kAlreadyListed = "These files are in the workspace already:\n";
+constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create it?";
+constexpr std::string_view kYesNo[] = {"Yes", "No"};
+
+constexpr struct {
+  int kind;
+  int id;
+  const char* text;
+} kMenuItems[] = {
+    {kFolderKind, kAddFilesCommand, "&Add Files to Folder..."},
+    {kFolderKind, kPathDisplayCommand, "Show &Paths"},
+    {2, kOpenFileCommand, "&Open"},
+    {2, kRemoveFileCommand, "&Remove from Workspace"},
+};
+
+}  // namespace
+
+WorkspaceTree::WorkspaceTree(Context context, QWidget* parent)
+    : QTreeWidget(parent), context_(std::move(context)) {
+  setObjectName(QStringLiteral("workspaceTree"));
+  setHeaderHidden(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setExpandsOnDoubleClick(false);
+  Fill();
+}
+
+const abi::WorkspaceTable* WorkspaceTree::Table() const {
+  const abi::EditorServicesTable* services = CoreServices();
+  return services != nullptr ? services->workspace : nullptr;
+}
+
+void WorkspaceTree::Fill() {
+  EndDrag();  // the items it holds go
+  clear();
+  const abi::WorkspaceTable* table = Table();
+  if (table == nullptr) return;
+  Insert(table->root(table->self), invisibleRootItem());
+  expandAll();
+}
+
+// Files go in their sorted place, other elements at the end.
+void WorkspaceTree::Insert(ElementHandle element, QTreeWidgetItem* parent) {
+  const abi::WorkspaceTable* table = Table();
+  if (element == 0 || table->hidden(table->self, element) != 0) return;
+  std::string name = Buffer();
+  const int kind = table->nameAndKind(table->self, element, name.data());
+  name.resize(std::strlen(name.c_str()));
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, FromUtf8(name));
+  item->setData(0, kElementRole, QVariant::fromValue<qulonglong>(element));
+  item->setData(0, kKindRole, kind);
+  item->setIcon(0, IconOf(kind));
+  if (IsFileKind(kind)) {
+    SetFileText(item);  // the text that it is sorted by is the one it shows
+    const std::size_t at = FileInsertIndex(ChildTexts(parent), item->text(0).toStdString());
+    parent->insertChild(static_cast<int>(at), item);
+    SetFileText(item);
+  } else {
+    parent->addChild(item);
+  }
+  InsertChildren(element, item);
+}
+
+void WorkspaceTree::InsertChildren(ElementHandle element, QTreeWidgetItem* item) {
+  const abi::WorkspaceTable* table = Table();
+  std::vector<ElementHandle> children(kMaxChildren);
+  const int count = table->children(table->self, element, children.data(),
+                                    static_cast<std::int32_t>(children.size()));
+  children.resize(
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), kMaxChildren));
+  for (ElementHandle child : children) Insert(child, item);
+}
+
+// A file shows its path when its folder shows paths, else its name.
+void WorkspaceTree::SetFileText(QTreeWidgetItem* item) const {
+  const abi::WorkspaceTable* table = Table();
+  const ElementHandle folder = ElementOf(item->parent());
+  ShowFile(item, folder != 0 && table->showPaths(table->self, folder) != 0);
+}
+
+// Paths are shown relative to the workspace's folder.
+void WorkspaceTree::ShowFile(QTreeWidgetItem* item, bool path) const {
+  const abi::WorkspaceTable* table = Table();
+  std::string text = Buffer();
+  if (table->path(table->self, ElementOf(item), text.data()) == 0) return;
+  const fs::path file = platform::PathFromText(text.c_str());
+  fs::path base;
+  if (const abi::EditorServicesTable* services = CoreServices()) {
+    std::string workspace = Buffer();
+    services->workspaceFile(services->self, workspace.data());
+    base = platform::PathFromText(workspace.c_str()).parent_path();
+  }
+  const fs::path relative = base.empty() ? file : file.lexically_proximate(base);
+  item->setText(0, FromUtf8(path ? relative.string() : file.filename().string()));
+}
+
+void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
+  const abi::WorkspaceTable* table = Table();
+  const ElementHandle element = ElementOf(item);
+  qDeleteAll(item->takeChildren());
+  std::string name = Buffer();
+  const int kind = table->nameAndKind(table->self, element, name.data());
+  item->setText(0, QString::fromUtf8(name.c_str()));
+  item->setData(0, kKindRole, kind);
+  item->setIcon(0, IconOf(kind));
+  if (IsFileKind(kind)) SetFileText(item);
+  InsertChildren(element, item);
+  item->setExpanded(true);
+}
+
+void WorkspaceTree::Rebuild(int depth) {
+  if (Table() == nullptr) return;
+  EndDrag();
+  std::vector<QTreeWidgetItem*> level{invisibleRootItem()};
+  for (int d = 0; d <= depth && !level.empty(); ++d) {
+    std::vector<QTreeWidgetItem*> next;
+    for (QTreeWidgetItem* item : level) {
+      for (int i = 0; i < item->childCount(); ++i) next.push_back(item->child(i));
+    }
+    level = std::move(next);
+  }
+  for (QTreeWidgetItem* item : level) RefreshItem(item);
+  viewport()->update();
+}
+
+QTreeWidgetItem* WorkspaceTree::ItemOf(const fs::path& file) const {
+  const abi::WorkspaceTable* table = Table();
+  if (table == nullptr) return nullptr;
+  const ElementHandle element = table->findFile(table->self, file.string().c_str());
+  for (QTreeWidgetItemIterator it(const_cast<WorkspaceTree*>(this)); *it != nullptr; ++it) {
+    if (element != 0 && ElementOf(*it) == element) return *it;
+  }
+  return nullptr;
+}
+
+abi::ElementHandle WorkspaceTree::SelectedFolder() const {
+  for (QTreeWidgetItem* item = currentItem(); item != nullptr; item = item->parent()) {
+    if (KindOf(item) == kFolderKind) return ElementOf(item);
+  }
+  return 0;
+}
+
+// The selected root, folders and files, or the root when nothing is selected.
+std::vector<QTreeWidgetItem*> WorkspaceTree::Collected() const {
+  std::vector<QTreeWidgetItem*> items;
+  for (QTreeWidgetItem* item : selectedItems()) {
+    const int kind = KindOf(item);
+    if (item->parent() == nullptr || kind == kFolderKind || IsFileKind(kind)) items.push_back(item);
+  }
+  if (items.empty() && topLevelItemCount() > 0) items.push_back(topLevelItem(0));
+  return items;
+}
+
+// 2 when the first element that knows the toggle has it on, 1 when off, 0 when none knows it.
+int WorkspaceTree::ToggleArgument(const std::vector<QTreeWidgetItem*>& items, int id) const {
+  const abi::WorkspaceTable* table = Table();
+  for (QTreeWidgetItem* item : items) {
+    const int answer = AskElement(*table, ElementOf(item), id, abi::CommandMode::Toggle);
+    if (answer != kCommandNotHandled) return answer == kCommandHandled ? 2 : 1;
+  }
+  return 0;
+}
+
+bool WorkspaceTree::RunCommand(int id) {
+  const abi::WorkspaceTable* table = Table();
+  if (table == nullptr) return false;
+  const std::vector<QTreeWidgetItem*> items = Collected();
+  if (items.empty()) return false;
+  const int argument = ToggleArgument(items, id);
+  // Items that a command removes are taken out of the list as they go.
+  std::vector<QPersistentModelIndex> indexes;
+  for (QTreeWidgetItem* item : items) indexes.emplace_back(indexFromItem(item));
+  for (const QPersistentModelIndex& index : indexes) {
+    QTreeWidgetItem* item = itemFromIndex(index);
+    if (item == nullptr) continue;
+    const int answer = AskElement(*table, ElementOf(item), id, abi::CommandMode::Execute, argument);
+    if (answer == kCommandHandled) {
+      RefreshItem(item);
+    } else if (answer == kCommandNotHandled) {
+      DefaultCommand(item, id, argument);
+    }
+  }
+  return true;
+}
+
+void WorkspaceTree::DefaultCommand(QTreeWidgetItem* item, int id, int argument) {
+  const int kind = KindOf(item);
+  if (id == kAddFilesCommand && kind == kFolderKind) AddFiles(item);
+  if (id == kRemoveFileCommand && IsFileKind(kind)) Remove(item);
+  if (id == kPathDisplayCommand && item->childCount() > 0) ShowPaths(item, argument == 1);
+  if (id == kOpenFileCommand && IsFileKind(kind)) Open(item);
+}
+
+void WorkspaceTree::AddFiles(QTreeWidgetItem* folder) {
+  if (!context_.chooseFiles) return;
+  const abi::WorkspaceTable* table = Table();
+  std::string listed;
+  const ChosenFiles chosen = context_.chooseFiles();
+  for (const fs::path& file : chosen.files) {
+    if (chosen.open && context_.open) context_.open(file);
+    if (table->findFile(table->self, file.string().c_str()) != 0) {
+      listed += file.filename().string() + "\n";
+      continue;
+    }
+    const ElementHandle added =
+        table->addFile(table->self, ElementOf(folder), file.string().c_str());
+    if (added != 0) Insert(added, folder);
+  }
+  if (!listed.empty()) platform::ShowMessage(std::string(kAlreadyListed) + listed);
+  Rebuild(kFolderDepth);
+}
+
+void WorkspaceTree::Remove(QTreeWidgetItem* file) {
+  const abi::WorkspaceTable* table = Table();
+  if (table->removeFile(table->self, ElementOf(file)) == 0) {
+    QApplication::beep();
+    return;
+  }
+  delete file;
+}
+
+void WorkspaceTree::ShowPaths(QTreeWidgetItem* folder, bool paths) {
+  for (int i = 0; i < folder->childCount(); ++i) ShowFile(folder->child(i), paths);
+}
+
+void WorkspaceTree::Open(QTreeWidgetItem* file) {
+  const abi::WorkspaceTable* table = Table();
+  std::string path = Buffer();
+  if (table->path(table->self, ElementOf(file), path.data()) == 0 || !context_.open) return;
+  const fs::path target = platform::PathFromText(path.c_str());
+  std::error_code error;
+  if (fs::exists(target, error)) {
+    context_.open(target);
+    return;
+  }
+  const QString question = QString::fromUtf8(kCreateQuestion.data(), kCreateQuestion.size())
+                               .arg(QString::fromStdString(target.string()));
+  if (platform::AskUser(question.toStdString(), kYesNo) != 0) return;
+  if (platform::ReplaceFile(target, "")) context_.open(target);
+}
+
+bool WorkspaceTree::UpdateCommand(int id, QAction& action) {
+  const abi::WorkspaceTable* table = Table();
+  if (table == nullptr) return false;
+  const std::vector<QTreeWidgetItem*> items = Collected();
+  if (items.empty()) return false;
+  const ElementHandle element = ElementOf(items.front());
+  const auto ask = [&](abi::CommandMode mode) { return AskElement(*table, element, id, mode); };
+  const int answer = ask(abi::CommandMode::Handles);
+  if (answer == kCommandNotHandled) return false;
+  action.setEnabled(answer == kCommandHandled);
+  if (answer == kCommandHandled) {
+    const int checked = ask(abi::CommandMode::Checked);
+    if (checked != kCommandNotHandled) {
+      action.setCheckable(true);
+      action.setChecked(checked == kCommandHandled);
+    }
+  }
+  return true;
+}
+
+void WorkspaceTree::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete) {
+    if (!context_.blocked || !context_.blocked()) RunCommand(kRemoveFileCommand);
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
+void WorkspaceTree::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  if (item == nullptr) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  clearSelection();
+  item->setSelected(true);
+  RunCommand(kOpenFileCommand);
+}
+
+void WorkspaceTree::mousePressEvent(QMouseEvent* event) {
+  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  if (item == nullptr) clearSelection();
+  pressed_ = event->button() == Qt::LeftButton && IsFileKind(KindOf(item)) ? item : nullptr;
+  pressPoint_ = event->position().toPoint();
+  QTreeWidget::mousePressEvent(event);
+}
+
+// A file may go to any folder but its own.
+bool WorkspaceTree::IsDropTarget(QTreeWidgetItem* target) const {
+  return dragged_ != nullptr && target != nullptr && KindOf(target) == kFolderKind &&
+         target != dragged_->parent();
+}
+
+void WorkspaceTree::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (dragged_ == nullptr && pressed_ != nullptr && (event->buttons() & Qt::LeftButton) != 0 &&
+      (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+    dragged_ = pressed_;
+    dragged_->setSelected(false);
+  }
+  if (dragged_ == nullptr) {
+    QTreeWidget::mouseMoveEvent(event);
+    return;
+  }
+  QTreeWidgetItem* target = itemAt(point);
+  if (dropTarget_ != nullptr) dropTarget_->setBackground(0, QBrush());
+  dropTarget_ = IsDropTarget(target) ? target : nullptr;
+  if (dropTarget_ != nullptr) dropTarget_->setBackground(0, palette().highlight());
+  setCursor(dropTarget_ != nullptr ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+}
+
+void WorkspaceTree::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragged_ == nullptr) {
+    pressed_ = nullptr;
+    QTreeWidget::mouseReleaseEvent(event);
+    return;
+  }
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  if (IsDropTarget(target)) Drop(target);
+  EndDrag();
+}
+
+void WorkspaceTree::EndDrag() {
+  if (dropTarget_ != nullptr) dropTarget_->setBackground(0, QBrush());
+  dropTarget_ = nullptr;
+  dragged_ = nullptr;
+  pressed_ = nullptr;
+  unsetCursor();
+}
+
+// One move of the workspace: when it fails, the file stays in its folder.
+void WorkspaceTree::Drop(QTreeWidgetItem* target) {
+  const abi::WorkspaceTable* table = Table();
+  const ElementHandle moved = table->moveFile(table->self, ElementOf(dragged_), ElementOf(target));
+  if (moved == 0) {
+    QApplication::beep();
+    return;
+  }
+  delete dragged_;
+  dragged_ = nullptr;
+  Insert(moved, target);
+  target->setExpanded(true);
+  Rebuild(kFolderDepth);
+}
+
+void WorkspaceTree::contextMenuEvent(QContextMenuEvent* event) {
+  QTreeWidgetItem* item = itemAt(event->pos());
+  if (item == nullptr) return;
+  if (!item->isSelected()) {
+    clearSelection();
+    item->setSelected(true);
+  }
+  QMenu menu(this);
+  const int kind = IsFileKind(KindOf(item)) ? 2 : KindOf(item);
+  for (const auto& entry : kMenuItems) {
+    if (entry.kind != kind) continue;
+    QAction* action = menu.addAction(QString::fromUtf8(entry.text));
+    action->setObjectName(QStringLiteral("workspace%1").arg(entry.id));
+    UpdateCommand(entry.id, *action);
+    connect(action, &QAction::triggered, this, [this, id = entry.id] { RunCommand(id); });
+  }
+  if (!menu.isEmpty()) menu.exec(event->globalPos());
+}
+
+}  // namespace kavolt::editor::ui

@@ -1,0 +1,452 @@
+// The editor's output, command and workspace panes and find in files, through the core.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "core/editor/editor_services.h"
+#include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
+#include "support/session_test.h"
+
+namespace kavolt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+enum : int {
+  kFindInFiles = 32861,
+  kOpenWorkspace = 32874,
+  kSaveWorkspace = 32875,
+  kSaveWorkspaceAs = 32876,
+  kBuild = 41742,
+  kShowWorkspace = 32854,
+  kShowCommand = 32859,
+};
+
+QMainWindow* EditorWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "CodeEditMainFrame" && widget->isVisible())
+      return dynamic_cast<QMainWindow*>(widget);
+  }
+  return nullptr;
+}
+
+std::string PositionText() {
+  for (QLabel* label : EditorWindow()->findChildren<QLabel*>()) {
+    if (label->text().startsWith("Ln")) return label->text().toStdString();
+  }
+  return {};
+}
+
+std::vector<std::string> Lines(const QPlainTextEdit& edit) {
+  std::vector<std::string> lines;
+  for (const QString& line : edit.toPlainText().split('\n')) lines.push_back(line.toStdString());
+  return lines;
+}
+
+// The children of an item, by their texts.
+std::vector<std::string> ChildTexts(const QTreeWidgetItem* item) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < item->childCount(); ++i)
+    texts.push_back(item->child(i)->text(0).toStdString());
+  return texts;
+}
+
+// Types into an editable combo box of a dialog, over what it shows.
+void Type(QWidget& dialog, const char* name, const QString& text) {
+  auto* combo = dialog.findChild<QComboBox*>(name);
+  ASSERT_NE(combo, nullptr) << name;
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), text);
+}
+
+class WorkPanesTest : public test::SessionTest {
+ protected:
+  void TearDown() override {
+    if (QMainWindow* window = EditorWindow()) {
+      test::ScriptedMessenger discard({1});
+      window->close();
+    }
+    QApplication::processEvents();
+  }
+
+  void Open(const fs::path& file) {
+    Run("editor.open(" + file.string() + ")");
+    ASSERT_NE(EditorWindow(), nullptr);
+    EditorWindow()->resize(900, 640);
+    QApplication::processEvents();
+  }
+
+  QAction* Action(int id) {
+    return EditorWindow()->findChild<QAction*>(QString("command%1").arg(id));
+  }
+  void Command(int id) { Action(id)->trigger(); }
+  template <class T>
+  T& Child(const char* name) {
+    T* child = EditorWindow()->findChild<T*>(name);
+    if (child == nullptr) throw std::runtime_error(std::string("no ") + name);
+    return *child;
+  }
+  void Show(int toggle) {
+    if (!Action(toggle)->isChecked()) Command(toggle);
+    QApplication::processEvents();
+  }
+
+  // Double clicks the first line of the output that starts with the text.
+  void DoubleClickLine(QPlainTextEdit& edit, const QString& start) {
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+      if (!block.text().startsWith(start)) continue;
+      QTextCursor cursor(block);
+      edit.setTextCursor(cursor);
+      edit.ensureCursorVisible();
+      const QPoint point = edit.cursorRect(cursor).center() + QPoint(2, 0);
+      QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, point);
+      QApplication::processEvents();
+      return;
+    }
+    ADD_FAILURE() << "no line " << start.toStdString();
+  }
+
+  // Runs the command, whose modal file dialog is answered with the file.
+  void WithFile(int id, const fs::path& file) {
+    QTimer::singleShot(0, [file] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(QString::fromStdString(file.string()));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Command(id);
+    QApplication::processEvents();
+  }
+
+  fs::path folder = sandbox.Folder() / "tree";
+};
+
+TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
+  WriteFile(folder / "a.c", "int needle;\nint other;\n");
+  WriteFile(folder / "sub" / "b.c", "x\n  Needle here\n");
+  WriteFile(folder / "sub" / "c.txt", "needle, but not a source\n");
+  fs::create_directory_symlink(folder, folder / "sub" / "back");  // leads back: a loop
+  WriteFile(sandbox.Folder() / "start.c", "int start;\n");
+  Open(sandbox.Folder() / "start.c");
+
+  const QString path = QString::fromStdString(folder.string());
+  QTimer::singleShot(0, [path] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    Type(*dialog, "c3015", "needle");
+    Type(*dialog, "c3016", "*.c;*.h");
+    Type(*dialog, "c3017", path + "/");
+    dialog->findChild<QCheckBox*>("c3020")->click();
+    dialog->findChild<QPushButton*>("c3024")->click();
+  });
+  Command(kFindInFiles);
+  QApplication::processEvents();
+
+  auto& output = Child<QPlainTextEdit>("outputEdit");
+  const std::string a = (folder / "a.c").string(), b = (folder / "sub" / "b.c").string();
+  EXPECT_EQ(Lines(output),
+            (std::vector<std::string>{"Searching for 'needle'...", a + "(1): int needle;",
+                                      b + "(2):   Needle here", "2 occurrence(s) found.", ""}));
+  if (platform::ui::ScreenshotsWanted())
+    platform::ui::SaveScreenshot(*EditorWindow(), "editor-output");
+
+  DoubleClickLine(output, QString::fromStdString(b));
+  EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
+  EXPECT_EQ(PositionText(), "Ln 2, Col 1");
+
+  // A line that names a missing file or a folder opens nothing.
+  output.setPlainText(QString::fromStdString((folder / "gone.c").string() + "(3): x\n" +
+                                             folder.string() + "(1): y\n"));
+  DoubleClickLine(output, QString::fromStdString((folder / "gone.c").string()));
+  DoubleClickLine(output, QString::fromStdString(folder.string() + "(1)"));
+  EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
+
+  // The dialog remembers the folder without its trailing slash.
+  QTimer::singleShot(0, [path] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QComboBox*>("c3017")->currentText(), path);
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("c3020")->isChecked());
+    Type(*dialog, "c3015", "absent");
+    dialog->findChild<QCheckBox*>("c3020")->click();
+    dialog->findChild<QPushButton*>("c3024")->click();
+  });
+  Command(kFindInFiles);
+  EXPECT_EQ(Lines(output),
+            (std::vector<std::string>{"Searching for 'absent'...", "'absent' was not found.", ""}));
+
+  // Delete clears the pane once the user agrees.
+  output.setFocus();
+  {
+    test::ScriptedMessenger cancel;
+    QTest::keyClick(&output, Qt::Key_Delete);
+    EXPECT_EQ(cancel.asked.size(), 1u);
+  }
+  EXPECT_FALSE(output.toPlainText().isEmpty());
+  test::ScriptedMessenger agree({0});
+  QTest::keyClick(&output, Qt::Key_Delete);
+  EXPECT_TRUE(output.toPlainText().isEmpty());
+}
+
+class WorkspaceTreeTest : public WorkPanesTest {
+ protected:
+  WorkspaceTreeTest() {
+    for (const char* name : {"a.c", "b.c", "h.h"}) WriteFile(folder / name, "int x;\n");
+  }
+
+  core::Workspace& Workspace() { return core.EditorSide().GetWorkspace(); }
+  QTreeWidget& Tree() {
+    Show(kShowWorkspace);
+    return Child<QTreeWidget>("workspaceTree");
+  }
+  QTreeWidgetItem* Folder(const char* name) {
+    QTreeWidgetItem* root = Tree().topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) {
+      if (root->child(i)->text(0) == name) return root->child(i);
+    }
+    throw std::runtime_error(std::string("no folder ") + name);
+  }
+  QTreeWidgetItem* File(const char* folderName, const char* name) {
+    QTreeWidgetItem* parent = Folder(folderName);
+    for (int i = 0; i < parent->childCount(); ++i) {
+      if (parent->child(i)->text(0) == name) return parent->child(i);
+    }
+    return nullptr;
+  }
+
+  void AddTo(const char* folderName, const fs::path& file) {
+    Tree().clearSelection();
+    Tree().setCurrentItem(Folder(folderName));
+    WithFile(41728, file);
+  }
+
+  void Drag(QTreeWidgetItem* item, QTreeWidgetItem* target) {
+    QWidget* viewport = Tree().viewport();
+    const QPoint from = Tree().visualItemRect(item).center();
+    const QPoint to = Tree().visualItemRect(target).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(0, 8));
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
+  Open(folder / "a.c");
+  EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)),
+            (std::vector<std::string>{"Source Files", "Header Files"}));
+  AddTo("Source Files", folder / "b.c");
+  AddTo("Source Files", folder / "a.c");
+  Tree().setCurrentItem(Folder("Header Files"));
+  QTimer::singleShot(0, [this] {  // the files may open as well, which is remembered
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>("openAddedFiles")->setChecked(true);
+    if (platform::ui::ScreenshotsWanted())
+      platform::ui::SaveScreenshot(*dialog, "editor-add-files");
+    dialog->selectFile(QString::fromStdString((folder / "h.h").string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  Command(41728);
+  EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c", "b.c"}));
+  {
+    test::ScriptedMessenger messenger;
+    AddTo("Header Files", folder / "a.c");  // listed already
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_NE(messenger.asked[0].text.find("a.c"), std::string::npos);
+  }
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"h.h"}));
+  if (platform::ui::ScreenshotsWanted())
+    platform::ui::SaveScreenshot(*EditorWindow(), "editor-workspace");
+
+  Drag(File("Source Files", "b.c"), Folder("Header Files"));
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
+  Drag(File("Header Files", "h.h"), Folder("Header Files"));       // its own folder
+  Drag(File("Header Files", "h.h"), File("Source Files", "a.c"));  // not a folder
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
+  // A file that is gone is not moved, and stays where it was.
+  fs::remove(folder / "h.h");
+  Drag(File("Header Files", "h.h"), Folder("Source Files"));
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+
+  // A folder shows its files' paths, from the workspace's folder, or their names.
+  Tree().clearSelection();
+  Tree().setCurrentItem(Folder("Source Files"));
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"../tree/a.c"}));
+  EXPECT_TRUE(Action(41732)->isChecked());
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_FALSE(Action(41732)->isChecked());
+
+  // Delete removes the selected file, but nothing while the core is busy.
+  Tree().clearSelection();
+  File("Header Files", "h.h")->setSelected(true);
+  Tree().setFocus();
+  core.Editor().SetBusy(true);
+  QTest::keyClick(&Tree(), Qt::Key_Delete);
+  core.Editor().SetBusy(false);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
+  QTest::keyClick(&Tree(), Qt::Key_Delete);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
+
+  // Closing keeps the workspace in its file, which the next start reads.
+  const fs::path file = core.EditorSide().WorkspaceFile();
+  EditorWindow()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(ReadFile(file), "kavolt workspace 1\nfolder Source Files\nfile " +
+                                (folder / "a.c").string() + "\nfolder Header Files\nfile " +
+                                (folder / "b.c").string() + "\n");
+  core::EditorServices restarted(core.UserFolder());
+  EXPECT_EQ(restarted.WorkspaceFile(), file);
+  EXPECT_FALSE(restarted.GetWorkspace().Modified());
+  Open(folder / "a.c");
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
+}
+
+TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
+  const fs::path other = sandbox.Folder() / "other.kws";
+  const std::string text = "kavolt workspace 1\nfolder Old\nfile " + (folder / "gone.c").string() +
+                           "\nfile " + (folder / "a.c").string() + "\n";
+  WriteFile(other, text);
+  Open(folder / "a.c");
+  WithFile(kOpenWorkspace, other);
+  EXPECT_EQ(EditorWindow()->windowTitle().toStdString(), "other - Code Editor");
+  EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
+  {
+    test::ScriptedMessenger messenger({1});  // No: the missing file is not made
+    Tree().clearSelection();
+    QTreeWidgetItem* gone = File("Old", "gone.c");
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualItemRect(gone).center());
+    ASSERT_EQ(messenger.asked.size(), 1u) << messenger.asked[0].text << messenger.asked[1].text;
+    EXPECT_NE(messenger.asked[0].text.find("does not exist"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(folder / "gone.c"));
+  Command(kSaveWorkspace);
+  EXPECT_EQ(ReadFile(other), text);
+
+  // The same file by another spelling is the workspace already open: it is not read again.
+  Workspace().AddFile(Workspace().Root().children.front(), folder / "b.c");
+  {
+    test::ScriptedMessenger messenger;
+    WithFile(kOpenWorkspace, sandbox.Folder() / "." / "other.kws");
+    EXPECT_TRUE(messenger.asked.empty());
+  }
+  EXPECT_NE(Workspace().Find(folder / "b.c"), nullptr);
+
+  // A file that is not a workspace changes nothing.
+  WriteFile(sandbox.Folder() / "bad.kws", "not a workspace\n");
+  {
+    test::ScriptedMessenger messenger;
+    WithFile(kOpenWorkspace, sandbox.Folder() / "bad.kws");
+    ASSERT_EQ(messenger.asked.size(), 1u) << messenger.asked[1].text;
+  }
+  EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
+}
+
+TEST_F(WorkspaceTreeTest, AnotherWorkspaceOpensTheFilesThatWereOpenWithIt) {
+  WriteFile(sandbox.Folder() / "empty.kws", "kavolt workspace 1\nfolder Only\n");
+  Open(folder / "a.c");
+  WithFile(kSaveWorkspaceAs, sandbox.Folder() / "first.kws");
+  EXPECT_TRUE(EditorWindow()->windowTitle().startsWith("first - Code Editor"));
+  WithFile(kOpenWorkspace, sandbox.Folder() / "empty.kws");
+  EXPECT_TRUE(EditorWindow()->findChildren<QWidget*>("sourceView").isEmpty());
+  EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)), (std::vector<std::string>{"Only"}));
+  WithFile(kOpenWorkspace, sandbox.Folder() / "first.kws");
+  EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 1);
+  EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)),
+            (std::vector<std::string>{"Source Files", "Header Files"}));
+}
+
+TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain) {
+  Open(folder / "a.c");
+  const abi::EditorLinkTable* link = core.Editor().Link();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->showMessage(link->self, "from the core\n", 0), 1);
+  EXPECT_EQ(Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString(), "from the core\n");
+  EXPECT_TRUE(Child<QDockWidget>("pane133").isVisible());
+
+  Workspace().AddFile(Workspace().Root().children.back(), folder / "h.h");
+  EXPECT_TRUE(ChildTexts(Folder("Header Files")).empty());
+  EXPECT_EQ(link->refreshWorkspace(link->self), 1);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"h.h"}));
+
+  // The active file goes to the folder selected, once.
+  Tree().setCurrentItem(Folder("Source Files"));
+  ASSERT_TRUE(Action(41760)->isEnabled());
+  Command(41760);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_FALSE(Action(41760)->isEnabled());
+}
+
+TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
+  WriteFile(sandbox.Folder() / "s.kgs", "type one;\n");
+  Open(sandbox.Folder() / "s.kgs");
+  Show(kShowCommand);
+  auto& edit = Child<QPlainTextEdit>("commandEdit");
+  auto& output = Child<QPlainTextEdit>("commandOutput");
+  log.str("");
+  edit.setFocus();
+  QTest::keyClicks(&edit, "type hello");
+  QTest::keyClick(&edit, Qt::Key_Return);
+  QTest::keyClicks(&edit, "nosuchcommand 1 2");
+  QTest::keyClick(&edit, Qt::Key_Return);
+  EXPECT_EQ(edit.toPlainText().toStdString(), "type hello\nnosuchcommand 1 2\n");
+  const std::vector<std::string> lines = Lines(output);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "[1] type hello");
+  EXPECT_EQ(lines[1], "hello");
+  EXPECT_EQ(lines[2], "[2] nosuchcommand 1 2");
+  EXPECT_EQ(lines.back(), "");
+  EXPECT_EQ(lines[lines.size() - 2], "The command did not run to its end.");
+  EXPECT_EQ(log.str(), "");  // not in the results log
+  if (platform::ui::ScreenshotsWanted())
+    platform::ui::SaveScreenshot(*EditorWindow(), "editor-command");
+  EXPECT_EQ(Run("type after"), "after\n");  // printing goes back to the log
+
+  // A selection runs only what is selected.
+  edit.setPlainText("type first; type second");
+  QTextCursor cursor = edit.textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(10, QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);
+  QTest::keyClick(&edit, Qt::Key_Return);
+  EXPECT_NE(output.toPlainText().toStdString().find("[3] type first\nfirst\n"), std::string::npos);
+
+  // Output past the bottom keeps the last line in sight.
+  std::string many;
+  for (int i = 0; i < 80; ++i) many += "type line" + std::to_string(i) + ";";
+  edit.setPlainText(QString::fromStdString(many));
+  QTest::keyClick(&edit, Qt::Key_Return);
+  QScrollBar* bar = output.verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+
+  // Building says in words that this version does not compile.
+  Command(kBuild);
+  const std::string said = Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString();
+  EXPECT_NE(said.find("not compiled"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace kavolt
