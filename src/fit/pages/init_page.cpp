@@ -40,7 +40,7 @@ constexpr ControlTemplate kControls[] = {
     KAVOLT_INIT_ROW(1),
     KAVOLT_INIT_ROW(2),
     KAVOLT_INIT_ROW(3),
-    {kRowScrollBar, ControlKind::Custom, "", 0, {186, 16, 9, 58}, kRowScrollBarClass},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {186, 16, 9, 58}},
     {kConstantsLabel, ControlKind::Label, "Constants", 0, {5, 80, 60, 9}},
     {kConstantsEdit, ControlKind::Edit, "", kTextArea, {5, 90, 240, 40}},
     {kUseCInitBox, ControlKind::CheckBox, "Use Kavolt C", 0, {5, 135, 80, 10}},
@@ -126,16 +126,6 @@ void InitPage::OnInit() {
   host().Focus(kInitCodeEdit);
 }
 
-std::optional<FitterPage::ScrollBarState> InitPage::RowScrollBar() const {
-  if (!grid_.has_value()) return std::nullopt;
-  const fit::RowScrollBar& bar = grid_->ScrollBar();
-  return ScrollBarState{bar.visible, bar.maximum, bar.position};
-}
-
-void InitPage::ScrollRowsTo(int position) {
-  if (grid_.has_value()) grid_->Scroll(form(), ScrollCode::Thumb, position);
-}
-
 void InitPage::ShowParameters() {
   if (!grid_.has_value()) return;
   std::vector<ParameterRow>& rows = grid_->Rows();
@@ -204,6 +194,7 @@ void InitPage::Execute() {
 }
 
 void InitPage::OnCommand(int id, Notification notification) {
+  if (ScrollRows(id, notification)) return;
   ShowControlTip(id, notification);
   switch (id) {
     case kInitCodeEdit:
