@@ -26,6 +26,7 @@
 #include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
 #include "fit/pages/select_function_page.h"
+#include "fit/pages/session_page.h"
 #include "fit/ui/formula_display.h"
 #include "fit/ui/message_dialog.h"
 #include "fit/ui/toolbar_icons.h"
@@ -673,6 +674,8 @@ void WindowedUi::ShowFormulaPicture(const std::string& basePath, PageMemory::Pre
 
 void WindowedUi::CloseWindow() {
   model_.Close();
+  // Closing ends the session, and with it what its page kept for it.
+  if (fit_ != nullptr) SessionRecordOf(*fit_) = {};
   if (window_ == nullptr) return;
   window_->hide();
   window_->deleteLater();
