@@ -40,7 +40,9 @@ class InitPage : public FitterPage {
  private:
   std::vector<ParameterRow> CurrentRows() const;
   bool ConstantsLocked() const;
-  void Execute();
+  void Execute(bool compileOnly);
+  bool BuildInitialization(FitFuncDef& function, bool checked);
+  std::string_view RunCompiledInitialization(FitFuncDef& function);
 
   FitObject& fit_;
   PageWindow& window_;

@@ -87,6 +87,23 @@ TEST_F(RowScrolling, EveryPageWithRowsScrollsThemByItsBar) {
   }
 }
 
+TEST_F(RowScrolling, TheBasicSessionPageScrollsItsRowsToo) {
+  OpenSix("Fit");
+  Control<QPushButton>(923)->click();  // Basic Mode builds the page from the basic template
+  Settle();
+  ASSERT_EQ(OpenPage(), 907);
+  ASSERT_NE(Control(1903), nullptr);
+  auto* bar = Control<QScrollBar>(325);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  bar->setValue(2);
+  Settle();
+  EXPECT_EQ(FirstName(), "c");
+  PressTab(1021, true);
+  EXPECT_EQ(FirstName(), "b");
+  platform::ui::SaveScreenshot(*Window(), "fitter-session-basic-scrolled");
+}
+
 TEST_F(RowScrolling, ATypedValueOutOfSightIsKept) {
   OpenSix("Fit");
   ASSERT_EQ(OpenPage(), 907);
