@@ -1,6 +1,7 @@
 // The records of the requests about fits, their graphs and their output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "abi/host.h"
@@ -28,6 +29,18 @@ enum class FitStatus : std::int32_t {
   NormalEquations = 16010,
   Trial = 16011,
   ConfidenceLimits = 16012,
+};
+
+// The mouse message over the fitter's tool bar that a tip comes with.
+enum class TipMouse : std::int32_t { Move = 0x200, LeftDown = 0x201, LeftUp = 0x202 };
+
+// A tool-bar button's tip, at the pointer's place on the screen.
+struct ToolbarTip {
+  static constexpr std::size_t kTextLimit = 256;
+  TipMouse mouse = TipMouse::Move;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  char text[kTextLimit + 1] = {};
 };
 
 enum class PlotKind : std::int16_t { Data, Fit, Detail, ConfidenceBand, PredictionBand };

@@ -63,6 +63,8 @@ enum class Request : std::int32_t {
   RegisterFitObject = 16385,    // (address, -)
   UnregisterFitObject = 16386,  // (-, -)
   FindFitObject = 16388,        // (pointer that receives the address, -)
+  ShowFitterPage = 4133,        // (the page window the fitter shows now, or null, -)
+  RelayToolbarTip = 4135,       // (button window or null, ToolbarTip or null to hide the tip)
 
   // Windows and graphs (fit_records.h). Layers count from 1.
   AddLabel = 4126,        // (options such as "-N NAME" and then the text, -) on the active layer

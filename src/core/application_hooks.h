@@ -19,6 +19,8 @@ struct ApplicationHooks {
   std::function<std::string(std::string_view window)> copyToClipboard;
   // Opens a file in the code editor; empty, or why it cannot.
   std::function<std::string(std::string_view path)> openInEditor;
+  // Shows a tip at a place on the screen; an empty text hides it.
+  std::function<void(std::string_view text, int x, int y)> showTip;
 
   // Procedures that `def NAME {script}` made, by name.
   platform::NameMap<std::string> procedures;

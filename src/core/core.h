@@ -58,6 +58,10 @@ class Core {
 
   // The fitter's own object, kept for it between calls.
   void* fitObject = nullptr;
+  // What the fitter's window shows: its page (null when none) and the tip of the tool-bar button
+  // under the pointer (empty when none).
+  abi::Word fitterPage = 0;
+  std::string fitterTip;
 
   // The application around the core, where there is one.
   ApplicationHooks application;

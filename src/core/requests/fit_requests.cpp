@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <cstring>
+
 #include "abi/fit_records.h"
 #include "core/requests/request_table.h"
 #include "coreutil/progress.h"
@@ -22,6 +24,21 @@ bool UnregisterFitObject(Core& core) { return RegisterFitObject(core, nullptr); 
 bool FindFitObject(Core& core, void*& object) {
   object = core.fitObject;
   return object != nullptr;
+}
+
+bool ShowFitterPage(Core& core, abi::Word page) {
+  core.fitterPage = page;
+  return true;
+}
+
+// The tip shows where the pointer is; without a record, or away from the buttons, it goes.
+bool RelayToolbarTip(Core& core, abi::Word button, const abi::ToolbarTip* tip) {
+  const bool shown = button != 0 && tip != nullptr;
+  core.fitterTip = shown ? std::string(tip->text, strnlen(tip->text, abi::ToolbarTip::kTextLimit))
+                         : std::string();
+  if (core.application.showTip)
+    core.application.showTip(core.fitterTip, shown ? tip->x : 0, shown ? tip->y : 0);
+  return true;
 }
 
 bool ShowFitError(Core& core, std::int32_t code, std::string_view text) {
@@ -78,6 +95,8 @@ void AddFitRequests(RequestTable& table) {
   table.Add<RegisterFitObject>(Request::RegisterFitObject);
   table.Add<UnregisterFitObject>(Request::UnregisterFitObject);
   table.Add<FindFitObject>(Request::FindFitObject);
+  table.Add<ShowFitterPage>(Request::ShowFitterPage);
+  table.Add<RelayToolbarTip>(Request::RelayToolbarTip);
   table.Add<ShowFitError>(Request::ShowFitError);
   table.Add<ShowFitStatus>(Request::ShowFitStatus);
   table.Add<GetVariable>(Request::GetVariable);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QToolTip>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -181,6 +182,10 @@ void LinkServer::InstallHooks() {
     return {};
   };
   hooks.openInEditor = [this](std::string_view path) { return OpenInEditor(path); };
+  hooks.showTip = [](std::string_view text, int x, int y) {
+    if (text.empty()) return QToolTip::hideText();
+    QToolTip::showText({x, y}, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
 }
 
 namespace {

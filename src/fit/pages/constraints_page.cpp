@@ -39,6 +39,7 @@ constexpr auto kRows = Rows();
 constexpr Item kOwn[] = {
     {kLabel, ControlKind::Label, "Lower Bounds", 0, {44, 6, 80, 9}},
     {kLabel + 1, ControlKind::Label, "Upper Bounds", 0, {158, 6, 80, 9}},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {238, 18, 8, 57}},
     {1002, ControlKind::Label, "General Linear Constraints", 0, {6, 84, 120, 9}},
     {kConstraintsEnabled, ControlKind::CheckBox, "Enabled", 0, {190, 83, 54, 10}},
     {kConstraintsText,
@@ -122,6 +123,7 @@ void ConstraintsPage::Toggle(int id) {
 }
 
 void ConstraintsPage::OnCommand(int id, Notification notification) {
+  if (ScrollRows(id, notification)) return;
   if (id == kConstraintsText && notification == Notification::Changed) {
     edited_ = true;
     return;

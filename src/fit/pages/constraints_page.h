@@ -20,6 +20,7 @@ class ConstraintsPage : public FitterPage {
 
   void OnInit() override;
   void OnCommand(int id, platform::forms::Notification notification) override;
+  ParameterGrid* RowGrid() override { return &grid_; }
   bool Close() override { return ReadBack(); }
   bool ReadBack() override;
 

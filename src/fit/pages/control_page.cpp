@@ -45,6 +45,7 @@ constexpr Item kControls[] = {
     {kDigitsList + 2, ControlKind::DropList, "", 0, {48, 62, 50, 80}},
     {kNameStatic + 3, ControlKind::Label, "", 0, {6, 79, 40, 9}},
     {kDigitsList + 3, ControlKind::DropList, "", 0, {48, 77, 50, 80}},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {100, 32, 8, 57}},
     {kDeltaGroup, ControlKind::GroupBox, "Derivative Delta", 0, {110, 20, 134, 76}},
     {kDeltaLabel, ControlKind::Label, "Delta", 0, {116, 34, 40, 9}},
     {kDelta, ControlKind::Edit, "", style::kAutoHScroll, {160, 32, 78, 12}},
@@ -288,6 +289,7 @@ void ControlPage::UpdateScaleErrorsBox() {
 }
 
 void ControlPage::OnCommand(int id, Notification notification) {
+  if (ScrollRows(id, notification)) return;
   switch (id) {
     case kFixedDelta:
       if (notification != Notification::Clicked) return;

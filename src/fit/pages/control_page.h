@@ -49,6 +49,7 @@ class ControlPage : public FitterPage {
 
   void OnInit() override;
   void OnCommand(int id, platform::forms::Notification notification) override;
+  ParameterGrid* RowGrid() override { return &grid_; }
   bool Close() override;
   bool ReadBack() override;
 

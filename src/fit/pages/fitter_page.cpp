@@ -24,6 +24,20 @@ void FitterPage::ShowControlTip(int id, platform::forms::Notification notificati
   if (const std::string_view tip = FitterText(id); !tip.empty()) host().ShowStatus(tip);
 }
 
+bool FitterPage::ScrollRows(int id, platform::forms::Notification notification) {
+  ParameterGrid* grid = RowGrid();
+  if (grid == nullptr || id != kRowScrollBar ||
+      notification != platform::forms::Notification::Scrolled)
+    return false;
+  grid->Scroll(form(), ScrollCode::Thumb, form().ScrollPosition(kRowScrollBar));
+  return true;
+}
+
+bool FitterPage::ScrollRowsByTab(int control, bool backward) {
+  ParameterGrid* grid = RowGrid();
+  return grid != nullptr && grid->ScrollByTab(form(), control, backward);
+}
+
 PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window) {
   if (auto made = MakeRunPage(command, fit, window)) return std::move(*made);
   const bool basic = window.BasicMode();

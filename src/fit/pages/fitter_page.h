@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fit/pages/page_table.h"
+#include "fit/pages/parameter_rows.h"
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/presenter.h"
 
@@ -81,16 +82,14 @@ class FitterPage : public platform::forms::Presenter {
   virtual void ShowParameters() {}
   virtual void ReadParameters() {}
 
-  // The scroll bar of the page's rows: where it stands, and moving it to a first row.
-  struct ScrollBarState {
-    bool visible = false;
-    int maximum = 0;
-    int position = 0;
-  };
-  virtual std::optional<ScrollBarState> RowScrollBar() const { return std::nullopt; }
-  virtual void ScrollRowsTo(int /*position*/) {}
+  // The page's parameter rows, where it has them.
+  virtual ParameterGrid* RowGrid() { return nullptr; }
+  // Tab or Shift+Tab in a control of the page: true when the rows moved instead of the focus.
+  bool ScrollRowsByTab(int control, bool backward);
 
  protected:
+  // The rows' scroll bar moved: the rows follow it. False for any other command.
+  bool ScrollRows(int id, platform::forms::Notification notification);
   // A control that gets the focus or is clicked puts its tip into the status line.
   void ShowControlTip(int id, platform::forms::Notification notification);
 };

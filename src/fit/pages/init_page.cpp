@@ -1,7 +1,10 @@
 #include "fit/pages/init_page.h"
 
+#include "fit/engine/library/compiled_code.h"
 #include "fit/engine/library/lists.h"
+#include "fit/engine/run/dataset_selection.h"
 #include "fit/engine/run/function_binding.h"
+#include "fit/engine/run/iteration_driver.h"
 #include "fit/engine/state/fit_object.h"
 #include "platform/text.h"
 
@@ -40,7 +43,7 @@ constexpr ControlTemplate kControls[] = {
     KAVOLT_INIT_ROW(1),
     KAVOLT_INIT_ROW(2),
     KAVOLT_INIT_ROW(3),
-    {kRowScrollBar, ControlKind::Custom, "", 0, {186, 16, 9, 58}, kRowScrollBarClass},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {186, 16, 9, 58}},
     {kConstantsLabel, ControlKind::Label, "Constants", 0, {5, 80, 60, 9}},
     {kConstantsEdit, ControlKind::Edit, "", kTextArea, {5, 90, 240, 40}},
     {kUseCInitBox, ControlKind::CheckBox, "Use Kavolt C", 0, {5, 135, 80, 10}},
@@ -61,6 +64,7 @@ constexpr DialogTemplate kTemplate{"", {250, 231}, {}, kControls};
 
 constexpr std::string_view kCompiledWell = "Compiled successfully.";
 constexpr std::string_view kCompileFailed = "Error during compilation";
+constexpr std::string_view kRoutineFailed = "Error occurs in executing compiled routine";
 
 bool IsPrintable(char c) { return c >= '!' && c <= '~'; }
 
@@ -126,16 +130,6 @@ void InitPage::OnInit() {
   host().Focus(kInitCodeEdit);
 }
 
-std::optional<FitterPage::ScrollBarState> InitPage::RowScrollBar() const {
-  if (!grid_.has_value()) return std::nullopt;
-  const fit::RowScrollBar& bar = grid_->ScrollBar();
-  return ScrollBarState{bar.visible, bar.maximum, bar.position};
-}
-
-void InitPage::ScrollRowsTo(int position) {
-  if (grid_.has_value()) grid_->Scroll(form(), ScrollCode::Thumb, position);
-}
-
 void InitPage::ShowParameters() {
   if (!grid_.has_value()) return;
   std::vector<ParameterRow>& rows = grid_->Rows();
@@ -190,13 +184,47 @@ bool InitPage::Close() {
   return ApplyFunctionConstants(fit_, *function) == FitError::None;
 }
 
-void InitPage::Execute() {
+// "Compile" first makes sure that the code is not being edited in the code editor.
+bool InitPage::BuildInitialization(FitFuncDef& function, bool checked) {
+  CNLCompileManager& compiler = fit_.library.Compiler();
+  if (checked && !compiler.CompileChecked(function, CodeKind::Initialization)) return false;
+  CNLCompiledCode& code = compiler.FindOrCreate(function, CodeKind::Initialization);
+  if (code.IsChangedFrom(function)) code.Release();
+  return code.Build(function);
+}
+
+// Without datasets to run on, the user goes to choose them. The code itself runs when a
+// session is open or the initialization is not automatic; otherwise starting the session below
+// runs it.
+std::string_view InitPage::RunCompiledInitialization(FitFuncDef& function) {
+  Page target = Page::None;
+  SelectFitDatasets(fit_, Questions::Ask, target);
+  if (target == Page::Datasets) {
+    window_.Post(static_cast<int>(PageCommand::Datasets));
+    return {};
+  }
+  std::string_view result = kCompiledWell;
+  if ((fit_.session.active || function.autoInitialize == 0) &&
+      RunParameterInitialization(fit_) != FitError::None)
+    result = kRoutineFailed;
+  RunFitIterations(fit_, {.kind = RunKind::Iterate, .count = 0});
+  return result;
+}
+
+void InitPage::Execute(bool compileOnly) {
   if (!Close()) return;
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) return;
   if ((function->compileInitialization & 1) != 0) {
-    const bool ran = RunParameterInitialization(fit_) == FitError::None;
-    host().ShowStatus(ran ? kCompiledWell : kCompileFailed);
+    std::string_view result = kCompiledWell;
+    if (!BuildInitialization(*function, compileOnly)) {
+      result = kCompileFailed;
+    } else if (compileOnly) {
+      host().Beep();
+    } else {
+      result = RunCompiledInitialization(*function);
+    }
+    if (!result.empty()) host().ShowStatus(result);
   } else {
     fit_.host.RunScript(function->parameterInitialization);
   }
@@ -204,6 +232,7 @@ void InitPage::Execute() {
 }
 
 void InitPage::OnCommand(int id, Notification notification) {
+  if (ScrollRows(id, notification)) return;
   ShowControlTip(id, notification);
   switch (id) {
     case kInitCodeEdit:
@@ -215,7 +244,7 @@ void InitPage::OnCommand(int id, Notification notification) {
       return;
     case kExecuteButton:
     case kCompileInitButton:
-      Execute();
+      if (notification == Notification::Clicked) Execute(id == kCompileInitButton);
       return;
   }
 }

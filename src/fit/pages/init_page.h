@@ -17,11 +17,7 @@ enum InitControl : int {
   kAutomaticInitBox = 1025,
   kCompileInitButton = 1026,
   kExecuteButton = 1027,
-  kRowScrollBar = 325,
 };
-
-// The class name of the rows' scroll bar, which the windows make.
-inline constexpr char kRowScrollBarClass[] = "FitterRowScrollBar";
 
 const platform::forms::DialogTemplate& InitPageTemplate();
 
@@ -39,13 +35,14 @@ class InitPage : public FitterPage {
   bool ReadBack() override { return Close(); }
   void ShowParameters() override;
   void ReadParameters() override { Close(); }
-  std::optional<ScrollBarState> RowScrollBar() const override;
-  void ScrollRowsTo(int position) override;
+  ParameterGrid* RowGrid() override { return grid_.has_value() ? &*grid_ : nullptr; }
 
  private:
   std::vector<ParameterRow> CurrentRows() const;
   bool ConstantsLocked() const;
-  void Execute();
+  void Execute(bool compileOnly);
+  bool BuildInitialization(FitFuncDef& function, bool checked);
+  std::string_view RunCompiledInitialization(FitFuncDef& function);
 
   FitObject& fit_;
   PageWindow& window_;

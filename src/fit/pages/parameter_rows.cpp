@@ -112,6 +112,13 @@ void ParameterGrid::Fill(Form& form) {
   first_ = 0;
   const int total = static_cast<int>(rows_.size());
   scrollBar_ = {total > kVisibleRows, std::max(total - kVisibleRows, 0), 0};
+  form.Show(kRowScrollBar, scrollBar_.visible);
+  Show(form);
+}
+
+void ParameterGrid::ShowFrom(Form& form, int first) {
+  first_ = std::clamp(first, 0, scrollBar_.maximum);
+  scrollBar_.position = first_;
   Show(form);
 }
 
@@ -152,6 +159,7 @@ void ParameterGrid::ShowRow(Form& form, int r, const ParameterRow& row) const {
 }
 
 void ParameterGrid::Show(Form& form) const {
+  form.SetScroll(kRowScrollBar, scrollBar_.maximum, scrollBar_.position);
   for (int r = 0; r < VisibleCount(); ++r) ShowRow(form, r, rows_[first_ + r]);
 }
 
@@ -216,6 +224,13 @@ bool ParameterGrid::Scroll(Form& form, ScrollCode code, int position) {
   scrollBar_.position = first_;
   Show(form);
   return true;
+}
+
+bool ParameterGrid::ScrollByTab(Form& form, int control, bool backward) {
+  if (layout_ != Session && layout_ != BasicSession && layout_ != Initialization) return false;
+  if (backward) return control == kValueEdit && first_ > 0 && Scroll(form, ScrollCode::LineUp);
+  const int last = kValueEdit + kVisibleRows - 1;
+  return control == last && first_ < scrollBar_.maximum && Scroll(form, ScrollCode::LineDown);
 }
 
 std::string InitialValuesEntry(std::span<const ParameterRow> rows, int count) {

@@ -40,6 +40,9 @@ enum RowControl : int {
   kSeparatorStatic = 1181,
 };
 
+// The scroll bar beside the rows.
+inline constexpr int kRowScrollBar = 325;
+
 inline constexpr int kVisibleRows = 4;
 inline constexpr int kRowTextLimit = 32;
 inline constexpr int kMaxDigits = 16;
@@ -85,6 +88,11 @@ class ParameterGrid {
   void Read(const platform::forms::Form& form);
   // Reads the rows back, moves them and shows them again; false for a code that moves nothing.
   bool Scroll(platform::forms::Form& form, ScrollCode code, int position = 0);
+  // Shows the rows from a first one (0-based) without reading them: for rows just filled anew.
+  void ShowFrom(platform::forms::Form& form, int first);
+  // Tab in the last visible value edit (Shift+Tab in the first) on the pages whose value edits
+  // take it: true when the rows moved a line, and the focus is to stay.
+  bool ScrollByTab(platform::forms::Form& form, int control, bool backward);
 
   const std::vector<ParameterRow>& Rows() const { return rows_; }
   std::vector<ParameterRow>& Rows() { return rows_; }

@@ -1,5 +1,7 @@
 #include "fit/pages/preview_layout.h"
 
+#include <algorithm>
+
 namespace kavolt::fit {
 namespace {
 
@@ -23,15 +25,20 @@ std::optional<PictureExtent> FitToHeight(const PreviewSize& header, int clientHe
   return PictureExtent{Truncated(aspect * clientHeight), clientHeight};
 }
 
-ScrollExtent PictureScrollRanges(PictureExtent picture, PictureExtent client, int charWidth,
-                                 int lineHeight) {
+ScrollExtent PictureScrollRanges(PictureExtent picture, PictureExtent area, int barExtent,
+                                 int charWidth, int lineHeight) {
   ScrollExtent extent;
-  extent.horizontal = client.width < picture.width;
-  extent.vertical = client.height < picture.height;
-  if (charWidth > 0 && extent.horizontal)
-    extent.maxColumn = picture.width / charWidth - client.width / charWidth;
-  if (lineHeight > 0 && extent.vertical)
-    extent.maxLine = picture.height / lineHeight - client.height / lineHeight;
+  if (charWidth <= 0 || lineHeight <= 0) return extent;
+  extent.horizontal = area.width < picture.width;
+  extent.vertical = area.height < picture.height;
+  const PictureExtent client{area.width - (extent.vertical ? barExtent : 0),
+                             area.height - (extent.horizontal ? barExtent : 0)};
+  if (extent.horizontal)
+    extent.maxColumn = std::max(picture.width / charWidth - client.width / charWidth, 0);
+  if (extent.vertical)
+    extent.maxLine = std::max(picture.height / lineHeight - client.height / lineHeight, 0);
+  extent.visibleColumns = std::max(client.width / charWidth, 0);
+  extent.visibleLines = std::max(client.height / lineHeight, 0);
   return extent;
 }
 

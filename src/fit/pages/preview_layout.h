@@ -22,14 +22,18 @@ std::optional<PictureExtent> PicturePixels(const PreviewSize& header);
 // picture's aspect. A picture wider than the control is clipped by it, never squashed.
 std::optional<PictureExtent> FitToHeight(const PreviewSize& header, int clientHeight);
 
-// Whether the formula display needs its scroll bars, and how far they go in lines and columns.
+// Whether the formula display needs its scroll bars, how far they go in lines and character
+// widths, and how many of those show. A bar shows when the picture is larger than the whole
+// area; the ranges are those of the client that the bars leave, `barExtent` pixels across each.
 struct ScrollExtent {
   bool horizontal = false;
   bool vertical = false;
   int maxColumn = 0;
   int maxLine = 0;
+  int visibleColumns = 0;
+  int visibleLines = 0;
 };
-ScrollExtent PictureScrollRanges(PictureExtent picture, PictureExtent client, int charWidth,
-                                 int lineHeight);
+ScrollExtent PictureScrollRanges(PictureExtent picture, PictureExtent area, int barExtent,
+                                 int charWidth, int lineHeight);
 
 }  // namespace kavolt::fit

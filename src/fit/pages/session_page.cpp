@@ -43,8 +43,8 @@ struct RowColumns {
   int height;
 };
 
-constexpr RowColumns kAdvancedColumns{5, 42, 106, 122, 184, 35, 60, 58, 58, 12};
-constexpr RowColumns kBasicColumns{3, 33, 86, 99, 148, 28, 50, 46, 48, 11};
+constexpr RowColumns kAdvancedColumns{5, 42, 106, 122, 184, 35, 60, 58, 50, 12};
+constexpr RowColumns kBasicColumns{3, 33, 86, 99, 148, 28, 50, 46, 39, 11};
 
 constexpr std::array<ControlTemplate, 5 * kVisibleRows> RowControls(RowColumns c, int top,
                                                                     int pitch) {
@@ -79,6 +79,7 @@ constexpr ControlTemplate kAdvancedOwn[] = {
     {kHeading + 2, ControlKind::Label, "Vary?", 0, {100, 5, 22, 9}},
     {kHeading + 3, ControlKind::Label, "Error", 0, {122, 5, 58, 9}},
     {kHeading + 4, ControlKind::Label, "Dependency", 0, {184, 5, 58, 9}},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {236, 16, 9, 57}},
     {kHistoryBack, ControlKind::Button, "<", 0, {5, 78, 20, 13}},
     {kHistoryForward, ControlKind::Button, ">", 0, {27, 78, 20, 13}},
     {kSessionLog, ControlKind::Edit, "", kLogStyle, {5, 95, 240, 106}},
@@ -95,6 +96,7 @@ constexpr ControlTemplate kBasicOwn[] = {
     {kHeading + 2, ControlKind::Label, "Vary?", 0, {80, 1, 20, 9}},
     {kHeading + 3, ControlKind::Label, "Error", 0, {99, 1, 46, 9}},
     {kHeading + 4, ControlKind::Label, "Dependency", 0, {148, 1, 48, 9}},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {189, 11, 8, 50}},
     {kHistoryBack, ControlKind::Button, "<", 0, {3, 65, 16, 12}},
     {kHistoryForward, ControlKind::Button, ">", 0, {21, 65, 16, 12}},
     {kBasicChiSquareLabel, ControlKind::Label, "reduced chi^2", 0, {60, 67, 48, 9}},
@@ -214,10 +216,13 @@ RowLayout SessionPage::Layout() const {
 
 const std::string& SessionPage::Log() const { return form().Text(kSessionLog); }
 
+// The rows stay scrolled where they were.
 void SessionPage::FillRows() {
+  const int first = grid_.FirstVisible();
   shown_ = SessionRowsOf(fit_);
   grid_ = ParameterGrid(Layout(), shown_);
   grid_.Fill(form());
+  grid_.ShowFrom(form(), first);
 }
 
 std::vector<double> SessionPage::Values() const {
@@ -356,6 +361,7 @@ void SessionPage::StepHistory(bool back) {
 }
 
 void SessionPage::OnCommand(int id, Notification notification) {
+  if (ScrollRows(id, notification)) return;
   if (notification != Notification::Clicked) return;
   switch (id) {
     case kChiSquareButton:

@@ -62,6 +62,7 @@ class SessionPage : public FitterPage {
 
   void OnInit() override;
   void OnCommand(int id, platform::forms::Notification notification) override;
+  ParameterGrid* RowGrid() override { return &grid_; }
   bool Close() override;
   bool ReadBack() override;
   void ShowParameters() override;

@@ -32,13 +32,14 @@ constexpr Item kControls[] = {
     {kLabel + 2, ControlKind::Label, "Param", 0, {96, 22, 50, 9}},
     {kLabel + 3, ControlKind::Label, "Value", 0, {150, 22, 90, 9}},
     {kNameStatic, ControlKind::Label, "", 0, {96, 34, 50, 9}},
-    {kValueEdit, ControlKind::Edit, "", style::kAutoHScroll, {150, 32, 94, 12}},
+    {kValueEdit, ControlKind::Edit, "", style::kAutoHScroll, {150, 32, 84, 12}},
     {kNameStatic + 1, ControlKind::Label, "", 0, {96, 49, 50, 9}},
-    {kValueEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {150, 47, 94, 12}},
+    {kValueEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {150, 47, 84, 12}},
     {kNameStatic + 2, ControlKind::Label, "", 0, {96, 64, 50, 9}},
-    {kValueEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {150, 62, 94, 12}},
+    {kValueEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {150, 62, 84, 12}},
     {kNameStatic + 3, ControlKind::Label, "", 0, {96, 79, 50, 9}},
-    {kValueEdit + 3, ControlKind::Edit, "", style::kAutoHScroll, {150, 77, 94, 12}},
+    {kValueEdit + 3, ControlKind::Edit, "", style::kAutoHScroll, {150, 77, 84, 12}},
+    {kRowScrollBar, ControlKind::ScrollBar, "", 0, {236, 32, 8, 57}},
     {kHistoryBack, ControlKind::Button, "<", 0, {96, 94, 20, 13}},
     {kHistoryForward, ControlKind::Button, ">", 0, {118, 94, 20, 13}},
     {kUniformX, ControlKind::RadioButton, "Uniform X", style::kGroup, {6, 114, 80, 10}},
@@ -153,10 +154,13 @@ void SimulatePage::ReadRanges(int n) {
   }
 }
 
+// The rows stay scrolled where they were.
 void SimulatePage::FillRows() {
+  const int first = grid_.FirstVisible();
   shown_ = SessionRowsOf(fit_);
   grid_ = ParameterGrid(RowLayout::Simulate, shown_);
   grid_.Fill(form());
+  grid_.ShowFrom(form(), first);
 }
 
 void SimulatePage::ApplyRows() {
@@ -212,6 +216,7 @@ void SimulatePage::CreateCurve() {
 }
 
 void SimulatePage::OnCommand(int id, Notification notification) {
+  if (ScrollRows(id, notification)) return;
   if (id == kSimulatedDependents) {
     if (notification != Notification::SelectionChanged) return;
     ReadRanges(rangesOf_);

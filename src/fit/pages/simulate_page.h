@@ -38,6 +38,7 @@ class SimulatePage : public FitterPage {
 
   void OnInit() override;
   void OnCommand(int id, platform::forms::Notification notification) override;
+  ParameterGrid* RowGrid() override { return &grid_; }
   bool Close() override;
   bool ReadBack() override;
   void ShowParameters() override;

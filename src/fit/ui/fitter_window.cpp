@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 
+#include "abi/fit_records.h"
 #include "fit/engine/library/function_files.h"
 #include "fit/engine/run/dataset_selection.h"
 #include "fit/engine/run/function_binding.h"
@@ -19,13 +22,16 @@
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_form.h"
 #include "fit/pages/init_page.h"
+#include "fit/pages/page_table.h"
 #include "fit/pages/rename_dialog.h"
 #include "fit/pages/save_dialogs.h"
 #include "fit/pages/select_function_page.h"
+#include "fit/pages/session_page.h"
 #include "fit/ui/formula_display.h"
 #include "fit/ui/message_dialog.h"
 #include "fit/ui/toolbar_icons.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -42,6 +48,9 @@ constexpr char kResetScript[] = ";zave.init();zave.control();";
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The binder names a control "c" and its id.
+int ControlId(const QObject& control) { return control.objectName().mid(1).toInt(); }
 
 bool IsDefinitionPage(PageCommand page) {
   return page == PageCommand::EditFunction || page == PageCommand::NewFunction;
@@ -88,17 +97,66 @@ void FitterWindow::DecorateToolbar() {
     button->setText({});
     button->setIcon(ToolbarIcon(page.bitmap));
     button->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-    button->setToolTip(ToQString(FitterText(static_cast<int>(page.command))));
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setMouseTracking(true);
     button->installEventFilter(this);
   }
 }
 
+// The core shows a tool-bar button's tip where the pointer is. Away from the buttons the tip is
+// taken back only while no page is shown.
+void FitterWindow::RelayToolbarTip(const QWidget* button, QEvent::Type type) {
+  const FitObject* fit = ui_.Fit();
+  if (fit == nullptr || model_.State().basicMode) return;
+  if (button == nullptr) {
+    if (pagePanel_ == nullptr) fit->host.Send(abi::Request::RelayToolbarTip);
+    return;
+  }
+  abi::ToolbarTip tip;
+  tip.mouse = type == QEvent::MouseButtonPress     ? abi::TipMouse::LeftDown
+              : type == QEvent::MouseButtonRelease ? abi::TipMouse::LeftUp
+                                                   : abi::TipMouse::Move;
+  const QPoint place = QCursor::pos();
+  tip.x = place.x();
+  tip.y = place.y();
+  platform::CopyText(FitterText(ControlId(*button)), tip.text);
+  fit->host.Send(abi::Request::RelayToolbarTip, button, &tip);
+}
+
+void FitterWindow::AnnouncePage() const {
+  if (const FitObject* fit = ui_.Fit())
+    fit->host.Send(abi::Request::ShowFitterPage, static_cast<QWidget*>(pagePanel_.get()));
+}
+
+// F1 asks the core for the help of the current page.
+void FitterWindow::ShowPageHelp() const {
+  const FitObject* fit = ui_.Fit();
+  if (fit == nullptr || pagePanel_ == nullptr) return;
+  const int topic = PageIdForCommand(model_.State().current, model_.State().basicMode);
+  if (topic != 0) fit->host.Send(abi::Request::ShowHelp, nullptr, topic);
+}
+
 // The pointer over a tool-bar button shows its tip as the title; leaving it shows the page's.
 bool FitterWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && TabScrollsRows(watched, *static_cast<QKeyEvent*>(event)))
+    return true;
+  if (watched->parent() != panel_) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      RelayToolbarTip(qobject_cast<QWidget*>(watched), event->type());
+      break;
+    case QEvent::Leave:
+      RelayToolbarTip(nullptr, event->type());
+      break;
+    default:
+      break;
+  }
   if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-    const int id = watched->objectName().mid(1).toInt();
+    const int id = ControlId(*watched);
     const bool over = event->type() == QEvent::Enter && FindPage(id) != nullptr &&
                       static_cast<PageCommand>(id) != model_.State().current;
     constexpr qsizetype kTitleTipLimit = 128;
@@ -140,34 +198,32 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
-  ConnectRowScrollBar();
+  WatchRowTabs();
   setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
   pagePanel_->show();
   pagePanel_->raise();
+  AnnouncePage();
   CheckMenuItem(static_cast<int>(command), true);
   MarkCurrentButton(command, true);
   ShowStatus(FitterText(static_cast<int>(command)));
   return true;
 }
 
-// The rows' scroll bar moves the page's rows; the page says where the bar stands.
-void FitterWindow::ConnectRowScrollBar() {
-  auto* bar = qobject_cast<QScrollBar*>(pagePanel_->Control(kRowScrollBar));
-  if (bar == nullptr || page_ == nullptr) return;
-  const auto sync = [this, bar] {
-    const auto state = page_ != nullptr ? page_->RowScrollBar() : std::nullopt;
-    const QSignalBlocker blocker(bar);
-    bar->setVisible(state.has_value() && state->visible);
-    if (state.has_value()) {
-      bar->setRange(0, state->maximum);
-      bar->setValue(state->position);
-    }
-  };
-  sync();
-  connect(bar, &QScrollBar::valueChanged, this, [this, sync](int value) {
-    if (page_ != nullptr) page_->ScrollRowsTo(value);
-    sync();
-  });
+// Tab in the last value edit of the rows (Shift+Tab in the first) may scroll them instead.
+void FitterWindow::WatchRowTabs() {
+  for (int id : {static_cast<int>(kValueEdit), kValueEdit + kVisibleRows - 1})
+    if (QWidget* edit = pagePanel_->Control(id)) edit->installEventFilter(this);
+}
+
+bool FitterWindow::TabScrollsRows(QObject* watched, const QKeyEvent& key) {
+  if (page_ == nullptr || pagePanel_ == nullptr) return false;
+  if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return false;
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit == nullptr || edit->parent() != pagePanel_.get()) return false;
+  const bool backward = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+  if (!page_->ScrollRowsByTab(ControlId(*edit), backward)) return false;
+  edit->selectAll();
+  return true;
 }
 
 void FitterWindow::DestroyPage() {
@@ -176,9 +232,11 @@ void FitterWindow::DestroyPage() {
     for (const PageInfo& page : Pages()) MarkCurrentButton(page.command, false);
     pagePanel_->Stop();
   }
+  const bool hadPage = pagePanel_ != nullptr;
   pagePanel_.reset();
   page_.reset();
   pageForm_.reset();
+  if (hadPage) AnnouncePage();
 }
 
 void FitterWindow::BuildMenu() {
@@ -308,6 +366,13 @@ void FitterWindow::Focus(int id) {
 
 void FitterWindow::Beep() { platform::ui::Beep(); }
 
+// F1 that no control took asks for the help of the page.
+void FitterWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QMainWindow::keyPressEvent(event);
+  ShowPageHelp();
+  event->accept();
+}
+
 void FitterWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   QTimer::singleShot(0, this, [this] { ui_.RunCommand(static_cast<int>(Exit)); });
@@ -322,16 +387,7 @@ void FitterWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-WindowedUi::WindowedUi() {
-  static const bool registered = [] {
-    platform::ui::RegisterControlFactory(
-        kRowScrollBarClass, [](const platform::forms::ControlTemplate&, QWidget* parent) {
-          return new QScrollBar(Qt::Vertical, parent);
-        });
-    return true;
-  }();
-  static_cast<void>(registered);
-}
+WindowedUi::WindowedUi() = default;
 
 WindowedUi::~WindowedUi() { delete window_.data(); }
 
@@ -618,6 +674,8 @@ void WindowedUi::ShowFormulaPicture(const std::string& basePath, PageMemory::Pre
 
 void WindowedUi::CloseWindow() {
   model_.Close();
+  // Closing ends the session, and with it what its page kept for it.
+  if (fit_ != nullptr) SessionRecordOf(*fit_) = {};
   if (window_ == nullptr) return;
   window_->hide();
   window_->deleteLater();

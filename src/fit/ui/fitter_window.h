@@ -2,6 +2,7 @@
 // time, and the UI that the engine talks to while a QApplication runs.
 #pragma once
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/forms/presenter.h"
 
 class QAction;
+class QKeyEvent;
 
 namespace kavolt::platform::ui {
 class FormPanel;
@@ -53,6 +55,7 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,7 +64,11 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
 
   QRect AreaRect(int frame) const;
   void DecorateToolbar();
-  void ConnectRowScrollBar();
+  void RelayToolbarTip(const QWidget* button, QEvent::Type type);
+  void AnnouncePage() const;
+  void ShowPageHelp() const;
+  void WatchRowTabs();
+  bool TabScrollsRows(QObject* watched, const QKeyEvent& key);
   void MarkCurrentButton(PageCommand command, bool current);
   int PageFrame() const;
   void BuildMenu();

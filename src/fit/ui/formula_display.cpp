@@ -1,12 +1,16 @@
 #include "fit/ui/formula_display.h"
 
+#include <QAbstractScrollArea>
 #include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QScrollArea>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QVariant>
 
 #include "fit/pages/preview_control.h"
+#include "fit/pages/preview_layout.h"
 #include "platform/files.h"
 
 namespace kavolt::fit::ui {
@@ -25,27 +29,93 @@ QImage ToImage(const gfx::Canvas& canvas) {
   return image;
 }
 
-QScrollArea& DisplayOver(QWidget& area) {
-  const QString name = QString("c%1").arg(kFormulaDisplay);
-  QWidget* parent = area.parentWidget();
-  if (auto* display = parent->findChild<QScrollArea*>(name, Qt::FindDirectChildrenOnly)) {
-    return *display;
+// The picture as a property too, for those who look at the display from outside the library.
+constexpr char kPictureProperty[] = "picture";
+
+// The bars move the view only when the thumb is let go; the arrows move it by a line or a
+// character width, the page areas by what shows.
+void ScrollOnRelease(QAbstractScrollArea& area) {
+  for (QScrollBar* bar : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+    bar->setTracking(false);
+    bar->setSingleStep(1);
   }
-  auto* display = new QScrollArea(parent);
-  display->setObjectName(name);
-  display->setBackgroundRole(QPalette::Base);
-  display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  display->setWidget(new QLabel);
-  display->widget()->setAutoFillBackground(true);
-  display->setStyleSheet("QScrollArea, QLabel { background: white; }");
-  return *display;
+}
+
+// The picture, scrolled in lines of the display's font and in its average character widths.
+class PictureView : public QAbstractScrollArea {
+ public:
+  explicit PictureView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QString("c%1").arg(kFormulaDisplay));
+    viewport()->setAutoFillBackground(false);
+    ScrollOnRelease(*this);
+  }
+
+  void SetPicture(QImage picture) {
+    picture_ = std::move(picture);
+    setProperty(kPictureProperty, picture_);
+    Layout();
+    viewport()->update();
+  }
+
+  int LineHeight() const { return fontMetrics().lineSpacing(); }
+  int CharWidth() const { return std::max(fontMetrics().averageCharWidth(), 1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    const int top = verticalScrollBar()->value() * LineHeight();
+    // Scrolled down past its end, nothing is drawn.
+    if (picture_.isNull() || picture_.height() - top <= 0) return;
+    painter.drawImage(QPoint(-horizontalScrollBar()->value() * CharWidth(), -top), picture_);
+  }
+
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+
+ private:
+  void Layout() {
+    const QSize area = size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const ScrollExtent extent =
+        PictureScrollRanges({picture_.width(), picture_.height()},
+                            {area.width() - 2 * frameWidth(), area.height() - 2 * frameWidth()},
+                            bar, CharWidth(), LineHeight());
+    setHorizontalScrollBarPolicy(extent.horizontal ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(extent.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    horizontalScrollBar()->setRange(0, extent.maxColumn);
+    horizontalScrollBar()->setPageStep(std::max(extent.visibleColumns, 1));
+    verticalScrollBar()->setRange(0, extent.maxLine);
+    verticalScrollBar()->setPageStep(std::max(extent.visibleLines, 1));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+  }
+
+  QImage picture_;
+};
+
+PictureView& DisplayOver(QWidget& area) {
+  QWidget* parent = area.parentWidget();
+  const QString name = QString("c%1").arg(kFormulaDisplay);
+  if (auto* display = parent->findChild<PictureView*>(name, Qt::FindDirectChildrenOnly))
+    return *display;
+  return *new PictureView(parent);
+}
+
+// The definition text in the area itself scrolls as the picture does.
+void ScrollTextOnRelease(QWidget& area) {
+  if (auto* text = qobject_cast<QPlainTextEdit*>(&area)) {
+    ScrollOnRelease(*text);
+    text->horizontalScrollBar()->setSingleStep(std::max(text->fontMetrics().averageCharWidth(), 1));
+  }
 }
 
 }  // namespace
 
 void ShowFormulaDisplay(QWidget& area, const HostLink& host, const std::string& basePath,
                         PageMemory::Preview preview) {
-  QScrollArea& display = DisplayOver(area);
+  ScrollTextOnRelease(area);
+  PictureView& display = DisplayOver(area);
   display.setGeometry(area.geometry());
   std::optional<gfx::Canvas> picture;
   if (!basePath.empty() && preview != PageMemory::Preview::File) {
@@ -59,13 +129,13 @@ void ShowFormulaDisplay(QWidget& area, const HostLink& host, const std::string& 
     display.hide();
     return;
   }
-  auto* label = static_cast<QLabel*>(display.widget());
-  label->setPixmap(QPixmap::fromImage(ToImage(*picture)));
-  label->adjustSize();
-  display.horizontalScrollBar()->setValue(0);
-  display.verticalScrollBar()->setValue(0);
+  display.SetPicture(ToImage(*picture));
   display.show();
   display.raise();
+}
+
+QImage FormulaDisplayPicture(const QWidget& display) {
+  return display.property(kPictureProperty).value<QImage>();
 }
 
 }  // namespace kavolt::fit::ui

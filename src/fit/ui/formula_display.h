@@ -1,7 +1,9 @@
 // The formula display: the function's picture over the preview area of the Select Function
-// page, with scroll bars when it is larger than the area.
+// page, with scroll bars when it is larger than the area. It scrolls by lines of its font and by
+// its average character width, and follows a bar's thumb when the thumb is let go.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <string>
 
@@ -16,5 +18,8 @@ inline constexpr int kFormulaDisplay = 113;
 // text is seen: for the file view, without a function, or when the picture cannot be drawn.
 void ShowFormulaDisplay(QWidget& area, const HostLink& host, const std::string& basePath,
                         PageMemory::Preview preview);
+
+// The picture that the display (the control named "c113") shows; null for any other widget.
+QImage FormulaDisplayPicture(const QWidget& display);
 
 }  // namespace kavolt::fit::ui

@@ -22,12 +22,13 @@ enum class ControlKind {
   ThreeStateBox,
   RadioButton,  // style::kGroup starts a new group
   GroupBox,
-  DropList,  // a combo box that only picks
-  ComboBox,  // a combo box that also takes typed text
-  ListBox,   // style::kMultiSelect allows several
-  Frame,     // an etched rectangle or line
-  Picture,   // drawn by its owner
-  Custom,    // made by the factory registered for `className`
+  DropList,   // a combo box that only picks
+  ComboBox,   // a combo box that also takes typed text
+  ListBox,    // style::kMultiSelect allows several
+  Frame,      // an etched rectangle or line
+  Picture,    // drawn by its owner
+  ScrollBar,  // vertical when it is higher than wide
+  Custom,     // made by the factory registered for `className`
 };
 
 // Styles of our own; a template sets what the dialog it copies sets.

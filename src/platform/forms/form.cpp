@@ -88,6 +88,12 @@ void Form::SetLimit(int id, int limit) {
   Assign(id, &ControlState::limit, std::max(limit, 0), Field::Limit);
 }
 
+void Form::SetScroll(int id, int range, int position) {
+  range = std::max(range, 0);
+  Assign(id, &ControlState::range, range, Field::Scroll);
+  Assign(id, &ControlState::position, std::clamp(position, 0, range), Field::Scroll);
+}
+
 std::vector<int> Form::Ids() const {
   std::vector<int> ids;
   for (const auto& [id, state] : controls_) ids.push_back(id);

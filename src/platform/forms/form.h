@@ -14,7 +14,8 @@ enum class Check { Unchecked = 0, Checked = 1, Indeterminate = 2 };
 
 // One control. `items` are the entries of a list or combo box; `selection` the indexes of the
 // selected ones (at most one unless the control allows several). `limit` bounds what the user
-// may type (0: no bound); a longer text set by the program is kept whole.
+// may type (0: no bound); a longer text set by the program is kept whole. A scroll bar stands at
+// `position` in 0..`range`.
 struct ControlState {
   std::string text;
   bool enabled = true;
@@ -24,10 +25,12 @@ struct ControlState {
   std::vector<std::string> items;
   std::vector<int> selection;
   int limit = 0;
+  int range = 0;
+  int position = 0;
 };
 
 // What changed, for those who keep a view of the form in step.
-enum class Field { Text, Enabled, Visible, ReadOnly, Checked, Items, Selection, Limit };
+enum class Field { Text, Enabled, Visible, ReadOnly, Checked, Items, Selection, Limit, Scroll };
 
 // The controls of one dialog or page by id. A control that was never set reads as the default
 // state. Every setter notifies the observer, and only when the value actually changes, so a view
@@ -52,6 +55,8 @@ class Form {
   // The text of the selected item, or empty.
   std::string_view SelectedItem(int id) const;
   int Limit(int id) const { return State(id).limit; }
+  int ScrollRange(int id) const { return State(id).range; }
+  int ScrollPosition(int id) const { return State(id).position; }
 
   void SetText(int id, std::string_view text);
   void Enable(int id, bool enabled = true);
@@ -68,6 +73,8 @@ class Form {
   void Select(int id, int index);
   void SetSelections(int id, std::vector<int> indexes);
   void SetLimit(int id, int limit);
+  // The position is kept within 0..range, and a range below 0 is 0.
+  void SetScroll(int id, int range, int position);
 
   // The ids that have a state, in ascending order.
   std::vector<int> Ids() const;

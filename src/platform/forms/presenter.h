@@ -23,6 +23,7 @@ enum class Notification {
   SelectionChanged,  // the user picked another item (the form already holds the selection)
   FocusGained,
   FocusLost,
+  Scrolled,  // the user moved a scroll bar (the form already holds its position)
 };
 
 class FormHost {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QValidator>
@@ -268,6 +269,13 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
                                 : QFrame::Box | QFrame::Sunken);
       return frame;
     }
+    case ControlKind::ScrollBar: {
+      auto* bar = new QScrollBar(
+          control.rect.height > control.rect.width ? Qt::Vertical : Qt::Horizontal, this);
+      bar->setSingleStep(1);
+      bar->setPageStep(1);
+      return bar;
+    }
     case ControlKind::Custom: {
       auto found = Factories().find(control.className);
       if (found == Factories().end()) {
@@ -292,6 +300,11 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
     connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
       FromWidget([&] { form_.SetText(id, ToUtf8(text)); });
       Command(id, Notification::Changed);
+    });
+  } else if (auto* bar = qobject_cast<QScrollBar*>(&widget)) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, id](int position) {
+      FromWidget([&] { form_.SetScroll(id, form_.ScrollRange(id), position); });
+      Command(id, Notification::Scrolled);
     });
   } else if (auto* text = qobject_cast<QPlainTextEdit*>(&widget)) {
     connect(text, &QPlainTextEdit::textChanged, this, [this, id, text] {
@@ -358,7 +371,7 @@ const ControlTemplate& FormPanel::TemplateOf(int id) const {
 void FormPanel::ShowAll() {
   for (const auto& [id, widget] : controls_) {
     for (Field field : {Field::Items, Field::Text, Field::Enabled, Field::Visible, Field::ReadOnly,
-                        Field::Checked, Field::Selection, Field::Limit}) {
+                        Field::Checked, Field::Selection, Field::Limit, Field::Scroll}) {
       Show(id, field);
     }
   }
@@ -421,6 +434,11 @@ void FormPanel::Show(int id, Field field) {
     if (field == Field::Text && combo->isEditable()) combo->setEditText(text);
     if (field == Field::ReadOnly && combo->lineEdit())
       combo->lineEdit()->setReadOnly(state.readOnly);
+  } else if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+    if (field == Field::Scroll) {
+      bar->setRange(0, state.range);
+      bar->setValue(state.position);
+    }
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
     if (field == Field::Items) {
       list->clear();

@@ -28,12 +28,26 @@ TEST(PreviewLayout, TheDisplayDrawsAt124PixelsPerInch) {
   EXPECT_EQ(pixels->width, 248);
   EXPECT_EQ(pixels->height, 62);
 
-  // Wider than a client of 200 x 100 with 8-pixel characters: a horizontal bar only.
-  const ScrollExtent bars = PictureScrollRanges(*pixels, {200, 100}, 8, 16);
+  // Wider than an area of 200 x 100 with 8-pixel characters: a horizontal bar only, which
+  // leaves 84 pixels of height.
+  const ScrollExtent bars = PictureScrollRanges(*pixels, {200, 100}, 16, 8, 16);
   EXPECT_TRUE(bars.horizontal);
   EXPECT_FALSE(bars.vertical);
   EXPECT_EQ(bars.maxColumn, 248 / 8 - 200 / 8);
   EXPECT_EQ(bars.maxLine, 0);
+  EXPECT_EQ(bars.visibleColumns, 25);
+  EXPECT_EQ(bars.visibleLines, 84 / 16);
+
+  // Higher too: the columns are counted in what the vertical bar leaves.
+  const ScrollExtent both = PictureScrollRanges({248, 300}, {200, 100}, 16, 8, 16);
+  EXPECT_TRUE(both.vertical);
+  EXPECT_EQ(both.maxColumn, 248 / 8 - 184 / 8);
+  EXPECT_EQ(both.maxLine, 300 / 16 - 84 / 16);
+
+  // Smaller than the area: no bars, nothing to scroll.
+  const ScrollExtent none = PictureScrollRanges({62, 31}, {200, 100}, 16, 8, 16);
+  EXPECT_FALSE(none.horizontal || none.vertical);
+  EXPECT_EQ(none.maxColumn + none.maxLine, 0);
 }
 
 TEST(PreviewLayout, HeadersOfNoSizeOrResolutionCountAsMissing) {

@@ -6,11 +6,13 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include "fitter_ui_fixture.h"
 #include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -101,6 +103,41 @@ TEST_F(FitterWindowTest, TipsShowInTheTitleAndTheStatusLine) {
   Settle();
   EXPECT_EQ(Control<QLabel>(917)->text(),
             "Enter independent variable names. Use comma ',' to separate.");
+}
+
+// The core is told which page shows, shows a tool-bar button's tip where the pointer is, and
+// answers F1 with the help of the current page.
+TEST_F(FitterWindowTest, TheCoreKnowsThePageShowsTheTipsAndTheHelp) {
+  std::vector<std::pair<std::string, QPoint>> tips;
+  core.application.showTip = [&](std::string_view text, int x, int y) {
+    tips.emplace_back(std::string(text), QPoint(x, y));
+  };
+  Run("zave.control(New)");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(core.fitterPage, abi::ToWord(Window()->findChild<QWidget*>("page906")));
+
+  // The pointer itself stays where it is, so that no later window finds it over a button.
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(Control(904), &move);
+  ASSERT_FALSE(tips.empty());
+  EXPECT_EQ(tips.back().first, "Select a fitting function or change a function category.");
+  EXPECT_EQ(core.fitterTip, tips.back().first);
+  // Away from the buttons the tip stays while a page shows.
+  const std::size_t shown = tips.size();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Control(904), &leave);
+  EXPECT_EQ(tips.size(), shown);
+
+  test::ScriptedMessenger messenger;
+  QTest::keyClick(Control(201), Qt::Key_F1);  // from a control of the page
+  ASSERT_EQ(messenger.asked.size(), 1U);
+  EXPECT_EQ(messenger.asked[0].text, "There is no help installed for topic 23381.");
+
+  Run("zave.control(Clos)");
+  Settle();
+  EXPECT_EQ(core.fitterPage, 0);
+  core.application.showTip = nullptr;
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +93,8 @@ class FitterPageTest : public test::SessionTest {
   int OpenPage() { return static_cast<int>(Number("zave.isdialogopen")); }
 
   void OpenWithData(std::string_view page = "") {
+    // A pointer left over a place of the tool bar by an earlier test would put a tip in the title.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     Run(kGaussData);
     Run("zave.control(" + std::string(page) + ")");
     Settle();

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <filesystem>
 #include <fstream>
 
+#include "fit/ui/formula_display.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
@@ -164,7 +165,7 @@ TEST_F(PreviewControls, ShowTheFunctionsPicturesOrSayTheyAreNotThere) {
 // The display over the preview area shows the equation at 124 pixels per inch, with bars when it
 // is larger than the area; a header that cannot place it leaves the definition text in view.
 TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
-  const auto display = [] { return Window()->findChild<QScrollArea*>("c113"); };
+  const auto display = [] { return Window()->findChild<QAbstractScrollArea*>("c113"); };
   const auto show = [&](const std::string& bytes) {
     WritePreview(".wmf", bytes);
     Choose(101, "Peak Functions");
@@ -176,15 +177,15 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
   show(BluePicture(500, 250, 1000));
   ASSERT_NE(display(), nullptr);
   ASSERT_TRUE(display()->isVisible());
-  const QPixmap small = static_cast<QLabel*>(display()->widget())->pixmap();
+  const QImage small = FormulaDisplayPicture(*display());
   EXPECT_EQ(small.size(), QSize(62, 31));
-  EXPECT_EQ(small.toImage().pixel(30, 15), qRgb(0, 0, 0xFF));
+  EXPECT_EQ(small.pixel(30, 15), qRgb(0, 0, 0xFF));
   EXPECT_FALSE(display()->horizontalScrollBar()->isVisible());
   platform::ui::SaveScreenshot(*Window(), "fitter-formula-display");
 
   show(BluePicture(3000, 3000, 100));
   ASSERT_TRUE(display()->isVisible());
-  EXPECT_EQ(static_cast<QLabel*>(display()->widget())->pixmap().size(), QSize(3720, 3720));
+  EXPECT_EQ(FormulaDisplayPicture(*display()).size(), QSize(3720, 3720));
   EXPECT_TRUE(display()->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(display()->verticalScrollBar()->isVisible());
 
@@ -194,6 +195,47 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
   show(BluePicture(500, 250, 0));
   EXPECT_FALSE(display()->isVisible());
   EXPECT_TRUE(Control<QRadioButton>(107)->isChecked());
+}
+
+// The bars count lines of the display's font and its character widths, and the picture moves
+// when the thumb is let go, not while it is dragged.
+TEST_F(PreviewControls, TheFormulaDisplayScrollsByLinesAndOnReleasingTheThumb) {
+  WritePreview(".wmf", BluePicture(3000, 3000, 100));  // 3720 pixels square
+  Choose(101, "Peak Functions");
+  Choose(101, "Mine");
+  QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+  Settle();
+  auto* display = Window()->findChild<QAbstractScrollArea*>("c113");
+  ASSERT_NE(display, nullptr);
+  QScrollBar* down = display->verticalScrollBar();
+  QScrollBar* across = display->horizontalScrollBar();
+  const QFontMetrics metrics = display->fontMetrics();
+  const QSize client = display->viewport()->size();
+  EXPECT_EQ(down->maximum(),
+            3720 / metrics.lineSpacing() - client.height() / metrics.lineSpacing());
+  EXPECT_EQ(across->maximum(),
+            3720 / metrics.averageCharWidth() - client.width() / metrics.averageCharWidth());
+  EXPECT_EQ(down->pageStep(), client.height() / metrics.lineSpacing());
+
+  down->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(down->value(), 1);
+  down->setSliderDown(true);
+  down->setSliderPosition(7);
+  EXPECT_EQ(down->value(), 1);  // dragging moves nothing
+  down->setSliderDown(false);
+  EXPECT_EQ(down->value(), 7);
+  down->triggerAction(QAbstractSlider::SliderToMaximum);
+  across->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(across->value(), client.width() / metrics.averageCharWidth());
+  platform::ui::SaveScreenshot(*Window(), "fitter-formula-display-scrolled");
+
+  // A new function starts at the top left again.
+  Choose(101, "Peak Functions");
+  Choose(101, "Mine");
+  QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(down->value(), 0);
+  EXPECT_EQ(across->value(), 0);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
   platform::ui::SaveScreenshot(*Window(), "fitter-session");
 
   Click(306);  // the chi-square alone is the second run
-  EXPECT_TRUE(Text(326).contains("(2)--------------------------------Chi-Square"));
+  EXPECT_TRUE(Text(326).contains("(2)--------------------------------Chi-Square"))
+      << Text(326).toStdString();
 
   Click(405);
   EXPECT_EQ(Text(1022), "4");

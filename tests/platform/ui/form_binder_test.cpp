@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,7 +41,8 @@ enum Control : int {
   kUnit = 1022,
   kSamples = 1023,
   kRemember = 1024,
-  kAskButton = 1025
+  kAskButton = 1025,
+  kPosition = 1026,
 };
 
 constexpr ControlTemplate kControls[] = {
@@ -51,6 +53,7 @@ constexpr ControlTemplate kControls[] = {
     {kSamples, ControlKind::ListBox, "", forms::style::kMultiSelect, {7, 41, 133, 40}},
     {kRemember, ControlKind::CheckBox, "Remember", 0, {7, 86, 80, 10}},
     {kAskButton, ControlKind::Button, "Ask...", 0, {90, 84, 50, 14}},
+    {kPosition, ControlKind::ScrollBar, "", 0, {142, 41, 8, 40}},
     {forms::kOk, ControlKind::DefaultButton, "OK", 0, {150, 7, 50, 14}},
     {forms::kCancel, ControlKind::Button, "Cancel", 0, {150, 24, 50, 14}},
 };
@@ -141,6 +144,7 @@ TEST_F(FormBinderTest, TheFormShowsInTheWidgets) {
   form.Select(kUnit, 2);
   form.SetSelections(kSamples, {0, 2});
   form.Show(kAskButton, false);
+  form.SetScroll(kPosition, 5, 9);  // kept within the range
   dialog.show();
   EXPECT_EQ(Find<QLineEdit>(dialog, kName)->text(), "set");
   // A text longer than its box shows from its start.
@@ -153,6 +157,10 @@ TEST_F(FormBinderTest, TheFormShowsInTheWidgets) {
   EXPECT_FALSE(list->item(1)->isSelected());
   EXPECT_TRUE(list->item(2)->isSelected());
   EXPECT_FALSE(Find<QPushButton>(dialog, kAskButton)->isVisible());
+  auto* bar = Find<QScrollBar>(dialog, kPosition);
+  EXPECT_EQ(bar->orientation(), Qt::Vertical);
+  EXPECT_EQ(bar->maximum(), 5);
+  EXPECT_EQ(bar->value(), 5);
   // Setting the form does not come back as a command.
   EXPECT_TRUE(presenter.commands.empty());
 }
@@ -172,7 +180,11 @@ TEST_F(FormBinderTest, PickingAndTickingUpdateTheForm) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->item(1)).center());
   EXPECT_THAT(form.Selections(kSamples), testing::ElementsAre(1));
-  EXPECT_THAT(presenter.commands, testing::IsSupersetOf({kUnit, kRemember, kSamples}));
+  form.SetScroll(kPosition, 4, 2);
+  Find<QScrollBar>(dialog, kPosition)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(form.ScrollPosition(kPosition), 3);
+  EXPECT_EQ(form.ScrollRange(kPosition), 4);
+  EXPECT_THAT(presenter.commands, testing::IsSupersetOf({kUnit, kRemember, kSamples, kPosition}));
 }
 
 TEST_F(FormBinderTest, EscapeSendsCancel) {

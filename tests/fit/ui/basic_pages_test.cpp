@@ -1,0 +1,38 @@
+// The pages that basic mode builds from templates of their own, on the Gauss data.
+#include <QMenuBar>
+
+#include "page_fixture.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class BasicPages : public FitterPageTest {};
+
+// Basic Mode keeps the session and dataset pages, built anew in their small form with More...
+TEST_F(BasicPages, TheSessionAndDatasetPagesHaveTheirBasicForm) {
+  struct Case {
+    const char* page;
+    int command;
+    int more;  // the More... button that only the basic template has
+    const char* screenshot;
+  };
+  OpenWithData("Fit");
+  for (const Case& c : {Case{"Fit", 907, 1902, "fitter-session-basic"},
+                        Case{"Data", 911, 1902, "fitter-datasets-basic"}}) {
+    SCOPED_TRACE(c.page);
+    Run("zave.control(Clos)");
+    Run(std::string("zave.control(") + c.page + ")");
+    Settle();
+    ASSERT_NE(Window(), nullptr);
+    Control<QPushButton>(923)->click();
+    Settle();
+    EXPECT_EQ(OpenPage(), c.command);
+    EXPECT_NE(Control(c.more), nullptr);
+    EXPECT_FALSE(Window()->menuBar()->isVisible());
+    platform::ui::SaveScreenshot(*Window(), c.screenshot);
+  }
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

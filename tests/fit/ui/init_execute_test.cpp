@@ -1,0 +1,72 @@
+// Execute on the initialization page with compiled initialization code, on the Gauss data.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+
+#include "page_fixture.h"
+#include "platform/ini_file.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class InitExecute : public FitterPageTest {
+ protected:
+  void OpenStart() {
+    test::WriteFile("user/FitFunc/Start.fdf",
+                    "[GENERAL INFORMATION]\nFunction Name=Start\nNumber Of Parameters=2\n"
+                    "Function Form=Expression\nNumber Of Independent Variables=1\n"
+                    "Number Of Dependent Variables=1\n[FITTING PARAMETERS]\nNames=a,b\n"
+                    "Initial Values=1(V),2(V)\n[FORMULA]\na*x+b\n"
+                    "[Parameters Initialization]\na = 9; b = y[0];\n"
+                    "[INDEPENDENT VARIABLES]\nx=\n[DEPENDENT VARIABLES]\ny=\n");
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Start", "Start");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
+    Run(kGaussData);
+    Run("zave.func$ = Start; zave.y1$ = S_B; zave.x1$ = S_A; zave.control(Init)");
+    Settle();
+    ASSERT_EQ(OpenPage(), 912);
+  }
+
+  static void SetCode(const QString& code) {
+    Control<QPlainTextEdit>(803)->setPlainText(code);
+    Settle();
+  }
+};
+
+// The compiled code runs and the rows show what it set; code that does not compile says so in the
+// status line and changes nothing.
+TEST_F(InitExecute, RunsTheCompiledCodeAndReportsWhatFails) {
+  // Nothing is asked on the way.
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      for (QLabel* label : modal->findChildren<QLabel*>())
+        ADD_FAILURE() << label->text().toStdString();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    }
+  });
+  watch.start();
+  OpenStart();
+  ASSERT_TRUE(Control<QCheckBox>(802)->isChecked());
+  Control<QCheckBox>(1025)->setChecked(false);  // not automatic: Execute runs the code itself
+  Click(1027);
+  EXPECT_EQ(Text(917), "Compiled successfully.");
+  EXPECT_EQ(Text(1021), "9");
+  EXPECT_EQ(Number("zave.p2"), Number("S_B[1]"));
+
+  Type(1021, "4");
+  SetCode("a = ;");
+  Click(1027);
+  EXPECT_EQ(Text(917), "Error during compilation");
+  EXPECT_EQ(Number("zave.p1"), 4);  // the typed value was taken, and nothing ran after it
+
+  // Saved, the function is not offered for saving when the core lets the fitter go.
+  Window()->findChild<QAction*>("m937")->trigger();
+  Settle();
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui

@@ -1,0 +1,159 @@
+// More parameters than the four rows of a page: the scroll bar beside them, and Tab in the value
+// edits of the pages that scroll by it.
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "page_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/ui/screenshots.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class RowScrolling : public FitterPageTest {
+ protected:
+  // Six parameters, a to h, fitted to the Gauss data.
+  void OpenSix(std::string_view page) {
+    DefineSix();
+    Open(page);
+  }
+
+  void DefineSix() {
+    test::WriteFile("user/FitFunc/Six.fdf",
+                    "[GENERAL INFORMATION]\nFunction Name=Six\nNumber Of Parameters=6\n"
+                    "Function Form=Expression\nNumber Of Independent Variables=1\n"
+                    "Number Of Dependent Variables=1\n[FITTING PARAMETERS]\nNames=a,b,c,d,g,h\n"
+                    "Initial Values=1(V),2(V),3(V),4(V),5(V),6(V)\n"
+                    "[FORMULA]\na+b*x+c*x^2+d+g+h\n[INDEPENDENT VARIABLES]\nx=\n"
+                    "[DEPENDENT VARIABLES]\ny=\n");
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Six", "Six");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
+    Run(kGaussData);
+    Run("zave.func$ = Six; zave.y1$ = S_B; zave.x1$ = S_A;");
+  }
+
+  void Open(std::string_view page) {
+    Run("zave.control(" + std::string(page) + ")");
+    Settle();
+    ASSERT_NE(Window(), nullptr);
+  }
+
+  static QString FirstName() { return Text(1051); }
+
+  static void PressTab(int id, bool backward) {
+    QWidget* edit = Control(id);
+    edit->setFocus();
+    QTest::keyClick(edit, backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backward ? Qt::ShiftModifier : Qt::NoModifier);
+    Settle();
+  }
+};
+
+struct PageRows {
+  const char* name;
+  int command;
+  const char* screenshot;
+};
+
+// Every page with parameter rows scrolls them by its bar, and a row's edit keeps what was typed
+// while it is out of sight.
+TEST_F(RowScrolling, EveryPageWithRowsScrollsThemByItsBar) {
+  DefineSix();
+  for (const PageRows page : {PageRows{"Fit", 907, "fitter-session-scrolled"},
+                              PageRows{"Simu", 913, "fitter-simulate-scrolled"},
+                              PageRows{"Cont", 909, "fitter-control-scrolled"},
+                              PageRows{"Cons", 910, "fitter-constraints-scrolled"},
+                              PageRows{"Init", 912, "fitter-parameter-initializations-rows"}}) {
+    SCOPED_TRACE(page.name);
+    Open(page.name);
+    ASSERT_EQ(OpenPage(), page.command);
+    auto* bar = Control<QScrollBar>(325);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 2);
+    EXPECT_EQ(FirstName(), "a");
+    bar->setValue(2);
+    Settle();
+    EXPECT_EQ(FirstName(), "c");
+    EXPECT_EQ(Text(1054), "h");
+    platform::ui::SaveScreenshot(*Window(), page.screenshot);
+    bar->setValue(0);
+    Settle();
+    EXPECT_EQ(FirstName(), "a");
+    Run("zave.control(Clos)");
+    Settle();
+  }
+}
+
+TEST_F(RowScrolling, TheBasicSessionPageScrollsItsRowsToo) {
+  OpenSix("Fit");
+  Control<QPushButton>(923)->click();  // Basic Mode builds the page from the basic template
+  Settle();
+  ASSERT_EQ(OpenPage(), 907);
+  ASSERT_NE(Control(1903), nullptr);
+  auto* bar = Control<QScrollBar>(325);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  bar->setValue(2);
+  Settle();
+  EXPECT_EQ(FirstName(), "c");
+  PressTab(1021, true);
+  EXPECT_EQ(FirstName(), "b");
+  platform::ui::SaveScreenshot(*Window(), "fitter-session-basic-scrolled");
+}
+
+TEST_F(RowScrolling, ATypedValueOutOfSightIsKept) {
+  OpenSix("Fit");
+  ASSERT_EQ(OpenPage(), 907);
+  Type(1021, "7.5");
+  Control<QScrollBar>(325)->setValue(2);
+  Settle();
+  // The chi-square takes the rows, shown or not. The button is pressed without the pointer, which
+  // would stay over the place where later windows show their tool bar.
+  Control<QPushButton>(306)->click();
+  Settle();
+  EXPECT_EQ(Number("zave.p1"), 7.5);
+  EXPECT_EQ(FirstName(), "c");  // and the rows stay where they were scrolled
+  Control<QScrollBar>(325)->setValue(0);
+  Settle();
+  EXPECT_EQ(Text(1021), "7.5");
+}
+
+// Tab in the last value edit scrolls a line while there are rows below, and then moves on;
+// Shift+Tab in the first scrolls back.
+TEST_F(RowScrolling, TabInTheEdgeValueEditsScrollsTheSessionRows) {
+  OpenSix("Fit");
+  ASSERT_EQ(OpenPage(), 907);
+  auto* last = Control<QLineEdit>(1024);
+  PressTab(1024, false);
+  EXPECT_EQ(FirstName(), "b");
+  EXPECT_TRUE(last->hasFocus());
+  EXPECT_EQ(last->selectedText(), last->text());
+  EXPECT_EQ(Control<QScrollBar>(325)->value(), 1);
+  PressTab(1024, false);
+  EXPECT_EQ(FirstName(), "c");
+  PressTab(1024, false);  // at the end the focus moves on
+  EXPECT_EQ(FirstName(), "c");
+  EXPECT_FALSE(last->hasFocus());
+
+  PressTab(1021, true);
+  EXPECT_EQ(FirstName(), "b");
+  EXPECT_TRUE(Control(1021)->hasFocus());
+  PressTab(1021, true);
+  PressTab(1021, true);
+  EXPECT_EQ(FirstName(), "a");
+  EXPECT_FALSE(Control(1021)->hasFocus());
+}
+
+// The control page's rows have no value edits, and its Tab keys are the dialog's own.
+TEST_F(RowScrolling, TabMovesOnOnTheControlPage) {
+  OpenSix("Cont");
+  ASSERT_EQ(OpenPage(), 909);
+  PressTab(1174, false);
+  EXPECT_EQ(FirstName(), "a");
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
