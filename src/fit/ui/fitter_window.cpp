@@ -25,6 +25,7 @@
 #include "fit/ui/formula_display.h"
 #include "fit/ui/message_dialog.h"
 #include "fit/ui/toolbar_icons.h"
+#include "fit/ui/wizard_window.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
@@ -394,12 +395,6 @@ void WindowedUi::Close(FitObject&) {
   PromptSaveModified();
   CloseWindow();
 }
-
-// The wizard's dialog is not among these windows; a script that asks for it is told so.
-bool WindowedUi::OpenWizardDialog(FitObject&) { return false; }
-void WindowedUi::CloseWizardDialog(FitObject&) {}
-void WindowedUi::WizardOnIterate(FitObject&) {}
-void WindowedUi::WizardNotify(FitObject&, std::string_view) {}
 
 FitFacts WindowedUi::Facts(bool checked) const {
   FitFacts facts;
