@@ -24,6 +24,7 @@
 #include "fit/pages/select_function_page.h"
 #include "fit/ui/formula_display.h"
 #include "fit/ui/message_dialog.h"
+#include "fit/ui/relation_columns.h"
 #include "fit/ui/toolbar_icons.h"
 #include "fit/ui/wizard_window.h"
 #include "platform/messages.h"
@@ -141,6 +142,7 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
+  if (command == PageCommand::Datasets) ArrangeRelationColumns(*pagePanel_);
   ConnectRowScrollBar();
   setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
   pagePanel_->show();
