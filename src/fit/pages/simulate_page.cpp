@@ -5,6 +5,7 @@
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
 #include "fit/engine/output/curve_maker.h"
+#include "fit/engine/output/fit_graph.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/session_page.h"
@@ -163,6 +164,10 @@ void SimulatePage::CreateCurve() {
   ReadRanges(n);
   FitError error = RequireFunction(fit_);
   if (error == FitError::None) error = PrepareEvaluation(fit_);
+  // Unless the settings let the curve go with the page the user is on, the fit's data come forward.
+  if (error == FitError::None && (fit_.settings.simulateOnPage == Keyword::No ||
+                                  ActiveWindowKind(fit_) != WindowKind::Worksheet))
+    ActivateFitGraph(fit_);
   if (error == FitError::None) {
     const platform::ScopedValue simulating(fit_.curves.simulating, true);
     error = MakeFitCurve(fit_, CurveKind::Fit, n, form().Text(kCurveName));
