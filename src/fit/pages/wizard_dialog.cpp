@@ -429,12 +429,16 @@ void GeneralConstraintsDialog::OnCommand(int id, Notification notification) {
   if (id == platform::forms::kOk) {
     if (FitFuncDef* function = fit_.Function()) {
       const Keyword use = form().IsChecked(kGeneralConstraintsEnable) ? Keyword::On : Keyword::Off;
+      bool changed = false;
       if (use != function->useConstraints) {
         function->useConstraints = use;
-        function->isModified = true;
+        function->isModified = changed = true;
       }
       if (edited_)
-        function->SetField(&FitFuncDef::constraints, form().Text(kGeneralConstraintsText));
+        changed |=
+            function->SetField(&FitFuncDef::constraints, form().Text(kGeneralConstraintsText));
+      // The next run reads the constraints anew.
+      if (changed) fit_.statistics.stale = true;
     }
   }
   Presenter::OnCommand(id, notification);

@@ -234,14 +234,14 @@ TEST_F(WizardDialogTest, PrintsTheList) {
   EXPECT_THAT(printed, testing::HasSubstr(Cell(3, kValue)));
 }
 
-TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBox) {
+TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToThem) {
   Open();
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Set General Linear Constraints");
     EXPECT_FALSE(dialog.findChild<QWidget*>("c114")->isVisible());
     auto* text = dialog.findChild<QPlainTextEdit*>("c112");
     ASSERT_NE(text, nullptr);
-    QTest::keyClicks(text, "xc > 4");
+    QTest::keyClicks(text, "w >= 3");
     QTest::mouseClick(dialog.findChild<QCheckBox*>("c113"), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
   });
@@ -254,8 +254,10 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBox) {
     QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
   });
   Press(1003);
-  EXPECT_EQ(text, "xc > 4");
+  EXPECT_EQ(text, "w >= 3");
   EXPECT_TRUE(enabled);
+  Press(1018);  // unconstrained, w comes to 2.93
+  EXPECT_NEAR(Number("zave.p3"), 3, 1e-6);
   DiscardEditsOnEnd();
 }
 
