@@ -338,8 +338,10 @@ int WizardParamDialog::RunIterations(RunKind kind, int count) {
     host().Ask(kFitterCaption, kNoDatasetMessage, {});
     return 0;
   }
+  window_.WatchRun(true);
   const FitError result =
       RunFitIterations(*fit_, {.kind = kind, .count = static_cast<double>(count)});
+  window_.WatchRun(false);
   if (result != FitError::None && result != FitError::Stopped)
     fit_->errors.ReportFitError(fit_->host, result);
   Refresh();

@@ -106,6 +106,8 @@ class WizardWindow {
   virtual void SavePlacement() = 0;
   // Runs the script's end and lets the dialog go.
   virtual void CloseDialog() = 0;
+  // While a run lasts, Esc is the user's stop request and other input waits.
+  virtual void WatchRun(bool /*running*/) {}
 };
 
 class WizardParamDialog : public platform::forms::Presenter {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/engine/library/library_folders.h"
+#include "fit/ui/escape_stop.h"
 #include "fit/ui/fitter_window.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/list_control.h"
@@ -145,6 +146,8 @@ void WizardDialogWindow::SaveColumnWidths() {
 }
 
 void WizardDialogWindow::CloseDialog() { close_(); }
+
+void WizardDialogWindow::WatchRun(bool running) { WatchForEscape(running); }
 
 // The list keeps its place from the left and top and fills the rest, with the left margin kept
 // on the right and at the bottom.

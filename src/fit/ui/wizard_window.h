@@ -37,6 +37,7 @@ class WizardDialogWindow : public QObject, public WizardWindow {
   void PrintList() override;
   void SavePlacement() override;
   void CloseDialog() override;
+  void WatchRun(bool running) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -270,5 +270,18 @@ TEST_F(WizardDialogTest, WithoutDataNoIterationRuns) {
   EXPECT_EQ(Number("wizRuns"), 0);
 }
 
+TEST_F(WizardDialogTest, EscapeStopsTheIterationsAndLeavesTheDialogOpen) {
+  Open();
+  QWidget* button = Dialog()->findChild<QPushButton*>("c1018");
+  // The key waits in the queue until the run's first stop check takes it.
+  QCoreApplication::postEvent(button,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  Press(1018);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Number("wizClosed"), 0);
+  EXPECT_TRUE(Log().contains("Chi-sqr is not reduced.")) << Log().toStdString();
+  EXPECT_EQ(Cell(1, kValue), "4");
+}
+
 }  // namespace
 }  // namespace kavolt::fit::ui
