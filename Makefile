@@ -46,6 +46,7 @@ screenshots: packages-build packages-test packages-look
 	rm -rf $(SHOTS)
 	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L ui -j $(JOBS)
 	LOOK_TIPS=0 LOOK_SECONDS=5 tools/look examples/desktop.kgs $(SHOTS)/application.png
+	LOOK_TIPS=0 LOOK_SECONDS=5 tools/look tests/fit/ui/look/fitted-graph.kgs $(SHOTS)/fitter-fitted-graph.png
 	convert $(SHOTS)/application.png -bordercolor black -border 1 -trim +repage -strip \
 	  docs/images/application.png
 	for name in $(README_PICTURES); do convert $(SHOTS)/$$name.png -strip docs/images/$$name.png; done

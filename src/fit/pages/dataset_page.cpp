@@ -34,8 +34,8 @@ constexpr int kLargestRow = 100'000'000;
 
 constexpr Item kAdvanced[] = {
     {kLabel, ControlKind::Label, "Variables", 0, {6, 4, 60, 9}},
-    {kLabel + 1, ControlKind::Label, "Datasets", 0, {80, 4, 50, 9}},
-    {kLabel + 2, ControlKind::Label, "Fitting Range", 0, {150, 4, 60, 9}},
+    {kDatasetsHeading, ControlKind::Label, "Datasets", 0, {80, 4, 50, 9}},
+    {kRangeHeading, ControlKind::Label, "Fitting Range", 0, {150, 4, 60, 9}},
     {kRelationList, ControlKind::ListBox, "", style::kVScroll, {6, 14, 238, 50}},
     {kLabel + 3, ControlKind::Label, "Available Datasets", 0, {6, 68, 80, 9}},
     {kDatasetList, ControlKind::ListBox, "", style::kVScroll, {6, 78, 100, 84}},
@@ -61,8 +61,8 @@ constexpr Item kAdvanced[] = {
 
 constexpr Item kBasic[] = {
     {kLabel, ControlKind::Label, "Variables", 0, {3, 1, 50, 9}},
-    {kLabel + 1, ControlKind::Label, "Datasets", 0, {70, 1, 50, 9}},
-    {kLabel + 2, ControlKind::Label, "Fitting Range", 0, {130, 1, 60, 9}},
+    {kDatasetsHeading, ControlKind::Label, "Datasets", 0, {70, 1, 50, 9}},
+    {kRangeHeading, ControlKind::Label, "Fitting Range", 0, {130, 1, 60, 9}},
     {kRelationList, ControlKind::ListBox, "", style::kVScroll, {3, 10, 194, 30}},
     {kDatasetList, ControlKind::ListBox, "", style::kVScroll, {3, 43, 80, 46}},
     {kCurrentFolderOnly, ControlKind::CheckBox, "Show current &folder only", 0, {3, 92, 82, 10}},
@@ -100,6 +100,15 @@ std::optional<int> RowNumberOf(std::optional<double> evaluated, int lowest, int 
   const double row = *evaluated;
   if (row != std::floor(row) || row < lowest || row > highest) return std::nullopt;
   return platform::SaturateTo<int>(row);
+}
+
+RelationTabs ComputeRelationTabs(int widestName, int kindWidth, int widestDataset) {
+  // The kind keeps a gap before the dataset too, so that "Indep" does not run into its name.
+  const int kind = widestName + kRelationTabGap;
+  const int dataset = kind + kindWidth + kRelationTabGap;
+  return {.kind = kind,
+          .dataset = dataset,
+          .range = dataset + widestDataset + kRelationTabGap};
 }
 
 const DialogTemplate& DatasetTemplate(bool basic) {

@@ -32,7 +32,20 @@ enum DatasetPageControl : int {
   kSharingLabel = 714,
   kStartFitting = 1901,
   kCloseWindow = 1701,
+  kDatasetsHeading = 707,
+  kRangeHeading = 713,
 };
+
+// Where the relation list's columns start, in pixels from the text's left edge: the kind ("Dep",
+// "Indep"), the dataset and its range. Each leaves 8 pixels after the widest entry before it.
+struct RelationTabs {
+  int kind = 0;
+  int dataset = 0;
+  int range = 0;
+};
+inline constexpr int kRelationTabGap = 8;
+inline constexpr std::size_t kRelationDatasetWidth = 32;  // characters of a name that count
+RelationTabs ComputeRelationTabs(int widestName, int kindWidth, int widestDataset);
 
 inline constexpr std::string_view kMissingDataset = "???    ";
 inline constexpr std::string_view kNoDatasetSelected = "No data set selceted";

@@ -13,6 +13,7 @@
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/fitter_strings.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -192,7 +193,7 @@ void ResultsPage::FindY() {
   if (!x.has_value() || IsMissing(*x) || n >= fit_.data.DependentCount() ||
       RequireFunction(fit_) != FitError::None || PrepareEvaluation(fit_) != FitError::None) {
     form().SetText(kYValue, "");
-    host().ShowStatus(kInvalidInput);
+    host().Ask(kFitterCaption, kInvalidInput, {});
     return;
   }
   const double value = *x;
@@ -205,7 +206,7 @@ void ResultsPage::FindX() {
   if (!y.has_value() || IsMissing(*y) || n >= fit_.data.DependentCount() ||
       RequireFunctionAndData(fit_) != FitError::None || PrepareEvaluation(fit_) != FitError::None) {
     form().SetText(kXValue, "");
-    host().ShowStatus(kInvalidInput);
+    host().Ask(kFitterCaption, kInvalidInput, {});
     return;
   }
   std::string text;

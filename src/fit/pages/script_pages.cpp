@@ -2,6 +2,8 @@
 
 #include "fit/engine/library/compiled_code.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/fitter_strings.h"
+#include "fit/pages/x_range_rows.h"
 
 namespace kavolt::fit {
 namespace {
@@ -33,16 +35,32 @@ constexpr Item kDuringControls[] = {
     {kDuringFitScript, ControlKind::Edit, "", kScriptStyle, {6, 20, 238, 204}},
 };
 constexpr Item kAfterControls[] = {
-    {1210, ControlKind::GroupBox, "Fit Curve", 0, {6, 4, 238, 56}},
+    {1210, ControlKind::GroupBox, "Fit Curve", 0, {6, 4, 238, 100}},
     {kGenerateFitCurve, ControlKind::CheckBox, "Generate Fit Curve", 0, {12, 16, 100, 10}},
     {kCurvesForReplicas, ControlKind::CheckBox, "Curves for Each Replica", 0, {120, 16, 110, 10}},
     {kAfterUniformX, ControlKind::RadioButton, "Uniform X", style::kGroup, {12, 30, 100, 10}},
     {kAfterSameX, ControlKind::RadioButton, "Same X as Fitting Data", 0, {120, 30, 110, 10}},
-    {kWriteToLog, ControlKind::CheckBox, "Write Parameters to Results Log", 0, {6, 66, 140, 10}},
-    {kPasteToPlotBox, ControlKind::CheckBox, "Paste Parameters to Plot", 0, {6, 80, 140, 10}},
-    {kLabel, ControlKind::Label, "After Fitting Scripts ", 0, {6, 98, 100, 9}},
-    {kAfterFitEnabled, ControlKind::CheckBox, "Enabled", 0, {190, 97, 54, 10}},
-    {kAfterFitScript, ControlKind::Edit, "", kScriptStyle, {6, 110, 238, 114}},
+    {kLabel + 1, ControlKind::Label, "Variable", 0, {12, 44, 44, 9}},
+    {kLabel + 2, ControlKind::Label, "Begin", 0, {60, 44, 60, 9}},
+    {kLabel + 3, ControlKind::Label, "End", 0, {124, 44, 60, 9}},
+    {kLabel + 4, ControlKind::Label, "Points", 0, {188, 44, 50, 9}},
+    {kRangeName, ControlKind::Label, "", 0, {12, 57, 44, 9}},
+    {kRangeBeginEdit, ControlKind::Edit, "", style::kAutoHScroll, {60, 55, 60, 12}},
+    {kRangeEndEdit, ControlKind::Edit, "", style::kAutoHScroll, {124, 55, 60, 12}},
+    {kPointCountEdit, ControlKind::Edit, "", style::kAutoHScroll, {188, 55, 50, 12}},
+    {kRangeName + 1, ControlKind::Label, "", 0, {12, 72, 44, 9}},
+    {kRangeBeginEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {60, 70, 60, 12}},
+    {kRangeEndEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {124, 70, 60, 12}},
+    {kPointCountEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {188, 70, 50, 12}},
+    {kRangeName + 2, ControlKind::Label, "", 0, {12, 87, 44, 9}},
+    {kRangeBeginEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {60, 85, 60, 12}},
+    {kRangeEndEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {124, 85, 60, 12}},
+    {kPointCountEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {188, 85, 50, 12}},
+    {kWriteToLog, ControlKind::CheckBox, "Write Parameters to Results Log", 0, {6, 110, 140, 10}},
+    {kPasteToPlotBox, ControlKind::CheckBox, "Paste Parameters to Plot", 0, {6, 124, 140, 10}},
+    {kLabel, ControlKind::Label, "After Fitting Scripts ", 0, {6, 141, 100, 9}},
+    {kAfterFitEnabled, ControlKind::CheckBox, "Enabled", 0, {190, 140, 54, 10}},
+    {kAfterFitScript, ControlKind::Edit, "", kScriptStyle, {6, 153, 238, 71}},
 };
 constexpr DialogTemplate kBeforeTemplate{"", {250, 231}, {}, kBeforeControls};
 constexpr DialogTemplate kDuringTemplate{"", {250, 231}, {}, kDuringControls};
@@ -164,7 +182,8 @@ class DuringFitPage : public ScriptPage {
     CNLCompiledCode& code =
         fit_.library.Compiler().FindOrCreate(*function, CodeKind::OnParamChange);
     if (code.IsChangedFrom(*function)) code.Release();
-    host().ShowStatus(code.Build(*function) ? kCompiledMessage : kCompileFailedMessage);
+    host().Ask(kFitterCaption, code.Build(*function) ? kCompiledMessage : kCompileFailedMessage,
+               {});
   }
 };
 
@@ -186,17 +205,26 @@ class AfterFitPage : public ScriptPage {
                                                          : fit_.data.dependents[0].curveSpacing;
     form().SetChecked(kAfterUniformX, spacing == Keyword::UniformOnScale);
     form().SetChecked(kAfterSameX, spacing == Keyword::SameX);
+    ShowXRangeRows(form(), fit_, 0, spacing == Keyword::UniformOnScale);
+    if (fit_.data.dependents.empty()) {
+      for (int r = 0; r < kVisibleRanges; ++r)
+        for (int id : {kRangeName, kRangeBeginEdit, kRangeEndEdit, kPointCountEdit})
+          form().Show(id + r, false);
+    }
   }
   void OwnCommand(int id) override {
-    if ((id == kAfterUniformX || id == kAfterSameX) && !fit_.data.dependents.empty())
-      fit_.data.dependents[0].curveSpacing =
-          form().IsChecked(kAfterUniformX) ? Keyword::UniformOnScale : Keyword::SameX;
+    if ((id == kAfterUniformX || id == kAfterSameX) && !fit_.data.dependents.empty()) {
+      const bool uniform = form().IsChecked(kAfterUniformX);
+      fit_.data.dependents[0].curveSpacing = uniform ? Keyword::UniformOnScale : Keyword::SameX;
+      EnableXRangeRows(form(), uniform);
+    }
   }
   // Neither spacing chosen keeps the function's.
   void StoreOwn(FitFuncDef& f) override {
     for (const auto& [box, control] : kBoxes) Store(f, control, SwitchOf(form().IsChecked(box)));
     if (form().IsChecked(kAfterUniformX)) Store(f, Keyword::CurveSpacing, Keyword::UniformOnScale);
     if (form().IsChecked(kAfterSameX)) Store(f, Keyword::CurveSpacing, Keyword::SameX);
+    ReadXRangeRows(form(), fit_, 0);
   }
 
  private:

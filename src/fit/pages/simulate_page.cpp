@@ -5,6 +5,7 @@
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
 #include "fit/engine/output/curve_maker.h"
+#include "fit/engine/output/fit_graph.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/session_page.h"
@@ -65,11 +66,6 @@ constexpr Item kControls[] = {
 
 constexpr DialogTemplate kTemplate{"", {250, 231}, {}, kControls};
 
-std::optional<double> Evaluated(const FitObject& fit, const std::string& text) {
-  if (std::optional<double> value = coreutil::ParseNumber(text)) return value;
-  return fit.host.Evaluate(text);
-}
-
 }  // namespace
 
 std::string NextSimulatedCurveName(const FitObject& fit) {
@@ -118,41 +114,10 @@ void SimulatePage::ShowCurveOptions(int n) {
   const FitFuncDef* function = fit_.Function();
   form().Enable(kMatrixForm, function != nullptr && function->numIndep >= 2);
   form().SetChecked(kMatrixForm, dependent.spansGrid);
-  const auto variables = fit_.data.VariablesOf(fit_.data.FitSetOfDataset(n));
-  for (int r = 0; r < kVisibleRanges; ++r) {
-    const bool shown = r < static_cast<int>(variables.size());
-    for (int id : {kRangeName, kRangeBeginEdit, kRangeEndEdit, kPointCountEdit}) {
-      form().Show(id + r, shown);
-      form().Enable(id + r, uniform);
-    }
-    if (!shown) continue;
-    const Independent& variable = variables[r];
-    form().SetText(kRangeName + r, variable.name);
-    form().SetText(kRangeBeginEdit + r, coreutil::FormatNumber(variable.grid.range.begin));
-    form().SetText(kRangeEndEdit + r, coreutil::FormatNumber(variable.grid.range.end));
-    const int points =
-        r == 0 && dependent.curvePoints > 0 ? dependent.curvePoints : variable.grid.points;
-    form().SetText(kPointCountEdit + r, std::to_string(points));
-  }
+  ShowXRangeRows(form(), fit_, n, uniform);
 }
 
-// Texts that are no numbers, and point counts that are no whole counts, keep what there was.
-void SimulatePage::ReadRanges(int n) {
-  if (n < 0 || n >= fit_.data.DependentCount()) return;
-  Dependent& dependent = fit_.data.dependents[n];
-  auto variables = fit_.data.VariablesOf(fit_.data.FitSetOfDataset(n));
-  const int count = std::min<int>(kVisibleRanges, static_cast<int>(variables.size()));
-  for (int r = 0; r < count; ++r) {
-    Grid& grid = variables[r].grid;
-    if (const auto begin = Evaluated(fit_, form().Text(kRangeBeginEdit + r)))
-      grid.range.begin = *begin;
-    if (const auto end = Evaluated(fit_, form().Text(kRangeEndEdit + r))) grid.range.end = *end;
-    if (const auto points = PointCountOf(Evaluated(fit_, form().Text(kPointCountEdit + r)))) {
-      grid.points = *points;
-      if (r == 0) dependent.curvePoints = *points;
-    }
-  }
-}
+void SimulatePage::ReadRanges(int n) { ReadXRangeRows(form(), fit_, n); }
 
 // The rows stay scrolled where they were.
 void SimulatePage::FillRows() {
@@ -203,6 +168,10 @@ void SimulatePage::CreateCurve() {
   ReadRanges(n);
   FitError error = RequireFunction(fit_);
   if (error == FitError::None) error = PrepareEvaluation(fit_);
+  // Unless the settings let the curve go with the page the user is on, the fit's data come forward.
+  if (error == FitError::None && (fit_.settings.simulateOnPage == Keyword::No ||
+                                  ActiveWindowKind(fit_) != WindowKind::Worksheet))
+    ActivateFitGraph(fit_);
   if (error == FitError::None) {
     const platform::ScopedValue simulating(fit_.curves.simulating, true);
     error = MakeFitCurve(fit_, CurveKind::Fit, n, form().Text(kCurveName));

@@ -8,6 +8,7 @@
 #include "fit/pages/fitter_page.h"
 #include "fit/pages/parameter_history.h"
 #include "fit/pages/parameter_rows.h"
+#include "fit/pages/x_range_rows.h"
 
 namespace kavolt::fit {
 
@@ -16,15 +17,10 @@ enum SimulateControl : int {
   kSimulatedDependents = 402,
   kUniformX = 1208,
   kSameX = 1209,
-  kRangeName = 1101,
-  kRangeBeginEdit = 1111,
-  kRangeEndEdit = 1121,
-  kPointCountEdit = 661,
   kMatrixForm = 608,
   kCreateCurve = 1007,
 };
 
-inline constexpr int kVisibleRanges = 3;
 inline constexpr std::size_t kCurveNameBase = 13;
 inline constexpr int kCurveNameLimit = 21;
 

@@ -29,7 +29,9 @@
 #include "fit/pages/session_page.h"
 #include "fit/ui/formula_display.h"
 #include "fit/ui/message_dialog.h"
+#include "fit/ui/relation_columns.h"
 #include "fit/ui/toolbar_icons.h"
+#include "fit/ui/wizard_window.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui/form_binder.h"
@@ -198,6 +200,7 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
+  if (command == PageCommand::Datasets) ArrangeRelationColumns(*pagePanel_);
   WatchRowTabs();
   setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
   pagePanel_->show();
@@ -450,12 +453,6 @@ void WindowedUi::Close(FitObject&) {
   PromptSaveModified();
   CloseWindow();
 }
-
-// The wizard's dialog is not among these windows; a script that asks for it is told so.
-bool WindowedUi::OpenWizardDialog(FitObject&) { return false; }
-void WindowedUi::CloseWizardDialog(FitObject&) {}
-void WindowedUi::WizardOnIterate(FitObject&) {}
-void WindowedUi::WizardNotify(FitObject&, std::string_view) {}
 
 FitFacts WindowedUi::Facts(bool checked) const {
   FitFacts facts;

@@ -24,6 +24,7 @@ class FormPanel;
 namespace kavolt::fit::ui {
 
 class WindowedUi;
+class WizardDialogWindow;
 
 class FitterWindow : public QMainWindow, public platform::forms::FormHost {
  public:
@@ -153,6 +154,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   PageMemory memory_;
   FitterWindowModel model_{*this};
   QPointer<FitterWindow> window_;
+  std::unique_ptr<WizardDialogWindow> wizard_;
 };
 
 }  // namespace kavolt::fit::ui

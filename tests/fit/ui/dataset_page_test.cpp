@@ -101,5 +101,34 @@ TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
   EXPECT_NEAR(Number("zave.p2"), 5, 0.05);
 }
 
+// The names, datasets and ranges of the relation lines stand in columns under their headings.
+TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
+  Run("newsheet LongerSheetName A B; LongerSheetName_A[1] = 1; LongerSheetName_B[1] = 2;");
+  OpenDatasets();
+  QListWidget* list = List(712);
+  ASSERT_GE(list->count(), 2);
+  const QFontMetrics metrics(list->font());
+  int widestName = 0;
+  int widestDataset = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    const QStringList parts = list->item(i)->text().split('\t');
+    ASSERT_GE(parts.size(), 4) << Line(i);
+    widestName = std::max(widestName, metrics.horizontalAdvance(parts[0]));
+    widestDataset = std::max(widestDataset, metrics.horizontalAdvance(parts[2]));
+  }
+  const int datasets = Control(707)->x() - list->x();
+  const int ranges = Control(713)->x() - list->x();
+  EXPECT_GT(datasets, widestName + metrics.horizontalAdvance("Indep"));
+  EXPECT_GT(ranges - datasets, widestDataset);
+  EXPECT_LT(ranges, list->width() / 2);  // short names leave the range room
+
+  // A longer dataset name moves the range heading on.
+  SelectLine(712, 0);
+  SelectDataset("LongerSheetName_B");
+  Click(706);
+  EXPECT_GT(Control(713)->x() - list->x(), ranges);
+  platform::ui::SaveScreenshot(*Window(), "fitter-datasets-columns");
+}
+
 }  // namespace
 }  // namespace kavolt::fit::ui

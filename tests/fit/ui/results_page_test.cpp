@@ -3,6 +3,7 @@
 
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -30,9 +31,14 @@ TEST_F(ResultsPageTest, FindsYAtAnXAndMakesBandsLowerFirst) {
   Type(1020, "5");
   Click(1019);
   EXPECT_DOUBLE_EQ(Text(1029).toDouble(), Number("zave.funcval(5)"));
-  Type(1020, "abc");
-  Click(1019);
-  EXPECT_EQ(Text(1029), "");
+  {
+    test::ScriptedMessenger messages;
+    Type(1020, "abc");
+    Click(1019);
+    EXPECT_EQ(Text(1029), "");
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, "Invalid input value.");
+  }
 
   Click(601);
   const std::string plots = Plots();

@@ -1,0 +1,103 @@
+// What scripts do behind the fitter's back while its windows are open: the windows say so or keep
+// what they had, and never fall over.
+#include <QDialog>
+#include <QListWidget>
+
+#include "page_fixture.h"
+#include "platform/ui/list_control.h"
+#include "support/scripted_messenger.h"
+
+namespace kavolt::fit::ui {
+namespace {
+
+class BadInputTest : public FitterPageTest {
+ protected:
+  // The fitter's own notices come in its modal dialog: each is counted and closed with Enter.
+  BadInputTest() {
+    closer_.setInterval(10);
+    QObject::connect(&closer_, &QTimer::timeout, [this] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        ++notices;
+        QTest::keyClick(dialog, Qt::Key_Return);
+      }
+    });
+    closer_.start();
+  }
+
+  int notices = 0;
+
+  static QDialog* Wizard() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "wizardParamDialog" && widget->isVisible())
+        return static_cast<QDialog*>(widget);
+    return nullptr;
+  }
+
+ private:
+  QTimer closer_;
+
+ protected:
+  static void PressInWizard(int id) {
+    QTest::mouseClick(Wizard()->findChild<QPushButton*>(QString("c%1").arg(id)), Qt::LeftButton);
+    Settle();
+  }
+};
+
+TEST_F(BadInputTest, ADatasetDeletedDuringTheSessionStopsNoWindow) {
+  OpenWithData();
+  ASSERT_NE(Control(326), nullptr);
+  test::ScriptedMessenger messages;
+  Run("del S_B");
+  Click(345);
+  Settle();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_FALSE(messages.asked.empty());  // the datasets are said to be invalid
+
+  Window()->findChild<QAction*>("m911")->trigger();
+  Settle();
+  Run("del S_A");
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  EXPECT_NE(Window(), nullptr);
+  EXPECT_GT(notices, 0);  // there is nothing to fit
+}
+
+TEST_F(BadInputTest, AFunctionReboundDuringTheSessionShowsItsOwnParameters) {
+  OpenWithData();
+  ASSERT_NE(Control(326), nullptr);
+  Run("zave.func$ = Line; zave.updatedialog()");
+  Settle();
+  Click(303);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Number("zave.npara"), 2);
+
+  Run("zave.parameters()");
+  Settle();
+  ASSERT_NE(Wizard(), nullptr);
+  auto* list = Wizard()->findChild<platform::ui::ListControl*>("c1001");
+  EXPECT_EQ(list->Model().RowCount(), 2);
+  Run("zave.func$ = Gauss; zave.updateparams()");
+  Settle();
+  EXPECT_EQ(list->Model().RowCount(), 4);
+  PressInWizard(1011);
+  PressInWizard(1);
+  EXPECT_EQ(Wizard(), nullptr);
+}
+
+TEST_F(BadInputTest, ADatasetDeletedUnderTheWizardIsNoFit) {
+  Run(kGaussData);
+  Run("zave.parameters()");
+  Settle();
+  ASSERT_NE(Wizard(), nullptr);
+  Run("del S_B");
+  test::ScriptedMessenger messages;
+  PressInWizard(1018);
+  ASSERT_FALSE(messages.asked.empty());
+  EXPECT_EQ(messages.asked.back().text, "No data set selceted");
+  QTest::keyClick(Wizard(), Qt::Key_Escape);  // Cancel
+  Settle();
+  EXPECT_EQ(Wizard(), nullptr);
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
