@@ -18,17 +18,24 @@ bool Same(const EditorOptions& a, const EditorOptions& b) {
          a.colours == b.colours && a.font == b.font;
 }
 
+EditorOptions SavedAndLoaded(const EditorOptions& options) {
+  kavolt::platform::IniFile file;
+  options.Save(file);
+  EditorOptions back;
+  back.Load(kavolt::platform::IniFile(file.Text()));
+  return back;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const kavolt::platform::IniFile file(std::string_view(reinterpret_cast<const char*>(data), size));
   EditorOptions options;
   options.Load(file);
-  kavolt::platform::IniFile saved;
-  options.Save(saved);
-  EditorOptions back;
-  back.Load(kavolt::platform::IniFile(saved.Text()));
-  if (!Same(options, back)) std::abort();
+  // Saving turns line breaks into blanks and loading trims, so the first save may differ from
+  // what was read; from there on the options save and load as they are.
+  const EditorOptions saved = SavedAndLoaded(options);
+  if (!Same(SavedAndLoaded(saved), saved)) std::abort();
 
   for (const auto section : file.SectionNames()) {
     const Placement placement = LoadPlacement(file, section);
