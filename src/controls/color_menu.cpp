@@ -15,7 +15,6 @@ namespace {
 constexpr int kMainItemCount = 8;
 constexpr char kStartingColorText[] = "Starting Color";
 constexpr char kUnknownColorText[] = "  ???";
-constexpr int kColumnCommandRoom = 32;
 
 struct MenuTexts {
   Language language;

@@ -69,10 +69,12 @@ const Glyph* GlyphFor(const InfoHeader& header, BadgeSizes sizes) {
   const bool plain = header.size == kInfoHeaderSize && header.planes == kPlanes &&
                      header.bitCount == kBitsPerPixel && header.compression == kNoCompression &&
                      (header.coloursUsed == 0 || header.coloursUsed == kPaletteColours);
-  if (!plain || header.height != 2 * header.width) return nullptr;
-  if (header.width == kLargeGlyph.size) return &kLargeGlyph;
-  if (header.width == kSmallGlyph.size && sizes == BadgeSizes::LargeAndSmall) return &kSmallGlyph;
-  return nullptr;
+  if (!plain) return nullptr;
+  const Glyph* glyph = nullptr;
+  if (header.width == kLargeGlyph.size) glyph = &kLargeGlyph;
+  if (header.width == kSmallGlyph.size && sizes == BadgeSizes::LargeAndSmall) glyph = &kSmallGlyph;
+  // The height counts the colour bits and the mask; doubling a stored width could overflow.
+  return glyph != nullptr && header.height == 2 * glyph->size ? glyph : nullptr;
 }
 
 void StampPixel(std::string& image, std::size_t pixels, std::size_t mask, const Glyph& glyph,

@@ -19,7 +19,6 @@ using abi::Outcome;
 using platform::EqualsNoCase;
 
 constexpr double kVersion = 1.0;
-constexpr std::string_view kTimerProcedure = "TimerProc";
 constexpr std::string_view kIntegArea = "integ.area";
 
 // The text between an opening bracket at the start and the one that closes it.

@@ -102,7 +102,6 @@ class SectionBuilder {
         rva_(rva),
         tree_(tree),
         type_(type),
-        translated_(translated),
         language_(language),
         options_(options),
         author_(author),
@@ -125,7 +124,6 @@ class SectionBuilder {
   std::uint32_t rva_;
   const ResourceTree& tree_;
   SaveType type_;
-  const Listing& translated_;
   std::uint16_t language_;
   const ResourceOptions& options_;
   const AuthorLine& author_;

@@ -10,7 +10,6 @@ namespace {
 using forms::ControlKind;
 namespace style = forms::style;
 
-constexpr int kStatic = -1;
 constexpr forms::FontSpec kFormFont{kDefaultFace, 9};
 
 // ---- the main form

@@ -1,0 +1,32 @@
+// Any bytes as the patcher program's own file: no pack, or a pack whose texts and translation list
+// are read as the program reads them.
+
+#include "patch/windows/pack.h"
+
+#include <cstdlib>
+
+#include "fuzz_target.h"
+#include "patch/windows/patcher_forms.h"
+
+namespace {
+
+class QuietReporter : public kavolt::patch::Reporter {
+ public:
+  void Error(std::string_view) override {}
+  void Warning(std::string_view) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kavolt::patch;
+  const auto pack = ReadPack({data, size});
+  QuietReporter reporter;
+  const auto patcher = windows::LoadPatcher(pack, reporter);
+  if (patcher.has_value() != pack.has_value()) std::abort();
+  if (!patcher) return 0;
+  if (pack->list.size() > size) std::abort();
+  MakerText(patcher->author);
+  patcher->list.Translate(patcher->list.Sources(), pack->targetName);
+  return 0;
+}
