@@ -1,9 +1,7 @@
 // Every writer of a user's file, through its own entry, under a full disk, a kill in the middle of
 // the write and a folder that refuses changes: the old file stays whole, the failure is reported
 // in words, and what a killed save leaves behind goes with the next save.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,15 +9,16 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "../patch/patch_fixtures.h"
 #include "apps/shell/dib/dib.h"
 #include "apps/wizardhost/expansion/project.h"
 #include "core/project/workspace.h"
 #include "editor/doc/editor_app.h"
 #include "patch/driver.h"
 #include "patch/file_output.h"
+#include "patch/patch_fixtures.h"
 #include "platform/ini_file.h"
 #include "support/faults.h"
 #include "support/sandbox.h"
