@@ -84,12 +84,13 @@ format-check: packages-lint
 	@clang-format --dry-run --Werror $(SOURCES)
 	tools/check-includes
 
-# clang-tidy reads the release build's commands, less the options that only g++ knows.
+# clang-tidy reads the release build's commands, less the options that only g++ knows, and less
+# -Werror: the compiler's warnings are the build's to judge, and the lint's findings are errors.
 LINT := build/lint
 
 lint: all format-check packages-tidy
 	@mkdir -p $(LINT)
-	@sed 's/ -fvect-cost-model=[a-z]*//g' $(RELEASE)/compile_commands.json >$(LINT)/compile_commands.json
+	@sed -e 's/ -fvect-cost-model=[a-z]*//g' -e 's/ -Werror / /g' $(RELEASE)/compile_commands.json >$(LINT)/compile_commands.json
 	@printf '%s\n' $(filter src/%.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 4 \
 	  clang-tidy-19 -p $(LINT) --quiet
 

@@ -42,33 +42,21 @@ bool FitsInt32(double value) { return value >= -0x1p31 && value < 0x1p31; }
 
 }  // namespace
 
+bool TextValueProperty::SetValue(std::int32_t) { return false; }
+std::int32_t TextValueProperty::GetValue() const { return 0; }
+
+bool TextValueProperty::SetValue(const char* text) {
+  text_ = platform::ViewOf(text);
+  return true;
+}
+
+bool TextValueProperty::GetValue(std::string& text) const {
+  text = text_;
+  return true;
+}
+
 enEditType CTextProperty::GetEditType(int*) const { return kEditText; }
-bool CTextProperty::SetValue(std::int32_t) { return false; }
-std::int32_t CTextProperty::GetValue() const { return 0; }
-
-bool CTextProperty::SetValue(const char* text) {
-  text_ = platform::ViewOf(text);
-  return true;
-}
-
-bool CTextProperty::GetValue(std::string& text) const {
-  text = text_;
-  return true;
-}
-
 enEditType CCompositeProperty::GetEditType(int*) const { return kEditByItem; }
-bool CCompositeProperty::SetValue(std::int32_t) { return false; }
-std::int32_t CCompositeProperty::GetValue() const { return 0; }
-
-bool CCompositeProperty::SetValue(const char* text) {
-  text_ = platform::ViewOf(text);
-  return true;
-}
-
-bool CCompositeProperty::GetValue(std::string& text) const {
-  text = text_;
-  return true;
-}
 
 const char* CCompositeProperty::GetComboString() { return kTextEllipsis; }
 

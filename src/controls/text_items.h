@@ -13,22 +13,32 @@ PROPCTRLS_API extern const char kTextTrue[];
 PROPCTRLS_API extern const char kTextFalse[];
 PROPCTRLS_API extern const char kTextEllipsis[];
 
-class PROPCTRLS_API CTextProperty : public CEditableProperty {
-  PROPCTRLS_RUNTIME_CLASS()
-
+// What the text item and the composite item share: the value is a text, and no number. Records no
+// class of its own; each of the two names the editable item as its base.
+class PROPCTRLS_API TextValueProperty : public CEditableProperty {
  public:
-  explicit CTextProperty(std::uint32_t nodeId) : CEditableProperty(nodeId) {}
   using CEditableProperty::GetValue;
   using CEditableProperty::SetValue;
 
-  enEditType GetEditType(int* word) const override;
   bool SetValue(std::int32_t value) override;
   std::int32_t GetValue() const override;
   bool SetValue(const char* text) override;
   bool GetValue(std::string& text) const override;
 
+ protected:
+  explicit TextValueProperty(std::uint32_t nodeId) : CEditableProperty(nodeId) {}
+
  private:
   std::string text_;
+};
+
+class PROPCTRLS_API CTextProperty : public TextValueProperty {
+  PROPCTRLS_RUNTIME_CLASS()
+
+ public:
+  explicit CTextProperty(std::uint32_t nodeId) : TextValueProperty(nodeId) {}
+
+  enEditType GetEditType(int* word) const override;
 };
 
 class PROPCTRLS_API CMaskedTextProperty : public CTextProperty {
@@ -38,23 +48,14 @@ class PROPCTRLS_API CMaskedTextProperty : public CTextProperty {
   explicit CMaskedTextProperty(std::uint32_t nodeId) : CTextProperty(nodeId) {}
 };
 
-class PROPCTRLS_API CCompositeProperty : public CEditableProperty {
+class PROPCTRLS_API CCompositeProperty : public TextValueProperty {
   PROPCTRLS_RUNTIME_CLASS()
 
  public:
-  explicit CCompositeProperty(std::uint32_t nodeId) : CEditableProperty(nodeId) {}
-  using CEditableProperty::GetValue;
-  using CEditableProperty::SetValue;
+  explicit CCompositeProperty(std::uint32_t nodeId) : TextValueProperty(nodeId) {}
 
   enEditType GetEditType(int* word) const override;
-  bool SetValue(std::int32_t value) override;
-  std::int32_t GetValue() const override;
-  bool SetValue(const char* text) override;
-  bool GetValue(std::string& text) const override;
   const char* GetComboString() override;
-
- private:
-  std::string text_;
 };
 
 class PROPCTRLS_API CBoolProperty : public CEditableProperty {

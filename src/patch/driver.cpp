@@ -97,34 +97,37 @@ void ApplySetup(File& file, const PatchSetup& setup) {
   file.FontSize = setup.fontSize;
 }
 
-void PatchPe(const fs::path& module, pe::SaveType type, const TranslationList& pack,
+// False only when the module was read but could not be written; what is not read is passed over.
+bool PatchPe(const fs::path& module, pe::SaveType type, const TranslationList& pack,
              const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
   pe::TPE file(reporter);
   file.FileName = module.string();
-  if (!file.OpenFile()) return;
+  if (!file.OpenFile()) return true;
   Listing listing;
   file.ReadResource(true, listing, pe::kEnglish);
   Listing current;
   file.ReadResource(false, current, pe::kChinese);
   const Listing translated = Translate(listing, module, pack, progress);
   ApplySetup(file, setup);
-  file.SaveFile(type, translated);
+  const bool saved = file.SaveFile(type, translated);
   file.CloseFile();
+  return saved;
 }
 
-void PatchNe(const fs::path& module, const TranslationList& pack, const PatchSetup& setup,
+bool PatchNe(const fs::path& module, const TranslationList& pack, const PatchSetup& setup,
              Reporter& reporter, PatchProgress* progress) {
   ne::TNE file(reporter);
   file.FileName = module.string();
-  if (!file.OpenFile()) return;
+  if (!file.OpenFile()) return true;
   Listing listing;
   file.ReadResource(true, listing);
   Listing current;
   file.ReadResource(false, current);
   const Listing translated = Translate(listing, module, pack, progress);
   ApplySetup(file, setup);
-  file.SaveFile(translated);
+  const bool saved = file.SaveFile(translated);
   file.CloseFile();
+  return saved;
 }
 
 }  // namespace
@@ -173,19 +176,17 @@ bool MakeBackup(const fs::path& chosen, Reporter& reporter) {
   return false;
 }
 
-void PatchModule(const fs::path& module, pe::SaveType type, const TranslationList& pack,
+bool PatchModule(const fs::path& module, pe::SaveType type, const TranslationList& pack,
                  const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
   std::error_code error;
-  if (!fs::exists(module, error)) return;
+  if (!fs::exists(module, error)) return true;
   switch (ProbeExecutable(module)) {
     case ExecutableKind::Ne:
-      PatchNe(module, pack, setup, reporter, progress);
-      break;
+      return PatchNe(module, pack, setup, reporter, progress);
     case ExecutableKind::Pe:
-      PatchPe(module, type, pack, setup, reporter, progress);
-      break;
+      return PatchPe(module, type, pack, setup, reporter, progress);
     default:
-      break;
+      return true;
   }
 }
 
@@ -200,11 +201,12 @@ bool RunPatch(const fs::path& chosen, pe::SaveType type, const TranslationList& 
     return false;
   }
   if (!MakeBackup(chosen, reporter)) return false;
+  bool saved = true;
   for (const fs::path& module : BuildModuleList(chosen, reporter)) {
-    PatchModule(module, type, pack, setup, reporter, progress);
+    saved = PatchModule(module, type, pack, setup, reporter, progress) && saved;
   }
-  reporter.Warning(kDone);
-  return true;
+  if (saved) reporter.Warning(kDone);
+  return saved;
 }
 
 }  // namespace kavolt::patch

@@ -54,13 +54,14 @@ std::vector<std::filesystem::path> BuildModuleList(const std::filesystem::path& 
 bool MakeBackup(const std::filesystem::path& chosen, Reporter& reporter);
 
 // Lists, translates and saves one module; one that does not exist or cannot be read is passed
-// over.
-void PatchModule(const std::filesystem::path& module, pe::SaveType type,
+// over. False, after its message, when the module was read but could not be saved.
+bool PatchModule(const std::filesystem::path& module, pe::SaveType type,
                  const TranslationList& pack, const PatchSetup& setup, Reporter& reporter,
                  PatchProgress* progress);
 
 // The whole run of the options form's Continue: the checks, the backup, every module, the
-// completion message. False when it stopped before touching a module.
+// completion message. False when it stopped before touching a module, or when a module could not
+// be saved; the others are still patched, and no completion is announced.
 bool RunPatch(const std::filesystem::path& chosen, pe::SaveType type, const TranslationList& pack,
               const PatchSetup& setup, Reporter& reporter, PatchProgress* progress);
 

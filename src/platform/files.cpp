@@ -123,7 +123,7 @@ std::optional<std::int64_t> GetFileSize(const fs::path& path) {
   return status.st_size;
 }
 
-FileReplacement::FileReplacement(const fs::path& target) {
+FileReplacement::FileReplacement(const fs::path& target, ReadOnly readOnly) {
   std::error_code unresolved;
   target_ = fs::canonical(target, unresolved);
   if (unresolved) target_ = target;
@@ -134,7 +134,8 @@ FileReplacement::FileReplacement(const fs::path& target) {
   } else if (!S_ISREG(old.st_mode)) {
     stream_ = std::fopen(target_.c_str(), "wbe");
     Check(stream_ != nullptr);
-  } else if (Check(access(target_.c_str(), W_OK) == 0)) {  // A rename would ignore protection.
+  } else if (readOnly == ReadOnly::Replace ||
+             Check(access(target_.c_str(), W_OK) == 0)) {  // A rename would ignore protection.
     OpenDraft();
     if (IsGood()) fchmod(fileno(stream_), old.st_mode & ACCESSPERMS);
   }
@@ -186,10 +187,16 @@ bool FileReplacement::Write(std::string_view bytes) {
          (bytes.empty() || Check(std::fwrite(bytes.data(), bytes.size(), 1, stream_) == 1));
 }
 
-bool FileReplacement::Commit() {
-  if (!Check(stream_ != nullptr) || !Check(std::fflush(stream_) == 0)) return false;
+bool FileReplacement::Finish() {
+  if (!IsGood()) return Check(false);
+  if (stream_ == nullptr) return true;  // finished before
+  if (!Check(std::fflush(stream_) == 0)) return false;
   if (!draft_.empty() && !Check(fdatasync(fileno(stream_)) == 0)) return false;
-  if (!Check(std::fclose(std::exchange(stream_, nullptr)) == 0)) return false;
+  return Check(std::fclose(std::exchange(stream_, nullptr)) == 0);
+}
+
+bool FileReplacement::Commit() {
+  if (!Finish()) return false;
   if (!draft_.empty() && !Check(rename_(draft_.c_str(), target_.c_str()) == 0)) return false;
   draft_.clear();
   return true;

@@ -39,7 +39,12 @@ std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path);
 // exists left behind, killed in the middle of a save, is removed when a new one is made beside it.
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::filesystem::path& target);
+  // Whether a target that its permissions protect from writing is refused, as by default, or
+  // replaced all the same and keeps those permissions, as a program that patches files does.
+  enum class ReadOnly : bool { Refuse, Replace };
+
+  explicit FileReplacement(const std::filesystem::path& target,
+                           ReadOnly readOnly = ReadOnly::Refuse);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
   ~FileReplacement();
@@ -47,6 +52,9 @@ class FileReplacement {
   // False once anything has failed; Commit then fails too.
   bool IsGood() const { return error_ == 0; }
   bool Write(std::string_view bytes);
+  // Puts the new content on the disk, whole, but leaves the old file in its place; Commit then
+  // only renames. For what must happen between the two, such as keeping the old file elsewhere.
+  [[nodiscard]] bool Finish();
   [[nodiscard]] bool Commit();
 
   // Lets a test make the final rename fail.

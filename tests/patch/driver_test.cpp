@@ -1,5 +1,6 @@
 #include "patch/driver.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -99,25 +100,41 @@ TEST_F(DriverFixture, PatchesTheProgramAndItsLibraryOnceWithOneBackup) {
   EXPECT_EQ(ReadFile("app.exe.BAK"), original);
 }
 
-TEST_F(DriverFixture, AFailedBackupStopsTheRun) {
-  const std::string sum = Sha256("app.exe");
-  const std::string library = Sha256("helper.dll");
+// A run in which no file may grow beyond a few pages, as on a full disk.
+bool RunOnAFullDisk(const TranslationList& pack, Reporter& reporter) {
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = old;
   small.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &small);
-  const bool ran = RunPatch("app.exe", pe::SaveType::Chinese, pack_, {}, reporter_, nullptr);
+  const bool ran = RunPatch("app.exe", pe::SaveType::Chinese, pack, {}, reporter, nullptr);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
-  EXPECT_FALSE(ran);
+  return ran;
+}
+
+TEST_F(DriverFixture, AFailedBackupStopsTheRun) {
+  const std::string sum = Sha256("app.exe");
+  const std::string library = Sha256("helper.dll");
+  EXPECT_FALSE(RunOnAFullDisk(pack_, reporter_));
   ASSERT_EQ(reporter_.errors.size(), 1u);
   EXPECT_NE(reporter_.errors[0].find("app.exe.BAK"), std::string::npos);
   EXPECT_TRUE(reporter_.warnings.empty());
   EXPECT_FALSE(fs::exists("app.exe.BAK"));
   EXPECT_EQ(Sha256("app.exe"), sum);
   EXPECT_EQ(Sha256("helper.dll"), library);
+}
+
+// Each module is tried, and a run in which any could not be saved does not say it is complete.
+TEST_F(DriverFixture, AModuleThatCannotBeSavedFailsTheRun) {
+  WriteFile("app.exe.BAK", "kept");
+  const std::string sum = Sha256("app.exe");
+  EXPECT_FALSE(RunOnAFullDisk(pack_, reporter_));
+  EXPECT_EQ(reporter_.errors.size(), 2u);
+  EXPECT_THAT(reporter_.errors, testing::Each(testing::HasSubstr("保存文件失败")));
+  EXPECT_TRUE(reporter_.warnings.empty());
+  EXPECT_EQ(Sha256("app.exe"), sum);
 }
 
 TEST_F(DriverFixture, RefusesAnEmptyFontBeforeAnything) {

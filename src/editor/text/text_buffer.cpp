@@ -187,8 +187,9 @@ fs::path TextBuffer::BackupPath(const fs::path& target) {
   return backup;
 }
 
-// Keeps the old file under the backup name before it is replaced: a second name for the same
-// file where the file system allows it, else a copy.
+// Keeps the old file under the backup name once the new one is written whole, just before it is
+// replaced: a second name for the same file where the file system allows it, else a copy, itself
+// written in full before it replaces the old backup.
 bool TextBuffer::WriteBackup(const fs::path& target) {
   std::error_code failure;
   const fs::path original = fs::canonical(target, failure);
@@ -196,17 +197,14 @@ bool TextBuffer::WriteBackup(const fs::path& target) {
   const fs::path backup = BackupPath(target);
   if (unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
   if (link(original.c_str(), backup.c_str()) == 0) return true;
-  return fs::copy_file(original, backup, fs::copy_options::overwrite_existing, failure) && !failure;
+  const auto content = platform::ReadFile(original);
+  return content && platform::ReplaceFile(backup, *content);
 }
 
 bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
   const LineEnd separatorKind =
       kind < 0 || kind > static_cast<int>(LineEnd::Lf) ? lineEnd_ : static_cast<LineEnd>(kind);
   const std::string_view separator = LineEndText(separatorKind);
-  if (keepBackup_ && !WriteBackup(path)) {
-    return Refuse(
-        fmt::format("cannot keep a backup of {}: {}", path.string(), platform::LastSystemError()));
-  }
   platform::FileReplacement file(path);
   if (rename_ != nullptr) file.SetRenameForTesting(rename_);
   // Whole blocks go out at once; a write per line would cost more than the disk.
@@ -221,7 +219,14 @@ bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
     }
   }
   file.Write(block);
-  if (!file.IsGood() || !file.Commit()) {
+  if (!file.Finish()) {
+    return Refuse(fmt::format("cannot save {}: {}", path.string(), platform::LastSystemError()));
+  }
+  if (keepBackup_ && !WriteBackup(path)) {
+    return Refuse(
+        fmt::format("cannot keep a backup of {}: {}", path.string(), platform::LastSystemError()));
+  }
+  if (!file.Commit()) {
     return Refuse(fmt::format("cannot save {}: {}", path.string(), platform::LastSystemError()));
   }
   error_.clear();

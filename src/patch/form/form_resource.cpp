@@ -350,10 +350,6 @@ constexpr AlignWord kAlignments[] = {
     {2, "Alignment = taCenter"},
 };
 
-constexpr std::uint8_t kSunkenBorder = 1;
-constexpr std::uint8_t kSingleBorder = 2;
-constexpr std::uint8_t kCentredLayout = 1;
-
 std::vector<std::string> AuthorPanel(int top, const pe::AuthorControl& author) {
   std::vector<std::string> lines = {
       "object pnlMarrowindAuthorLabel: TPanel",
@@ -361,8 +357,10 @@ std::vector<std::string> AuthorPanel(int top, const pe::AuthorControl& author) {
       "Height = " + std::to_string(kAuthorPanelHeight),
       "Top = " + std::to_string(top),
       "BevelInner = bvNone",
-      author.border == kSunkenBorder ? "BevelOuter = bvLowered" : "BevelOuter = bvNone",
-      author.border == kSingleBorder ? "BorderStyle = bsSingle" : "BorderStyle = bsNone",
+      author.border == AuthorControl::kSunkenBorder ? "BevelOuter = bvLowered"
+                                                    : "BevelOuter = bvNone",
+      author.border == AuthorControl::kSingleBorder ? "BorderStyle = bsSingle"
+                                                    : "BorderStyle = bsNone",
       "Caption = ''",
       "object lblMarrowindAuthorLabel: TLabel",
       "Align = alClient",
@@ -372,7 +370,7 @@ std::vector<std::string> AuthorPanel(int top, const pe::AuthorControl& author) {
   }
   // The recorded line is still escaped, as the listing held it.
   lines.push_back("Caption = " + FormText(UnescapeText(author.text)));
-  if (author.layout == kCentredLayout) lines.emplace_back("Layout = tlCenter");
+  if (author.layout == AuthorControl::kCentredLayout) lines.emplace_back("Layout = tlCenter");
   lines.insert(lines.end(), {"end", "end", "end"});
   return lines;
 }

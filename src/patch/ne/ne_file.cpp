@@ -5,6 +5,7 @@
 #include "patch/ansi_text.h"
 #include "patch/byte_sink.h"
 #include "patch/file_output.h"
+#include "patch/unpatched_file.h"
 #include "platform/files.h"
 
 namespace kavolt::patch::ne {
@@ -13,7 +14,6 @@ namespace {
 using platform::Bytes;
 
 constexpr std::string_view kNoFileName = "请先输入可执行模块的文件名！";
-constexpr std::string_view kOpenFailed = "打开文件（读）：\n{}\n失败！";
 constexpr std::string_view kNotNe = "文件：\n{}\n不是标准的可执行文件！";
 constexpr std::string_view kNoResources = "{}\n中不存在资源块信息，无法进行修改！";
 constexpr std::string_view kTooLarge =
@@ -135,38 +135,25 @@ bool TNE::Refuse(ImageRefusal::Kind kind) {
 }
 
 bool TNE::OpenFile() {
-  if (FileName.empty()) {
-    reporter_.Warning(kNoFileName);
-    return false;
-  }
-  const auto file = platform::ReadFile(platform::PathFromText(FileName));
-  if (!file) {
-    const std::string name = FileName;
-    CloseFile();
-    reporter_.Error(fmt::format(fmt::runtime(kOpenFailed), name));
-    return false;
-  }
   try {
-    const NeImage image = ParseImage(platform::AsBytes(*file));
-    std::string original = *file;
-    if (image.marked) {
-      auto restored = Restored(*file, image);
-      if (!restored) throw ImageRefusal{ImageRefusal::NotNe};
-      original = std::move(*restored);
+    auto read = ReadUnpatched<NeImage>(FileName, kNoFileName, reporter_, ParseImage, Restored,
+                                       ImageRefusal{ImageRefusal::NotNe});
+    if (!read) {
+      CloseFile();
+      return false;
     }
-    image_ = ParseImage(platform::AsBytes(original));
-    if (image_.marked) throw ImageRefusal{ImageRefusal::NotNe};
+    image_ = read->originalImage;
     const auto block = [](const std::string& bytes, const NeImage& from) {
       Block result{from.table, from.tableSize, from.firstSector, {}};
       result.bytes = bytes.substr(from.TableStart(), from.tableSize) +
                      bytes.substr(from.dataStart, from.dataEnd - from.dataStart);
       return result;
     };
-    saved_ = block(original, image_);
-    current_ = block(*file, image);
-    importModules_ = ReadImports(platform::AsBytes(original), image_);
-    original_ = std::move(original);
-    unmarked_ = !image.marked;
+    saved_ = block(read->original, image_);
+    current_ = block(read->file, read->image);
+    importModules_ = ReadImports(platform::AsBytes(read->original), image_);
+    original_ = std::move(read->original);
+    unmarked_ = !read->image.marked;
     ModifyDialog = ModifyMenuA = ModifyString = ModifyForm = ModifyIcon = true;
     open_ = true;
     return true;

@@ -5,7 +5,7 @@
 #include "patch/ansi_text.h"
 #include "patch/byte_sink.h"
 #include "patch/icon_badge.h"
-#include "patch/menu_walk.h"
+#include "patch/resource_parts.h"
 #include "patch/texts.h"
 
 namespace kavolt::patch::ne {
@@ -27,19 +27,6 @@ constexpr std::size_t kItemHeaderSize = 14;
 constexpr std::uint8_t kPredefinedClass = 0x80;
 constexpr std::uint8_t kMostItems = 255;
 
-std::string Raw(Bytes bytes) { return std::string(platform::AsText(bytes)); }
-
-std::string ReadZeroTerminated(ByteReader& reader) {
-  std::string text;
-  while (const char byte = reader.Read<char>()) text += byte;
-  return text;
-}
-
-void PutText(ByteSink& out, std::string_view text) {
-  out.Append(text);
-  out.Put8(0);
-}
-
 std::string Finished(ByteSink& out, std::size_t unit) {
   out.Align(unit);
   return out.Take();
@@ -47,33 +34,13 @@ std::string Finished(ByteSink& out, std::size_t unit) {
 
 // ---- menus
 
-struct MenuItem {
-  std::uint16_t flags;
-  std::optional<std::uint16_t> id;
-  std::string text;
-};
-
-struct Menu {
-  std::string header;
-  std::vector<MenuItem> items;
-  std::size_t parsedLength = 0;
-};
+using Menu = patch::Menu<std::string>;
 
 std::optional<Menu> ParseMenu(Bytes resource) {
   try {
     ByteReader reader(resource);
-    Menu menu;
-    menu.header = Raw(reader.Take(kMenuHeaderSize));
-    MenuWalk walk;
-    for (bool ended = false; !ended;) {
-      MenuItem item{reader.Read<std::uint16_t>(), std::nullopt, {}};
-      if (!(item.flags & kMenuPopup)) item.id = reader.Read<std::uint16_t>();
-      item.text = ReadZeroTerminated(reader);
-      ended = walk.Ends(item.flags);
-      menu.items.push_back(std::move(item));
-    }
-    menu.parsedLength = reader.Position();
-    return menu;
+    std::string header = Raw(reader.Take(kMenuHeaderSize));
+    return ReadMenuItems<std::string>(reader, std::move(header));
   } catch (const platform::MalformedData&) {
     return std::nullopt;
   }
@@ -119,14 +86,14 @@ Field ReadMenuField(ByteReader& reader) {
   if (ByteReader(reader).Read<std::uint8_t>() == kOrdinalMark) {
     return {true, Raw(reader.Take(3)), {}};
   }
-  return {false, {}, ReadZeroTerminated(reader)};
+  return {false, {}, ReadZeroTerminated<std::string>(reader)};
 }
 
 Field ReadClassField(ByteReader& reader) {
   if (ByteReader(reader).Read<std::uint8_t>() & kPredefinedClass) {
     return {true, Raw(reader.Take(1)), {}};
   }
-  return {false, {}, ReadZeroTerminated(reader)};
+  return {false, {}, ReadZeroTerminated<std::string>(reader)};
 }
 
 void WriteField(ByteSink& out, const Field& field, std::string_view text) {
@@ -164,12 +131,12 @@ std::optional<Dialog> ParseDialog(Bytes resource) {
     const std::uint32_t style = Peek32(dialog.header, 0);
     const std::uint8_t count = static_cast<std::uint8_t>(dialog.header[kCountOffset]);
     dialog.menu = ReadMenuField(reader);
-    dialog.windowClass = ReadZeroTerminated(reader);
-    dialog.caption = ReadZeroTerminated(reader);
+    dialog.windowClass = ReadZeroTerminated<std::string>(reader);
+    dialog.caption = ReadZeroTerminated<std::string>(reader);
     dialog.hasFont = (style & kFontStyle) != 0;
     if (dialog.hasFont) {
       dialog.pointSize = reader.Read<std::uint16_t>();
-      dialog.face = ReadZeroTerminated(reader);
+      dialog.face = ReadZeroTerminated<std::string>(reader);
     }
     for (std::uint8_t i = 0; i < count; ++i) {
       DialogItem item;
@@ -192,29 +159,17 @@ void AddTextLine(Listing& listing, char marker, const std::string& text) {
   listing.push_back(marker + EscapeText(text));
 }
 
-constexpr std::uint32_t kChildVisible = 0x50000000;
-constexpr std::uint32_t kSunken = 0x1000;
-constexpr std::uint32_t kBorder = 0x800000;
-constexpr std::uint32_t kCentreImage = 0x200;
-constexpr std::uint32_t kRight = 2;
-constexpr std::uint32_t kCentre = 1;
 constexpr std::uint16_t kAuthorHeight = 50;
 constexpr std::uint16_t kAuthorId = 0xFFFF;
 constexpr std::uint8_t kStaticClass = 0x82;
 
 DialogItem AuthorItem(const Dialog& dialog, const AuthorControl& author) {
-  std::uint32_t style = kChildVisible;
-  if (author.border == 1) style |= kSunken;
-  if (author.border == 2) style |= kBorder;
-  if (author.layout == 1) style |= kCentreImage;
-  if (author.align == 1) style |= kRight;
-  if (author.align == 2) style |= kCentre;
   ByteSink header;
   for (const std::uint16_t value : {std::uint16_t{0}, Peek16(dialog.header, kCyOffset),
                                     Peek16(dialog.header, kCxOffset), kAuthorHeight, kAuthorId}) {
     header.Put16(value);
   }
-  header.Put32(style);
+  header.Put32(AuthorStyle(author));
   DialogItem item;
   item.header = header.Take();
   item.windowClass = {true, std::string(1, static_cast<char>(kStaticClass)), {}};
@@ -235,7 +190,7 @@ void WriteItem(ByteSink& out, const DialogItem& item, std::string_view text) {
 void ReadMenu(Bytes resource, Listing& listing) {
   const auto menu = ParseMenu(resource);
   if (!menu) return;
-  for (const MenuItem& item : menu->items) {
+  for (const auto& item : menu->items) {
     if (!item.text.empty()) AddTextLine(listing, kTextMarker, item.text);
   }
 }
@@ -243,14 +198,8 @@ void ReadMenu(Bytes resource, Listing& listing) {
 std::string WriteMenu(Bytes resource, const std::vector<std::string>& lines, std::size_t unit) {
   const auto menu = ParseMenu(resource);
   if (!menu) return Raw(resource);
-  LineCursor cursor(lines, 0);
   ByteSink out;
-  out.Append(menu->header);
-  for (const MenuItem& item : menu->items) {
-    out.Put16(item.flags);
-    if (item.id) out.Put16(*item.id);
-    PutText(out, item.text.empty() ? item.text : ChooseAnsiText(item.text, cursor.Next()));
-  }
+  WriteMenuItems(out, *menu, lines, ChooseAnsiText);
   out.Append(resource.subspan(menu->parsedLength));
   return Finished(out, unit);
 }

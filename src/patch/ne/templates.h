@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "patch/author_control.h"
 #include "patch/listing.h"
 #include "platform/byte_reader.h"
 
 namespace kavolt::patch::ne {
 
-struct AuthorControl {
-  std::string text;  // escaped, as listed
-  std::uint8_t border = 0;
-  std::uint8_t align = 0;
-  std::uint8_t layout = 0;
-};
+using patch::AuthorControl;
 
 struct DialogFont {
   std::string face;  // in the code page

@@ -6,6 +6,7 @@
 #include "patch/byte_sink.h"
 #include "patch/file_output.h"
 #include "patch/pe/resource_tree.h"
+#include "patch/unpatched_file.h"
 #include "platform/files.h"
 
 namespace kavolt::patch::pe {
@@ -14,7 +15,6 @@ namespace {
 using platform::Bytes;
 
 constexpr std::string_view kNoFileName = "请先输入PE格式可执行模块的文件名！";
-constexpr std::string_view kOpenFailed = "打开文件（读）：\n{}\n失败！";
 constexpr std::string_view kNotExecutable = "\n不是标准的可执行文件！";
 constexpr std::string_view kNotPe = "\n不是标准的PE格式可执行文件！";
 constexpr std::string_view kNoResources = "\n中不存在资源块信息，无法进行修改！";
@@ -78,35 +78,22 @@ bool TPE::Refuse(ImageRefusal::Kind kind) {
 }
 
 bool TPE::OpenFile() {
-  if (FileName.empty()) {
-    reporter_.Warning(kNoFileName);
-    return false;
-  }
-  const auto file = platform::ReadFile(platform::PathFromText(FileName));
-  if (!file) {
-    const std::string name = FileName;
-    CloseFile();
-    reporter_.Error(fmt::format(fmt::runtime(kOpenFailed), name));
-    return false;
-  }
   try {
-    const PeImage image = ParseImage(platform::AsBytes(*file));
-    std::string original = *file;
-    if (image.marked) {
-      auto restored = Restored(*file, image);
-      if (!restored) throw ImageRefusal{ImageRefusal::NotPe};
-      original = std::move(*restored);
+    auto read = ReadUnpatched<PeImage>(FileName, kNoFileName, reporter_, ParseImage, Restored,
+                                       ImageRefusal{ImageRefusal::NotPe});
+    if (!read) {
+      CloseFile();
+      return false;
     }
-    image_ = ParseImage(platform::AsBytes(original));
-    if (image_.marked) throw ImageRefusal{ImageRefusal::NotPe};
-    importModules_ = ReadImports(platform::AsBytes(original), image_, reporter_);
-    savedRes_ = RawData(original, image_.Resource());
-    currentRes_ = RawData(*file, image.Resource());
+    image_ = read->originalImage;
+    importModules_ = ReadImports(platform::AsBytes(read->original), image_, reporter_);
+    savedRes_ = RawData(read->original, image_.Resource());
+    currentRes_ = RawData(read->file, read->image.Resource());
     resourceRva_ = image_.Resource().virtualAddress;
     ParseResourceTree(platform::AsBytes(savedRes_), resourceRva_);
     ParseResourceTree(platform::AsBytes(currentRes_), resourceRva_);
-    unmarked_ = !image.marked;
-    original_ = std::move(original);
+    unmarked_ = !read->image.marked;
+    original_ = std::move(read->original);
     open_ = true;
     return true;
   } catch (const ImageRefusal& refusal) {

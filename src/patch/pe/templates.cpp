@@ -7,7 +7,7 @@
 #include "patch/ansi_text.h"
 #include "patch/byte_sink.h"
 #include "patch/icon_badge.h"
-#include "patch/menu_walk.h"
+#include "patch/resource_parts.h"
 #include "patch/texts.h"
 
 namespace kavolt::patch::pe {
@@ -24,15 +24,6 @@ constexpr std::uint16_t kExtendedSignature = 0xFFFF;
 constexpr std::uint32_t kFontStyle = 0x40;
 constexpr std::size_t kItemAlignment = 4;
 
-// The parts of a resource that are written as they were.
-std::string Raw(Bytes bytes) { return std::string(platform::AsText(bytes)); }
-
-std::u16string ReadZeroTerminated(ByteReader& reader) {
-  std::u16string text;
-  while (const char16_t unit = reader.Read<std::uint16_t>()) text += unit;
-  return text;
-}
-
 // A field that holds an ordinal (0xFFFF and a word) or a zero-terminated text.
 struct NameOrOrdinal {
   bool ordinal = false;
@@ -46,7 +37,7 @@ NameOrOrdinal ReadNameOrOrdinal(ByteReader& reader) {
     field.ordinal = true;
     field.raw = Raw(reader.Take(4));
   } else {
-    field.text = ReadZeroTerminated(reader);
+    field.text = ReadZeroTerminated<std::u16string>(reader);
   }
   return field;
 }
@@ -54,44 +45,23 @@ NameOrOrdinal ReadNameOrOrdinal(ByteReader& reader) {
 void WriteNameOrOrdinal(ByteSink& out, const NameOrOrdinal& field, const std::u16string& text) {
   if (field.ordinal) {
     out.Append(field.raw);
-    return;
+  } else {
+    PutText(out, text);
   }
-  out.Append(text);
-  out.Put16(0);
 }
 
 void AlignReader(ByteReader& reader) { reader.Seek(RoundUp(reader.Position(), kItemAlignment)); }
 
 // ---- menus
 
-struct MenuItem {
-  std::uint16_t flags;
-  std::optional<std::uint16_t> id;
-  std::u16string text;
-};
-
-struct Menu {
-  std::string header;
-  std::vector<MenuItem> items;
-  std::size_t parsedLength = 0;
-};
+using Menu = patch::Menu<std::u16string>;
 
 std::optional<Menu> ParseMenu(Bytes resource) {
   try {
-    ByteReader reader(resource);
-    Menu menu;
     if (ByteReader(resource).Read<std::uint16_t>() != kPlainMenuVersion) return std::nullopt;
-    menu.header = Raw(reader.Take(kMenuHeaderSize));
-    MenuWalk walk;
-    for (bool ended = false; !ended;) {
-      MenuItem item{reader.Read<std::uint16_t>(), std::nullopt, {}};
-      if (!(item.flags & kMenuPopup)) item.id = reader.Read<std::uint16_t>();
-      item.text = ReadZeroTerminated(reader);
-      ended = walk.Ends(item.flags);
-      menu.items.push_back(std::move(item));
-    }
-    menu.parsedLength = reader.Position();
-    return menu;
+    ByteReader reader(resource);
+    std::string header = Raw(reader.Take(kMenuHeaderSize));
+    return ReadMenuItems<std::u16string>(reader, std::move(header));
   } catch (const platform::MalformedData&) {
     return std::nullopt;
   }
@@ -182,12 +152,12 @@ std::optional<Dialog> ParseDialog(Bytes resource) {
     const std::uint16_t count = Peek16(dialog.header, layout.countOffset);
     dialog.menu = ReadNameOrOrdinal(reader);
     dialog.windowClass = ReadNameOrOrdinal(reader);
-    dialog.caption = ReadZeroTerminated(reader);
+    dialog.caption = ReadZeroTerminated<std::u16string>(reader);
     dialog.hasFont = (style & kFontStyle) != 0;
     if (dialog.hasFont) {
       dialog.pointSize = reader.Read<std::uint16_t>();
       if (dialog.extended) dialog.fontAttributes = Raw(reader.Take(4));
-      dialog.face = ReadZeroTerminated(reader);
+      dialog.face = ReadZeroTerminated<std::u16string>(reader);
     }
     for (std::uint16_t i = 0; i < count; ++i) {
       AlignReader(reader);
@@ -221,13 +191,11 @@ std::string SerializeDialog(const Dialog& dialog, std::string header, const std:
   out.Append(header);
   WriteNameOrOrdinal(out, dialog.menu, dialog.menu.text);
   WriteNameOrOrdinal(out, dialog.windowClass, dialog.windowClass.text);
-  out.Append(caption);
-  out.Put16(0);
+  PutText(out, caption);
   if (dialog.hasFont) {
     out.Put16(font ? font->pointSize : dialog.pointSize);
     out.Append(dialog.fontAttributes);
-    out.Append(font ? font->face : dialog.face);
-    out.Put16(0);
+    PutText(out, font ? font->face : dialog.face);
   }
   for (std::size_t i = 0; i < dialog.items.size(); ++i) {
     WriteItem(out, dialog.items[i], texts[i]);
@@ -253,34 +221,15 @@ void AddTextLine(Listing& listing, char marker, const std::u16string& text) {
 
 // Author controls are static texts.
 constexpr std::uint16_t kStaticClass = 0x0082;
-constexpr std::uint32_t kChildVisible = 0x50000000;
-constexpr std::uint32_t kSunken = 0x1000;
-constexpr std::uint32_t kBorder = 0x800000;
 constexpr std::uint32_t kClientEdge = 0x200;
-constexpr std::uint32_t kCentreImage = 0x200;
-constexpr std::uint32_t kRight = 2;
-constexpr std::uint32_t kCentre = 1;
 constexpr std::uint16_t kAuthorHeight = 50;
 constexpr std::uint16_t kAuthorId = 0xFFFF;
-
-enum Border : std::uint8_t { kNoBorder = 0, kSunkenBorder = 1, kSingleBorder = 2 };
-enum Align : std::uint8_t { kLeftAlign = 0, kRightAlign = 1, kCentreAlign = 2 };
-
-std::uint32_t AuthorStyle(const AuthorControl& author) {
-  std::uint32_t style = kChildVisible;
-  if (author.border == kSunkenBorder) style |= kSunken;
-  if (author.border == kSingleBorder) style |= kBorder;
-  if (author.layout == 1) style |= kCentreImage;
-  if (author.align == kRightAlign) style |= kRight;
-  if (author.align == kCentreAlign) style |= kCentre;
-  return style;
-}
 
 DialogItem AuthorItem(const Dialog& dialog, const AuthorControl& author) {
   const DialogLayout& layout = dialog.Layout();
   const std::uint16_t cx = Peek16(dialog.header, layout.cxOffset);
   const std::uint16_t y = Peek16(dialog.header, layout.cyOffset);
-  const std::uint32_t exStyle = author.border == kSingleBorder ? kClientEdge : 0;
+  const std::uint32_t exStyle = author.border == AuthorControl::kSingleBorder ? kClientEdge : 0;
   ByteSink header;
   if (dialog.extended) {
     header.Put32(0);
@@ -311,7 +260,7 @@ DialogItem AuthorItem(const Dialog& dialog, const AuthorControl& author) {
 void ReadMenu(Bytes resource, Listing& listing) {
   const auto menu = ParseMenu(resource);
   if (!menu) return;
-  for (const MenuItem& item : menu->items) {
+  for (const auto& item : menu->items) {
     if (!item.text.empty()) AddTextLine(listing, kTextMarker, item.text);
   }
 }
@@ -319,15 +268,8 @@ void ReadMenu(Bytes resource, Listing& listing) {
 std::string WriteMenu(Bytes resource, const std::vector<std::string>& lines) {
   const auto menu = ParseMenu(resource);
   if (!menu) return Raw(resource);
-  LineCursor cursor(lines, 0);
   ByteSink out;
-  out.Append(menu->header);
-  for (const MenuItem& item : menu->items) {
-    out.Put16(item.flags);
-    if (item.id) out.Put16(*item.id);
-    out.Append(item.text.empty() ? item.text : ChooseText(item.text, cursor.Next()));
-    out.Put16(0);
-  }
+  WriteMenuItems(out, *menu, lines, ChooseText);
   return WithTail(out.Take(), resource, menu->parsedLength);
 }
 

@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "patch/author_control.h"
 #include "patch/listing.h"
 #include "platform/byte_reader.h"
 
 namespace kavolt::patch::pe {
 
-// A control that names the translator, added below a dialog's other controls.
-struct AuthorControl {
-  std::string text;  // escaped, as listed
-  std::uint8_t border = 0;
-  std::uint8_t align = 0;
-  std::uint8_t layout = 0;
-};
+using patch::AuthorControl;
 
 struct DialogFont {
   std::u16string face;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <system_error>
 
@@ -121,11 +123,16 @@ bool RenameIfFree(const fs::path& from, const fs::path& to) {
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+// The project's files are written into a hidden folder beside it, named after the project and the
+// process, which takes the project's name once whole. A draft whose process has ended, killed in
+// the middle, is removed when the next one is made.
 class Draft {
  public:
   explicit Draft(const fs::path& folder)
-      : path_(folder.parent_path() /
-              fmt::format(".{}.draft-{}", folder.filename().string(), ::getpid())) {}
+      : prefix_(fmt::format(".{}.draft-", folder.filename().string())),
+        path_(folder.parent_path() / fmt::format("{}{}", prefix_, ::getpid())) {
+    RemoveOrphans();
+  }
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;
   ~Draft() {
@@ -137,6 +144,25 @@ class Draft {
   void Keep() { kept_ = true; }
 
  private:
+  void RemoveOrphans() const {
+    std::error_code unreadable;
+    const fs::path parent = path_.parent_path();
+    for (fs::directory_iterator entry(parent.empty() ? "." : parent, unreadable), end;
+         !unreadable && entry != end; entry.increment(unreadable)) {
+      const std::string name = entry->path().filename();
+      if (!name.starts_with(prefix_)) continue;
+      pid_t owner = 0;
+      const char* last = name.data() + name.size();
+      const auto [stop, error] = std::from_chars(name.data() + prefix_.size(), last, owner);
+      if (error == std::errc() && stop == last && owner > 0 && ::kill(owner, 0) != 0 &&
+          errno == ESRCH) {
+        std::error_code ignored;
+        fs::remove_all(entry->path(), ignored);
+      }
+    }
+  }
+
+  std::string prefix_;
   fs::path path_;
   bool kept_ = false;
 };
