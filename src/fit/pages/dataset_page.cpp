@@ -106,9 +106,7 @@ RelationTabs ComputeRelationTabs(int widestName, int kindWidth, int widestDatase
   // The kind keeps a gap before the dataset too, so that "Indep" does not run into its name.
   const int kind = widestName + kRelationTabGap;
   const int dataset = kind + kindWidth + kRelationTabGap;
-  return {.kind = kind,
-          .dataset = dataset,
-          .range = dataset + widestDataset + kRelationTabGap};
+  return {.kind = kind, .dataset = dataset, .range = dataset + widestDataset + kRelationTabGap};
 }
 
 const DialogTemplate& DatasetTemplate(bool basic) {
