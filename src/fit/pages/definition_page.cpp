@@ -273,7 +273,7 @@ void DefinitionPage::ApplyTypeLayout(Keyword type) {
   const bool user = type == Keyword::UserDefined;
   form().SetText(kDefinitionLabel, user ? "Definition:" : "Description:");
   form().SetText(kFormLabel, external ? "DLL" : "Form");
-  form().Show(kFormLabel, !builtIn);
+  form().Show(kFormLabel, external || (user && !form().IsChecked(kUseCBox)));
   form().Show(kFormList, user && !form().IsChecked(kUseCBox));
   form().Show(kSourceEdit, external);
   form().Show(kTypeList, !builtIn);
@@ -281,6 +281,18 @@ void DefinitionPage::ApplyTypeLayout(Keyword type) {
   form().Show(kUseCBox, user);
   form().Show(kCodeEditorButton, user);
   form().Show(kDerivativesBox, user);
+}
+
+// Only the Equations and Y-Script forms can be compiled; compiled code has no form to choose,
+// and its derivatives may be given.
+void DefinitionPage::ApplyCompileOption() {
+  const auto formKind = static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
+  if (form().IsChecked(kUseCBox) && !CanCompileForm(fit_.library.Ui(), formKind))
+    form().SetChecked(kUseCBox, false);
+  const bool compiled = form().IsChecked(kUseCBox);
+  form().Show(kFormLabel, !compiled);
+  form().Show(kFormList, !compiled);
+  form().Enable(kDerivativesBox, compiled || formKind == Keyword::YScript);
 }
 
 void DefinitionPage::ShowDefaultParamNames() {
@@ -473,6 +485,15 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
       return;
     case kParameterCountList:
       if (notification == Notification::SelectionChanged) ShowDefaultParamNames();
+      return;
+    case kUseCBox:
+      if (notification == Notification::Clicked) ApplyCompileOption();
+      return;
+    case kIndependentEdit:
+      // Curves are simulated for one independent variable only.
+      if (notification == Notification::Changed)
+        window_.EnableCommand(static_cast<int>(PageCommand::Simulate),
+                              form().Text(kIndependentEdit).find(',') == std::string::npos);
       return;
     case kUserNamesBox:
       if (!form().IsChecked(kUserNamesBox))

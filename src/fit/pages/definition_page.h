@@ -75,6 +75,7 @@ class DefinitionPage : public FitterPage {
   void FillForm();
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
+  void ApplyCompileOption();
   bool ReadForm();
   bool ReadFileText();
   void Save(bool saveAs);

@@ -42,6 +42,8 @@ class PageWindow {
   // Runs a command of the window once the page's own command is over.
   virtual void Post(int command) = 0;
   virtual void UpdateCommandStates() = 0;
+  // Enables or grays one command of the window's menu and tool bar until the next update.
+  virtual void EnableCommand(int /*id*/, bool /*enabled*/) {}
   virtual bool BasicMode() const = 0;
   // The page is built again for the other mode, not left.
   virtual bool ModeSwitching() const = 0;

@@ -672,6 +672,10 @@ void WindowedUi::ShowFormulaPicture(const std::string& basePath, PageMemory::Pre
   }
 }
 
+void WindowedUi::EnableCommand(int id, bool enabled) {
+  if (window_ != nullptr && !model_.State().basicMode) window_->ApplyCommandStates({{id, enabled}});
+}
+
 void WindowedUi::CloseWindow() {
   model_.Close();
   // Closing ends the session, and with it what its page kept for it.

@@ -129,6 +129,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   // PageWindow
   void Post(int command) override;
   void UpdateCommandStates() override;
+  void EnableCommand(int id, bool enabled) override;
   bool BasicMode() const override { return model_.State().basicMode; }
   bool ModeSwitching() const override { return model_.State().pendingSwitch; }
   PageMemory& Memory() override { return memory_; }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -43,6 +46,39 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
   test::WriteFile("user/FitFunc/user1.fdf", "");
   Run("zave.control(New)");
   EXPECT_EQ(TextOf(201), "user2");
+}
+
+// Simulate needs one independent variable; Use Kavolt C needs a form that can be compiled, and
+// hides the form list once taken.
+TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
+  Run("zave.control(New)");
+  ASSERT_EQ(OpenPage(), 906);
+  auto* simulate = Window()->findChild<QAction*>("m913");
+  auto* independents = Control<QLineEdit>(204);
+  independents->selectAll();
+  QTest::keyClicks(independents, "x1,x2");
+  EXPECT_FALSE(simulate->isEnabled());
+  EXPECT_FALSE(Control(913)->isEnabled());
+  independents->selectAll();
+  QTest::keyClicks(independents, "t");
+  EXPECT_TRUE(simulate->isEnabled());
+
+  auto* forms = Control<QComboBox>(206);
+  auto* compiled = Control<QCheckBox>(218);
+  forms->setFocus();
+  QTest::keyClick(forms, Qt::Key_Home);  // Expression
+  Dismisser().start();                   // the refusal is told in a message
+  QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
+  Settle();
+  Dismisser().stop();
+  EXPECT_FALSE(compiled->isChecked());
+  EXPECT_TRUE(forms->isVisible());
+  QTest::keyClick(forms, Qt::Key_End);  // Equations
+  QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
+  Settle();
+  EXPECT_TRUE(compiled->isChecked());
+  EXPECT_FALSE(forms->isVisible());
+  EXPECT_TRUE(Control(212)->isEnabled());
 }
 
 TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
