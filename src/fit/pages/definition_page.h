@@ -76,6 +76,7 @@ class DefinitionPage : public FitterPage {
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
   void ApplyCompileOption();
+  void ShowExampleFormula();
   bool ReadForm();
   bool ReadFileText();
   void Save(bool saveAs);

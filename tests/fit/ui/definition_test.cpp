@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -62,6 +63,8 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   independents->selectAll();
   QTest::keyClicks(independents, "t");
   EXPECT_TRUE(simulate->isEnabled());
+  // The example formula follows the names and the form.
+  EXPECT_EQ(Control<QLabel>(114)->text(), "Example: y = exp(-P1*t);");
 
   auto* forms = Control<QComboBox>(206);
   auto* compiled = Control<QCheckBox>(218);
@@ -73,6 +76,7 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   Dismisser().stop();
   EXPECT_FALSE(compiled->isChecked());
   EXPECT_TRUE(forms->isVisible());
+  EXPECT_EQ(Control<QLabel>(114)->text(), "Example: exp(-P1*t)");
   QTest::keyClick(forms, Qt::Key_End);  // Equations
   QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
   Settle();
