@@ -63,6 +63,8 @@ class PageWindow {
   // The formula display draws the function's picture over the preview area, or leaves the
   // area's text in view when `basePath` is empty or the picture cannot be drawn.
   virtual void ShowFormulaPicture(const std::string& /*basePath*/, PageMemory::Preview) {}
+  // Without a function the display covers the preview area in plain cyan.
+  virtual void ShowNoFormula() {}
 };
 
 class FitterPage : public platform::forms::Presenter {

@@ -140,6 +140,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   std::optional<std::string> AskCategoryName(std::string_view initial,
                                              std::span<const std::string> existing) override;
   void ShowFormulaPicture(const std::string& basePath, PageMemory::Preview preview) override;
+  void ShowNoFormula() override;
 
   // A command of the window's menu, tool bar or buttons, or one that a page posts.
   void RunCommand(int id);
