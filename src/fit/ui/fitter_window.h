@@ -37,6 +37,9 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   platform::forms::Form* PageForm() const { return pageForm_.get(); }
   platform::ui::FormPanel* PagePanel() const { return pagePanel_.get(); }
 
+  // Asks the core for the help of the current page.
+  void ShowPageHelp() const;
+
   // The layout of the mode and the tool bar; `toggle` when the tool bar was just switched.
   void ApplyModeLayout();
   void ApplyToolbarVisibility(bool toggle);
@@ -66,7 +69,6 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   void DecorateToolbar();
   void RelayToolbarTip(const QWidget* button, QEvent::Type type);
   void AnnouncePage() const;
-  void ShowPageHelp() const;
   void WatchRowTabs();
   bool TabScrollsRows(QObject* watched, const QKeyEvent& key);
   void MarkCurrentButton(PageCommand command, bool current);

@@ -14,6 +14,7 @@
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -70,10 +71,19 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   auto* compiled = Control<QCheckBox>(218);
   forms->setFocus();
   QTest::keyClick(forms, Qt::Key_Home);  // Expression
-  Dismisser().start();                   // the refusal is told in a message
+  // The refusal is told in a message, where F1 asks for the help of the page.
+  test::ScriptedMessenger messenger;
+  QTimer::singleShot(0, [] {
+    QWidget* message = QApplication::activeModalWidget();
+    ASSERT_NE(message, nullptr);
+    QTest::keyClick(message, Qt::Key_F1);
+  });
+  Dismisser().start();
   QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
   Settle();
   Dismisser().stop();
+  ASSERT_EQ(messenger.asked.size(), 1U);
+  EXPECT_EQ(messenger.asked[0].text, "There is no help installed for topic 23381.");
   EXPECT_FALSE(compiled->isChecked());
   EXPECT_TRUE(forms->isVisible());
   EXPECT_EQ(Control<QLabel>(114)->text(), "Example: exp(-P1*t)");
