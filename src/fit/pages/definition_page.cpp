@@ -44,7 +44,7 @@ constexpr ControlTemplate kAdvancedControls[] = {
     {kSourceEdit, ControlKind::Edit, "", kEdit | style::kHidden, {32, 88, 110, 13}},
     {kDerivativesBox, ControlKind::CheckBox, "Derivatives", 0, {110, 89, 55, 10}},
     {kUseCBox, ControlKind::CheckBox, "Use Kavolt C", 0, {170, 89, 75, 10}},
-    {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {5, 104, 60, 9}},
+    {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {5, 104, 240, 9}},
     {kFormulaEdit, ControlKind::Edit, "", kTextArea | style::kHScroll, {5, 114, 240, 92}},
     {kSaveButton, ControlKind::Button, "Save", 0, {5, 212, 40, 14}},
     {kSaveAsButton, ControlKind::Button, "Save As", 0, {48, 212, 40, 14}},
@@ -76,7 +76,7 @@ constexpr ControlTemplate kBasicControls[] = {
     {kFormLabel, ControlKind::Label, "Form", 0, {0, 72, 25, 9}},
     {kFormList, ControlKind::DropList, "", 0, {27, 70, 70, 60}},
     {kSourceEdit, ControlKind::Edit, "", kEdit | style::kHidden, {27, 70, 100, 12}},
-    {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {0, 84, 60, 9}},
+    {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {0, 84, 200, 9}},
     {kFormulaEdit, ControlKind::Edit, "", kTextArea, {0, 94, 200, 38}},
     {kSaveButton, ControlKind::Button, "Save", 0, {0, 136, 38, 13}},
     {kCancelButton, ControlKind::Button, "Cancel", 0, {40, 136, 38, 13}},
@@ -265,6 +265,18 @@ void DefinitionPage::FillForm() {
   form().Select(kParameterCountList, std::max<int>(function.nParaDef, 1) - 1);
   form().SetChecked(kUserNamesBox, function.namingMethod == Keyword::UserDefined);
   ShowDefaultParamNames();
+  ShowExampleFormula();
+}
+
+// Over a user's definition, an example formula in the names and the form chosen so far.
+void DefinitionPage::ShowExampleFormula() {
+  if (TypeOfText(form().SelectedItem(kTypeList)) != Keyword::UserDefined) return;
+  FitFuncDef example = Working();
+  example.names = form().Text(kParameterNamesEdit);
+  example.independents = form().Text(kIndependentEdit);
+  example.dependents = form().Text(kDependentEdit);
+  example.form = static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
+  form().SetText(kDefinitionLabel, BuildDefaultFormulaText(example));
 }
 
 void DefinitionPage::ApplyTypeLayout(Keyword type) {
@@ -273,7 +285,7 @@ void DefinitionPage::ApplyTypeLayout(Keyword type) {
   const bool user = type == Keyword::UserDefined;
   form().SetText(kDefinitionLabel, user ? "Definition:" : "Description:");
   form().SetText(kFormLabel, external ? "DLL" : "Form");
-  form().Show(kFormLabel, !builtIn);
+  form().Show(kFormLabel, external || (user && !form().IsChecked(kUseCBox)));
   form().Show(kFormList, user && !form().IsChecked(kUseCBox));
   form().Show(kSourceEdit, external);
   form().Show(kTypeList, !builtIn);
@@ -281,6 +293,18 @@ void DefinitionPage::ApplyTypeLayout(Keyword type) {
   form().Show(kUseCBox, user);
   form().Show(kCodeEditorButton, user);
   form().Show(kDerivativesBox, user);
+}
+
+// Only the Equations and Y-Script forms can be compiled; compiled code has no form to choose,
+// and its derivatives may be given.
+void DefinitionPage::ApplyCompileOption() {
+  const auto formKind = static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
+  if (form().IsChecked(kUseCBox) && !CanCompileForm(fit_.library.Ui(), formKind))
+    form().SetChecked(kUseCBox, false);
+  const bool compiled = form().IsChecked(kUseCBox);
+  form().Show(kFormLabel, !compiled);
+  form().Show(kFormList, !compiled);
+  form().Enable(kDerivativesBox, compiled || formKind == Keyword::YScript);
 }
 
 void DefinitionPage::ShowDefaultParamNames() {
@@ -466,18 +490,36 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
     case kTypeList:
       if (notification == Notification::SelectionChanged)
         ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
+      ShowExampleFormula();
       return;
     case kParameterNamesEdit:
       if (notification == Notification::Changed && form().IsChecked(kUserNamesBox))
         form().Select(kParameterCountList, CountOf(form().Text(kParameterNamesEdit)) - 1);
+      ShowExampleFormula();
       return;
     case kParameterCountList:
       if (notification == Notification::SelectionChanged) ShowDefaultParamNames();
+      ShowExampleFormula();
+      return;
+    case kDependentEdit:
+    case kFormList:
+      ShowExampleFormula();
+      return;
+    case kUseCBox:
+      if (notification == Notification::Clicked) ApplyCompileOption();
+      return;
+    case kIndependentEdit:
+      // Curves are simulated for one independent variable only.
+      if (notification == Notification::Changed)
+        window_.EnableCommand(static_cast<int>(PageCommand::Simulate),
+                              form().Text(kIndependentEdit).find(',') == std::string::npos);
+      ShowExampleFormula();
       return;
     case kUserNamesBox:
       if (!form().IsChecked(kUserNamesBox))
         Working().SetField(&FitFuncDef::names, form().Text(kParameterNamesEdit));
       ShowDefaultParamNames();
+      ShowExampleFormula();
       return;
     case kSaveButton:
     case kFileSaveButton:

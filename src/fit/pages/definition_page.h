@@ -75,6 +75,8 @@ class DefinitionPage : public FitterPage {
   void FillForm();
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
+  void ApplyCompileOption();
+  void ShowExampleFormula();
   bool ReadForm();
   bool ReadFileText();
   void Save(bool saveAs);

@@ -42,6 +42,8 @@ class PageWindow {
   // Runs a command of the window once the page's own command is over.
   virtual void Post(int command) = 0;
   virtual void UpdateCommandStates() = 0;
+  // Enables or grays one command of the window's menu and tool bar until the next update.
+  virtual void EnableCommand(int /*id*/, bool /*enabled*/) {}
   virtual bool BasicMode() const = 0;
   // The page is built again for the other mode, not left.
   virtual bool ModeSwitching() const = 0;
@@ -61,6 +63,8 @@ class PageWindow {
   // The formula display draws the function's picture over the preview area, or leaves the
   // area's text in view when `basePath` is empty or the picture cannot be drawn.
   virtual void ShowFormulaPicture(const std::string& /*basePath*/, PageMemory::Preview) {}
+  // Without a function the display covers the preview area in plain cyan.
+  virtual void ShowNoFormula() {}
 };
 
 class FitterPage : public platform::forms::Presenter {

@@ -132,7 +132,7 @@ void SelectFunctionPage::ShowSelectedFunction() {
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) {
     form().SetText(kPreviewArea, {});
-    window_.ShowFormulaPicture({}, PreviewKind::File);
+    window_.ShowNoFormula();
     for (int radio : kPreviewRadios) form().Enable(radio, false);
     if (basic)
       for (int button : {kStartFittingButton, kSelectDatasetButton, kEditButton})

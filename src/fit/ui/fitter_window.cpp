@@ -669,6 +669,15 @@ void WindowedUi::ShowFormulaPicture(const std::string& basePath, PageMemory::Pre
   }
 }
 
+void WindowedUi::EnableCommand(int id, bool enabled) {
+  if (window_ != nullptr && !model_.State().basicMode) window_->ApplyCommandStates({{id, enabled}});
+}
+
+void WindowedUi::ShowNoFormula() {
+  if (window_ == nullptr || window_->PagePanel() == nullptr) return;
+  if (QWidget* area = window_->PagePanel()->Control(kPreviewArea)) ShowEmptyFormulaDisplay(*area);
+}
+
 void WindowedUi::CloseWindow() {
   model_.Close();
   // Closing ends the session, and with it what its page kept for it.

@@ -38,6 +38,9 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   platform::forms::Form* PageForm() const { return pageForm_.get(); }
   platform::ui::FormPanel* PagePanel() const { return pagePanel_.get(); }
 
+  // Asks the core for the help of the current page.
+  void ShowPageHelp() const;
+
   // The layout of the mode and the tool bar; `toggle` when the tool bar was just switched.
   void ApplyModeLayout();
   void ApplyToolbarVisibility(bool toggle);
@@ -67,7 +70,6 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   void DecorateToolbar();
   void RelayToolbarTip(const QWidget* button, QEvent::Type type);
   void AnnouncePage() const;
-  void ShowPageHelp() const;
   void WatchRowTabs();
   bool TabScrollsRows(QObject* watched, const QKeyEvent& key);
   void MarkCurrentButton(PageCommand command, bool current);
@@ -130,6 +132,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   // PageWindow
   void Post(int command) override;
   void UpdateCommandStates() override;
+  void EnableCommand(int id, bool enabled) override;
   bool BasicMode() const override { return model_.State().basicMode; }
   bool ModeSwitching() const override { return model_.State().pendingSwitch; }
   PageMemory& Memory() override { return memory_; }
@@ -140,6 +143,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   std::optional<std::string> AskCategoryName(std::string_view initial,
                                              std::span<const std::string> existing) override;
   void ShowFormulaPicture(const std::string& basePath, PageMemory::Preview preview) override;
+  void ShowNoFormula() override;
 
   // A command of the window's menu, tool bar or buttons, or one that a page posts.
   void RunCommand(int id);

@@ -50,7 +50,8 @@ class PictureView : public QAbstractScrollArea {
     ScrollOnRelease(*this);
   }
 
-  void SetPicture(QImage picture) {
+  void SetPicture(QImage picture, QColor background = Qt::white) {
+    background_ = background;
     picture_ = std::move(picture);
     setProperty(kPictureProperty, picture_);
     Layout();
@@ -63,7 +64,7 @@ class PictureView : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), Qt::white);
+    painter.fillRect(viewport()->rect(), background_);
     const int top = verticalScrollBar()->value() * LineHeight();
     // Scrolled down past its end, nothing is drawn.
     if (picture_.isNull() || picture_.height() - top <= 0) return;
@@ -92,6 +93,7 @@ class PictureView : public QAbstractScrollArea {
   }
 
   QImage picture_;
+  QColor background_ = Qt::white;
 };
 
 PictureView& DisplayOver(QWidget& area) {
@@ -130,6 +132,14 @@ void ShowFormulaDisplay(QWidget& area, const HostLink& host, const std::string& 
     return;
   }
   display.SetPicture(ToImage(*picture));
+  display.show();
+  display.raise();
+}
+
+void ShowEmptyFormulaDisplay(QWidget& area) {
+  PictureView& display = DisplayOver(area);
+  display.setGeometry(area.geometry());
+  display.SetPicture({}, QColor(0, 255, 255));
   display.show();
   display.raise();
 }

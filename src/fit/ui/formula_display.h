@@ -19,6 +19,9 @@ inline constexpr int kFormulaDisplay = 113;
 void ShowFormulaDisplay(QWidget& area, const HostLink& host, const std::string& basePath,
                         PageMemory::Preview preview);
 
+// Without a function: the display in plain cyan over `area`.
+void ShowEmptyFormulaDisplay(QWidget& area);
+
 // The picture that the display (the control named "c113") shows; null for any other widget.
 QImage FormulaDisplayPicture(const QWidget& display);
 

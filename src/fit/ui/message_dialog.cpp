@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "fit/ui/fitter_window.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -27,6 +30,16 @@ class AttentionWindow : public QDialog {
 
   void reject() override {
     if (closable_) QDialog::reject();
+  }
+
+ protected:
+  // F1 asks for the help of the fitter's page, as it does in the page itself.
+  void keyPressEvent(QKeyEvent* event) override {
+    auto* fitter =
+        parentWidget() != nullptr ? dynamic_cast<FitterWindow*>(parentWidget()->window()) : nullptr;
+    if (event->key() != Qt::Key_F1 || fitter == nullptr) return QDialog::keyPressEvent(event);
+    fitter->ShowPageHelp();
+    event->accept();
   }
 
  private:

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -10,6 +14,7 @@
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -43,6 +48,51 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
   test::WriteFile("user/FitFunc/user1.fdf", "");
   Run("zave.control(New)");
   EXPECT_EQ(TextOf(201), "user2");
+}
+
+// Simulate needs one independent variable; Use Kavolt C needs a form that can be compiled, and
+// hides the form list once taken.
+TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
+  Run("zave.control(New)");
+  ASSERT_EQ(OpenPage(), 906);
+  auto* simulate = Window()->findChild<QAction*>("m913");
+  auto* independents = Control<QLineEdit>(204);
+  independents->selectAll();
+  QTest::keyClicks(independents, "x1,x2");
+  EXPECT_FALSE(simulate->isEnabled());
+  EXPECT_FALSE(Control(913)->isEnabled());
+  independents->selectAll();
+  QTest::keyClicks(independents, "t");
+  EXPECT_TRUE(simulate->isEnabled());
+  // The example formula follows the names and the form.
+  EXPECT_EQ(Control<QLabel>(114)->text(), "Example: y = exp(-P1*t);");
+
+  auto* forms = Control<QComboBox>(206);
+  auto* compiled = Control<QCheckBox>(218);
+  forms->setFocus();
+  QTest::keyClick(forms, Qt::Key_Home);  // Expression
+  // The refusal is told in a message, where F1 asks for the help of the page.
+  test::ScriptedMessenger messenger;
+  QTimer::singleShot(0, [] {
+    QWidget* message = QApplication::activeModalWidget();
+    ASSERT_NE(message, nullptr);
+    QTest::keyClick(message, Qt::Key_F1);
+  });
+  Dismisser().start();
+  QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
+  Settle();
+  Dismisser().stop();
+  ASSERT_EQ(messenger.asked.size(), 1U);
+  EXPECT_EQ(messenger.asked[0].text, "There is no help installed for topic 23381.");
+  EXPECT_FALSE(compiled->isChecked());
+  EXPECT_TRUE(forms->isVisible());
+  EXPECT_EQ(Control<QLabel>(114)->text(), "Example: exp(-P1*t)");
+  QTest::keyClick(forms, Qt::Key_End);  // Equations
+  QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
+  Settle();
+  EXPECT_TRUE(compiled->isChecked());
+  EXPECT_FALSE(forms->isVisible());
+  EXPECT_TRUE(Control(212)->isEnabled());
 }
 
 TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {

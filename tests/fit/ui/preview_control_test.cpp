@@ -197,6 +197,23 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
   EXPECT_TRUE(Control<QRadioButton>(107)->isChecked());
 }
 
+// A category without functions leaves no function current: the display is plain cyan.
+TEST_F(PreviewControls, WithoutAFunctionTheDisplayIsCyan) {
+  Run("zave.control(Clos)");
+  Settle();
+  platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+  ini.SetValue("Category", "Empty", "FitFunc");
+  ASSERT_TRUE(ini.Save("user/zave.ini"));
+  Run("zave.control(Sele)");
+  Choose(101, "Empty");
+  Settle();
+  auto* display = Window()->findChild<QAbstractScrollArea*>("c113");
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(display->isVisible());
+  const QImage shown = display->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 255, 255));
+}
+
 // The bars count lines of the display's font and its character widths, and the picture moves
 // when the thumb is let go, not while it is dragged.
 TEST_F(PreviewControls, TheFormulaDisplayScrollsByLinesAndOnReleasingTheThumb) {
