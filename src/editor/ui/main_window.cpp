@@ -1,6 +1,7 @@
 #include "editor/ui/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -36,7 +37,6 @@
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "framework/nu/host.h"
-#include "platform/library.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
@@ -213,6 +213,9 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
   BuildMenus();
   BuildStatusBar();
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateIndicators(); });
+  // Paste follows what the clipboard holds, from any program.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { UpdateIndicators(); });
   idle_.setInterval(kIdleMs);
   connect(&idle_, &QTimer::timeout, this, &MainWindow::Idle);
   idle_.start();
@@ -573,12 +576,18 @@ QFont MainWindow::EditorFontOf() const {
   return font;
 }
 
+// A view's reset puts the engine's defaults back; the user's options are taken again after it.
+void MainWindow::ApplyOptions(CodeEditView& engine) const {
+  options_.ApplyTo(engine);
+  engine.SetAutoIndent(options_.autoIndent != 0);
+}
+
 SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int row, int column) {
   auto* view = new SourceView(document, ScannerFor(document), &group, row, column);
   view->setFont(EditorFontOf());
   view->Engine().FontChanged();
-  options_.ApplyTo(view->Engine());
-  view->Engine().SetAutoIndent(options_.autoIndent != 0);
+  ApplyOptions(view->Engine());
+  view->Engine().SetResetListener([this](CodeEditView& engine) { ApplyOptions(engine); });
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this,
           [this, view](const QPoint& point) { ShowContextMenu(*view, point); });
@@ -730,7 +739,7 @@ void MainWindow::Print() {
   if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
     platform::ShowMessage("The printer could not be started.");
   }
-  options_.ApplyTo(view->Engine());
+  ApplyOptions(view->Engine());  // printing reset the view
 }
 
 void MainWindow::PrintPreview() {
@@ -744,13 +753,13 @@ void MainWindow::PrintPreview() {
   view->Document().Buffer().SetPrintPreview(true);
   preview.exec();
   view->Document().Buffer().SetPrintPreview(false);
-  options_.ApplyTo(view->Engine());
+  ApplyOptions(view->Engine());  // printing reset the view
 }
 
 void MainWindow::RunNewFileDialog() {
   std::error_code failure;
   NewFileContext context{
-      .templateFolder = platform::DataFolder() / "templates",
+      .templateFolder = ShippedTemplateFolder(),
       .defaultFolder = fs::current_path(failure),
       .loadSettings = [this] { return LoadSettings(); },
       .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
@@ -796,8 +805,7 @@ void MainWindow::SetOptions(const EditorOptions& options) {
     for (SourceView* view : frame->Panes()) {
       view->setFont(EditorFontOf());
       view->Engine().FontChanged();
-      options_.ApplyTo(view->Engine());
-      view->Engine().SetAutoIndent(options_.autoIndent != 0);
+      ApplyOptions(view->Engine());
       view->Engine().SetScanner(ScannerFor(frame->Document()));
       view->viewport()->update();
     }

@@ -134,6 +134,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   const Scanner* ScannerFor(const EditorDocument& document) const;
   void ShowContextMenu(SourceView& view, const QPoint& point);
   SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
+  void ApplyOptions(CodeEditView& engine) const;
   QFont EditorFontOf() const;
 
   EditorApp& app_;

@@ -92,7 +92,11 @@ TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
+  QAction* paste = EditorWindow()->findChild<QAction*>(QString("command%1").arg(kPaste));
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(paste->isEnabled());  // nothing to paste
   QGuiApplication::clipboard()->setText("one\ntwo\n");
+  EXPECT_TRUE(paste->isEnabled());
   Command(kPaste);
   Command(kSave);
   EXPECT_EQ(ReadFile("b.c"), "one\r\ntwo\r\nend\r\n");
@@ -601,6 +605,58 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(watch->frameGeometry().x(), desktop.left() + desktop.width() - 40);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// The status bar's position of the caret, after the key.
+std::string PositionAfter(QAbstractScrollArea& view, Qt::Key key) {
+  QTest::keyClick(&view, key);
+  for (QLabel* label : EditorWindow()->findChildren<QLabel*>()) {
+    if (label->text().startsWith("Ln ")) return label->text().toStdString();
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, AReloadAfterAnOutsideChangeKeepsTheUsersOptions) {
+  WriteFile("o.c", "\tx\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "o.c");
+  EXPECT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 6");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    auto* autoIndent = dialog->findChild<QAbstractButton*>("c28186");
+    ASSERT_TRUE(tabSize != nullptr && autoIndent != nullptr);
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "8");
+    if (autoIndent->isChecked()) autoIndent->click();
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(60705);
+  ASSERT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
+
+  const auto before = fs::last_write_time("o.c");
+  WriteFile("o.c", "\ty\r\n");
+  fs::last_write_time("o.c", before + std::chrono::seconds(5));
+  void* library = dlopen(test::PluginPath("codeedit").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  auto* idle = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "EditorIdle"));
+  {
+    test::ScriptedMessenger messenger({0});  // Yes: load it again
+    ASSERT_EQ(idle(), 1);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+  }
+  dlclose(library);
+  EXPECT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
+  QTest::keyClick(&view, Qt::Key_Return);  // no indent: automatic indentation stays off
+  QTest::keyClicks(&view, "z");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("o.c"), "\ty\r\nz\r\n");
 }
 
 }  // namespace
