@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "abi/editor_loop.h"
 #include "core/application_hooks.h"
 #include "core/editor/editor_host.h"
 #include "core/project/palette.h"
@@ -16,6 +17,12 @@
 #include "platform/library.h"
 
 namespace kavolt::core {
+
+// The code editor's entries for the application's event loop; null until its library is loaded.
+struct EditorLoopEntries {
+  abi::EditorPreTranslateEntry* preTranslate = nullptr;
+  abi::EditorIdleEntry* idle = nullptr;
+};
 
 struct CoreOptions {
   std::filesystem::path userFolder;     // by default kavolt/ in the user's configuration folder
@@ -38,6 +45,7 @@ class Core {
   Interpreter& Script() { return interpreter_; }
   ObjectTable& Objects() { return objects_; }
   EditorHost& Editor() { return editorHost_; }
+  const EditorLoopEntries& EditorLoop() const { return editorLoop_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -69,6 +77,7 @@ class Core {
   StandardPalette palette_;
   Project project_;
   EditorHost editorHost_;
+  EditorLoopEntries editorLoop_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};
   platform::NameMap<platform::Library> plugins_;

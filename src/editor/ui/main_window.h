@@ -87,6 +87,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool RunCommand(int id);
   // One idle pass: outside changes, read-only states, captions and the commands' states.
   void Idle();
+  // The core's event loop runs the idle pass from now on, so the window's timer stops.
+  void LeaveIdleToHost() { idle_.stop(); }
 
   // EditorWindows.
   void OpenViews(EditorDocument& document) override;

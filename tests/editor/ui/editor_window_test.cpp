@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QWheelEvent>
 
 #include "abi/script_object.h"
+#include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
@@ -657,6 +659,46 @@ TEST_F(EditorWindowTest, AReloadAfterAnOutsideChangeKeepsTheUsersOptions) {
   QTest::keyClicks(&view, "z");
   Command(kSave);
   EXPECT_EQ(ReadFile("o.c"), "\ty\r\nz\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// Runs the event loop as the application does, waiting when there is nothing to do.
+void RunLoopFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+TEST_F(EditorWindowTest, TheCoresLoopRunsTheIdlePassOnceAfterInput) {
+  core::ui::EditorLoop loop(core);
+  WriteFile("p.c", "one\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "p.c");
+  ASSERT_NE(core.EditorLoop().idle, nullptr);  // the library is loaded
+  RunLoopFor(50);
+  const int passes = loop.IdlePasses();
+  QTest::keyClick(&view, Qt::Key_Right);
+  RunLoopFor(50);
+  EXPECT_EQ(loop.IdlePasses(), passes + 1);
+
+  test::ScriptedMessenger messenger({0});  // Yes: load it again
+  const auto before = fs::last_write_time("p.c");
+  WriteFile("p.c", "two\r\n");
+  fs::last_write_time("p.c", before + std::chrono::seconds(5));
+  RunLoopFor(600);  // without input, the loop runs no pass, and the window's timer none either
+  EXPECT_TRUE(messenger.asked.empty());
+  EXPECT_EQ(loop.IdlePasses(), passes + 1);
+  QTest::keyClick(&view, Qt::Key_Left);
+  RunLoopFor(50);
+  EXPECT_EQ(messenger.asked.size(), 1u);
+  QGuiApplication::clipboard()->clear();
+  Command(57642);  // select all
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
 }
 
 }  // namespace
