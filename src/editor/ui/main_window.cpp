@@ -21,6 +21,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <span>
+#include <string_view>
 
 #include "editor/debug/breakpoints.h"
 #include "editor/dialogs/find_dialogs.h"
@@ -85,49 +87,72 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A menu entry: its command, where it goes, its text and its key.
-struct MenuCommand {
-  int id;
-  const char* menu;
-  const char* text;
-  QKeySequence::StandardKey key;
-  const char* otherKey;  // when no standard key fits
+// A key of a menu entry: the platform's standard one, else the text of one that no standard key
+// fits.
+struct MenuKey {
+  QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+  const char* text = nullptr;
 };
 
-constexpr MenuCommand kMenuCommands[] = {
-    {kFileNew, "&File", "&New", QKeySequence::New, nullptr},
-    {kFileOpen, "&File", "&Open...", QKeySequence::Open, nullptr},
-    {kFileClose, "&File", "&Close", QKeySequence::UnknownKey, nullptr},
-    {kFileSave, "&File", "&Save", QKeySequence::Save, nullptr},
-    {kFileSaveAs, "&File", "Save &As...", QKeySequence::UnknownKey, nullptr},
-    {kFileSaveAll, "&File", "Save A&ll", QKeySequence::UnknownKey, nullptr},
-    {kPageSetup, "&File", "Page Set&up...", QKeySequence::UnknownKey, nullptr},
-    {kPrint, "&File", "&Print...", QKeySequence::Print, nullptr},
-    {kPrintPreview, "&File", "Print Pre&view", QKeySequence::UnknownKey, nullptr},
-    {kAppExit, "&File", "E&xit", QKeySequence::UnknownKey, nullptr},
-    {kUndo, "&Edit", "&Undo", QKeySequence::Undo, nullptr},
-    {kRedo, "&Edit", "&Redo", QKeySequence::UnknownKey, "Ctrl+Y"},
-    {kCut, "&Edit", "Cu&t", QKeySequence::Cut, nullptr},
-    {kCopy, "&Edit", "&Copy", QKeySequence::Copy, nullptr},
-    {kPaste, "&Edit", "&Paste", QKeySequence::Paste, nullptr},
-    {kSelectAll, "&Edit", "Select &All", QKeySequence::SelectAll, nullptr},
-    {kFindCommand, "&Edit", "&Find...", QKeySequence::Find, nullptr},
-    {kReplaceCommand, "&Edit", "R&eplace...", QKeySequence::UnknownKey, "Ctrl+H"},
-    {kCommentCommand, "&Edit", "Co&mment Lines", QKeySequence::UnknownKey, nullptr},
-    {kUncommentCommand, "&Edit", "Unc&omment Lines", QKeySequence::UnknownKey, nullptr},
-    {kMatchBracketCommand, "&Edit", "Matching &Bracket", QKeySequence::UnknownKey, "Ctrl+]"},
-    {kShowWhitespaceCommand, "&Edit", "Show &Whitespace", QKeySequence::UnknownKey, nullptr},
-    {kRepeatFind, "&Edit", "Find &Next", QKeySequence::UnknownKey, "F3"},
-    {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
-    {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
-    {kPreviousUnnamedBookmark, "&Edit", "Pre&vious Bookmark", QKeySequence::UnknownKey, "Shift+F2"},
-    {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
-    {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
-    {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
-    {kColouringSwitch, "&Tools", "Syntax &Colouring", QKeySequence::UnknownKey, nullptr},
-    {kRestoreDefaults, "&Tools", "&Restore Default Options", QKeySequence::UnknownKey, nullptr},
-    {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
-    {kCustomizeCommand, "&Tools", "&Customize...", QKeySequence::UnknownKey, nullptr},
+struct MenuEntry {
+  int id;
+  const char* text;
+  MenuKey key = {};
+};
+
+constexpr MenuEntry kFileMenu[] = {
+    {kFileNew, "&New", {QKeySequence::New}},
+    {kFileOpen, "&Open...", {QKeySequence::Open}},
+    {kFileClose, "&Close"},
+    {kFileSave, "&Save", {QKeySequence::Save}},
+    {kFileSaveAs, "Save &As..."},
+    {kFileSaveAll, "Save A&ll"},
+    {kPageSetup, "Page Set&up..."},
+    {kPrint, "&Print...", {QKeySequence::Print}},
+    {kPrintPreview, "Print Pre&view"},
+    {kAppExit, "E&xit"},
+};
+constexpr MenuEntry kEditMenu[] = {
+    {kUndo, "&Undo", {QKeySequence::Undo}},
+    {kRedo, "&Redo", {.text = "Ctrl+Y"}},
+    {kCut, "Cu&t", {QKeySequence::Cut}},
+    {kCopy, "&Copy", {QKeySequence::Copy}},
+    {kPaste, "&Paste", {QKeySequence::Paste}},
+    {kSelectAll, "Select &All", {QKeySequence::SelectAll}},
+    {kFindCommand, "&Find...", {QKeySequence::Find}},
+    {kReplaceCommand, "R&eplace...", {.text = "Ctrl+H"}},
+    {kCommentCommand, "Co&mment Lines"},
+    {kUncommentCommand, "Unc&omment Lines"},
+    {kMatchBracketCommand, "Matching &Bracket", {.text = "Ctrl+]"}},
+    {kShowWhitespaceCommand, "Show &Whitespace"},
+    {kRepeatFind, "Find &Next", {.text = "F3"}},
+    {kToggleUnnamedBookmark, "Toggle &Bookmark", {.text = "Ctrl+F2"}},
+    {kNextUnnamedBookmark, "Ne&xt Bookmark", {.text = "F2"}},
+    {kPreviousUnnamedBookmark, "Pre&vious Bookmark", {.text = "Shift+F2"}},
+};
+constexpr MenuEntry kWindowMenu[] = {
+    {kWindowSplit, "S&plit"},
+    {kWindowCascade, "&Cascade"},
+    {kWindowTile, "&Tile"},
+};
+constexpr MenuEntry kToolsMenu[] = {
+    {kColouringSwitch, "Syntax &Colouring"},
+    {kRestoreDefaults, "&Restore Default Options"},
+    {kEditorOptions, "&Options..."},
+    {kCustomizeCommand, "&Customize..."},
+};
+
+// The menus in the order of the menu bar.
+struct MenuTable {
+  const char* title;
+  std::span<const MenuEntry> entries;
+};
+constexpr std::string_view kWindowMenuTitle = "&Window";
+constexpr MenuTable kMenus[] = {
+    {"&File", kFileMenu},
+    {"&Edit", kEditMenu},
+    {kWindowMenuTitle.data(), kWindowMenu},
+    {"&Tools", kToolsMenu},
 };
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
@@ -267,20 +292,16 @@ QAction* MainWindow::FindCommand(int id) const {
 }
 
 void MainWindow::BuildMenus() {
-  for (const MenuCommand& command : kMenuCommands) {
-    QMenu* menu = nullptr;
-    for (QAction* existing : menuBar()->actions()) {
-      if (existing->text() == command.menu) menu = existing->menu();
+  for (const MenuTable& table : kMenus) {
+    QMenu* menu = menuBar()->addMenu(table.title);
+    if (table.title == kWindowMenuTitle) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
     }
-    if (menu == nullptr) {
-      menu = menuBar()->addMenu(command.menu);
-      if (std::string_view(command.menu) == "&Window") {
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
-      }
+    for (const MenuEntry& entry : table.entries) {
+      QAction* action = AddCommand(menu, entry.id, entry.text);
+      if (entry.key.standard != QKeySequence::UnknownKey) action->setShortcut(entry.key.standard);
+      if (entry.key.text != nullptr) action->setShortcut(QKeySequence(entry.key.text));
     }
-    QAction* action = AddCommand(menu, command.id, command.text);
-    if (command.key != QKeySequence::UnknownKey) action->setShortcut(command.key);
-    if (command.otherKey != nullptr) action->setShortcut(QKeySequence(command.otherKey));
   }
   QMenu* debug = menuBar()->addMenu("&Debug");
   for (const ExtraCommand& command : kExtraCommands) {
