@@ -29,8 +29,10 @@
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
+#include "editor/dialogs/windows_dialog.h"
 #include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
+#include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/dock_proportions.h"
 #include "editor/ui/frame_placement.h"
@@ -64,8 +66,6 @@ enum FrameCommand : int {
   kPrint = 57607,
   kPrintPreview = 57609,
   kWindowSplit = 57653,
-  kWindowCascade = 57650,
-  kWindowTile = 57651,
   kReplaceCommand = 57641,
 };
 
@@ -132,8 +132,11 @@ constexpr MenuEntry kEditMenu[] = {
 };
 constexpr MenuEntry kWindowMenu[] = {
     {kWindowSplit, "S&plit"},
-    {kWindowCascade, "&Cascade"},
-    {kWindowTile, "&Tile"},
+    {kCascadeWindows, "&Cascade"},
+    {kTileHorizontally, "Tile &Horizontally"},
+    {kTileVertically, "Tile &Vertically"},
+    {kArrangeIcons, "&Arrange Icons"},
+    {kCloseAllWindows, "Close A&ll"},
 };
 constexpr MenuEntry kToolsMenu[] = {
     {kColouringSwitch, "Syntax &Colouring"},
@@ -412,23 +415,107 @@ void MainWindow::OpenFindDialog(bool replace) {
 }
 
 // The Window menu ends with the list of the child frames, the active one checked.
+// The list at the end of the Window menu, made again each time the menu opens.
 void MainWindow::FillWindowList(QMenu* menu) {
   for (QAction* action : windowList_) {
     menu->removeAction(action);
     delete action;
   }
   windowList_.clear();
-  int number = 1;
-  for (QMdiSubWindow* window : area_->subWindowList()) {
-    auto* frame = dynamic_cast<ChildFrame*>(window);
-    if (frame == nullptr || !frame->HasView()) continue;
-    QAction* action = menu->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
-    action->setCheckable(true);
-    action->setChecked(window == area_->currentSubWindow());
-    connect(action, &QAction::triggered, this,
-            [this, window] { area_->setActiveSubWindow(window); });
+  std::vector<std::string> titles;
+  for (ChildFrame* frame : ListedFrames()) titles.push_back(frame->windowTitle().toStdString());
+  if (titles.empty()) return;
+  windowList_.push_back(menu->addSeparator());
+  for (const WindowItem& item : WindowListItems(titles)) {
+    QAction* action = AddCommand(menu, item.id, FromUtf8(item.text));
+    action->setCheckable(item.id == kFirstWindowItem);  // the active window
+    action->setChecked(item.id == kFirstWindowItem);
     windowList_.push_back(action);
   }
+}
+
+// The windows that the Window menu lists and its dialog shows, the top one first.
+std::vector<ChildFrame*> MainWindow::ListedFrames() const {
+  std::vector<ChildFrame*> frames;
+  const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::StackingOrder);
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+    auto* frame = dynamic_cast<ChildFrame*>(*window);
+    if (frame != nullptr && frame->HasView() && !frame->isHidden()) frames.push_back(frame);
+  }
+  return frames;
+}
+
+bool MainWindow::RunWindowCommand(int id) {
+  switch (id) {
+    case kCascadeWindows:
+      area_->cascadeSubWindows();
+      return true;
+    case kTileHorizontally:
+    case kTileVertically:
+      TileWindows(id == kTileHorizontally);
+      return true;
+    case kArrangeIcons:
+      ArrangeIcons();
+      return true;
+    case kCloseAllWindows:
+      app_.SaveAllDocuments(true);  // what the user answers, everything closes
+      for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+      return true;
+    case kMoreWindows:
+      RunWindowsDialog();
+      return true;
+    default:
+      break;
+  }
+  if (id < kFirstWindowItem || id >= kFirstWindowItem + kMostListedWindows) return false;
+  ActivateListed(id - kFirstWindowItem);
+  return true;
+}
+
+void MainWindow::ActivateListed(int index) {
+  const std::vector<ChildFrame*> frames = ListedFrames();
+  if (index < 0 || index >= static_cast<int>(frames.size())) return;
+  ChildFrame* frame = frames[static_cast<std::size_t>(index)];
+  if (frame->isMinimized()) frame->showNormal();
+  area_->setActiveSubWindow(frame);
+}
+
+void MainWindow::TileWindows(bool stacked) {
+  std::vector<ChildFrame*> frames = ListedFrames();
+  std::erase_if(frames, [](ChildFrame* frame) { return frame->isMinimized(); });
+  const QSize area = area_->viewport()->size();
+  const std::vector<TileRect> rects =
+      TileRects(static_cast<int>(frames.size()), area.width(), area.height(), stacked);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->showNormal();
+    frames[i]->setGeometry(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+  }
+}
+
+// The minimised windows in a row along the bottom edge, from the left.
+void MainWindow::ArrangeIcons() {
+  int left = 0;
+  const int bottom = area_->viewport()->height();
+  for (ChildFrame* frame : ListedFrames()) {
+    if (!frame->isMinimized()) continue;
+    frame->move(left, bottom - frame->height());
+    left += frame->width();
+  }
+}
+
+void MainWindow::RunWindowsDialog() {
+  std::vector<ChildFrame*> frames = ListedFrames();
+  std::vector<std::string> titles;
+  for (ChildFrame* frame : frames) titles.push_back(frame->windowTitle().toStdString());
+  platform::forms::Form form;
+  WindowsPresenter presenter(std::move(titles));
+  platform::ui::FormDialog dialog(WindowsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("windows");
+  platform::ui::RegisterForScreenshot(dialog, "editor-windows");
+  const int result = dialog.RunModal();
+  // The tenth window's number is that of the dialog's own command, so the dialog's answer is
+  // taken as the window's place, never as a command.
+  if (result >= kFirstWindowItem) ActivateListed(result - kFirstWindowItem);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -485,6 +572,7 @@ ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
 bool MainWindow::RunCommand(int id) {
   if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
+  if (RunWindowCommand(id)) return true;
   SourceView* view = ActiveView();
   bool handled = true;
   switch (id) {
@@ -517,12 +605,6 @@ bool MainWindow::RunCommand(int id) {
       break;
     case kWindowSplit:
       if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
-      break;
-    case kWindowCascade:
-      area_->cascadeSubWindows();
-      break;
-    case kWindowTile:
-      area_->tileSubWindows();
       break;
     case kPageSetup:
       RunPageSetup();

@@ -127,6 +127,12 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QAction* AddCommand(QMenu* menu, int id, const QString& text);
   QAction* FindCommand(int id) const;
   void FillWindowList(QMenu* menu);
+  std::vector<ChildFrame*> ListedFrames() const;
+  bool RunWindowCommand(int id);
+  void ActivateListed(int index);
+  void TileWindows(bool stacked);
+  void ArrangeIcons();
+  void RunWindowsDialog();
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;

@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -699,6 +703,66 @@ TEST_F(EditorWindowTest, TheCoresLoopRunsTheIdlePassOnceAfterInput) {
   Command(57642);  // select all
   Command(kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
+  for (const char* name : {"q1.c", "q2.c", "q3.c"}) {
+    WriteFile(name, "x\r\n");
+    Open(sandbox.Folder() / name);
+  }
+  Command(37239);  // tile vertically: side by side
+  QApplication::processEvents();
+  std::vector<QRect> frames;
+  for (QWidget* frame : EditorWindow()->findChildren<QMdiSubWindow*>()) {
+    frames.push_back(frame->geometry());
+  }
+  ASSERT_EQ(frames.size(), 3u);
+  std::sort(frames.begin(), frames.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+  EXPECT_EQ(frames[0].x(), 0);
+  EXPECT_EQ(frames[1].x(), frames[0].right() + 1);
+  EXPECT_EQ(frames[2].x(), frames[1].right() + 1);
+  EXPECT_EQ(frames[0].height(), frames[2].height());
+
+  QMenu* menu = nullptr;
+  for (QAction* action : EditorWindow()->menuBar()->actions()) {
+    if (action->text() == "&Window") menu = action->menu();
+  }
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QStringList listed;
+  for (QAction* action : menu->actions()) {
+    const int id = action->data().toInt();
+    if (id >= 37242 && id <= 37251) listed << action->text();  // the list's items
+  }
+  EXPECT_EQ(listed, QStringList({"&1 q3.c", "&2 q2.c", "&3 q1.c"}));  // the top window first
+  Command(37244);
+  QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
+  EXPECT_EQ(area->currentSubWindow()->windowTitle(), "q1.c");
+
+  for (int i = 4; i <= 10; ++i) {  // the tenth window makes the list end in the windows dialog
+    const std::string name = "q" + std::to_string(i) + ".c";
+    WriteFile(name, "x\r\n");
+    Open(sandbox.Folder() / name);
+  }
+  emit menu->aboutToShow();
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>("c3035");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 10);
+    EXPECT_EQ(list->item(0)->text(), "q10.c");
+    list->setCurrentRow(9);
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(37251);
+  EXPECT_EQ(area->currentSubWindow()->windowTitle(), "q2.c");
 }
 
 }  // namespace
