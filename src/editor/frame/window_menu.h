@@ -9,6 +9,7 @@
 namespace kavolt::editor {
 
 enum WindowCommand : int {
+  kNewWindow = 37236,  // another window on the active document
   kCascadeWindows = 37237,
   kTileHorizontally = 37238,  // one above another
   kTileVertically = 37239,    // side by side

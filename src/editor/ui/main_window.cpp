@@ -30,7 +30,9 @@
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
 #include "editor/dialogs/windows_dialog.h"
+#include "editor/doc/include_file.h"
 #include "editor/doc/source_commands.h"
+#include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
@@ -132,6 +134,7 @@ constexpr MenuEntry kEditMenu[] = {
 };
 constexpr MenuEntry kWindowMenu[] = {
     {kWindowSplit, "S&plit"},
+    {kNewWindow, "&New Window"},
     {kCascadeWindows, "&Cascade"},
     {kTileHorizontally, "Tile &Horizontally"},
     {kTileVertically, "Tile &Vertically"},
@@ -215,8 +218,8 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (discarding_) {
-    QMdiSubWindow::closeEvent(event);
+  if (discarding_ || (hasOtherWindow_ && hasOtherWindow_())) {
+    QMdiSubWindow::closeEvent(event);  // the document stays with its other window
     return;
   }
   if (!document_.SaveModified()) {
@@ -447,6 +450,13 @@ std::vector<ChildFrame*> MainWindow::ListedFrames() const {
 
 bool MainWindow::RunWindowCommand(int id) {
   switch (id) {
+    case kNewWindow:
+      if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) {
+        OpenViews(frame->Document());
+      } else {
+        platform::ShowMessage("There is no window to open another one on.");
+      }
+      return true;
     case kCascadeWindows:
       area_->cascadeSubWindows();
       return true;
@@ -706,6 +716,7 @@ void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
   lastPane_ = &view;
   UpdateIndicators();
   QMenu menu(this);
+  AddIncludeItem(view, menu);
   constexpr int kItems[] = {kCut,
                             kCopy,
                             kPaste,
@@ -726,11 +737,36 @@ void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
   menu.exec(view.mapToGlobal(point));
 }
 
+// On a line of Kavolt C that includes a file, the menu starts with an item that opens it.
+void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
+  if (view.Document().KindInfo().syntax != Syntax::KavoltC) return;
+  const TextBuffer& buffer = view.Document().Buffer();
+  const std::optional<IncludeName> include =
+      IncludeOnLine(buffer.GetLine(view.Engine().GetCaret().line));
+  if (!include) return;
+  std::string text(LoadEditorString(kOpenIncludeString));
+  text.replace(text.find("%s"), 2, include->name);
+  QAction* action = menu.addAction(FromUtf8(text));
+  action->setObjectName(QString("command%1").arg(kOpenIncludeCommand));
+  const fs::path including = view.Document().PathName();
+  connect(action, &QAction::triggered, this, [this, name = *include, including] {
+    if (const auto file = ResolveInclude(name, including)) {
+      app_.OpenSourceFile(*file, -1);
+      return;
+    }
+    std::string missing(LoadEditorString(kIncludeMissingString));
+    missing.replace(missing.find("%s"), 2, name.name);
+    platform::ShowMessage(missing);
+  });
+  menu.addSeparator();
+}
+
 void MainWindow::OpenViews(EditorDocument& document) {
   PaneGroup& group = *paneGroups_.emplace_back(std::make_unique<PaneGroup>());
   auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
     return MakePane(document, group, row, column);
   });
+  frame->SetOtherWindowTest([this, &document] { return FramesOf(document).size() > 1; });
   if (document.Kind() == DocKind::HostCode) {
     AddHostCodeBar(*frame, [this] {
       app_.SaveAllDocuments(false);
@@ -756,7 +792,18 @@ void MainWindow::GoToLine(EditorDocument& document, std::int32_t line) {
 }
 
 void MainWindow::CloseViews(EditorDocument& document) {
-  if (ChildFrame* frame = FrameOf(document)) frame->Discard();
+  for (ChildFrame* frame : FramesOf(document)) frame->Discard();
+}
+
+std::vector<ChildFrame*> MainWindow::FramesOf(const EditorDocument& document) const {
+  std::vector<ChildFrame*> frames;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame != nullptr && frame->HasView() && &frame->Document() == &document) {
+      frames.push_back(frame);
+    }
+  }
+  return frames;
 }
 
 std::optional<fs::path> MainWindow::PromptSaveName(const std::string& seed) {
@@ -976,6 +1023,15 @@ void MainWindow::SaveWindowState() {
   file.SetValue(kBarStateSection, kBarStateKey, saveState().toBase64().toStdString());
   options_.Save(file);
   StoreSettings(file);
+}
+
+// Coming to the front, the window reads its options again, which another editor's window may have
+// changed; the open views keep theirs until the options are applied to them.
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    options_.Load(LoadSettings());
+  }
+  QMainWindow::changeEvent(event);
 }
 
 // Closing asks about every modified document, whatever settings the editor runs with: the views

@@ -48,6 +48,8 @@ class ChildFrame : public QMdiSubWindow {
   void UpdateCaption();
   // Closes without asking, as when the document itself goes.
   void Discard();
+  // Whether the document has another window, which closing this one leaves it to.
+  void SetOtherWindowTest(std::function<bool()> test) { hasOtherWindow_ = std::move(test); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -60,6 +62,7 @@ class ChildFrame : public QMdiSubWindow {
   std::vector<SourceView*> panes_;  // the first is view_
   QSplitter* rows_ = nullptr;
   bool discarding_ = false;
+  std::function<bool()> hasOtherWindow_;
 };
 
 // The step, stop and break commands of a run under the debugger.
@@ -117,6 +120,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool IsDebugMode() const { return debugMode_; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -128,11 +132,13 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QAction* FindCommand(int id) const;
   void FillWindowList(QMenu* menu);
   std::vector<ChildFrame*> ListedFrames() const;
+  std::vector<ChildFrame*> FramesOf(const EditorDocument& document) const;
   bool RunWindowCommand(int id);
   void ActivateListed(int index);
   void TileWindows(bool stacked);
   void ArrangeIcons();
   void RunWindowsDialog();
+  void AddIncludeItem(SourceView& view, QMenu& menu);
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;

@@ -767,3 +767,110 @@ TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
 
 }  // namespace
 }  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// The options file that the options dialog wrote, per user in the application's settings file.
+fs::path StoredOptionsFile(const fs::path& folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() == ".ini" &&
+        ReadFile(entry.path()).find("[EditorOptions]") != std::string::npos) {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, ComingToTheFrontTakesChangedOptionsForNewViewsOnly) {
+  WriteFile("r1.c", "\tx\r\n");
+  WriteFile("r2.c", "\tx\r\n");
+  QAbstractScrollArea& first = Open(sandbox.Folder() / "r1.c");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "8");
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(60705);
+  const fs::path options = StoredOptionsFile(sandbox.Folder());
+  ASSERT_FALSE(options.empty());
+  std::string text = ReadFile(options);
+  text.replace(text.find("TabSize=8"), 9, "TabSize=2");  // another window of the editor did this
+  WriteFile(options, text);
+  QWidget other;  // the user goes to another window and comes back
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EditorWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EditorWindow()));
+
+  EXPECT_EQ(PositionAfter(first, Qt::Key_End), "Ln 1, Col 10");  // the open view keeps tab 8
+  QAbstractScrollArea& second = Open(sandbox.Folder() / "r2.c");
+  EXPECT_EQ(PositionAfter(second, Qt::Key_End), "Ln 1, Col 4");  // the new one takes tab 2
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, TheContextMenuOpensAnIncludedFileOrSaysItIsMissing) {
+  WriteFile("s.c", "#include \"s_part.h\"\r\n#include <gone.h>\r\n");
+  WriteFile("s_part.h", "int part;\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "s.c");
+  const auto openFromMenu = [&] {
+    QTimer::singleShot(0, [] {
+      QWidget* popup = QApplication::activePopupWidget();
+      ASSERT_NE(popup, nullptr);
+      auto* item = popup->findChild<QAction*>("command60724");
+      ASSERT_NE(item, nullptr);
+      popup->close();
+      item->trigger();
+    });
+    emit view.customContextMenuRequested(QPoint(10, 5));
+  };
+  openFromMenu();
+  QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
+  EXPECT_EQ(area->currentSubWindow()->windowTitle(), "s_part.h");
+
+  area->setActiveSubWindow(area->subWindowList().front());
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Down);
+  test::ScriptedMessenger messenger;
+  openFromMenu();
+  ASSERT_EQ(messenger.asked.size(), 1u);
+  EXPECT_NE(messenger.asked[0].text.find("gone.h"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, ASecondWindowOnAFileClosesWithoutAskingAndTheFileStays) {
+  WriteFile("u.c", "one\r\n");
+  QAbstractScrollArea& first = Open(sandbox.Folder() / "u.c");
+  QTest::keyClicks(&first, "x");
+  Command(37236);  // new window
+  QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
+  ASSERT_EQ(area->subWindowList().size(), 2);
+  QMdiSubWindow* second = area->currentSubWindow();
+  {
+    test::ScriptedMessenger messenger;
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(messenger.asked.empty());
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  area->setActiveSubWindow(area->subWindowList().front());
+  Command(kSave);  // the document, with its edit, is still there
+  EXPECT_EQ(ReadFile("u.c"), "xone\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
