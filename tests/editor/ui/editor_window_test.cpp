@@ -718,6 +718,7 @@ TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
   }
   Command(37239);  // tile vertically: side by side
   QApplication::processEvents();
+  platform::ui::SaveScreenshot(*EditorWindow(), "editor-tiled");
   std::vector<QRect> frames;
   for (QWidget* frame : EditorWindow()->findChildren<QMdiSubWindow*>()) {
     frames.push_back(frame->geometry());
@@ -828,6 +829,7 @@ TEST_F(EditorWindowTest, TheContextMenuOpensAnIncludedFileOrSaysItIsMissing) {
       ASSERT_NE(popup, nullptr);
       auto* item = popup->findChild<QAction*>("command60724");
       ASSERT_NE(item, nullptr);
+      platform::ui::SaveScreenshot(*popup, "editor-include-menu");
       popup->close();
       item->trigger();
     });
