@@ -5,6 +5,7 @@
 
 #include "editor/edit/code_edit_view.h"
 #include "fake_surface.h"
+#include "silent_host.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
 
@@ -13,19 +14,6 @@ namespace {
 
 namespace forms = platform::forms;
 using testing::ElementsAre;
-
-class QuietHost : public forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
 
 class FindDialogsTest : public testing::Test {
  protected:
@@ -54,7 +42,7 @@ class FindDialogsTest : public testing::Test {
   CodeEditView view;
   platform::IniFile settings;
   forms::Form form;
-  QuietHost host;
+  test::SilentHost host;
 };
 
 TEST_F(FindDialogsTest, ReplaceAllStopsWhenItComesBackToItsFirstMatch) {

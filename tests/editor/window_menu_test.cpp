@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/dialogs/windows_dialog.h"
+#include "silent_host.h"
 
 namespace kavolt::editor {
 namespace {
@@ -48,24 +49,11 @@ TEST(WindowMenu, TilesFillTheAreaInEqualBands) {
   EXPECT_TRUE(TileRects(0, 600, 300, true).empty());
 }
 
-class ClosingHost : public forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
-
 TEST(WindowsDialog, EndsWithTheChosenWindowsCommand) {
   for (const auto notification :
        {forms::Notification::Clicked, forms::Notification::DoubleClicked}) {
     forms::Form form;
-    ClosingHost host;
+    test::SilentHost host;
     WindowsPresenter presenter({"a.c", "b.c", "c.c"});
     presenter.Attach(&form, &host);
     presenter.OnInit();
@@ -77,7 +65,7 @@ TEST(WindowsDialog, EndsWithTheChosenWindowsCommand) {
     EXPECT_EQ(host.closed, kFirstWindowItem + 2);
   }
   forms::Form form;
-  ClosingHost host;
+  test::SilentHost host;
   WindowsPresenter presenter({});
   presenter.Attach(&form, &host);
   presenter.OnInit();
