@@ -256,6 +256,8 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
 // The views go before their documents, and both before the pane groups that the views join.
 MainWindow::~MainWindow() {
   for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+  // A window closed on a document that another window keeps may still wait to be deleted.
+  qDeleteAll(area_->findChildren<ChildFrame*>());
   app_.SetWindows(nullptr);
 }
 
