@@ -44,6 +44,7 @@ class NoWindow : public Surface {
   void Beep() override {}
   bool PutClipboardText(std::string_view) override { return true; }
   std::optional<std::string> GetClipboardText() override { return std::nullopt; }
+  bool HasClipboardText() const override { return false; }
   void StartTimer(int, int) override {}
   void StopTimer(int) override {}
   void SetCapture(bool) override {}

@@ -35,6 +35,7 @@ class NoWindow : public Surface {
     return true;
   }
   std::optional<std::string> GetClipboardText() override { return clipboard; }
+  bool HasClipboardText() const override { return true; }
   void StartTimer(int, int) override {}
   void StopTimer(int) override {}
   void SetCapture(bool) override {}

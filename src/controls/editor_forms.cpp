@@ -1,5 +1,8 @@
 #include "controls/editor_forms.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "controls/localize.h"
@@ -20,69 +23,67 @@ namespace {
 
 constexpr forms::FontSpec kDialogFont{"MS Sans Serif", 8};
 
-// The range dialog, and its controls without the buttons for a host's own window.
-constexpr ControlTemplate kRangeEnglish[] = {
-    {kRangeGroup, ControlKind::GroupBox, "", 0, {7, 6, 130, 80}},
-    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
-    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
-    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
-    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
-    {-1, ControlKind::Label, "From", 0, {14, 52, 26, 8}},
-    {kRangeFrom, ControlKind::Edit, "", style::kNumber, {42, 50, 40, 12}},
-    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
-    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
-    {-1, ControlKind::Label, "To", 0, {14, 68, 26, 8}},
-    {kRangeTo, ControlKind::Edit, "", style::kNumber, {42, 66, 40, 12}},
-    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
-    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
-    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {144, 10, 50, 14}},
-    {forms::kCancel, ControlKind::Button, "Cancel", 0, {144, 28, 50, 14}},
+// A control as both languages write it: the German text where it differs from the English one.
+struct Bilingual {
+  ControlTemplate control;
+  std::string_view german = {};
 };
-constexpr ControlTemplate kRangeGerman[] = {
-    {kRangeGroup, ControlKind::GroupBox, "", 0, {7, 6, 130, 80}},
-    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
-    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
-    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
-    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
-    {-1, ControlKind::Label, "Von", 0, {14, 52, 26, 8}},
-    {kRangeFrom, ControlKind::Edit, "", style::kNumber, {42, 50, 40, 12}},
-    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
-    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
-    {-1, ControlKind::Label, "Bis", 0, {14, 68, 26, 8}},
-    {kRangeTo, ControlKind::Edit, "", style::kNumber, {42, 66, 40, 12}},
-    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
-    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
-    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {144, 10, 50, 14}},
-    {forms::kCancel, ControlKind::Button, "Abbrechen", 0, {144, 28, 50, 14}},
-};
-constexpr ControlTemplate kRangeChildEnglish[] = {
-    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
-    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
-    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
-    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
-    {-1, ControlKind::Label, "From", 0, {14, 52, 26, 8}},
-    {kRangeFrom, ControlKind::Edit, "", 0, {42, 50, 40, 12}},
-    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
-    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
-    {-1, ControlKind::Label, "To", 0, {14, 68, 26, 8}},
-    {kRangeTo, ControlKind::Edit, "", 0, {42, 66, 40, 12}},
-    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
-    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
-};
-constexpr ControlTemplate kRangeChildGerman[] = {
-    {-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}},
-    {kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}},
-    {-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}},
-    {kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}},
-    {-1, ControlKind::Label, "Von", 0, {14, 52, 26, 8}},
-    {kRangeFrom, ControlKind::Edit, "", 0, {42, 50, 40, 12}},
-    {kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass},
-    {kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}},
-    {-1, ControlKind::Label, "Bis", 0, {14, 68, 26, 8}},
-    {kRangeTo, ControlKind::Edit, "", 0, {42, 66, 40, 12}},
-    {kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass},
-    {kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}},
-};
+
+// The controls in one language, less the style bits to drop.
+template <std::size_t N>
+constexpr std::array<ControlTemplate, N> InLanguage(const std::array<Bilingual, N>& rows,
+                                                    forms::LanguageId language,
+                                                    std::uint32_t dropStyle = 0) {
+  std::array<ControlTemplate, N> controls{};
+  for (std::size_t i = 0; i < N; ++i) {
+    controls[i] = rows[i].control;
+    if (language == forms::kGerman && !rows[i].german.empty()) controls[i].text = rows[i].german;
+    controls[i].style &= ~dropStyle;
+  }
+  return controls;
+}
+
+template <std::size_t A, std::size_t B, std::size_t C>
+constexpr std::array<Bilingual, A + B + C> Join(const std::array<Bilingual, A>& first,
+                                                const std::array<Bilingual, B>& second,
+                                                const std::array<Bilingual, C>& third) {
+  std::array<Bilingual, A + B + C> rows{};
+  std::size_t at = 0;
+  for (const Bilingual& row : first) rows[at++] = row;
+  for (const Bilingual& row : second) rows[at++] = row;
+  for (const Bilingual& row : third) rows[at++] = row;
+  return rows;
+}
+
+// The range dialog's fields, which a host's own window takes without the frame and buttons and
+// without the number check of From and To.
+constexpr std::array<Bilingual, 12> kRangeFields = {{
+    {{-1, ControlKind::Label, "Min", 0, {14, 20, 26, 8}}},
+    {{kRangeMin, ControlKind::Edit, "", style::kDisabled, {42, 18, 40, 12}}},
+    {{-1, ControlKind::Label, "Max", 0, {14, 36, 26, 8}}},
+    {{kRangeMax, ControlKind::Edit, "", style::kDisabled, {42, 34, 40, 12}}},
+    {{-1, ControlKind::Label, "From", 0, {14, 52, 26, 8}}, "Von"},
+    {{kRangeFrom, ControlKind::Edit, "", style::kNumber, {42, 50, 40, 12}}},
+    {{kRangeFromSpin, ControlKind::Custom, "", 0, {82, 50, 10, 12}, kSpinClass}},
+    {{kRangeFromAuto, ControlKind::CheckBox, "Auto", 0, {98, 51, 34, 10}}},
+    {{-1, ControlKind::Label, "To", 0, {14, 68, 26, 8}}, "Bis"},
+    {{kRangeTo, ControlKind::Edit, "", style::kNumber, {42, 66, 40, 12}}},
+    {{kRangeToSpin, ControlKind::Custom, "", 0, {82, 66, 10, 12}, kSpinClass}},
+    {{kRangeToAuto, ControlKind::CheckBox, "Auto", 0, {98, 67, 34, 10}}},
+}};
+constexpr std::array<Bilingual, 1> kRangeFrame = {{
+    {{kRangeGroup, ControlKind::GroupBox, "", 0, {7, 6, 130, 80}}},
+}};
+constexpr std::array<Bilingual, 2> kRangeButtons = {{
+    {{forms::kOk, ControlKind::DefaultButton, "OK", 0, {144, 10, 50, 14}}},
+    {{forms::kCancel, ControlKind::Button, "Cancel", 0, {144, 28, 50, 14}}, "Abbrechen"},
+}};
+constexpr auto kRange = Join(kRangeFrame, kRangeFields, kRangeButtons);
+
+constexpr auto kRangeEnglish = InLanguage(kRange, forms::kNeutral);
+constexpr auto kRangeGerman = InLanguage(kRange, forms::kGerman);
+constexpr auto kRangeChildEnglish = InLanguage(kRangeFields, forms::kNeutral, style::kNumber);
+constexpr auto kRangeChildGerman = InLanguage(kRangeFields, forms::kGerman, style::kNumber);
 
 constexpr Resource<DialogTemplate> kRangeDialogs[] = {
     {KRangeEditor::kTemplate, forms::kNeutral, {"Range", {201, 92}, kDialogFont, kRangeEnglish}},
@@ -95,48 +96,32 @@ constexpr Resource<DialogTemplate> kRangeDialogs[] = {
      {"", {140, 86}, kDialogFont, kRangeChildGerman}},
 };
 
-constexpr ControlTemplate kPaletteEnglish[] = {
-    {-1, ControlKind::Label, "Total number of colors:", 0, {7, 9, 90, 8}},
-    {CKPaletteEditor::kCountEdit, ControlKind::Edit, "", style::kNumber, {100, 7, 30, 12}},
-    {-1, ControlKind::Label, "Old palette:", 0, {7, 26, 90, 8}},
-    {CKPaletteEditor::kOldRainbow, ControlKind::Custom, "", 0, {7, 36, 246, 14}, kRainbowClass},
-    {-1, ControlKind::Label, "New palette:", 0, {7, 54, 90, 8}},
-    {CKPaletteEditor::kNewRainbow, ControlKind::Custom, "", 0, {7, 64, 246, 14}, kRainbowClass},
-    {CKPaletteEditor::kRedButton, ControlKind::RadioButton, "Red", style::kGroup, {7, 88, 44, 10}},
-    {CKPaletteEditor::kGreenButton, ControlKind::RadioButton, "Green", 0, {7, 102, 44, 10}},
-    {CKPaletteEditor::kBlueButton, ControlKind::RadioButton, "Blue", 0, {7, 116, 44, 10}},
-    {CKPaletteEditor::kFirstSlider, ControlKind::Custom, "", 0, {62, 84, 16, 46}, kSliderClass},
-    {CKPaletteEditor::kFirstLabel, ControlKind::Label, "", style::kCenter, {56, 132, 28, 8}},
-    {CKPaletteEditor::kMiddleSlider, ControlKind::Custom, "", 0, {102, 84, 16, 46}, kSliderClass},
-    {CKPaletteEditor::kMiddleLabel, ControlKind::Label, "", style::kCenter, {96, 132, 28, 8}},
-    {CKPaletteEditor::kLastSlider, ControlKind::Custom, "", 0, {142, 84, 16, 46}, kSliderClass},
-    {CKPaletteEditor::kLastLabel, ControlKind::Label, "", style::kCenter, {136, 132, 28, 8}},
-    {-1, ControlKind::Label, "Interpolation", 0, {180, 86, 73, 8}},
-    {CKPaletteEditor::kInterpolation, ControlKind::DropList, "", 0, {180, 96, 73, 40}},
-    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {203, 114, 50, 14}},
-    {forms::kCancel, ControlKind::Button, "Cancel", 0, {203, 132, 50, 14}},
-};
-constexpr ControlTemplate kPaletteGerman[] = {
-    {-1, ControlKind::Label, "Gesamtzahl der Farben:", 0, {7, 9, 90, 8}},
-    {CKPaletteEditor::kCountEdit, ControlKind::Edit, "", style::kNumber, {100, 7, 30, 12}},
-    {-1, ControlKind::Label, "Alte Palette:", 0, {7, 26, 90, 8}},
-    {CKPaletteEditor::kOldRainbow, ControlKind::Custom, "", 0, {7, 36, 246, 14}, kRainbowClass},
-    {-1, ControlKind::Label, "Neue Palette:", 0, {7, 54, 90, 8}},
-    {CKPaletteEditor::kNewRainbow, ControlKind::Custom, "", 0, {7, 64, 246, 14}, kRainbowClass},
-    {CKPaletteEditor::kRedButton, ControlKind::RadioButton, "Rot", style::kGroup, {7, 88, 44, 10}},
-    {CKPaletteEditor::kGreenButton, ControlKind::RadioButton, "Gr\xC3\xBCn", 0, {7, 102, 44, 10}},
-    {CKPaletteEditor::kBlueButton, ControlKind::RadioButton, "Blau", 0, {7, 116, 44, 10}},
-    {CKPaletteEditor::kFirstSlider, ControlKind::Custom, "", 0, {62, 84, 16, 46}, kSliderClass},
-    {CKPaletteEditor::kFirstLabel, ControlKind::Label, "", style::kCenter, {56, 132, 28, 8}},
-    {CKPaletteEditor::kMiddleSlider, ControlKind::Custom, "", 0, {102, 84, 16, 46}, kSliderClass},
-    {CKPaletteEditor::kMiddleLabel, ControlKind::Label, "", style::kCenter, {96, 132, 28, 8}},
-    {CKPaletteEditor::kLastSlider, ControlKind::Custom, "", 0, {142, 84, 16, 46}, kSliderClass},
-    {CKPaletteEditor::kLastLabel, ControlKind::Label, "", style::kCenter, {136, 132, 28, 8}},
-    {-1, ControlKind::Label, "Interpolation", 0, {180, 86, 73, 8}},
-    {CKPaletteEditor::kInterpolation, ControlKind::DropList, "", 0, {180, 96, 73, 40}},
-    {forms::kOk, ControlKind::DefaultButton, "OK", 0, {203, 114, 50, 14}},
-    {forms::kCancel, ControlKind::Button, "Abbrechen", 0, {203, 132, 50, 14}},
-};
+constexpr std::array<Bilingual, 19> kPalette = {{
+    {{-1, ControlKind::Label, "Total number of colors:", 0, {7, 9, 90, 8}},
+     "Gesamtzahl der Farben:"},
+    {{CKPaletteEditor::kCountEdit, ControlKind::Edit, "", style::kNumber, {100, 7, 30, 12}}},
+    {{-1, ControlKind::Label, "Old palette:", 0, {7, 26, 90, 8}}, "Alte Palette:"},
+    {{CKPaletteEditor::kOldRainbow, ControlKind::Custom, "", 0, {7, 36, 246, 14}, kRainbowClass}},
+    {{-1, ControlKind::Label, "New palette:", 0, {7, 54, 90, 8}}, "Neue Palette:"},
+    {{CKPaletteEditor::kNewRainbow, ControlKind::Custom, "", 0, {7, 64, 246, 14}, kRainbowClass}},
+    {{CKPaletteEditor::kRedButton, ControlKind::RadioButton, "Red", style::kGroup, {7, 88, 44, 10}},
+     "Rot"},
+    {{CKPaletteEditor::kGreenButton, ControlKind::RadioButton, "Green", 0, {7, 102, 44, 10}},
+     "Gr\xC3\xBCn"},
+    {{CKPaletteEditor::kBlueButton, ControlKind::RadioButton, "Blue", 0, {7, 116, 44, 10}}, "Blau"},
+    {{CKPaletteEditor::kFirstSlider, ControlKind::Custom, "", 0, {62, 84, 16, 46}, kSliderClass}},
+    {{CKPaletteEditor::kFirstLabel, ControlKind::Label, "", style::kCenter, {56, 132, 28, 8}}},
+    {{CKPaletteEditor::kMiddleSlider, ControlKind::Custom, "", 0, {102, 84, 16, 46}, kSliderClass}},
+    {{CKPaletteEditor::kMiddleLabel, ControlKind::Label, "", style::kCenter, {96, 132, 28, 8}}},
+    {{CKPaletteEditor::kLastSlider, ControlKind::Custom, "", 0, {142, 84, 16, 46}, kSliderClass}},
+    {{CKPaletteEditor::kLastLabel, ControlKind::Label, "", style::kCenter, {136, 132, 28, 8}}},
+    {{-1, ControlKind::Label, "Interpolation", 0, {180, 86, 73, 8}}},
+    {{CKPaletteEditor::kInterpolation, ControlKind::DropList, "", 0, {180, 96, 73, 40}}},
+    {{forms::kOk, ControlKind::DefaultButton, "OK", 0, {203, 114, 50, 14}}},
+    {{forms::kCancel, ControlKind::Button, "Cancel", 0, {203, 132, 50, 14}}, "Abbrechen"},
+}};
+constexpr auto kPaletteEnglish = InLanguage(kPalette, forms::kNeutral);
+constexpr auto kPaletteGerman = InLanguage(kPalette, forms::kGerman);
 
 constexpr Resource<DialogTemplate> kPaletteDialogs[] = {
     {CKPaletteEditor::kTemplate,

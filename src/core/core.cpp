@@ -61,6 +61,7 @@ std::uint16_t Core::ReadInterfaceLanguage() const {
 // Components send requests while they end, so they go first.
 Core::~Core() {
   objects_.Clear();
+  editorLoop_ = {};
   plugins_.clear();
   coreutil::SetPalette(nullptr);
   current = nullptr;
@@ -68,17 +69,22 @@ Core::~Core() {
 
 coreutil::HostLink Core::Host() { return {abi::ToWord(this), &Answer}; }
 
-// A library that offers the editor's link gets the core's editor host when it loads.
+// A library that offers the editor's link gets the core's editor host when it loads, and its
+// entries for the event loop are kept.
 const platform::Library& Core::Plugin(std::string_view name) {
   const auto [entry, loaded] = plugins_.try_emplace(std::string(name), PluginPath(name));
   if (loaded) {
-    if (auto* link =
-            entry->second.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
+    const platform::Library& library = entry->second;
+    if (auto* link = library.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
       link(&editorHost_.Table());
     }
-    if (auto* services = entry->second.Find<void(const abi::EditorServicesTable*)>(
+    if (auto* services = library.Find<void(const abi::EditorServicesTable*)>(
             abi::kEditorServicesEntryName)) {
       services(&editorServices_->Table());
+    }
+    if (auto* idle = library.Find<abi::EditorIdleEntry>(abi::kEditorIdleName)) {
+      editorLoop_ = {library.Find<abi::EditorPreTranslateEntry>(abi::kEditorPreTranslateName),
+                     idle};
     }
   }
   return entry->second;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "abi/editor_loop.h"
 #include "core/application_hooks.h"
 #include "core/editor/editor_host.h"
 #include "core/editor/editor_services.h"
@@ -18,6 +19,12 @@
 #include "platform/library.h"
 
 namespace kavolt::core {
+
+// The code editor's entries for the application's event loop; null until its library is loaded.
+struct EditorLoopEntries {
+  abi::EditorPreTranslateEntry* preTranslate = nullptr;
+  abi::EditorIdleEntry* idle = nullptr;
+};
 
 struct CoreOptions {
   std::filesystem::path userFolder;     // by default kavolt/ in the user's configuration folder
@@ -41,6 +48,7 @@ class Core {
   ObjectTable& Objects() { return objects_; }
   EditorHost& Editor() { return editorHost_; }
   EditorServices& EditorSide() { return *editorServices_; }
+  const EditorLoopEntries& EditorLoop() const { return editorLoop_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -78,6 +86,7 @@ class Core {
   Project project_;
   EditorHost editorHost_;
   std::unique_ptr<EditorServices> editorServices_;
+  EditorLoopEntries editorLoop_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};
   platform::NameMap<platform::Library> plugins_;

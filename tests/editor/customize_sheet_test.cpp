@@ -4,30 +4,19 @@
 
 #include <utility>
 
+#include "silent_host.h"
+
 namespace kavolt::editor {
 namespace {
 
 namespace forms = platform::forms;
-
-class SilentHost : public forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
 
 TEST(CustomizeSheet, SelectingToolBarsShowsAndHidesOnlyThoseThatChanged) {
   std::vector<std::pair<int, bool>> shown;
   ToolBarsPresenter presenter({{"Standard", true}, {"Edit", false}, {"Build", true}},
                               [&](int index, bool visible) { shown.emplace_back(index, visible); });
   forms::Form form;
-  SilentHost host;
+  test::SilentHost host;
   presenter.Attach(&form, &host);
   presenter.OnInit();
   EXPECT_EQ(form.Items(kToolBarList).size(), 3u);
@@ -47,7 +36,7 @@ TEST(CustomizeSheet, CommandsPageListsTheButtonsOfTheChosenBar) {
   CommandsPresenter presenter({{"Standard", {57600, 57601}}, {"Find", {57636}}, {"Empty", {}}},
                               [](int id) { return "command " + std::to_string(id); });
   forms::Form form;
-  SilentHost host;
+  test::SilentHost host;
   presenter.Attach(&form, &host);
   presenter.OnInit();
   EXPECT_EQ(form.Items(kCategoryList), (std::vector<std::string>{"Standard", "Find", "Empty"}));

@@ -30,6 +30,7 @@ class FakeSurface : public Surface {
     return true;
   }
   std::optional<std::string> GetClipboardText() override { return clipboard; }
+  bool HasClipboardText() const override { return clipboard.has_value(); }
   void StartTimer(int id, int) override { timers.push_back(id); }
   void StopTimer(int id) override { std::erase(timers, id); }
   void SetCapture(bool on) override { captured = on; }

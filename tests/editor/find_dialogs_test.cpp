@@ -5,6 +5,8 @@
 
 #include "editor/edit/code_edit_view.h"
 #include "fake_surface.h"
+#include "silent_host.h"
+#include "support/sandbox.h"
 #include "support/scripted_messenger.h"
 
 namespace kavolt::editor {
@@ -12,19 +14,6 @@ namespace {
 
 namespace forms = platform::forms;
 using testing::ElementsAre;
-
-class QuietHost : public forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
 
 class FindDialogsTest : public testing::Test {
  protected:
@@ -53,7 +42,7 @@ class FindDialogsTest : public testing::Test {
   CodeEditView view;
   platform::IniFile settings;
   forms::Form form;
-  QuietHost host;
+  test::SilentHost host;
 };
 
 TEST_F(FindDialogsTest, ReplaceAllStopsWhenItComesBackToItsFirstMatch) {
@@ -97,6 +86,30 @@ TEST_F(FindDialogsTest, HistoriesKeepTenAndTheBoxUsesTheDialogsOptions) {
   kavolt::test::ScriptedMessenger messenger;
   FindFromBox(Context(), "alpha");
   EXPECT_EQ(view.GetSelection().start, (TextPos{6, 0}));
+}
+
+// The dialog's text is UTF-8; a file of the system's code page holds other bytes for it.
+TEST_F(FindDialogsTest, TheDialogAndTheBoxSearchInTheBytesOfTheText) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("latin.txt",
+                          "Ma\xdf und Stra\xdf"
+                          "e\r\n");
+  ASSERT_TRUE(buffer.LoadFile("latin.txt"));
+  ASSERT_FALSE(buffer.IsUtf8());
+  FindPresenter presenter(Context(), "");
+  Start(presenter);
+  kavolt::test::ScriptedMessenger messenger;
+  form.SetText(kFindTextCombo, "\u00dfe");
+  presenter.OnCommand(forms::kOk, forms::Notification::Clicked);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{12, 0}));
+  EXPECT_EQ(view.GetSelection().end, (TextPos{14, 0}));
+  view.MoveCaretTo({0, 0});
+  FindFromBox(Context(), "a\u00df");
+  EXPECT_EQ(view.GetSelection().start, (TextPos{1, 0}));
+  EXPECT_TRUE(messenger.asked.empty());
+  FindFromBox(Context(), "\u30a2");  // no such character in the code page: said, nothing moves
+  ASSERT_EQ(messenger.asked.size(), 1u);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{1, 0}));
 }
 
 }  // namespace

@@ -79,6 +79,34 @@ TEST(NewFileDialog, StartsFromAReadOnlyTemplateWithoutTouchingIt) {
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
+// The shipped templates are the ones of the build's data folder, which installs as it stands.
+TEST(NewFileDialog, TheKavoltCKindsStartFromTheShippedTemplates) {
+  test::Sandbox sandbox;
+  struct Case {
+    int listIndex;
+    const char* file;  // made from the template, or null when the kind has none
+  };
+  const Case cases[] = {{0, nullptr}, {1, "one.c"}, {2, "one.h"},
+                        {3, nullptr}, {4, nullptr}, {5, "one.kch"}};
+  EditorApp app;
+  for (const Case& item : cases) {
+    Dialog dialog(ShippedTemplateFolder(), {});
+    dialog.form.Select(kTypeList, item.listIndex);
+    dialog.presenter.OnCommand(kTypeList, forms::Notification::SelectionChanged);
+    ASSERT_EQ(dialog.form.Enabled(kFromTemplateBox), item.file != nullptr) << item.listIndex;
+    if (item.file == nullptr) continue;
+    dialog.Confirm("one", sandbox.Folder());
+    ASSERT_EQ(dialog.host.closed, forms::kOk) << item.file;
+    const NewFileChoice& choice = dialog.presenter.Choice();
+    ASSERT_TRUE(choice.templateFile) << item.file;
+    ASSERT_NE(app.NewFileAt(choice.kind, choice.path, choice.templateFile), nullptr);
+    const std::string made = test::ReadFile(item.file);
+    EXPECT_EQ(made, test::ReadFile(*choice.templateFile)) << item.file;
+    EXPECT_THAT(made, ::testing::StartsWith("// ")) << item.file;
+    EXPECT_THAT(made, ::testing::HasSubstr("\r\n\r\n")) << item.file;  // lines, not LF bytes
+  }
+}
+
 TEST(NewFileDialog, RefusesBadNamesAndOffersAnExistingFile) {
   test::Sandbox sandbox;
   test::WriteFile("there.c", "x\r\n");

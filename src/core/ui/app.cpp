@@ -42,6 +42,7 @@ CKavoltApp::~CKavoltApp() {
 QString CKavoltApp::Title() { return QStringLiteral("Kavolt 1.0"); }
 
 bool CKavoltApp::InitInstance() {
+  editorLoop_ = std::make_unique<EditorLoop>(core_);
   openScreen = CreateOpenScreen();
   if (openScreen) openScreen->Open();
   mainFrame_ = CreateMainFrame();

@@ -11,6 +11,7 @@
 
 #include "core/core.h"
 #include "core/ui/doc_templates.h"
+#include "core/ui/editor_loop.h"
 #include "core/ui/frames.h"
 
 namespace kavolt::core::ui {
@@ -75,6 +76,8 @@ class CKavoltApp {
   // What the core prints, until the command window takes it.
   std::ostringstream& Log() { return log_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  // The code editor's part in the event loop; made by start-up.
+  EditorLoop* GetEditorLoop() const { return editorLoop_.get(); }
 
   // The title of the main frame.
   static QString Title();
@@ -88,6 +91,7 @@ class CKavoltApp {
   std::vector<std::unique_ptr<CKrgMultiDocTemplate>> templates_;
   std::unique_ptr<CMainFrame> mainFrame_;
   std::unique_ptr<CustomModification> customModification_;
+  std::unique_ptr<EditorLoop> editorLoop_;  // goes before the core, whose libraries it calls
 };
 
 }  // namespace kavolt::core::ui

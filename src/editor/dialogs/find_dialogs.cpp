@@ -90,17 +90,23 @@ void ShowHistory(forms::Form& form, int id, std::vector<std::string> history,
   form.SetText(id, proposed.empty() ? first : std::string(proposed));
 }
 
-// Searches from the caret, wrapping, and selects what it finds.
+// Searches from the caret, wrapping, and selects what it finds. The dialog's text is UTF-8; the
+// search is in the bytes of the view's text, which may be of the system's code page.
 bool SearchAndSelect(const FindContext& context, CodeEditView& view, std::string_view text,
                      std::uint32_t options) {
+  const std::optional<std::string> bytes = view.FromOutsideText(text);
+  if (!bytes) {
+    platform::ShowMessage(fmt::format("The text's code page has no character for \"{}\".", text));
+    return false;
+  }
   // Upwards from the caret, which stands at the end of the last hit, would find that hit again.
   const TextPos from = (options & kSearchUp) != 0 ? view.Find().UpwardStart() : view.GetCaret();
-  const std::optional<TextPos> hit = view.Find().Search(text, from, options, true);
+  const std::optional<TextPos> hit = view.Find().Search(*bytes, from, options, true);
   if (!hit) {
     platform::ShowMessage(fmt::format("Cannot find the text \"{}\".", text));
     return false;
   }
-  view.Find().SelectFound(*hit, static_cast<std::int32_t>(text.size()));
+  view.Find().SelectFound(*hit, static_cast<std::int32_t>(bytes->size()));
   if (context.focusView) context.focusView();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/library.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 
@@ -23,6 +24,7 @@ constexpr TypeId kTypeIds[] = {
 constexpr std::int32_t kKavoltCTypes[] = {57670, 57671, 60725};
 constexpr std::int32_t kHostCodeType = 60725;
 
+constexpr std::string_view kTemplateFolderName = "templates";
 constexpr std::string_view kTemplateBaseName = "new";
 constexpr std::string_view kHostTemplateExtension = ".kct";
 constexpr std::string_view kKavoltCFolderKey = "KavoltCFolder";
@@ -73,6 +75,8 @@ bool IsKavoltCType(std::int32_t typeId) {
   }
   return false;
 }
+
+fs::path ShippedTemplateFolder() { return platform::DataFolder() / kTemplateFolderName; }
 
 fs::path TemplateFileOf(const DocKindInfo& kind, const fs::path& templateFolder) {
   const std::string_view extension =

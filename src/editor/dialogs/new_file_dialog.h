@@ -37,7 +37,9 @@ inline constexpr std::string_view kNewFileSection = "NewFile";
 std::int32_t TypeIdOf(const DocKindInfo& kind);
 bool IsKavoltCType(std::int32_t typeId);
 
-// The file that a new file of the kind may start from, in the folder of shipped templates.
+// The folder of the templates that ship with the editor, and the file in it that a new file of the
+// kind may start from.
+std::filesystem::path ShippedTemplateFolder();
 std::filesystem::path TemplateFileOf(const DocKindInfo& kind,
                                      const std::filesystem::path& templateFolder);
 

@@ -20,7 +20,8 @@ class EditorShell {
   virtual bool OpenAtFunction(const std::filesystem::path& path, std::string_view function) = 0;
   // Closes the window and everything in it, without asking: the library is going.
   virtual void Shutdown() = 0;
-  // One idle pass: outside changes, read-only states, captions and the commands' states.
+  // One idle pass: outside changes, read-only states, captions and the commands' states. The
+  // core's event loop runs it; once it does, the window stops running the pass on its own timer.
   virtual void Idle() = 0;
   // The core's workspace changed: the workspace pane shows it again.
   virtual void RefreshWorkspace() {}

@@ -15,6 +15,8 @@ constexpr EditorString kStrings[] = {
     {kAskSaveHostCodeString, "Save the changes to the code before closing?"},
     {kSaveFailedString, "Could not save %s."},
     {kAlreadyInWorkspaceString, "Already in the workspace: %s"},
+    {kOpenIncludeString, "Open \"%s\""},
+    {kIncludeMissingString, "Cannot find the included file %s."},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@ enum StringId : std::int32_t {
   kAskSaveHostCodeString = 60726,
   kSaveFailedString = 60728,
   kAlreadyInWorkspaceString = 60729,
+  kOpenIncludeString = 58654,
+  kIncludeMissingString = 60721,
 };
 
 std::string_view LoadEditorString(StringId id);

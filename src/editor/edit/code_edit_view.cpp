@@ -374,7 +374,7 @@ bool CodeEditView::IsCommandEnabled(int id) const {
     case kCut:
       return HasSelection() && unprotected;
     case kPaste:
-      return unprotected;
+      return unprotected && CanPaste();
     case kUndo:
       return buffer_ != nullptr && buffer_->CanUndo();
     case kRedo:
@@ -509,6 +509,7 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
 
 int CodeEditView::OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) {
   const int answer = TextViewCore::OnBufferChanged(sender, hint, code, line);
+  if ((code & kHintReset) != 0 && onReset_) onReset_(*this);
   if (replaceSelection_ && hint != nullptr) {
     replaceSelection_ = TextRange{hint->AdjustPosition(replaceSelection_->start),
                                   hint->AdjustPosition(replaceSelection_->end)};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ class CodeEditView : public TextViewCore {
   void ResetView() override;
   bool CanEdit() const { return buffer_ != nullptr && !buffer_->IsReadOnly(); }
   void SetAutoIndent(bool on) { autoIndent_ = on; }
+  // Called after the buffer's reset hint put the view's defaults back (tab size, automatic
+  // indentation), so that the window's options hold again.
+  void SetResetListener(std::function<void(CodeEditView&)> listener) {
+    onReset_ = std::move(listener);
+  }
   bool IsOverwrite() const { return overwrite_; }
   bool IsAutoIndentOn() const { return autoIndent_; }
 
@@ -111,6 +117,7 @@ class CodeEditView : public TextViewCore {
 
   bool overwrite_ = false;
   bool autoIndent_ = true;
+  std::function<void(CodeEditView&)> onReset_;
   bool dropCaretShown_ = false;
   TextPos savedCaret_;
   std::optional<TextRange> replaceSelection_;

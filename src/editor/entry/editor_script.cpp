@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "coreutil/tokens.h"
 #include "editor/doc/core_services.h"
@@ -97,7 +98,11 @@ void UnloadScriptObject() { scriptObject.reset(); }
 
 }  // namespace kavolt::editor
 
-KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(void*) { return 0; }
+KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(kavolt::abi::LoopMessage*) { return 0; }
+
+static_assert(
+    std::is_same_v<decltype(EditorPreTranslateMessage), kavolt::abi::EditorPreTranslateEntry>);
+static_assert(std::is_same_v<decltype(EditorIdle), kavolt::abi::EditorIdleEntry>);
 
 KAVOLT_EXPORT std::int32_t EditorIdle() {
   try {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "abi/editor_loop.h"
 #include "abi/script_object.h"
 
 namespace kavolt::editor {
@@ -41,7 +42,7 @@ void UnloadScriptObject();
 
 // For the core's message loop: a message before it is dispatched (answers 1 when the editor took
 // it; it takes none before the debugger's run control exists), and the idle pass (answers 1).
-KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(void* message);
+KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(kavolt::abi::LoopMessage* message);
 KAVOLT_EXPORT std::int32_t EditorIdle();
 
 KAVOLT_EXPORT kavolt::abi::Outcome EditorScriptEntry(kavolt::abi::Word context, const char* path,

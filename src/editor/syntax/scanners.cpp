@@ -135,6 +135,81 @@ std::uint32_t ScanStateOnly(std::uint32_t state, std::string_view line) {
   return passed | (s & kInBlockComment);
 }
 
+// The full scan, the same walk again, with a run wherever the class changes. Each word goes to
+// the language's test as its start and end.
+template <bool kScript, class ClassWord>
+std::uint32_t ScanRuns(std::uint32_t state, std::string_view line, std::vector<Run>* runs,
+                       const ClassWord& classWord) {
+  const std::uint32_t passed = state & ~kLineBits;
+  if (line.empty()) return passed | (state & kInBlockComment);
+  LineWalk walk{line, runs, state & kLineBits};
+  walk.Open(0, ClassOfState(walk.state));
+  const auto endWord = [&](std::int32_t end) {
+    if (walk.wordStart < 0) return;
+    classWord(walk.wordStart, end);
+    walk.wordStart = -1;
+  };
+  for (std::int32_t i = 0; i < walk.Length(); ++i) {
+    const unsigned char c = walk.At(i);
+    if (c >= 0x80) continue;  // bytes of characters beyond ASCII neither start nor end anything
+    if ((walk.state & kInLineComment) != 0) {
+      walk.Open(i, kCommentClass);
+      break;
+    }
+    if constexpr (!kScript) {
+      if ((walk.state & kAfterBackslash) != 0) {
+        walk.state &= ~kAfterBackslash;
+        continue;
+      }
+      if (c == '\\') walk.state |= kAfterBackslash;
+    }
+    if (kScript && (walk.state & kInSection) == kInSection) {
+      if (c == ']' && !(i > 0 && line[i - 1] == '\\')) {
+        walk.state &= ~kInSection;
+        walk.OpenAfter(i);
+      }
+    } else if ((walk.state & kInString) != 0) {
+      if (c == '"') {
+        walk.state &= ~kInString;
+        walk.OpenAfter(i);
+      }
+    } else if ((walk.state & kInCharacter) != 0) {
+      if (c == '\'') {
+        walk.state &= ~kInCharacter;
+        walk.OpenAfter(i);
+      }
+    } else if ((walk.state & kInBlockComment) != 0) {
+      if (ClosesBlockComment(line, static_cast<std::size_t>(i))) {
+        walk.state &= ~kInBlockComment;
+        walk.OpenAfter(i);
+      }
+    } else if (c == '/' && i > 0 && line[i - 1] == '/') {
+      walk.Open(i - 1, kCommentClass);
+      walk.state |= kInLineComment;
+      break;
+    } else if (c == '"' || c == '\'') {
+      endWord(i);
+      walk.Open(i, kStringClass);
+      walk.state |= c == '"' ? kInString : kInCharacter;
+    } else if (c == '*' && i > 0 && line[i - 1] == '/') {
+      walk.Open(i - 1, kCommentClass);
+      walk.state |= kInBlockComment;
+    } else if (kScript && c == '[') {
+      endWord(i);
+      walk.Open(i, kSectionClass);
+      walk.state |= kInSection;
+    } else if (kScript ? IsScriptIdentifierByte(c) : IsCIdentifierByte(c)) {
+      if (walk.wordStart < 0) walk.wordStart = i;
+    } else {
+      endWord(i);
+      walk.Open(i, kPlainClass);
+    }
+  }
+  endWord(walk.Length());
+  if (!kScript && line.back() == '\\') return passed | walk.state;
+  return passed | (walk.state & kInBlockComment);
+}
+
 }  // namespace
 
 bool AddRun(std::vector<Run>* runs, std::int32_t start, std::int32_t lineLength,
@@ -165,71 +240,15 @@ bool CScanner::IsKeyword(std::string_view word) const {
 std::uint32_t CScanner::ScanLine(std::uint32_t state, std::string_view line,
                                  std::vector<Run>* runs) const {
   if (runs == nullptr) return ScanStateOnly<false>(state, line);
-  const std::uint32_t passed = state & ~kLineBits;
-  if (line.empty()) return passed | (state & kInBlockComment);
-  LineWalk walk{line, runs, state & kLineBits};
-  walk.Open(0, ClassOfState(walk.state));
-  const auto endWord = [&](std::int32_t end) {
-    if (walk.wordStart < 0) return;
-    if (runs != nullptr) {
-      const std::string_view word = line.substr(walk.wordStart, end - walk.wordStart);
-      if (IsKeyword(word)) {
-        walk.Open(walk.wordStart, kKeywordClass);
-      } else if (IsNumber(word)) {
-        walk.Open(walk.wordStart, kNumberClass);
-      }
+  const auto lineLength = static_cast<std::int32_t>(line.size());
+  return ScanRuns<false>(state, line, runs, [&](std::int32_t start, std::int32_t end) {
+    const std::string_view word = line.substr(start, end - start);
+    if (IsKeyword(word)) {
+      AddRun(runs, start, lineLength, kKeywordClass);
+    } else if (IsNumber(word)) {
+      AddRun(runs, start, lineLength, kNumberClass);
     }
-    walk.wordStart = -1;
-  };
-  for (std::int32_t i = 0; i < walk.Length(); ++i) {
-    const unsigned char c = walk.At(i);
-    if (c >= 0x80) continue;  // bytes of characters beyond ASCII neither start nor end anything
-    if ((walk.state & kInLineComment) != 0) {
-      walk.Open(i, kCommentClass);
-      break;
-    }
-    if ((walk.state & kAfterBackslash) != 0) {
-      walk.state &= ~kAfterBackslash;
-      continue;
-    }
-    if (c == '\\') walk.state |= kAfterBackslash;
-    if ((walk.state & kInString) != 0) {
-      if (c == '"') {
-        walk.state &= ~kInString;
-        walk.OpenAfter(i);
-      }
-    } else if ((walk.state & kInCharacter) != 0) {
-      if (c == '\'') {
-        walk.state &= ~kInCharacter;
-        walk.OpenAfter(i);
-      }
-    } else if ((walk.state & kInBlockComment) != 0) {
-      const bool closes = c == '/' && i > 0 && line[i - 1] == '*' && !(i > 1 && line[i - 2] == '/');
-      if (closes) {
-        walk.state &= ~kInBlockComment;
-        walk.OpenAfter(i);
-      }
-    } else if (c == '/' && i > 0 && line[i - 1] == '/') {
-      walk.Open(i - 1, kCommentClass);
-      walk.state |= kInLineComment;
-      break;
-    } else if (c == '"' || c == '\'') {
-      endWord(i);
-      walk.Open(i, kStringClass);
-      walk.state |= c == '"' ? kInString : kInCharacter;
-    } else if (c == '*' && i > 0 && line[i - 1] == '/') {
-      walk.Open(i - 1, kCommentClass);
-      walk.state |= kInBlockComment;
-    } else if (IsCIdentifierByte(c)) {
-      if (walk.wordStart < 0) walk.wordStart = i;
-    } else {
-      endWord(i);
-      walk.Open(i, kPlainClass);
-    }
-  }
-  endWord(walk.Length());
-  const bool continued = line.back() == '\\';
-  return passed | (continued ? walk.state : walk.state & kInBlockComment);
+  });
 }
 
 std::int32_t HostScriptNames::LookUpName(std::string_view word) const {
@@ -273,67 +292,9 @@ void ScriptScanner::ClassifyWord(std::string_view line, std::int32_t start, std:
 std::uint32_t ScriptScanner::ScanLine(std::uint32_t state, std::string_view line,
                                       std::vector<Run>* runs) const {
   if (runs == nullptr) return ScanStateOnly<true>(state, line);
-  const std::uint32_t passed = state & ~kLineBits;
-  if (line.empty()) return passed | (state & kInBlockComment);
-  LineWalk walk{line, runs, state & kLineBits};
-  walk.Open(0, ClassOfState(walk.state));
-  const auto endWord = [&](std::int32_t end) {
-    if (walk.wordStart < 0) return;
-    if (runs != nullptr) ClassifyWord(line, walk.wordStart, end - walk.wordStart, runs);
-    walk.wordStart = -1;
-  };
-  for (std::int32_t i = 0; i < walk.Length(); ++i) {
-    const unsigned char c = walk.At(i);
-    if (c >= 0x80) continue;
-    if ((walk.state & kInLineComment) != 0) {
-      walk.Open(i, kCommentClass);
-      break;
-    }
-    if ((walk.state & kInSection) == kInSection) {
-      if (c == ']' && !(i > 0 && line[i - 1] == '\\')) {
-        walk.state &= ~kInSection;
-        walk.OpenAfter(i);
-      }
-    } else if ((walk.state & kInString) != 0) {
-      if (c == '"') {
-        walk.state &= ~kInString;
-        walk.OpenAfter(i);
-      }
-    } else if ((walk.state & kInCharacter) != 0) {
-      if (c == '\'') {
-        walk.state &= ~kInCharacter;
-        walk.OpenAfter(i);
-      }
-    } else if ((walk.state & kInBlockComment) != 0) {
-      const bool closes = c == '/' && i > 0 && line[i - 1] == '*' && !(i > 1 && line[i - 2] == '/');
-      if (closes) {
-        walk.state &= ~kInBlockComment;
-        walk.OpenAfter(i);
-      }
-    } else if (c == '/' && i > 0 && line[i - 1] == '/') {
-      walk.Open(i - 1, kCommentClass);
-      walk.state |= kInLineComment;
-      break;
-    } else if (c == '"' || c == '\'') {
-      endWord(i);
-      walk.Open(i, kStringClass);
-      walk.state |= c == '"' ? kInString : kInCharacter;
-    } else if (c == '*' && i > 0 && line[i - 1] == '/') {
-      walk.Open(i - 1, kCommentClass);
-      walk.state |= kInBlockComment;
-    } else if (c == '[') {
-      endWord(i);
-      walk.Open(i, kSectionClass);
-      walk.state |= kInSection;
-    } else if (IsScriptIdentifierByte(c)) {
-      if (walk.wordStart < 0) walk.wordStart = i;
-    } else {
-      endWord(i);
-      walk.Open(i, kPlainClass);
-    }
-  }
-  endWord(walk.Length());
-  return passed | (walk.state & kInBlockComment);
+  return ScanRuns<true>(state, line, runs, [&](std::int32_t start, std::int32_t end) {
+    ClassifyWord(line, start, end - start, runs);
+  });
 }
 
 }  // namespace kavolt::editor

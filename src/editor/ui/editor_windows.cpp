@@ -70,6 +70,7 @@ class WindowedShell final : public EditorShell {
       window_ = new MainWindow(app_, settings, core.empty() ? settings : core);
       window_->setAttribute(Qt::WA_DeleteOnClose);
       window_->SetRunControl([this](int id) { return RunCommand(id); });
+      if (idleFromHost_) window_->LeaveIdleToHost();
       window_->RestoreState();
     }
     window_->show();
@@ -95,7 +96,10 @@ class WindowedShell final : public EditorShell {
   void Shutdown() override { delete window_.data(); }
 
   void Idle() override {
-    if (window_ != nullptr) window_->Idle();
+    idleFromHost_ = true;
+    if (window_ == nullptr) return;
+    window_->LeaveIdleToHost();
+    window_->Idle();
   }
 
   void RefreshWorkspace() override {
@@ -118,6 +122,7 @@ class WindowedShell final : public EditorShell {
 
   EditorApp app_;
   QPointer<MainWindow> window_;
+  bool idleFromHost_ = false;
   WindowRunViews views_{app_, [this] { return window_.data(); }};
   RunController controller_{views_};
 };

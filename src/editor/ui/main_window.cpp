@@ -1,6 +1,7 @@
 #include "editor/ui/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -20,14 +21,20 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <span>
+#include <string_view>
 
 #include "editor/debug/breakpoints.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
+#include "editor/dialogs/windows_dialog.h"
+#include "editor/doc/include_file.h"
 #include "editor/doc/source_commands.h"
+#include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
+#include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/dock_proportions.h"
 #include "editor/ui/frame_placement.h"
@@ -36,7 +43,6 @@
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "framework/nu/host.h"
-#include "platform/library.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
@@ -62,8 +68,6 @@ enum FrameCommand : int {
   kPrint = 57607,
   kPrintPreview = 57609,
   kWindowSplit = 57653,
-  kWindowCascade = 57650,
-  kWindowTile = 57651,
   kReplaceCommand = 57641,
 };
 
@@ -85,49 +89,76 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A menu entry: its command, where it goes, its text and its key.
-struct MenuCommand {
-  int id;
-  const char* menu;
-  const char* text;
-  QKeySequence::StandardKey key;
-  const char* otherKey;  // when no standard key fits
+// A key of a menu entry: the platform's standard one, else the text of one that no standard key
+// fits.
+struct MenuKey {
+  QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+  const char* text = nullptr;
 };
 
-constexpr MenuCommand kMenuCommands[] = {
-    {kFileNew, "&File", "&New", QKeySequence::New, nullptr},
-    {kFileOpen, "&File", "&Open...", QKeySequence::Open, nullptr},
-    {kFileClose, "&File", "&Close", QKeySequence::UnknownKey, nullptr},
-    {kFileSave, "&File", "&Save", QKeySequence::Save, nullptr},
-    {kFileSaveAs, "&File", "Save &As...", QKeySequence::UnknownKey, nullptr},
-    {kFileSaveAll, "&File", "Save A&ll", QKeySequence::UnknownKey, nullptr},
-    {kPageSetup, "&File", "Page Set&up...", QKeySequence::UnknownKey, nullptr},
-    {kPrint, "&File", "&Print...", QKeySequence::Print, nullptr},
-    {kPrintPreview, "&File", "Print Pre&view", QKeySequence::UnknownKey, nullptr},
-    {kAppExit, "&File", "E&xit", QKeySequence::UnknownKey, nullptr},
-    {kUndo, "&Edit", "&Undo", QKeySequence::Undo, nullptr},
-    {kRedo, "&Edit", "&Redo", QKeySequence::UnknownKey, "Ctrl+Y"},
-    {kCut, "&Edit", "Cu&t", QKeySequence::Cut, nullptr},
-    {kCopy, "&Edit", "&Copy", QKeySequence::Copy, nullptr},
-    {kPaste, "&Edit", "&Paste", QKeySequence::Paste, nullptr},
-    {kSelectAll, "&Edit", "Select &All", QKeySequence::SelectAll, nullptr},
-    {kFindCommand, "&Edit", "&Find...", QKeySequence::Find, nullptr},
-    {kReplaceCommand, "&Edit", "R&eplace...", QKeySequence::UnknownKey, "Ctrl+H"},
-    {kCommentCommand, "&Edit", "Co&mment Lines", QKeySequence::UnknownKey, nullptr},
-    {kUncommentCommand, "&Edit", "Unc&omment Lines", QKeySequence::UnknownKey, nullptr},
-    {kMatchBracketCommand, "&Edit", "Matching &Bracket", QKeySequence::UnknownKey, "Ctrl+]"},
-    {kShowWhitespaceCommand, "&Edit", "Show &Whitespace", QKeySequence::UnknownKey, nullptr},
-    {kRepeatFind, "&Edit", "Find &Next", QKeySequence::UnknownKey, "F3"},
-    {kToggleUnnamedBookmark, "&Edit", "Toggle &Bookmark", QKeySequence::UnknownKey, "Ctrl+F2"},
-    {kNextUnnamedBookmark, "&Edit", "Ne&xt Bookmark", QKeySequence::UnknownKey, "F2"},
-    {kPreviousUnnamedBookmark, "&Edit", "Pre&vious Bookmark", QKeySequence::UnknownKey, "Shift+F2"},
-    {kWindowSplit, "&Window", "S&plit", QKeySequence::UnknownKey, nullptr},
-    {kWindowCascade, "&Window", "&Cascade", QKeySequence::UnknownKey, nullptr},
-    {kWindowTile, "&Window", "&Tile", QKeySequence::UnknownKey, nullptr},
-    {kColouringSwitch, "&Tools", "Syntax &Colouring", QKeySequence::UnknownKey, nullptr},
-    {kRestoreDefaults, "&Tools", "&Restore Default Options", QKeySequence::UnknownKey, nullptr},
-    {kEditorOptions, "&Tools", "&Options...", QKeySequence::UnknownKey, nullptr},
-    {kCustomizeCommand, "&Tools", "&Customize...", QKeySequence::UnknownKey, nullptr},
+struct MenuEntry {
+  int id;
+  const char* text;
+  MenuKey key = {};
+};
+
+constexpr MenuEntry kFileMenu[] = {
+    {kFileNew, "&New", {QKeySequence::New}},
+    {kFileOpen, "&Open...", {QKeySequence::Open}},
+    {kFileClose, "&Close"},
+    {kFileSave, "&Save", {QKeySequence::Save}},
+    {kFileSaveAs, "Save &As..."},
+    {kFileSaveAll, "Save A&ll"},
+    {kPageSetup, "Page Set&up..."},
+    {kPrint, "&Print...", {QKeySequence::Print}},
+    {kPrintPreview, "Print Pre&view"},
+    {kAppExit, "E&xit"},
+};
+constexpr MenuEntry kEditMenu[] = {
+    {kUndo, "&Undo", {QKeySequence::Undo}},
+    {kRedo, "&Redo", {.text = "Ctrl+Y"}},
+    {kCut, "Cu&t", {QKeySequence::Cut}},
+    {kCopy, "&Copy", {QKeySequence::Copy}},
+    {kPaste, "&Paste", {QKeySequence::Paste}},
+    {kSelectAll, "Select &All", {QKeySequence::SelectAll}},
+    {kFindCommand, "&Find...", {QKeySequence::Find}},
+    {kReplaceCommand, "R&eplace...", {.text = "Ctrl+H"}},
+    {kCommentCommand, "Co&mment Lines"},
+    {kUncommentCommand, "Unc&omment Lines"},
+    {kMatchBracketCommand, "Matching &Bracket", {.text = "Ctrl+]"}},
+    {kShowWhitespaceCommand, "Show &Whitespace"},
+    {kRepeatFind, "Find &Next", {.text = "F3"}},
+    {kToggleUnnamedBookmark, "Toggle &Bookmark", {.text = "Ctrl+F2"}},
+    {kNextUnnamedBookmark, "Ne&xt Bookmark", {.text = "F2"}},
+    {kPreviousUnnamedBookmark, "Pre&vious Bookmark", {.text = "Shift+F2"}},
+};
+constexpr MenuEntry kWindowMenu[] = {
+    {kWindowSplit, "S&plit"},
+    {kNewWindow, "&New Window"},
+    {kCascadeWindows, "&Cascade"},
+    {kTileHorizontally, "Tile &Horizontally"},
+    {kTileVertically, "Tile &Vertically"},
+    {kArrangeIcons, "&Arrange Icons"},
+    {kCloseAllWindows, "Close A&ll"},
+};
+constexpr MenuEntry kToolsMenu[] = {
+    {kColouringSwitch, "Syntax &Colouring"},
+    {kRestoreDefaults, "&Restore Default Options"},
+    {kEditorOptions, "&Options..."},
+    {kCustomizeCommand, "&Customize..."},
+};
+
+// The menus in the order of the menu bar.
+struct MenuTable {
+  const char* title;
+  std::span<const MenuEntry> entries;
+};
+constexpr std::string_view kWindowMenuTitle = "&Window";
+constexpr MenuTable kMenus[] = {
+    {"&File", kFileMenu},
+    {"&Edit", kEditMenu},
+    {kWindowMenuTitle.data(), kWindowMenu},
+    {"&Tools", kToolsMenu},
 };
 
 fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
@@ -187,8 +218,8 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (discarding_) {
-    QMdiSubWindow::closeEvent(event);
+  if (discarding_ || (hasOtherWindow_ && hasOtherWindow_())) {
+    QMdiSubWindow::closeEvent(event);  // the document stays with its other window
     return;
   }
   if (!document_.SaveModified()) {
@@ -214,6 +245,9 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
   BuildWorkPanes();
   BuildStatusBar();
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateIndicators(); });
+  // Paste follows what the clipboard holds, from any program.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { UpdateIndicators(); });
   idle_.setInterval(kIdleMs);
   connect(&idle_, &QTimer::timeout, this, &MainWindow::Idle);
   idle_.start();
@@ -223,6 +257,8 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
 // The views go before their documents, and both before the pane groups that the views join.
 MainWindow::~MainWindow() {
   for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+  // A window closed on a document that another window keeps may still wait to be deleted.
+  qDeleteAll(area_->findChildren<ChildFrame*>());
   app_.SetWindows(nullptr);
 }
 
@@ -265,20 +301,16 @@ QAction* MainWindow::FindCommand(int id) const {
 }
 
 void MainWindow::BuildMenus() {
-  for (const MenuCommand& command : kMenuCommands) {
-    QMenu* menu = nullptr;
-    for (QAction* existing : menuBar()->actions()) {
-      if (existing->text() == command.menu) menu = existing->menu();
+  for (const MenuTable& table : kMenus) {
+    QMenu* menu = menuBar()->addMenu(table.title);
+    if (table.title == kWindowMenuTitle) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
     }
-    if (menu == nullptr) {
-      menu = menuBar()->addMenu(command.menu);
-      if (std::string_view(command.menu) == "&Window") {
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
-      }
+    for (const MenuEntry& entry : table.entries) {
+      QAction* action = AddCommand(menu, entry.id, entry.text);
+      if (entry.key.standard != QKeySequence::UnknownKey) action->setShortcut(entry.key.standard);
+      if (entry.key.text != nullptr) action->setShortcut(QKeySequence(entry.key.text));
     }
-    QAction* action = AddCommand(menu, command.id, command.text);
-    if (command.key != QKeySequence::UnknownKey) action->setShortcut(command.key);
-    if (command.otherKey != nullptr) action->setShortcut(QKeySequence(command.otherKey));
   }
   QMenu* debug = menuBar()->addMenu("&Debug");
   for (const ExtraCommand& command : kExtraCommands) {
@@ -389,23 +421,114 @@ void MainWindow::OpenFindDialog(bool replace) {
 }
 
 // The Window menu ends with the list of the child frames, the active one checked.
+// The list at the end of the Window menu, made again each time the menu opens.
 void MainWindow::FillWindowList(QMenu* menu) {
   for (QAction* action : windowList_) {
     menu->removeAction(action);
     delete action;
   }
   windowList_.clear();
-  int number = 1;
-  for (QMdiSubWindow* window : area_->subWindowList()) {
-    auto* frame = dynamic_cast<ChildFrame*>(window);
-    if (frame == nullptr || !frame->HasView()) continue;
-    QAction* action = menu->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
-    action->setCheckable(true);
-    action->setChecked(window == area_->currentSubWindow());
-    connect(action, &QAction::triggered, this,
-            [this, window] { area_->setActiveSubWindow(window); });
+  std::vector<std::string> titles;
+  for (ChildFrame* frame : ListedFrames()) titles.push_back(frame->windowTitle().toStdString());
+  if (titles.empty()) return;
+  windowList_.push_back(menu->addSeparator());
+  for (const WindowItem& item : WindowListItems(titles)) {
+    QAction* action = AddCommand(menu, item.id, FromUtf8(item.text));
+    action->setCheckable(item.id == kFirstWindowItem);  // the active window
+    action->setChecked(item.id == kFirstWindowItem);
     windowList_.push_back(action);
   }
+}
+
+// The windows that the Window menu lists and its dialog shows, the top one first.
+std::vector<ChildFrame*> MainWindow::ListedFrames() const {
+  std::vector<ChildFrame*> frames;
+  const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::StackingOrder);
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+    auto* frame = dynamic_cast<ChildFrame*>(*window);
+    if (frame != nullptr && frame->HasView() && !frame->isHidden()) frames.push_back(frame);
+  }
+  return frames;
+}
+
+bool MainWindow::RunWindowCommand(int id) {
+  switch (id) {
+    case kNewWindow:
+      if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) {
+        OpenViews(frame->Document());
+      } else {
+        platform::ShowMessage("There is no window to open another one on.");
+      }
+      return true;
+    case kCascadeWindows:
+      area_->cascadeSubWindows();
+      return true;
+    case kTileHorizontally:
+    case kTileVertically:
+      TileWindows(id == kTileHorizontally);
+      return true;
+    case kArrangeIcons:
+      ArrangeIcons();
+      return true;
+    case kCloseAllWindows:
+      app_.SaveAllDocuments(true);  // what the user answers, everything closes
+      for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+      return true;
+    case kMoreWindows:
+      RunWindowsDialog();
+      return true;
+    default:
+      break;
+  }
+  if (id < kFirstWindowItem || id >= kFirstWindowItem + kMostListedWindows) return false;
+  ActivateListed(id - kFirstWindowItem);
+  return true;
+}
+
+void MainWindow::ActivateListed(int index) {
+  const std::vector<ChildFrame*> frames = ListedFrames();
+  if (index < 0 || index >= static_cast<int>(frames.size())) return;
+  ChildFrame* frame = frames[static_cast<std::size_t>(index)];
+  if (frame->isMinimized()) frame->showNormal();
+  area_->setActiveSubWindow(frame);
+}
+
+void MainWindow::TileWindows(bool stacked) {
+  std::vector<ChildFrame*> frames = ListedFrames();
+  std::erase_if(frames, [](ChildFrame* frame) { return frame->isMinimized(); });
+  const QSize area = area_->viewport()->size();
+  const std::vector<TileRect> rects =
+      TileRects(static_cast<int>(frames.size()), area.width(), area.height(), stacked);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->showNormal();
+    frames[i]->setGeometry(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+  }
+}
+
+// The minimised windows in a row along the bottom edge, from the left.
+void MainWindow::ArrangeIcons() {
+  int left = 0;
+  const int bottom = area_->viewport()->height();
+  for (ChildFrame* frame : ListedFrames()) {
+    if (!frame->isMinimized()) continue;
+    frame->move(left, bottom - frame->height());
+    left += frame->width();
+  }
+}
+
+void MainWindow::RunWindowsDialog() {
+  std::vector<ChildFrame*> frames = ListedFrames();
+  std::vector<std::string> titles;
+  for (ChildFrame* frame : frames) titles.push_back(frame->windowTitle().toStdString());
+  platform::forms::Form form;
+  WindowsPresenter presenter(std::move(titles));
+  platform::ui::FormDialog dialog(WindowsDialogTemplate(), form, presenter, this);
+  dialog.setObjectName("windows");
+  platform::ui::RegisterForScreenshot(dialog, "editor-windows");
+  const int result = dialog.RunModal();
+  // The tenth window's number is that of the dialog's own command, so the dialog's answer is
+  // taken as the window's place, never as a command.
+  if (result >= kFirstWindowItem) ActivateListed(result - kFirstWindowItem);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -467,6 +590,7 @@ bool MainWindow::RunCommand(int id) {
   }
   if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
+  if (RunWindowCommand(id)) return true;
   SourceView* view = ActiveView();
   bool handled = true;
   switch (id) {
@@ -499,12 +623,6 @@ bool MainWindow::RunCommand(int id) {
       break;
     case kWindowSplit:
       if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();
-      break;
-    case kWindowCascade:
-      area_->cascadeSubWindows();
-      break;
-    case kWindowTile:
-      area_->tileSubWindows();
       break;
     case kPageSetup:
       RunPageSetup();
@@ -579,12 +697,18 @@ QFont MainWindow::EditorFontOf() const {
   return font;
 }
 
+// A view's reset puts the engine's defaults back; the user's options are taken again after it.
+void MainWindow::ApplyOptions(CodeEditView& engine) const {
+  options_.ApplyTo(engine);
+  engine.SetAutoIndent(options_.autoIndent != 0);
+}
+
 SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int row, int column) {
   auto* view = new SourceView(document, ScannerFor(document), &group, row, column);
   view->setFont(EditorFontOf());
   view->Engine().FontChanged();
-  options_.ApplyTo(view->Engine());
-  view->Engine().SetAutoIndent(options_.autoIndent != 0);
+  ApplyOptions(view->Engine());
+  view->Engine().SetResetListener([this](CodeEditView& engine) { ApplyOptions(engine); });
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this,
           [this, view](const QPoint& point) { ShowContextMenu(*view, point); });
@@ -600,6 +724,7 @@ void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
   lastPane_ = &view;
   UpdateIndicators();
   QMenu menu(this);
+  AddIncludeItem(view, menu);
   constexpr int kItems[] = {kCut,
                             kCopy,
                             kPaste,
@@ -620,11 +745,36 @@ void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
   menu.exec(view.mapToGlobal(point));
 }
 
+// On a line of Kavolt C that includes a file, the menu starts with an item that opens it.
+void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
+  if (view.Document().KindInfo().syntax != Syntax::KavoltC) return;
+  const TextBuffer& buffer = view.Document().Buffer();
+  const std::optional<IncludeName> include =
+      IncludeOnLine(buffer.GetLine(view.Engine().GetCaret().line));
+  if (!include) return;
+  std::string text(LoadEditorString(kOpenIncludeString));
+  text.replace(text.find("%s"), 2, include->name);
+  QAction* action = menu.addAction(FromUtf8(text));
+  action->setObjectName(QString("command%1").arg(kOpenIncludeCommand));
+  const fs::path including = view.Document().PathName();
+  connect(action, &QAction::triggered, this, [this, name = *include, including] {
+    if (const auto file = ResolveInclude(name, including)) {
+      app_.OpenSourceFile(*file, -1);
+      return;
+    }
+    std::string missing(LoadEditorString(kIncludeMissingString));
+    missing.replace(missing.find("%s"), 2, name.name);
+    platform::ShowMessage(missing);
+  });
+  menu.addSeparator();
+}
+
 void MainWindow::OpenViews(EditorDocument& document) {
   PaneGroup& group = *paneGroups_.emplace_back(std::make_unique<PaneGroup>());
   auto* frame = new ChildFrame(app_, document, [this, &document, &group](int row, int column) {
     return MakePane(document, group, row, column);
   });
+  frame->SetOtherWindowTest([this, &document] { return FramesOf(document).size() > 1; });
   if (document.Kind() == DocKind::HostCode) {
     AddHostCodeBar(*frame, [this] {
       app_.SaveAllDocuments(false);
@@ -650,7 +800,18 @@ void MainWindow::GoToLine(EditorDocument& document, std::int32_t line) {
 }
 
 void MainWindow::CloseViews(EditorDocument& document) {
-  if (ChildFrame* frame = FrameOf(document)) frame->Discard();
+  for (ChildFrame* frame : FramesOf(document)) frame->Discard();
+}
+
+std::vector<ChildFrame*> MainWindow::FramesOf(const EditorDocument& document) const {
+  std::vector<ChildFrame*> frames;
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame != nullptr && frame->HasView() && &frame->Document() == &document) {
+      frames.push_back(frame);
+    }
+  }
+  return frames;
 }
 
 std::optional<fs::path> MainWindow::PromptSaveName(const std::string& seed) {
@@ -736,7 +897,7 @@ void MainWindow::Print() {
   if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
     platform::ShowMessage("The printer could not be started.");
   }
-  options_.ApplyTo(view->Engine());
+  ApplyOptions(view->Engine());  // printing reset the view
 }
 
 void MainWindow::PrintPreview() {
@@ -750,13 +911,13 @@ void MainWindow::PrintPreview() {
   view->Document().Buffer().SetPrintPreview(true);
   preview.exec();
   view->Document().Buffer().SetPrintPreview(false);
-  options_.ApplyTo(view->Engine());
+  ApplyOptions(view->Engine());  // printing reset the view
 }
 
 void MainWindow::RunNewFileDialog() {
   std::error_code failure;
   NewFileContext context{
-      .templateFolder = platform::DataFolder() / "templates",
+      .templateFolder = ShippedTemplateFolder(),
       .defaultFolder = fs::current_path(failure),
       .loadSettings = [this] { return LoadSettings(); },
       .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
@@ -802,8 +963,7 @@ void MainWindow::SetOptions(const EditorOptions& options) {
     for (SourceView* view : frame->Panes()) {
       view->setFont(EditorFontOf());
       view->Engine().FontChanged();
-      options_.ApplyTo(view->Engine());
-      view->Engine().SetAutoIndent(options_.autoIndent != 0);
+      ApplyOptions(view->Engine());
       view->Engine().SetScanner(ScannerFor(frame->Document()));
       view->viewport()->update();
     }
@@ -871,6 +1031,15 @@ void MainWindow::SaveWindowState() {
   file.SetValue(kBarStateSection, kBarStateKey, saveState().toBase64().toStdString());
   options_.Save(file);
   StoreSettings(file);
+}
+
+// Coming to the front, the window reads its options again, which another editor's window may have
+// changed; the open views keep theirs until the options are applied to them.
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    options_.Load(LoadSettings());
+  }
+  QMainWindow::changeEvent(event);
 }
 
 // Closing asks about every modified document, whatever settings the editor runs with: the views

@@ -57,6 +57,8 @@ class ChildFrame : public QMdiSubWindow {
   void UpdateCaption();
   // Closes without asking, as when the document itself goes.
   void Discard();
+  // Whether the document has another window, which closing this one leaves it to.
+  void SetOtherWindowTest(std::function<bool()> test) { hasOtherWindow_ = std::move(test); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -69,6 +71,7 @@ class ChildFrame : public QMdiSubWindow {
   std::vector<SourceView*> panes_;  // the first is view_
   QSplitter* rows_ = nullptr;
   bool discarding_ = false;
+  std::function<bool()> hasOtherWindow_;
 };
 
 // The step, stop and break commands of a run under the debugger.
@@ -96,6 +99,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool RunCommand(int id);
   // One idle pass: outside changes, read-only states, captions and the commands' states.
   void Idle();
+  // The core's event loop runs the idle pass from now on, so the window's timer stops.
+  void LeaveIdleToHost() { idle_.stop(); }
 
   // EditorWindows.
   void OpenViews(EditorDocument& document) override;
@@ -132,6 +137,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RefreshWorkspace();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -142,6 +148,14 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QAction* AddCommand(QMenu* menu, int id, const QString& text);
   QAction* FindCommand(int id) const;
   void FillWindowList(QMenu* menu);
+  std::vector<ChildFrame*> ListedFrames() const;
+  std::vector<ChildFrame*> FramesOf(const EditorDocument& document) const;
+  bool RunWindowCommand(int id);
+  void ActivateListed(int index);
+  void TileWindows(bool stacked);
+  void ArrangeIcons();
+  void RunWindowsDialog();
+  void AddIncludeItem(SourceView& view, QMenu& menu);
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
@@ -151,6 +165,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   const Scanner* ScannerFor(const EditorDocument& document) const;
   void ShowContextMenu(SourceView& view, const QPoint& point);
   SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
+  void ApplyOptions(CodeEditView& engine) const;
   QFont EditorFontOf() const;
   // The output, command and workspace panes, and their commands.
   void BuildWorkPanes();

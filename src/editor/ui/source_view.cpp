@@ -235,6 +235,11 @@ std::optional<std::string> SourceView::GetClipboardText() {
   return text.toStdString();
 }
 
+bool SourceView::HasClipboardText() const {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
+
 void SourceView::StartTimer(int id, int periodMs) {
   QTimer*& timer = timers_[id];
   if (timer == nullptr) {

@@ -56,6 +56,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   void Beep() override;
   bool PutClipboardText(std::string_view text) override;
   std::optional<std::string> GetClipboardText() override;
+  bool HasClipboardText() const override;
   void StartTimer(int id, int periodMs) override;
   void StopTimer(int id) override;
   void SetCapture(bool on) override;

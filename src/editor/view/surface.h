@@ -81,6 +81,7 @@ class Surface {
   // Text crossing the clipboard and drags is UTF-8; the view converts a text in the code page.
   virtual bool PutClipboardText(std::string_view text) = 0;
   virtual std::optional<std::string> GetClipboardText() = 0;
+  virtual bool HasClipboardText() const = 0;
   virtual void StartTimer(int id, int periodMs) = 0;
   virtual void StopTimer(int id) = 0;
   virtual void SetCapture(bool on) = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "editor/find/find_support.h"
 #include "editor/text/utf8.h"
@@ -690,70 +691,58 @@ void TextViewCore::ScrollToColumn(std::int32_t column) {
                                                 firstColumn_, widest > VisibleColumns()});
 }
 
-void TextViewCore::OnVerticalScroll(int code, int track) {
-  const int page = VisibleLines();
-  std::int32_t line = firstLine_;
+namespace {
+
+// The first line (or column) that a scroll bar's code asks for, of `extent` lines (or columns)
+// with `page` of them in view; none for a code that does not scroll.
+std::optional<std::int32_t> ScrollTarget(int code, int track, std::int32_t first, int page,
+                                         std::int32_t extent) {
+  std::int32_t target = first;
   switch (code) {
     case kLineUpCode:
-      --line;
+      --target;
       break;
     case kLineDownCode:
-      ++line;
+      ++target;
       break;
     case kPageUpCode:
-      line -= page - 1;
+      target -= page - 1;
       break;
     case kPageDownCode:
-      line += page - 1;
+      target += page - 1;
       break;
     case kTopCode:
-      line = 0;
+      target = 0;
       break;
     case kBottomCode:
-      line = GetLineCount() - page + 1;
+      target = extent - page + 1;
       break;
     case kThumbPosition:
     case kThumbTrack:
-      line = track;
+      target = track;
       break;
     default:
-      return;
+      return std::nullopt;
   }
-  ScrollToLine(std::clamp(line, 0, GetLineCount() - 1));
+  return std::clamp(target, 0, std::max(extent - 1, 0));
+}
+
+}  // namespace
+
+void TextViewCore::OnVerticalScroll(int code, int track) {
+  const int page = VisibleLines();
+  const auto line = ScrollTarget(code, track, firstLine_, page, GetLineCount());
+  if (!line) return;
+  ScrollToLine(*line);
   SyncPanes(true);
   UpdateCaret();
 }
 
 void TextViewCore::OnHorizontalScroll(int code, int track) {
   const int page = VisibleColumns();
-  std::int32_t column = firstColumn_;
-  switch (code) {
-    case kLineUpCode:
-      --column;
-      break;
-    case kLineDownCode:
-      ++column;
-      break;
-    case kPageUpCode:
-      column -= page - 1;
-      break;
-    case kPageDownCode:
-      column += page - 1;
-      break;
-    case kTopCode:
-      column = 0;
-      break;
-    case kBottomCode:
-      column = GetWidestLine() - page + 1;
-      break;
-    case kThumbPosition:
-    case kThumbTrack:
-      column = track;
-      break;
-    default:
-      return;
-  }
-  ScrollToColumn(std::clamp(column, 0, std::max(GetWidestLine() - 1, 0)));
+  const auto column = ScrollTarget(code, track, firstColumn_, page, GetWidestLine());
+  if (!column) return;
+  ScrollToColumn(*column);
   SyncPanes(false);
   UpdateCaret();
 }

@@ -178,6 +178,7 @@ class TextViewCore : public BufferView {
   // as CR LF.
   bool PutTextOnClipboard(std::string_view text);
   std::optional<std::string> GetClipboardText();
+  bool CanPaste() const { return surface_.HasClipboardText(); }
   // Text of the buffer as other programs take it, and their text in the buffer's bytes: the
   // same for a UTF-8 text; a text in the code page is converted, and none when the code page
   // lacks a character.

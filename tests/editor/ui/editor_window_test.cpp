@@ -6,11 +6,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -22,6 +27,7 @@
 #include <QWheelEvent>
 
 #include "abi/script_object.h"
+#include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
@@ -92,7 +98,11 @@ TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
+  QAction* paste = EditorWindow()->findChild<QAction*>(QString("command%1").arg(kPaste));
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(paste->isEnabled());  // nothing to paste
   QGuiApplication::clipboard()->setText("one\ntwo\n");
+  EXPECT_TRUE(paste->isEnabled());
   Command(kPaste);
   Command(kSave);
   EXPECT_EQ(ReadFile("b.c"), "one\r\ntwo\r\nend\r\n");
@@ -600,6 +610,267 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(watch->frameGeometry().x(), desktop.left() + desktop.width() - 40);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// The status bar's position of the caret, after the key.
+std::string PositionAfter(QAbstractScrollArea& view, Qt::Key key) {
+  QTest::keyClick(&view, key);
+  for (QLabel* label : EditorWindow()->findChildren<QLabel*>()) {
+    if (label->text().startsWith("Ln ")) return label->text().toStdString();
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, AReloadAfterAnOutsideChangeKeepsTheUsersOptions) {
+  WriteFile("o.c", "\tx\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "o.c");
+  EXPECT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 6");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    auto* autoIndent = dialog->findChild<QAbstractButton*>("c28186");
+    ASSERT_TRUE(tabSize != nullptr && autoIndent != nullptr);
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "8");
+    if (autoIndent->isChecked()) autoIndent->click();
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(60705);
+  ASSERT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
+
+  const auto before = fs::last_write_time("o.c");
+  WriteFile("o.c", "\ty\r\n");
+  fs::last_write_time("o.c", before + std::chrono::seconds(5));
+  void* library = dlopen(test::PluginPath("codeedit").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  auto* idle = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "EditorIdle"));
+  {
+    test::ScriptedMessenger messenger({0});  // Yes: load it again
+    ASSERT_EQ(idle(), 1);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+  }
+  dlclose(library);
+  EXPECT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
+  QTest::keyClick(&view, Qt::Key_Return);  // no indent: automatic indentation stays off
+  QTest::keyClicks(&view, "z");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("o.c"), "\ty\r\nz\r\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// Runs the event loop as the application does, waiting when there is nothing to do.
+void RunLoopFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+TEST_F(EditorWindowTest, TheCoresLoopRunsTheIdlePassOnceAfterInput) {
+  core::ui::EditorLoop loop(core);
+  WriteFile("p.c", "one\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "p.c");
+  ASSERT_NE(core.EditorLoop().idle, nullptr);  // the library is loaded
+  RunLoopFor(50);
+  const int passes = loop.IdlePasses();
+  QTest::keyClick(&view, Qt::Key_Right);
+  RunLoopFor(50);
+  EXPECT_EQ(loop.IdlePasses(), passes + 1);
+
+  test::ScriptedMessenger messenger({0});  // Yes: load it again
+  const auto before = fs::last_write_time("p.c");
+  WriteFile("p.c", "two\r\n");
+  fs::last_write_time("p.c", before + std::chrono::seconds(5));
+  RunLoopFor(600);  // without input, the loop runs no pass, and the window's timer none either
+  EXPECT_TRUE(messenger.asked.empty());
+  EXPECT_EQ(loop.IdlePasses(), passes + 1);
+  QTest::keyClick(&view, Qt::Key_Left);
+  RunLoopFor(50);
+  EXPECT_EQ(messenger.asked.size(), 1u);
+  QGuiApplication::clipboard()->clear();
+  Command(57642);  // select all
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
+  for (const char* name : {"q1.c", "q2.c", "q3.c"}) {
+    WriteFile(name, "x\r\n");
+    Open(sandbox.Folder() / name);
+  }
+  Command(37239);  // tile vertically: side by side
+  QApplication::processEvents();
+  platform::ui::SaveScreenshot(*EditorWindow(), "editor-tiled");
+  std::vector<QRect> frames;
+  for (QWidget* frame : EditorWindow()->findChildren<QMdiSubWindow*>()) {
+    frames.push_back(frame->geometry());
+  }
+  ASSERT_EQ(frames.size(), 3u);
+  std::sort(frames.begin(), frames.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+  EXPECT_EQ(frames[0].x(), 0);
+  EXPECT_EQ(frames[1].x(), frames[0].right() + 1);
+  EXPECT_EQ(frames[2].x(), frames[1].right() + 1);
+  EXPECT_EQ(frames[0].height(), frames[2].height());
+
+  QMenu* menu = nullptr;
+  for (QAction* action : EditorWindow()->menuBar()->actions()) {
+    if (action->text() == "&Window") menu = action->menu();
+  }
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QStringList listed;
+  for (QAction* action : menu->actions()) {
+    const int id = action->data().toInt();
+    if (id >= 37242 && id <= 37251) listed << action->text();  // the list's items
+  }
+  EXPECT_EQ(listed, QStringList({"&1 q3.c", "&2 q2.c", "&3 q1.c"}));  // the top window first
+  Command(37244);
+  QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
+  EXPECT_EQ(area->currentSubWindow()->windowTitle(), "q1.c");
+
+  for (int i = 4; i <= 10; ++i) {  // the tenth window makes the list end in the windows dialog
+    const std::string name = "q" + std::to_string(i) + ".c";
+    WriteFile(name, "x\r\n");
+    Open(sandbox.Folder() / name);
+  }
+  emit menu->aboutToShow();
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>("c3035");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 10);
+    EXPECT_EQ(list->item(0)->text(), "q10.c");
+    list->setCurrentRow(9);
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(37251);
+  EXPECT_EQ(area->currentSubWindow()->windowTitle(), "q2.c");
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+// The options file that the options dialog wrote, per user in the application's settings file.
+fs::path StoredOptionsFile(const fs::path& folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() == ".ini" &&
+        ReadFile(entry.path()).find("[EditorOptions]") != std::string::npos) {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+TEST_F(EditorWindowTest, ComingToTheFrontTakesChangedOptionsForNewViewsOnly) {
+  WriteFile("r1.c", "\tx\r\n");
+  WriteFile("r2.c", "\tx\r\n");
+  QAbstractScrollArea& first = Open(sandbox.Folder() / "r1.c");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = ModalDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    tabSize->selectAll();
+    QTest::keyClicks(tabSize, "8");
+    dialog->findChild<QPushButton*>("c1")->click();
+  });
+  Command(60705);
+  const fs::path options = StoredOptionsFile(sandbox.Folder());
+  ASSERT_FALSE(options.empty());
+  std::string text = ReadFile(options);
+  text.replace(text.find("TabSize=8"), 9, "TabSize=2");  // another window of the editor did this
+  WriteFile(options, text);
+  QWidget other;  // the user goes to another window and comes back
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EditorWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EditorWindow()));
+
+  EXPECT_EQ(PositionAfter(first, Qt::Key_End), "Ln 1, Col 10");  // the open view keeps tab 8
+  QAbstractScrollArea& second = Open(sandbox.Folder() / "r2.c");
+  EXPECT_EQ(PositionAfter(second, Qt::Key_End), "Ln 1, Col 4");  // the new one takes tab 2
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, TheContextMenuOpensAnIncludedFileOrSaysItIsMissing) {
+  WriteFile("s.c", "#include \"s_part.h\"\r\n#include <gone.h>\r\n");
+  WriteFile("s_part.h", "int part;\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "s.c");
+  const auto openFromMenu = [&] {
+    QTimer::singleShot(0, [] {
+      QWidget* popup = QApplication::activePopupWidget();
+      ASSERT_NE(popup, nullptr);
+      auto* item = popup->findChild<QAction*>("command60724");
+      ASSERT_NE(item, nullptr);
+      platform::ui::SaveScreenshot(*popup, "editor-include-menu");
+      popup->close();
+      item->trigger();
+    });
+    emit view.customContextMenuRequested(QPoint(10, 5));
+  };
+  openFromMenu();
+  QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
+  EXPECT_EQ(area->currentSubWindow()->windowTitle(), "s_part.h");
+
+  area->setActiveSubWindow(area->subWindowList().front());
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Down);
+  test::ScriptedMessenger messenger;
+  openFromMenu();
+  ASSERT_EQ(messenger.asked.size(), 1u);
+  EXPECT_NE(messenger.asked[0].text.find("gone.h"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavolt
+
+namespace kavolt {
+namespace {
+
+TEST_F(EditorWindowTest, ASecondWindowOnAFileClosesWithoutAskingAndTheFileStays) {
+  WriteFile("u.c", "one\r\n");
+  QAbstractScrollArea& first = Open(sandbox.Folder() / "u.c");
+  QTest::keyClicks(&first, "x");
+  Command(37236);  // new window
+  QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
+  ASSERT_EQ(area->subWindowList().size(), 2);
+  QMdiSubWindow* second = area->currentSubWindow();
+  {
+    test::ScriptedMessenger messenger;
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(messenger.asked.empty());
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  area->setActiveSubWindow(area->subWindowList().front());
+  Command(kSave);  // the document, with its edit, is still there
+  EXPECT_EQ(ReadFile("u.c"), "xone\r\n");
 }
 
 }  // namespace

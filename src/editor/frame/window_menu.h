@@ -1,0 +1,44 @@
+// The Window menu: its commands, the list of open windows at its end, and the tiling of the
+// windows.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kavolt::editor {
+
+enum WindowCommand : int {
+  kNewWindow = 37236,  // another window on the active document
+  kCascadeWindows = 37237,
+  kTileHorizontally = 37238,  // one above another
+  kTileVertically = 37239,    // side by side
+  kArrangeIcons = 37240,
+  kCloseAllWindows = 37241,
+  kFirstWindowItem = 37242,  // the n-th window of the list is 37242 + n - 1
+  kMoreWindows = 37251,      // the windows dialog
+};
+
+// At most nine windows are listed; with more, the list ends in the windows dialog's item.
+inline constexpr int kMostListedWindows = 9;
+
+struct WindowItem {
+  int id;
+  std::string text;
+};
+
+// The items for windows of these titles, top window first.
+std::vector<WindowItem> WindowListItems(std::span<const std::string> titles);
+
+struct TileRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Places `count` windows over an area of the size, each row (or column) of equal size: one above
+// another when `stacked`, else side by side. The last one takes what the division leaves.
+std::vector<TileRect> TileRects(int count, int width, int height, bool stacked);
+
+}  // namespace kavolt::editor
