@@ -78,8 +78,8 @@ const platform::Library& Core::Plugin(std::string_view name) {
     if (auto* link = library.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
       link(&editorHost_.Table());
     }
-    if (auto* services = library.Find<void(const abi::EditorServicesTable*)>(
-            abi::kEditorServicesEntryName)) {
+    if (auto* services =
+            library.Find<void(const abi::EditorServicesTable*)>(abi::kEditorServicesEntryName)) {
       services(&editorServices_->Table());
     }
     if (auto* idle = library.Find<abi::EditorIdleEntry>(abi::kEditorIdleName)) {
