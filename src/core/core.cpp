@@ -60,6 +60,11 @@ std::uint16_t Core::ReadInterfaceLanguage() const {
 // Components send requests while they end, so they go first.
 Core::~Core() {
   objects_.Clear();
+  // A library that stays loaded must not keep the debugger of a core that is gone.
+  for (auto& [name, library] : plugins_) {
+    if (auto* debug = library.Find<void(const abi::EditorNoticeTable*)>(abi::kEditorDebugEntryName))
+      debug(nullptr);
+  }
   plugins_.clear();
   coreutil::SetPalette(nullptr);
   current = nullptr;
@@ -75,6 +80,9 @@ const platform::Library& Core::Plugin(std::string_view name) {
             entry->second.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
       link(&editorHost_.Table());
     }
+    using DebugEntry = void(const abi::EditorNoticeTable*);
+    if (auto* debug = entry->second.Find<DebugEntry>(abi::kEditorDebugEntryName))
+      debug(&debugState_.Notices());
   }
   return entry->second;
 }

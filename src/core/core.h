@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/application_hooks.h"
+#include "core/editor/debug_state.h"
 #include "core/editor/editor_host.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
@@ -38,6 +39,7 @@ class Core {
   Interpreter& Script() { return interpreter_; }
   ObjectTable& Objects() { return objects_; }
   EditorHost& Editor() { return editorHost_; }
+  DebugState& Debugging() { return debugState_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -71,6 +73,7 @@ class Core {
   EditorHost editorHost_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};
+  DebugState debugState_{*this};
   platform::NameMap<platform::Library> plugins_;
 };
 

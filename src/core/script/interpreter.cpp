@@ -119,7 +119,16 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
   debugger_.Enter(std::string(section), frame_ != nullptr ? frame_->script->file : script->file,
                   line_);
   const Listed listed{debugger_};
-  Enter(*script, found->second, std::move(arguments));
+  Enter(*script, found->second, std::move(arguments), std::nullopt, found->first);
+}
+
+std::vector<Interpreter::FrameView> Interpreter::Frames() const {
+  std::vector<FrameView> frames;
+  for (const Frame* frame = frame_; frame != nullptr; frame = frame->caller) {
+    frames.push_back(
+        {frame->script->file, std::string(frame->section), frame->line, frame->arguments});
+  }
+  return frames;
 }
 
 void Interpreter::RunEvent(std::string_view section) {
@@ -184,7 +193,8 @@ Dataset& Interpreter::RequireDataset(std::string_view name) {
 }
 
 void Interpreter::Enter(const Script& script, const Statement& body,
-                        std::vector<std::string> arguments, std::optional<Origin> origin) {
+                        std::vector<std::string> arguments, std::optional<Origin> origin,
+                        std::string_view section) {
   struct Leave {
     const Frame*& current;
     int& depth;
@@ -195,7 +205,7 @@ void Interpreter::Enter(const Script& script, const Statement& body,
   };
   if (frame_ == nullptr) debugger_.Reset();
   const Origin inherited = frame_ != nullptr ? frame_->origin : Origin::User;
-  const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited)};
+  const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited), section};
   frame_ = &frame;
   ++depth_;
   const Leave leave{frame_, depth_};
@@ -207,7 +217,7 @@ Interpreter::Flow Interpreter::Execute(const Statement& statement) {
     try {
       const NestingGuard guard(nesting_);
       if (coreutil::IsStopRequested()) Fail("stopped by the user");
-      if (statement.line > 0) line_ = statement.line;
+      if (statement.line > 0) line_ = frame_->line = statement.line;
       if (IsStep(statement)) debugger_.Reach(frame_->script->file, statement.line, depth_);
       return Dispatch(statement);
     } catch (const std::bad_alloc&) {

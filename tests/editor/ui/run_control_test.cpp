@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <functional>
 
 #include "core/script/script_error.h"
@@ -137,8 +139,8 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         auto* stack = EditorWindow()->findChild<QListWidget*>("callStackList");
         EXPECT_NE(stack, nullptr);
         if (stack != nullptr && stack->count() == 2) {
-          EXPECT_EQ(stack->item(0)->text().toStdString(), script.string() + "(7)");
-          EXPECT_EQ(stack->item(1)->text().toStdString(), "Sub - " + script.string() + "(4)");
+          EXPECT_EQ(stack->item(0)->text().toStdString(), "Sub - " + script.string() + "(7)");
+          EXPECT_EQ(stack->item(1)->text().toStdString(), script.string() + "(4)");
         } else {
           ADD_FAILURE() << "the call stack lists no two frames";
         }
@@ -182,8 +184,117 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
     return kGo;
   }});
   EXPECT_EQ(error, "");
-  EXPECT_EQ(pausedAt, (sandbox.Folder() / "steps.kgs").string() + "(7)");
+  EXPECT_EQ(pausedAt, "Sub - " + (sandbox.Folder() / "steps.kgs").string() + "(7)");
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
+}
+
+// The rows at the top of a value tree: name and value.
+std::vector<std::pair<std::string, std::string>> TopRows(const char* tree) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  auto* widget = EditorWindow()->findChild<QTreeWidget*>(tree);
+  if (widget == nullptr) return rows;
+  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = widget->topLevelItem(i);
+    rows.emplace_back(item->text(0).toStdString(), item->text(1).toStdString());
+  }
+  return rows;
+}
+
+// Types an expression into the watch pane's empty row, as a double click and the keys do.
+void AddWatch(const QString& expression) {
+  auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+  ASSERT_NE(watch, nullptr);
+  QTreeWidgetItem* input = watch->topLevelItem(watch->topLevelItemCount() - 1);
+  ASSERT_TRUE(input->text(0).isEmpty());
+  QApplication::processEvents();  // laid out
+  const QPoint at = watch->visualItemRect(input).center();
+  QTest::mouseClick(watch->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(watch->viewport(), Qt::LeftButton, {}, at);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor != nullptr && watch->isAncestorOf(editor));
+  QTest::keyClicks(editor, expression);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::qWait(20);  // the pane evaluates the new entry once its editor has closed
+}
+
+// The tip that hovering at the caret of the view shows.
+std::string TipAtCaret(QAbstractScrollArea& view) {
+  QToolTip::hideText();
+  for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
+  const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const QPoint at(caret.left() + 2, caret.center().y());
+  QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view.viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
+TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
+  test::WriteFile(script,
+                  "%A = hello world\nnewsheet Data1 A B\nData1_B[1] = 1\nData1_B[2] = 4\n"
+                  "Data1_B[3] = 9\nn = 3\ntype $(n)\nn = 4\ntype done\n");
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 6);
+  EXPECT_EQ(TipAtCaret(view), "");  // no tips while nothing is paused
+  log.str("");
+  const std::string error = RunWith({
+      [&] {
+        auto* stack = EditorWindow()->findChild<QListWidget*>("callStackList");
+        EXPECT_EQ(stack->count(), 1);
+        if (stack->count() == 1) {
+          EXPECT_EQ(stack->item(0)->text().toStdString(), script.string() + "(7)");
+        }
+        const auto variables = TopRows("variablesTree");
+        EXPECT_THAT(variables,
+                    testing::Contains(std::pair<std::string, std::string>("%A", "hello world")));
+        EXPECT_THAT(variables, testing::Contains(std::pair<std::string, std::string>("n", "3")));
+        EXPECT_THAT(variables,
+                    testing::Contains(std::pair<std::string, std::string>("Data1_B", "1, 4, 9")));
+        // A dataset opens into its rows.
+        auto* tree = EditorWindow()->findChild<QTreeWidget*>("variablesTree");
+        const auto rows = tree->findItems("Data1_B", Qt::MatchExactly);
+        EXPECT_EQ(rows.size(), 1);
+        if (rows.size() == 1 && rows[0]->childCount() == 3) {
+          EXPECT_EQ(rows[0]->child(2)->text(0).toStdString(), "[3]");
+          EXPECT_EQ(rows[0]->child(2)->text(1).toStdString(), "9");
+        } else {
+          ADD_FAILURE() << "the dataset shows no three rows";
+        }
+        AddWatch("%A");
+        AddWatch("Data1_B");
+        AddWatch("n*2");
+        AddWatch("1 +");  // does not evaluate
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_EQ(TopRows("watchTree"), (std::vector<Row>{{"%A", "hello world"},
+                                                          {"Data1_B", "1, 4, 9"},
+                                                          {"n*2", "6"},
+                                                          {"1 +", "cannot evaluate 1 +"},
+                                                          {"", ""}}));
+        // The caret stands at the paused line; over the n of "type $(n)".
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Home);
+        for (int i = 0; i < 7; ++i) QTest::keyClick(&view, Qt::Key_Right);
+        EXPECT_EQ(TipAtCaret(view), "n = 3");
+        if (platform::ui::ScreenshotsWanted())
+          platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-with-values");
+        return kStepOver;
+      },
+      [&] {
+        EXPECT_EQ(Printed(), "3\n");  // one statement on
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "6"}));
+        return kStepOver;
+      },
+      [&] {
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "8"}));
+        EXPECT_THAT(TopRows("variablesTree"), testing::Contains(Row{"n", "4"}));
+        return kGo;
+      },
+  });
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Printed(), "3\ndone\n");
+  EXPECT_EQ(EditorWindow()->findChild<QListWidget*>("callStackList")->count(), 0);
+  EXPECT_EQ(TipAtCaret(view), "");
 }
 
 }  // namespace
