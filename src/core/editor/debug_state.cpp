@@ -254,27 +254,19 @@ const std::vector<std::string>* DebugState::HostCode(int target) const {
   return found != hostCode_.end() ? &found->second : nullptr;
 }
 
-// Host code is Kavolt C, which the core runs as far as it needs no compiler: it is compiled as it
-// is handed over, so that a save of code that cannot run is refused.
+// The core takes host code as it is; what cannot run shows when it is applied.
 bool DebugState::HandOverHostCode(int target, std::vector<std::string> parts) {
-  try {
-    for (const std::string& part : parts) {
-      StraightLineCode code(core_);
-      for (const Dataset* dataset : core_.Datasets().All())
-        code.DeclareDataset(dataset->Name(), dataset->Name());
-      code.Compile(part);
-    }
-  } catch (const ScriptError& failure) {
-    core_.PrintLine(std::string("host code: ") + failure.what());
-    return false;
-  }
   hostCode_[target] = std::move(parts);
   return true;
 }
 
+// Host code is Kavolt C, which the core runs as far as it needs no compiler: declarations of
+// doubles and assignments, reading the datasets by their names. What it declares becomes the
+// scripts' variables of those names, once all of it has run.
 bool DebugState::ApplyHostCode(int target) {
   const std::vector<std::string>* parts = HostCode(target);
   if (parts == nullptr) return false;
+  std::vector<std::pair<std::string, double>> values;
   try {
     for (const std::string& part : *parts) {
       StraightLineCode code(core_);
@@ -282,11 +274,14 @@ bool DebugState::ApplyHostCode(int target) {
         code.DeclareDataset(dataset->Name(), dataset->Name());
       code.Compile(part);
       code.Run();
+      code.ForEachValue(
+          [&](const std::string& name, double value) { values.emplace_back(name, value); });
     }
   } catch (const ScriptError& failure) {
     core_.PrintLine(std::string("host code: ") + failure.what());
     return false;
   }
+  for (const auto& [name, value] : values) core_.Script().Variables()[name].Set(value);
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QToolBar>
 
 #include "editor/debug/breakpoints.h"
+#include "editor/debug/debug_host.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
@@ -620,15 +621,27 @@ void MainWindow::OpenViews(EditorDocument& document) {
     return MakePane(document, group, row, column);
   });
   if (document.Kind() == DocKind::HostCode) {
-    AddHostCodeBar(*frame, [this] {
-      app_.SaveAllDocuments(false);
-      close();
-    });
+    AddHostCodeBar(
+        *frame,
+        [this] {
+          app_.SaveAllDocuments(false);
+          close();
+        },
+        HostCodeApplier(document));
   }
   area_->addSubWindow(frame);
   frame->showMaximized();
   frame->View().setFocus();
   UpdateIndicators();
+}
+
+// With a core to apply it, Apply shows the output, where the core reports, and hands the code on.
+std::function<void()> MainWindow::HostCodeApplier(EditorDocument& document) {
+  if (DebugNotices() == nullptr) return {};
+  return [this, &document] {
+    if (auto* output = findChild<QDockWidget*>("pane133")) output->show();
+    app_.ApplyHostCode(document);
+  };
 }
 
 void MainWindow::ActivateViews(EditorDocument& document) {

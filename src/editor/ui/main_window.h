@@ -135,6 +135,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void ShowContextMenu(SourceView& view, const QPoint& point);
   SourceView* MakePane(EditorDocument& document, PaneGroup& group, int row, int column);
   QFont EditorFontOf() const;
+  std::function<void()> HostCodeApplier(EditorDocument& document);
 
   EditorApp& app_;
   std::filesystem::path settingsPath_;
