@@ -109,8 +109,11 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
                          : file.empty() ? NamedScript()
                                         : &loaded.emplace(LoadScript(LocateScript(file)));
   if (script == nullptr) Fail("run.section: no script is named");
+  // No section name runs the file's statements outside its sections.
   const auto found = script->sections.find(section);
-  if (found == script->sections.end()) Fail("{} has no section [{}]", script->file, section);
+  if (!section.empty() && found == script->sections.end())
+    Fail("{} has no section [{}]", script->file, section);
+  const Statement& body = section.empty() ? script->main : found->second;
   struct Listed {
     RunDebugger& debugger;
     ~Listed() { debugger.Leave(); }
@@ -119,7 +122,8 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
   debugger_.Enter(std::string(section), frame_ != nullptr ? frame_->script->file : script->file,
                   line_);
   const Listed listed{debugger_};
-  Enter(*script, found->second, std::move(arguments), std::nullopt, found->first);
+  Enter(*script, body, std::move(arguments), std::nullopt,
+        section.empty() ? std::string_view() : std::string_view(found->first));
 }
 
 std::vector<Interpreter::FrameView> Interpreter::Frames() const {

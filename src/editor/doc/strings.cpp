@@ -15,6 +15,8 @@ constexpr EditorString kStrings[] = {
     {kAskSaveHostCodeString, "Save the changes to the code before closing?"},
     {kSaveFailedString, "Could not save %s."},
     {kAlreadyInWorkspaceString, "Already in the workspace: %s"},
+    {kNoSectionAtCaretString, "Put the caret on the header [Name] of the section to run."},
+    {kRunWhilePausedString, "A run is paused in the editor. Go on or stop it first."},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@ enum StringId : std::int32_t {
   kAskSaveHostCodeString = 60726,
   kSaveFailedString = 60728,
   kAlreadyInWorkspaceString = 60729,
+  kNoSectionAtCaretString = 58650,
+  kRunWhilePausedString = 58653,
 };
 
 std::string_view LoadEditorString(StringId id);

@@ -1,5 +1,6 @@
 #include "editor/ui/debug_panes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
@@ -11,11 +12,17 @@
 #include <QToolTip>
 
 #include "editor/debug/debug_host.h"
+#include "editor/debug/run_commands.h"
+#include "editor/debug/run_controller.h"
 #include "editor/debug/script_words.h"
 #include "editor/doc/editor_app.h"
+#include "editor/doc/script_text.h"
+#include "editor/doc/strings.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
+#include "framework/nu/host.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -27,6 +34,14 @@ constexpr int kValueColumnWidth = 100;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;
 constexpr char kObjectName[] = "debugPanes";
+
+enum DebugCommand : int {
+  kSwitchDebugger = 41753,
+  kRunSection = 41755,
+  kRunSelection = 41756,
+  kRemoveAllBreakpoints = 60707,
+  kRunAsScript = 32841,
+};
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -124,15 +139,25 @@ void ValueTreeWidget::resizeEvent(QResizeEvent* event) {
 }
 
 DebugPanes& DebugPanes::Of(MainWindow& window, EditorApp& app) {
-  if (auto* panes = dynamic_cast<DebugPanes*>(window.findChild<QObject*>(kObjectName)))
+  if (auto* panes = dynamic_cast<DebugPanes*>(window.findChild<QObject*>(kObjectName))) {
+    panes->MakeWidgets();
     return *panes;
+  }
   return *new DebugPanes(window, app);
 }
 
 DebugPanes::DebugPanes(MainWindow& window, EditorApp& app)
     : QObject(&window), window_(window), app_(app) {
   setObjectName(kObjectName);
-  if (QDockWidget* pane = Pane(window, kCallStackPane)) {
+  MakeWidgets();
+  qApp->installEventFilter(this);
+}
+
+// Into the window's panes, once it has them.
+void DebugPanes::MakeWidgets() {
+  MainWindow& window = window_;
+  QDockWidget* pane = Pane(window, kCallStackPane);
+  if (callStack_ == nullptr && pane != nullptr) {
     callStack_ = new QListWidget(pane);
     callStack_->setObjectName(QStringLiteral("callStackList"));
     pane->setWidget(callStack_);
@@ -143,12 +168,14 @@ DebugPanes::DebugPanes(MainWindow& window, EditorApp& app)
       Refresh(index);
     });
   }
-  if (QDockWidget* pane = Pane(window, kVariablesPane)) {
+  pane = Pane(window, kVariablesPane);
+  if (variables_ == nullptr && pane != nullptr) {
     variables_ = new ValueTreeWidget(pane);
     variables_->setObjectName(QStringLiteral("variablesTree"));
     pane->setWidget(variables_);
   }
-  if (QDockWidget* pane = Pane(window, kWatchPane)) {
+  pane = Pane(window, kWatchPane);
+  if (watch_ == nullptr && pane != nullptr) {
     watch_ = new ValueTreeWidget(pane);
     watch_->setObjectName(QStringLiteral("watchTree"));
     watch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -165,7 +192,6 @@ DebugPanes::DebugPanes(MainWindow& window, EditorApp& app)
     connect(watch_, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int) { WatchEdited(item); });
   }
-  qApp->installEventFilter(this);
 }
 
 void DebugPanes::Paused() {
@@ -272,6 +298,102 @@ bool DebugPanes::ShowValueTip(QWidget& viewport, QEvent& event) {
   } else {
     QToolTip::showText(help.globalPos(), FromUtf8(tip), &viewport);
   }
+  return true;
+}
+
+bool DebugPanes::IsCommand(int id) {
+  return id == kSwitchDebugger || id == kRunSection || id == kRunSelection || id == kRunAsScript ||
+         id == kRemoveAllBreakpoints;
+}
+
+bool DebugPanes::RunCommand(int id) {
+  switch (id) {
+    case kSwitchDebugger:
+      if (controller_ != nullptr) controller_->SetEnabled(!controller_->IsEnabled());
+      return controller_ != nullptr;
+    case kRunSection:
+      return RunSectionAtCaret();
+    case kRunSelection:
+      return RunSelection();
+    case kRunAsScript:
+      return RunAsScript();
+    case kRemoveAllBreakpoints:
+      app_.BroadcastRequest(kRemoveBreakpoints);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DebugPanes::UpdateCommands() {
+  SourceView* view = window_.ActiveView();
+  const DocKind kind = view != nullptr ? view->Document().Kind() : DocKind::Text;
+  const bool script = view != nullptr && kind == DocKind::Script;
+  const auto set = [this](int id, bool enabled) {
+    if (auto* action = window_.findChild<QAction*>(QStringLiteral("command%1").arg(id)))
+      action->setEnabled(enabled);
+  };
+  set(kRunSection, script);
+  set(kRunSelection, script && view->Engine().HasSelection());
+  set(kRunAsScript, view != nullptr && kind == DocKind::Text);
+  std::intptr_t has = 0;
+  set(kRemoveAllBreakpoints, app_.BroadcastRequest(kQueryBreakpoints, abi::ToWord(&has)) != 0);
+  set(kSwitchDebugger, controller_ != nullptr);
+  if (auto* action =
+          window_.findChild<QAction*>(QStringLiteral("command%1").arg(kSwitchDebugger))) {
+    action->setCheckable(true);
+    action->setChecked(controller_ != nullptr && controller_->IsEnabled());
+  }
+}
+
+// The section whose header holds the caret runs, under the debugger.
+bool DebugPanes::RunSectionAtCaret() {
+  SourceView* view = window_.ActiveView();
+  if (view == nullptr || view->Document().Kind() != DocKind::Script) return false;
+  const auto section = SectionAtLine(view->Document().Buffer(), view->Engine().GetCaret().line);
+  if (!section) {
+    platform::ShowMessage(LoadEditorString(kNoSectionAtCaretString));
+    return true;
+  }
+  if (controller_ != nullptr) controller_->Command(abi::RunState::Continue);
+  return RunRequest(*section, view->Document().PathName().string());
+}
+
+// The selected lines go to a scratch file in the user's folder, which then runs.
+bool DebugPanes::RunSelection() {
+  SourceView* view = window_.ActiveView();
+  if (view == nullptr || view->Document().Kind() != DocKind::Script) return false;
+  if (!view->Engine().HasSelection()) return true;
+  const auto scratch =
+      nu::Host().AskText(abi::Request::LocateLibrary, std::string(kSelectionScratchFile).c_str());
+  if (!scratch) return true;
+  const std::string text = SelectedLines(view->Document().Buffer(), view->Engine().GetSelection());
+  if (!platform::ReplaceFile(platform::PathFromText(*scratch), text)) return true;
+  return RunRequest("", *scratch);
+}
+
+// A text file's selection, or all of it, runs as a script, its lines ended as a script's are.
+bool DebugPanes::RunAsScript() {
+  SourceView* view = window_.ActiveView();
+  if (view == nullptr || view->Document().Kind() != DocKind::Text) return false;
+  const std::string text = ScriptTextOf(view->Document().Buffer(), view->Engine().GetSelection());
+  if (nu::Host().IsConnected()) nu::Host().RunScript(text);
+  return true;
+}
+
+// The view's document is saved first; nothing runs while a run is paused.
+bool DebugPanes::RunRequest(std::string_view section, std::string_view path) {
+  SourceView* view = window_.ActiveView();
+  if (view != nullptr) view->Document().HandleRequest(kSaveModified, 0, {});
+  if (window_.IsDebugMode()) {
+    platform::ShowMessage(LoadEditorString(kRunWhilePausedString));
+    return true;
+  }
+  if (!nu::Host().IsConnected()) return true;
+  const std::string file =
+      path.empty() && view != nullptr ? view->Document().PathName().string() : std::string(path);
+  nu::Host().RunScript(RunCommandText(file, section));
+  if (view != nullptr) view->setFocus();
   return true;
 }
 

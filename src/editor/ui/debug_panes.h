@@ -14,7 +14,8 @@ class QListWidget;
 
 namespace kavolt::editor {
 class EditorApp;
-}
+class RunController;
+}  // namespace kavolt::editor
 
 namespace kavolt::editor::ui {
 
@@ -48,12 +49,24 @@ class DebugPanes final : public QObject {
   // The variables and watch panes for a frame (0 the innermost).
   void Refresh(int frame);
 
+  // The debugging commands beside the run control's steps: the debugger's switch, run the
+  // section at the caret, run the selection, run a text file as a script, remove all breakpoints.
+  static bool IsCommand(int id);
+  bool RunCommand(int id);
+  void UpdateCommands();
+  void SetController(RunController* controller) { controller_ = controller; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   DebugPanes(MainWindow& window, EditorApp& app);
+  void MakeWidgets();
   void FillCallStack();
+  bool RunSectionAtCaret();
+  bool RunSelection();
+  bool RunAsScript();
+  bool RunRequest(std::string_view section, std::string_view path);
   void RefreshWatch(int frame);
   bool ScriptViewActive() const;
   bool ShowValueTip(QWidget& viewport, QEvent& event);
@@ -66,6 +79,7 @@ class DebugPanes final : public QObject {
   QPointer<ValueTreeWidget> variables_;
   QPointer<ValueTreeWidget> watch_;
   std::vector<std::string> watchEntries_;
+  RunController* controller_ = nullptr;
   int frame_ = 0;
   bool filling_ = false;
 };

@@ -181,7 +181,8 @@ void SetHostTarget(abi::Word, const char* path, abi::Word value) {
 std::int32_t HasBreakpoints(abi::Word) {
   WindowedShell* shell = Shell();
   if (shell->Window() == nullptr || !shell->Controller().IsEnabled()) return 0;
-  return Flag(shell->App().BroadcastRequest(kQueryBreakpoints) != 0);
+  std::intptr_t has = 0;
+  return Flag(shell->App().BroadcastRequest(kQueryBreakpoints, abi::ToWord(&has)) != 0);
 }
 std::int32_t ControllerEnabled(abi::Word) { return Flag(Shell()->Controller().IsEnabled()); }
 std::int32_t EnableController(abi::Word, std::int32_t on) {

@@ -30,6 +30,7 @@
 #include "editor/doc/source_commands.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/customize_dialog.h"
+#include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
@@ -242,6 +243,10 @@ constexpr ExtraCommand kExtraCommands[] = {
     {41751, "Stop", "Shift+F5"},
     {41752, "Break"},
     {60707, "Remove All Breakpoints"},
+    {41753, "Debugger On"},
+    {41755, "Run Section at Caret"},
+    {41756, "Run Selection"},
+    {32841, "Run as Script"},
 };
 
 QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
@@ -422,6 +427,7 @@ void MainWindow::UpdateIndicators() {
   position_->setText(view != nullptr ? FromUtf8(view->Engine().PositionIndicatorText()) : "");
   overwrite_->setText(view != nullptr && view->Engine().IsOverwrite() ? "OVR" : "");
   readOnly_->setText(view != nullptr && view->Document().Buffer().IsReadOnly() ? "READ" : "");
+  bool updateDebug = false;
   for (QAction* action : actions()) {
     const int id = action->data().toInt();
     if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
@@ -431,6 +437,7 @@ void MainWindow::UpdateIndicators() {
     if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
+    if (DebugPanes::IsCommand(id)) updateDebug = true;
     if (id == kCommentCommand || id == kUncommentCommand) {
       action->setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
     }
@@ -439,6 +446,7 @@ void MainWindow::UpdateIndicators() {
       action->setChecked(colouring_);
     }
   }
+  if (updateDebug) DebugPanes::Of(*this, app_).UpdateCommands();
 }
 
 SourceView* MainWindow::ActiveView() const {
@@ -460,6 +468,7 @@ ChildFrame* MainWindow::FrameOf(const EditorDocument& document) const {
 }
 
 bool MainWindow::RunCommand(int id) {
+  if (DebugPanes::IsCommand(id)) return DebugPanes::Of(*this, app_).RunCommand(id);
   if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
   SourceView* view = ActiveView();

@@ -297,5 +297,57 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
   EXPECT_EQ(TipAtCaret(view), "");
 }
 
+// The selected lines, the section at the caret and a text file run from the editor, in the core.
+TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
+  enum : int {
+    kRunSection = 41755,
+    kRunSelection = 41756,
+    kRunAsScript = 32841,
+    kClearAll = 60707
+  };
+  QAbstractScrollArea& view = Open();
+  EXPECT_FALSE(Action(kRunSelection)->isEnabled());  // nothing selected
+  // Lines 3 and 4, the selection ending at the start of line 5.
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_TRUE(Action(kRunSelection)->isEnabled());
+  log.str("");
+  Command(kRunSelection);
+  EXPECT_EQ(Printed(), "two\n");
+  EXPECT_EQ(test::ReadFile(sandbox.Folder() / "user" / "codeedit_selection.kgs"),
+            "type two;\r\nrun.section(, Sub);\r\n");
+
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  {
+    test::ScriptedMessenger answers({0});
+    Command(kRunSection);  // not on a section's header
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_THAT(answers.asked[0].text, testing::HasSubstr("[Name]"));
+  }
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&view, Qt::Key_Down);
+  log.str("");
+  Command(kRunSection);
+  EXPECT_EQ(Printed(), "sub\n");
+
+  BreakAt(view, 0);
+  QTest::qWait(300);  // an idle pass updates the commands
+  EXPECT_TRUE(Action(kClearAll)->isEnabled());
+  Command(kClearAll);
+  log.str("");
+  core.Script().RunFile(script);  // no breakpoint is left to pause at
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+
+  const fs::path text = sandbox.Folder() / "notes.txt";
+  test::WriteFile(text, "type a\ntype b\n");
+  Run("editor.open(" + text.string() + ")");
+  QApplication::processEvents();
+  log.str("");
+  Command(kRunAsScript);
+  EXPECT_EQ(Printed(), "a\nb\n");
+}
+
 }  // namespace
 }  // namespace kavolt
