@@ -6,7 +6,10 @@
 #include <deque>
 #include <string>
 
+#include "editor/debug/breakpoints.h"
 #include "editor/debug/script_words.h"
+#include "editor/text/line_flags.h"
+#include "platform/text.h"
 
 namespace kavolt::editor {
 namespace {
@@ -201,6 +204,45 @@ TEST(ScriptWords, TakeTextVariablesMembersAndTextMembers) {
     EXPECT_EQ(c.line.substr(bounds.start, bounds.end - bounds.start), c.word)
         << c.line << " at " << c.column;
   }
+}
+
+}  // namespace
+}  // namespace kavolt::editor
+
+namespace kavolt::editor {
+namespace {
+
+std::vector<std::int32_t> BreakpointLines(const TextBuffer& buffer) {
+  std::vector<std::int32_t> lines;
+  for (std::int32_t line = 0; line < buffer.GetLineCount(); ++line) {
+    if ((buffer.GetLineFlags(line) & kBreakpoint) != 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A breakpoint on a blank line, a brace or a line the compiled code refuses moves down to the next
+// statement line, once; one past the last statement line goes.
+TEST(CheckBreakpoints, MoveToTheNextStatementLine) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "int f()\r{\r\r  x = 1;\r  // note\r  y = 2;\r}\r\r", nullptr);
+  for (std::int32_t line : {1, 2, 5, 7}) buffer.SetLineFlag(line, kBreakpoint, true, false);
+  const auto refusesComments = [&](std::int32_t line) {
+    return !platform::Trim(buffer.GetLine(line)).starts_with("//");
+  };
+  const BreakpointCheck check = CheckBreakpoints(buffer, false, refusesComments);
+  EXPECT_EQ(BreakpointLines(buffer), (std::vector<std::int32_t>{3, 5}));
+  EXPECT_EQ(check.count, 2);
+  EXPECT_TRUE(check.moved);
+  // Nothing to move: no notice; every line counts for a kind that stops anywhere.
+  EXPECT_FALSE(CheckBreakpoints(buffer, false, refusesComments).moved);
+  buffer.SetLineFlag(2, kBreakpoint, true, false);
+  const BreakpointCheck everywhere = CheckBreakpoints(buffer, true, nullptr);
+  EXPECT_EQ(everywhere.count, 3);
+  EXPECT_FALSE(everywhere.moved);
+  // Without compiled code no line is a statement line: the breakpoints go.
+  EXPECT_EQ(CheckBreakpoints(buffer, false, nullptr).count, 0);
+  EXPECT_TRUE(BreakpointLines(buffer).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/debug/run_controller.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
+#include "editor/ui/debug_panes.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/run_views.h"
@@ -68,6 +69,7 @@ class WindowedShell final : public EditorShell {
       window_ = new MainWindow(app_, settings, core.empty() ? settings : core);
       window_->setAttribute(Qt::WA_DeleteOnClose);
       window_->SetRunControl([this](int id) { return RunCommand(id); });
+      DebugPanes::Of(*window_, app_).SetController(&controller_);
       window_->RestoreState();
     }
     window_->show();

@@ -340,6 +340,18 @@ TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
   core.Script().RunFile(script);  // no breakpoint is left to pause at
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
 
+  // With the debugger switched off a breakpoint does not pause.
+  enum : int { kDebuggerOn = 41753 };
+  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
+  Command(kDebuggerOn);
+  BreakAt(view, 0);
+  log.str("");
+  core.Script().RunFile(script);
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+  Command(kDebuggerOn);
+  QTest::qWait(300);
+  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
+
   const fs::path text = sandbox.Folder() / "notes.txt";
   test::WriteFile(text, "type a\ntype b\n");
   Run("editor.open(" + text.string() + ")");
