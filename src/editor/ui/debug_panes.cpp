@@ -280,6 +280,14 @@ bool DebugPanes::WatchKey(QKeyEvent& key) {
 }
 
 bool DebugPanes::eventFilter(QObject* watched, QEvent* event) {
+  // The window's own Paste and Delete must not take the keys from the watch pane.
+  if (watched == watch_ && event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Delete) {
+      event->accept();
+      return true;
+    }
+  }
   if (watched == watch_ && event->type() == QEvent::KeyPress)
     return WatchKey(*static_cast<QKeyEvent*>(event));
   if (event->type() == QEvent::ToolTip && ViewOfViewport(watched) != nullptr)

@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
@@ -38,11 +39,51 @@ QMainWindow* EditorWindow() {
   return nullptr;
 }
 
+// The rows at the top of a value tree: name and value.
+std::vector<std::pair<std::string, std::string>> TopRows(const char* tree) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  auto* widget = EditorWindow()->findChild<QTreeWidget*>(tree);
+  if (widget == nullptr) return rows;
+  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = widget->topLevelItem(i);
+    rows.emplace_back(item->text(0).toStdString(), item->text(1).toStdString());
+  }
+  return rows;
+}
+
+// Types an expression into the watch pane's empty row, as a double click and the keys do.
+void AddWatch(const QString& expression) {
+  auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+  ASSERT_NE(watch, nullptr);
+  QTreeWidgetItem* input = watch->topLevelItem(watch->topLevelItemCount() - 1);
+  ASSERT_TRUE(input->text(0).isEmpty());
+  QApplication::processEvents();  // laid out
+  const QPoint at = watch->visualItemRect(input).center();
+  QTest::mouseClick(watch->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(watch->viewport(), Qt::LeftButton, {}, at);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor != nullptr && watch->isAncestorOf(editor));
+  QTest::keyClicks(editor, expression);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::qWait(20);  // the pane evaluates the new entry once its editor has closed
+}
+
+// The tip that hovering at the caret of the view shows.
+std::string TipAtCaret(QAbstractScrollArea& view) {
+  QToolTip::hideText();
+  for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
+  const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const QPoint at(caret.left() + 2, caret.center().y());
+  QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view.viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
 class RunControlTest : public test::SessionTest {
  protected:
   RunControlTest() {
-    test::WriteFile(script,
-                    "type one;\n\ntype two;\nrun.section(, Sub);\ntype four;\n[Sub]\ntype sub;\n");
+    test::WriteFile(
+        script, "type one;\n\ntype two;\nrun.section(, Sub, x);\ntype four;\n[Sub]\ntype sub;\n");
   }
   void TearDown() override {
     if (QMainWindow* window = EditorWindow()) {
@@ -144,6 +185,16 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         } else {
           ADD_FAILURE() << "the call stack lists no two frames";
         }
+        // The section's frame has its argument; a double click on its caller shows the caller's.
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_THAT(TopRows("variablesTree"), testing::Contains(Row{"%1", "x"}));
+        if (stack != nullptr && stack->count() == 2) {
+          QApplication::processEvents();
+          const QRect caller = stack->visualItemRect(stack->item(1));
+          QTest::mouseClick(stack->viewport(), Qt::LeftButton, {}, caller.center());
+          QTest::mouseDClick(stack->viewport(), Qt::LeftButton, {}, caller.center());
+          EXPECT_THAT(TopRows("variablesTree"), testing::Not(testing::Contains(Row{"%1", "x"})));
+        }
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-in-section");
         return kGo;
@@ -188,46 +239,6 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
 }
 
-// The rows at the top of a value tree: name and value.
-std::vector<std::pair<std::string, std::string>> TopRows(const char* tree) {
-  std::vector<std::pair<std::string, std::string>> rows;
-  auto* widget = EditorWindow()->findChild<QTreeWidget*>(tree);
-  if (widget == nullptr) return rows;
-  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = widget->topLevelItem(i);
-    rows.emplace_back(item->text(0).toStdString(), item->text(1).toStdString());
-  }
-  return rows;
-}
-
-// Types an expression into the watch pane's empty row, as a double click and the keys do.
-void AddWatch(const QString& expression) {
-  auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
-  ASSERT_NE(watch, nullptr);
-  QTreeWidgetItem* input = watch->topLevelItem(watch->topLevelItemCount() - 1);
-  ASSERT_TRUE(input->text(0).isEmpty());
-  QApplication::processEvents();  // laid out
-  const QPoint at = watch->visualItemRect(input).center();
-  QTest::mouseClick(watch->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(watch->viewport(), Qt::LeftButton, {}, at);
-  QWidget* editor = QApplication::focusWidget();
-  ASSERT_TRUE(editor != nullptr && watch->isAncestorOf(editor));
-  QTest::keyClicks(editor, expression);
-  QTest::keyClick(editor, Qt::Key_Return);
-  QTest::qWait(20);  // the pane evaluates the new entry once its editor has closed
-}
-
-// The tip that hovering at the caret of the view shows.
-std::string TipAtCaret(QAbstractScrollArea& view) {
-  QToolTip::hideText();
-  for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
-  const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const QPoint at(caret.left() + 2, caret.center().y());
-  QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
-  QApplication::sendEvent(view.viewport(), &help);
-  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
-}
-
 TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
   test::WriteFile(script,
                   "%A = hello world\nnewsheet Data1 A B\nData1_B[1] = 1\nData1_B[2] = 4\n"
@@ -268,6 +279,23 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
                                                           {"Data1_B", "1, 4, 9"},
                                                           {"n*2", "6"},
                                                           {"1 +", "cannot evaluate 1 +"},
+                                                          {"", ""}}));
+        // Delete takes an entry but not the input row; Ctrl+V adds the clipboard's text, and
+        // nothing when it holds none.
+        auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+        watch->setFocus();
+        watch->setCurrentItem(watch->topLevelItem(4));
+        QTest::keyClick(watch, Qt::Key_Delete);
+        watch->setCurrentItem(watch->topLevelItem(3));
+        QTest::keyClick(watch, Qt::Key_Delete);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(watch, Qt::Key_V, Qt::ControlModifier);
+        QApplication::clipboard()->setText("n");
+        QTest::keyClick(watch, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(TopRows("watchTree"), (std::vector<Row>{{"%A", "hello world"},
+                                                          {"Data1_B", "1, 4, 9"},
+                                                          {"n*2", "6"},
+                                                          {"n", "3"},
                                                           {"", ""}}));
         // The caret stands at the paused line; over the n of "type $(n)".
         view.setFocus();
@@ -318,7 +346,7 @@ TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
   Command(kRunSelection);
   EXPECT_EQ(Printed(), "two\n");
   EXPECT_EQ(test::ReadFile(sandbox.Folder() / "user" / "codeedit_selection.kgs"),
-            "type two;\r\nrun.section(, Sub);\r\n");
+            "type two;\r\nrun.section(, Sub, x);\r\n");
 
   QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
   {
