@@ -221,8 +221,10 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
   app_.SetWindows(this);
 }
 
-// The views go before their documents, and both before the pane groups that the views join.
+// The views go before their documents, and both before the pane groups that the views join. The
+// window hides first, while it is whole: its panes tell the window as they hide.
 MainWindow::~MainWindow() {
+  hide();
   for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
   app_.SetWindows(nullptr);
 }

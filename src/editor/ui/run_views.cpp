@@ -65,7 +65,7 @@ bool WindowRunViews::PauseAt(std::string_view path, int line) {
   SourceView* view = document != nullptr ? ViewOf(path) : nullptr;
   if (view == nullptr || window == nullptr) return false;
   current_ = view;
-  QWidget* before = QApplication::activeWindow();
+  const QPointer<QWidget> before = QApplication::activeWindow();  // it may go while paused
   view->Engine().MarkLineAndGoTo(ViewLine(line), kExecutionPoint);
   app_.SetPausedDocument(document);
   NotifyPaused(true);

@@ -136,7 +136,7 @@ class RunControlTest : public test::SessionTest {
         return;
       }
       const int command = steps[(*next)++]();
-      Command(command);
+      if (command != 0) Command(command);
       repeat();
     };
     QTimer::singleShot(0, *poll);
@@ -217,6 +217,20 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+}
+
+// The editor's window going while a run waits in it lets the run go on to its end.
+TEST_F(RunControlTest, AWindowThatGoesWhilePausedLetsTheRunGoOn) {
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 2);
+  log.str("");
+  const std::string error = RunWith({[] {
+    delete EditorWindow();
+    return 0;
+  }});
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+  EXPECT_EQ(EditorWindow(), nullptr);
 }
 
 // Esc typed while a file that is not open runs asks for a break: the next statement in an open
