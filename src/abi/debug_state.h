@@ -34,7 +34,8 @@ struct DebugFrameRecord {
 
 extern "C" {
 
-// Every text that the table answers stays valid until its next call; null is no text.
+// A text that the table answers stays valid until its next call, the texts of a frame record
+// until the pause ends; null is no text.
 struct DebuggerTable {
   Word self;
   // The frames: none unless a run is paused in the editor.

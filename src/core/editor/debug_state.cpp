@@ -144,26 +144,27 @@ DebugState::DebugState(Core& core)
 void DebugState::SetPaused(bool on) {
   paused_ = on;
   values_.clear();
+  frameTexts_.clear();
 }
 
 std::vector<abi::DebugFrameRecord> DebugState::Frames() {
   std::vector<abi::DebugFrameRecord> records;
   if (!paused_) return records;
-  const std::vector<Interpreter::FrameView> frames = core_.Script().Frames();
-  framePaths_.clear();
-  frameTexts_.clear();
-  for (const Interpreter::FrameView& frame : frames) {
-    framePaths_.push_back(frame.file);
-    frameTexts_.push_back(frame.section.empty() ? frame.file : frame.section + " - " + frame.file);
-  }
-  for (std::size_t i = 0; i < frames.size(); ++i) {
+  for (const Interpreter::FrameView& frame : core_.Script().Frames()) {
     std::error_code failure;
     const bool inFile =
-        !frames[i].file.empty() && std::filesystem::is_regular_file(frames[i].file, failure);
-    records.push_back({framePaths_[i].c_str(), frameTexts_[i].c_str(),
-                       std::max(frames[i].line - 1, 0), inFile ? 0 : 1});
+        !frame.file.empty() && std::filesystem::is_regular_file(frame.file, failure);
+    const std::string text =
+        frame.section.empty() ? frame.file : frame.section + " - " + frame.file;
+    records.push_back(
+        {Intern(frame.file), Intern(text), std::max(frame.line - 1, 0), inFile ? 0 : 1});
   }
   return records;
+}
+
+// The frames' texts stay where they are until the pause ends.
+const char* DebugState::Intern(const std::string& text) {
+  return frameTexts_.insert(text).first->c_str();
 }
 
 std::vector<DebugState::Value> DebugState::VariablesOf(int frame) {

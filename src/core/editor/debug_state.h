@@ -62,13 +62,13 @@ class DebugState {
 
  private:
   abi::DebugValue Keep(Value value);
+  const char* Intern(const std::string& text);
   std::vector<Value> VariablesOf(int frame);
 
   Core& core_;
   bool paused_ = false;
   std::deque<Value> values_;  // handles are their addresses, kept until the pause ends
-  std::vector<std::string> frameTexts_;
-  std::vector<std::string> framePaths_;
+  std::set<std::string> frameTexts_;
   std::set<std::string, platform::LessNoCase> expanded_;
   std::set<std::string> modified_;
   int workspaceNotices_ = 0;
