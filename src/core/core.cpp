@@ -64,6 +64,8 @@ Core::~Core() {
   for (auto& [name, library] : plugins_) {
     if (auto* debug = library.Find<void(const abi::EditorNoticeTable*)>(abi::kEditorDebugEntryName))
       debug(nullptr);
+    if (auto* link = library.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName))
+      link(nullptr);
   }
   plugins_.clear();
   coreutil::SetPalette(nullptr);

@@ -208,6 +208,15 @@ void Interpreter::Enter(const Script& script, const Statement& body,
     }
   };
   if (frame_ == nullptr) debugger_.Reset();
+  // The editor reads the busy byte: while a script runs it may not close.
+  struct Busy {
+    EditorHost& host;
+    bool outermost;
+    ~Busy() {
+      if (outermost) host.SetBusy(false);
+    }
+  } const busy{core_.Editor(), frame_ == nullptr};
+  if (busy.outermost) busy.host.SetBusy(true);
   const Origin inherited = frame_ != nullptr ? frame_->origin : Origin::User;
   const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited), section};
   frame_ = &frame;

@@ -17,6 +17,7 @@
 #include "editor/ui/run_views.h"
 #include "editor/ui/source_view.h"
 #include "framework/nu/host.h"
+#include "platform/messages.h"
 #include "platform/ui/application.h"
 
 namespace kavolt::editor::ui {
@@ -136,6 +137,15 @@ namespace link {
 
 std::int32_t Flag(bool on) { return on ? 1 : 0; }
 
+// The core's host table, while there is a core: its busy byte, and the stop byte after it.
+const abi::EditorHostTable* coreHost = nullptr;
+constexpr std::size_t kStopByte = 1;
+constexpr std::string_view kCoreBusyText =
+    "The application is running a script; the editor closes once it has ended.";
+
+bool CoreBusy() { return coreHost != nullptr && coreHost->busy != nullptr && coreHost->busy[0]; }
+bool StopAsked() { return CoreBusy() && coreHost->busy[kStopByte] != 0; }
+
 abi::Word EditorWindow(abi::Word) { return abi::ToWord(Shell()->Window()); }
 std::int32_t PreTranslate(abi::Word, abi::Word, abi::Word, abi::Word*) { return 0; }
 std::int32_t RefreshWorkspace(abi::Word) { return 0; }
@@ -152,14 +162,19 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
   return 1;
 }
 std::int32_t CloseEditor(abi::Word) {
+  if (CoreBusy()) {
+    platform::ShowMessage(kCoreBusyText);
+    return 0;
+  }
   MainWindow* window = Shell()->Window();
   if (window == nullptr) return 1;
   if (window->IsDebugMode()) return 0;
   return Flag(window->close());
 }
 std::int32_t IdleWhileRunning(abi::Word, std::int32_t pump, abi::Word) {
+  if (!CoreBusy()) return 1;
   if (pump != 0) QApplication::processEvents();
-  return 1;
+  return Flag(!StopAsked());
 }
 std::int32_t MarkLines(abi::Word, const char* path, std::int32_t first, std::int32_t last,
                        std::int32_t flags) {
@@ -222,6 +237,7 @@ MainWindow* CurrentMainWindow() {
 
 // The core hands over its editor host; the link registers with it when there are windows.
 KAVOLT_EXPORT void EditorLinkEntry(const kavolt::abi::EditorHostTable* host) {
+  kavolt::editor::ui::link::coreHost = host;
   if (host == nullptr || kavolt::editor::ui::MakeShell() == nullptr) return;
   host->registerLink(host->self, &kavolt::editor::ui::link::kTable);
 }

@@ -1,4 +1,6 @@
 // A script run from the core pauses at a breakpoint in the editor, steps and runs on.
+#include "abi/run_control.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "core/core.h"
 #include "core/script/script_error.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -163,6 +166,19 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
   const std::string error = RunWith({
       [&] {
         EXPECT_EQ(Printed(), "one\n");
+        // The core is busy running the script: the link refuses to close the editor, and its
+        // idle pass goes on until the core's stop byte is set.
+        const abi::EditorLinkTable* link = core.Editor().Link();
+        EXPECT_NE(link, nullptr);
+        if (link != nullptr) {
+          test::ScriptedMessenger told;
+          EXPECT_EQ(link->closeEditor(link->self), 0);
+          EXPECT_EQ(told.asked.size(), 1u);
+          EXPECT_EQ(link->idleWhileRunning(link->self, 1, 0), 1);
+          core.Editor().SetStop(true);
+          EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 0);
+          core.Editor().SetStop(false);
+        }
         EXPECT_FALSE(EditorWindow()->close());  // refused while paused
         Command(kFileClose);                    // so is the paused view's close
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
@@ -203,6 +219,11 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
   EXPECT_FALSE(Action(kGo)->isEnabled());
+  const abi::EditorLinkTable* link = core.Editor().Link();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 1);
+  EXPECT_EQ(link->closeEditor(link->self), 1);  // nothing runs now, and nothing is modified
+  EXPECT_EQ(EditorWindow(), nullptr);
 }
 
 TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
