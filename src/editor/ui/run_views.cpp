@@ -70,6 +70,7 @@ bool WindowRunViews::PauseAt(std::string_view path, int line) {
   app_.SetPausedDocument(document);
   NotifyPaused(true);
   window->SetDebugMode(true);
+  if (window->isMinimized()) window->showNormal();
   window->activateWindow();
   DebugPanes::Of(*window, app_).Paused();
   Wait();
