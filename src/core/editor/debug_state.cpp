@@ -28,23 +28,21 @@ const char* Answer(abi::Word self, std::optional<std::string> text) {
 
 std::string_view Text(const char* text) { return text != nullptr ? text : ""; }
 
-std::vector<std::string> ElementsOf(const Dataset& dataset) {
-  std::vector<std::string> elements;
-  const abi::RowRange rows = dataset.Rows();
-  for (int row = rows.first; row < rows.end; ++row) {
-    const std::string text = dataset.Text(row);
-    elements.push_back(text.empty() ? "--" : text);
-  }
-  return elements;
+// A row's text, "--" where it is missing; rows count from the first used one.
+std::string RowText(const Dataset& dataset, int index) {
+  const std::string text = dataset.Text(dataset.Rows().first + index);
+  return text.empty() ? "--" : text;
 }
 
-std::string JoinElements(const std::vector<std::string>& elements) {
+// The first rows' texts; a long dataset's ends with an ellipsis.
+std::string DatasetText(const Dataset& dataset) {
+  const int rows = dataset.Rows().Count();
   std::string text;
-  for (std::size_t i = 0; i < elements.size() && i < kTextRows; ++i) {
+  for (int i = 0; i < rows && i < static_cast<int>(kTextRows); ++i) {
     if (i > 0) text += kElementSeparator;
-    text += elements[i];
+    text += RowText(dataset, i);
   }
-  if (elements.size() > kTextRows) text += ", ...";
+  if (rows > static_cast<int>(kTextRows)) text += ", ...";
   return text;
 }
 
@@ -83,14 +81,13 @@ std::int32_t Kind(abi::Word, abi::DebugValue) {
   return static_cast<std::int32_t>(abi::DebugValueKind::Plain);  // Scrivel has no compound values
 }
 std::int32_t ElementCount(abi::Word self, abi::DebugValue value) {
-  const DebugState::Value* found = Self(self).ValueOf(value);
-  return found != nullptr ? static_cast<std::int32_t>(found->elements.size()) : 0;
+  const Dataset* dataset = Self(self).DatasetOf(value);
+  return dataset != nullptr ? dataset->Rows().Count() : 0;
 }
 const char* ElementText(abi::Word self, abi::DebugValue value, std::int32_t index) {
-  const DebugState::Value* found = Self(self).ValueOf(value);
-  if (found == nullptr || index < 0 || static_cast<std::size_t>(index) >= found->elements.size())
-    return nullptr;
-  return Answer(self, found->elements[index]);
+  const Dataset* dataset = Self(self).DatasetOf(value);
+  if (dataset == nullptr || index < 0 || index >= dataset->Rows().Count()) return nullptr;
+  return Answer(self, RowText(*dataset, index));
 }
 std::int32_t None(abi::Word, abi::DebugValue) { return 0; }
 abi::DebugValue NoMember(abi::Word, abi::DebugValue, std::int32_t) { return 0; }
@@ -174,20 +171,18 @@ std::vector<DebugState::Value> DebugState::VariablesOf(int frame) {
   const std::vector<std::string>& arguments = frames[frame].arguments;
   for (int number = kFirstArgument; number <= kLastArgument; ++number) {
     if (static_cast<std::size_t>(number - 1) >= arguments.size()) break;
-    variables.push_back({"%" + std::to_string(number), arguments[number - 1], {}});
+    variables.push_back({"%" + std::to_string(number), arguments[number - 1]});
   }
   Interpreter& script = core_.Script();
   for (int letter = 0; letter < abi::kTextVariableCount; ++letter) {
     const std::string& text = script.TextVariable(letter);
-    if (!text.empty()) variables.push_back({std::string{'%', char('A' + letter)}, text, {}});
+    if (!text.empty()) variables.push_back({std::string{'%', char('A' + letter)}, text});
   }
   script.Variables().ForEachDefined([&](const Variable& variable) {
-    variables.push_back({variable.Name(), coreutil::FormatNumber(variable.Get()), {}});
+    variables.push_back({variable.Name(), coreutil::FormatNumber(variable.Get())});
   });
   for (const Dataset* dataset : core_.Datasets().All()) {
-    std::vector<std::string> elements = ElementsOf(*dataset);
-    std::string text = JoinElements(elements);
-    variables.push_back({std::string(dataset->Name()), std::move(text), std::move(elements)});
+    variables.push_back({std::string(dataset->Name()), DatasetText(*dataset), true});
   }
   return variables;
 }
@@ -203,6 +198,12 @@ abi::DebugValue DebugState::FindVariable(int frame, std::string_view name) {
     if (platform::EqualsNoCase(value.name, name)) return Keep(std::move(value));
   }
   return 0;
+}
+
+// Its rows are read as they are asked for, by its name, so a dataset that went has none.
+const Dataset* DebugState::DatasetOf(abi::DebugValue value) const {
+  const Value* found = ValueOf(value);
+  return found != nullptr && found->isDataset ? core_.Datasets().Find(found->name) : nullptr;
 }
 
 abi::DebugValue DebugState::Keep(Value value) {
@@ -224,8 +225,7 @@ std::optional<std::string> DebugState::Evaluate(std::string_view expression) {
   const std::string_view wanted = platform::Trim(expression);
   if (wanted.empty()) return std::nullopt;
   try {
-    if (const Dataset* dataset = core_.Datasets().Find(wanted))
-      return JoinElements(ElementsOf(*dataset));
+    if (const Dataset* dataset = core_.Datasets().Find(wanted)) return DatasetText(*dataset);
     Interpreter& script = core_.Script();
     if (wanted.find('%') != wanted.npos || wanted.find("$(") != wanted.npos)
       return script.Substitute(wanted);

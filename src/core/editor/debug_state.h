@@ -15,6 +15,7 @@
 namespace kavolt::core {
 
 class Core;
+class Dataset;
 
 class DebugState {
  public:
@@ -32,7 +33,7 @@ class DebugState {
   struct Value {
     std::string name;
     std::optional<std::string> text;
-    std::vector<std::string> elements;
+    bool isDataset = false;  // its rows are its elements
   };
 
   // The frames, innermost first; none unless paused.
@@ -42,6 +43,7 @@ class DebugState {
   std::vector<abi::DebugValue> Variables(int frame);
   abi::DebugValue FindVariable(int frame, std::string_view name);
   const Value* ValueOf(abi::DebugValue value) const;
+  const Dataset* DatasetOf(abi::DebugValue value) const;
   std::optional<std::string> Evaluate(std::string_view expression);
 
   bool IsExpanded(std::string_view name) const { return expanded_.contains(std::string(name)); }
