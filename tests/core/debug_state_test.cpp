@@ -101,6 +101,11 @@ TEST_F(DebugStateTest, APausedRunListsItsFramesInnermostFirstWithTheirVariables)
         const abi::DebugValue k = d.findVariable(d.self, 0, "K");
         EXPECT_EQ(Text(d.text(d.self, k)), "1.5");
         EXPECT_EQ(d.findVariable(d.self, 0, "nothing"), 0);
+        const abi::DebugValue rows = d.findVariable(d.self, 0, "S_B");
+        EXPECT_EQ(d.elementCount(d.self, rows), 1);
+        EXPECT_EQ(Text(d.elementText(d.self, rows, 0)), "5");
+        EXPECT_EQ(d.elementText(d.self, rows, 1), nullptr);
+        EXPECT_EQ(d.elementCount(d.self, k), 0);
         // Evaluation: text variables, datasets, expressions; what fails gives nothing.
         EXPECT_EQ(Text(d.evaluate(d.self, "%B")), "two words");
         EXPECT_EQ(Text(d.evaluate(d.self, "S_B")), "5");
