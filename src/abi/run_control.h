@@ -104,7 +104,7 @@ struct EditorHostTable {
 }  // extern "C"
 
 // The one entry that exchanges the tables: the core hands the editor its host table, and the
-// editor registers its link through it.
+// editor registers its link through it; null, before the core goes, takes the table back.
 using EditorLinkEntry = void (*)(const EditorHostTable* host);
 inline constexpr char kEditorLinkEntryName[] = "EditorLinkEntry";
 

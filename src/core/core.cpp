@@ -62,6 +62,13 @@ std::uint16_t Core::ReadInterfaceLanguage() const {
 Core::~Core() {
   objects_.Clear();
   editorLoop_ = {};
+  // A library that stays loaded must not keep the debugger of a core that is gone.
+  for (auto& [name, library] : plugins_) {
+    if (auto* debug = library.Find<void(const abi::EditorNoticeTable*)>(abi::kEditorDebugEntryName))
+      debug(nullptr);
+    if (auto* link = library.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName))
+      link(nullptr);
+  }
   plugins_.clear();
   coreutil::SetPalette(nullptr);
   current = nullptr;
@@ -86,6 +93,9 @@ const platform::Library& Core::Plugin(std::string_view name) {
       editorLoop_ = {library.Find<abi::EditorPreTranslateEntry>(abi::kEditorPreTranslateName),
                      idle};
     }
+    using DebugEntry = void(const abi::EditorNoticeTable*);
+    if (auto* debug = library.Find<DebugEntry>(abi::kEditorDebugEntryName))
+      debug(&debugState_.Notices());
   }
   return entry->second;
 }

@@ -9,6 +9,7 @@
 
 #include "abi/editor_loop.h"
 #include "core/application_hooks.h"
+#include "core/editor/debug_state.h"
 #include "core/editor/editor_host.h"
 #include "core/editor/editor_services.h"
 #include "core/project/palette.h"
@@ -49,6 +50,7 @@ class Core {
   EditorHost& Editor() { return editorHost_; }
   EditorServices& EditorSide() { return *editorServices_; }
   const EditorLoopEntries& EditorLoop() const { return editorLoop_; }
+  DebugState& Debugging() { return debugState_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -89,6 +91,7 @@ class Core {
   EditorLoopEntries editorLoop_;
   Interpreter interpreter_{*this};
   ObjectTable objects_{*this};
+  DebugState debugState_{*this};
   platform::NameMap<platform::Library> plugins_;
 };
 

@@ -109,8 +109,11 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
                          : file.empty() ? NamedScript()
                                         : &loaded.emplace(LoadScript(LocateScript(file)));
   if (script == nullptr) Fail("run.section: no script is named");
+  // No section name runs the file's statements outside its sections.
   const auto found = script->sections.find(section);
-  if (found == script->sections.end()) Fail("{} has no section [{}]", script->file, section);
+  if (!section.empty() && found == script->sections.end())
+    Fail("{} has no section [{}]", script->file, section);
+  const Statement& body = section.empty() ? script->main : found->second;
   struct Listed {
     RunDebugger& debugger;
     ~Listed() { debugger.Leave(); }
@@ -119,7 +122,17 @@ void Interpreter::RunSection(std::string_view file, std::string_view section,
   debugger_.Enter(std::string(section), frame_ != nullptr ? frame_->script->file : script->file,
                   line_);
   const Listed listed{debugger_};
-  Enter(*script, found->second, std::move(arguments));
+  Enter(*script, body, std::move(arguments), std::nullopt,
+        section.empty() ? std::string_view() : std::string_view(found->first));
+}
+
+std::vector<Interpreter::FrameView> Interpreter::Frames() const {
+  std::vector<FrameView> frames;
+  for (const Frame* frame = frame_; frame != nullptr; frame = frame->caller) {
+    frames.push_back(
+        {frame->script->file, std::string(frame->section), frame->line, frame->arguments});
+  }
+  return frames;
 }
 
 void Interpreter::RunEvent(std::string_view section) {
@@ -184,7 +197,8 @@ Dataset& Interpreter::RequireDataset(std::string_view name) {
 }
 
 void Interpreter::Enter(const Script& script, const Statement& body,
-                        std::vector<std::string> arguments, std::optional<Origin> origin) {
+                        std::vector<std::string> arguments, std::optional<Origin> origin,
+                        std::string_view section) {
   struct Leave {
     const Frame*& current;
     int& depth;
@@ -194,8 +208,17 @@ void Interpreter::Enter(const Script& script, const Statement& body,
     }
   };
   if (frame_ == nullptr) debugger_.Reset();
+  // The editor reads the busy byte: while a script runs it may not close.
+  struct Busy {
+    EditorHost& host;
+    bool outermost;
+    ~Busy() {
+      if (outermost) host.SetBusy(false);
+    }
+  } const busy{core_.Editor(), frame_ == nullptr};
+  if (busy.outermost) busy.host.SetBusy(true);
   const Origin inherited = frame_ != nullptr ? frame_->origin : Origin::User;
-  const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited)};
+  const Frame frame{&script, std::move(arguments), frame_, origin.value_or(inherited), section};
   frame_ = &frame;
   ++depth_;
   const Leave leave{frame_, depth_};
@@ -207,7 +230,7 @@ Interpreter::Flow Interpreter::Execute(const Statement& statement) {
     try {
       const NestingGuard guard(nesting_);
       if (coreutil::IsStopRequested()) Fail("stopped by the user");
-      if (statement.line > 0) line_ = statement.line;
+      if (statement.line > 0) line_ = frame_->line = statement.line;
       if (IsStep(statement)) debugger_.Reach(frame_->script->file, statement.line, depth_);
       return Dispatch(statement);
     } catch (const std::bad_alloc&) {

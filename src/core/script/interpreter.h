@@ -75,6 +75,17 @@ class Interpreter {
   // Asks the editor's run controller, when one is attached, before each statement of a file.
   RunDebugger& Debugger() { return debugger_; }
 
+  // A frame of the run as the debugger lists it: the file (or the name of a script that has none),
+  // the section ("" for the main part), the line that runs (from 1) and the arguments.
+  struct FrameView {
+    std::string file;
+    std::string section;
+    int line = 0;
+    std::vector<std::string> arguments;
+  };
+  // The innermost first; none when nothing runs.
+  std::vector<FrameView> Frames() const;
+
  private:
   enum class Flow { Next, Break };
 
@@ -85,6 +96,8 @@ class Interpreter {
     std::vector<std::string> arguments;
     const Frame* caller;
     Origin origin;
+    std::string_view section;
+    mutable int line = 0;  // of the statement that runs in it
   };
 
   template <class T>
@@ -92,7 +105,7 @@ class Interpreter {
 
   // The frame keeps the caller's origin unless one is given.
   void Enter(const Script& script, const Statement& body, std::vector<std::string> arguments = {},
-             std::optional<Origin> origin = std::nullopt);
+             std::optional<Origin> origin = std::nullopt, std::string_view section = {});
   Flow Execute(const Statement& statement);
   Flow Dispatch(const Statement& statement);
   void Loop(const Statement& loop);

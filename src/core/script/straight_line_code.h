@@ -29,6 +29,14 @@ class StraightLineCode {
     for (const auto& [variable, value] : assignments_) variable->Set(value.Evaluate());
   }
 
+  // Each declared variable that holds a value, by its name.
+  template <class Visit>
+  void ForEachValue(Visit visit) const {
+    for (const auto& [name, variable] : variables_) {
+      if (variable->IsDefined()) visit(name, variable->Get());
+    }
+  }
+
  private:
   void CompileStatement(std::string_view statement);
   void CompileAssignment(Variable& variable, Scanner& input);

@@ -58,6 +58,14 @@ class VariableTable {
     }
   }
 
+  // Each defined variable, in the order of their names.
+  template <class Visit>
+  void ForEachDefined(Visit visit) const {
+    for (const auto& [name, variable] : variables_) {
+      if (variable.IsDefined()) visit(variable);
+    }
+  }
+
   // Null if the name was never met; the variable may still be undefined.
   const Variable* Find(std::string_view name) const {
     const auto found = variables_.find(name);

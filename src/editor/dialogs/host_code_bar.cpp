@@ -17,12 +17,12 @@ constexpr forms::DialogTemplate kBar{"", {112, 20}, {}, kControls};
 
 const forms::DialogTemplate& HostCodeBarTemplate() { return kBar; }
 
-// Applying goes through the host's link to the editor, which is not there yet: the button waits
-// for it, disabled.
-void HostCodeBarPresenter::OnInit() { form().Enable(kHostCodeApply, false); }
+void HostCodeBarPresenter::OnInit() { form().Enable(kHostCodeApply, apply_ != nullptr); }
 
 void HostCodeBarPresenter::OnCommand(int id, forms::Notification notification) {
-  if (id == kHostCodeDone && notification == forms::Notification::Clicked) done_();
+  if (notification != forms::Notification::Clicked) return;
+  if (id == kHostCodeDone) done_();
+  if (id == kHostCodeApply && apply_) apply_();
 }
 
 }  // namespace kavolt::editor

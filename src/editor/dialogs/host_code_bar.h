@@ -20,12 +20,15 @@ const platform::forms::DialogTemplate& HostCodeBarTemplate();
 
 class HostCodeBarPresenter : public platform::forms::Presenter {
  public:
-  explicit HostCodeBarPresenter(std::function<void()> done) : done_(std::move(done)) {}
+  // Without `apply` there is no core to apply the code: the button is disabled.
+  explicit HostCodeBarPresenter(std::function<void()> done, std::function<void()> apply = {})
+      : done_(std::move(done)), apply_(std::move(apply)) {}
   void OnInit() override;
   void OnCommand(int id, platform::forms::Notification notification) override;
 
  private:
   std::function<void()> done_;
+  std::function<void()> apply_;
 };
 
 }  // namespace kavolt::editor

@@ -6,6 +6,7 @@
 #include <array>
 #include <system_error>
 
+#include "editor/debug/debug_host.h"
 #include "editor/doc/strings.h"
 #include "platform/messages.h"
 
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kModifiedMarker = '*';
+constexpr char kHostCodeRefused[] = "the application did not take the code";
 // Where an untitled document's title stops being usable as a file name.
 constexpr std::string_view kNotInFileNames = "/\\:*?\"<>|";
 constexpr std::string_view kLineSeparator = "\r\n";
@@ -104,6 +106,10 @@ bool EditorDocument::OpenDocument(const fs::path& path) {
 }
 
 bool EditorDocument::SaveDocument(const fs::path& path) {
+  if (kind_ == DocKind::HostCode && !HandOverHostCode(HostTarget() != 0, UnprotectedParts())) {
+    error_ = kHostCodeRefused;
+    return false;
+  }
   if (!buffer_.SaveFile(path)) {
     error_ = buffer_.ErrorText();
     return false;

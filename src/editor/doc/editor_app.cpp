@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "coreutil/number_text.h"
+#include "editor/debug/debug_host.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/persistence.h"
 #include "platform/messages.h"
@@ -133,8 +134,20 @@ bool EditorApp::OpenOrLaunch(const fs::path& path, std::int32_t line) {
 }
 
 void EditorApp::CloseDocument(EditorDocument& document) {
+  const bool hostCode = document.Kind() == DocKind::HostCode;
+  const bool hostTarget = document.HostTarget() != 0;
   if (windows_ != nullptr) windows_->CloseViews(document);
   std::erase_if(documents_, [&](const auto& held) { return held.get() == &document; });
+  if (hostCode) NotifyHostCodeClosed(hostTarget);
+}
+
+// Only Kavolt C documents say so; the core keeps the files that are modified.
+void EditorApp::NoteModified(const fs::path& path) { NotifyModified(path.string()); }
+
+bool EditorApp::ApplyHostCode(EditorDocument& document) {
+  if (document.Kind() != DocKind::HostCode) return false;
+  if (document.IsModified() && !document.SaveDocument(document.PathName())) return false;
+  return editor::ApplyHostCode(document.HostTarget() != 0);
 }
 
 void EditorApp::CloseViews(EditorDocument& document) { CloseDocument(document); }

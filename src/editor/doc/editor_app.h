@@ -98,9 +98,14 @@ class EditorApp : public DocumentHost {
   bool IsPausedIn(const EditorDocument& document) const override { return paused_ == &document; }
   bool IsPaused() const { return paused_ != nullptr; }
 
+  // Apply of the host-code bar: a modified document is saved (and so handed over) first, then the
+  // core applies its code. False when either fails.
+  bool ApplyHostCode(EditorDocument& document);
+
  private:
   std::optional<std::filesystem::path> PromptSaveName(const std::string& seed) override;
   void CloseViews(EditorDocument& document) override;
+  void NoteModified(const std::filesystem::path& path) override;
 
   std::vector<std::unique_ptr<EditorDocument>> documents_;
   EditorWindows* windows_ = nullptr;

@@ -17,6 +17,8 @@ constexpr EditorString kStrings[] = {
     {kAlreadyInWorkspaceString, "Already in the workspace: %s"},
     {kOpenIncludeString, "Open \"%s\""},
     {kIncludeMissingString, "Cannot find the included file %s."},
+    {kNoSectionAtCaretString, "Put the caret on the header [Name] of the section to run."},
+    {kRunWhilePausedString, "A run is paused in the editor. Go on or stop it first."},
 };
 
 }  // namespace

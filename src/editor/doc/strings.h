@@ -14,6 +14,8 @@ enum StringId : std::int32_t {
   kAlreadyInWorkspaceString = 60729,
   kOpenIncludeString = 58654,
   kIncludeMissingString = 60721,
+  kNoSectionAtCaretString = 58650,
+  kRunWhilePausedString = 58653,
 };
 
 std::string_view LoadEditorString(StringId id);

@@ -12,12 +12,14 @@
 #include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
+#include "editor/ui/debug_panes.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/run_views.h"
 #include "editor/ui/source_view.h"
 #include "framework/nu/host.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/ui/application.h"
 
 namespace kavolt::editor::ui {
@@ -71,6 +73,7 @@ class WindowedShell final : public EditorShell {
       window_->setAttribute(Qt::WA_DeleteOnClose);
       window_->SetRunControl([this](int id) { return RunCommand(id); });
       if (idleFromHost_) window_->LeaveIdleToHost();
+      DebugPanes::Of(*window_, app_).SetController(&controller_);
       window_->RestoreState();
     }
     window_->show();
@@ -140,10 +143,17 @@ struct Registration {
 
 WindowedShell* Shell() { return static_cast<WindowedShell*>(MakeShell()); }
 
-// The host link's operations. Those that need a pane that this editor does not have answer 0.
+// The host link's operations.
 namespace link {
 
 std::int32_t Flag(bool on) { return on ? 1 : 0; }
+
+// The core's host table holds its busy byte, and the stop byte after it.
+constexpr std::size_t kStopByte = 1;
+constexpr std::string_view kCoreBusyText =
+    "The application is running a script; the editor closes once it has ended.";
+
+bool StopAsked() { return CoreBusy() && CoreHost()->busy[kStopByte] != 0; }
 
 abi::Word EditorWindow(abi::Word) { return abi::ToWord(Shell()->Window()); }
 std::int32_t PreTranslate(abi::Word, abi::Word, abi::Word, abi::Word*) { return 0; }
@@ -170,14 +180,19 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
   return 1;
 }
 std::int32_t CloseEditor(abi::Word) {
+  if (CoreBusy()) {
+    platform::ShowMessage(kCoreBusyText);
+    return 0;
+  }
   MainWindow* window = Shell()->Window();
   if (window == nullptr) return 1;
   if (window->IsDebugMode() || window->BusyBits() != 0) return 0;
   return Flag(window->close());
 }
 std::int32_t IdleWhileRunning(abi::Word, std::int32_t pump, abi::Word) {
+  if (!CoreBusy()) return 1;
   if (pump != 0) QApplication::processEvents();
-  return 1;
+  return Flag(!StopAsked());
 }
 std::int32_t MarkLines(abi::Word, const char* path, std::int32_t first, std::int32_t last,
                        std::int32_t flags) {
@@ -206,7 +221,8 @@ void SetHostTarget(abi::Word, const char* path, abi::Word value) {
 std::int32_t HasBreakpoints(abi::Word) {
   WindowedShell* shell = Shell();
   if (shell->Window() == nullptr || !shell->Controller().IsEnabled()) return 0;
-  return Flag(shell->App().BroadcastRequest(kQueryBreakpoints) != 0);
+  std::intptr_t has = 0;
+  return Flag(shell->App().BroadcastRequest(kQueryBreakpoints, abi::ToWord(&has)) != 0);
 }
 std::int32_t ControllerEnabled(abi::Word) { return Flag(Shell()->Controller().IsEnabled()); }
 std::int32_t EnableController(abi::Word, std::int32_t on) {

@@ -19,8 +19,8 @@ QString FromUtf8(std::string_view text) {
 // Holds the bar's form and presenter as long as the bar lives.
 class HostCodeBar : public QWidget, public platform::forms::FormHost {
  public:
-  HostCodeBar(std::function<void()> done, QWidget* parent)
-      : QWidget(parent), presenter_(std::move(done)) {
+  HostCodeBar(std::function<void()> done, std::function<void()> apply, QWidget* parent)
+      : QWidget(parent), presenter_(std::move(done), std::move(apply)) {
     setObjectName(QString("c%1").arg(kHostCodeBarId));
     panel_ = new platform::ui::FormPanel(HostCodeBarTemplate(), form_, presenter_, *this, this);
     auto* layout = new QVBoxLayout(this);
@@ -51,13 +51,13 @@ class HostCodeBar : public QWidget, public platform::forms::FormHost {
 
 }  // namespace
 
-void AddHostCodeBar(QMdiSubWindow& frame, std::function<void()> done) {
+void AddHostCodeBar(QMdiSubWindow& frame, std::function<void()> done, std::function<void()> apply) {
   QWidget* panes = frame.widget();
   auto* holder = new QWidget;
   auto* layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(new HostCodeBar(std::move(done), holder));
+  layout->addWidget(new HostCodeBar(std::move(done), std::move(apply), holder));
   layout->addWidget(panes, 1);
   frame.setWidget(holder);
 }

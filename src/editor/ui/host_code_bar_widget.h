@@ -7,7 +7,8 @@ class QMdiSubWindow;
 
 namespace kavolt::editor::ui {
 
-// Puts the bar at the top of the frame; `done` runs for its Done button.
-void AddHostCodeBar(QMdiSubWindow& frame, std::function<void()> done);
+// Puts the bar at the top of the frame; `done` runs for its Done button, `apply` for Apply.
+void AddHostCodeBar(QMdiSubWindow& frame, std::function<void()> done,
+                    std::function<void()> apply = {});
 
 }  // namespace kavolt::editor::ui

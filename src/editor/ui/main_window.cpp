@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "editor/debug/breakpoints.h"
+#include "editor/debug/debug_host.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
@@ -36,6 +37,7 @@
 #include "editor/frame/frame_layout.h"
 #include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
+#include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
@@ -254,8 +256,10 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
   app_.SetWindows(this);
 }
 
-// The views go before their documents, and both before the pane groups that the views join.
+// The views go before their documents, and both before the pane groups that the views join. The
+// window hides first, while it is whole: its panes tell the window as they hide.
 MainWindow::~MainWindow() {
+  hide();
   for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
   // A window closed on a document that another window keeps may still wait to be deleted.
   qDeleteAll(area_->findChildren<ChildFrame*>());
@@ -278,6 +282,10 @@ constexpr ExtraCommand kExtraCommands[] = {
     {41751, "Stop", "Shift+F5"},
     {41752, "Break"},
     {60707, "Remove All Breakpoints"},
+    {41753, "Debugger On"},
+    {41755, "Run Section at Caret"},
+    {41756, "Run Selection"},
+    {32841, "Run as Script"},
 };
 
 QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
@@ -545,6 +553,7 @@ void MainWindow::UpdateIndicators() {
   position_->setText(view != nullptr ? FromUtf8(view->Engine().PositionIndicatorText()) : "");
   overwrite_->setText(view != nullptr && view->Engine().IsOverwrite() ? "OVR" : "");
   readOnly_->setText(view != nullptr && view->Document().Buffer().IsReadOnly() ? "READ" : "");
+  bool updateDebug = false;
   for (QAction* action : actions()) {
     const int id = action->data().toInt();
     if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
@@ -554,6 +563,7 @@ void MainWindow::UpdateIndicators() {
     if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
+    if (DebugPanes::IsCommand(id)) updateDebug = true;
     if (id == kCommentCommand || id == kUncommentCommand) {
       action->setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
     }
@@ -563,6 +573,7 @@ void MainWindow::UpdateIndicators() {
     }
   }
   UpdateWorkCommands();
+  if (updateDebug) DebugPanes::Of(*this, app_).UpdateCommands();
 }
 
 SourceView* MainWindow::ActiveView() const {
@@ -588,6 +599,7 @@ bool MainWindow::RunCommand(int id) {
     Idle();
     return true;
   }
+  if (DebugPanes::IsCommand(id)) return DebugPanes::Of(*this, app_).RunCommand(id);
   if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
   if (RunWindowCommand(id)) return true;
@@ -776,15 +788,27 @@ void MainWindow::OpenViews(EditorDocument& document) {
   });
   frame->SetOtherWindowTest([this, &document] { return FramesOf(document).size() > 1; });
   if (document.Kind() == DocKind::HostCode) {
-    AddHostCodeBar(*frame, [this] {
-      app_.SaveAllDocuments(false);
-      close();
-    });
+    AddHostCodeBar(
+        *frame,
+        [this] {
+          app_.SaveAllDocuments(false);
+          close();
+        },
+        HostCodeApplier(document));
   }
   area_->addSubWindow(frame);
   frame->showMaximized();
   frame->View().setFocus();
   UpdateIndicators();
+}
+
+// With a core to apply it, Apply shows the output, where the core reports, and hands the code on.
+std::function<void()> MainWindow::HostCodeApplier(EditorDocument& document) {
+  if (DebugNotices() == nullptr) return {};
+  return [this, &document] {
+    if (auto* output = findChild<QDockWidget*>("pane133")) output->show();
+    app_.ApplyHostCode(document);
+  };
 }
 
 void MainWindow::ActivateViews(EditorDocument& document) {

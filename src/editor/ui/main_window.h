@@ -185,6 +185,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void AddActiveFile();
   void RunFindInFiles();
   void SearchInFiles(const FindInFilesRequest& request);
+  std::function<void()> HostCodeApplier(EditorDocument& document);
 
   EditorApp& app_;
   std::filesystem::path settingsPath_;

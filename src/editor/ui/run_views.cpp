@@ -1,11 +1,11 @@
 #include "editor/ui/run_views.h"
 
 #include <QApplication>
-#include <QDockWidget>
 #include <QKeyEvent>
-#include <QListWidget>
 
+#include "editor/debug/debug_host.h"
 #include "editor/text/line_flags.h"
+#include "editor/ui/debug_panes.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
 #include "platform/files.h"
@@ -17,17 +17,6 @@ namespace fs = std::filesystem;
 
 // The core counts lines from 1, the views from 0.
 constexpr int ViewLine(int line) { return line - 1; }
-
-constexpr int kCallStackHeight = 120;
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kLineRole = Qt::UserRole + 1;
-
-QString FrameText(std::string_view name, std::string_view path, int line) {
-  const QString place = QString::fromUtf8(path.data(), static_cast<int>(path.size()));
-  const QString where = QStringLiteral("%1(%2)").arg(place).arg(line);
-  if (name.empty()) return where;
-  return QString::fromUtf8(name.data(), static_cast<int>(name.size())) + " - " + where;
-}
 
 }  // namespace
 
@@ -76,54 +65,25 @@ bool WindowRunViews::PauseAt(std::string_view path, int line) {
   SourceView* view = document != nullptr ? ViewOf(path) : nullptr;
   if (view == nullptr || window == nullptr) return false;
   current_ = view;
-  QWidget* before = QApplication::activeWindow();
+  const QPointer<QWidget> before = QApplication::activeWindow();  // it may go while paused
   view->Engine().MarkLineAndGoTo(ViewLine(line), kExecutionPoint);
   app_.SetPausedDocument(document);
+  NotifyPaused(true);
   window->SetDebugMode(true);
+  if (window->isMinimized()) window->showNormal();
   window->activateWindow();
-  ShowCallStack(*window, path, line);
+  DebugPanes::Of(*window, app_).Paused();
   Wait();
-  ClearCallStack();
   app_.SetPausedDocument(nullptr);
-  if (MainWindow* still = window_()) still->SetDebugMode(false);
+  if (MainWindow* still = window_()) {
+    DebugPanes::Of(*still, app_).Resumed();
+    still->SetDebugMode(false);
+  }
+  NotifyPaused(false);
   if (current_ != nullptr) current_->Engine().ClearMarker(kExecutionPoint);
   current_ = nullptr;
   if (before != nullptr) before->activateWindow();
   return true;
-}
-
-void WindowRunViews::ShowCallStack(MainWindow& window, std::string_view path, int line) {
-  if (callStack_ == nullptr) {
-    callStack_ = new QDockWidget(QStringLiteral("Call Stack"), &window);
-    callStack_->setObjectName(QStringLiteral("callStackPane"));
-    auto* list = new QListWidget(callStack_);
-    list->setObjectName(QStringLiteral("callStackList"));
-    callStack_->setWidget(list);
-    window.addDockWidget(Qt::BottomDockWidgetArea, callStack_);
-    window.resizeDocks({callStack_.data()}, {kCallStackHeight}, Qt::Vertical);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-      const fs::path file(item->data(kPathRole).toString().toStdString());
-      app_.OpenSourceFile(file, ViewLine(item->data(kLineRole).toInt()));
-    });
-  }
-  auto* list = static_cast<QListWidget*>(callStack_->widget());
-  list->clear();
-  const auto add = [list](std::string_view name, std::string_view file, int at) {
-    auto* item = new QListWidgetItem(FrameText(name, file, at), list);
-    item->setData(kPathRole, QString::fromUtf8(file.data(), static_cast<int>(file.size())));
-    item->setData(kLineRole, at);
-  };
-  add("", path, line);
-  if (controller_ != nullptr) {
-    for (const CallRecord& record : controller_->Records())
-      add(record.name, record.path, record.line);
-  }
-  callStack_->show();
-}
-
-void WindowRunViews::ClearCallStack() {
-  if (callStack_ == nullptr) return;
-  static_cast<QListWidget*>(callStack_->widget())->clear();
 }
 
 // Until a command ends the pause, or the view that shows it is gone.

@@ -6,9 +6,6 @@
 #include <QPointer>
 #include <functional>
 
-class QDockWidget;
-class QListWidget;
-
 #include "editor/debug/run_controller.h"
 #include "editor/doc/editor_app.h"
 
@@ -39,16 +36,12 @@ class WindowRunViews final : public QObject, public RunViews {
  private:
   SourceView* ViewOf(std::string_view path) const;
   void Wait();
-  // The call-stack pane lists the paused place first, then the sections that led to it.
-  void ShowCallStack(MainWindow& window, std::string_view path, int line);
-  void ClearCallStack();
 
   EditorApp& app_;
   std::function<MainWindow*()> window_;
   RunController* controller_ = nullptr;
   QPointer<SourceView> current_;  // held weakly: the view may go while the run waits
   bool breakKey_ = false;
-  QPointer<QDockWidget> callStack_;
 };
 
 }  // namespace kavolt::editor::ui

@@ -11,7 +11,9 @@
 #include <QWheelEvent>
 #include <regex>
 
+#include "abi/host.h"
 #include "editor/debug/breakpoints.h"
+#include "editor/text/line_flags.h"
 #include "editor/view/commands.h"
 
 namespace kavolt::editor::ui {
@@ -306,9 +308,23 @@ std::intptr_t SourceView::OnEditorRequest(std::int32_t code, std::intptr_t argum
       const std::int32_t line = FindFunction(reinterpret_cast<const char*>(argument));
       return line < 0 ? -1 : line + 1;
     }
+    case kQueryBreakpoints:
+      return AnswerHasBreakpoints(argument);
+    case kRemoveBreakpoints:
+      engine_.ClearBreakpoints();
+      viewport()->update();
+      return 0;
     default:
       return 0;
   }
+}
+
+// With a result cell, writes there whether a line carries a breakpoint, and answers that.
+std::intptr_t SourceView::AnswerHasBreakpoints(std::intptr_t cell) {
+  if (cell == 0) return 0;
+  const bool has = document_.Buffer().FindLineWithFlag(kBreakpoint) >= 0;
+  *abi::FromWord<std::intptr_t*>(cell) = has ? 1 : 0;
+  return has ? 1 : 0;
 }
 
 // The file's read-only state follows the disk without a question; a change of the text asks.

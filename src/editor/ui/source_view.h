@@ -95,6 +95,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   void IdleCheck();
   void StateChanged();
   bool ToggleBreakpoint();
+  std::intptr_t AnswerHasBreakpoints(std::intptr_t cell);
 
   EditorDocument& document_;
   CodeEditView engine_;

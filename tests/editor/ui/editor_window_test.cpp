@@ -25,8 +25,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <set>
 
 #include "abi/script_object.h"
+#include "core/core.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -554,7 +556,7 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   auto* apply = window->findChild<QPushButton*>("c3033");
   ASSERT_TRUE(done != nullptr && apply != nullptr);
   EXPECT_TRUE(done->isVisible());
-  EXPECT_FALSE(apply->isEnabled());  // waits for the host's link
+  EXPECT_TRUE(apply->isEnabled());                                         // the core applies it
   EXPECT_FALSE(window->findChild<QAction*>("command57604")->isEnabled());  // Save As
   EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
   platform::ui::SaveScreenshot(*window, "editor-host-code");
@@ -563,6 +565,47 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   QApplication::processEvents();
   EXPECT_EQ(EditorWindow(), nullptr);
   EXPECT_EQ(ReadFile(sandbox.Folder() / "h.kch"), "yint x;\r\n");
+}
+
+// Apply saves the changed code, which hands it to the core, and the core runs it: what it declares
+// becomes the scripts' variables. Code that the core cannot run is reported and changes nothing.
+TEST_F(EditorWindowTest, HostCodeBarsApplyRunsTheCodeInTheCore) {
+  Run("newsheet Data1 A B; Data1_B[1] = 6");
+  WriteFile("h.kch", "double k = Data1_B[0];\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "h.kch");
+  auto* apply = EditorWindow()->findChild<QPushButton*>("c3033");
+  ASSERT_NE(apply, nullptr);
+  QTest::keyClick(view.viewport(), Qt::Key_End);
+  QTest::keyClicks(view.viewport(), " k *= 7;");
+  apply->click();
+  EXPECT_EQ(ReadFile(sandbox.Folder() / "h.kch"), "double k = Data1_B[0]; k *= 7;\r\n");
+  EXPECT_EQ(Run("type $(k)"), "42\n");
+  EXPECT_TRUE(EditorWindow()->findChild<QDockWidget*>("pane133")->isVisible());
+  ASSERT_EQ(core.Debugging().HostCode(0)->size(), 1u);
+
+  log.str("");
+  QTest::keyClicks(view.viewport(), " while (1) {}");
+  apply->click();
+  EXPECT_THAT(log.str(), testing::HasSubstr("host code: "));
+  EXPECT_EQ(core.Script().Variables()["k"].Get(), 42);
+  test::ScriptedMessenger discard({1});
+  EditorWindow()->close();
+  EXPECT_EQ(core.Debugging().HostCode(0), nullptr);  // closed: the core lets it go
+}
+
+// A Kavolt C file tells the core once it is modified; a script does not.
+TEST_F(EditorWindowTest, ModifiedKavoltCFilesAreNoticedByTheCore) {
+  WriteFile("a.c", "int x;\r\n");
+  WriteFile("b.kgs", "type x;\r\n");
+  QAbstractScrollArea& code = Open(sandbox.Folder() / "a.c");
+  EXPECT_TRUE(core.Debugging().ModifiedFiles().empty());
+  QTest::keyClicks(code.viewport(), "y");
+  QAbstractScrollArea& script = Open(sandbox.Folder() / "b.kgs");
+  QTest::keyClicks(script.viewport(), "y");
+  EXPECT_EQ(core.Debugging().ModifiedFiles(),
+            std::set<std::string>{(sandbox.Folder() / "a.c").string()});
+  test::ScriptedMessenger discard({1, 1});
+  EditorWindow()->close();
 }
 
 }  // namespace

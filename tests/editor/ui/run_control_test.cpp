@@ -1,15 +1,21 @@
 // A script run from the core pauses at a breakpoint in the editor, steps and runs on.
+#include "abi/run_control.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <functional>
 
+#include "core/core.h"
 #include "core/script/script_error.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -37,11 +43,51 @@ QMainWindow* EditorWindow() {
   return nullptr;
 }
 
+// The rows at the top of a value tree: name and value.
+std::vector<std::pair<std::string, std::string>> TopRows(const char* tree) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  auto* widget = EditorWindow()->findChild<QTreeWidget*>(tree);
+  if (widget == nullptr) return rows;
+  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = widget->topLevelItem(i);
+    rows.emplace_back(item->text(0).toStdString(), item->text(1).toStdString());
+  }
+  return rows;
+}
+
+// Types an expression into the watch pane's empty row, as a double click and the keys do.
+void AddWatch(const QString& expression) {
+  auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+  ASSERT_NE(watch, nullptr);
+  QTreeWidgetItem* input = watch->topLevelItem(watch->topLevelItemCount() - 1);
+  ASSERT_TRUE(input->text(0).isEmpty());
+  QApplication::processEvents();  // laid out
+  const QPoint at = watch->visualItemRect(input).center();
+  QTest::mouseClick(watch->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(watch->viewport(), Qt::LeftButton, {}, at);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor != nullptr && watch->isAncestorOf(editor));
+  QTest::keyClicks(editor, expression);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::qWait(20);  // the pane evaluates the new entry once its editor has closed
+}
+
+// The tip that hovering at the caret of the view shows.
+std::string TipAtCaret(QAbstractScrollArea& view) {
+  QToolTip::hideText();
+  for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
+  const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const QPoint at(caret.left() + 2, caret.center().y());
+  QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view.viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
 class RunControlTest : public test::SessionTest {
  protected:
   RunControlTest() {
-    test::WriteFile(script,
-                    "type one;\n\ntype two;\nrun.section(, Sub);\ntype four;\n[Sub]\ntype sub;\n");
+    test::WriteFile(
+        script, "type one;\n\ntype two;\nrun.section(, Sub, x);\ntype four;\n[Sub]\ntype sub;\n");
   }
   void TearDown() override {
     if (QMainWindow* window = EditorWindow()) {
@@ -94,7 +140,7 @@ class RunControlTest : public test::SessionTest {
         return;
       }
       const int command = steps[(*next)++]();
-      Command(command);
+      if (command != 0) Command(command);
       repeat();
     };
     QTimer::singleShot(0, *poll);
@@ -121,6 +167,19 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
   const std::string error = RunWith({
       [&] {
         EXPECT_EQ(Printed(), "one\n");
+        // The core is busy running the script: the link refuses to close the editor, and its
+        // idle pass goes on until the core's stop byte is set.
+        const abi::EditorLinkTable* link = core.Editor().Link();
+        EXPECT_NE(link, nullptr);
+        if (link != nullptr) {
+          test::ScriptedMessenger told;
+          EXPECT_EQ(link->closeEditor(link->self), 0);
+          EXPECT_EQ(told.asked.size(), 1u);
+          EXPECT_EQ(link->idleWhileRunning(link->self, 1, 0), 1);
+          core.Editor().SetStop(true);
+          EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 0);
+          core.Editor().SetStop(false);
+        }
         EXPECT_FALSE(EditorWindow()->close());  // refused while paused
         Command(kFileClose);                    // so is the paused view's close
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
@@ -138,10 +197,20 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         auto* stack = EditorWindow()->findChild<QListWidget*>("callStackList");
         EXPECT_NE(stack, nullptr);
         if (stack != nullptr && stack->count() == 2) {
-          EXPECT_EQ(stack->item(0)->text().toStdString(), script.string() + "(7)");
-          EXPECT_EQ(stack->item(1)->text().toStdString(), "Sub - " + script.string() + "(4)");
+          EXPECT_EQ(stack->item(0)->text().toStdString(), "Sub - " + script.string() + "(7)");
+          EXPECT_EQ(stack->item(1)->text().toStdString(), script.string() + "(4)");
         } else {
           ADD_FAILURE() << "the call stack lists no two frames";
+        }
+        // The section's frame has its argument; a double click on its caller shows the caller's.
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_THAT(TopRows("variablesTree"), testing::Contains(Row{"%1", "x"}));
+        if (stack != nullptr && stack->count() == 2) {
+          QApplication::processEvents();
+          const QRect caller = stack->visualItemRect(stack->item(1));
+          QTest::mouseClick(stack->viewport(), Qt::LeftButton, {}, caller.center());
+          QTest::mouseDClick(stack->viewport(), Qt::LeftButton, {}, caller.center());
+          EXPECT_THAT(TopRows("variablesTree"), testing::Not(testing::Contains(Row{"%1", "x"})));
         }
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-in-section");
@@ -151,6 +220,11 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
   EXPECT_FALSE(Action(kGo)->isEnabled());
+  const abi::EditorLinkTable* link = core.Editor().Link();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 1);
+  EXPECT_EQ(link->closeEditor(link->self), 1);  // nothing runs now, and nothing is modified
+  EXPECT_EQ(EditorWindow(), nullptr);
 }
 
 TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
@@ -165,6 +239,20 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+}
+
+// The editor's window going while a run waits in it lets the run go on to its end.
+TEST_F(RunControlTest, AWindowThatGoesWhilePausedLetsTheRunGoOn) {
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 2);
+  log.str("");
+  const std::string error = RunWith({[] {
+    delete EditorWindow();
+    return 0;
+  }});
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+  EXPECT_EQ(EditorWindow(), nullptr);
 }
 
 // Esc typed while a file that is not open runs asks for a break: the next statement in an open
@@ -183,7 +271,7 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
     return kGo;
   }});
   EXPECT_EQ(error, "");
-  EXPECT_EQ(pausedAt, (sandbox.Folder() / "steps.kgs").string() + "(7)");
+  EXPECT_EQ(pausedAt, "Sub - " + (sandbox.Folder() / "steps.kgs").string() + "(7)");
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
 }
 
@@ -210,6 +298,156 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");  // nothing of the command
   EXPECT_TRUE(Action(32873)->isEnabled());
+}
+
+TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
+  test::WriteFile(script,
+                  "%A = hello world\nnewsheet Data1 A B\nData1_B[1] = 1\nData1_B[2] = 4\n"
+                  "Data1_B[3] = 9\nn = 3\ntype $(n)\nn = 4\ntype done\n");
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 6);
+  EXPECT_EQ(TipAtCaret(view), "");  // no tips while nothing is paused
+  log.str("");
+  const std::string error = RunWith({
+      [&] {
+        auto* stack = EditorWindow()->findChild<QListWidget*>("callStackList");
+        EXPECT_EQ(stack->count(), 1);
+        if (stack->count() == 1) {
+          EXPECT_EQ(stack->item(0)->text().toStdString(), script.string() + "(7)");
+        }
+        const auto variables = TopRows("variablesTree");
+        EXPECT_THAT(variables,
+                    testing::Contains(std::pair<std::string, std::string>("%A", "hello world")));
+        EXPECT_THAT(variables, testing::Contains(std::pair<std::string, std::string>("n", "3")));
+        EXPECT_THAT(variables,
+                    testing::Contains(std::pair<std::string, std::string>("Data1_B", "1, 4, 9")));
+        // A dataset opens into its rows.
+        auto* tree = EditorWindow()->findChild<QTreeWidget*>("variablesTree");
+        const auto rows = tree->findItems("Data1_B", Qt::MatchExactly);
+        EXPECT_EQ(rows.size(), 1);
+        if (rows.size() == 1 && rows[0]->childCount() == 3) {
+          EXPECT_EQ(rows[0]->child(2)->text(0).toStdString(), "[3]");
+          EXPECT_EQ(rows[0]->child(2)->text(1).toStdString(), "9");
+        } else {
+          ADD_FAILURE() << "the dataset shows no three rows";
+        }
+        AddWatch("%A");
+        AddWatch("Data1_B");
+        AddWatch("n*2");
+        AddWatch("1 +");  // does not evaluate
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_EQ(TopRows("watchTree"), (std::vector<Row>{{"%A", "hello world"},
+                                                          {"Data1_B", "1, 4, 9"},
+                                                          {"n*2", "6"},
+                                                          {"1 +", "cannot evaluate 1 +"},
+                                                          {"", ""}}));
+        // Delete takes an entry but not the input row; Ctrl+V adds the clipboard's text, and
+        // nothing when it holds none.
+        auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+        watch->setFocus();
+        watch->setCurrentItem(watch->topLevelItem(4));
+        QTest::keyClick(watch, Qt::Key_Delete);
+        watch->setCurrentItem(watch->topLevelItem(3));
+        QTest::keyClick(watch, Qt::Key_Delete);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(watch, Qt::Key_V, Qt::ControlModifier);
+        QApplication::clipboard()->setText("n");
+        QTest::keyClick(watch, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(TopRows("watchTree"), (std::vector<Row>{{"%A", "hello world"},
+                                                          {"Data1_B", "1, 4, 9"},
+                                                          {"n*2", "6"},
+                                                          {"n", "3"},
+                                                          {"", ""}}));
+        // The caret stands at the paused line; over the n of "type $(n)".
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Home);
+        for (int i = 0; i < 7; ++i) QTest::keyClick(&view, Qt::Key_Right);
+        EXPECT_EQ(TipAtCaret(view), "n = 3");
+        if (platform::ui::ScreenshotsWanted())
+          platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-with-values");
+        return kStepOver;
+      },
+      [&] {
+        EXPECT_EQ(Printed(), "3\n");  // one statement on
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "6"}));
+        return kStepOver;
+      },
+      [&] {
+        using Row = std::pair<std::string, std::string>;
+        EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "8"}));
+        EXPECT_THAT(TopRows("variablesTree"), testing::Contains(Row{"n", "4"}));
+        return kGo;
+      },
+  });
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Printed(), "3\ndone\n");
+  EXPECT_EQ(EditorWindow()->findChild<QListWidget*>("callStackList")->count(), 0);
+  EXPECT_EQ(TipAtCaret(view), "");
+}
+
+// The selected lines, the section at the caret and a text file run from the editor, in the core.
+TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
+  enum : int {
+    kRunSection = 41755,
+    kRunSelection = 41756,
+    kRunAsScript = 32841,
+    kClearAll = 60707
+  };
+  QAbstractScrollArea& view = Open();
+  EXPECT_FALSE(Action(kRunSelection)->isEnabled());  // nothing selected
+  // Lines 3 and 4, the selection ending at the start of line 5.
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_TRUE(Action(kRunSelection)->isEnabled());
+  log.str("");
+  Command(kRunSelection);
+  EXPECT_EQ(Printed(), "two\n");
+  EXPECT_EQ(test::ReadFile(sandbox.Folder() / "user" / "codeedit_selection.kgs"),
+            "type two;\r\nrun.section(, Sub, x);\r\n");
+
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  {
+    test::ScriptedMessenger answers({0});
+    Command(kRunSection);  // not on a section's header
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_THAT(answers.asked[0].text, testing::HasSubstr("[Name]"));
+  }
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&view, Qt::Key_Down);
+  log.str("");
+  Command(kRunSection);
+  EXPECT_EQ(Printed(), "sub\n");
+
+  BreakAt(view, 0);
+  QTest::qWait(300);  // an idle pass updates the commands
+  EXPECT_TRUE(Action(kClearAll)->isEnabled());
+  Command(kClearAll);
+  log.str("");
+  core.Script().RunFile(script);  // no breakpoint is left to pause at
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+
+  // With the debugger switched off a breakpoint does not pause.
+  enum : int { kDebuggerOn = 41753 };
+  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
+  Command(kDebuggerOn);
+  BreakAt(view, 0);
+  log.str("");
+  core.Script().RunFile(script);
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+  Command(kDebuggerOn);
+  QTest::qWait(300);
+  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
+
+  const fs::path text = sandbox.Folder() / "notes.txt";
+  test::WriteFile(text, "type a\ntype b\n");
+  Run("editor.open(" + text.string() + ")");
+  QApplication::processEvents();
+  log.str("");
+  Command(kRunAsScript);
+  EXPECT_EQ(Printed(), "a\nb\n");
 }
 
 }  // namespace
