@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "editor/doc/editor_app.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
@@ -99,6 +101,12 @@ TEST(NewFileDialog, TheKavoltCKindsStartFromTheShippedTemplates) {
     ASSERT_EQ(dialog.host.closed, forms::kOk) << item.file;
     const NewFileChoice& choice = dialog.presenter.Choice();
     ASSERT_TRUE(choice.templateFile) << item.file;
+    if (choice.kind == DocKind::HostCode) {
+      // Host code is saved by handing it to the application, and here there is none.
+      EXPECT_EQ(app.NewFileAt(choice.kind, choice.path, choice.templateFile), nullptr);
+      EXPECT_FALSE(std::filesystem::exists(item.file));
+      continue;
+    }
     ASSERT_NE(app.NewFileAt(choice.kind, choice.path, choice.templateFile), nullptr);
     const std::string made = test::ReadFile(item.file);
     EXPECT_EQ(made, test::ReadFile(*choice.templateFile)) << item.file;

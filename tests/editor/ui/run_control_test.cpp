@@ -18,6 +18,7 @@
 #include "core/core.h"
 #include "core/script/script_error.h"
 #include "platform/ui/screenshots.h"
+#include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -297,6 +298,7 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
   }});
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");  // nothing of the command
+  test::RunEditorIdle();
   EXPECT_TRUE(Action(32873)->isEnabled());
 }
 

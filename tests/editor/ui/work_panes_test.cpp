@@ -18,6 +18,7 @@
 
 #include "core/editor/editor_services.h"
 #include "platform/ui/screenshots.h"
+#include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -90,6 +91,7 @@ class WorkPanesTest : public test::SessionTest {
     ASSERT_NE(EditorWindow(), nullptr);
     EditorWindow()->resize(900, 640);
     QApplication::processEvents();
+    test::RunEditorIdle();
   }
 
   QAction* Action(int id) {
