@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No destination of a list that reads leaves the project's folder.
     if (const auto entries = wizardhost::ReadTemplateList(expansion.text, error)) {
       for (const auto& entry : *entries) {
-        if (entry.destination.starts_with('/') || entry.destination.find("..") == 0) std::abort();
+        if (entry.destination.starts_with('/')) std::abort();
+        for (const std::string_view part : platform::Split(entry.destination, '/'))
+          if (part == ".." || part == ".") std::abort();
       }
     }
   }
