@@ -64,6 +64,7 @@ QIcon IconOf(int kind) {
 constexpr std::string_view kAlreadyListed = "These files are in the workspace already:\n";
 constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create it?";
 constexpr std::string_view kYesNo[] = {"Yes", "No"};
+constexpr std::string_view kCannotCreate = "Cannot create ";
 
 constexpr struct {
   int kind;
@@ -299,7 +300,12 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
   const QString question = QString::fromUtf8(kCreateQuestion.data(), kCreateQuestion.size())
                                .arg(QString::fromStdString(target.string()));
   if (platform::AskUser(question.toStdString(), kYesNo) != 0) return;
-  if (platform::ReplaceFile(target, "")) context_.open(target);
+  if (!platform::ReplaceFile(target, "")) {
+    platform::ShowMessage(std::string(kCannotCreate) + target.string() + ": " +
+                          platform::LastSystemError());
+    return;
+  }
+  context_.open(target);
 }
 
 bool WorkspaceTree::UpdateCommand(int id, QAction& action) {

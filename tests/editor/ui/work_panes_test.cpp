@@ -342,6 +342,27 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
     EXPECT_NE(messenger.asked[0].text.find("does not exist"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(folder / "gone.c"));
+  // Yes makes it and opens it; where its folder is gone too, it says so and makes nothing.
+  const auto openWith = [this](const char* name, int answer) {
+    test::ScriptedMessenger messenger({answer});
+    Tree().clearSelection();
+    QTreeWidgetItem* item = File("Old", name);
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualItemRect(item).center());
+    return messenger.asked;
+  };
+  const auto views = [this] { return EditorWindow()->findChildren<QWidget*>("sourceView").size(); };
+  const auto before = views();
+  EXPECT_EQ(openWith("gone.c", 0).size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(folder / "gone.c"));
+  EXPECT_EQ(views(), before + 1);
+  fs::remove(folder / "gone.c");
+  Workspace().AddFile(Workspace().Root().children.front(), folder / "none" / "n.c");
+  core.Editor().Link()->refreshWorkspace(core.Editor().Link()->self);
+  const auto asked = openWith("n.c", 0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[1].text.find("Cannot create"), std::string::npos) << asked[1].text;
+  EXPECT_FALSE(fs::exists(folder / "none"));
+  Workspace().Remove(*Workspace().Find(folder / "none" / "n.c"));
   Command(kSaveWorkspace);
   EXPECT_EQ(ReadFile(other), text);
 
