@@ -180,6 +180,10 @@ void MainWindow::AppendOutput(std::string_view text) {
   output_->Append(text);
 }
 
+void MainWindow::ClearOutput() {
+  if (output_ != nullptr) output_->clear();
+}
+
 void MainWindow::SetBusyBits(int bits, bool on) {
   busyBits_ = on ? (busyBits_ | bits) : (busyBits_ & ~bits);
 }

@@ -406,6 +406,9 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
   EXPECT_EQ(link->showMessage(link->self, "from the core\n", 0), 1);
   EXPECT_EQ(Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString(), "from the core\n");
   EXPECT_TRUE(Child<QDockWidget>("pane133").isVisible());
+  EXPECT_EQ(link->showMessage(link->self, nullptr, 0), 1);  // empties the pane
+  EXPECT_TRUE(Child<QPlainTextEdit>("outputEdit").toPlainText().isEmpty());
+  EXPECT_EQ(link->showMessage(link->self, nullptr, 1), 0);
 
   Workspace().AddFile(Workspace().Root().children.back(), folder / "h.h");
   EXPECT_TRUE(ChildTexts(Folder("Header Files")).empty());
