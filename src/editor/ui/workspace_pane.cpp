@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QStyle>
 #include <string>
@@ -411,6 +412,16 @@ void WorkspaceTree::Drop(QTreeWidgetItem* target) {
   Insert(moved, target);
   target->setExpanded(true);
   Rebuild(kFolderDepth);
+}
+
+// Another window of the editor taking the focus ends the selection; a menu, whose command may act
+// on it, or another window of the desktop leave it.
+void WorkspaceTree::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+      reason != Qt::MenuBarFocusReason)
+    clearSelection();
 }
 
 void WorkspaceTree::contextMenuEvent(QContextMenuEvent* event) {

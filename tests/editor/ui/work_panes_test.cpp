@@ -310,6 +310,17 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   QTest::keyClick(&Tree(), Qt::Key_Delete);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
 
+  // The selection goes when another window of the editor takes the focus, not for a menu.
+  File("Header Files", "b.c")->setSelected(true);
+  const auto focusOut = [this](Qt::FocusReason reason) {
+    QFocusEvent event(QEvent::FocusOut, reason);
+    QApplication::sendEvent(&Tree(), &event);
+    return Tree().selectedItems().size();
+  };
+  EXPECT_EQ(focusOut(Qt::PopupFocusReason), 1);
+  EXPECT_EQ(focusOut(Qt::ActiveWindowFocusReason), 1);
+  EXPECT_EQ(focusOut(Qt::MouseFocusReason), 0);
+
   // Closing keeps the workspace in its file, which the next start reads.
   const fs::path file = core.EditorSide().WorkspaceFile();
   EditorWindow()->close();
