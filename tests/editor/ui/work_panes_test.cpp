@@ -434,6 +434,31 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
   EXPECT_FALSE(Action(41760)->isEnabled());
 }
 
+TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
+  Open(folder / "a.c");
+  const auto make = [this](const char* name, bool join) {
+    QTimer::singleShot(0, [this, name, join] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), name);
+      auto* where = dialog->findChild<QLineEdit*>("c3006");
+      where->selectAll();
+      QTest::keyClicks(where, QString::fromStdString(folder.string()));
+      auto* box = dialog->findChild<QCheckBox*>("c3002");
+      ASSERT_TRUE(box->isEnabled());
+      if (box->isChecked() != join) box->click();
+      dialog->findChild<QPushButton*>("c1")->click();
+    });
+    Command(57600);
+  };
+  make("joined", true);
+  ASSERT_NE(Workspace().Find(folder / "joined.c"), nullptr);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"joined.c"}));
+  make("alone", false);
+  EXPECT_TRUE(fs::is_regular_file(folder / "alone.c"));
+  EXPECT_EQ(Workspace().Find(folder / "alone.c"), nullptr);
+}
+
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   WriteFile(sandbox.Folder() / "s.kgs", "type one;\n");
   Open(sandbox.Folder() / "s.kgs");
