@@ -10,8 +10,10 @@
 
 #include "editor/debug/workspace_order.h"
 #include "editor/doc/core_services.h"
+#include "editor/doc/doc_kinds.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -66,6 +68,7 @@ constexpr std::string_view kAlreadyListed = "These files are in the workspace al
 constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create it?";
 constexpr std::string_view kYesNo[] = {"Yes", "No"};
 constexpr std::string_view kCannotCreate = "Cannot create ";
+constexpr std::string_view kNotBuilt = "Its source has not been built into compiled code: ";
 
 constexpr struct {
   int kind;
@@ -296,6 +299,11 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
   std::error_code error;
   if (fs::exists(target, error)) {
     context_.open(target);
+    return;
+  }
+  // Compiled code is made by building its source, never as an empty file.
+  if (platform::EqualsNoCase(target.extension().string(), kDerivedExtension)) {
+    platform::ShowMessage(std::string(kNotBuilt) + target.string());
     return;
   }
   const QString question = QString::fromUtf8(kCreateQuestion.data(), kCreateQuestion.size())

@@ -374,6 +374,14 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
   EXPECT_NE(asked[1].text.find("Cannot create"), std::string::npos) << asked[1].text;
   EXPECT_FALSE(fs::exists(folder / "none"));
   Workspace().Remove(*Workspace().Find(folder / "none" / "n.c"));
+  // Compiled code that is not there is not offered to be made.
+  Workspace().AddFile(Workspace().Root().children.front(), folder / "m.kco");
+  core.Editor().Link()->refreshWorkspace(core.Editor().Link()->self);
+  const auto told = openWith("m.kco", 0);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].text.find("not been built"), std::string::npos) << told[0].text;
+  EXPECT_FALSE(fs::exists(folder / "m.kco"));
+  Workspace().Remove(*Workspace().Find(folder / "m.kco"));
   Command(kSaveWorkspace);
   EXPECT_EQ(ReadFile(other), text);
 
