@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -176,6 +177,23 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   DoubleClickLine(output, QString::fromStdString((folder / "gone.c").string()));
   DoubleClickLine(output, QString::fromStdString(folder.string() + "(1)"));
   EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
+
+  // Esc, pressed once the search has begun, ends the walk at the next folder.
+  QMetaObject::Connection started =
+      QObject::connect(&output, &QPlainTextEdit::textChanged, [&output] {
+        if (!output.toPlainText().startsWith("Searching")) return;
+        QCoreApplication::postEvent(&output, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+      });
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>("c3024")->click();
+  });
+  Command(kFindInFiles);
+  QObject::disconnect(started);
+  EXPECT_EQ(Lines(output),
+            (std::vector<std::string>{"Searching for 'needle'...", a + "(1): int needle;",
+                                      "1 occurrence(s) found.", ""}));
 
   // The dialog remembers the folder without its trailing slash.
   QTimer::singleShot(0, [path] {
