@@ -1,6 +1,6 @@
 #include "editor/ui/escape_watch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace kavolt::editor::ui {
@@ -39,9 +39,10 @@ bool EscapeWatch::Pressed() {
   return pressed_;
 }
 
-// No command of the window runs in the middle of the search: input other than Esc is dropped.
+// No command of the window runs in the middle of the search: input other than Esc is dropped. A
+// message box that something else shows meanwhile still takes its answer.
 bool EscapeWatch::eventFilter(QObject*, QEvent* event) {
-  if (!IsInput(event->type())) return false;
+  if (!IsInput(event->type()) || QApplication::activeModalWidget() != nullptr) return false;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
     pressed_ = true;
   return true;
