@@ -316,6 +316,18 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   Command(41732);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
   EXPECT_FALSE(Action(41732)->isChecked());
+  // Over two folders that differ, the first one's state decides for both.
+  Command(41732);
+  Tree().clearSelection();
+  Folder("Source Files")->setSelected(true);
+  Folder("Header Files")->setSelected(true);
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")),
+            (std::vector<std::string>{"../tree/b.c", "../tree/h.h"}));
+  Command(41732);
 
   // Delete removes the selected file, but nothing while the core is busy.
   Tree().clearSelection();
