@@ -63,6 +63,14 @@ TEST_F(EditorServicesTest, NamesItsFoldersAndTheStateOfFiles) {
   table.fileStatus(table.self, file.c_str(), &status);
   EXPECT_EQ(status.attributes, 0);
   EXPECT_EQ(table.setAttributes(table.self, sandbox.Folder().c_str(), 1, 0), 0);
+  // Hidden goes with a name that begins with a dot: what would need a rename is refused.
+  const fs::path dotted = sandbox.Folder() / ".f.c";
+  test::WriteFile(dotted, "x");
+  EXPECT_EQ(table.setAttributes(table.self, file.c_str(), abi::kAttributeHidden, 0), 0);
+  EXPECT_EQ(table.setAttributes(table.self, dotted.c_str(), 0, abi::kAttributeHidden), 0);
+  EXPECT_EQ(table.setAttributes(table.self, dotted.c_str(), abi::kAttributeHidden, 0), 1);
+  EXPECT_EQ(table.fileStatus(table.self, dotted.c_str(), &status), 1);
+  EXPECT_EQ(status.attributes, abi::kAttributeHidden);
 }
 
 TEST_F(EditorServicesTest, ResolvesIncludesAndSaysThatKavoltCIsNotCompiled) {

@@ -39,10 +39,11 @@ class AnsweringHost : public forms::FormHost {
 };
 
 struct Dialog {
-  Dialog(const fs::path& templates, std::vector<std::optional<int>> answers)
+  Dialog(const fs::path& templates, std::vector<std::optional<int>> answers, bool workspace = false)
       : host(std::move(answers)),
         presenter({.templateFolder = templates,
                    .defaultFolder = fs::current_path(),
+                   .workspace = workspace,
                    .loadSettings = [this] { return settings; },
                    .storeSettings = [this](const platform::IniFile& file) { settings = file; },
                    .chooseFolder = {}}) {
@@ -133,6 +134,38 @@ TEST(NewFileDialog, RefusesBadNamesAndOffersAnExistingFile) {
   dialog.Confirm("there", sandbox.Folder());
   EXPECT_EQ(dialog.host.closed, kOpenedExisting);
   EXPECT_EQ(dialog.presenter.Choice().path, sandbox.Folder() / "there.c");
+}
+
+TEST(NewFileDialog, AddsASourceOrHostCodeToTheWorkspaceAsTheBoxWasLastLeft) {
+  test::Sandbox sandbox;
+  constexpr int kSource = 1, kHeader = 2, kScript = 4, kHostCode = 5;  // rows of the type list
+  {
+    Dialog none(sandbox.Folder(), {});  // without a workspace the box stays off
+    EXPECT_FALSE(none.form.Enabled(kAddToWorkspaceBox));
+  }
+  Dialog first(sandbox.Folder(), {}, true);
+  for (const auto& [row, enabled] : {std::pair{kSource, true}, std::pair{kHeader, false},
+                                     std::pair{kScript, false}, std::pair{kHostCode, true}}) {
+    first.form.Select(kTypeList, row);
+    first.presenter.OnCommand(kTypeList, forms::Notification::SelectionChanged);
+    EXPECT_EQ(first.form.Enabled(kAddToWorkspaceBox), enabled) << row;
+  }
+  first.form.SetChecked(kAddToWorkspaceBox, true);
+  first.Confirm("one", sandbox.Folder());
+  EXPECT_TRUE(first.presenter.Choice().addToWorkspace);
+
+  // The next dialog starts checked; a header never joins, whatever the box says.
+  Dialog second(sandbox.Folder(), {}, true);
+  EXPECT_TRUE(second.form.IsChecked(kAddToWorkspaceBox));
+  second.form.Select(kTypeList, kHeader);
+  second.presenter.OnCommand(kTypeList, forms::Notification::SelectionChanged);
+  second.Confirm("two", sandbox.Folder());
+  ASSERT_EQ(second.host.closed, forms::kOk);
+  EXPECT_FALSE(second.presenter.Choice().addToWorkspace);
+  second.form.SetChecked(kAddToWorkspaceBox, false);
+  second.Confirm("three", sandbox.Folder());
+  Dialog third(sandbox.Folder(), {}, true);
+  EXPECT_FALSE(third.form.IsChecked(kAddToWorkspaceBox));
 }
 
 }  // namespace

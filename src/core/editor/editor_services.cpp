@@ -56,6 +56,13 @@ std::int64_t SecondsOf(fs::file_time_type time) {
   return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
 }
 
+bool IsHiddenName(const fs::path& path) { return path.filename().string().starts_with('.'); }
+
+bool HiddenAsAsked(const fs::path& file, std::int32_t set, std::int32_t clear) {
+  if ((set & abi::kAttributeHidden) != 0 && !IsHiddenName(file)) return false;
+  return (clear & abi::kAttributeHidden) == 0 || !IsHiddenName(file);
+}
+
 abi::EditorServicesTable MakeTable(EditorServices& services) {
   abi::EditorServicesTable table{};
   table.self = abi::ToWord(&services);
@@ -98,6 +105,8 @@ abi::EditorServicesTable MakeTable(EditorServices& services) {
     const fs::path file = platform::PathFromText(path);
     std::error_code error;
     if (!fs::is_regular_file(file, error)) return 0;
+    // A file is hidden by its name, which this does not change: asking for the other is a failure.
+    if (!HiddenAsAsked(file, set, clear)) return 0;
     // Read-only is the one attribute that a file of this system carries.
     constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write;
     if ((set & abi::kAttributeReadOnly) != 0) {
@@ -140,7 +149,7 @@ abi::FileStatus StatusOf(const fs::path& path) {
   constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   if ((found.permissions() & kWrite) == fs::perms::none)
     status.attributes |= abi::kAttributeReadOnly;
-  if (path.filename().string().starts_with('.')) status.attributes |= abi::kAttributeHidden;
+  if (IsHiddenName(path)) status.attributes |= abi::kAttributeHidden;
   if (regular) status.size = static_cast<std::int64_t>(fs::file_size(path, error));
   const auto time = fs::last_write_time(path, error);
   if (!error) status.modified = SecondsOf(time);

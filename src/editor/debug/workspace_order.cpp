@@ -10,8 +10,10 @@ struct SortKey {
   std::string name;
 };
 
-// "x.c (read only)" sorts as "x.c".
+// "x.c (read only)" sorts as "x.c", and "src/x.c", shown while its folder shows paths, by "x.c".
 SortKey KeyOf(std::string_view text) {
+  if (const std::size_t slash = text.find_last_of("/\\"); slash != text.npos)
+    text.remove_prefix(slash + 1);
   if (const std::size_t open = text.rfind('('); open != text.npos && open > 0)
     text = text.substr(0, open - 1);
   const std::size_t dot = text.rfind('.');

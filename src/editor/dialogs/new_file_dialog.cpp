@@ -23,6 +23,15 @@ constexpr TypeId kTypeIds[] = {
 };
 constexpr std::int32_t kKavoltCTypes[] = {57670, 57671, 60725};
 constexpr std::int32_t kHostCodeType = 60725;
+constexpr std::int32_t kSourceType = 57670;
+
+// The add-to-workspace box as the user last left it, for as long as the program runs.
+bool addToWorkspaceChecked = false;
+
+// Only a source or host code goes into the workspace from here.
+bool MayJoinWorkspace(std::int32_t typeId) {
+  return typeId == kSourceType || typeId == kHostCodeType;
+}
 
 constexpr std::string_view kTemplateFolderName = "templates";
 constexpr std::string_view kTemplateBaseName = "new";
@@ -105,8 +114,8 @@ void NewFilePresenter::OnInit() {
   otherFolder_ = folder(kOtherFolderKey);
   const auto fromTemplate = file.Value(kNewFileSection, kFromTemplateKey);
   form().SetChecked(kFromTemplateBox, !fromTemplate || platform::Trim(*fromTemplate) != "0");
-  form().Enable(kAddToWorkspaceBox, false);  // there is no workspace yet
-  form().Select(kTypeList, 1);               // Kavolt C source
+  form().SetChecked(kAddToWorkspaceBox, addToWorkspaceChecked);
+  form().Select(kTypeList, 1);  // Kavolt C source
   ShowType();
 }
 
@@ -117,6 +126,7 @@ void NewFilePresenter::ShowType() {
   form().SetText(kTypeDescription,
                  std::string(kind.typeName) + " (" + std::string(kind.extension) + ")");
   form().Enable(kFromTemplateBox, FileExists(TemplateFileOf(kind, context_.templateFolder)));
+  form().Enable(kAddToWorkspaceBox, context_.workspace && MayJoinWorkspace(type));
   form().SetText(kFolderEdit, (IsKavoltCType(type) ? kavoltCFolder_ : otherFolder_).string());
 }
 
@@ -167,6 +177,7 @@ bool NewFilePresenter::ReadyFolder(const fs::path& folder) {
 }
 
 bool NewFilePresenter::Confirm() {
+  addToWorkspaceChecked = form().IsChecked(kAddToWorkspaceBox);
   std::string name(platform::Trim(form().Text(kFileNameEdit)));
   if (name.empty()) {
     host().Ask(kDialog.caption, "Please enter a file name.", {});
@@ -183,7 +194,8 @@ bool NewFilePresenter::Confirm() {
   if (!ReadyFolder(folder)) return false;
   const DocKindInfo& kind = ChosenKind();
   const fs::path path = folder / (name + std::string(kind.extension));
-  choice_ = {kind.kind, path, std::nullopt};
+  choice_ = {kind.kind, path, std::nullopt,
+             addToWorkspaceChecked && context_.workspace && MayJoinWorkspace(TypeIdOf(kind))};
   if (FileExists(path)) {
     constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
     if (host().Ask(kDialog.caption, path.string() + " exists already. Open it?", kAnswers) == 0) {

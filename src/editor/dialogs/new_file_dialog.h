@@ -49,11 +49,14 @@ struct NewFileChoice {
   DocKind kind = DocKind::Code;
   std::filesystem::path path;
   std::optional<std::filesystem::path> templateFile;  // when it starts from one
+  bool addToWorkspace = false;
 };
 
 struct NewFileContext {
   std::filesystem::path templateFolder;
   std::filesystem::path defaultFolder;
+  // Whether there is a workspace that a new source can be added to.
+  bool workspace = false;
   std::function<platform::IniFile()> loadSettings;
   std::function<void(const platform::IniFile&)> storeSettings;
   // Answers the folder chosen, none on cancel.

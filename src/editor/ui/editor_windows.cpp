@@ -170,11 +170,16 @@ const abi::RunControllerTable* Controller(abi::Word) {
 }
 std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
   MainWindow* window = Shell()->Window();
-  if (window == nullptr || text == nullptr) return 0;
+  if (window == nullptr) return 0;
   if ((flags & 1) == 0) {
-    window->AppendOutput(text);
+    if (text == nullptr) {
+      window->ClearOutput();
+    } else {
+      window->AppendOutput(text);
+    }
     return 1;
   }
+  if (text == nullptr) return 0;
   window->statusBar()->showMessage(QString::fromUtf8(text));
   window->statusBar()->repaint();
   return 1;

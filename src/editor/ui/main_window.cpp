@@ -31,6 +31,7 @@
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
 #include "editor/dialogs/windows_dialog.h"
+#include "editor/doc/core_services.h"
 #include "editor/doc/include_file.h"
 #include "editor/doc/source_commands.h"
 #include "editor/doc/strings.h"
@@ -943,6 +944,7 @@ void MainWindow::RunNewFileDialog() {
   NewFileContext context{
       .templateFolder = ShippedTemplateFolder(),
       .defaultFolder = fs::current_path(failure),
+      .workspace = CoreServices() != nullptr,
       .loadSettings = [this] { return LoadSettings(); },
       .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
       .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
@@ -959,7 +961,13 @@ void MainWindow::RunNewFileDialog() {
   platform::ui::RegisterForScreenshot(dialog, "editor-new-file");
   const int result = dialog.RunModal();
   const NewFileChoice& choice = presenter.Choice();
-  if (result == platform::forms::kOk) app_.NewFileAt(choice.kind, choice.path, choice.templateFile);
+  if (result == platform::forms::kOk &&
+      app_.NewFileAt(choice.kind, choice.path, choice.templateFile) != nullptr &&
+      choice.addToWorkspace) {
+    if (AddToWorkspace(choice.path) == AddOutcome::Refused)
+      platform::ShowMessage("The new file could not be added to the workspace.");
+    RefreshWorkspace();
+  }
   if (result == kOpenedExisting) app_.OpenSourceFile(choice.path, -1);
 }
 

@@ -128,8 +128,9 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void SetDebugMode(bool on);
   bool IsDebugMode() const { return debugMode_; }
 
-  // The output pane, shown when hidden, gets the text at its end.
+  // The output pane, shown when hidden, gets the text at its end; null text empties it.
   void AppendOutput(std::string_view text);
+  void ClearOutput();
   // Bits that mark the window busy: while one is set, it does not close.
   void SetBusyBits(int bits, bool on);
   int BusyBits() const { return busyBits_; }

@@ -14,6 +14,7 @@
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
 #include "editor/ui/command_pane.h"
+#include "editor/ui/escape_watch.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/output_pane.h"
 #include "editor/ui/source_view.h"
@@ -109,6 +110,20 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
 }
 
+// The core's search, which the user stops with the core's break or with Esc.
+class WatchedSearcher final : public FileSearcher {
+ public:
+  void Search(const fs::path& file, std::string_view text, std::int32_t flags,
+              std::vector<FileHit>& hits) override {
+    core_.Search(file, text, flags, hits);
+  }
+  bool BreakRequested() override { return core_.BreakRequested() || escape_.Pressed(); }
+
+ private:
+  CoreFileSearcher core_;
+  EscapeWatch escape_;
+};
+
 QMenu* MenuNamed(QMenuBar& bar, const char* title) {
   for (QAction* action : bar.actions()) {
     if (action->text() == title && action->menu() != nullptr) return action->menu();
@@ -178,6 +193,10 @@ void MainWindow::AppendOutput(std::string_view text) {
   if (output_ == nullptr) return;
   ShowPane(kOutputPane);
   output_->Append(text);
+}
+
+void MainWindow::ClearOutput() {
+  if (output_ != nullptr) output_->clear();
 }
 
 void MainWindow::SetBusyBits(int bits, bool on) {
@@ -449,7 +468,7 @@ void MainWindow::SearchInFiles(const FindInFilesRequest& request) {
   output_->clear();
   const QString text = QString::fromStdString(request.text);
   output_->Append(QString::fromUtf8(kHeaderFormat).arg(text).toStdString());
-  CoreFileSearcher searcher;
+  WatchedSearcher searcher;
   FolderSearch search(searcher, [this](const std::string& line) { output_->Append(line); });
   const int hits = search.Run(request.folder, request.patterns, request.text, request.flags);
   const QString last = hits == 0 ? QString::fromUtf8(kNotFoundFormat).arg(text)

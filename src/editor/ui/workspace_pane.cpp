@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QStyle>
 #include <string>
 
 #include "editor/debug/workspace_order.h"
 #include "editor/doc/core_services.h"
+#include "editor/doc/doc_kinds.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -64,6 +67,8 @@ QIcon IconOf(int kind) {
 constexpr std::string_view kAlreadyListed = "These files are in the workspace already:\n";
 constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create it?";
 constexpr std::string_view kYesNo[] = {"Yes", "No"};
+constexpr std::string_view kCannotCreate = "Cannot create ";
+constexpr std::string_view kNotBuilt = "Its source has not been built into compiled code: ";
 
 constexpr struct {
   int kind;
@@ -296,10 +301,20 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
     context_.open(target);
     return;
   }
+  // Compiled code is made by building its source, never as an empty file.
+  if (platform::EqualsNoCase(target.extension().string(), kDerivedExtension)) {
+    platform::ShowMessage(std::string(kNotBuilt) + target.string());
+    return;
+  }
   const QString question = QString::fromUtf8(kCreateQuestion.data(), kCreateQuestion.size())
                                .arg(QString::fromStdString(target.string()));
   if (platform::AskUser(question.toStdString(), kYesNo) != 0) return;
-  if (platform::ReplaceFile(target, "")) context_.open(target);
+  if (!platform::ReplaceFile(target, "")) {
+    platform::ShowMessage(std::string(kCannotCreate) + target.string() + ": " +
+                          platform::LastSystemError());
+    return;
+  }
+  context_.open(target);
 }
 
 bool WorkspaceTree::UpdateCommand(int id, QAction& action) {
@@ -405,6 +420,16 @@ void WorkspaceTree::Drop(QTreeWidgetItem* target) {
   Insert(moved, target);
   target->setExpanded(true);
   Rebuild(kFolderDepth);
+}
+
+// Another window of the editor taking the focus ends the selection; a menu, whose command may act
+// on it, or another window of the desktop leave it.
+void WorkspaceTree::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+      reason != Qt::MenuBarFocusReason)
+    clearSelection();
 }
 
 void WorkspaceTree::contextMenuEvent(QContextMenuEvent* event) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -179,6 +180,23 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   DoubleClickLine(output, QString::fromStdString(folder.string() + "(1)"));
   EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
 
+  // Esc, pressed once the search has begun, ends the walk at the next folder.
+  QMetaObject::Connection started =
+      QObject::connect(&output, &QPlainTextEdit::textChanged, [&output] {
+        if (!output.toPlainText().startsWith("Searching")) return;
+        QCoreApplication::postEvent(&output, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+      });
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>("c3024")->click();
+  });
+  Command(kFindInFiles);
+  QObject::disconnect(started);
+  EXPECT_EQ(Lines(output),
+            (std::vector<std::string>{"Searching for 'needle'...", a + "(1): int needle;",
+                                      "1 occurrence(s) found.", ""}));
+
   // The dialog remembers the folder without its trailing slash.
   QTimer::singleShot(0, [path] {
     QWidget* dialog = QApplication::activeModalWidget();
@@ -300,6 +318,18 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   Command(41732);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
   EXPECT_FALSE(Action(41732)->isChecked());
+  // Over two folders that differ, the first one's state decides for both.
+  Command(41732);
+  Tree().clearSelection();
+  Folder("Source Files")->setSelected(true);
+  Folder("Header Files")->setSelected(true);
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")),
+            (std::vector<std::string>{"../tree/b.c", "../tree/h.h"}));
+  Command(41732);
 
   // Delete removes the selected file, but nothing while the core is busy.
   Tree().clearSelection();
@@ -311,6 +341,17 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
   QTest::keyClick(&Tree(), Qt::Key_Delete);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
+
+  // The selection goes when another window of the editor takes the focus, not for a menu.
+  File("Header Files", "b.c")->setSelected(true);
+  const auto focusOut = [this](Qt::FocusReason reason) {
+    QFocusEvent event(QEvent::FocusOut, reason);
+    QApplication::sendEvent(&Tree(), &event);
+    return Tree().selectedItems().size();
+  };
+  EXPECT_EQ(focusOut(Qt::PopupFocusReason), 1);
+  EXPECT_EQ(focusOut(Qt::ActiveWindowFocusReason), 1);
+  EXPECT_EQ(focusOut(Qt::MouseFocusReason), 0);
 
   // Closing keeps the workspace in its file, which the next start reads.
   const fs::path file = core.EditorSide().WorkspaceFile();
@@ -344,6 +385,35 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
     EXPECT_NE(messenger.asked[0].text.find("does not exist"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(folder / "gone.c"));
+  // Yes makes it and opens it; where its folder is gone too, it says so and makes nothing.
+  const auto openWith = [this](const char* name, int answer) {
+    test::ScriptedMessenger messenger({answer});
+    Tree().clearSelection();
+    QTreeWidgetItem* item = File("Old", name);
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualItemRect(item).center());
+    return messenger.asked;
+  };
+  const auto views = [this] { return EditorWindow()->findChildren<QWidget*>("sourceView").size(); };
+  const auto before = views();
+  EXPECT_EQ(openWith("gone.c", 0).size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(folder / "gone.c"));
+  EXPECT_EQ(views(), before + 1);
+  fs::remove(folder / "gone.c");
+  Workspace().AddFile(Workspace().Root().children.front(), folder / "none" / "n.c");
+  core.Editor().Link()->refreshWorkspace(core.Editor().Link()->self);
+  const auto asked = openWith("n.c", 0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[1].text.find("Cannot create"), std::string::npos) << asked[1].text;
+  EXPECT_FALSE(fs::exists(folder / "none"));
+  Workspace().Remove(*Workspace().Find(folder / "none" / "n.c"));
+  // Compiled code that is not there is not offered to be made.
+  Workspace().AddFile(Workspace().Root().children.front(), folder / "m.kco");
+  core.Editor().Link()->refreshWorkspace(core.Editor().Link()->self);
+  const auto told = openWith("m.kco", 0);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].text.find("not been built"), std::string::npos) << told[0].text;
+  EXPECT_FALSE(fs::exists(folder / "m.kco"));
+  Workspace().Remove(*Workspace().Find(folder / "m.kco"));
   Command(kSaveWorkspace);
   EXPECT_EQ(ReadFile(other), text);
 
@@ -387,6 +457,9 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
   EXPECT_EQ(link->showMessage(link->self, "from the core\n", 0), 1);
   EXPECT_EQ(Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString(), "from the core\n");
   EXPECT_TRUE(Child<QDockWidget>("pane133").isVisible());
+  EXPECT_EQ(link->showMessage(link->self, nullptr, 0), 1);  // empties the pane
+  EXPECT_TRUE(Child<QPlainTextEdit>("outputEdit").toPlainText().isEmpty());
+  EXPECT_EQ(link->showMessage(link->self, nullptr, 1), 0);
 
   Workspace().AddFile(Workspace().Root().children.back(), folder / "h.h");
   EXPECT_TRUE(ChildTexts(Folder("Header Files")).empty());
@@ -399,6 +472,31 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
   Command(41760);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
   EXPECT_FALSE(Action(41760)->isEnabled());
+}
+
+TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
+  Open(folder / "a.c");
+  const auto make = [this](const char* name, bool join) {
+    QTimer::singleShot(0, [this, name, join] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), name);
+      auto* where = dialog->findChild<QLineEdit*>("c3006");
+      where->selectAll();
+      QTest::keyClicks(where, QString::fromStdString(folder.string()));
+      auto* box = dialog->findChild<QCheckBox*>("c3002");
+      ASSERT_TRUE(box->isEnabled());
+      if (box->isChecked() != join) box->click();
+      dialog->findChild<QPushButton*>("c1")->click();
+    });
+    Command(57600);
+  };
+  make("joined", true);
+  ASSERT_NE(Workspace().Find(folder / "joined.c"), nullptr);
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"joined.c"}));
+  make("alone", false);
+  EXPECT_TRUE(fs::is_regular_file(folder / "alone.c"));
+  EXPECT_EQ(Workspace().Find(folder / "alone.c"), nullptr);
 }
 
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
