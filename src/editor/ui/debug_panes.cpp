@@ -279,19 +279,30 @@ bool DebugPanes::WatchKey(QKeyEvent& key) {
   return false;
 }
 
+// Every event of the application passes here, those of widgets being destroyed among them, so
+// the event's type is looked at before the watched object is compared with a pane.
 bool DebugPanes::eventFilter(QObject* watched, QEvent* event) {
-  // The window's own Paste and Delete must not take the keys from the watch pane.
-  if (watched == watch_ && event->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Delete) {
-      event->accept();
-      return true;
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // The window's own Paste and Delete must not take the keys from the watch pane.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (watched == watch_ &&
+          (key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Delete)) {
+        event->accept();
+        return true;
+      }
+      break;
     }
+    case QEvent::KeyPress:
+      if (watched == watch_) return WatchKey(*static_cast<QKeyEvent*>(event));
+      break;
+    case QEvent::ToolTip:
+      if (ViewOfViewport(watched) != nullptr)
+        return ShowValueTip(*static_cast<QWidget*>(watched), *event);
+      break;
+    default:
+      break;
   }
-  if (watched == watch_ && event->type() == QEvent::KeyPress)
-    return WatchKey(*static_cast<QKeyEvent*>(event));
-  if (event->type() == QEvent::ToolTip && ViewOfViewport(watched) != nullptr)
-    return ShowValueTip(*static_cast<QWidget*>(watched), *event);
   return QObject::eventFilter(watched, event);
 }
 

@@ -824,8 +824,12 @@ void MainWindow::GoToLine(EditorDocument& document, std::int32_t line) {
     frame->View().Engine().MarkLineAndGoTo(line, kGoToLine);
 }
 
+// Also the frames that were closed on a document with another window and wait to be deleted:
+// their views must leave the document before it goes.
 void MainWindow::CloseViews(EditorDocument& document) {
-  for (ChildFrame* frame : FramesOf(document)) frame->Discard();
+  for (ChildFrame* frame : area_->findChildren<ChildFrame*>()) {
+    if (frame->HasView() && &frame->Document() == &document) frame->Discard();
+  }
 }
 
 std::vector<ChildFrame*> MainWindow::FramesOf(const EditorDocument& document) const {

@@ -69,8 +69,10 @@ void AddWatch(const QString& expression) {
   QWidget* editor = QApplication::focusWidget();
   ASSERT_TRUE(editor != nullptr && watch->isAncestorOf(editor));
   QTest::keyClicks(editor, expression);
+  const int rows = watch->topLevelItemCount();
   QTest::keyClick(editor, Qt::Key_Return);
-  QTest::qWait(20);  // the pane evaluates the new entry once its editor has closed
+  // The pane evaluates the new entry, and adds an empty row, once its editor has closed.
+  for (int wait = 0; wait < 500 && watch->topLevelItemCount() <= rows; ++wait) QTest::qWait(10);
 }
 
 // The tip that hovering at the caret of the view shows.
