@@ -238,10 +238,12 @@ void ControlPage::ShowWeightingDataset(int n) {
 bool ControlPage::ApplyWeightingMethod(int n) {
   Dependent& dependent = fit_.data.dependents[n - 1];
   if (dependent.weighting != Weighting::None) FitSettings::errorsWithChiSq = false;
+  // Data without error bars keep the weight dataset chosen before, for the method that comes back.
   if (dependent.weighting == Weighting::Instrumental) {
-    dependent.weights =
+    const auto errorBars =
         fit_.host.Send<DatasetHandle>(abi::Request::GetErrorBars, dependent.dataset);
-    if (dependent.weights == nullptr) return true;
+    if (errorBars == nullptr) return true;
+    dependent.weights = errorBars;
   }
   std::vector<std::string> lines = form().Items(kWeightedDatasets);
   lines[n - 1] = LineOf(n);

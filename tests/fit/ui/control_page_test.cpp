@@ -88,6 +88,19 @@ TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
   Settle();
   EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
   EXPECT_TRUE(Control(940)->isEnabled());
+
+  // Refused again, the method that comes back keeps its weight dataset.
+  message.clear();
+  WhenShown([&](QWidget& dialog) {
+    message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  Pick(504, 1);
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(Text(504), "Arbitrary Dataset");
+  EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
+  ASSERT_NE(available->currentItem(), nullptr);
+  EXPECT_EQ(available->currentItem()->text(), "S_A");
   Pick(504, 0);
 }
 
