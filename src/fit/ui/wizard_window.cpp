@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -52,6 +53,25 @@ void RegisterListFactory() {
   static_cast<void>(registered);
 }
 
+// F1 in a dialog, or in a control of it that does not take the key, asks the core for its help.
+class HelpKey : public QObject {
+ public:
+  HelpKey(const FitObject& fit, int topic, QObject* parent)
+      : QObject(parent), fit_(fit), topic_(topic) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+      return QObject::eventFilter(watched, event);
+    fit_.host.Send(abi::Request::ShowHelp, nullptr, topic_);
+    return true;
+  }
+
+ private:
+  const FitObject& fit_;
+  int topic_;
+};
+
 }  // namespace
 
 WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close)
@@ -67,6 +87,7 @@ WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> clo
   dialog_->setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   dialog_->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   dialog_->installEventFilter(this);
+  dialog_->installEventFilter(new HelpKey(fit_, kWizardHelpTopic, dialog_));
   platform::ui::RegisterForScreenshot(*dialog_, "fitter-wizard-parameters");
 
   list_ = static_cast<platform::ui::ListControl*>(dialog_->Panel().Control(kWizardList));
@@ -114,6 +135,7 @@ void WizardDialogWindow::RunConstraintsDialog() {
   platform::forms::Form form;
   platform::ui::FormDialog dialog(GeneralConstraintsTemplate(), form, presenter, dialog_);
   dialog.setObjectName("generalConstraintsDialog");
+  dialog.installEventFilter(new HelpKey(fit_, kGeneralConstraintsHelpTopic, &dialog));
   platform::ui::RegisterForScreenshot(dialog, "fitter-general-constraints");
   dialog.RunModal();
 }

@@ -261,6 +261,21 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
   DiscardEditsOnEnd();
 }
 
+// F1 from a control of either dialog asks for the help of that dialog.
+TEST_F(WizardDialogTest, EachDialogAnswersF1WithItsHelp) {
+  Open();
+  test::ScriptedMessenger messages;
+  QTest::keyClick(&List(), Qt::Key_F1);
+  WhenShown([](QWidget& dialog) {
+    QTest::keyClick(dialog.findChild<QPlainTextEdit*>("c112"), Qt::Key_F1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+  });
+  Press(1003);
+  ASSERT_EQ(messages.asked.size(), 2U);
+  EXPECT_EQ(messages.asked[0].text, "There is no help installed for topic 23406.");
+  EXPECT_EQ(messages.asked[1].text, "There is no help installed for topic 23409.");
+}
+
 TEST_F(WizardDialogTest, WithoutDataNoIterationRuns) {
   Open("zave.func$ = Gauss;");
   test::ScriptedMessenger messages;
