@@ -169,6 +169,11 @@ TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
   EXPECT_GT(datasets, widestName + metrics.horizontalAdvance("Indep"));
   EXPECT_GT(ranges - datasets, widestDataset);
   EXPECT_LT(ranges, list->width() / 2);  // short names leave the range room
+  // Over short names too, the headings stand apart.
+  auto* datasetsHeading = Control<QLabel>(707);
+  EXPECT_GT(Control(713)->x(),
+            datasetsHeading->x() +
+                datasetsHeading->fontMetrics().horizontalAdvance(datasetsHeading->text()));
 
   // A longer dataset name moves the range heading on.
   SelectLine(712, 0);
