@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -72,6 +74,33 @@ class HelpKey : public QObject {
   int topic_;
 };
 
+// In the constraints text Enter ends the dialog as its default button does, and Ctrl+Enter starts
+// a new line, as the dialog says.
+class ConstraintsTextKeys : public QObject {
+ public:
+  ConstraintsTextKeys(QPlainTextEdit& text, QPushButton& ok) : QObject(&text), ok_(ok) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+      return QObject::eventFilter(watched, event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+      static_cast<QPlainTextEdit*>(watched)->insertPlainText("\n");
+    } else if (modifiers == Qt::NoModifier) {
+      ok_.click();
+    } else {
+      return QObject::eventFilter(watched, event);
+    }
+    return true;
+  }
+
+ private:
+  QPushButton& ok_;
+};
+
 }  // namespace
 
 WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close)
@@ -136,6 +165,10 @@ void WizardDialogWindow::RunConstraintsDialog() {
   platform::ui::FormDialog dialog(GeneralConstraintsTemplate(), form, presenter, dialog_);
   dialog.setObjectName("generalConstraintsDialog");
   dialog.installEventFilter(new HelpKey(fit_, kGeneralConstraintsHelpTopic, &dialog));
+  auto* text = qobject_cast<QPlainTextEdit*>(dialog.Panel().Control(kGeneralConstraintsText));
+  auto* ok = qobject_cast<QPushButton*>(dialog.Panel().Control(platform::forms::kOk));
+  if (text != nullptr && ok != nullptr)
+    text->installEventFilter(new ConstraintsTextKeys(*text, *ok));
   platform::ui::RegisterForScreenshot(dialog, "fitter-general-constraints");
   dialog.RunModal();
 }

@@ -242,8 +242,10 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
     auto* text = dialog.findChild<QPlainTextEdit*>("c112");
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(text, "w >= 3");
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);  // a new line
+    QTest::keyClicks(text, "y0 <= 1");
     QTest::mouseClick(dialog.findChild<QCheckBox*>("c113"), Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_Return);  // ends the dialog
   });
   Press(1003);
   QString text;
@@ -254,7 +256,7 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
     QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
   });
   Press(1003);
-  EXPECT_EQ(text, "w >= 3");
+  EXPECT_EQ(text, "w >= 3\ny0 <= 1");
   EXPECT_TRUE(enabled);
   Press(1018);  // unconstrained, w comes to 2.93
   EXPECT_NEAR(Number("zave.p3"), 3, 1e-6);
