@@ -337,9 +337,15 @@ bool ControlPage::ReadBack() {
   grid_.Read(form());
   const int n = std::min<int>(static_cast<int>(grid_.Rows().size()), fit_.parameters.Count());
   for (int i = 0; i < n; ++i) fit_.parameters[i].digits = grid_.Rows()[i].digits;
+  FitFuncDef* function = fit_.Function();
+  // The function keeps the display formats of its own parameters.
+  if (function != nullptr && grid_.Modified()) {
+    function->SetField(&FitFuncDef::significantDigits,
+                       SignificantDigitsEntry(grid_.Rows(), std::min<int>(n, function->nParaDef)));
+    grid_.ClearModified();
+  }
   ReadIterations();
   ReadNumber(kTolerance, fit_.settings.tolerance);
-  const FitFuncDef* function = fit_.Function();
   if (function == nullptr || !function->HasDerivatives()) {
     ReadNumber(kDelta, fit_.settings.derivStep);
     ReadNumber(kMinimumDelta, fit_.settings.minDerivStep);

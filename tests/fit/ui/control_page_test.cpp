@@ -59,6 +59,26 @@ TEST_F(ControlPageTest, TypedIterationsMustBeAWholeCountOfAtLeastOne) {
   Run("zave.maxiter = 200");
 }
 
+// The display formats go into the function, and so outlive its next binding.
+TEST_F(ControlPageTest, DisplayFormatsAreKeptInTheFunction) {
+  OpenControl();
+  Pick(1172, 4);
+  Pick(1174, 2);
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  Run("zave.func$ = Lorentz; zave.func$ = Gauss");  // binds the function anew
+  Window()->findChild<QAction*>("m909")->trigger();
+  Settle();
+  EXPECT_EQ(Control<QComboBox>(1171)->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 4);
+  EXPECT_EQ(Control<QComboBox>(1174)->currentIndex(), 2);
+  Pick(1172, 0);
+  Pick(1174, 0);
+  LeaveAndReturn();
+  EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 0);
+  DiscardEditsWhenOffered();
+}
+
 TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
   OpenControl();
   auto* lines = Control<QListWidget>(512);
