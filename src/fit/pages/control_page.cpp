@@ -238,10 +238,12 @@ void ControlPage::ShowWeightingDataset(int n) {
 bool ControlPage::ApplyWeightingMethod(int n) {
   Dependent& dependent = fit_.data.dependents[n - 1];
   if (dependent.weighting != Weighting::None) FitSettings::errorsWithChiSq = false;
+  // Data without error bars keep the weight dataset chosen before, for the method that comes back.
   if (dependent.weighting == Weighting::Instrumental) {
-    dependent.weights =
+    const auto errorBars =
         fit_.host.Send<DatasetHandle>(abi::Request::GetErrorBars, dependent.dataset);
-    if (dependent.weights == nullptr) return true;
+    if (errorBars == nullptr) return true;
+    dependent.weights = errorBars;
   }
   std::vector<std::string> lines = form().Items(kWeightedDatasets);
   lines[n - 1] = LineOf(n);
@@ -335,9 +337,15 @@ bool ControlPage::ReadBack() {
   grid_.Read(form());
   const int n = std::min<int>(static_cast<int>(grid_.Rows().size()), fit_.parameters.Count());
   for (int i = 0; i < n; ++i) fit_.parameters[i].digits = grid_.Rows()[i].digits;
+  FitFuncDef* function = fit_.Function();
+  // The function keeps the display formats of its own parameters.
+  if (function != nullptr && grid_.Modified()) {
+    function->SetField(&FitFuncDef::significantDigits,
+                       SignificantDigitsEntry(grid_.Rows(), std::min<int>(n, function->nParaDef)));
+    grid_.ClearModified();
+  }
   ReadIterations();
   ReadNumber(kTolerance, fit_.settings.tolerance);
-  const FitFuncDef* function = fit_.Function();
   if (function == nullptr || !function->HasDerivatives()) {
     ReadNumber(kDelta, fit_.settings.derivStep);
     ReadNumber(kMinimumDelta, fit_.settings.minDerivStep);

@@ -249,6 +249,34 @@ void DatasetPage::ShowSelected() {
   form().Enable(kAssignX, !dependent);
 }
 
+// The range that the dataset chosen in the list offers the selected relation: the relation's own
+// where the relation has that dataset, else the dataset's rows, or its values for a range by x.
+void DatasetPage::ShowChosenRange() {
+  const std::optional<DataRelation> relation = Selected();
+  const DatasetHandle dataset = SelectedDataset();
+  if (!relation.has_value() || dataset == nullptr) return;
+  const auto show = [this](const std::string& begin, const std::string& end) {
+    form().SetText(kRangeBegin, begin);
+    form().SetText(kRangeEnd, end);
+  };
+  const auto showRows = [&](abi::RowRange rows) {
+    show(std::to_string(rows.first + 1), std::to_string(rows.end));
+  };
+  if (relation->dependent) {
+    const Dependent& dependent = fit_.data.dependents[relation->index];
+    return showRows(dependent.dataset == dataset ? dependent.rows : UsedRows(fit_.host, dataset));
+  }
+  const Independent& variable = fit_.data.variables[relation->index];
+  if (variable.dataset == dataset) return ShowSelected();
+  const abi::RowRange rows = UsedRows(fit_.host, dataset);
+  if (!variable.byValue) return showRows(rows);
+  const ValueRange values = FindValueRange(fit_.host, Independent{.dataset = dataset}, rows);
+  const auto text = [](double value) {
+    return IsMissing(value) ? std::string() : coreutil::FormatNumber(value);
+  };
+  show(text(values.begin), text(values.end));
+}
+
 DatasetHandle DatasetPage::SelectedDataset() const {
   const int item = form().Selection(kDatasetList);
   if (item < 0 || item >= static_cast<int>(datasetIds_.size())) return nullptr;
@@ -367,6 +395,7 @@ void DatasetPage::ToggleSharing(int parameter) {
 void DatasetPage::OnCommand(int id, Notification notification) {
   switch (id) {
     case kDatasetList:
+      if (notification == Notification::SelectionChanged) ShowChosenRange();
       if (notification == Notification::DoubleClicked) AssignSelected(false);
       return;
     case kRelationList:

@@ -77,6 +77,7 @@ class DatasetPage : public FitterPage {
   std::string VariableLine(int v) const;
   std::optional<DataRelation> Selected() const;
   void ShowSelected();
+  void ShowChosenRange();
   void AssignSelected(bool asX);
   void ReadRanges(const DataRelation& relation, DatasetHandle dataset);
   std::optional<double> Evaluate(int id) const;

@@ -88,6 +88,8 @@ class FitterPage : public platform::forms::Presenter {
 
   // The page's parameter rows, where it has them.
   virtual ParameterGrid* RowGrid() { return nullptr; }
+  // The number of replicas chosen on the page and not yet bound, where it has one.
+  virtual std::optional<int> ChosenReplicas() const { return std::nullopt; }
   // Tab or Shift+Tab in a control of the page: true when the rows moved instead of the focus.
   bool ScrollRowsByTab(int control, bool backward);
 

@@ -38,6 +38,9 @@ class ReplicasPage : public FitterPage {
   void OnCommand(int id, platform::forms::Notification notification) override;
   bool Close() override { return ReadBack(); }
   bool ReadBack() override;
+  std::optional<int> ChosenReplicas() const override {
+    return working_ >= 0 ? std::optional<int>(working_) : std::nullopt;
+  }
 
  private:
   void EnableControls();

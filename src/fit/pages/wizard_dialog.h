@@ -48,6 +48,10 @@ enum ParamColumn : int {
   kSharedColumn,
 };
 
+// The help topics of the two dialogs.
+inline constexpr int kWizardHelpTopic = 23406;
+inline constexpr int kGeneralConstraintsHelpTopic = 23409;
+
 inline constexpr std::string_view kParamListClass = "ParamList";
 inline constexpr std::string_view kWinPosSection = "WinPos";
 inline constexpr std::string_view kParamDlgKey = "ParamDlg";

@@ -464,7 +464,9 @@ FitFacts WindowedUi::Facts(bool checked) const {
     facts.independentCount = function->numIndep;
     facts.duplicates = function->nDup;
   }
-  facts.replicaCount = fit.parameters.Shape().copies;
+  const FitterPage* page = window_ != nullptr ? window_->Page() : nullptr;
+  const std::optional<int> chosen = page != nullptr ? page->ChosenReplicas() : std::nullopt;
+  facts.replicaCount = chosen.value_or(fit.parameters.Shape().copies);
   facts.categoryLocked = fit.library.fitFlags != 0;
   if (checked) {
     facts.functionUsable = CheckFitFunction(fit) == 0;

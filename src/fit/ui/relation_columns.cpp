@@ -21,11 +21,12 @@ constexpr char kMissingHeading[] = "Datasets";
 constexpr int kNamePart = 0;
 constexpr int kDatasetPart = 2;
 
-// The tab stops that the list's lines need in its font.
+// The tab stops that the list's lines need in its font. The dataset column is as wide as its
+// heading at least, so that the range heading does not run into it.
 RelationTabs MeasureTabs(const QListWidget& list) {
   const QFontMetrics metrics(list.font());
   int widestName = 0;
-  int widestDataset = 0;
+  int widestDataset = metrics.horizontalAdvance(kMissingHeading);
   for (int i = 0; i < list.count(); ++i) {
     const QStringList parts = list.item(i)->text().split('\t');
     widestName = std::max(widestName, metrics.horizontalAdvance(parts.value(kNamePart)));

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -52,6 +55,52 @@ void RegisterListFactory() {
   static_cast<void>(registered);
 }
 
+// F1 in a dialog, or in a control of it that does not take the key, asks the core for its help.
+class HelpKey : public QObject {
+ public:
+  HelpKey(const FitObject& fit, int topic, QObject* parent)
+      : QObject(parent), fit_(fit), topic_(topic) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+      return QObject::eventFilter(watched, event);
+    fit_.host.Send(abi::Request::ShowHelp, nullptr, topic_);
+    return true;
+  }
+
+ private:
+  const FitObject& fit_;
+  int topic_;
+};
+
+// In the constraints text Enter ends the dialog as its default button does, and Ctrl+Enter starts
+// a new line, as the dialog says.
+class ConstraintsTextKeys : public QObject {
+ public:
+  ConstraintsTextKeys(QPlainTextEdit& text, QPushButton& ok) : QObject(&text), ok_(ok) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+      return QObject::eventFilter(watched, event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+      static_cast<QPlainTextEdit*>(watched)->insertPlainText("\n");
+    } else if (modifiers == Qt::NoModifier) {
+      ok_.click();
+    } else {
+      return QObject::eventFilter(watched, event);
+    }
+    return true;
+  }
+
+ private:
+  QPushButton& ok_;
+};
+
 }  // namespace
 
 WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close)
@@ -67,6 +116,7 @@ WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> clo
   dialog_->setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   dialog_->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   dialog_->installEventFilter(this);
+  dialog_->installEventFilter(new HelpKey(fit_, kWizardHelpTopic, dialog_));
   platform::ui::RegisterForScreenshot(*dialog_, "fitter-wizard-parameters");
 
   list_ = static_cast<platform::ui::ListControl*>(dialog_->Panel().Control(kWizardList));
@@ -114,6 +164,11 @@ void WizardDialogWindow::RunConstraintsDialog() {
   platform::forms::Form form;
   platform::ui::FormDialog dialog(GeneralConstraintsTemplate(), form, presenter, dialog_);
   dialog.setObjectName("generalConstraintsDialog");
+  dialog.installEventFilter(new HelpKey(fit_, kGeneralConstraintsHelpTopic, &dialog));
+  auto* text = qobject_cast<QPlainTextEdit*>(dialog.Panel().Control(kGeneralConstraintsText));
+  auto* ok = qobject_cast<QPushButton*>(dialog.Panel().Control(platform::forms::kOk));
+  if (text != nullptr && ok != nullptr)
+    text->installEventFilter(new ConstraintsTextKeys(*text, *ok));
   platform::ui::RegisterForScreenshot(dialog, "fitter-general-constraints");
   dialog.RunModal();
 }

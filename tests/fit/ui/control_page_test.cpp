@@ -59,6 +59,26 @@ TEST_F(ControlPageTest, TypedIterationsMustBeAWholeCountOfAtLeastOne) {
   Run("zave.maxiter = 200");
 }
 
+// The display formats go into the function, and so outlive its next binding.
+TEST_F(ControlPageTest, DisplayFormatsAreKeptInTheFunction) {
+  OpenControl();
+  Pick(1172, 4);
+  Pick(1174, 2);
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  Run("zave.func$ = Lorentz; zave.func$ = Gauss");  // binds the function anew
+  Window()->findChild<QAction*>("m909")->trigger();
+  Settle();
+  EXPECT_EQ(Control<QComboBox>(1171)->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 4);
+  EXPECT_EQ(Control<QComboBox>(1174)->currentIndex(), 2);
+  Pick(1172, 0);
+  Pick(1174, 0);
+  LeaveAndReturn();
+  EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 0);
+  DiscardEditsWhenOffered();
+}
+
 TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
   OpenControl();
   auto* lines = Control<QListWidget>(512);
@@ -88,6 +108,19 @@ TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
   Settle();
   EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
   EXPECT_TRUE(Control(940)->isEnabled());
+
+  // Refused again, the method that comes back keeps its weight dataset.
+  message.clear();
+  WhenShown([&](QWidget& dialog) {
+    message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  Pick(504, 1);
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(Text(504), "Arbitrary Dataset");
+  EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
+  ASSERT_NE(available->currentItem(), nullptr);
+  EXPECT_EQ(available->currentItem()->text(), "S_A");
   Pick(504, 0);
 }
 

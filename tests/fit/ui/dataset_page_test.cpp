@@ -101,6 +101,54 @@ TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
   EXPECT_NEAR(Number("zave.p2"), 5, 0.05);
 }
 
+// A dataset chosen in the list shows its own range, which Assign then takes: a longer dataset is
+// fitted in whole, and one that is a relation's own shows that relation's range.
+TEST_F(DatasetPageTest, AChosenDatasetShowsItsRangeForTheAssignment) {
+  Run("newsheet L A B; for (i=1; i<=30; i+=1) { L_A[i] = i/3; L_B[i] = i }");
+  OpenDatasets();
+  SelectLine(712, 0);
+  Type(710, "3");
+  Type(711, "18");
+  Click(706);
+  ASSERT_EQ(Line(0), "y\tDep\tS_B\t(3...18)");
+
+  const struct {
+    int line;
+    const char* dataset;
+    const char* first;
+    const char* end;
+    const char* assigned;
+  } cases[] = {
+      {0, "L_B", "1", "30", "y\tDep\tL_B\t(1...30)"},
+      {0, "S_B", "1", "20", "y\tDep\tS_B\t(1...20)"},
+      {1, "L_A", "1", "30", "---->x\tIndep\tL_A\t(1...30)"},
+  };
+  for (const auto& c : cases) {
+    SelectLine(712, c.line);
+    SelectDataset(c.dataset);
+    EXPECT_EQ(Text(710), c.first) << c.dataset;
+    EXPECT_EQ(Text(711), c.end) << c.dataset;
+    Click(706);
+    EXPECT_EQ(Line(c.line), c.assigned) << c.dataset;
+  }
+  // A range by x offers the values of the chosen dataset.
+  SelectLine(712, 1);
+  Click(723);
+  SelectDataset("S_A");
+  EXPECT_EQ(Text(710), "0.5");
+  EXPECT_EQ(Text(711), "10");
+
+  // Back on the data it has, a relation shows its own rows.
+  SelectLine(712, 0);
+  Type(710, "2");
+  Type(711, "9");
+  Click(706);
+  SelectDataset("L_B");
+  SelectDataset("S_B");
+  EXPECT_EQ(Text(710), "2");
+  EXPECT_EQ(Text(711), "9");
+}
+
 // The names, datasets and ranges of the relation lines stand in columns under their headings.
 TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
   Run("newsheet LongerSheetName A B; LongerSheetName_A[1] = 1; LongerSheetName_B[1] = 2;");
@@ -121,6 +169,11 @@ TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
   EXPECT_GT(datasets, widestName + metrics.horizontalAdvance("Indep"));
   EXPECT_GT(ranges - datasets, widestDataset);
   EXPECT_LT(ranges, list->width() / 2);  // short names leave the range room
+  // Over short names too, the headings stand apart.
+  auto* datasetsHeading = Control<QLabel>(707);
+  EXPECT_GT(Control(713)->x(),
+            datasetsHeading->x() +
+                datasetsHeading->fontMetrics().horizontalAdvance(datasetsHeading->text()));
 
   // A longer dataset name moves the range heading on.
   SelectLine(712, 0);

@@ -80,6 +80,20 @@ class FitterPageTest : public test::SessionTest {
     Settle();
   }
 
+  // The next offer to save edited functions, within `tries` looks, discards the edits.
+  static void DiscardEditsWhenOffered(int tries = 500) {
+    QTimer::singleShot(20, [tries] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+          if (button->text().remove('&') != "Discard All") continue;
+          QTest::mouseClick(button, Qt::LeftButton);
+          return;
+        }
+      }
+      if (tries > 0) DiscardEditsWhenOffered(tries - 1);
+    });
+  }
+
   // Runs `act` on the modal dialog once it shows.
   template <class Act>
   static void WhenShown(Act act) {

@@ -16,12 +16,20 @@ TEST_F(ReplicasPageTest, ChosenReplicasAndSharingRebindTheParameters) {
   auto* count = Control<QComboBox>(519);
   ASSERT_NE(count, nullptr);
   ASSERT_GT(count->count(), 2);
-  count->setCurrentIndex(2);
-  emit count->activated(2);
-  Settle();
+  QAction* initialization = Window()->findChild<QAction*>("m912");
+  ASSERT_NE(initialization, nullptr);
+  EXPECT_TRUE(initialization->isEnabled());
+  // The parameter initialization waits while replicas are chosen, and comes back with none.
+  for (const int chosen : {2, 0, 2}) {
+    count->setCurrentIndex(chosen);
+    emit count->activated(chosen);
+    Settle();
+    EXPECT_EQ(initialization->isEnabled(), chosen == 0) << chosen;
+  }
   Window()->findChild<QAction*>("m909")->trigger();
   Settle();
   EXPECT_EQ(Number("zave.npara"), 10);  // y0 and three peaks of three
+  EXPECT_FALSE(initialization->isEnabled());
   Run("zave.numreplica = 0");
 }
 

@@ -46,6 +46,13 @@ TEST_F(ResultsPageTest, FindsYAtAnXAndMakesBandsLowerFirst) {
   ASSERT_NE(lower, std::string::npos) << plots;
   EXPECT_LT(lower, plots.find("UCL")) << plots;
 
+  // Typed, a level gives each half-width at once: 20 points and 4 parameters leave 16 degrees of
+  // freedom, whose 0.95 quantile of Student's t is 1.745884.
+  Type(603, "0.9");
+  EXPECT_EQ(Number("zave.conf"), 0.9);
+  EXPECT_NEAR(Number("zave.c2") / Number("zave.e2"), 1.745884, 1e-6);
+  Type(603, "0.95");
+
   for (const char* level : {"1", "0", "abc"}) {
     Type(603, level);
     Click(601);

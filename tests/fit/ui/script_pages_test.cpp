@@ -99,6 +99,7 @@ TEST_F(ScriptPagesTest, CheckTellsInABoxWhetherTheScriptCompiles) {
   ASSERT_TRUE(Control(1019)->isEnabled());
   test::ScriptedMessenger messages;
   TypeScript(1009, "double q = 1;");
+  platform::ui::SaveScreenshot(*Window(), "fitter-during-fit");
   Click(1019);
   ASSERT_EQ(messages.asked.size(), 1u);
   EXPECT_EQ(messages.asked[0].text, "Compiled successfully.");

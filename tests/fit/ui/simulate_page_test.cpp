@@ -37,9 +37,12 @@ TEST_F(SimulatePageTest, UniformXMakesTheNamedCurveAndProposesTheNextLetter) {
 
 TEST_F(SimulatePageTest, TheCurveLandsInTheWorksheetItsNameShows) {
   OpenSimulate();
-  Type(1006, "ABCDEFGHIJKL_Q");  // a worksheet name of twelve characters
-  Click(1007);
-  EXPECT_GT(Data("ABCDEFGHIJKL_Q").Rows().end, 0);
+  // Worksheet names shorter and longer than the base of the proposed names.
+  for (const char* name : {"ABCDEFGHIJKL_Q", "ABCDEFGHIJKLMNOPQR_Q"}) {
+    Type(1006, name);
+    Click(1007);
+    EXPECT_GT(Data(name).Rows().end, 0) << name;
+  }
 }
 
 }  // namespace

@@ -242,8 +242,10 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
     auto* text = dialog.findChild<QPlainTextEdit*>("c112");
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(text, "w >= 3");
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);  // a new line
+    QTest::keyClicks(text, "y0 <= 1");
     QTest::mouseClick(dialog.findChild<QCheckBox*>("c113"), Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_Return);  // ends the dialog
   });
   Press(1003);
   QString text;
@@ -254,11 +256,26 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
     QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
   });
   Press(1003);
-  EXPECT_EQ(text, "w >= 3");
+  EXPECT_EQ(text, "w >= 3\ny0 <= 1");
   EXPECT_TRUE(enabled);
   Press(1018);  // unconstrained, w comes to 2.93
   EXPECT_NEAR(Number("zave.p3"), 3, 1e-6);
   DiscardEditsOnEnd();
+}
+
+// F1 from a control of either dialog asks for the help of that dialog.
+TEST_F(WizardDialogTest, EachDialogAnswersF1WithItsHelp) {
+  Open();
+  test::ScriptedMessenger messages;
+  QTest::keyClick(&List(), Qt::Key_F1);
+  WhenShown([](QWidget& dialog) {
+    QTest::keyClick(dialog.findChild<QPlainTextEdit*>("c112"), Qt::Key_F1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+  });
+  Press(1003);
+  ASSERT_EQ(messages.asked.size(), 2U);
+  EXPECT_EQ(messages.asked[0].text, "There is no help installed for topic 23406.");
+  EXPECT_EQ(messages.asked[1].text, "There is no help installed for topic 23409.");
 }
 
 TEST_F(WizardDialogTest, WithoutDataNoIterationRuns) {

@@ -15,9 +15,6 @@ namespace {
 
 using abi::Request;
 
-// As long as the base of the names that the simulation proposes.
-constexpr std::size_t kMaxSimulationSheetName = 13;
-
 class CurveMaker {
  public:
   CurveMaker(FitObject& fit, int index, std::string_view simulatedName)
@@ -62,7 +59,7 @@ class CurveMaker {
       sheet_ = "SIMULATE";
       return;
     }
-    sheet_ = name.substr(0, std::min(cut, kMaxSimulationSheetName));
+    sheet_ = name.substr(0, cut);
     simulatedColumn_ = name.substr(cut + 1);
     const auto kind = fit_.host.Send<abi::WindowKind>(Request::FindWindow, sheet_.c_str());
     if (kind == abi::WindowKind::Worksheet) startsSheet_ = false;
