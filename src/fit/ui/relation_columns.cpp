@@ -25,7 +25,8 @@ constexpr int kDatasetPart = 2;
 RelationTabs MeasureTabs(const QListWidget& list) {
   const QFontMetrics metrics(list.font());
   int widestName = 0;
-  int widestDataset = 0;
+  // The column is at least as wide as its heading, which the range's heading follows.
+  int widestDataset = metrics.horizontalAdvance(kMissingHeading);
   for (int i = 0; i < list.count(); ++i) {
     const QStringList parts = list.item(i)->text().split('\t');
     widestName = std::max(widestName, metrics.horizontalAdvance(parts.value(kNamePart)));
