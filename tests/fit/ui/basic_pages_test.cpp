@@ -84,5 +84,28 @@ TEST_F(BasicPages, TheSessionAndDatasetPagesHaveTheirBasicForm) {
   }
 }
 
+// The function pages and the initialization page, in both modes where they have two (a new
+// function's page is the edit page's).
+TEST_F(BasicPages, TheFunctionPagesShowTheirTextsWhole) {
+  const auto expectShownPage = [&] {
+    Settle();
+    for (QWidget* shown : Window()->findChildren<QWidget*>(QRegularExpression("^page\\d+$")))
+      if (shown->isVisible()) ExpectWholeTexts(*shown);
+  };
+  OpenWithData("Fit");
+  for (const auto& [page, hasBasic] :
+       {std::pair{"Init", false}, std::pair{"Sele", true}, std::pair{"Edit", true}}) {
+    SCOPED_TRACE(page);
+    Run("zave.control(Clos)");
+    Settle();
+    Run(std::string("zave.control(") + page + ")");
+    ASSERT_NE(Window(), nullptr);
+    expectShownPage();
+    if (!hasBasic) continue;
+    Control<QPushButton>(923)->click();
+    expectShownPage();
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::fit::ui
