@@ -3,6 +3,7 @@
 
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
+#include "whole_texts.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -30,7 +31,31 @@ TEST_F(BasicPages, TheSessionAndDatasetPagesHaveTheirBasicForm) {
     EXPECT_EQ(OpenPage(), c.command);
     EXPECT_NE(Control(c.more), nullptr);
     EXPECT_FALSE(Window()->menuBar()->isVisible());
+    ExpectWholeTexts(*Control(c.more)->parentWidget());
     platform::ui::SaveScreenshot(*Window(), c.screenshot);
+  }
+}
+
+// The function pages and the initialization page, in both modes where they have two (a new
+// function's page is the edit page's).
+TEST_F(BasicPages, TheFunctionPagesShowTheirTextsWhole) {
+  const auto expectShownPage = [&] {
+    Settle();
+    for (QWidget* shown : Window()->findChildren<QWidget*>(QRegularExpression("^page\\d+$")))
+      if (shown->isVisible()) ExpectWholeTexts(*shown);
+  };
+  OpenWithData("Fit");
+  for (const auto& [page, hasBasic] :
+       {std::pair{"Init", false}, std::pair{"Sele", true}, std::pair{"Edit", true}}) {
+    SCOPED_TRACE(page);
+    Run("zave.control(Clos)");
+    Settle();
+    Run(std::string("zave.control(") + page + ")");
+    ASSERT_NE(Window(), nullptr);
+    expectShownPage();
+    if (!hasBasic) continue;
+    Control<QPushButton>(923)->click();
+    expectShownPage();
   }
 }
 

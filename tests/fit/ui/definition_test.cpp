@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
+#include "whole_texts.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -167,6 +168,7 @@ TEST_F(DefineFunction, CancelOnTheFileExistsWarningKeepsTheFileAndCountsAsSaved)
       warned = true;
       EXPECT_THAT(dialog->findChild<QLineEdit*>("c1801")->text().toStdString(),
                   testing::EndsWith("FitFunc/user1"));
+      ExpectWholeTexts(*dialog);
       platform::ui::SaveScreenshot(*dialog, "fitter-file-exists");
       QTimer::singleShot(0, dialog->findChild<QPushButton*>("c1806"), &QPushButton::click);
     } else if (dialog->windowTitle() == "Attention!" && !savedAll) {

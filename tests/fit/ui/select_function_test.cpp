@@ -10,6 +10,7 @@
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
+#include "whole_texts.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -36,6 +37,7 @@ void TypeCategoryNames(QStringList names) {
       QTest::mouseClick(ok, Qt::LeftButton);
       if (!dialog.isVisible()) return;
     }
+    ExpectWholeTexts(dialog);
     platform::ui::SaveScreenshot(dialog, "fitter-category-name");
     QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
   });
@@ -145,6 +147,7 @@ TEST_F(UnsavedFunctions, AreOfferedBeforeTheCategoryChanges) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "Gauss\tModified function");
     EXPECT_TRUE(list->item(0)->isSelected());
+    ExpectWholeTexts(dialog);
     platform::ui::SaveScreenshot(dialog, "fitter-unsaved-functions");
     list->clearSelection();
     QTest::mouseClick(dialog.findChild<QPushButton*>("c1404"), Qt::LeftButton);
@@ -172,6 +175,7 @@ TEST_F(UnsavedFunctions, AboutBoxCloses) {
   EXPECT_EQ(Window()->findChild<QAction*>("m934")->text(), "&More..");
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "About");
+    ExpectWholeTexts(dialog);
     platform::ui::SaveScreenshot(dialog, "fitter-about");
     QTest::mouseClick(dialog.findChild<QPushButton*>("c1601"), Qt::LeftButton);
   });
@@ -192,6 +196,7 @@ TEST(RenameFunctionDialog, ShowsTheProblemAndGivesBackTheNewName) {
     EXPECT_EQ(dialog.findChild<QLabel*>("c1037")->text(), "The name is taken.");
     auto* edit = dialog.findChild<QLineEdit*>("c1036");
     EXPECT_EQ(edit->text(), "Gauss");
+    ExpectWholeTexts(dialog);
     platform::ui::SaveScreenshot(dialog, "fitter-rename-function");
     edit->selectAll();
     QTest::keyClicks(edit, "Gauss2");
