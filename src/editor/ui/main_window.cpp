@@ -296,7 +296,6 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
   action->setShortcutContext(Qt::WindowShortcut);
   connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
   addAction(action);
-  if (IsDeferredCommand(id)) action->setEnabled(false);
   return action;
 }
 
@@ -601,7 +600,6 @@ bool MainWindow::RunCommand(int id) {
     return true;
   }
   if (DebugPanes::IsCommand(id)) return DebugPanes::Of(*this, app_).RunCommand(id);
-  if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
   if (RunWindowCommand(id)) return true;
   SourceView* view = ActiveView();
@@ -1074,10 +1072,23 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+// A running script, a paused run and the window's own work keep it open; the first two say so.
+bool MainWindow::CloseRefused() const {
+  if (CoreBusy()) {
+    platform::ShowMessage(LoadEditorString(kCoreBusyString));
+    return true;
+  }
+  if (debugMode_) {
+    platform::ShowMessage(LoadEditorString(kPausedCloseString));
+    return true;
+  }
+  return busyBits_ != 0;
+}
+
 // Closing asks about every modified document, whatever settings the editor runs with: the views
 // go with the window, and unsaved text must not go with them unasked.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (debugMode_ || busyBits_ != 0 || !app_.SaveAllModified()) {
+  if (CloseRefused() || !app_.SaveAllModified()) {
     event->ignore();
     return;
   }

@@ -142,6 +142,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool CloseRefused() const;
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);

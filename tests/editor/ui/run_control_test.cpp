@@ -181,8 +181,12 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
           EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 0);
           core.Editor().SetStop(false);
         }
-        EXPECT_FALSE(EditorWindow()->close());  // refused while paused
-        Command(kFileClose);                    // so is the paused view's close
+        {
+          test::ScriptedMessenger told;
+          EXPECT_FALSE(EditorWindow()->close());  // refused while paused, and says why
+          EXPECT_EQ(told.asked.size(), 1u);
+        }
+        Command(kFileClose);  // so is the paused view's close
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused");
