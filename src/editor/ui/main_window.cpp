@@ -40,6 +40,7 @@
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
+#include "editor/ui/document_icons.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
@@ -87,6 +88,21 @@ constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 constexpr int kFindBoxWidth = 180;
 constexpr int kFindBarResource = 131;
+// The bar that starts the second row, so that the default window shows every button.
+constexpr int kSecondRowResource = 134;
+
+// Buttons whose menu texts are too long for a bar say less; their tips say it all.
+struct ButtonText {
+  int id;
+  const char* text;
+};
+constexpr ButtonText kButtonTexts[] = {
+    {kToggleUnnamedBookmark, "Bookmark"},
+    {kNextUnnamedBookmark, "Next"},
+    {kPreviousUnnamedBookmark, "Previous"},
+    {kClearUnnamedBookmarks, "Clear"},
+    {60707, "Clear All"},  // removes every breakpoint
+};
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -181,6 +197,7 @@ ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory mak
   panes_.push_back(view_);
   setWidget(rows_);
   setAttribute(Qt::WA_DeleteOnClose);
+  setWindowIcon(DocumentIcon(document.Kind()));
   UpdateCaption();
 }
 
@@ -334,6 +351,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildBars() {
   QMenu* view = menuBar()->addMenu("&View");
   for (const ToolBarInfo& info : ToolBars()) {
+    if (info.resource == kSecondRowResource) addToolBarBreak();
     QToolBar* bar = addToolBar(FromUtf8(info.title));
     bar->setObjectName(QString("toolBar%1").arg(info.resource));
     for (int id : info.commands) {
@@ -348,6 +366,12 @@ void MainWindow::BuildBars() {
     QAction* toggle = bar->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
     view->addAction(toggle);
+  }
+  for (const ButtonText& button : kButtonTexts) {
+    if (QAction* action = FindCommand(button.id)) {
+      action->setToolTip(action->text().remove('&'));
+      action->setIconText(button.text);
+    }
   }
   view->addSeparator();
   for (const PaneInfo& info : Panes()) {

@@ -411,6 +411,32 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
 namespace kavolt {
 namespace {
 
+// A first start shows every button of every bar, and each kind of document its own icon where
+// the window's menu bar stands in for a maximised document's caption.
+TEST_F(EditorWindowTest, TheFirstLayoutShowsEveryButtonAndEachKindItsIcon) {
+  WriteFile("k.c", "x\r\n");
+  WriteFile("k.kgs", "type x;\r\n");
+  WriteFile("k.txt", "x\r\n");
+  Open(sandbox.Folder() / "k.c", false);
+  Open(sandbox.Folder() / "k.kgs", false);
+  Open(sandbox.Folder() / "k.txt", false);
+  QMainWindow* window = EditorWindow();
+  window->resize(760, 560);
+  QApplication::processEvents();
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    auto* more = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(more == nullptr || !more->isVisible()) << bar->objectName().toStdString();
+  }
+  std::vector<QImage> pictures;
+  for (QMdiSubWindow* frame : window->findChild<QMdiArea*>()->subWindowList()) {
+    ASSERT_FALSE(frame->windowIcon().isNull());
+    const QImage picture = frame->windowIcon().pixmap(16).toImage();
+    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), picture), 0);
+    pictures.push_back(picture);
+  }
+  EXPECT_EQ(pictures.size(), 3u);
+}
+
 TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
   WriteFile("k.c", "x\r\n");
   Open(sandbox.Folder() / "k.c");
