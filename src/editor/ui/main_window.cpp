@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QSplitter>
@@ -70,6 +71,7 @@ enum FrameCommand : int {
   kRestoreDefaults = 32809,
   kPageSetup = 57605,
   kPrint = 57607,
+  kPrintDirect = 57608,
   kPrintPreview = 57609,
   kWindowSplit = 57653,
   kReplaceCommand = 57641,
@@ -130,6 +132,7 @@ constexpr MenuEntry kFileMenu[] = {
     {kFileSaveAll, "Save A&ll"},
     {kPageSetup, "Page Set&up..."},
     {kPrint, "&Print...", {QKeySequence::Print}},
+    {kPrintDirect, "Print &Directly"},
     {kPrintPreview, "Print Pre&view"},
     {kAppExit, "E&xit"},
 };
@@ -665,6 +668,9 @@ bool MainWindow::RunCommand(int id) {
     case kPrint:
       Print();
       break;
+    case kPrintDirect:
+      PrintDirect();
+      break;
     case kPrintPreview:
       PrintPreview();
       break;
@@ -942,6 +948,21 @@ void MainWindow::Print() {
   if (dialog.exec() != QDialog::Accepted) return;
   const bool selection = printer.printRange() == QPrinter::Selection;
   if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
+    platform::ShowMessage("The printer could not be started.");
+  }
+  ApplyOptions(view->Engine());  // printing reset the view
+}
+
+// The whole document on the default printer, without asking.
+void MainWindow::PrintDirect() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+    platform::ShowMessage("There is no default printer to print on.");
+    return;
+  }
+  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+  if (PrintView(*view, printer, LoadMargins(), false) == 0) {
     platform::ShowMessage("The printer could not be started.");
   }
   ApplyOptions(view->Engine());  // printing reset the view

@@ -117,6 +117,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RunNewFileDialog();
   void RunPageSetup();
   void Print();
+  void PrintDirect();
   void PrintPreview();
   PageMargins LoadMargins() const;
   std::optional<EditorFont> ChooseFont(const EditorFont& current);

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -315,6 +316,23 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   Command(57605);
   PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
   EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+
+  // Printing directly asks nothing: without a default printer it says so.
+  if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+    auto asked = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [asked] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        *asked = true;
+        dialog->close();
+      }
+    });
+    test::ScriptedMessenger told;
+    Command(57608);
+    QApplication::processEvents();
+    EXPECT_FALSE(*asked);
+    ASSERT_EQ(told.asked.size(), 1u);
+    EXPECT_THAT(told.asked[0].text, testing::HasSubstr("no default printer"));
+  }
 }
 
 }  // namespace
