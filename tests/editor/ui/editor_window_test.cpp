@@ -30,6 +30,8 @@
 
 #include "abi/script_object.h"
 #include "core/core.h"
+#include "core/editor/editor_services.h"
+#include "core/project/workspace.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -650,6 +652,29 @@ TEST_F(EditorWindowTest, ModifiedKavoltCFilesAreNoticedByTheCore) {
             std::set<std::string>{(sandbox.Folder() / "a.c").string()});
   test::ScriptedMessenger discard({1, 1});
   EditorWindow()->close();
+}
+
+// Saving a workspace file with compiled code beside it tells the core that the code is out of
+// date; a file without such code, or one the workspace does not hold, does not.
+TEST_F(EditorWindowTest, SavingABuiltWorkspaceFileTellsTheCore) {
+  for (const char* name : {"built.c", "plain.c", "outside.c"}) WriteFile(name, "int x;\r\n");
+  WriteFile("built.kco", "");
+  WriteFile("outside.kco", "");
+  core::Workspace& workspace = core.EditorSide().GetWorkspace();
+  core::WorkspaceElement& folder = workspace.AddFolder("Sources");
+  for (const char* name : {"built.c", "plain.c"})
+    ASSERT_NE(workspace.AddFile(folder, sandbox.Folder() / name), nullptr);
+  const auto saveEdited = [this](const char* name) {
+    QAbstractScrollArea& view = Open(sandbox.Folder() / name);
+    QTest::keyClicks(view.viewport(), "y");
+    Command(57603);  // save
+  };
+  saveEdited("plain.c");
+  saveEdited("outside.c");
+  EXPECT_EQ(core.Debugging().WorkspaceNotices(), 0);
+  saveEdited("built.c");
+  EXPECT_EQ(core.Debugging().WorkspaceNotices(), 1);
+  EXPECT_EQ(ReadFile("built.c").substr(0, 1), "y");
 }
 
 }  // namespace
