@@ -507,7 +507,10 @@ bool MainWindow::RunWindowCommand(int id) {
       return true;
     case kCloseAllWindows:
       app_.SaveAllDocuments(true);  // what the user answers, everything closes
-      for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+      // but the document that a paused run waits in: its view is the run's.
+      for (EditorDocument* document : app_.Documents()) {
+        if (!app_.IsPausedIn(*document)) app_.CloseDocument(*document);
+      }
       return true;
     case kMoreWindows:
       RunWindowsDialog();

@@ -34,6 +34,7 @@ enum : int {
   kStepOver = 41748,
   kStop = 41751,
   kFileClose = 57602,
+  kCloseAll = 37241,
 };
 
 QMainWindow* EditorWindow() {
@@ -186,7 +187,10 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
           EXPECT_FALSE(EditorWindow()->close());  // refused while paused, and says why
           EXPECT_EQ(told.asked.size(), 1u);
         }
-        Command(kFileClose);  // so is the paused view's close
+        Command(kFileClose);  // so is the paused view's close, and Close All's
+        EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+        Command(kCloseAll);
+        QApplication::processEvents();
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused");
