@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -284,13 +286,31 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
 }
 
-// While a run waits in the editor, the command pane runs nothing, and the workspace and build
-// commands are disabled.
+// While a run waits in the editor, the command pane, Run Selection and Run as Script run
+// nothing, and the workspace and build commands are disabled.
 TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
+  const fs::path text = sandbox.Folder() / "notes.txt";
+  test::WriteFile(text, "type from the text\n");
+  Run("editor.open(" + text.string() + ")");
   QAbstractScrollArea& view = Open();
   BreakAt(view, 2);
   log.str("");
   const std::string error = RunWith({[&] {
+    for (const int id : {41756, 32841}) {
+      auto* area = EditorWindow()->findChild<QMdiArea*>();
+      for (QMdiSubWindow* frame : area->subWindowList()) {
+        const bool wanted = frame->windowTitle().startsWith(id == 32841 ? "notes" : "steps");
+        if (wanted) area->setActiveSubWindow(frame);
+      }
+      QAbstractScrollArea* active =
+          area->activeSubWindow()->findChild<QAbstractScrollArea*>("sourceView");
+      active->setFocus();
+      QTest::keyClick(active, Qt::Key_Home, Qt::ControlModifier);
+      QTest::keyClick(active, Qt::Key_Down, Qt::ShiftModifier);
+      test::ScriptedMessenger told;
+      Command(id);
+      EXPECT_EQ(told.asked.size(), 1u) << id;
+    }
     for (const int id : {32873, 32874, 41742, 41744}) EXPECT_FALSE(Action(id)->isEnabled()) << id;
     Command(32859);  // the command pane
     auto* edit = EditorWindow()->findChild<QPlainTextEdit*>("commandEdit");
