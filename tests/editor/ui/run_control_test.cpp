@@ -183,6 +183,9 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
           core.Editor().SetStop(true);
           EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 0);
           core.Editor().SetStop(false);
+          // Nor does the core close the paused file.
+          EXPECT_EQ(link->closeFile(link->self, script.string().c_str()), 0);
+          EXPECT_EQ(link->saveAndCloseFile(link->self, script.string().c_str()), 0);
         }
         {
           test::ScriptedMessenger told;
