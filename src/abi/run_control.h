@@ -99,6 +99,8 @@ struct EditorHostTable {
                              HitSink sink, Word sinkContext);
   // Whether the user asked to stop what runs.
   std::int32_t (*breakRequested)(Word self);
+  // 1 asks the script that runs to stop, as the user's stop does; 0 takes the request back.
+  void (*requestStop)(Word self, std::int32_t on);
 };
 
 }  // extern "C"

@@ -23,6 +23,12 @@ enum class CommandMode : std::int32_t {
   Toggle = 4
 };
 
+// What the workspace knows of a file: not one of its files, listed, or listed with compiled code
+// built from it beside it (the source's name with the compiled extension). Saving the source
+// makes that code out of date, which the editor tells the core before it saves.
+enum class WorkspaceFileState : std::int32_t { NotListed = 0, Listed = 1, Built = 2 };
+inline constexpr char kCompiledExtension[] = ".kco";
+
 // An element, valid until the workspace changes.
 using ElementHandle = Word;
 
@@ -50,6 +56,8 @@ struct WorkspaceTable {
   ElementHandle (*moveFile)(Word self, ElementHandle file, ElementHandle folder);
   // The element that names this path, or 0.
   ElementHandle (*findFile)(Word self, const char* path);
+  // A WorkspaceFileState.
+  std::int32_t (*fileState)(Word self, const char* path);
 };
 
 }  // extern "C"

@@ -65,8 +65,22 @@ int SearchFile(const fs::path& file, std::string_view text, std::int32_t flags, 
 }
 
 EditorHost::EditorHost()
-    : table_{abi::ToWord(this), flags_.data(),
+    : table_{abi::ToWord(this),
+             flags_.data(),
              [](abi::Word self, const abi::EditorLinkTable* link) { Self(self).link_ = link; },
-             SearchEntry, BreakEntry} {}
+             SearchEntry,
+             BreakEntry,
+             [](abi::Word self, std::int32_t on) { Self(self).RequestStop(on != 0); }} {}
+
+void EditorHost::SetBusy(bool on) {
+  flags_[kBusyByte] = on ? 1 : 0;
+  if (!on && stopAsked_) RequestStop(false);
+}
+
+void EditorHost::RequestStop(bool on) {
+  stopAsked_ = on;
+  SetStop(on);
+  coreutil::SetStopRequested(on);
+}
 
 }  // namespace kavolt::core

@@ -27,14 +27,18 @@ class EditorHost {
   const abi::EditorLinkTable* Link() const { return link_; }
   const abi::EditorLinkTable* const* LinkCell() const { return &link_; }
 
-  void SetBusy(bool on) { flags_[kBusyByte] = on ? 1 : 0; }
+  // A stop that the editor asked for ends with the script that it stopped.
+  void SetBusy(bool on);
   void SetStop(bool on) { flags_[kStopByte] = on ? 1 : 0; }
+  // The editor's stop: the stop byte, and the stop that the interpreter heeds.
+  void RequestStop(bool on);
 
  private:
   static constexpr std::size_t kBusyByte = 0;
   static constexpr std::size_t kStopByte = 1;
 
   std::array<volatile std::uint8_t, 4> flags_{};
+  bool stopAsked_ = false;
   const abi::EditorLinkTable* link_ = nullptr;
   abi::EditorHostTable table_;
 };

@@ -112,6 +112,10 @@ abi::WorkspaceTable MakeTable(Workspace& workspace) {
     if (path == nullptr) return ElementHandle{0};
     return Handle(Self(self).Find(platform::PathFromText(path)));
   };
+  table.fileState = [](abi::Word self, const char* path) {
+    if (path == nullptr) return static_cast<std::int32_t>(abi::WorkspaceFileState::NotListed);
+    return static_cast<std::int32_t>(Self(self).StateOf(platform::PathFromText(path)));
+  };
   return table;
 }
 
@@ -184,6 +188,15 @@ WorkspaceElement* Workspace::Find(const fs::path& path) {
 }
 
 bool Workspace::IsListed(const fs::path& path) { return Find(path) != nullptr; }
+
+abi::WorkspaceFileState Workspace::StateOf(const fs::path& path) {
+  const WorkspaceElement* file = Find(path);
+  if (file == nullptr) return abi::WorkspaceFileState::NotListed;
+  std::error_code error;
+  const fs::path compiled = fs::path(file->path).replace_extension(abi::kCompiledExtension);
+  return fs::is_regular_file(compiled, error) ? abi::WorkspaceFileState::Built
+                                              : abi::WorkspaceFileState::Listed;
+}
 
 void Workspace::Load(const fs::path& file) {
   const auto text = platform::ReadFile(file);

@@ -42,6 +42,7 @@ class Workspace {
   // Null, and the file unmoved, when it cannot go there or no longer exists.
   WorkspaceElement* Move(WorkspaceElement& file, WorkspaceElement& folder);
   WorkspaceElement* Find(const std::filesystem::path& path);
+  abi::WorkspaceFileState StateOf(const std::filesystem::path& path);
   // Whether anything was added, removed or moved since the workspace was read or written.
   bool Modified() const { return modified_; }
   void MarkModified() { modified_ = true; }

@@ -1,5 +1,9 @@
 #include "editor/debug/debug_host.h"
 
+#include "abi/editor_services.h"
+#include "abi/workspace.h"
+#include "editor/doc/core_services.h"
+
 namespace kavolt::editor {
 namespace {
 
@@ -18,6 +22,16 @@ void NotifyPaused(bool on) {
 
 void NotifyModified(const std::string& path) {
   if (notices != nullptr) notices->modified(notices->self, path.c_str());
+}
+
+void NotifyBuiltFileSaving(const std::string& path) {
+  constexpr std::int32_t kCodeOutOfDate = 8;
+  const abi::EditorServicesTable* services = CoreServices();
+  if (notices == nullptr || services == nullptr || services->workspace == nullptr) return;
+  const abi::WorkspaceTable& workspace = *services->workspace;
+  if (workspace.fileState(workspace.self, path.c_str()) ==
+      static_cast<std::int32_t>(abi::WorkspaceFileState::Built))
+    notices->notice(notices->self, 1, kCodeOutOfDate);
 }
 
 bool HandOverHostCode(bool hostTarget, const std::vector<std::string>& parts) {

@@ -18,6 +18,9 @@ const abi::DebuggerTable* Debugger();
 void NotifyPaused(bool on);
 // A Kavolt C file open in the editor is modified.
 void NotifyModified(const std::string& path);
+// Before a file is saved: when the workspace holds it with code built from it, the core hears
+// that the code goes out of date.
+void NotifyBuiltFileSaving(const std::string& path);
 // Host code goes to the core as it is saved, to its host target or the core's own; false when
 // the core refuses it or there is no core.
 bool HandOverHostCode(bool hostTarget, const std::vector<std::string>& parts);

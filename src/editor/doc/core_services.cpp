@@ -32,6 +32,9 @@ std::filesystem::path CoreFolderOf(abi::CoreFolder kind) {
 }
 
 bool CoreBusy() { return host != nullptr && host->busy != nullptr && host->busy[0] != 0; }
+void RequestCoreStop() {
+  if (host != nullptr && host->requestStop != nullptr) host->requestStop(host->self, 1);
+}
 
 std::int32_t AskElement(const abi::WorkspaceTable& table, abi::ElementHandle element,
                         std::int32_t command, abi::CommandMode mode, std::int32_t argument) {

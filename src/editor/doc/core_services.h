@@ -22,6 +22,8 @@ const abi::EditorServicesTable* CoreServices();
 std::filesystem::path CoreFolderOf(abi::CoreFolder kind);
 // Whether the core is busy running something.
 bool CoreBusy();
+// Asks the core to stop the script that it runs.
+void RequestCoreStop();
 
 // An element's answer about a workspace command.
 std::int32_t AskElement(const abi::WorkspaceTable& table, abi::ElementHandle element,

@@ -106,6 +106,7 @@ bool EditorDocument::OpenDocument(const fs::path& path) {
 }
 
 bool EditorDocument::SaveDocument(const fs::path& path) {
+  NotifyBuiltFileSaving(path.string());
   if (kind_ == DocKind::HostCode && !HandOverHostCode(HostTarget() != 0, UnprotectedParts())) {
     error_ = kHostCodeRefused;
     return false;

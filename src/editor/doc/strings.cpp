@@ -19,6 +19,8 @@ constexpr EditorString kStrings[] = {
     {kIncludeMissingString, "Cannot find the included file %s."},
     {kNoSectionAtCaretString, "Put the caret on the header [Name] of the section to run."},
     {kRunWhilePausedString, "A run is paused in the editor. Go on or stop it first."},
+    {kCoreBusyString, "The application is running a script; the editor closes once it has ended."},
+    {kPausedCloseString, "A run is paused in the editor: go on or stop it before closing."},
 };
 
 }  // namespace

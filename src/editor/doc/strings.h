@@ -16,6 +16,8 @@ enum StringId : std::int32_t {
   kIncludeMissingString = 60721,
   kNoSectionAtCaretString = 58650,
   kRunWhilePausedString = 58653,
+  kCoreBusyString = 32900,
+  kPausedCloseString = 32901,
 };
 
 std::string_view LoadEditorString(StringId id);

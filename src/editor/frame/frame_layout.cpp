@@ -22,28 +22,9 @@ constexpr ToolBarInfo kToolBars[] = {
     {131, "Find", 0, kFindCommands},
 };
 
-struct CommandRange {
-  int first;
-  int last;
-};
-
-constexpr CommandRange kDeferred[] = {
-    {41745, 41745},
-    {41754, 41754},
-    {41757, 41759},
-    {41761, 41775},
-};
-
 }  // namespace
 
 std::span<const PaneInfo> Panes() { return kPanes; }
 std::span<const ToolBarInfo> ToolBars() { return kToolBars; }
-
-bool IsDeferredCommand(int id) {
-  for (const CommandRange& range : kDeferred) {
-    if (id >= range.first && id <= range.last) return true;
-  }
-  return false;
-}
 
 }  // namespace kavolt::editor

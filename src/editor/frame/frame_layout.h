@@ -28,8 +28,4 @@ struct ToolBarInfo {
 std::span<const PaneInfo> Panes();
 std::span<const ToolBarInfo> ToolBars();
 
-// The debugger's commands: shown, disabled and ignored until those parts exist. The run
-// control's steps, the workspace's and building's are not among them.
-bool IsDeferredCommand(int id);
-
 }  // namespace kavolt::editor

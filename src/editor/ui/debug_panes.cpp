@@ -391,10 +391,15 @@ bool DebugPanes::RunSelection() {
   return RunRequest("", *scratch);
 }
 
-// A text file's selection, or all of it, runs as a script, its lines ended as a script's are.
+// A text file's selection, or all of it, runs as a script, its lines ended as a script's are;
+// not while a run is paused.
 bool DebugPanes::RunAsScript() {
   SourceView* view = window_.ActiveView();
   if (view == nullptr || view->Document().Kind() != DocKind::Text) return false;
+  if (window_.IsDebugMode()) {  // the paused run waits inside the interpreter
+    platform::ShowMessage(LoadEditorString(kRunWhilePausedString));
+    return true;
+  }
   const std::string text = ScriptTextOf(view->Document().Buffer(), view->Engine().GetSelection());
   if (nu::Host().IsConnected()) nu::Host().RunScript(text);
   return true;

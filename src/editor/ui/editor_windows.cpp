@@ -12,6 +12,7 @@
 #include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
+#include "editor/doc/strings.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
@@ -150,8 +151,6 @@ std::int32_t Flag(bool on) { return on ? 1 : 0; }
 
 // The core's host table holds its busy byte, and the stop byte after it.
 constexpr std::size_t kStopByte = 1;
-constexpr std::string_view kCoreBusyText =
-    "The application is running a script; the editor closes once it has ended.";
 
 bool StopAsked() { return CoreBusy() && CoreHost()->busy[kStopByte] != 0; }
 
@@ -186,7 +185,7 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
 }
 std::int32_t CloseEditor(abi::Word) {
   if (CoreBusy()) {
-    platform::ShowMessage(kCoreBusyText);
+    platform::ShowMessage(LoadEditorString(kCoreBusyString));
     return 0;
   }
   MainWindow* window = Shell()->Window();

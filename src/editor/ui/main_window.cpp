@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QSplitter>
@@ -40,6 +41,7 @@
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
+#include "editor/ui/document_icons.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
@@ -69,6 +71,7 @@ enum FrameCommand : int {
   kRestoreDefaults = 32809,
   kPageSetup = 57605,
   kPrint = 57607,
+  kPrintDirect = 57608,
   kPrintPreview = 57609,
   kWindowSplit = 57653,
   kReplaceCommand = 57641,
@@ -87,6 +90,21 @@ constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 constexpr int kFindBoxWidth = 180;
 constexpr int kFindBarResource = 131;
+// The bar that starts the second row, so that the default window shows every button.
+constexpr int kSecondRowResource = 134;
+
+// Buttons whose menu texts are too long for a bar say less; their tips say it all.
+struct ButtonText {
+  int id;
+  const char* text;
+};
+constexpr ButtonText kButtonTexts[] = {
+    {kToggleUnnamedBookmark, "Bookmark"},
+    {kNextUnnamedBookmark, "Next"},
+    {kPreviousUnnamedBookmark, "Previous"},
+    {kClearUnnamedBookmarks, "Clear"},
+    {60707, "Clear All"},  // removes every breakpoint
+};
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -114,6 +132,7 @@ constexpr MenuEntry kFileMenu[] = {
     {kFileSaveAll, "Save A&ll"},
     {kPageSetup, "Page Set&up..."},
     {kPrint, "&Print...", {QKeySequence::Print}},
+    {kPrintDirect, "Print &Directly"},
     {kPrintPreview, "Print Pre&view"},
     {kAppExit, "E&xit"},
 };
@@ -181,6 +200,7 @@ ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory mak
   panes_.push_back(view_);
   setWidget(rows_);
   setAttribute(Qt::WA_DeleteOnClose);
+  setWindowIcon(DocumentIcon(document.Kind()));
   UpdateCaption();
 }
 
@@ -296,7 +316,6 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
   action->setShortcutContext(Qt::WindowShortcut);
   connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
   addAction(action);
-  if (IsDeferredCommand(id)) action->setEnabled(false);
   return action;
 }
 
@@ -335,6 +354,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildBars() {
   QMenu* view = menuBar()->addMenu("&View");
   for (const ToolBarInfo& info : ToolBars()) {
+    if (info.resource == kSecondRowResource) addToolBarBreak();
     QToolBar* bar = addToolBar(FromUtf8(info.title));
     bar->setObjectName(QString("toolBar%1").arg(info.resource));
     for (int id : info.commands) {
@@ -349,6 +369,12 @@ void MainWindow::BuildBars() {
     QAction* toggle = bar->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
     view->addAction(toggle);
+  }
+  for (const ButtonText& button : kButtonTexts) {
+    if (QAction* action = FindCommand(button.id)) {
+      action->setToolTip(action->text().remove('&'));
+      action->setIconText(button.text);
+    }
   }
   view->addSeparator();
   for (const PaneInfo& info : Panes()) {
@@ -481,7 +507,10 @@ bool MainWindow::RunWindowCommand(int id) {
       return true;
     case kCloseAllWindows:
       app_.SaveAllDocuments(true);  // what the user answers, everything closes
-      for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+      // but the document that a paused run waits in: its view is the run's.
+      for (EditorDocument* document : app_.Documents()) {
+        if (!app_.IsPausedIn(*document)) app_.CloseDocument(*document);
+      }
       return true;
     case kMoreWindows:
       RunWindowsDialog();
@@ -601,7 +630,6 @@ bool MainWindow::RunCommand(int id) {
     return true;
   }
   if (DebugPanes::IsCommand(id)) return DebugPanes::Of(*this, app_).RunCommand(id);
-  if (IsDeferredCommand(id)) return false;  // never acknowledged before the debugger exists
   if (IsRunControlCommand(id)) return runControl_ != nullptr && runControl_(id);
   if (RunWindowCommand(id)) return true;
   SourceView* view = ActiveView();
@@ -642,6 +670,9 @@ bool MainWindow::RunCommand(int id) {
       break;
     case kPrint:
       Print();
+      break;
+    case kPrintDirect:
+      PrintDirect();
       break;
     case kPrintPreview:
       PrintPreview();
@@ -929,6 +960,21 @@ void MainWindow::Print() {
   ApplyOptions(view->Engine());  // printing reset the view
 }
 
+// The whole document on the default printer, without asking.
+void MainWindow::PrintDirect() {
+  SourceView* view = ActiveView();
+  if (view == nullptr) return;
+  if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+    platform::ShowMessage("There is no default printer to print on.");
+    return;
+  }
+  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+  if (PrintView(*view, printer, LoadMargins(), false) == 0) {
+    platform::ShowMessage("The printer could not be started.");
+  }
+  ApplyOptions(view->Engine());  // printing reset the view
+}
+
 void MainWindow::PrintPreview() {
   SourceView* view = ActiveView();
   if (view == nullptr) return;
@@ -1078,10 +1124,23 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+// A running script, a paused run and the window's own work keep it open; the first two say so.
+bool MainWindow::CloseRefused() const {
+  if (CoreBusy()) {
+    platform::ShowMessage(LoadEditorString(kCoreBusyString));
+    return true;
+  }
+  if (debugMode_) {
+    platform::ShowMessage(LoadEditorString(kPausedCloseString));
+    return true;
+  }
+  return busyBits_ != 0;
+}
+
 // Closing asks about every modified document, whatever settings the editor runs with: the views
 // go with the window, and unsaved text must not go with them unasked.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (debugMode_ || busyBits_ != 0 || !app_.SaveAllModified()) {
+  if (CloseRefused() || !app_.SaveAllModified()) {
     event->ignore();
     return;
   }

@@ -117,6 +117,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RunNewFileDialog();
   void RunPageSetup();
   void Print();
+  void PrintDirect();
   void PrintPreview();
   PageMargins LoadMargins() const;
   std::optional<EditorFont> ChooseFont(const EditorFont& current);
@@ -142,6 +143,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool CloseRefused() const;
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);

@@ -41,7 +41,17 @@ enum WorkCommand : int {
   kRebuildAll = 41743,
   kCompile = 41744,
   kAddActiveFile = 41760,
+  kStopRunningScript = 41761,
+  kLastBuildCommand = 41775,
 };
+
+// The range's ids that neither the run control, building nor the window take: the workspace's
+// elements answer them.
+constexpr bool IsElementCommand(int id) {
+  return (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand) || id == 41745 ||
+         id == 41754 || (id >= 41757 && id <= 41759) ||
+         (id > kStopRunningScript && id <= kLastBuildCommand);
+}
 
 constexpr std::string_view kSourceSection = "KavoltC";
 constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
@@ -83,6 +93,8 @@ constexpr WorkMenuEntry kWorkMenu[] = {
     {"&Build", kCompile, "&Compile"},
     {"&Build", kBuild, "&Build"},
     {"&Build", kRebuildAll, "&Rebuild All"},
+    {"&Build", 0, nullptr},
+    {"&Build", kStopRunningScript, "Stop the Running &Script"},
 };
 
 QString FromUtf8(std::string_view text) {
@@ -250,10 +262,13 @@ bool MainWindow::RunWorkCommand(int id) {
     case kAddActiveFile:
       AddActiveFile();
       return true;
+    case kStopRunningScript:
+      if (CoreBusy()) RequestCoreStop();
+      return true;
     default:
       break;
   }
-  if (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand) {
+  if (IsElementCommand(id)) {
     if (workspaceTree_ != nullptr) workspaceTree_->RunCommand(id);
     return true;
   }
@@ -271,7 +286,8 @@ void MainWindow::UpdateWorkCommands() {
     if (id == kSaveWorkspace || id == kFindInFilesCommand)
       action->setEnabled(CoreServices() != nullptr);
     if (id == kAddActiveFile) action->setEnabled(ActiveFileToAdd().has_value());
-    if (id >= kFirstWorkspaceCommand && id <= kLastWorkspaceCommand) {
+    if (id == kStopRunningScript) action->setEnabled(CoreBusy());
+    if (IsElementCommand(id)) {
       const bool handled = workspaceTree_ != nullptr && workspaceTree_->UpdateCommand(id, *action);
       if (!handled || (id == kRemoveFileCommand && !free)) action->setEnabled(false);
     }

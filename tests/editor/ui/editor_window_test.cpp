@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -29,6 +30,8 @@
 
 #include "abi/script_object.h"
 #include "core/core.h"
+#include "core/editor/editor_services.h"
+#include "core/project/workspace.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -315,6 +318,23 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   Command(57605);
   PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
   EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+
+  // Printing directly asks nothing: without a default printer it says so.
+  if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+    auto asked = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [asked] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        *asked = true;
+        dialog->close();
+      }
+    });
+    test::ScriptedMessenger told;
+    Command(57608);
+    QApplication::processEvents();
+    EXPECT_FALSE(*asked);
+    ASSERT_EQ(told.asked.size(), 1u);
+    EXPECT_THAT(told.asked[0].text, testing::HasSubstr("no default printer"));
+  }
 }
 
 }  // namespace
@@ -410,6 +430,32 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
 
 namespace kavolt {
 namespace {
+
+// A first start shows every button of every bar, and each kind of document its own icon where
+// the window's menu bar stands in for a maximised document's caption.
+TEST_F(EditorWindowTest, TheFirstLayoutShowsEveryButtonAndEachKindItsIcon) {
+  WriteFile("k.c", "x\r\n");
+  WriteFile("k.kgs", "type x;\r\n");
+  WriteFile("k.txt", "x\r\n");
+  Open(sandbox.Folder() / "k.c", false);
+  Open(sandbox.Folder() / "k.kgs", false);
+  Open(sandbox.Folder() / "k.txt", false);
+  QMainWindow* window = EditorWindow();
+  window->resize(760, 560);
+  QApplication::processEvents();
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    auto* more = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(more == nullptr || !more->isVisible()) << bar->objectName().toStdString();
+  }
+  std::vector<QImage> pictures;
+  for (QMdiSubWindow* frame : window->findChild<QMdiArea*>()->subWindowList()) {
+    ASSERT_FALSE(frame->windowIcon().isNull());
+    const QImage picture = frame->windowIcon().pixmap(16).toImage();
+    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), picture), 0);
+    pictures.push_back(picture);
+  }
+  EXPECT_EQ(pictures.size(), 3u);
+}
 
 TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
   WriteFile("k.c", "x\r\n");
@@ -606,6 +652,29 @@ TEST_F(EditorWindowTest, ModifiedKavoltCFilesAreNoticedByTheCore) {
             std::set<std::string>{(sandbox.Folder() / "a.c").string()});
   test::ScriptedMessenger discard({1, 1});
   EditorWindow()->close();
+}
+
+// Saving a workspace file with compiled code beside it tells the core that the code is out of
+// date; a file without such code, or one the workspace does not hold, does not.
+TEST_F(EditorWindowTest, SavingABuiltWorkspaceFileTellsTheCore) {
+  for (const char* name : {"built.c", "plain.c", "outside.c"}) WriteFile(name, "int x;\r\n");
+  WriteFile("built.kco", "");
+  WriteFile("outside.kco", "");
+  core::Workspace& workspace = core.EditorSide().GetWorkspace();
+  core::WorkspaceElement& folder = workspace.AddFolder("Sources");
+  for (const char* name : {"built.c", "plain.c"})
+    ASSERT_NE(workspace.AddFile(folder, sandbox.Folder() / name), nullptr);
+  const auto saveEdited = [this](const char* name) {
+    QAbstractScrollArea& view = Open(sandbox.Folder() / name);
+    QTest::keyClicks(view.viewport(), "y");
+    Command(57603);  // save
+  };
+  saveEdited("plain.c");
+  saveEdited("outside.c");
+  EXPECT_EQ(core.Debugging().WorkspaceNotices(), 0);
+  saveEdited("built.c");
+  EXPECT_EQ(core.Debugging().WorkspaceNotices(), 1);
+  EXPECT_EQ(ReadFile("built.c").substr(0, 1), "y");
 }
 
 }  // namespace

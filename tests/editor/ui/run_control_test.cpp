@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,7 @@ enum : int {
   kStepOver = 41748,
   kStop = 41751,
   kFileClose = 57602,
+  kCloseAll = 37241,
 };
 
 QMainWindow* EditorWindow() {
@@ -182,9 +185,19 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
           core.Editor().SetStop(true);
           EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 0);
           core.Editor().SetStop(false);
+          // Nor does the core close the paused file.
+          EXPECT_EQ(link->closeFile(link->self, script.string().c_str()), 0);
+          EXPECT_EQ(link->saveAndCloseFile(link->self, script.string().c_str()), 0);
         }
-        EXPECT_FALSE(EditorWindow()->close());  // refused while paused
-        Command(kFileClose);                    // so is the paused view's close
+        {
+          test::ScriptedMessenger told;
+          EXPECT_FALSE(EditorWindow()->close());  // refused while paused, and says why
+          EXPECT_EQ(told.asked.size(), 1u);
+        }
+        Command(kFileClose);  // so is the paused view's close, and Close All's
+        EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
+        Command(kCloseAll);
+        QApplication::processEvents();
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused");
@@ -278,13 +291,31 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
 }
 
-// While a run waits in the editor, the command pane runs nothing, and the workspace and build
-// commands are disabled.
+// While a run waits in the editor, the command pane, Run Selection and Run as Script run
+// nothing, and the workspace and build commands are disabled.
 TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
+  const fs::path text = sandbox.Folder() / "notes.txt";
+  test::WriteFile(text, "type from the text\n");
+  Run("editor.open(" + text.string() + ")");
   QAbstractScrollArea& view = Open();
   BreakAt(view, 2);
   log.str("");
   const std::string error = RunWith({[&] {
+    for (const int id : {41756, 32841}) {
+      auto* area = EditorWindow()->findChild<QMdiArea*>();
+      for (QMdiSubWindow* frame : area->subWindowList()) {
+        const bool wanted = frame->windowTitle().startsWith(id == 32841 ? "notes" : "steps");
+        if (wanted) area->setActiveSubWindow(frame);
+      }
+      QAbstractScrollArea* active =
+          area->activeSubWindow()->findChild<QAbstractScrollArea*>("sourceView");
+      active->setFocus();
+      QTest::keyClick(active, Qt::Key_Home, Qt::ControlModifier);
+      QTest::keyClick(active, Qt::Key_Down, Qt::ShiftModifier);
+      test::ScriptedMessenger told;
+      Command(id);
+      EXPECT_EQ(told.asked.size(), 1u) << id;
+    }
     for (const int id : {32873, 32874, 41742, 41744}) EXPECT_FALSE(Action(id)->isEnabled()) << id;
     Command(32859);  // the command pane
     auto* edit = EditorWindow()->findChild<QPlainTextEdit*>("commandEdit");

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "core/editor/editor_services.h"
+#include "coreutil/progress.h"
 #include "platform/ui/screenshots.h"
 #include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
@@ -497,6 +498,33 @@ TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
   make("alone", false);
   EXPECT_TRUE(fs::is_regular_file(folder / "alone.c"));
   EXPECT_EQ(Workspace().Find(folder / "alone.c"), nullptr);
+}
+
+// While the core runs a script the editor can ask it to stop, and does not close; the stop it
+// asked for goes with the script.
+TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
+  enum : int { kStopRunningScript = 41761 };
+  const fs::path file = sandbox.Folder() / "a.c";
+  WriteFile(file, "int a;\n");
+  Open(file);
+  EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  core.Editor().SetBusy(true);
+  test::RunEditorIdle();
+  ASSERT_TRUE(Action(kStopRunningScript)->isEnabled());
+  Command(kStopRunningScript);
+  EXPECT_NE(core.Editor().Table().busy[1], 0);
+  EXPECT_TRUE(coreutil::IsStopRequested());
+  {
+    test::ScriptedMessenger told;
+    EXPECT_FALSE(EditorWindow()->close());
+    ASSERT_EQ(told.asked.size(), 1u);
+    EXPECT_THAT(told.asked[0].text, testing::HasSubstr("running a script"));
+  }
+  core.Editor().SetBusy(false);
+  EXPECT_EQ(core.Editor().Table().busy[1], 0);
+  EXPECT_FALSE(coreutil::IsStopRequested());
+  test::RunEditorIdle();
+  EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
 }
 
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
