@@ -1,5 +1,6 @@
 #include "editor/ui/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -86,6 +87,7 @@ constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 constexpr int kFindBoxWidth = 180;
+constexpr int kFindBoxListWidth = 160;
 constexpr int kFindBarResource = 131;
 
 QString FromUtf8(std::string_view text) {
@@ -375,7 +377,13 @@ void MainWindow::BuildFindBox(QToolBar* bar) {
   findBox_->setEditable(true);
   findBox_->setInsertPolicy(QComboBox::NoInsert);
   findBox_->setMinimumWidth(kFindBoxWidth);
+  findBox_->view()->setMinimumWidth(kFindBoxListWidth);
   bar->addWidget(findBox_);
+  // The box starts with the texts searched before, the last of them ready to search again.
+  for (const std::string& entry : LoadFindBoxHistory(LoadSettings())) {
+    findBox_->addItem(FromUtf8(entry));
+  }
+  if (findBox_->count() > 0) findBox_->setCurrentIndex(0);
   connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     const QString text = findBox_->currentText();
     const std::vector<std::string> history = FindFromBox(FindContextOf(), text.toStdString());

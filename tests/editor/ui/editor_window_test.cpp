@@ -256,6 +256,15 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
     platform::ui::SaveScreenshot(*findDialog, "editor-find");
     findDialog->close();
   }
+  // The box's history comes back with the editor, its last text ready to search again.
+  ASSERT_TRUE(EditorWindow()->close());
+  QApplication::processEvents();
+  Open(sandbox.Folder() / "g.c", false);
+  box = EditorWindow()->findChild<QComboBox*>("findBox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 1);
+  EXPECT_EQ(box->itemText(0).toStdString(), "beta");
+  EXPECT_EQ(box->currentText().toStdString(), "beta");
 }
 
 }  // namespace
