@@ -273,13 +273,19 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
 namespace kavolt {
 namespace {
 
-// Prints the active view to a PDF file through the print dialog, as the user confirms it.
-void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command) {
-  QTimer::singleShot(0, [pdf] {
+// Prints the active view to a PDF file through the print dialog, as the user confirms it; with
+// a first page, only the pages from it to the last one.
+void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command, int firstPage = 0,
+                int lastPage = 0) {
+  QTimer::singleShot(0, [pdf, firstPage, lastPage] {
     auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+    if (firstPage > 0) {
+      dialog->printer()->setPrintRange(QPrinter::PageRange);
+      dialog->printer()->setFromTo(firstPage, lastPage);
+    }
     dialog->done(QDialog::Accepted);
   });
   command(57607);
@@ -309,6 +315,15 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   EXPECT_THAT(printed, testing::HasSubstr("Page 1 of " + std::to_string(pages)));
   EXPECT_THAT(printed, testing::HasSubstr("line 600"));
   EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
+
+  // A range of pages prints those pages only, numbered as in the whole printout.
+  PrintToPdf(sandbox.Folder() / "range.pdf", command, 2, 3);
+  EXPECT_EQ(PdfPages(sandbox.Folder() / "range.pdf"), 2);
+  const std::string range = PdfText(sandbox.Folder() / "range.pdf");
+  const std::string count = " of " + std::to_string(pages);
+  EXPECT_THAT(range, testing::HasSubstr("Page 2" + count));
+  EXPECT_THAT(range, testing::HasSubstr("Page 3" + count));
+  EXPECT_THAT(range, testing::Not(testing::HasSubstr("Page 1" + count)));
 
   QTimer::singleShot(0, [] {
     QWidget* dialog = QApplication::activeModalWidget();
