@@ -927,7 +927,11 @@ void MainWindow::Print() {
   if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
   if (dialog.exec() != QDialog::Accepted) return;
   const bool selection = printer.printRange() == QPrinter::Selection;
-  if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
+  const int printed = PrintView(*view, printer, LoadMargins(), selection);
+  if (printed == kNoRoomForText) {
+    platform::ShowMessage(
+        "The page margins leave no room for the text. Make them smaller in Page Setup.");
+  } else if (printed == 0) {
     platform::ShowMessage("The printer could not be started.");
   }
   ApplyOptions(view->Engine());  // printing reset the view

@@ -48,8 +48,6 @@ std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
 
 int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly) {
   printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return 0;
   const QFont font(view.font(), &printer);  // the same point size on the printer
   const QFontMetrics metrics(font, &printer);
   const CodeEditView& engine = view.Engine();
@@ -66,6 +64,9 @@ int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, b
   const QRect text(layout.text.left, layout.text.top, layout.text.right - layout.text.left,
                    layout.text.bottom - layout.text.top);
   const int cellWidth = std::max(metrics.horizontalAdvance(QLatin1Char('x')), 1);
+  if (text.width() < cellWidth || text.height() < job.lineHeight) return kNoRoomForText;
+  QPainter painter;
+  if (!painter.begin(&printer)) return 0;
   const int tabSize = engine.GetTabSize();
   view.BeginPrinting({cellWidth, job.lineHeight}, {text.width(), text.height()});
   view.Engine().SetTabSize(tabSize);

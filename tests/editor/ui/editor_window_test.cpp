@@ -325,20 +325,31 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   EXPECT_THAT(range, testing::HasSubstr("Page 3" + count));
   EXPECT_THAT(range, testing::Not(testing::HasSubstr("Page 1" + count)));
 
-  QTimer::singleShot(0, [] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
-      auto* field = dialog->findChild<QLineEdit*>(edit);
-      ASSERT_NE(field, nullptr);
-      field->selectAll();
-      QTest::keyClicks(field, "40");  // from the default of 10 mm
-    }
-    dialog->findChild<QPushButton*>("c1")->click();
-  });
-  Command(57605);
+  const auto setMargins = [this](const char* millimetres) {
+    QTimer::singleShot(0, [millimetres] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
+        auto* field = dialog->findChild<QLineEdit*>(edit);
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, millimetres);
+      }
+      dialog->findChild<QPushButton*>("c1")->click();
+    });
+    Command(57605);
+  };
+  setMargins("40");  // from the default of 10 mm
   PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
   EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+
+  // Margins wider than the paper leave no room: the user is told, and nothing is printed.
+  setMargins("150");
+  test::ScriptedMessenger messenger;
+  PrintToPdf(sandbox.Folder() / "none.pdf", command);
+  ASSERT_EQ(messenger.asked.size(), 1u);
+  EXPECT_THAT(messenger.asked[0].text, testing::HasSubstr("no room for the text"));
+  EXPECT_FALSE(fs::exists(sandbox.Folder() / "none.pdf"));
 }
 
 }  // namespace
