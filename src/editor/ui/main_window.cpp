@@ -407,7 +407,19 @@ FindContext MainWindow::FindContextOf() {
             if (SourceView* view = ActiveView()) view->setFocus();
             UpdateIndicators();
           },
+      .coversText = [this](const TextRange& text) { return ReplaceDialogCovers(text); },
   };
+}
+
+bool MainWindow::ReplaceDialogCovers(const TextRange& text) {
+  SourceView* view = ActiveView();
+  if (view == nullptr || !replaceDialog_ || !replaceDialog_->dialog->isVisible()) return false;
+  const QRect dialog = replaceDialog_->dialog->frameGeometry();
+  for (const TextPos end : {text.start, text.end}) {
+    const Point point = view->Engine().PositionToPoint(end);
+    if (dialog.contains(view->viewport()->mapToGlobal(QPoint(point.x, point.y)))) return true;
+  }
+  return false;
 }
 
 // One find and one replace dialog, modeless; a later use shows the open one again.

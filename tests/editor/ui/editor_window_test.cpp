@@ -273,6 +273,34 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
 namespace kavolt {
 namespace {
 
+TEST_F(EditorWindowTest, AHitUnderTheReplaceDialogComesToTheTopOfTheView) {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += (i == 5 || i == 8 ? "needle\r\n" : "hay\r\n");
+  WriteFile("n.c", text);
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "n.c");
+  Command(57641);
+  QWidget* dialog = EditorWindow()->findChild<QWidget*>("replaceDialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* find = dialog->findChild<QComboBox*>("c8605");
+  ASSERT_NE(find, nullptr);
+  find->lineEdit()->selectAll();
+  QTest::keyClicks(find->lineEdit(), "needle");
+  auto* findNext = dialog->findChild<QPushButton*>("c8610");
+  ASSERT_NE(findNext, nullptr);
+  QScrollBar* rows = view.verticalScrollBar();
+  const QPoint viewTop = view.viewport()->mapToGlobal(QPoint(0, 0));
+
+  dialog->move(viewTop + QPoint(view.viewport()->width(), 0));  // beside the text: it stays
+  QApplication::processEvents();
+  findNext->click();
+  EXPECT_EQ(rows->value(), 0);
+  dialog->move(viewTop);  // over the next hit: that line comes to the top
+  QApplication::processEvents();
+  findNext->click();
+  EXPECT_EQ(rows->value(), 7);
+  dialog->close();
+}
+
 // Prints the active view to a PDF file through the print dialog, as the user confirms it; with
 // a first page, only the pages from it to the last one.
 void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command, int firstPage = 0,
