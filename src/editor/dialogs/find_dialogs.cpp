@@ -214,6 +214,13 @@ ReplacePass& ReplacePresenter::Pass() {
   return *pass_;
 }
 
+// A hit that the dialog hides comes to the top of the view.
+void ReplacePresenter::UncoverMatch(CodeEditView& view) const {
+  if (!pass_ || !pass_->HasMatch() || !view.HasSelection() || !context_.coversText) return;
+  const TextRange hit = view.GetSelection();
+  if (context_.coversText(hit)) view.ScrollToLine(hit.start.line);
+}
+
 void ReplacePresenter::OnCommand(int id, Notification notification) {
   if (id == kFindTextCombo) {
     form().Enable(kFindNextButton, !ComboText(form(), kFindTextCombo).empty());
@@ -235,6 +242,7 @@ void ReplacePresenter::OnCommand(int id, Notification notification) {
   if (id == kFindNextButton) pass.FindNext(*view);
   if (id == kReplaceButton) pass.Replace(*view);
   if (id == kReplaceAllButton) pass.ReplaceAll(*view);
+  UncoverMatch(*view);
   if (pass_ && pass_->Selection().end != setup_.selection.end) {
     setup_.selection = pass_->Selection();
   }

@@ -45,6 +45,9 @@ struct FindContext {
   std::function<platform::IniFile()> loadSettings;
   std::function<void(const platform::IniFile&)> storeSettings;
   std::function<void()> focusView;
+  // Whether the replace dialog's window lies over the start or the end of this text of the
+  // active view; a hit under it is scrolled to the top of the view.
+  std::function<bool(const TextRange&)> coversText;
 };
 
 // The option bits of the two boxes as a section keeps them.
@@ -74,6 +77,7 @@ class ReplacePresenter : public platform::forms::Presenter {
  private:
   void SaveSettings();
   ReplacePass& Pass();
+  void UncoverMatch(CodeEditView& view) const;
 
   FindContext context_;
   ReplaceSetup setup_;

@@ -53,6 +53,7 @@ std::optional<std::int32_t> ParseMillimetres(std::string_view text) {
   const std::string_view whole = text.substr(0, point);
   std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
   if (whole.empty() || fraction.size() > 2) return std::nullopt;
+  if (!fraction.empty() && fraction.front() == '-') return std::nullopt;  // "7.-5" is no margin
   std::int32_t millimetres = 0;
   auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), millimetres);
   if (error != std::errc() || end != whole.data() + whole.size() || millimetres < 0) {

@@ -1,5 +1,6 @@
 #include "editor/ui/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
 constexpr int kFindBoxWidth = 180;
+constexpr int kFindBoxListWidth = 160;
 constexpr int kFindBarResource = 131;
 // The bar that starts the second row, so that the default window shows every button.
 constexpr int kSecondRowResource = 134;
@@ -401,7 +403,13 @@ void MainWindow::BuildFindBox(QToolBar* bar) {
   findBox_->setEditable(true);
   findBox_->setInsertPolicy(QComboBox::NoInsert);
   findBox_->setMinimumWidth(kFindBoxWidth);
+  findBox_->view()->setMinimumWidth(kFindBoxListWidth);
   bar->addWidget(findBox_);
+  // The box starts with the texts searched before, the last of them ready to search again.
+  for (const std::string& entry : LoadFindBoxHistory(LoadSettings())) {
+    findBox_->addItem(FromUtf8(entry));
+  }
+  if (findBox_->count() > 0) findBox_->setCurrentIndex(0);
   connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     const QString text = findBox_->currentText();
     const std::vector<std::string> history = FindFromBox(FindContextOf(), text.toStdString());
@@ -425,7 +433,19 @@ FindContext MainWindow::FindContextOf() {
             if (SourceView* view = ActiveView()) view->setFocus();
             UpdateIndicators();
           },
+      .coversText = [this](const TextRange& text) { return ReplaceDialogCovers(text); },
   };
+}
+
+bool MainWindow::ReplaceDialogCovers(const TextRange& text) {
+  SourceView* view = ActiveView();
+  if (view == nullptr || !replaceDialog_ || !replaceDialog_->dialog->isVisible()) return false;
+  const QRect dialog = replaceDialog_->dialog->frameGeometry();
+  for (const TextPos end : {text.start, text.end}) {
+    const Point point = view->Engine().PositionToPoint(end);
+    if (dialog.contains(view->viewport()->mapToGlobal(QPoint(point.x, point.y)))) return true;
+  }
+  return false;
 }
 
 // One find and one replace dialog, modeless; a later use shows the open one again.
@@ -954,7 +974,11 @@ void MainWindow::Print() {
   if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
   if (dialog.exec() != QDialog::Accepted) return;
   const bool selection = printer.printRange() == QPrinter::Selection;
-  if (PrintView(*view, printer, LoadMargins(), selection) == 0) {
+  const int printed = PrintView(*view, printer, LoadMargins(), selection);
+  if (printed == kNoRoomForText) {
+    platform::ShowMessage(
+        "The page margins leave no room for the text. Make them smaller in Page Setup.");
+  } else if (printed == 0) {
     platform::ShowMessage("The printer could not be started.");
   }
   ApplyOptions(view->Engine());  // printing reset the view

@@ -113,6 +113,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void OpenFiles();
   void OpenFindDialog(bool replace);
   FindContext FindContextOf();
+  bool ReplaceDialogCovers(const TextRange& text);
   void RunOptionsDialog();
   void RunNewFileDialog();
   void RunPageSetup();

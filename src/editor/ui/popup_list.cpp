@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "editor/dialogs/popup_geometry.h"
@@ -16,11 +17,61 @@ constexpr int kTipFontPixels = 9;
 constexpr int kTipPaddingX = 8;
 constexpr int kTipPaddingY = 4;
 constexpr int kPopupHeight = 120;
+// Each entry starts with a word mark 15 pixels wide; its text stands 17 pixels from the left.
+constexpr int kMarkWidth = 15;
+constexpr int kTextIndent = 17;
 
 QSize DesktopSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
 }
+
+// Paints an entry as its mark at the top left and its text after it, in the selection's colours
+// when selected.
+class EntryDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const QPalette& palette = option.palette;
+    painter->save();
+    painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+    PaintMark(*painter, option.rect.topLeft(), option.fontMetrics.height());
+    painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+    const QRect text = option.rect.adjusted(kTextIndent, 0, 0, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
+    if ((option.state & QStyle::State_HasFocus) != 0) {
+      painter->setPen(QPen(palette.text().color(), 1, Qt::DotLine));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return {kTextIndent + option.fontMetrics.horizontalAdvance(text), option.fontMetrics.height()};
+  }
+
+ private:
+  // A small blue diamond, the mark of a word to choose.
+  static void PaintMark(QPainter& painter, QPoint topLeft, int height) {
+    const int size = std::min(kMarkWidth, height) - 4;
+    const QPointF centre(topLeft.x() + kMarkWidth / 2.0, topLeft.y() + height / 2.0);
+    const double half = size / 2.0;
+    const QPolygonF diamond(
+        {QPointF(centre.x(), centre.y() - half), QPointF(centre.x() + half, centre.y()),
+         QPointF(centre.x(), centre.y() + half), QPointF(centre.x() - half, centre.y())});
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0, 60, 140));
+    painter.setBrush(QColor(70, 140, 220));
+    painter.drawPolygon(diamond);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+};
 
 }  // namespace
 
@@ -60,6 +111,9 @@ PopupList::PopupList(QPoint anchor, int lineHeight, std::vector<std::string> wor
   setObjectName("popupList");
   list_ = new QListWidget(this);
   list_->setObjectName("c3025");
+  list_->setItemDelegate(new EntryDelegate(list_));
+  // The list never scrolls sideways: the tip shows an entry that its width cuts.
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   int needed = kPopupMinimumWidth;
   for (const std::string& word : words) {
     const QString text = QString::fromStdString(word);

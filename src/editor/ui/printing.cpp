@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
+#include <utility>
 
 #include "editor/ui/source_view.h"
 
@@ -32,12 +34,20 @@ void PrintRow(QPainter& painter, const DisplayRow& row, const QFont& font, int c
   }
 }
 
+// The pages the user asked for, numbered from 0: all of them, or the range the print dialog
+// gave, cut to the pages there are.
+std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
+  if (printer.printRange() != QPrinter::PageRange || printer.fromPage() < 1) {
+    return {0, pageCount - 1};
+  }
+  const int last = printer.toPage() < 1 ? pageCount : std::min(printer.toPage(), pageCount);
+  return {printer.fromPage() - 1, last - 1};
+}
+
 }  // namespace
 
 int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly) {
   printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return 0;
   const QFont font(view.font(), &printer);  // the same point size on the printer
   const QFontMetrics metrics(font, &printer);
   const CodeEditView& engine = view.Engine();
@@ -54,11 +64,15 @@ int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, b
   const QRect text(layout.text.left, layout.text.top, layout.text.right - layout.text.left,
                    layout.text.bottom - layout.text.top);
   const int cellWidth = std::max(metrics.horizontalAdvance(QLatin1Char('x')), 1);
+  if (text.width() < cellWidth || text.height() < job.lineHeight) return kNoRoomForText;
+  QPainter painter;
+  if (!painter.begin(&printer)) return 0;
   const int tabSize = engine.GetTabSize();
   view.BeginPrinting({cellWidth, job.lineHeight}, {text.width(), text.height()});
   view.Engine().SetTabSize(tabSize);
-  for (int page = 0; page < layout.PageCount(); ++page) {
-    if (page > 0) printer.newPage();
+  const auto [firstPage, lastPage] = ChosenPages(printer, layout.PageCount());
+  for (int page = firstPage; page <= lastPage; ++page) {
+    if (page > firstPage) printer.newPage();
     const auto [first, last] = layout.LinesOf(page);
     view.Engine().ScrollToLine(first);
     const DisplayList list = view.Engine().Paint(0, last - first);

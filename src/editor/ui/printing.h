@@ -10,6 +10,9 @@ namespace kavolt::editor::ui {
 
 class SourceView;
 
+// Answered when the margins leave no room for a line of text on the page; nothing is printed.
+inline constexpr int kNoRoomForText = -1;
+
 // Answers the number of pages printed; 0 when the printer could not be started.
 int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly);
 

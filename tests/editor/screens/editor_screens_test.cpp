@@ -61,6 +61,7 @@ TEST(EditorScreens, SourceWithBookmarksAProtectedLineAndASelection) {
 }  // namespace kavolt::editor::ui
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "editor/ui/popup_list.h"
@@ -76,6 +77,8 @@ TEST(PopupList, EnterChoosesAndTheTipShowsTheWholeWord) {
     popup.List().setCurrentRow(1);
     popup.FollowSelection();
     tip = popup.Tip().isVisible() ? popup.Tip().Text().toStdString() : std::string();
+    // Entries stand after their mark and never scroll sideways; the tip shows them whole.
+    EXPECT_FALSE(popup.List().horizontalScrollBar()->isVisible());
     platform::ui::SaveScreenshot(popup, "editor-popup-list");
     QTest::keyClick(&popup.List(), Qt::Key_Return);
   });

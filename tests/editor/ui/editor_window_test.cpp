@@ -259,6 +259,15 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
     platform::ui::SaveScreenshot(*findDialog, "editor-find");
     findDialog->close();
   }
+  // The box's history comes back with the editor, its last text ready to search again.
+  ASSERT_TRUE(EditorWindow()->close());
+  QApplication::processEvents();
+  Open(sandbox.Folder() / "g.c", false);
+  box = EditorWindow()->findChild<QComboBox*>("findBox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 1);
+  EXPECT_EQ(box->itemText(0).toStdString(), "beta");
+  EXPECT_EQ(box->currentText().toStdString(), "beta");
 }
 
 }  // namespace
@@ -267,13 +276,47 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
 namespace kavolt {
 namespace {
 
-// Prints the active view to a PDF file through the print dialog, as the user confirms it.
-void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command) {
-  QTimer::singleShot(0, [pdf] {
+TEST_F(EditorWindowTest, AHitUnderTheReplaceDialogComesToTheTopOfTheView) {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += (i == 5 || i == 8 ? "needle\r\n" : "hay\r\n");
+  WriteFile("n.c", text);
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "n.c");
+  Command(57641);
+  QWidget* dialog = EditorWindow()->findChild<QWidget*>("replaceDialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* find = dialog->findChild<QComboBox*>("c8605");
+  ASSERT_NE(find, nullptr);
+  find->lineEdit()->selectAll();
+  QTest::keyClicks(find->lineEdit(), "needle");
+  auto* findNext = dialog->findChild<QPushButton*>("c8610");
+  ASSERT_NE(findNext, nullptr);
+  QScrollBar* rows = view.verticalScrollBar();
+  const QPoint viewTop = view.viewport()->mapToGlobal(QPoint(0, 0));
+
+  dialog->move(viewTop + QPoint(view.viewport()->width(), 0));  // beside the text: it stays
+  QApplication::processEvents();
+  findNext->click();
+  EXPECT_EQ(rows->value(), 0);
+  dialog->move(viewTop);  // over the next hit: that line comes to the top
+  QApplication::processEvents();
+  findNext->click();
+  EXPECT_EQ(rows->value(), 7);
+  dialog->close();
+}
+
+// Prints the active view to a PDF file through the print dialog, as the user confirms it; with
+// a first page, only the pages from it to the last one.
+void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command, int firstPage = 0,
+                int lastPage = 0) {
+  QTimer::singleShot(0, [pdf, firstPage, lastPage] {
     auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+    if (firstPage > 0) {
+      dialog->printer()->setPrintRange(QPrinter::PageRange);
+      dialog->printer()->setFromTo(firstPage, lastPage);
+    }
     dialog->done(QDialog::Accepted);
   });
   command(57607);
@@ -304,20 +347,42 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   EXPECT_THAT(printed, testing::HasSubstr("line 600"));
   EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
 
-  QTimer::singleShot(0, [] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
-      auto* field = dialog->findChild<QLineEdit*>(edit);
-      ASSERT_NE(field, nullptr);
-      field->selectAll();
-      QTest::keyClicks(field, "40");  // from the default of 10 mm
-    }
-    dialog->findChild<QPushButton*>("c1")->click();
-  });
-  Command(57605);
+  // A range of pages prints those pages only, numbered as in the whole printout.
+  PrintToPdf(sandbox.Folder() / "range.pdf", command, 2, 3);
+  EXPECT_EQ(PdfPages(sandbox.Folder() / "range.pdf"), 2);
+  const std::string range = PdfText(sandbox.Folder() / "range.pdf");
+  const std::string count = " of " + std::to_string(pages);
+  EXPECT_THAT(range, testing::HasSubstr("Page 2" + count));
+  EXPECT_THAT(range, testing::HasSubstr("Page 3" + count));
+  EXPECT_THAT(range, testing::Not(testing::HasSubstr("Page 1" + count)));
+
+  const auto setMargins = [this](const char* millimetres) {
+    QTimer::singleShot(0, [millimetres] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
+        auto* field = dialog->findChild<QLineEdit*>(edit);
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, millimetres);
+      }
+      dialog->findChild<QPushButton*>("c1")->click();
+    });
+    Command(57605);
+  };
+  setMargins("40");  // from the default of 10 mm
   PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
   EXPECT_GT(PdfPages(sandbox.Folder() / "narrow.pdf"), pages);
+
+  // Margins wider than the paper leave no room: the user is told, and nothing is printed.
+  {
+    setMargins("150");
+    test::ScriptedMessenger messenger;
+    PrintToPdf(sandbox.Folder() / "none.pdf", command);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_THAT(messenger.asked[0].text, testing::HasSubstr("no room for the text"));
+    EXPECT_FALSE(fs::exists(sandbox.Folder() / "none.pdf"));
+  }
 
   // Printing directly asks nothing: without a default printer it says so.
   if (QPrinterInfo::defaultPrinterName().isEmpty()) {
