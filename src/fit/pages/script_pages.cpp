@@ -47,15 +47,16 @@ constexpr Item kAfterControls[] = {
     {kRangeName, ControlKind::Label, "", 0, {12, 57, 44, 9}},
     {kRangeBeginEdit, ControlKind::Edit, "", style::kAutoHScroll, {60, 55, 60, 12}},
     {kRangeEndEdit, ControlKind::Edit, "", style::kAutoHScroll, {124, 55, 60, 12}},
-    {kPointCountEdit, ControlKind::Edit, "", style::kAutoHScroll, {188, 55, 50, 12}},
+    {kPointCountEdit, ControlKind::Edit, "", style::kAutoHScroll, {188, 55, 42, 12}},
     {kRangeName + 1, ControlKind::Label, "", 0, {12, 72, 44, 9}},
     {kRangeBeginEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {60, 70, 60, 12}},
     {kRangeEndEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {124, 70, 60, 12}},
-    {kPointCountEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {188, 70, 50, 12}},
+    {kPointCountEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {188, 70, 42, 12}},
     {kRangeName + 2, ControlKind::Label, "", 0, {12, 87, 44, 9}},
     {kRangeBeginEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {60, 85, 60, 12}},
     {kRangeEndEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {124, 85, 60, 12}},
-    {kPointCountEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {188, 85, 50, 12}},
+    {kPointCountEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {188, 85, 42, 12}},
+    {kRangeScrollBar, ControlKind::ScrollBar, "", 0, {232, 55, 8, 42}},
     {kWriteToLog, ControlKind::CheckBox, "Write Parameters to Results Log", 0, {6, 110, 140, 10}},
     {kPasteToPlotBox, ControlKind::CheckBox, "Paste Parameters to Plot", 0, {6, 124, 140, 10}},
     {kLabel, ControlKind::Label, "After Fitting Scripts ", 0, {6, 141, 100, 9}},
@@ -93,6 +94,7 @@ class ScriptPage : public FitterPage {
       edited_ = true;
       return;
     }
+    if (Scrolls(id, notification)) return;
     if (notification == Notification::Clicked) OwnCommand(id);
   }
 
@@ -119,6 +121,8 @@ class ScriptPage : public FitterPage {
   virtual void SetSwitch(FitFuncDef& function, bool on) = 0;
   virtual void InitOwn(FitFuncDef&) {}
   virtual void OwnCommand(int) {}
+  // A scroll bar of the page moved: true when the page followed it.
+  virtual bool Scrolls(int, Notification) { return false; }
   virtual void StoreOwn(FitFuncDef&) {}
 
   FitObject& fit_;
@@ -205,26 +209,27 @@ class AfterFitPage : public ScriptPage {
                                                          : fit_.data.dependents[0].curveSpacing;
     form().SetChecked(kAfterUniformX, spacing == Keyword::UniformOnScale);
     form().SetChecked(kAfterSameX, spacing == Keyword::SameX);
-    ShowXRangeRows(form(), fit_, 0, spacing == Keyword::UniformOnScale);
-    if (fit_.data.dependents.empty()) {
-      for (int r = 0; r < kVisibleRanges; ++r)
-        for (int id : {kRangeName, kRangeBeginEdit, kRangeEndEdit, kPointCountEdit})
-          form().Show(id + r, false);
-    }
+    if (fit_.data.dependents.empty())
+      ranges_.Hide(form());
+    else
+      ranges_.Show(form(), fit_, 0, spacing == Keyword::UniformOnScale);
   }
   void OwnCommand(int id) override {
     if ((id == kAfterUniformX || id == kAfterSameX) && !fit_.data.dependents.empty()) {
       const bool uniform = form().IsChecked(kAfterUniformX);
       fit_.data.dependents[0].curveSpacing = uniform ? Keyword::UniformOnScale : Keyword::SameX;
-      EnableXRangeRows(form(), uniform);
+      ranges_.Enable(form(), uniform);
     }
+  }
+  bool Scrolls(int id, Notification notification) override {
+    return ranges_.Scroll(form(), fit_, id, notification);
   }
   // Neither spacing chosen keeps the function's.
   void StoreOwn(FitFuncDef& f) override {
     for (const auto& [box, control] : kBoxes) Store(f, control, SwitchOf(form().IsChecked(box)));
     if (form().IsChecked(kAfterUniformX)) Store(f, Keyword::CurveSpacing, Keyword::UniformOnScale);
     if (form().IsChecked(kAfterSameX)) Store(f, Keyword::CurveSpacing, Keyword::SameX);
-    ReadXRangeRows(form(), fit_, 0);
+    ranges_.Read(form(), fit_, 0);
   }
 
  private:
@@ -234,6 +239,8 @@ class AfterFitPage : public ScriptPage {
       {kPasteToPlotBox, Keyword::PasteToPlot},
       {kCurvesForReplicas, Keyword::PeaksAfterFitting},
   };
+  XRangeRows ranges_;
+
   static void Store(FitFuncDef& f, Keyword control, Keyword value) {
     Control& stored = f.controls[control];
     if (stored.value == value) return;

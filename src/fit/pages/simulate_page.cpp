@@ -53,15 +53,16 @@ constexpr Item kControls[] = {
     {kRangeName, ControlKind::Label, "", 0, {6, 143, 50, 9}},
     {kRangeBeginEdit, ControlKind::Edit, "", style::kAutoHScroll, {60, 141, 60, 12}},
     {kRangeEndEdit, ControlKind::Edit, "", style::kAutoHScroll, {124, 141, 60, 12}},
-    {kPointCountEdit, ControlKind::Edit, "", style::kAutoHScroll, {188, 141, 56, 12}},
+    {kPointCountEdit, ControlKind::Edit, "", style::kAutoHScroll, {188, 141, 46, 12}},
     {kRangeName + 1, ControlKind::Label, "", 0, {6, 158, 50, 9}},
     {kRangeBeginEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {60, 156, 60, 12}},
     {kRangeEndEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {124, 156, 60, 12}},
-    {kPointCountEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {188, 156, 56, 12}},
+    {kPointCountEdit + 1, ControlKind::Edit, "", style::kAutoHScroll, {188, 156, 46, 12}},
     {kRangeName + 2, ControlKind::Label, "", 0, {6, 173, 50, 9}},
     {kRangeBeginEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {60, 171, 60, 12}},
     {kRangeEndEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {124, 171, 60, 12}},
-    {kPointCountEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {188, 171, 56, 12}},
+    {kPointCountEdit + 2, ControlKind::Edit, "", style::kAutoHScroll, {188, 171, 46, 12}},
+    {kRangeScrollBar, ControlKind::ScrollBar, "", 0, {236, 141, 8, 42}},
 };
 
 constexpr DialogTemplate kTemplate{"", {250, 231}, {}, kControls};
@@ -114,10 +115,10 @@ void SimulatePage::ShowCurveOptions(int n) {
   const FitFuncDef* function = fit_.Function();
   form().Enable(kMatrixForm, function != nullptr && function->numIndep >= 2);
   form().SetChecked(kMatrixForm, dependent.spansGrid);
-  ShowXRangeRows(form(), fit_, n, uniform);
+  ranges_.Show(form(), fit_, n, uniform);
 }
 
-void SimulatePage::ReadRanges(int n) { ReadXRangeRows(form(), fit_, n); }
+void SimulatePage::ReadRanges(int n) { ranges_.Read(form(), fit_, n); }
 
 // The rows stay scrolled where they were.
 void SimulatePage::FillRows() {
@@ -185,7 +186,7 @@ void SimulatePage::CreateCurve() {
 }
 
 void SimulatePage::OnCommand(int id, Notification notification) {
-  if (ScrollRows(id, notification)) return;
+  if (ScrollRows(id, notification) || ranges_.Scroll(form(), fit_, id, notification)) return;
   if (id == kSimulatedDependents) {
     if (notification != Notification::SelectionChanged) return;
     ReadRanges(rangesOf_);

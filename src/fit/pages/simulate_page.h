@@ -54,6 +54,7 @@ class SimulatePage : public FitterPage {
   ParameterGrid grid_;
   std::vector<ParameterRow> shown_;
   ParameterHistory history_;
+  XRangeRows ranges_;
   int rangesOf_ = -1;  // the dependent whose ranges the rows show
 };
 

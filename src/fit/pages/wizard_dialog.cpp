@@ -333,8 +333,10 @@ void WizardParamDialog::Notify(std::string_view text) {
 
 int WizardParamDialog::RunIterations(RunKind kind, int count) {
   Page page = Page::Wizard;
-  if (!SelectFitDatasets(*fit_, Questions::Ask, page) ||
-      !fit_->data.ValidateFitDatasets(fit_->host)) {
+  window_.StandInForPage(true);
+  const bool selected = SelectFitDatasets(*fit_, Questions::Ask, page);
+  window_.StandInForPage(false);
+  if (!selected || !fit_->data.ValidateFitDatasets(fit_->host)) {
     host().Ask(kFitterCaption, kNoDatasetMessage, {});
     return 0;
   }

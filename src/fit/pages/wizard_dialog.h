@@ -112,6 +112,9 @@ class WizardWindow {
   virtual void CloseDialog() = 0;
   // While a run lasts, Esc is the user's stop request and other input waits.
   virtual void WatchRun(bool /*running*/) {}
+  // While the datasets of a run are chosen, the dialog stands in for the fitter's page: the
+  // questions of the choice come over the dialog.
+  virtual void StandInForPage(bool /*standing*/) {}
 };
 
 class WizardParamDialog : public platform::forms::Presenter {

@@ -17,50 +17,85 @@ std::optional<double> Evaluated(const FitObject& fit, const std::string& text) {
   return fit.host.Evaluate(text);
 }
 
+int VariableCount(FitObject& fit, int n) {
+  return static_cast<int>(fit.data.VariablesOf(fit.data.FitSetOfDataset(n)).size());
+}
+
+// The first variable in view when there are `count`: within the bar's range.
+int LastFirst(int count) { return std::max(count - kVisibleRanges, 0); }
+
 }  // namespace
 
-void ShowXRangeRows(platform::forms::Form& form, FitObject& fit, int n, bool enabled) {
+void XRangeRows::Show(platform::forms::Form& form, FitObject& fit, int n, bool enabled) {
   if (n < 0 || n >= fit.data.DependentCount()) return;
+  if (n != shownOf_) first_ = 0;
+  shownOf_ = n;
+  enabled_ = enabled;
   const Dependent& dependent = fit.data.dependents[n];
   const auto variables = fit.data.VariablesOf(fit.data.FitSetOfDataset(n));
+  const int count = static_cast<int>(variables.size());
+  first_ = std::clamp(first_, 0, LastFirst(count));
+  form.Show(kRangeScrollBar, count > kVisibleRanges);
+  form.SetScroll(kRangeScrollBar, LastFirst(count), first_);
   for (int r = 0; r < kVisibleRanges; ++r) {
-    const bool shown = r < static_cast<int>(variables.size());
+    const int v = first_ + r;
+    const bool shown = v < count;
     for (int id : kRangeColumns) {
       form.Show(id + r, shown);
       form.Enable(id + r, enabled);
       if (id != kRangeName) form.SetLimit(id + r, kRangeTextLimit);
     }
     if (!shown) continue;
-    const Independent& variable = variables[r];
+    const Independent& variable = variables[v];
     form.SetText(kRangeName + r, variable.name);
     form.SetText(kRangeBeginEdit + r, coreutil::FormatNumber(variable.grid.range.begin));
     form.SetText(kRangeEndEdit + r, coreutil::FormatNumber(variable.grid.range.end));
     const int points =
-        r == 0 && dependent.curvePoints > 0 ? dependent.curvePoints : variable.grid.points;
+        v == 0 && dependent.curvePoints > 0 ? dependent.curvePoints : variable.grid.points;
     form.SetText(kPointCountEdit + r, std::to_string(points));
   }
 }
 
-void EnableXRangeRows(platform::forms::Form& form, bool enabled) {
+void XRangeRows::Hide(platform::forms::Form& form) {
+  form.Show(kRangeScrollBar, false);
+  for (int r = 0; r < kVisibleRanges; ++r)
+    for (int id : kRangeColumns) form.Show(id + r, false);
+}
+
+void XRangeRows::Enable(platform::forms::Form& form, bool enabled) {
+  enabled_ = enabled;
   for (int r = 0; r < kVisibleRanges; ++r)
     for (int id : kRangeColumns) form.Enable(id + r, enabled);
 }
 
-void ReadXRangeRows(const platform::forms::Form& form, FitObject& fit, int n) {
-  if (n < 0 || n >= fit.data.DependentCount()) return;
+void XRangeRows::Read(const platform::forms::Form& form, FitObject& fit, int n) const {
+  if (n < 0 || n >= fit.data.DependentCount() || n != shownOf_) return;
   Dependent& dependent = fit.data.dependents[n];
   auto variables = fit.data.VariablesOf(fit.data.FitSetOfDataset(n));
-  const int count = std::min<int>(kVisibleRanges, static_cast<int>(variables.size()));
-  for (int r = 0; r < count; ++r) {
-    Grid& grid = variables[r].grid;
+  const int count = static_cast<int>(variables.size());
+  for (int r = 0; r < kVisibleRanges && first_ + r < count; ++r) {
+    const int v = first_ + r;
+    Grid& grid = variables[v].grid;
     if (const auto begin = Evaluated(fit, form.Text(kRangeBeginEdit + r)))
       grid.range.begin = *begin;
     if (const auto end = Evaluated(fit, form.Text(kRangeEndEdit + r))) grid.range.end = *end;
     if (const auto points = PointCountOf(Evaluated(fit, form.Text(kPointCountEdit + r)))) {
       grid.points = *points;
-      if (r == 0) dependent.curvePoints = *points;
+      if (v == 0) dependent.curvePoints = *points;
     }
   }
+}
+
+bool XRangeRows::Scroll(platform::forms::Form& form, FitObject& fit, int id,
+                        platform::forms::Notification notification) {
+  if (id != kRangeScrollBar || notification != platform::forms::Notification::Scrolled)
+    return false;
+  if (shownOf_ < 0 || shownOf_ >= fit.data.DependentCount()) return true;
+  Read(form, fit, shownOf_);
+  first_ =
+      std::clamp(form.ScrollPosition(kRangeScrollBar), 0, LastFirst(VariableCount(fit, shownOf_)));
+  Show(form, fit, shownOf_, enabled_);
+  return true;
 }
 
 }  // namespace kavolt::fit

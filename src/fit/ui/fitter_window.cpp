@@ -396,10 +396,16 @@ WindowedUi::~WindowedUi() { delete window_.data(); }
 
 std::optional<int> WindowedUi::Ask(const std::string& question,
                                    std::initializer_list<std::string_view> buttons) {
-  return AskAttention(window_, question, {buttons.begin(), buttons.end()});
+  return AskAttention(QuestionParent(), question, {buttons.begin(), buttons.end()});
 }
 
-void WindowedUi::Inform(const std::string& message) { InformAttention(window_, message); }
+void WindowedUi::Inform(const std::string& message) { InformAttention(QuestionParent(), message); }
+
+QWidget* WindowedUi::QuestionParent() const {
+  if (wizard_ != nullptr)
+    if (QWidget* standIn = wizard_->StandIn()) return standIn;
+  return window_;
+}
 
 bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
   fit_ = &fit;

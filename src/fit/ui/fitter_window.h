@@ -153,6 +153,8 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
 
  private:
   void ShowAbout();
+  // The window that the questions come over: the fitter's, or what stands in for its page.
+  QWidget* QuestionParent() const;
 
   FitObject* fit_ = nullptr;
   PageMemory memory_;

@@ -204,6 +204,8 @@ void WizardDialogWindow::CloseDialog() { close_(); }
 
 void WizardDialogWindow::WatchRun(bool running) { WatchForEscape(running); }
 
+QWidget* WizardDialogWindow::StandIn() const { return standingIn_ ? dialog_ : nullptr; }
+
 // The list keeps its place from the left and top and fills the rest, with the left margin kept
 // on the right and at the bottom.
 void WizardDialogWindow::FitListToDialog() {

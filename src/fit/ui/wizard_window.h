@@ -38,6 +38,9 @@ class WizardDialogWindow : public QObject, public WizardWindow {
   void SavePlacement() override;
   void CloseDialog() override;
   void WatchRun(bool running) override;
+  void StandInForPage(bool standing) override { standingIn_ = standing; }
+  // The dialog, while it stands in for the fitter's page.
+  QWidget* StandIn() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +56,7 @@ class WizardDialogWindow : public QObject, public WizardWindow {
   platform::ui::FormDialog* dialog_ = nullptr;
   platform::ui::ListControl* list_ = nullptr;
   bool listShown_ = false;
+  bool standingIn_ = false;
 };
 
 }  // namespace kavolt::fit::ui

@@ -147,6 +147,99 @@ TEST_F(RowScrolling, TabInTheEdgeValueEditsScrollsTheSessionRows) {
   EXPECT_FALSE(Control(1021)->hasFocus());
 }
 
+// A function of five independent variables: the range rows show three at a time, and their bar
+// brings the others, on both pages that have the rows.
+class RangeScrolling : public RowScrolling {
+ protected:
+  void DefineFive() {
+    test::WriteFile("user/FitFunc/Five.fdf",
+                    "[GENERAL INFORMATION]\nFunction Name=Five\nNumber Of Parameters=2\n"
+                    "Function Form=Equations\nNumber Of Independent Variables=5\n"
+                    "Number Of Dependent Variables=1\n[FITTING PARAMETERS]\nNames=a,b\n"
+                    "Initial Values=1(V),2(V)\n[FORMULA]\nf = a + b*(u + v + w + s + t)\n"
+                    "[INDEPENDENT VARIABLES]\nu=\nv=\nw=\ns=\nt=\n"
+                    "[DEPENDENT VARIABLES]\nf=\n");
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Five", "Five");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
+    Run(kGaussData);
+    Run("zave.func$ = Five; zave.setdepend(f, S_B);"
+        "zave.setindep(u, S_A); zave.setindep(v, S_A); zave.setindep(w, S_A);"
+        "zave.setindep(s, S_A); zave.setindep(t, S_A);");
+  }
+};
+
+TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
+  DefineFive();
+  // The script opens the simulation page (its menu command is for one variable only), the menu
+  // the after-fitting page.
+  struct RangePage {
+    const char* name;
+    int command;
+    const char* screenshot;
+  };
+  const auto Reopen = [this](const RangePage& page) {
+    if (Window() != nullptr && *page.name != '\0') {
+      DiscardEditsWhenOffered();
+      Run("zave.control(Clos)");
+      Settle();
+    }
+    Open(page.name);
+    if (*page.name != '\0') return;
+    Window()->findChild<QAction*>(QString("m%1").arg(page.command))->trigger();
+    Settle();
+  };
+  for (const RangePage page : {RangePage{"Simu", 913, "fitter-simulate-ranges-scrolled"},
+                               RangePage{"", 914, "fitter-after-fit-ranges-scrolled"}}) {
+    SCOPED_TRACE(page.command);
+    Reopen(page);
+    ASSERT_EQ(OpenPage(), page.command);
+    if (!Control<QRadioButton>(1208)->isChecked()) Control<QRadioButton>(1208)->click();
+    Settle();
+    auto* bar = Control<QScrollBar>(324);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 2);
+    EXPECT_EQ(Text(1101), "u");
+    EXPECT_EQ(Text(1103), "w");
+    Type(1111, "-1");  // typed in view, then scrolled away: kept
+    bar->setValue(2);
+    Settle();
+    EXPECT_EQ(Text(1101), "w");
+    EXPECT_EQ(Text(1103), "t");
+    Type(1113, "7");
+    Type(1123, "9");
+    platform::ui::SaveScreenshot(*Window(), page.screenshot);
+    bar->setValue(1);
+    Settle();
+    EXPECT_EQ(Text(1102), "w");
+    EXPECT_EQ(Text(1103), "s");
+    bar->setValue(0);
+    Settle();
+    EXPECT_EQ(Text(1111), "-1");
+    bar->setValue(2);
+    Settle();
+    EXPECT_EQ(Text(1113), "7");
+    // The last variable, typed while in view, reaches the curve's grid.
+    Window()->findChild<QAction*>("m1015")->trigger();
+    Settle();
+    ASSERT_EQ(OpenPage(), 1015);
+    Reopen(page);
+    ASSERT_EQ(OpenPage(), page.command);
+    bar = Control<QScrollBar>(324);
+    EXPECT_EQ(Text(1101), "u");  // a page built anew begins at the first variable
+    EXPECT_EQ(Text(1111), "-1");
+    bar->setValue(2);
+    Settle();
+    EXPECT_EQ(Text(1113), "7");
+    EXPECT_EQ(Text(1123), "9");
+    DiscardEditsWhenOffered();
+    Run("zave.control(Clos)");
+    Settle();
+  }
+}
+
 // The control page's rows have no value edits, and its Tab keys are the dialog's own.
 TEST_F(RowScrolling, TabMovesOnOnTheControlPage) {
   OpenSix("Cont");

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextEdit>
 
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
@@ -285,6 +286,30 @@ TEST_F(WizardDialogTest, WithoutDataNoIterationRuns) {
   ASSERT_FALSE(messages.asked.empty());
   EXPECT_EQ(messages.asked.back().text, "No data set selceted");
   EXPECT_EQ(Number("wizRuns"), 0);
+}
+
+// A run's choice of datasets asks over the dialog, which stands in for the fitter's page; the
+// fitter's window is not open at all.
+TEST_F(WizardDialogTest, TheDatasetQuestionsOfARunComeOverTheDialog) {
+  Open();
+  Run("newsheet T A C; for (i=1; i<=20; i+=1) { T_A[i] = i/2; T_C[i] = 2*i };"
+      "wks.c1 = 2; wks.c2 = 2;");  // another column is selected in the active worksheet
+  ASSERT_EQ(Window(), nullptr);
+  QWidget* parent = nullptr;
+  QString question;
+  WhenShown([&](QWidget& asking) {
+    parent = asking.parentWidget();
+    for (auto* text : asking.findChildren<QTextEdit*>()) question += text->toPlainText();
+    for (auto* button : asking.findChildren<QAbstractButton*>())
+      if (button->text().remove('&') == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
+  });
+  test::ScriptedMessenger messages;
+  Press(1011);
+  EXPECT_EQ(parent, Dialog());
+  EXPECT_TRUE(question.contains("column(s): C of worksheet T")) << question.toStdString();
+  EXPECT_EQ(Number("wizRuns"), 0);  // cancelled: no run
+  ASSERT_FALSE(messages.asked.empty());
+  EXPECT_EQ(messages.asked.back().text, "No data set selceted");
 }
 
 TEST_F(WizardDialogTest, EscapeStopsTheIterationsAndLeavesTheDialogOpen) {
