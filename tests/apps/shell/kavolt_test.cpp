@@ -13,6 +13,12 @@ using ::testing::HasSubstr;
 
 std::string Kavolt() { return test::ProgramPath("kavolt").string(); }
 
+// Tests that run side by side must not race for one free display: each looks from its own.
+enum class Display { kTitle = 120, kTermination = 140 };
+std::string XServer(Display first) {
+  return "xvfb-run -a -n " + std::to_string(static_cast<int>(first)) + " ";
+}
+
 constexpr std::string_view kScript =
     "newsheet Data1 A B\n"
     "Data1_B[1] = 42\n";
@@ -46,7 +52,7 @@ TEST(Kavolt, ShowsItsTitleOnAnXServer) {
   test::Sandbox sandbox;
   // The splash comes first, and a loaded machine may take a while to show the main window.
   const auto run =
-      test::RunCommand("xvfb-run -a sh -c '" + Kavolt() +
+      test::RunCommand(XServer(Display::kTitle) + "sh -c '" + Kavolt() +
                        " --user-dir user 2>/dev/null & for i in $(seq 120); do"
                        " xwininfo -root -tree | grep -q \"Kavolt 1.0\" && break; sleep 0.25; done;"
                        " xwininfo -root -tree; kill $!'");
@@ -61,7 +67,7 @@ test::CommandResult TerminateOnXServer(const std::string& arguments, const std::
                                        int count) {
   const std::string windows = "$(xwininfo -root -tree | grep -c \"" + pattern + "\")";
   return test::RunCommand(
-      "xvfb-run -a sh -c '" + Kavolt() + " --user-dir user " + arguments +
+      XServer(Display::kTermination) + "sh -c '" + Kavolt() + " --user-dir user " + arguments +
       " 2>/dev/null & pid=$!; for i in $(seq 120); do [ " + windows + " -ge " +
       std::to_string(count) + " ] && break; sleep 0.25; done; echo " + windows +
       "; kill -TERM $pid; for i in $(seq 120); do kill -0 $pid 2>/dev/null || break;"
