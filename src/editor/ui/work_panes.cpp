@@ -14,13 +14,13 @@
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
 #include "editor/ui/command_pane.h"
-#include "editor/ui/escape_watch.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/output_pane.h"
 #include "editor/ui/source_view.h"
 #include "editor/ui/workspace_pane.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/ui/escape_watch.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 
@@ -133,7 +133,7 @@ class WatchedSearcher final : public FileSearcher {
 
  private:
   CoreFileSearcher core_;
-  EscapeWatch escape_;
+  platform::ui::EscapeWatch escape_;
 };
 
 QMenu* MenuNamed(QMenuBar& bar, const char* title) {

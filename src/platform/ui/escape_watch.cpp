@@ -1,9 +1,9 @@
-#include "editor/ui/escape_watch.h"
+#include "platform/ui/escape_watch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-namespace kavolt::editor::ui {
+namespace kavolt::platform::ui {
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(100);
@@ -39,8 +39,6 @@ bool EscapeWatch::Pressed() {
   return pressed_;
 }
 
-// No command of the window runs in the middle of the search: input other than Esc is dropped. A
-// message box that something else shows meanwhile still takes its answer.
 bool EscapeWatch::eventFilter(QObject*, QEvent* event) {
   if (!IsInput(event->type()) || QApplication::activeModalWidget() != nullptr) return false;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
@@ -48,4 +46,4 @@ bool EscapeWatch::eventFilter(QObject*, QEvent* event) {
   return true;
 }
 
-}  // namespace kavolt::editor::ui
+}  // namespace kavolt::platform::ui
