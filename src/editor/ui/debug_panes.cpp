@@ -279,16 +279,18 @@ bool DebugPanes::WatchKey(QKeyEvent& key) {
   return false;
 }
 
+// The application's filter sees the panes while the window destroys them, when they are no longer
+// trees: the event's type is asked first, so that only a whole pane is compared with the watch.
 bool DebugPanes::eventFilter(QObject* watched, QEvent* event) {
   // The window's own Paste and Delete must not take the keys from the watch pane.
-  if (watched == watch_ && event->type() == QEvent::ShortcutOverride) {
+  if (event->type() == QEvent::ShortcutOverride && watched == watch_) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Delete) {
       event->accept();
       return true;
     }
   }
-  if (watched == watch_ && event->type() == QEvent::KeyPress)
+  if (event->type() == QEvent::KeyPress && watched == watch_)
     return WatchKey(*static_cast<QKeyEvent*>(event));
   if (event->type() == QEvent::ToolTip && ViewOfViewport(watched) != nullptr)
     return ShowValueTip(*static_cast<QWidget*>(watched), *event);

@@ -209,11 +209,16 @@ void ChildFrame::UpdateCaption() { setWindowTitle(FromUtf8(document_.DisplayTitl
 
 void ChildFrame::Discard() {
   discarding_ = true;
-  // At once: the document goes next, and the views read it to their end.
+  DropViews();
+  close();
+}
+
+// At once, not with the frame's deferred deletion: the document may go first, and the views read
+// it to their end.
+void ChildFrame::DropViews() {
   for (SourceView* pane : panes_) delete pane;
   panes_.clear();
   view_ = nullptr;
-  close();
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
@@ -223,6 +228,7 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
   }
   if (discarding_ || (hasOtherWindow_ && hasOtherWindow_())) {
     QMdiSubWindow::closeEvent(event);  // the document stays with its other window
+    DropViews();
     return;
   }
   if (!document_.SaveModified()) {

@@ -70,7 +70,13 @@ void AddWatch(const QString& expression) {
   ASSERT_TRUE(editor != nullptr && watch->isAncestorOf(editor));
   QTest::keyClicks(editor, expression);
   QTest::keyClick(editor, Qt::Key_Return);
-  QTest::qWait(20);  // the pane evaluates the new entry once its editor has closed
+  // The pane evaluates the new entry once its editor has closed; a slow build takes its time.
+  const auto shown = [watch, expression] {
+    const auto rows = watch->findItems(expression, Qt::MatchExactly);
+    return !rows.isEmpty() && !rows.front()->text(1).isEmpty();
+  };
+  for (int wait = 0; wait < 200 && !shown(); ++wait) QTest::qWait(10);
+  QTest::qWait(20);
 }
 
 // The tip that hovering at the caret of the view shows.
