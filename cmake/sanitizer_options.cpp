@@ -1,8 +1,12 @@
 // Linked into every program of a sanitized build.
 //
-// The SQLite ODBC driver leaves a little of each connection behind when the driver manager unloads
-// it. That is the driver's own memory, so the leak check passes over it. Frames of the driver are
-// found only by the full unwinder, since the driver keeps no frame pointers.
+// The SQLite ODBC driver leaves behind blocks that it allocates while it connects, inside
+// SQLConnect and SQLDriverConnect (a few dozen bytes each, some for every connection). The
+// database object disconnects and frees every connection and environment it allocates, and the
+// driver manager then unloads the driver, so nothing of ours holds them: they are the driver's own
+// memory, and the leak check passes over them. The database tests and the query dialog's show
+// them without this rule. Frames of the driver are found only by the full unwinder, since the
+// driver keeps no frame pointers.
 //
 // On an X server, Qt's platform plug-in talks to the session bus through libdbus, which keeps a
 // read buffer of its connection until the process ends; that too is the library's own memory.

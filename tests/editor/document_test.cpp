@@ -246,6 +246,29 @@ TEST(EditorApp, OpenFileListKeepsNamesHoldingTheSeparator) {
   EXPECT_TRUE(maximised);
 }
 
+// The count is the file's own word: one beyond the entries or beyond any int costs nothing.
+TEST(EditorApp, OpenFileListCountIsOnlyABound) {
+  Sandbox sandbox;
+  WriteFile("a.c", "a\r\n");
+  WriteFile("b.c", "b\r\n");
+  struct Case {
+    std::string_view count;
+    std::size_t restored;
+  };
+  for (const Case& c : {Case{"2000000000", 2}, Case{"1", 1}, Case{"1e300", 0}, Case{"-3", 0}}) {
+    const platform::IniFile store("[OpenFiles]\nFile1=a.c|\nFile2=b.c|\nCount=" +
+                                  std::string(c.count) + "\nFrameState=1e300\n");
+    EditorApp app;
+    bool maximised = true;
+    EXPECT_EQ(app.RestoreOpenFileList(store, &maximised).size(), c.restored) << c.count;
+    EXPECT_FALSE(maximised);
+  }
+  // A name cut short at a NUL would open a.c under a name that is not there.
+  const platform::IniFile nul(std::string("[OpenFiles]\nFile1=a.c\0x|\nCount=1\n", 33));
+  EditorApp app;
+  EXPECT_TRUE(app.RestoreOpenFileList(nul, nullptr).empty());
+}
+
 TEST(EditorApp, LaunchesOtherFilesWithoutAShell) {
   const std::vector<std::string> arguments = OpenerArguments("/tmp/it's \"odd\".pdf");
   ASSERT_EQ(arguments.size(), 2u);

@@ -1,6 +1,7 @@
 #include "editor/doc/editor_app.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "coreutil/number_text.h"
 #include "editor/debug/debug_host.h"
@@ -31,6 +32,8 @@ std::string Describe(const fs::path& path, std::string_view why) {
 
 // A file that is no regular file is refused with a reason in words before any load is tried.
 std::optional<std::string> WhyNotOpenable(const fs::path& path) {
+  // The system would stop at the NUL and open another file than the one named.
+  if (path.native().find('\0') != std::string::npos) return "a file name holds no NUL";
   std::error_code failure;
   const fs::file_status status = fs::status(path, failure);
   if (failure || !fs::exists(status)) return "no such file";
@@ -224,12 +227,16 @@ void EditorApp::SaveOpenFileList(platform::IniFile& store, EditorDocument* activ
 
 std::vector<EditorApp::RestoredFile> EditorApp::RestoreOpenFileList(const platform::IniFile& store,
                                                                     bool* maximised) {
+  // A number that no int holds counts as none.
   auto integer = [&](std::string_view key) {
     const auto value = store.Value(kOpenFilesSection, key);
     const auto number = value ? coreutil::ParseNumber(*value) : std::nullopt;
-    return number ? static_cast<int>(*number) : 0;
+    if (!number || !(*number >= 0 && *number <= std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(*number);
   };
-  const int count = integer(kOpenFilesCount);
+  // The stored count is only a bound: no more entries are sought than the section holds.
+  const int count =
+      std::min(integer(kOpenFilesCount), static_cast<int>(store.Entries(kOpenFilesSection).size()));
   std::vector<RestoredFile> restored;
   for (int i = 1; i <= count; ++i) {
     const auto text = store.Value(kOpenFilesSection, HistoryKey(kOpenFileKey, i));

@@ -231,11 +231,16 @@ void ChildFrame::UpdateCaption() { setWindowTitle(FromUtf8(document_.DisplayTitl
 
 void ChildFrame::Discard() {
   discarding_ = true;
-  // At once: the document goes next, and the views read it to their end.
+  DropViews();
+  close();
+}
+
+// At once, not with the frame's deferred deletion: the document goes next, and the views read it
+// to their end.
+void ChildFrame::DropViews() {
   for (SourceView* pane : panes_) delete pane;
   panes_.clear();
   view_ = nullptr;
-  close();
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {

@@ -64,6 +64,8 @@ class ChildFrame : public QMdiSubWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void DropViews();
+
   EditorApp& app_;
   EditorDocument& document_;
   PaneFactory makePane_;

@@ -124,9 +124,6 @@ constexpr auto kBasicControls = Joined(kBasicRows, kBasicOwn);
 constexpr DialogTemplate kAdvancedTemplate{"", {250, 231}, {}, kAdvancedControls};
 constexpr DialogTemplate kBasicTemplate{"", {200, 105}, {}, kBasicControls};
 
-// The lines that scroll out of sight above the log's last ones.
-constexpr int kLogVisibleLines = 8;
-
 constexpr std::string_view kDatasetsInvalidMessage =
     "Fitting data set(s) is(are) not valid. Please select again.";
 
