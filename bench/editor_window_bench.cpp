@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <cstdlib>
-#include <memory>
 
 #include "comparison.h"
 #include "editor/doc/document.h"
@@ -8,28 +6,18 @@
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
 #include "support/sandbox.h"
+#include "windows.h"
 
 namespace kavolt::bench {
 namespace {
 
 using benchmark::State;
 
-void EnsureEditorApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static std::unique_ptr<QApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "kavolt-bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
-
 // After loading: the first paint of a source view, a jump to the end of the text and the paint
 // there, then back to the start for the next round.
 Measurement PaintAndScroll(int lines) {
   return [lines](State& state) {
-    EnsureEditorApplication();
+    EnsureApplication();
     test::Sandbox sandbox;
     std::string text;
     for (int i = 0; i < lines; ++i) {

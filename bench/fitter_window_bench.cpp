@@ -2,28 +2,16 @@
 #include <QApplication>
 #include <QPushButton>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "comparison.h"
 #include "support/session.h"
+#include "windows.h"
 
 namespace kavolt::bench {
 namespace {
 
 constexpr int kRows = 200'000;
-
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static std::unique_ptr<QApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "kavolt-bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
 
 struct Peak {
   std::vector<double> x, y;

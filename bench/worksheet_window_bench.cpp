@@ -1,28 +1,15 @@
-#include <QApplication>
 #include <QScrollBar>
-#include <cstdlib>
-#include <memory>
 
 #include "comparison.h"
 #include "core/project/dataset.h"
 #include "core/ui/app.h"
 #include "support/sandbox.h"
+#include "windows.h"
 
 namespace kavolt::bench {
 namespace {
 
 using benchmark::State;
-
-// Windows need an application; the benchmarks draw offscreen.
-void EnsureApplication() {
-  static std::unique_ptr<QApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "kavolt-bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
 
 // Opens a worksheet of `rows` rows in its window of the main frame, shows its top, scrolls to its
 // bottom, and closes the window again (the worksheet stays).
