@@ -9,17 +9,7 @@
 #include "fuzz_target.h"
 #include "patch/form/form_stream.h"
 #include "platform/byte_reader.h"
-
-namespace {
-
-class Silent : public kavolt::patch::Reporter {
- public:
-  void Error(std::string_view) override { ++errors; }
-  void Warning(std::string_view) override {}
-  int errors = 0;
-};
-
-}  // namespace
+#include "quiet_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt::patch;
@@ -30,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The caption as it stands, since a form without one gets it as a new property.
   for (const std::string& line : listing)
     translated.push_back(line.substr(1) + (translated.empty() ? "" : "x"));
-  Silent reporter;
+  kavolt::fuzz::QuietReporter reporter;
   const std::string written = form::WriteRCData(input, translated, {"Arial", 8}, reporter);
   if (listing.empty()) return 0;
   try {

@@ -7,21 +7,12 @@
 
 #include "fuzz_target.h"
 #include "patch/windows/patcher_forms.h"
-
-namespace {
-
-class QuietReporter : public kavolt::patch::Reporter {
- public:
-  void Error(std::string_view) override {}
-  void Warning(std::string_view) override {}
-};
-
-}  // namespace
+#include "quiet_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt::patch;
   const auto pack = ReadPack({data, size});
-  QuietReporter reporter;
+  kavolt::fuzz::QuietReporter reporter;
   const auto patcher = windows::LoadPatcher(pack, reporter);
   if (patcher.has_value() != pack.has_value()) std::abort();
   if (!patcher) return 0;

@@ -6,14 +6,9 @@
 #include "fuzz_target.h"
 #include "patch/ansi_text.h"
 #include "patch/listing.h"
+#include "quiet_reporter.h"
 
 namespace {
-
-class QuietReporter : public kavolt::patch::Reporter {
- public:
-  void Error(std::string_view) override {}
-  void Warning(std::string_view) override {}
-};
 
 // Escapes go by character, so only a text whose lead bytes all have a second byte comes back
 // whole; texts converted from UTF-16 always do.
@@ -32,7 +27,7 @@ bool IsWellFormed(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt::patch;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  QuietReporter reporter;
+  kavolt::fuzz::QuietReporter reporter;
   const TranslationList pack = TranslationList::Parse(text, reporter);
   const Listing& listing = pack.Sources();
   const Listing translated = pack.Translate(listing, "module.exe");

@@ -4,22 +4,13 @@
 
 #include "fuzz_target.h"
 #include "patch/ne/ne_file.h"
+#include "quiet_reporter.h"
 #include "support/sandbox.h"
-
-namespace {
-
-class QuietReporter : public kavolt::patch::Reporter {
- public:
-  void Error(std::string_view) override {}
-  void Warning(std::string_view) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt::patch;
   static const kavolt::test::Sandbox sandbox;
-  QuietReporter reporter;
+  kavolt::fuzz::QuietReporter reporter;
   kavolt::test::WriteFile("in.ne", {reinterpret_cast<const char*>(data), size});
   ne::TNE file(reporter);
   file.FileName = "in.ne";

@@ -4,22 +4,13 @@
 
 #include "fuzz_target.h"
 #include "patch/pe/pe_file.h"
+#include "quiet_reporter.h"
 #include "support/sandbox.h"
-
-namespace {
-
-class QuietReporter : public kavolt::patch::Reporter {
- public:
-  void Error(std::string_view) override {}
-  void Warning(std::string_view) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt::patch;
   static const kavolt::test::Sandbox sandbox;
-  QuietReporter reporter;
+  kavolt::fuzz::QuietReporter reporter;
   for (const pe::SaveType type : {pe::SaveType::Chinese, pe::SaveType::ChineseBeside}) {
     kavolt::test::WriteFile("in.exe", {reinterpret_cast<const char*>(data), size});
     pe::TPE file(reporter);
