@@ -4,25 +4,13 @@
 
 #include "abi/run_control.h"
 #include "editor/find/find_in_files.h"
+#include "silent_host.h"
 
 namespace kavolt::editor {
 namespace {
 
 namespace fs = std::filesystem;
 namespace forms = platform::forms;
-
-class ClosingHost : public forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
 
 class FindInFilesDialogTest : public testing::Test {
  protected:
@@ -41,7 +29,7 @@ class FindInFilesDialogTest : public testing::Test {
       presenter.OnInit();
     }
     forms::Form form;
-    ClosingHost host;
+    test::SilentHost host;
     FindInFilesPresenter presenter;
   };
   platform::IniFile settings;

@@ -7,23 +7,9 @@
 namespace kavolt::fit::ui {
 namespace {
 
-// Ending the fitter offers to save the edited function; the edits are discarded.
-void DiscardEdits(int tries = 500) {
-  QTimer::singleShot(20, [tries] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->text().remove('&') != "Discard All") continue;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    if (tries > 0) DiscardEdits(tries - 1);
-  });
-}
-
 class ConstraintsPageTest : public FitterPageTest {
  protected:
-  ~ConstraintsPageTest() override { DiscardEdits(); }
+  ~ConstraintsPageTest() override { DiscardEditsWhenOffered(); }
 };
 
 TEST_F(ConstraintsPageTest, ALowerBoundTurnedOnHoldsTheFit) {

@@ -8,23 +8,9 @@
 namespace kavolt::fit::ui {
 namespace {
 
-// Ending the fitter offers to save the edited function; the edits are discarded.
-void DeclineSaving(int tries = 500) {
-  QTimer::singleShot(20, [tries] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->text().remove('&') != "Discard All") continue;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    if (tries > 0) DeclineSaving(tries - 1);
-  });
-}
-
 class ScriptPagesTest : public FitterPageTest {
  protected:
-  ~ScriptPagesTest() override { DeclineSaving(); }
+  ~ScriptPagesTest() override { DiscardEditsWhenOffered(); }
 
   void Show(int page) {
     Window()->findChild<QAction*>(QString("m%1").arg(page))->trigger();

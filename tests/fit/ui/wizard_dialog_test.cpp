@@ -37,20 +37,6 @@ constexpr char kGaussStart[] =
 
 constexpr int kName = 0, kValue = 1, kFixed = 3, kLower = 4;
 
-// Ending the fitter offers to save the edited function; the edits are discarded.
-void DiscardEditsOnEnd(int tries = 500) {
-  QTimer::singleShot(20, [tries] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->text().remove('&') != "Discard All") continue;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    if (tries > 0) DiscardEditsOnEnd(tries - 1);
-  });
-}
-
 class WizardDialogTest : public FitterPageTest {
  protected:
   WizardDialogTest() {
@@ -261,7 +247,7 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
   EXPECT_TRUE(enabled);
   Press(1018);  // unconstrained, w comes to 2.93
   EXPECT_NEAR(Number("zave.p3"), 3, 1e-6);
-  DiscardEditsOnEnd();
+  DiscardEditsWhenOffered();
 }
 
 // F1 from a control of either dialog asks for the help of that dialog.
