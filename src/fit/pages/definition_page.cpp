@@ -81,7 +81,7 @@ constexpr ControlTemplate kBasicControls[] = {
     {kSaveButton, ControlKind::Button, "Save", 0, {0, 136, 38, 13}},
     {kCancelButton, ControlKind::Button, "Cancel", 0, {40, 136, 38, 13}},
     {kAcceptButton, ControlKind::Button, "Accept", 0, {80, 136, 38, 13}},
-    {1902, ControlKind::Button, "More...", 0, {120, 136, 38, 13}},
+    {kDefinitionMoreButton, ControlKind::Button, "More...", 0, {120, 136, 38, 13}},
 };
 
 constexpr ControlTemplate kFileTextControls[] = {
@@ -455,9 +455,12 @@ void DefinitionPage::Abandon() {
 }
 
 void DefinitionPage::Save(bool saveAs) {
-  if (!ReadBack()) return;
+  // The file dialog runs the events while it is open: nothing there may start a second save.
+  if (saving_ || !ReadBack()) return;
   CNLStdio files(fit_.library);
+  saving_ = true;
   const bool written = saveAs ? files.SaveFunctionAs(Working()) : files.SaveFunction(Working());
+  saving_ = false;
   // A write that failed keeps the function marked as modified, and the page open.
   if (!written) return;
   window_.SavedFlag() = true;
@@ -482,38 +485,51 @@ void DefinitionPage::Cancel() {
 
 void DefinitionPage::OnCommand(int id, Notification notification) {
   ShowControlTip(id, notification);
+  if (notification == Notification::Clicked) {
+    Press(id);
+    return;
+  }
   switch (id) {
     case kFormulaEdit:
     case kFileTextEdit:
       if (notification == Notification::Changed) textEdited_ = true;
       return;
     case kTypeList:
-      if (notification == Notification::SelectionChanged)
-        ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
+      if (notification != Notification::SelectionChanged) return;
+      ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
       ShowExampleFormula();
       return;
     case kParameterNamesEdit:
-      if (notification == Notification::Changed && form().IsChecked(kUserNamesBox))
+      if (notification != Notification::Changed) return;
+      if (form().IsChecked(kUserNamesBox))
         form().Select(kParameterCountList, CountOf(form().Text(kParameterNamesEdit)) - 1);
       ShowExampleFormula();
       return;
     case kParameterCountList:
-      if (notification == Notification::SelectionChanged) ShowDefaultParamNames();
+      if (notification != Notification::SelectionChanged) return;
+      ShowDefaultParamNames();
       ShowExampleFormula();
       return;
     case kDependentEdit:
     case kFormList:
-      ShowExampleFormula();
-      return;
-    case kUseCBox:
-      if (notification == Notification::Clicked) ApplyCompileOption();
+      if (notification == Notification::Changed || notification == Notification::SelectionChanged)
+        ShowExampleFormula();
       return;
     case kIndependentEdit:
+      if (notification != Notification::Changed) return;
       // Curves are simulated for one independent variable only.
-      if (notification == Notification::Changed)
-        window_.EnableCommand(static_cast<int>(PageCommand::Simulate),
-                              form().Text(kIndependentEdit).find(',') == std::string::npos);
+      window_.EnableCommand(static_cast<int>(PageCommand::Simulate),
+                            form().Text(kIndependentEdit).find(',') == std::string::npos);
       ShowExampleFormula();
+      return;
+  }
+}
+
+// A press of a button or a box; the focus passing over them does nothing.
+void DefinitionPage::Press(int id) {
+  switch (id) {
+    case kUseCBox:
+      ApplyCompileOption();
       return;
     case kUserNamesBox:
       if (!form().IsChecked(kUserNamesBox))
@@ -541,8 +557,8 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
       window_.Post(
           static_cast<int>(creating_ ? PageCommand::NewFunction : PageCommand::EditFunction));
       return;
-    case 1902:
-      window_.Post(1902);
+    case kDefinitionMoreButton:
+      window_.Post(kDefinitionMoreButton);
       return;
   }
 }

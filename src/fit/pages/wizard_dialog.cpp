@@ -369,11 +369,11 @@ void WizardParamDialog::AppendIterationLog(int button) {
 }
 
 void WizardParamDialog::OnCommand(int id, Notification notification) {
+  if (notification != Notification::Clicked) return;
   if (fit_ == nullptr) {
     if (id == platform::forms::kOk || id == platform::forms::kCancel) window_.CloseDialog();
     return;
   }
-  if (notification != Notification::Clicked) return;
   const int count = fit_->settings.maxIter;
   switch (id) {
     case kWizardChiSquare:
@@ -429,7 +429,7 @@ void GeneralConstraintsDialog::OnCommand(int id, Notification notification) {
     edited_ = true;
     return;
   }
-  if (id == kGeneralConstraintsRemove) return;
+  if (notification != Notification::Clicked || id == kGeneralConstraintsRemove) return;
   if (id == platform::forms::kOk) {
     if (FitFuncDef* function = fit_.Function()) {
       const Keyword use = form().IsChecked(kGeneralConstraintsEnable) ? Keyword::On : Keyword::Off;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "abi/fit_records.h"
 #include "fit/engine/library/function_files.h"
@@ -639,6 +640,9 @@ std::optional<std::string> WindowedUi::RunRenameDialog(std::string_view name,
 // The dialog comes back until the engine accepts the file chosen, or the user cancels.
 std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
     const std::filesystem::path& suggestion, const PathCheck& accepts) {
+  // The dialog opens in the suggested folder only if it is there; saving would make it anyway.
+  std::error_code ignored;
+  std::filesystem::create_directories(suggestion.parent_path(), ignored);
   for (;;) {
     const QString chosen = QFileDialog::getSaveFileName(
         window_, {}, QString::fromStdString(suggestion.string()), kFunctionFileFilter);
