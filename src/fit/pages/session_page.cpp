@@ -17,6 +17,7 @@
 #include "fit/pages/fitter_window.h"
 #include "fit/pages/replicas_page.h"
 #include "fit/pages/results_page.h"
+#include "fit/pages/run_failure.h"
 #include "fit/pages/script_pages.h"
 #include "fit/pages/simulate_page.h"
 
@@ -321,7 +322,7 @@ void SessionPage::ReportResult(int result, std::string& log) {
       log += "\r\n";
       return;
     default:
-      fit_.errors.ReportFitError(fit_.host, static_cast<FitError>(result));
+      ReportRunFailure(fit_, static_cast<FitError>(result), host());
       return;
   }
 }
@@ -331,13 +332,17 @@ void SessionPage::AppendToLog(SessionRun run, int result) {
   ++record_.runCounter;
   if (run != SessionRun::ChiSquare) FillRows();
   std::string log = TrimSessionLog(form().Text(kSessionLog));
+  const auto code = static_cast<FitError>(result);
+  std::optional<std::string> failure;
+  if (!ReachedChiSquare(code, fit_.iteration.nIter)) failure = FailureWords(fit_, code);
   log += RunBlock({.run = run,
                    .number = record_.runCounter,
                    .reducedChiSquare = ReducedChiSquareText(),
                    .result = result,
                    .rounds = fit_.iteration.nIter,
                    .sessionRounds = fit_.session.iterTotal,
-                   .simplexVertices = fit_.iteration.evaluations});
+                   .simplexVertices = fit_.iteration.evaluations,
+                   .failure = std::move(failure)});
   ReportResult(result, log);
   form().SetText(kSessionLog, log);
 }

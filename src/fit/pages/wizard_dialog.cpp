@@ -10,6 +10,7 @@
 #include "coreutil/number_text.h"
 #include "fit/engine/run/dataset_selection.h"
 #include "fit/pages/fitter_strings.h"
+#include "fit/pages/run_failure.h"
 
 namespace kavolt::fit {
 namespace {
@@ -331,33 +332,43 @@ void WizardParamDialog::Notify(std::string_view text) {
   }
 }
 
-int WizardParamDialog::RunIterations(RunKind kind, int count) {
+std::optional<FitError> WizardParamDialog::RunIterations(RunKind kind, int count) {
   Page page = Page::Wizard;
   window_.StandInForPage(true);
   const bool selected = SelectFitDatasets(*fit_, Questions::Ask, page);
   window_.StandInForPage(false);
   if (!selected || !fit_->data.ValidateFitDatasets(fit_->host)) {
     host().Ask(kFitterCaption, kNoDatasetMessage, {});
-    return 0;
+    return std::nullopt;
   }
   window_.WatchRun(true);
   const FitError result =
       RunFitIterations(*fit_, {.kind = kind, .count = static_cast<double>(count)});
   window_.WatchRun(false);
-  if (result != FitError::None && result != FitError::Stopped)
-    fit_->errors.ReportFitError(fit_->host, result);
   Refresh();
   fit_->host.RunScript(kWizardOnIterate);
-  return static_cast<int>(result);
+  return result;
 }
 
-void WizardParamDialog::AppendIterationLog(int button) {
+void WizardParamDialog::Iterate(int button, RunKind kind, int count) {
+  const std::optional<FitError> result = RunIterations(kind, count);
+  if (!result.has_value()) return;
+  // The log takes the failure's words before the report uses them up.
+  AppendIterationLog(button, *result);
+  if (*result != FitError::None && *result != FitError::Stopped)
+    ReportRunFailure(*fit_, *result, host());
+}
+
+void WizardParamDialog::AppendIterationLog(int button, FitError result) {
   const int header = button == kWizardSimplex     ? kSimplexHeader
                      : button == kWizardChiSquare ? kChiSquareHeader
                                                   : kIterationHeader;
   std::string log = std::string(Text(header)) + std::string(kLineEnd);
   const std::string chiSquare = ReducedChiSquare();
-  if (button == kWizardChiSquare) {
+  const std::optional<std::string> failure = FailureWords(*fit_, result);
+  if (failure.has_value() && !ReachedChiSquare(result, fit_->iteration.nIter)) {
+    log += *failure + std::string(kLineEnd);
+  } else if (button == kWizardChiSquare) {
     log += fmt::format(fmt::runtime(Text(kChiSquareLine)), chiSquare);
   } else if (fit_->iteration.nIter <= 0) {
     log += fmt::format(fmt::runtime(Text(kNotReducedText)), chiSquare);
@@ -377,20 +388,16 @@ void WizardParamDialog::OnCommand(int id, Notification notification) {
   const int count = fit_->settings.maxIter;
   switch (id) {
     case kWizardChiSquare:
-      RunIterations(RunKind::Iterate, 0);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Iterate, 0);
       return;
     case kWizardOneIteration:
-      RunIterations(RunKind::Iterate, 1);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Iterate, 1);
       return;
     case kWizardIterations:
-      RunIterations(RunKind::Iterate, count);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Iterate, count);
       return;
     case kWizardSimplex:
-      RunIterations(RunKind::Simplex, count);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Simplex, count);
       return;
     case kWizardConstraints:
       window_.RunConstraintsDialog();
