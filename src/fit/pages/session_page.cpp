@@ -411,10 +411,22 @@ bool SessionPage::Close() {
   return true;
 }
 
+namespace {
+
+// A page that begins a session begins its log too: what the last session logged is gone.
+FitError BeginPageSession(FitObject& fit) {
+  const bool fresh = !fit.session.active;
+  const FitError error = BeginFitSession(fit, Scripts::Run);
+  if (fresh && fit.session.active) SessionRecordOf(fit).savedLog.reset();
+  return error;
+}
+
+}  // namespace
+
 std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageWindow& window) {
   switch (command) {
     case PageCommand::Fitting:
-      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      if (BeginPageSession(fit) != FitError::None) return PageMaking{};
       return PageMaking{std::make_unique<SessionPage>(fit, window),
                         &SessionTemplate(window.BasicMode())};
     case PageCommand::Datasets:
@@ -423,7 +435,7 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
     case PageCommand::Results:
       return PageMaking{std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
     case PageCommand::Simulate:
-      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      if (BeginPageSession(fit) != FitError::None) return PageMaking{};
       return PageMaking{std::make_unique<SimulatePage>(fit, window), &SimulateTemplate()};
     case PageCommand::BeforeFit:
     case PageCommand::DuringFit:

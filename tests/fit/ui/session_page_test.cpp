@@ -1,5 +1,7 @@
 // The Fitting Session page in the fitter's window.
+#include <QAction>
 #include <QKeyEvent>
+#include <QListWidget>
 
 #include "page_fixture.h"
 #include "platform/ini_file.h"
@@ -100,6 +102,42 @@ TEST_F(SessionPageTest, AFormulaThatCannotBeEvaluatedSaysSo) {
       Text(326).endsWith("Levenberg-Marquardt------------------------\n"
                          "cannot evaluate the formula of Bad\n"))
       << Text(326).toStdString();
+}
+
+// The log lasts while its session does: a page opened again in the same session shows it, one
+// opened in a new session starts afresh, with its first run numbered (1).
+TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
+  OpenSession();
+  TypeStart();
+  Click(306);
+  Click(306);
+  ASSERT_TRUE(Text(326).contains("(2)"));
+  Window()->findChild<QAction*>("m911")->trigger();
+  Settle();
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  EXPECT_TRUE(Text(326).contains("(2)")) << Text(326).toStdString();
+
+  // Leaving the function ends the session, once the user agrees.
+  QTimer agree;
+  QObject::connect(&agree, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  agree.start(10);
+  Window()->findChild<QAction*>("m904")->trigger();
+  Settle();
+  auto* functions = Control<QListWidget>(103);
+  ASSERT_NE(functions, nullptr);
+  functions->setCurrentItem(functions->findItems("Lorentz", Qt::MatchExactly).value(0));
+  Settle();
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  ASSERT_EQ(Session::Text("zave.func$"), "Lorentz");
+  EXPECT_EQ(Text(326), "Press 'Esc' key to stop fitting iterations\n");
+  Click(306);
+  EXPECT_TRUE(Text(326).contains("(1)----")) << Text(326).toStdString();
+  EXPECT_FALSE(Text(326).contains("(3)")) << Text(326).toStdString();
 }
 
 TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
