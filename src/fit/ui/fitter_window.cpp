@@ -382,12 +382,16 @@ void FitterWindow::closeEvent(QCloseEvent* event) {
   QTimer::singleShot(0, this, [this] { ui_.RunCommand(static_cast<int>(Exit)); });
 }
 
-// The size before minimising is kept, so that the window opens again at it.
+PixelRect FitterWindow::PlaceToKeep() const {
+  const QRect normal = normalGeometry();
+  const QPoint frame = geometry().topLeft() - pos();
+  return {normal.x() - frame.x(), normal.y() - frame.y(), normal.width(), normal.height()};
+}
+
+// The place before minimising is kept, so that the window opens again there.
 void FitterWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-    const QRect normal = normalGeometry();
-    model_.State().savedRect = {normal.x(), normal.y(), normal.width(), normal.height()};
-  }
+  if (event->type() == QEvent::WindowStateChange && isMinimized())
+    model_.State().savedRect = PlaceToKeep();
   QMainWindow::changeEvent(event);
 }
 
@@ -691,6 +695,9 @@ void WindowedUi::ShowNoFormula() {
 }
 
 void WindowedUi::CloseWindow() {
+  // A minimised window kept its place as it went down.
+  if (window_ != nullptr && model_.State().windowOpen && !window_->isMinimized())
+    model_.State().savedRect = window_->PlaceToKeep();
   model_.Close();
   // Closing ends the session, and with it what its page kept for it.
   if (fit_ != nullptr) SessionRecordOf(*fit_) = {};

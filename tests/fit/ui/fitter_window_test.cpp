@@ -77,6 +77,29 @@ TEST_F(FitterWindowTest, TheFocusPassingOverButtonsPressesNone) {
   }
 }
 
+// However the window went, closed or minimised and then closed, it opens again where it stood.
+TEST_F(FitterWindowTest, OpensAgainWhereItWasClosed) {
+  for (const bool minimise : {false, true}) {
+    SCOPED_TRACE(minimise ? "minimised" : "closed");
+    Run("zave.control(Sele)");
+    ASSERT_NE(Window(), nullptr);
+    const QPoint place(123 + minimise, 145);
+    Window()->move(place);
+    Settle();
+    if (minimise) {
+      Window()->showMinimized();
+      Settle();
+    }
+    Trigger(921);  // Exit
+    ASSERT_EQ(Window(), nullptr);
+    Run("zave.control(Sele)");
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->pos(), place);
+    Run("zave.control(Clos)");
+    Settle();
+  }
+}
+
 TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks) {
   Run("zave.func$ = Gauss; zave.control(Sele)");
   QMainWindow* window = Window();
