@@ -134,6 +134,18 @@ std::string AtLeastOne(std::string_view list, const char* fallback) {
 
 int CountOf(std::string_view list) { return std::max(CountListNames(list), 1); }
 
+// The initial value of a parameter that has none yet: missing, and varied.
+constexpr std::string_view kUnsetInitialValue = "--(V)";
+
+// A list with at least `count` entries: those it has, then `filler` for each one it lacks.
+std::string WithEntries(std::string_view list, int count, std::string_view filler) {
+  const std::vector<std::string_view> items = ListItems(list);
+  if (std::ssize(items) >= count) return std::string(list);
+  std::vector<std::string> entries(items.begin(), items.end());
+  while (static_cast<int>(entries.size()) < count) entries.emplace_back(filler);
+  return Join(entries, ',');
+}
+
 }  // namespace
 
 std::string DisplayVariableList(std::string_view stored) {
@@ -385,7 +397,11 @@ bool DefinitionPage::ReadForm() {
     working.SetField(&FitFuncDef::formula, TrimTrailingBlanks(form().Text(kFormulaEdit)));
     textEdited_ = false;
   }
-  if (userNames) working.SetField(&FitFuncDef::names, names);
+  // The names are stored whole, though the form may show only their ends, and every parameter
+  // has an initial value.
+  working.SetField(&FitFuncDef::names, userNames ? names : Join(working.ParameterNames(), ','));
+  working.SetField(&FitFuncDef::initialValues,
+                   WithEntries(working.initialValues, count, kUnsetInitialValue));
   working.SetField(&FitFuncDef::name, name);
   working.SetField(&FitFuncDef::source, form().Text(kSourceEdit));
   form().SetText(kIndependentEdit, DisplayVariableList(working.independents));

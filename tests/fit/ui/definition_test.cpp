@@ -157,6 +157,27 @@ TEST_F(DefineFunction, SaveAsAsksOnceInTheUsersFolderAndSaves) {
   EXPECT_EQ(OpenPage(), 905);
 }
 
+// What the form shows of the parameters is what the file keeps: their names and a value for each.
+TEST_F(DefineFunction, ANewFunctionKeepsEveryParameterItShows) {
+  Run("zave.control(New)");
+  auto* counts = Control<QComboBox>(207);
+  counts->setFocus();
+  for (int step = 0; step < 2; ++step) QTest::keyClick(counts, Qt::Key_Down);  // three
+  Settle();
+  EXPECT_EQ(TextOf(203), "P1,P2,P3");
+  Control<QPlainTextEdit>(113)->setPlainText("y = P1 + P2*x + P3*x^2");
+  Click(209);
+  const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
+  EXPECT_THAT(file, HasSubstr("Names=P1,P2,P3\r\n"));
+  EXPECT_THAT(file, HasSubstr("Initial Values=--(V),--(V),--(V)\r\n"));
+  Trigger(912);
+  ASSERT_EQ(OpenPage(), 912);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(Control<QLabel>(1051 + row)->text(), QString("P%1").arg(row + 1));
+    EXPECT_EQ(TextOf(1021 + row), "--");
+  }
+}
+
 TEST_F(DefineFunction, AFailedSaveKeepsThePageAndTheChange) {
   test::WriteFile("user/FitFunc", "a file where the folder should be");
   Run("zave.control(New)");
