@@ -419,6 +419,8 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
       CloseWindow();
       return true;
     case Opening::Raised:
+      // The script that raises the window may have changed the fit behind the page.
+      if (window_->Page() != nullptr) window_->Page()->Refresh();
       if (window_->isMinimized()) window_->showNormal();
       window_->raise();
       window_->activateWindow();
