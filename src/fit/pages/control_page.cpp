@@ -317,20 +317,25 @@ void ControlPage::OnCommand(int id, Notification notification) {
   }
 }
 
-void ControlPage::ReadNumber(int id, double& field) const {
+// A refused text goes back to the value in use.
+void ControlPage::ReadNumber(int id, double& field) {
   const std::string text = Truncated(form().Text(id), kNumberTextLimit);
-  std::optional<double> value = coreutil::ParseNumber(text);
-  if (!value.has_value()) value = fit_.host.Evaluate(text);
-  if (value.has_value() && !IsMissing(*value)) field = *value;
+  if (const std::optional<double> value = NumberInBox(fit_.host, text)) {
+    field = *value;
+  } else {
+    form().SetText(id, coreutil::FormatNumber(field));
+  }
 }
 
 // What the edit part shows is the choice, or what the user typed over it.
 void ControlPage::ReadIterations() {
   std::string text = Truncated(form().Text(kIterationChoices), kNumberTextLimit);
   if (text.empty()) text = form().SelectedItem(kIterationChoices);
-  std::optional<double> value = coreutil::ParseNumber(text);
-  if (!value.has_value()) value = fit_.host.Evaluate(text);
-  if (const std::optional<int> count = IterationCountOf(value)) fit_.settings.maxIter = *count;
+  if (const std::optional<int> count = IterationCountOf(NumberInBox(fit_.host, text))) {
+    fit_.settings.maxIter = *count;
+  } else {
+    form().SetText(kIterationChoices, std::to_string(fit_.settings.maxIter));
+  }
 }
 
 bool ControlPage::ReadBack() {
