@@ -88,9 +88,10 @@ bool XRangeRows::Scroll(platform::forms::Form& form, FitObject& fit, int id,
   if (id != kRangeScrollBar || notification != platform::forms::Notification::Scrolled)
     return false;
   if (shownOf_ < 0 || shownOf_ >= fit.data.DependentCount()) return true;
+  // Reading shows the rows again, with the bar where they were.
+  const int wanted = form.ScrollPosition(kRangeScrollBar);
   Read(form, fit, shownOf_);
-  first_ =
-      std::clamp(form.ScrollPosition(kRangeScrollBar), 0, LastFirst(VariableCount(fit, shownOf_)));
+  first_ = std::clamp(wanted, 0, LastFirst(VariableCount(fit, shownOf_)));
   Show(form, fit, shownOf_, enabled_);
   return true;
 }
