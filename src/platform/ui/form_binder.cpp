@@ -133,6 +133,17 @@ bool NamedByItsText(const ControlTemplate& control) {
   }
 }
 
+// A check box or radio button takes a click anywhere in its place, as the template draws it,
+// not only on its mark and text: a person clicks in the box that the dialog gives it.
+template <typename Button>
+class WholeAreaButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& position) const override { return this->rect().contains(position); }
+};
+
 // A combo box that takes typed text names its typing field too, since a screen reader reads the
 // box's name as its current text.
 void NameForScreenReaders(QWidget& widget, const QString& name) {
@@ -273,12 +284,12 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
     }
     case ControlKind::CheckBox:
     case ControlKind::ThreeStateBox: {
-      auto* box = new QCheckBox(this);
+      auto* box = new WholeAreaButton<QCheckBox>(this);
       box->setTristate(control.kind == ControlKind::ThreeStateBox);
       return box;
     }
     case ControlKind::RadioButton: {
-      auto* button = new QRadioButton(this);
+      auto* button = new WholeAreaButton<QRadioButton>(this);
       radioGroup_->addButton(button);
       return button;
     }
