@@ -1,6 +1,7 @@
 #include "journeys/support/journey.h"
 
 #include <fstream>
+#include <utility>
 
 #include "support/sandbox.h"
 
@@ -35,6 +36,10 @@ Seat& TheSeat() {
     seat.person = std::make_unique<Person>(seat.desktop->X());
   }
   return seat;
+}
+
+bool SamePlace(const Box& a, const Box& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 // The start-up tip asks to be closed before anything else; most journeys are not about it.
@@ -119,9 +124,16 @@ void Journey::ExpectState(const std::function<bool()>& ready, const std::string&
 
 void Journey::ClickOn(const Program& program, const Query& query) {
   Accessible control = Expect(program, query);
+  // A window that has just shown may still be moved by the window manager: the place counts once
+  // it holds still between two looks.
   std::optional<Box> place;
-  ExpectState([&] { return control.Enabled() && (place = control.Place()).has_value(); },
-              query.role + " \"" + query.name + "\" to be enabled and on the screen");
+  std::optional<Box> before;
+  ExpectState(
+      [&] {
+        before = std::exchange(place, control.Place());
+        return control.Enabled() && place && before && SamePlace(*place, *before);
+      },
+      query.role + " \"" + query.name + "\" to be enabled and still on the screen");
   You().Click(place->CentreX(), place->CentreY());
 }
 
