@@ -37,6 +37,7 @@ TEST_F(OnePress, ReplaceAllRunsOnceAndSaysSoOnce) {
   Expect(kavolt, {"dialog", "Replace"});
   TypeInto(kavolt, {"text", "c8605"}, "a");
   TypeInto(kavolt, {"text", "c8609"}, "aa");
+  Picture(kavolt, {"dialog", "Replace"}, "editor-replace-typed");
   Step("replace all");
   ClickOn(kavolt, {"push button", "Replace All"});
   Step("answer the one notice");

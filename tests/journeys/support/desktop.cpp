@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "journeys/support/waiting.h"
@@ -82,6 +84,8 @@ Desktop::Desktop(const fs::path& folder, ScreenSize size) : size_(size) {
       {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
   });
   environment_.erase("WAYLAND_DISPLAY");
+  // The journey takes the pictures, as a person sees the windows; the programs take none.
+  environment_.erase("KAVOLT_SCREENSHOTS");
   StartXServer(folder);
   StartSessionBus();
   StartWindowManager(folder);
@@ -127,22 +131,57 @@ void Desktop::StartWindowManager(const fs::path& folder) {
 }
 
 void Desktop::SavePicture(const fs::path& path) const {
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, size_.width, size_.height,
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) return;
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, size_.width, size_.height);
+  SaveArea(0, 0, size_.width, size_.height, path);
+}
+
+bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
+  // The window manager's frames are the root's children; the topmost that holds the point is
+  // the one a person sees there.
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return false;
+  std::optional<XWindowAttributes> found;
+  for (unsigned i = count; i-- > 0;) {
+    XWindowAttributes frame;
+    if (!XGetWindowAttributes(display_, children[i], &frame) || frame.map_state != IsViewable)
+      continue;
+    if (x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height) {
+      found = frame;
+      break;
+    }
+  }
+  if (children != nullptr) XFree(children);
+  if (!found) return false;
+  // The part of the frame on the screen.
+  const int left = std::max(found->x, 0);
+  const int top = std::max(found->y, 0);
+  const int right = std::min(found->x + found->width + 2 * found->border_width, size_.width);
+  const int bottom = std::min(found->y + found->height + 2 * found->border_width, size_.height);
+  return SaveArea(left, top, right - left, bottom - top, path);
+}
+
+bool Desktop::SaveArea(int x, int y, int width, int height, const fs::path& path) const {
+  if (width <= 0 || height <= 0) return false;
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   auto* pixels = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < size_.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
-    for (int x = 0; x < size_.width; ++x) row[x] = XGetPixel(image, x, y) & 0xFFFFFF;
+  for (int row = 0; row < height; ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + row * stride);
+    for (int column = 0; column < width; ++column)
+      line[column] = XGetPixel(image, column, row) & 0xFFFFFF;
   }
   cairo_surface_mark_dirty(surface);
-  cairo_surface_write_to_png(surface, path.c_str());
+  const bool saved = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   XDestroyImage(image);
+  return saved;
 }
 
 std::uint32_t Desktop::ColourAt(int x, int y) const {

@@ -33,6 +33,9 @@ class Desktop {
 
   // The whole screen as a PNG file.
   void SavePicture(const std::filesystem::path& path) const;
+  // The window that the window manager framed around the point (x, y), with its title bar and
+  // border, as a PNG file; false when no window is there.
+  bool SaveWindowPicture(int x, int y, const std::filesystem::path& path) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
 
@@ -40,6 +43,7 @@ class Desktop {
   void StartXServer(const std::filesystem::path& folder);
   void StartSessionBus();
   void StartWindowManager(const std::filesystem::path& folder);
+  bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
 
   ScreenSize size_;
   Environment environment_;

@@ -1,5 +1,6 @@
 #include "journeys/support/journey.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -164,6 +165,25 @@ Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window
       },
       window.role + " \"" + window.name + "\" to take the keyboard");
   return found;
+}
+
+void Journey::Picture(const Program& program, const Query& window, std::string_view name) {
+  const char* folder = std::getenv("KAVOLT_SCREENSHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  Step("take a picture of " + window.name);
+  Accessible shown = Expect(program, window);
+  std::optional<Box> place;
+  ExpectState([&] { return (place = shown.Place()).has_value(); }, window.name + " on the screen");
+  fs::create_directories(folder);
+  const fs::path picture = fs::path(folder) / (std::string(name) + ".png");
+  // The window is drawn once two looks at it find the same picture.
+  std::string before;
+  ExpectState(
+      [&] {
+        if (!Screen().SaveWindowPicture(place->CentreX(), place->CentreY(), picture)) return false;
+        return std::exchange(before, test::ReadFile(picture)) == before;
+      },
+      window.name + " to be drawn");
 }
 
 void Journey::PickMenu(const Program& program, const std::vector<std::string>& path) {

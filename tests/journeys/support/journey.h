@@ -73,6 +73,10 @@ class Journey : public ::testing::Test {
   // Opens a menu of the program's menu bar and picks an item, each by its name.
   void PickMenu(const Program& program, const std::vector<std::string>& path);
 
+  // Under `make screenshots` (KAVOLT_SCREENSHOTS names a folder), saves the window that matches
+  // `window` as the person sees it, with the window manager's frame, as NAME.png there.
+  void Picture(const Program& program, const Query& window, std::string_view name);
+
   Desktop& Screen();
   Person& You();
 
