@@ -124,10 +124,6 @@ std::string_view Text(int id) {
   return {};
 }
 
-std::string NumberText(double value) {
-  return IsMissing(value) ? std::string() : coreutil::FormatNumber(value);
-}
-
 // The parameter that a row shows: the one it names, else the one at its place.
 int ParameterOfRow(const ListModel& list, const FitObject& fit, int row) {
   const std::string_view name = list.CellText(row, kNameColumn);
@@ -146,7 +142,8 @@ void FillRow(ListModel& list, const FitObject& fit, int row, int p) {
   const Parameter& parameter = fit.parameters[p];
   const double value = fit.parameters.Values()[static_cast<std::size_t>(p)];
   list.SetCellText(row, kNameColumn, parameter.name);
-  list.SetCellText(row, kValueColumn, NumberText(value));
+  // A missing value shows as "--", as everywhere else, rather than as a cell that seems unfilled.
+  list.SetCellText(row, kValueColumn, coreutil::FormatNumber(value));
   if (parameter.lower.on) SetIfKnown(list, row, kLowerColumn, parameter.lower.value);
   if (parameter.upper.on) SetIfKnown(list, row, kUpperColumn, parameter.upper.value);
   SetIfKnown(list, row, kErrorColumn, parameter.error);

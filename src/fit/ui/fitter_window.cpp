@@ -699,8 +699,9 @@ void WindowedUi::ShowNoFormula() {
 }
 
 void WindowedUi::CloseWindow() {
-  // A minimised window kept its place as it went down.
-  if (window_ != nullptr && model_.State().windowOpen && !window_->isMinimized())
+  // A minimised window kept its place as it went down. A script's closing has closed the page
+  // already, but the window is still where it stood.
+  if (window_ != nullptr && window_->isVisible() && !window_->isMinimized())
     model_.State().savedRect = window_->PlaceToKeep();
   model_.Close();
   // Closing ends the session, and with it what its page kept for it.

@@ -90,7 +90,12 @@ TEST_F(FitterWindowTest, OpensAgainWhereItWasClosed) {
       Window()->showMinimized();
       Settle();
     }
-    Trigger(921);  // Exit
+    if (minimise) {
+      Trigger(921);  // Exit
+    } else {
+      Run("zave.control(Clos)");
+      Settle();
+    }
     ASSERT_EQ(Window(), nullptr);
     Run("zave.control(Sele)");
     ASSERT_NE(Window(), nullptr);

@@ -104,7 +104,7 @@ TEST_F(WizardDialogTest, ListsTheParametersAndTakesWhatIsTypedAndClicked) {
   EXPECT_EQ(Number("zave.p2"), 0);
   Edit(1, kValue, "abc");
   EXPECT_TRUE(IsMissing(Number("zave.p2")));
-  EXPECT_EQ(Cell(1, kValue), "");
+  EXPECT_EQ(Cell(1, kValue), "--");
 
   Edit(2, kLower, "1.5");
   EXPECT_EQ(Number("zave.lbon3"), 1);
