@@ -1,5 +1,7 @@
 #include "fit/pages/definition_page.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "fit/engine/library/definition_checks.h"
@@ -479,6 +481,8 @@ void DefinitionPage::Save(bool saveAs) {
   saving_ = false;
   // A write that failed keeps the function marked as modified, and the page open.
   if (!written) return;
+  // The file keeps the name the function had first, which may not be the name on the form.
+  window_.Memory().notice = fmt::format("Saved in {}{}", Working().path, kDefinitionExtension);
   window_.SavedFlag() = true;
   window_.Post(static_cast<int>(PageCommand::EditFunction));
 }

@@ -211,7 +211,9 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   AnnouncePage();
   CheckMenuItem(static_cast<int>(command), true);
   MarkCurrentButton(command, true);
-  ShowStatus(FitterText(static_cast<int>(command)));
+  std::string& notice = ui_.Memory().notice;
+  ShowStatus(notice.empty() ? FitterText(static_cast<int>(command)) : std::string_view(notice));
+  notice.clear();
   return true;
 }
 

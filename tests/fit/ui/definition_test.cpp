@@ -155,6 +155,8 @@ TEST_F(DefineFunction, SaveAsAsksOnceInTheUsersFolderAndSaves) {
   EXPECT_EQ(folder.toStdString(), std::filesystem::absolute("user/FitFunc").string());
   EXPECT_THAT(test::ReadFile("user/FitFunc/misra1a.fdf"), HasSubstr("Function Name=misra1a"));
   EXPECT_EQ(OpenPage(), 905);
+  EXPECT_EQ(Control<QLabel>(917)->text().toStdString(),
+            "Saved in " + std::filesystem::absolute("user/FitFunc/misra1a.fdf").string());
 }
 
 // What the form shows of the parameters is what the file keeps: their names and a value for each.
