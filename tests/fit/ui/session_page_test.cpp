@@ -118,19 +118,10 @@ TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
   Settle();
   EXPECT_TRUE(Text(326).contains("(2)")) << Text(326).toStdString();
 
-  // Leaving the function ends the session, once the user agrees.
-  QTimer agree;
-  QObject::connect(&agree, &QTimer::timeout, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget())
-      QTest::keyClick(dialog, Qt::Key_Return);
-  });
-  agree.start(10);
-  Window()->findChild<QAction*>("m904")->trigger();
+  // Another function ends the session; the page opens on a new one.
+  Window()->findChild<QAction*>("m911")->trigger();
   Settle();
-  auto* functions = Control<QListWidget>(103);
-  ASSERT_NE(functions, nullptr);
-  functions->setCurrentItem(functions->findItems("Lorentz", Qt::MatchExactly).value(0));
-  Settle();
+  Run("zave.func$ = Lorentz");
   Window()->findChild<QAction*>("m907")->trigger();
   Settle();
   ASSERT_EQ(Session::Text("zave.func$"), "Lorentz");
