@@ -131,6 +131,19 @@ TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
   EXPECT_FALSE(Text(326).contains("(3)")) << Text(326).toStdString();
 }
 
+// The session's total counts the rounds of either minimiser.
+TEST_F(SessionPageTest, TheSessionsRoundsCountTheSimplexToo) {
+  OpenSession();
+  TypeStart();
+  Click(304);
+  const QString log = Text(326);
+  const QRegularExpressionMatch progressed =
+      QRegularExpression("Successfully progressed (\\d+) rounds").match(log);
+  ASSERT_TRUE(progressed.hasMatch()) << log.toStdString();
+  EXPECT_TRUE(log.contains("Total " + progressed.captured(1) + " rounds in this session"))
+      << log.toStdString();
+}
+
 TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
   OpenSession();
   TypeStart();
