@@ -45,6 +45,45 @@ TEST_F(FitterWindows, ARunWithMissingParametersSaysWhy) {
   EXPECT_EQ(Evaluate(kavolt, "zave.err"), "28051");
 }
 
+TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
+  const std::string start = "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30\n";
+  Program& kavolt = StartKavolt();
+  Step("fit a Gauss peak twice");
+  Type(kavolt, kGaussData);
+  Type(kavolt, start);
+  Type(kavolt, "zave.control()\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return log.Text().find("(2)") != std::string::npos; }, "a second run");
+  Step("go to the datasets, take another function and come back");
+  ClickOn(kavolt, {"check box", "Select the datasets to fit."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Dataset"});
+  Type(kavolt, "zave.func$ = Lorentz; " + start);
+  ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  const Accessible fresh = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return fresh.Text().find("(1)") != std::string::npos; }, "a first run");
+  EXPECT_EQ(fresh.Text().find("(3)"), std::string::npos) << fresh.Text();
+}
+
+TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
+  Program& kavolt = StartKavolt();
+  Step("open the simulation of a Gauss peak");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Simu)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Simulate Curves"});
+  const Accessible points = Expect(kavolt, {"text", "c661"});
+  const std::string inUse = points.Text();
+  Step("type a count that is too large and make the curve");
+  TypeInto(kavolt, {"text", "c661"}, "1e12");
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  ExpectState([&] { return points.Text() == inUse; }, "the box to show " + inUse + " again");
+  EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), inUse);
+}
+
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   Program& kavolt = OpenFitter("Sele", "Select Function");
   const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};
