@@ -7,6 +7,7 @@
 
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
+#include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/message_dialog.h"
@@ -24,8 +25,6 @@ constexpr std::string_view kMethodNames[] = {"No weighting", "Instrumental", "St
                                              "Arbitrary Dataset", "Direct Weighting"};
 constexpr std::size_t kDisplayNameLimit = 35;
 constexpr std::size_t kNumberTextLimit = 32;
-constexpr std::string_view kNoErrorBarsMessage =
-    "Dataset '%s' has no associated error bar. You cannot use instrumental weighting method.";
 
 // The column headings and labels, which have no commands.
 constexpr int kLabel = 2001;
@@ -262,8 +261,7 @@ void ControlPage::ChooseMethod() {
   const Weighting old = dependent.weighting;
   dependent.weighting = static_cast<Weighting>(method);
   if (ApplyWeightingMethod(n)) {
-    fit_.ui->Inform(
-        FormatMessage(kNoErrorBarsMessage, {DataName(dependent).c_str(), nullptr, nullptr}));
+    fit_.ui->Inform(FormatFromStringId(StringId::NoErrorBar, {DataName(dependent)}));
     dependent.weighting = old == Weighting::Instrumental ? Weighting::None : old;
     ApplyWeightingMethod(n);
     ShowWeightingDataset(n);
