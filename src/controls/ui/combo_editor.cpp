@@ -74,7 +74,29 @@ void ComboEditor::SetFont(const FontDescription& description) {
 
 void ComboEditor::Show() { show(); }
 void ComboEditor::Hide() { hide(); }
-void ComboEditor::ShowDropDown() { showPopup(); }
+// The list opens at once, often while the button that opened it is still down. Qt closes a list
+// on a release outside its entries unless the list itself took the press, so that release would
+// end the edit with nothing chosen: it is held back, and the next click in the list chooses. A
+// release over an entry still chooses, so pressing, dragging and releasing works as well.
+void ComboEditor::ShowDropDown() {
+  QWidget* list = view()->window();
+  if (!list->property("openingReleaseWatched").toBool()) {
+    list->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    list->setProperty("openingReleaseWatched", true);
+  }
+  awaitingOpeningRelease_ = true;
+  showPopup();
+}
+
+bool ComboEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) awaitingOpeningRelease_ = false;
+  if (event->type() == QEvent::MouseButtonRelease && awaitingOpeningRelease_) {
+    awaitingOpeningRelease_ = false;
+    if (watched == view()->window()) return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
 void ComboEditor::Focus() { setFocus(Qt::OtherFocusReason); }
 int ComboEditor::CurrentSelection() const { return currentIndex(); }
 
@@ -100,7 +122,8 @@ void ComboEditor::focusOutEvent(QFocusEvent* event) {
   if (view() == nullptr || !view()->isVisible()) logic_.OnKillfocus();
 }
 
-// The selection field shows the chosen entry as the item draws it.
+// The selection field shows the chosen entry as the item draws it, and the item's own value until
+// one is chosen.
 void ComboEditor::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
@@ -109,10 +132,8 @@ void ComboEditor::paintEvent(QPaintEvent*) {
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
   const QRect field =
       style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-  if (currentIndex() >= 0) {
-    QtCanvas canvas(painter, palette());
-    logic_.DrawItem(canvas, FromQRect(field), currentIndex(), false);
-  }
+  QtCanvas canvas(painter, palette());
+  logic_.DrawItem(canvas, FromQRect(field), currentIndex(), false);
 }
 
 }  // namespace kavolt::controls::ui

@@ -26,6 +26,7 @@ class ComboEditor final : public QComboBox, public ComboWindow {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -33,6 +34,8 @@ class ComboEditor final : public QComboBox, public ComboWindow {
   COwnerCombo& logic_;
   int cellHeight_;
   int entryHeight_ = 0;
+  // The list opens on the press of a click in the grid; the release of that click is no choice.
+  bool awaitingOpeningRelease_ = false;
 };
 
 }  // namespace kavolt::controls::ui

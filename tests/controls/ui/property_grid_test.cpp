@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -313,6 +314,128 @@ TEST_F(GridTest, CustomColourCommandOpensTheColourDialog) {
   PickInPopup(grid, row, 10067, nullptr);
   EXPECT_TRUE(opened);
   EXPECT_EQ(grid.Item(row)->GetValue(), 0x1563412);
+}
+
+// A click on the cell opens the list with its press; the release of that click reaches the list
+// outside its entries and must leave it open, so that a second click chooses.
+TEST_F(GridTest, OwnerDrawnListsStayOpenAfterTheOpeningClick) {
+  const int row = Add("Colour", new CColorProperty(1));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QTest::mousePress(&grid, Qt::LeftButton, {}, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  QWidget* list = combo->view()->window();
+  ASSERT_TRUE(list->isVisible());
+  QTest::mouseRelease(list, Qt::LeftButton, {},
+                      list->mapFromGlobal(grid.mapToGlobal(CellPoint(row))));
+  QTest::qWait(50);
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_TRUE(grid.Received().empty());
+  const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
+  QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
+  QTest::qWait(50);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 3);
+  EXPECT_EQ(grid.Editor(), nullptr);
+}
+
+// While the list is open, the field above it shows the entry that the item holds.
+TEST_F(GridTest, OpenOwnerDrawnListShowsTheCurrentEntryInItsField) {
+  auto* color = new CColorProperty(1);
+  color->SetIndex(1);  // red
+  const int row = Add("Colour", color);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.BeginEdit(row, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  const QImage field = combo->grab().toImage();
+  bool red = false;
+  for (int x = 0; x < field.width() && !red; ++x) {
+    red = field.pixelColor(x, field.height() / 2) == QColor(255, 0, 0);
+  }
+  EXPECT_TRUE(red);
+}
+
+// A value of the suggestions that is not the first stays the combo's entry, so that opening the
+// list neither ends the edit nor changes the value.
+TEST_F(GridTest, SuggestionArrowOpensTheListAtTheValue) {
+  auto* fontSize = new CDropDownFontSizes(1);
+  fontSize->SetValue(std::int32_t{10});
+  auto* thickness = new CDropDownLineThickness(2);
+  thickness->SetValue(1.5);
+  Add("Font size", fontSize);
+  Add("Line thickness", thickness);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  for (const auto& [row, entry] : {std::pair{0, "10"}, {1, "1.5"}}) {
+    SCOPED_TRACE(entry);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, CellPoint(row));
+    auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), entry);
+    EXPECT_EQ(combo->currentIndex(), combo->findText(entry));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    QTest::qWait(50);
+    ASSERT_EQ(grid.Editor(), combo);
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(grid.Item(row)->IsDirty());
+  }
+}
+
+// A range item is typed through its own mask; the character list shows the bar as one entry; an
+// item that draws nothing and has no text of its own leaves its value cell empty.
+TEST_F(GridTest, EditorsAndCellsFollowTheirItems) {
+  auto* range = new CRangeProperty(1, 1, 100);
+  range->SetKCValue("005 - 050");
+  const int rangeRow = Add("Rows", range);
+  const int characterRow = Add("Character", new CStrCharacterListProperty(2, nullptr));
+  const int emptyRow = Add("Doubles", new CDoubleArrayProperty(3));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  const QImage image = grid.grab().toImage();
+  const QRect empty = grid.ValueRect(emptyRow).adjusted(1, 1, -1, -2);
+  const QColor base = image.pixelColor(empty.topLeft());
+  int marked = 0;
+  for (int y = empty.top(); y <= empty.bottom(); ++y) {
+    for (int x = empty.left(); x <= empty.right(); ++x) marked += image.pixelColor(x, y) != base;
+  }
+  EXPECT_EQ(marked, 0);
+
+  grid.BeginEdit(rangeRow);
+  auto* edit = qobject_cast<QLineEdit*>(grid.Editor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->inputMask(), "000 - 000;*");
+  edit->selectAll();
+  QTest::keyClicks(edit, "00x7020");  // the letter has no place in the mask
+  QTest::keyClick(edit, Qt::Key_Return);
+  std::string text;
+  grid.Item(rangeRow)->GetValue(text);
+  EXPECT_EQ(text, "007 - 020");
+
+  grid.BeginEdit(characterRow);
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), CStrCharacterListProperty::kEntryCount);
+  const int bar = combo->findText("| [124]");
+  ASSERT_GE(bar, 0);
+  combo->setCurrentIndex(bar);
+  emit combo->activated(bar);
+  QTest::qWait(20);
+  EXPECT_EQ(static_cast<CListProperty*>(grid.Item(characterRow))->GetIndex(), bar);
 }
 
 class RangeEditorTest : public GridTest {
