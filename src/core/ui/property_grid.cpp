@@ -76,7 +76,9 @@ QString InputMask(const CEditableProperty& item) {
 
 PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent) {
   controls::ui::InstallQtDialogs();
+  InstallGridAccessibility();
   setObjectName("propertyGrid");
+  setAccessibleName("Property grid");
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
@@ -266,6 +268,7 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
     editor_ = edit;
   }
   editor_->setObjectName("cellEditor");
+  editor_->setAccessibleName(QString::fromStdString(rows_[std::size_t(row)].label));
   editor_->setGeometry(cell);
   editor_->show();
   editor_->setFocus();
@@ -304,6 +307,10 @@ void PropertyGrid::CloseEditor(bool commit) {
 void PropertyGrid::FinishEdit(CProperty* item, const int* value, const char* text) {
   if (auto* editable = Editable(item)) editable->AfterEdit(value, text);
   update();
+  if (!onEdited) return;
+  for (int row = 0; row < RowCount(); ++row) {
+    if (Item(row) == item) onEdited(row);
+  }
 }
 
 void PropertyGrid::Post(GridMessage message, CProperty* item, controls::COwnerCombo*) {
@@ -337,6 +344,7 @@ std::unique_ptr<controls::ComboWindow> PropertyGrid::CreateComboWindow(
     controls::COwnerCombo& editor, const controls::Rect& cell, std::uint32_t id) {
   auto window = std::make_unique<controls::ui::ComboEditor>(editor, cell, this);
   window->setProperty("controlId", id);
+  if (editRow_ >= 0) window->setAccessibleName(QString::fromStdString(Label(editRow_)));
   return window;
 }
 
