@@ -1,5 +1,5 @@
 // The grid as a screen reader sees it: a list with one entry a row, named by the row's label and
-// placed on its value cell, where a click edits the value.
+// placed on its value cell, where a click edits the value; then the open editor, if there is one.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -54,9 +54,10 @@ class GridAccessible final : public QAccessibleWidget {
     for (const QAccessible::Id id : rows_) QAccessible::deleteAccessibleInterface(id);
   }
 
-  int childCount() const override { return Grid()->RowCount(); }
+  int childCount() const override { return Grid()->RowCount() + (Editor() != nullptr ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index == Grid()->RowCount()) return Editor();
+    if (index < 0 || index >= Grid()->RowCount()) return nullptr;
     while (static_cast<int>(rows_.size()) <= index) {
       const int row = static_cast<int>(rows_.size());
       rows_.push_back(QAccessible::registerAccessibleInterface(new RowAccessible(Grid(), row)));
@@ -64,13 +65,16 @@ class GridAccessible final : public QAccessibleWidget {
     return QAccessible::accessibleInterface(rows_[static_cast<std::size_t>(index)]);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child != nullptr && child == Editor()) return Grid()->RowCount();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       if (QAccessible::accessibleInterface(rows_[i]) == child) return static_cast<int>(i);
     }
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    for (int row = 0; row < childCount(); ++row) {
+    if (QAccessibleInterface* editor = Editor(); editor != nullptr && editor->rect().contains(x, y))
+      return editor;
+    for (int row = 0; row < Grid()->RowCount(); ++row) {
       QAccessibleInterface* each = child(row);
       if (each != nullptr && each->rect().contains(x, y)) return each;
     }
@@ -79,6 +83,10 @@ class GridAccessible final : public QAccessibleWidget {
 
  private:
   PropertyGrid* Grid() const { return static_cast<PropertyGrid*>(widget()); }
+  QAccessibleInterface* Editor() const {
+    QWidget* editor = Grid()->Editor();
+    return editor != nullptr ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+  }
 
   mutable std::vector<QAccessible::Id> rows_;
 };
