@@ -1,143 +1,20 @@
 // The application's server against clients that misbehave: many that idle, one that never reads,
 // many that leave frames unfinished. Each runs against `kavolt /dde` as a process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <fstream>
-#include <thread>
 
-#include "platform/link/socket_folder.h"
+#include "misbehaving_clients.h"
 #include "running_shell.h"
 
 namespace kavolt::test {
 namespace {
 
-namespace link = platform::link;
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
 constexpr rlim_t kDescriptorLimit = 128;
 constexpr double kMostIdleShareOfACore = 0.1;
 constexpr auto kMostAnswerTime = 500ms;
-
-// A raw connection to the application's service; closed with the object.
-class RawClient {
- public:
-  // Does not wait for a server whose queue of connections is full: then it is not connected.
-  RawClient() : descriptor_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = link::SocketPath(link::kService).native();
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    connected_ =
-        connect(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-  }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-  ~RawClient() { close(descriptor_); }
-
-  bool Connected() const { return connected_; }
-  int Descriptor() const { return descriptor_; }
-
-  // Sends all of `bytes`, waiting while the server is slow; false once the server has let go.
-  bool SendAll(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-      const ssize_t count = send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (count > 0) {
-        bytes = bytes.subspan(static_cast<std::size_t>(count));
-        continue;
-      }
-      if (count < 0 && errno != EAGAIN && errno != EINTR) return false;
-      pollfd writable{.fd = descriptor_, .events = POLLOUT, .revents = 0};
-      poll(&writable, 1, 100);
-    }
-    return true;
-  }
-
-  bool Initiate(std::string_view topic) {
-    return SendAll(
-        link::EncodeFrame(link::Initiate(std::string(link::kService), std::string(topic))));
-  }
-
-  // True once the server has closed this connection, whatever it had answered before.
-  bool Dropped() {
-    std::array<std::uint8_t, 4096> bytes;
-    for (;;) {
-      const ssize_t count = recv(descriptor_, bytes.data(), bytes.size(), MSG_DONTWAIT);
-      if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) return true;
-      if (count < 0) return false;
-    }
-  }
-
- private:
-  int descriptor_;
-  bool connected_ = false;
-};
-
-// Waits up to `timeout` for `done`; answers whether it came.
-template <class Condition>
-bool WaitFor(Condition done, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-// Connects up to `count` clients, as many as the server's queue takes while it accepts.
-std::vector<std::unique_ptr<RawClient>> Connect(int count, std::string_view topic = {}) {
-  std::vector<std::unique_ptr<RawClient>> clients;
-  auto lastProgress = Clock::now();
-  while (static_cast<int>(clients.size()) < count && Clock::now() - lastProgress < 1s) {
-    auto client = std::make_unique<RawClient>();
-    if (!client->Connected()) {
-      std::this_thread::sleep_for(5ms);
-      continue;
-    }
-    if (!topic.empty()) client->Initiate(topic);
-    clients.push_back(std::move(client));
-    lastProgress = Clock::now();
-  }
-  return clients;
-}
-
-int OpenDescriptors(pid_t pid) {
-  std::error_code error;
-  const std::filesystem::directory_iterator entries("/proc/" + std::to_string(pid) + "/fd", error);
-  return error ? 0
-               : static_cast<int>(std::distance(entries, std::filesystem::directory_iterator()));
-}
-
-// User and system time that the process has used so far.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // The fields after the parenthesised name: state is field 3, utime 14 and stime 15.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int index = 3; index <= 15 && fields >> field; ++index) {
-    if (index >= 14) ticks += std::stol(field);
-  }
-  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long ResidentKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 class LinkServerTest : public ::testing::Test {
  protected:
@@ -177,12 +54,7 @@ TEST_F(LinkServerTest, AtTheDescriptorLimitItIdlesAndListensAgainWhenClientsGo) 
       },
       10s));
 
-  const double cpuBefore = CpuSeconds(shell_.Pid());
-  const auto start = Clock::now();
-  std::this_thread::sleep_for(2s);  // the window over which the server's time is measured
-  const double share = (CpuSeconds(shell_.Pid()) - cpuBefore) /
-                       std::chrono::duration<double>(Clock::now() - start).count();
-  EXPECT_LT(share, kMostIdleShareOfACore);
+  EXPECT_LT(ShareOfACore(shell_.Pid(), 2s), kMostIdleShareOfACore);
 
   idle.clear();
   auto later = OpenWhenServed(link::kTopicVariable, link::kService, 10s);
@@ -210,13 +82,7 @@ TEST_F(LinkServerTest, AClientThatNeverReadsDoesNotHoldUpTheOthers) {
   RawClient flood;
   ASSERT_TRUE(flood.Connected());
   ASSERT_TRUE(flood.Initiate(link::kTopicVariable));
-  std::vector<std::uint8_t> requests;
-  constexpr int kRequestsPerBatch = 1000;
-  for (int i = 0; i < kRequestsPerBatch; ++i) {
-    // A long item makes long answers, which carry it back.
-    const auto frame = link::EncodeFrame(link::Request(std::string(60, ' ') + std::to_string(i)));
-    requests.insert(requests.end(), frame.begin(), frame.end());
-  }
+  const std::vector<std::uint8_t> requests = ManyRequests(1000);
   std::atomic<bool> sending = true;
   std::thread sender([&] {
     for (int batch = 0; batch < 200 && flood.SendAll(requests); ++batch) {
