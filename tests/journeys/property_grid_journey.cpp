@@ -1,6 +1,8 @@
 // The property controls as a person uses them, in the example program's grid. The program prints
 // a line for each edit that ends: the row's label, its value, the value's text and whether the row
 // is now marked as changed.
+#include <algorithm>
+
 #include "journeys/support/journey.h"
 
 namespace kavolt::journey {
@@ -44,6 +46,17 @@ class PropertyGrid : public Journey {
   }
 };
 
+// The colours along the middle line of a place on the screen.
+std::vector<std::uint32_t> MiddleLine(Desktop& screen, const Box& place) {
+  std::vector<std::uint32_t> colours;
+  for (int x = place.x + 2; x < place.x + place.width - 2; ++x) {
+    colours.push_back(screen.ColourAt(x, place.CentreY()));
+  }
+  return colours;
+}
+
+constexpr std::uint32_t kRed = 0xFF0000;
+
 TEST_F(PropertyGrid, AnIntegerKeepsItsValueWhenItsEditorIsLeft) {
   Program& grid = OpenGrid();
   Step("open the integer's editor and press Enter");
@@ -70,7 +83,9 @@ TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
     const std::string line = LineOfEdit(grid, ++edits);
     EXPECT_TRUE(line.starts_with(row + "\t")) << line;
     EXPECT_TRUE(line.ends_with("\tchanged")) << line;
-    if (row != "Font") EXPECT_TRUE(line.starts_with(row + "\t3\t")) << line;
+    if (row != "Font") {
+      EXPECT_TRUE(line.starts_with(row + "\t3\t")) << line;
+    }
   }
 }
 
@@ -93,6 +108,36 @@ TEST_F(PropertyGrid, TheFontSizeArrowOpensItsSuggestions) {
   const Box place = entry->Place().value();
   You().Click(place.CentreX(), place.CentreY());
   EXPECT_EQ(LineOfEdit(grid, 1), "Font size\t14\t14\tchanged");
+}
+
+TEST_F(PropertyGrid, CellsAndEditorsShowWhatTheirItemsHold) {
+  Program& grid = OpenGrid();
+  Step("rows of items edited elsewhere that draw nothing are empty");
+  for (const std::string row : {"Integers", "Doubles", "Not in place"}) {
+    const auto line = MiddleLine(Screen(), Expect(grid, {"list item", row}).Place().value());
+    EXPECT_EQ(std::ranges::count(line, line.front()), std::ssize(line)) << row;
+  }
+
+  Step("the open colour list shows the colour held, red, in its field");
+  ClickOn(grid, {"list item", "Colour"});
+  const Box field = Expect(grid, {"combo box", "Colour"}).Place().value();
+  ExpectState([&] { return std::ranges::count(MiddleLine(Screen(), field), kRed) > 0; },
+              "red in the field of the open list");
+  You().Key("Escape");
+  ExpectGone(grid, {"combo box", "Colour"});
+
+  Step("the rows are typed through their mask, which takes no letters");
+  ClickOn(grid, {"list item", "Rows"});
+  ExpectKeyboardIn(grid, {"text", "Rows"});
+  You().Key("ctrl+a");
+  You().Type("00x7020\n");
+  EXPECT_EQ(LineOfEdit(grid, 2), "Rows\t7\t007 - 020\tchanged");
+
+  Step("the bar is one entry of the character list");
+  ClickOn(grid, {"list item", "Character"});
+  ExpectKeyboardIn(grid, {"combo box", ""});  // a combo box is named by the entry it shows
+  You().Type("|");
+  EXPECT_EQ(LineOfEdit(grid, 3), "Character\t91\t91\tchanged");
 }
 
 }  // namespace
