@@ -242,16 +242,28 @@ bool LinkServer::TakeTurn(Client& client) {
     }
     if (!SendQueued(client)) return false;
     if (!client.channel.HasMessage() && client.channel.Buffered() >= room && room < kLargestFrame) {
-      std::cerr << "kavolt: a conversation ended: the unfinished messages of all clients "
-                   "would pass "
-                << kMostBufferedBytes << " bytes\n";
-      return false;
+      return MakeRoomToRead(client);
     }
     return true;
   } catch (const link::LinkError& error) {
     std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
     return false;
   }
+}
+
+// At the common bound of unfinished messages, the client that holds the most of them goes, so that
+// a few large frames cannot shut the others out; the client at hand reads on in its next turn.
+// False when that is the client at hand.
+bool LinkServer::MakeRoomToRead(Client& client) {
+  Client* largest = &client;
+  for (const auto& each : clients_) {
+    if (each->channel.Buffered() > largest->channel.Buffered()) largest = each.get();
+  }
+  std::cerr << "kavolt: a conversation ended: the unfinished messages of all clients would pass "
+            << kMostBufferedBytes << " bytes\n";
+  if (largest == &client) return false;
+  Drop(*largest);
+  return true;
 }
 
 // Writes what the client takes now; the rest goes when its socket takes more.

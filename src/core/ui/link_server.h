@@ -42,6 +42,7 @@ class LinkServer : public QObject {
   void Serve(std::uint64_t id);
   bool TakeTurn(Client& client);
   bool SendQueued(Client& client);
+  bool MakeRoomToRead(Client& client);
   void OnWritable(std::uint64_t id);
   void DropUninitiated();
   void Drop(Client& client);
