@@ -83,8 +83,10 @@ QWidget* HostWindow::MakeFirstPage() {
   page->setObjectName("hostPage");
   name_ = new QLineEdit(kDefaultName, page);
   name_->setObjectName("projectName");
+  name_->setAccessibleName("Project name");
   location_ = new QLineEdit(QDir::currentPath(), page);
   location_->setObjectName("location");
+  location_->setAccessibleName("Location");
   auto* form = new QFormLayout(page);
   form->addRow(new QLabel(QString("Create a new project with the %1.").arg(run_.Wizard().name)));
   form->addRow("Project &name:", name_);
