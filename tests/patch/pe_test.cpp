@@ -274,6 +274,11 @@ TEST_F(PeFixture, PatchingTwiceEqualsPatchingOnceAndRestoreGivesTheOriginal) {
 // Linkers may give the section a virtual size beyond the extent of its tree, and the directory
 // yet another size.
 TEST_F(PeFixture, RestoreGivesBackTheSizesThatTheSavedDataDoNotTell) {
+  // Resources named by strings, whose names the rebuilt section holds at other offsets.
+  patch::test::BuildPe(patch::test::FixtureScript() +
+                           "NAMED RCDATA\nBEGIN\n  \"named\"\nEND\nNAMEDMENU MENU\nBEGIN\n  "
+                           "MENUITEM \"&Open\", 1\nEND\n",
+                       "original.exe");
   std::string original = ReadFile("original.exe");
   const HeaderFields fields = FieldsOf(original, ".rsrc");
   PutWord(original, fields.virtualSize(), Word(original, fields.virtualSize()) + 2);
@@ -282,6 +287,9 @@ TEST_F(PeFixture, RestoreGivesBackTheSizesThatTheSavedDataDoNotTell) {
   for (const SaveType type : {SaveType::Chinese, SaveType::ChineseBeside}) {
     WriteFile("fixture.exe", original);
     ASSERT_TRUE(Patch("fixture.exe", type).saved);
+    const std::string once = ReadFile("fixture.exe");
+    ASSERT_TRUE(Patch("fixture.exe", type).saved);
+    EXPECT_TRUE(ReadFile("fixture.exe") == once);
     ASSERT_TRUE(Patch("fixture.exe", SaveType::Restore).saved);
     EXPECT_EQ(Sha256("fixture.exe"), Sha256("original.exe"));
   }

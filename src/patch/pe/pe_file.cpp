@@ -68,13 +68,18 @@ OriginalSizes SizesOf(const std::string& file, const PeImage& image, std::uint32
   return {Peek32(file, at + kSizesTag.size()), Peek32(file, at + kSizesTag.size() + 4)};
 }
 
+// A resource's type or name as the section gives it: a string name by its text, since a rebuilt
+// section keeps the text at another offset.
+std::string KeyOf(const Entry& entry) {
+  return entry.IsNamed() ? "$" + entry.nameRecord : std::to_string(entry.nameField);
+}
+
 // The types and names of a section's resources, in their order.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> ResourceNames(const ResourceTree& tree) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> names;
+std::vector<std::pair<std::string, std::string>> ResourceNames(const ResourceTree& tree) {
+  std::vector<std::pair<std::string, std::string>> names;
   for (const Entry& type : tree.Root().entries) {
     if (type.directory < 0) continue;
-    for (const Entry& name : tree.Below(type).entries)
-      names.emplace_back(type.nameField, name.nameField);
+    for (const Entry& name : tree.Below(type).entries) names.emplace_back(KeyOf(type), KeyOf(name));
   }
   return names;
 }
