@@ -174,6 +174,19 @@ class Patcher : public Journey {
   std::string packed_;
 };
 
+TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
+  Program& patcher = StartPatcher();
+  Expect(patcher, {"dialog", "Demo 汉化器"});
+  Step("open the author form");
+  ClickOn(patcher, {"push button", "作者信息"});
+  Expect(patcher, {"dialog", "汉化器作者详细信息"});
+  ClickOn(patcher, {"push button", "确定"});
+  ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
+  Step("leave");
+  ClickOn(patcher, {"push button", "退出程序"});
+  ExpectEnd(patcher);
+}
+
 TEST_F(Patcher, TheBackupKeepsTheProgramsMode) {
   const fs::path app = Folder() / "app.exe";
   fs::permissions(app, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);

@@ -89,5 +89,37 @@ TEST_F(DialogWizard, AnIdThatTheHeadersDefineIsRefused) {
   EXPECT_FALSE(fs::exists(Folder() / "Demo"));
 }
 
+TEST_F(DialogWizard, EveryStepOfATabbedDialogTakesTypedNames) {
+  Program& wizard = StartWizard({});
+  Step("name the project");
+  TypeInto(wizard, {"text", "Project name"}, "Tabs");
+  ClickOn(wizard, {"push button", "Next >"});
+  ClickOn(wizard, {"radio button", "A tabbed dialog"});
+  ClickOn(wizard, {"push button", "Next >"});
+  Step("handle the events in Scrivel");
+  ClickOn(wizard, {"radio button", "Scrivel"});
+  ClickOn(wizard, {"push button", "Next >"});
+  Step("describe the main dialog");
+  TypeInto(wizard, {"text", "c1000"}, "Main Window");
+  TypeInto(wizard, {"text", "c1001"}, "IDD_MAIN");
+  TypeInto(wizard, {"text", "c1002"}, "Main Window");
+  ClickOn(wizard, {"push button", "Next >"});
+  Step("add a tab");
+  TypeInto(wizard, {"text", "c1000"}, "Third Tab");
+  TypeInto(wizard, {"text", "c1001"}, "IDD_THIRD");
+  TypeInto(wizard, {"text", "c1002"}, "Third");
+  ClickOn(wizard, {"push button", "Add"});
+  Expect(wizard, {"", "Third Tab"});
+  FinishAndCreate(wizard);
+  Step("read the resource script");
+  const std::string script = test::ReadFile(Folder() / "Tabs" / "Tabs.rc");
+  for (const char* piece : {R"(CAPTION "Main Window")", R"(CAPTION "Third Tab")",
+                            R"("MainWindow.Tab.Third")", R"("MainWindow.Tab.FirstTab")"}) {
+    EXPECT_NE(script.find(piece), std::string::npos) << piece << "\n" << script;
+  }
+  EXPECT_NE(test::ReadFile(Folder() / "Tabs" / "TabsRes.h").find("#define IDD_THIRD 3002"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace kavolt::journey
