@@ -45,7 +45,7 @@ TEST_F(OnePress, ReplaceAllRunsOnceAndSaysSoOnce) {
   You().Key("Return");
   ExpectGone(kavolt, {"alert", ""});
   Step("close Replace");
-  ClickOn(kavolt, {"push button", "Cancel"});
+  ClickOn(kavolt, {"push button", "Cancel", "Replace"});
   ExpectGone(kavolt, {"dialog", "Replace"});
   SaveAndExpect(kavolt, "sample.txt", "aa b aa\n");
 }

@@ -29,6 +29,9 @@ struct Box {
 struct Query {
   std::string role;
   std::string name;
+  // The name of the program's window that holds it, when a control of that name is also in
+  // another window (a dialog's Close and a pane's Close).
+  std::string window;
 };
 
 class Accessible {

@@ -53,7 +53,11 @@ std::optional<Accessible> Program::Application() const { return ApplicationOf(pr
 std::optional<Accessible> Program::Find(const Query& query) const {
   const auto application = Application();
   if (!application) return std::nullopt;
-  return application->Find(query);
+  if (query.window.empty()) return application->Find(query);
+  for (const auto& window : application->Children()) {
+    if (window.Showing() && window.Name() == query.window) return window.Find(query);
+  }
+  return std::nullopt;
 }
 
 Desktop& Journey::Screen() { return *TheSeat().desktop; }
@@ -165,6 +169,24 @@ Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window
       },
       window.role + " \"" + window.name + "\" to take the keyboard");
   return found;
+}
+
+std::string Journey::Evaluate(const Program& kavolt, std::string_view expression) {
+  const std::string file = "answer" + std::to_string(++answers_) + ".txt";
+  Step("ask for " + std::string(expression));
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("file.open(" + file + ",1); file.lwrite(\"$(" + std::string(expression) +
+             ")\"); file.close()\n");
+  std::string answer;
+  ExpectState(
+      [&] {
+        if (!fs::exists(folder_ / file)) return false;
+        answer = test::ReadFile(folder_ / file);
+        return answer.ends_with('\n');
+      },
+      file + " to be written");
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+  return answer;
 }
 
 void Journey::Picture(const Program& program, const Query& window, std::string_view name) {
