@@ -42,6 +42,8 @@ TEST_F(DdeSample, TheAreaShowsAsTheFormShowsNumbers) {
   Expect(sample, {"label", "200.06"});
   Step("shut Kavolt down");
   ClickOn(sample, {"push button", "Shut Down Kavolt via DDE"});
+  ExpectState([] { return !platform::link::ConnectService(platform::link::kService); },
+              "Kavolt to end");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class LinkServer : public Journey {
   // folder, where the program serves.
   Program& StartServing() {
     setenv("XDG_RUNTIME_DIR", Screen().ProgramEnvironment().at("XDG_RUNTIME_DIR").c_str(), 1);
+    // The desktop is shared: a Kavolt of an earlier journey must have gone, or it keeps the name.
+    ExpectState([] { return !link::ConnectService(link::kService); }, "no Kavolt to serve yet");
     Program& kavolt = StartKavolt({"/dde"});
     Step("wait for the window and the service");
     Expect(kavolt, {"text", "Statement"});
