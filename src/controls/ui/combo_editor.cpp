@@ -79,11 +79,10 @@ void ComboEditor::Hide() { hide(); }
 // end the edit with nothing chosen: it is held back, and the next click in the list chooses. A
 // release over an entry still chooses, so pressing, dragging and releasing works as well.
 void ComboEditor::ShowDropDown() {
-  QWidget* list = view()->window();
-  if (!list->property("openingReleaseWatched").toBool()) {
-    list->installEventFilter(this);
+  if (!watchingList_) {
+    view()->window()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
-    list->setProperty("openingReleaseWatched", true);
+    watchingList_ = true;
   }
   awaitingOpeningRelease_ = true;
   showPopup();

@@ -36,6 +36,7 @@ class ComboEditor final : public QComboBox, public ComboWindow {
   int entryHeight_ = 0;
   // The list opens on the press of a click in the grid; the release of that click is no choice.
   bool awaitingOpeningRelease_ = false;
+  bool watchingList_ = false;
 };
 
 }  // namespace kavolt::controls::ui
