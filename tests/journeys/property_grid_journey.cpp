@@ -89,6 +89,26 @@ TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
   }
 }
 
+TEST_F(PropertyGrid, ADrawnListChoosesWhereAPressIsDraggedAndReleased) {
+  Program& grid = OpenGrid();
+  Step("press on Symbol, drag to its fourth entry and release there");
+  const Box cell = Expect(grid, {"list item", "Symbol"}).Place().value();
+  You().MoveTo(cell.CentreX(), cell.CentreY());
+  You().Press();
+  const Accessible list = Expect(grid, {"combo box", "Symbol"}).Find({"list", ""}).value();
+  std::vector<Accessible> entries;
+  ExpectState(
+      [&] {
+        entries = list.FindAll({"list item", ""});
+        return entries.size() > 3;
+      },
+      "the list to show");
+  const Box entry = entries[3].Place().value();
+  You().MoveTo(entry.CentreX(), entry.CentreY());
+  You().Release();
+  EXPECT_EQ(LineOfEdit(grid, 1).substr(0, 9), "Symbol\t3\t");
+}
+
 TEST_F(PropertyGrid, TheFontSizeArrowOpensItsSuggestions) {
   Program& grid = OpenGrid();
   Step("open the font size's editor and click its arrow");

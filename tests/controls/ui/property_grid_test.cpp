@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -238,6 +239,23 @@ TEST_F(GridTest, OwnerDrawnListsStayOpenAfterTheOpeningClick) {
   EXPECT_TRUE(grid.Received().empty());
   const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
   QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
+  QTest::qWait(50);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 3);
+  EXPECT_EQ(grid.Editor(), nullptr);
+}
+
+// The opening press dragged onto an entry and released there chooses it, however soon.
+TEST_F(GridTest, OpeningPressDraggedOntoAnEntryChoosesIt) {
+  const int row = Add("Colour", new CColorProperty(1));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QCursor::setPos(grid.mapToGlobal(CellPoint(row)));
+  QTest::mousePress(&grid, Qt::LeftButton, {}, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
+  QTest::mouseRelease(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
   QTest::qWait(50);
   EXPECT_EQ(grid.Item(row)->GetValue(), 3);
   EXPECT_EQ(grid.Editor(), nullptr);
