@@ -65,6 +65,17 @@ std::string Pack() {
   return body + size;
 }
 
+// The PE format's offsets that the journeys read and damage.
+constexpr std::size_t kNewHeaderOffset = 60;      // of the PE header, in the DOS header
+constexpr std::size_t kSectionCountOffset = 6;    // from the PE signature
+constexpr std::size_t kFileAlignmentOffset = 60;  // from the PE signature
+constexpr std::size_t kSectionTableOffset = 248;  // from the signature of a 32-bit program
+constexpr std::size_t kSectionHeaderSize = 40;
+constexpr std::size_t kRawSizeOffset = 16;         // in a section header
+constexpr std::size_t kRawDataOffset = 20;         // in a section header
+constexpr std::size_t kMarkerSavedSizeOffset = 8;  // in the patcher's marker
+constexpr std::uint32_t kOverlap = 16;             // bytes that a damaged section shares
+
 // Where the header of a section lies in a PE file, and the file alignment.
 struct PeLayout {
   std::size_t resources = 0;
@@ -73,11 +84,11 @@ struct PeLayout {
 };
 
 PeLayout LayoutOf(const std::string& file) {
-  const std::size_t pe = Word(file, 60);
-  PeLayout layout{.fileAlignment = Word(file, pe + 24 + 36)};
-  const std::size_t count = static_cast<std::uint8_t>(file[pe + 6]);
+  const std::size_t pe = Word(file, kNewHeaderOffset);
+  PeLayout layout{.fileAlignment = Word(file, pe + kFileAlignmentOffset)};
+  const std::size_t count = static_cast<std::uint8_t>(file[pe + kSectionCountOffset]);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t at = pe + 248 + 40 * i;
+    const std::size_t at = pe + kSectionTableOffset + kSectionHeaderSize * i;
     if (file.compare(at, 6, ".rsrc\0", 6) == 0) layout.resources = at;
     if (file.compare(at, 7, ".reloc\0", 7) == 0) layout.relocations = at;
   }
@@ -245,11 +256,11 @@ TEST_F(Patcher, AMarkerThatLiesAboutItsSavedBlockIsRefused) {
   Step("damage the marker's size");
   std::string file = test::ReadFile(app);
   const PeLayout layout = LayoutOf(file);
-  const std::size_t marker = Word(file, layout.resources + 20) - layout.fileAlignment;
+  const std::size_t marker = Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
   ASSERT_EQ(file.compare(marker, 8, std::string("MWKAVRC\0", 8)), 0);
   // One unit of the saved block's zero end in front of the marker: a tree with no resources.
-  ASSERT_GT(Word(file, marker + 8), layout.fileAlignment);
-  PutWord(file, marker + 8, layout.fileAlignment);
+  ASSERT_GT(Word(file, marker + kMarkerSavedSizeOffset), layout.fileAlignment);
+  PutWord(file, marker + kMarkerSavedSizeOffset, layout.fileAlignment);
   test::WriteFile(app, file);
   ExpectRefused(app);
 }
@@ -260,8 +271,8 @@ TEST_F(Patcher, SectionsThatShareTheResourcesBytesAreRefused) {
   const PeLayout layout = LayoutOf(file);
   ASSERT_NE(layout.relocations, 0u);
   const std::uint32_t resourcesEnd =
-      Word(file, layout.resources + 20) + Word(file, layout.resources + 16);
-  PutWord(file, layout.relocations + 20, resourcesEnd - 16);
+      Word(file, layout.resources + kRawDataOffset) + Word(file, layout.resources + kRawSizeOffset);
+  PutWord(file, layout.relocations + kRawDataOffset, resourcesEnd - kOverlap);
   test::WriteFile(app, file);
   ExpectRefused(app);
 }
