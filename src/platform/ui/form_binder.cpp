@@ -117,9 +117,10 @@ void ShowStaticText(QWidget& widget, const ControlTemplate& control) {
 }
 
 // A screen reader names a button, box or label by its text; a control with no text of its own
-// (an edit, a list, or a caption left empty) is named as a test finds it, `c<id>`.
-bool NamedByItsText(const ControlTemplate& control) {
-  switch (control.kind) {
+// (an edit or a list) is named as a test finds it, `c<id>`, and so is a captioned one while its
+// text is empty.
+bool Captioned(ControlKind kind) {
+  switch (kind) {
     case ControlKind::Label:
     case ControlKind::Button:
     case ControlKind::DefaultButton:
@@ -127,7 +128,7 @@ bool NamedByItsText(const ControlTemplate& control) {
     case ControlKind::ThreeStateBox:
     case ControlKind::RadioButton:
     case ControlKind::GroupBox:
-      return !control.text.empty();
+      return true;
     default:
       return false;
   }
@@ -225,7 +226,8 @@ void FormPanel::Build() {
 
     QWidget* widget = Make(control);
     widget->setObjectName(QStringLiteral("c%1").arg(control.id));
-    if (!NamedByItsText(control)) NameForScreenReaders(*widget, widget->objectName());
+    if (!Captioned(control.kind) || control.text.empty())
+      NameForScreenReaders(*widget, widget->objectName());
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
       place.setHeight(widget->sizeHint().height());  // the template's height includes the list
@@ -435,6 +437,8 @@ void FormPanel::Show(int id, Field field) {
   const QSignalBlocker blocker(widget);
   const forms::ControlState& state = form_.State(id);
   const QString text = ToQString(state.text);
+  if (field == Field::Text && Captioned(TemplateOf(id).kind))
+    widget->setAccessibleName(text.isEmpty() ? widget->objectName() : QString());
   switch (field) {
     case Field::Enabled:
       widget->setEnabled(state.enabled);
