@@ -8,6 +8,7 @@
 #include "apps/wizardhost/expansion/host_run.h"
 #include "apps/wizardhost/window/host_window.h"
 #include "platform/library.h"
+#include "platform/program_start.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -55,6 +56,7 @@ bool Parse(int argc, char** argv, Options& options, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kavolt::platform::StartProgram();
   QApplication application(argc, argv);
   Options options;
   int status = 0;

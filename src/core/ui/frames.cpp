@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -165,21 +164,9 @@ void SetMatrixDimensions(CMainFrame& frame) {
           "matrix -ps dim " + std::to_string(size->rows) + " " + std::to_string(size->columns));
 }
 
-// The selected cells as lines of tab-separated texts.
 void CopyCells(CMainFrame& frame) {
   if (CKUNotesView* notes = NotesView(frame)) return notes->copy();
-  CKUWksView* view = WorksheetView(frame);
-  const Worksheet& sheet = view->Model().Sheet();
-  const auto& selection = sheet.selection;
-  std::string text;
-  for (int row = selection.firstRow; row > 0 && row <= selection.lastRow; ++row) {
-    for (int column = selection.firstColumn; column <= selection.lastColumn; ++column) {
-      if (column > selection.firstColumn) text += '\t';
-      if (const Dataset* data = sheet.DataAt(column)) text += data->Text(row - 1);
-    }
-    text += '\n';
-  }
-  QApplication::clipboard()->setText(ToQString(text));
+  WorksheetView(frame)->CopySelection();
 }
 
 // Erases the selected cells through the path that a typed empty cell takes.
@@ -340,6 +327,7 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
 }
 
 CMainFrame::~CMainFrame() {
+  app_.GetCore().application.documentsChanged = nullptr;
   // Documents go before the project they show.
   for (CChildFrame* child : Children()) delete child;
 }
@@ -379,6 +367,10 @@ bool CMainFrame::OnCreate() {
   commandDock_->setObjectName("commandDock");
   commandWindow_ = new CommandWindow(app_.GetCore(), app_.Log(), commandDock_);
   commandWindow_->SetAfterRun([this] { SyncWindows(); });
+  // What a plug-in makes from its own windows shows once it has returned to the event loop.
+  app_.GetCore().application.documentsChanged = [this] {
+    QTimer::singleShot(0, this, [this] { SyncWindows(); });
+  };
   commandDock_->setWidget(commandWindow_);
   addDockWidget(Qt::BottomDockWidgetArea, commandDock_);
   resizeDocks({commandDock_}, {kInitialHeight / 4}, Qt::Vertical);
@@ -546,6 +538,7 @@ CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate)
 }
 
 void CMainFrame::SyncWindows() {
+  app_.GetCore().ChangesShown();
   Project& project = app_.GetCore().GetProject();
   const std::vector<Window*> windows = project.Windows();
   for (CChildFrame* child : Children()) {

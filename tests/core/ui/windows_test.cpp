@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <string>
 
+#include "abi/dataset_records.h"
 #include "core/project/dataset.h"
 #include "core/ui/app.h"
 #include "core/ui/command_window.h"
@@ -50,6 +52,23 @@ class WindowsTest : public testing::Test {
     auto* input = Commands().findChild<QLineEdit*>("command");
     QTest::keyClicks(input, statement);
     QTest::keyClick(input, Qt::Key_Return);
+  }
+
+  // Types where the keyboard's focus is, as a person would: each key goes to the widget that has
+  // the focus when it is pressed.
+  static void TypeAtFocus(const QString& keys) {
+    for (QChar key : keys) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr) << "no widget has the focus";
+      if (key == u'\n') {
+        QTest::keyClick(focus, Qt::Key_Return);
+      } else if (key == u'\t') {
+        QTest::keyClick(focus, Qt::Key_Tab);
+      } else {
+        QTest::keyClicks(focus, key);
+      }
+      QApplication::processEvents();
+    }
   }
 
   template <class View>
@@ -131,6 +150,71 @@ TEST_F(WindowsTest, ATypedValueIsWhatScriptsRead) {
   // A text in a numeric column is kept as the script's assignment keeps it.
   view->model()->setData(view->model()->index(0, 1), "n/a", Qt::EditRole);
   EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B")->Text(0), "n/a");
+}
+
+TEST_F(WindowsTest, AStatementThatOpensAWindowLeavesTheKeysInTheCommandWindow) {
+  Frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  Commands().findChild<QLineEdit*>("command")->setFocus();
+  TypeAtFocus("newsheet W A\nW_A[1] = 42\nx = 1\n");
+  EXPECT_EQ(Evaluate("W_A[1]"), 42);
+  EXPECT_EQ(Evaluate("x"), 1);
+  EXPECT_EQ(QApplication::focusWidget(), Commands().findChild<QLineEdit*>("command"));
+}
+
+// Enter commits and goes down, Tab goes right, and Shift takes either back; a column typed as
+// value, Enter, value keeps every value.
+TEST_F(WindowsTest, EntryKeysMoveOnAsInASpreadsheet) {
+  Type("newsheet Data1 A B");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  Frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, 1));
+  TypeAtFocus("1\n2\n3\n");
+  const Dataset& b = *app.GetCore().Datasets().Find("Data1_B");
+  EXPECT_EQ(b.Number(0), 1);
+  EXPECT_EQ(b.Number(1), 2);
+  EXPECT_EQ(b.Number(2), 3);
+  EXPECT_EQ(view->currentIndex(), view->model()->index(3, 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(view->currentIndex(), view->model()->index(2, 1));
+  view->setCurrentIndex(view->model()->index(4, 0));
+  TypeAtFocus("7\t8\t");
+  EXPECT_EQ(app.GetCore().Datasets().Find("Data1_A")->Number(4), 7);
+  EXPECT_EQ(b.Number(4), 8);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(view->currentIndex(), view->model()->index(4, 0));
+}
+
+TEST_F(WindowsTest, CtrlCCopiesTheSelectionAsEditCopyDoes) {
+  Type("newsheet Data1 A B");
+  Type("Data1_A[1] = 1; Data1_B[1] = 2; Data1_A[2] = 3; Data1_B[2] = 4");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  view->selectionModel()->select(
+      QItemSelection(view->model()->index(0, 0), view->model()->index(1, 1)),
+      QItemSelectionModel::ClearAndSelect);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "1\t2\n3\t4\n");
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(Frame().RunCommand(CommandId::EditCopy));
+  EXPECT_EQ(QApplication::clipboard()->text(), "1\t2\n3\t4\n");
+}
+
+// A component changes the project from its own window, with no statement around it: the windows
+// show the change once the event loop has its turn.
+TEST_F(WindowsTest, WhatAComponentChangesShowsWithoutAStatement) {
+  Type("newsheet Data1 A B");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  const Dataset& b = *app.GetCore().Datasets().Find("Data1_B");
+  abi::CellValue cell{.row = 99, .value = 5};
+  ASSERT_TRUE(app.GetCore().Host().Ask(abi::Request::WriteNumber, b.Handle(), &cell));
+  QApplication::processEvents();
+  EXPECT_EQ(view->model()->rowCount(), 100 + WorksheetModel::kSpareRows);
 }
 
 TEST_F(WindowsTest, ABigWorksheetIsReadOnlyWhereItShows) {
