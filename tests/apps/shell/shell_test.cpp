@@ -86,6 +86,9 @@ TEST_F(ShellTest, PlainStartShowsSplashThenTips) {
   EXPECT_EQ(LabelText(tips, kTipHeading), "Did you know...");
   EXPECT_EQ(LabelText(tips, kTipText), "First tip");
   platform::ui::SaveScreenshot(tips, "tip-of-the-day");
+  // The focus coming to Next Tip shows no tip; a click does.
+  app->Tips()->Dialog().Panel().Command(kTipNext, platform::forms::Notification::FocusGained);
+  EXPECT_EQ(LabelText(tips, kTipText), "First tip");
   app->Tips()->Dialog().Panel().Command(kTipNext, platform::forms::Notification::Clicked);
   EXPECT_EQ(LabelText(tips, kTipText), "Second tip");
   app->Tips()->Dialog().Panel().Command(kTipNext, platform::forms::Notification::Clicked);

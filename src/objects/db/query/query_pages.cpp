@@ -78,6 +78,7 @@ void SourcePage::OnCommand(int id, Notification notification) {
       ShowSources();
       return;
     case kAddSource:
+      if (notification != Notification::Clicked) return;
       sheet_.AddSource();
       ShowSources();
       return;
@@ -103,7 +104,7 @@ void ColumnPage::ShowNames() {
 }
 
 void ColumnPage::OnCommand(int id, Notification notification) {
-  if (id != kCheckAll && id != kUncheckAll) {
+  if ((id != kCheckAll && id != kUncheckAll) || notification != Notification::Clicked) {
     Presenter::OnCommand(id, notification);
     return;
   }
