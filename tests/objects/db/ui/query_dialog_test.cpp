@@ -12,6 +12,7 @@
 
 #include "platform/ui/screenshots.h"
 #include "support/data_source.h"
+#include "support/manual_page.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -194,6 +195,30 @@ TEST_F(QueryDialogTest, CancelPutsThePropertiesBackAfterFailedListings) {
   EXPECT_EQ(Text("db.tabletype"), "");
   Run("db.read()");  // the table that was chosen before
   EXPECT_THAT(Column("S_Code"), IsEmpty());
+}
+
+class QueryManual : public test::SessionTest {
+ protected:
+  QueryManual() {
+    test::DefineDataSources();
+    test::RunSqlite(R"(
+        create table Orders(Id integer, Customer varchar(20));
+        insert into Orders values (1, 'abc'), (2, 'x');)");
+  }
+  test::ScriptedMessenger messenger;
+};
+
+TEST_F(QueryManual, TheExampleRunsAsPrinted) {
+  const std::string example = test::FirstCodeBlock(KAVOLT_QUERY_MANUAL);
+  ASSERT_THAT(example, HasSubstr("db.editsql()"));
+  WhenShown([](QDialog& dialog) {
+    ShowColumnPage(dialog);
+    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+  });
+  Run(example);
+  EXPECT_EQ(Number("answer"), 0);
+  EXPECT_THAT(Column("S_Id"), ElementsAre(1, 2));
+  EXPECT_THAT(messenger.asked, IsEmpty());
 }
 
 }  // namespace
