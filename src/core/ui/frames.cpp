@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -144,15 +145,21 @@ void DescriptiveStatistics(CMainFrame& frame) {
                    "SD = $(stat.ds.sd), min = $(stat.ds.min), max = $(stat.ds.max)");
 }
 
+// Prints the line with the usual standard errors, which are scaled by the scatter, and leaves the
+// statistics object's choice of errors as the user had it.
 void FitLinear(CMainFrame& frame) {
   const std::string name = std::string(SelectedDataset(frame)->Name());
-  RunIn(frame, "stat.data$ = " + name +
-                   "; stat.lr()\n"
+  RunIn(frame, "fitlinearerr = stat.chisqrerr; stat.chisqrerr = 1; stat.data$ = " + name +
+                   "; stat.lr(); stat.chisqrerr = fitlinearerr; del -v fitlinearerr\n"
                    "type " +
                    name +
                    ": A = $(stat.lr.a) +- $(stat.lr.ase), "
-                   "B = $(stat.lr.b) +- $(stat.lr.bse)");
+                   "B = $(stat.lr.b) +- $(stat.lr.bse) (standard errors)");
 }
+
+void OpenCurveFitter(CMainFrame& frame) { RunIn(frame, "zave.control()"); }
+void OpenCodeEditor(CMainFrame& frame) { RunIn(frame, "editor.open()"); }
+void OpenDatabaseQuery(CMainFrame& frame) { RunIn(frame, "db.editsql()"); }
 
 void RescaleAxes(CMainFrame& frame) { RunIn(frame, "layer -a"); }
 
@@ -164,9 +171,11 @@ void SetMatrixDimensions(CMainFrame& frame) {
           "matrix -ps dim " + std::to_string(size->rows) + " " + std::to_string(size->columns));
 }
 
+// The selected text or cells, or the picture of the graph.
 void CopyCells(CMainFrame& frame) {
   if (CKUNotesView* notes = NotesView(frame)) return notes->copy();
-  WorksheetView(frame)->CopySelection();
+  if (CKUWksView* sheet = WorksheetView(frame)) return sheet->CopySelection();
+  QApplication::clipboard()->setPixmap(frame.ActiveChild()->View().Widget().grab());
 }
 
 // Erases the selected cells through the path that a typed empty cell takes.
@@ -227,6 +236,9 @@ const Command kCommands[] = {
     {CommandId::NewNotes, NewNotes, Always},
     {CommandId::RunScript, RunScript, Always},
     {CommandId::CommandWindow, ToggleCommandWindow, Always, "Alt+3"},
+    {CommandId::CurveFitter, OpenCurveFitter, Always},
+    {CommandId::CodeEditor, OpenCodeEditor, Always},
+    {CommandId::DatabaseQuery, OpenDatabaseQuery, Always},
     {CommandId::PlotScatter, PlotScatter, HasSelectedY},
     {CommandId::AddColumn, AddColumn, OnWorksheet},
     {CommandId::SetAsX, [](CMainFrame& f) { SetRole(f, ColumnRole::X); }, OnColumns},
@@ -239,7 +251,8 @@ const Command kCommands[] = {
     {CommandId::CloseAllWindows, CloseAll, OnChild},
     {CommandId::EditClear, ClearCells,
      [](const CMainFrame& f) { return OnWorksheet(f) && OnCells(f); }, "Del"},
-    {CommandId::EditCopy, CopyCells, OnCells, "Ctrl+C"},
+    {CommandId::EditCopy, CopyCells, [](const CMainFrame& f) { return OnCells(f) || OnGraph(f); },
+     "Ctrl+C"},
     {CommandId::EditCut, [](CMainFrame& f) { NotesView(f)->cut(); }, OnNotes, "Ctrl+X"},
     {CommandId::EditPaste, [](CMainFrame& f) { NotesView(f)->paste(); }, OnNotes, "Ctrl+V"},
     {CommandId::EditSelectAll, SelectAll, OnTextOrSheet, "Ctrl+A"},

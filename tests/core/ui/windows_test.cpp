@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "abi/dataset_records.h"
@@ -254,6 +256,45 @@ TEST_F(WindowsTest, AGraphDrawsItsPlots) {
   }
   EXPECT_GT(red, 10 * 9);  // ten points of the second plot, several pixels each
   platform::ui::SaveScreenshot(*graph, "graph");
+}
+
+// Fit Linear prints the usual standard errors, scaled by the scatter, and says so; the statistics
+// object keeps the choice of errors that the user made.
+TEST_F(WindowsTest, FitLinearPrintsTheUsualStandardErrors) {
+  const double x[] = {1, 2, 3, 4, 5, 6};
+  const double y[] = {2.1, 3.9, 6.2, 7.8, 10.1, 12.2};
+  Type("newsheet Data1 A B");
+  for (int i = 0; i < 6; ++i) {
+    Type(QStringLiteral("Data1_A[%1] = %2; Data1_B[%1] = %3").arg(i + 1).arg(x[i]).arg(y[i]));
+  }
+  // The textbook formulas: s^2 = SSE / (n - 2), se(B) = s / sqrt(Sxx), se(A) = s sqrt(1/n +
+  // m^2/Sxx).
+  double mx = 0, my = 0;
+  for (int i = 0; i < 6; ++i) mx += x[i] / 6, my += y[i] / 6;
+  double sxx = 0, sxy = 0;
+  for (int i = 0; i < 6; ++i) sxx += (x[i] - mx) * (x[i] - mx), sxy += (x[i] - mx) * (y[i] - my);
+  const double b = sxy / sxx, a = my - b * mx;
+  double sse = 0;
+  for (int i = 0; i < 6; ++i) sse += (y[i] - a - b * x[i]) * (y[i] - a - b * x[i]);
+  const double sd = std::sqrt(sse / 4);
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  view->selectionModel()->select(
+      QItemSelection(view->model()->index(0, 1), view->model()->index(5, 1)),
+      QItemSelectionModel::ClearAndSelect);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::FitLinear));
+  const std::string log = Commands().Log().toStdString();
+  const std::size_t line = log.rfind("Data1_B: A = ");
+  ASSERT_NE(line, std::string::npos) << log;
+  double printedA, printedAse, printedB, printedBse;
+  ASSERT_EQ(std::sscanf(log.c_str() + line, "Data1_B: A = %lf +- %lf, B = %lf +- %lf", &printedA,
+                        &printedAse, &printedB, &printedBse),
+            4);
+  EXPECT_NEAR(printedB, b, 1e-12);
+  EXPECT_NEAR(printedBse, sd / std::sqrt(sxx), 1e-12);
+  EXPECT_NEAR(printedAse, sd * std::sqrt(1.0 / 6 + mx * mx / sxx), 1e-12);
+  EXPECT_THAT(log.substr(line), HasSubstr("(standard errors)"));
+  EXPECT_EQ(Evaluate("stat.chisqrerr"), 0);
 }
 
 TEST(GraphRange, FitsThePointsAndRoundsTheTicks) {
