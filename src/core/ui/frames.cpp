@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
@@ -276,6 +277,45 @@ const Command* FindCommand(CommandId id) {
 constexpr CommandId kToolBar[] = {
     CommandId::NewWorksheet, CommandId::NewGraph,  CommandId::NewMatrix,    CommandId::NewNotes,
     CommandId::Separator,    CommandId::RunScript, CommandId::CommandWindow};
+
+// A question that deletes data takes its answer from a key only once its box has shown, has the
+// focus, and has let the keys that were already on their way go by: a key typed before it showed,
+// meant for the window that was in front, must not answer it. Its buttons answer at any time.
+class TypedAheadGuard : public QObject {
+ public:
+  TypedAheadGuard() { QApplication::instance()->installEventFilter(this); }
+  ~TypedAheadGuard() override { QApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        if (qobject_cast<QMessageBox*>(watched) != nullptr && !activated_) {
+          activated_ = true;
+          QTimer::singleShot(0, this, [this] { ready_ = true; });
+        }
+        return false;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        return !ready_ && InQuestion(watched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool InQuestion(QObject* object) {
+    for (auto* widget = qobject_cast<QWidget*>(object); widget != nullptr;
+         widget = widget->parentWidget()) {
+      if (qobject_cast<QMessageBox*>(widget) != nullptr) return true;
+    }
+    return false;
+  }
+
+  bool activated_ = false;
+  bool ready_ = false;
+};
 
 }  // namespace
 
@@ -594,6 +634,7 @@ bool CMainFrame::MayClose(CChildFrame& child) {
   if (window == nullptr) return true;
   constexpr std::string_view kAnswers[] = {"Yes", "No"};
   const std::string question = "Delete the window " + window->Name() + " and its data?";
+  const TypedAheadGuard guard;
   if (platform::AskUser("Kavolt", question, kAnswers) != 0) return false;
   child.DetachWindow();
   app_.GetCore().GetProject().RemoveWindow(*window);

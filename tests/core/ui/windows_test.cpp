@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "core/ui/graph_view.h"
 #include "core/ui/matrix_dimensions.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
@@ -305,6 +307,10 @@ TEST(GraphRange, FitsThePointsAndRoundsTheTicks) {
        {Case{0, 1, 0.2}, Case{0, 100, 20}, Case{-3, 7, 2}, Case{0, 0.03, 0.01}, Case{5, 5, 1}}) {
     EXPECT_DOUBLE_EQ(TickStep(c.from, c.to), c.step) << c.from << ".." << c.to;
   }
+  // The ends are labelled, also where a computed end misses its round value by a rounding error.
+  EXPECT_THAT(TickValues(0, 100), ElementsAre(0, 20, 40, 60, 80, 100));
+  EXPECT_THAT(TickValues(1e-14, 100 - 1e-12), ElementsAre(0, 20, 40, 60, 80, 100));
+  EXPECT_THAT(TickValues(-3, 7), ElementsAre(-2, 0, 2, 4, 6));
 }
 
 TEST_F(WindowsTest, AFailedStatementShowsItsPlaceInTheLog) {
@@ -329,6 +335,46 @@ TEST_F(WindowsTest, ClosingAWorksheetAsksBeforeItsDataGo) {
   EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B"), nullptr);
   ASSERT_EQ(yes.asked.size(), 1u);
   EXPECT_THAT(yes.asked[0].text, HasSubstr("Data1"));
+}
+
+// Keys that reach the question as it shows, as keys typed before it do, do not answer it; Escape
+// does once it has the focus.
+class KeysAsItShows : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box != nullptr && event->type() == QEvent::Show && !typed) {
+      typed = true;
+      // Delivered in the question's first turn of the event loop, as keys already waiting are.
+      QMetaObject::invokeMethod(
+          box,
+          [box] {
+            QTest::keyClick(box, Qt::Key_Y);
+            QTest::keyClick(box, Qt::Key_Return);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+  bool typed = false;
+};
+
+TEST_F(WindowsTest, ClosingAGraphTakesNoAnswerTypedBeforeTheQuestion) {
+  Type("newsheet Data1 A B; Data1_B[1] = 1; win -t plot");
+  Window* graph = app.GetCore().GetProject().FindWindow("Graph1");
+  ASSERT_NE(graph, nullptr);
+  platform::ui::MessageBoxScope boxes("Kavolt");
+  KeysAsItShows typist;
+  QApplication::instance()->installEventFilter(&typist);
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  escape.start(5);
+  Frame().FrameOf(*graph)->close();
+  QApplication::instance()->removeEventFilter(&typist);
+  EXPECT_TRUE(typist.typed);
+  EXPECT_NE(app.GetCore().GetProject().FindWindow("Graph1"), nullptr);
 }
 
 TEST_F(WindowsTest, AScriptThatDeletesAWindowClosesItsFrame) {
