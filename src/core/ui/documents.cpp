@@ -43,6 +43,9 @@ CKUWksView::CKUWksView(CKavoltDoc& document)
   ShowAsGrid(*this);
   setModel(&model_);
   setItemDelegate(new SteppingDelegate(*this));
+  // A number too wide for its cell keeps its start and its exponent, with the mark of the cut
+  // between them.
+  setTextElideMode(Qt::ElideMiddle);
   // Typing into a cell replaces what it holds, as in every spreadsheet.
   setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -570,12 +570,24 @@ CChildFrame* CMainFrame::FrameOf(const Window& window) const {
   return nullptr;
 }
 
+// The area places each new window below and right of the last; one that would reach past the
+// area's edge, under the command window, is moved back inside.
+void KeepInside(QWidget& frame, QSize area) {
+  QRect place = frame.geometry();
+  place.setSize(place.size().boundedTo(area));
+  if (place.right() >= area.width()) place.moveRight(area.width() - 1);
+  if (place.bottom() >= area.height()) place.moveBottom(area.height() - 1);
+  place.moveTopLeft({std::max(place.left(), 0), std::max(place.top(), 0)});
+  frame.setGeometry(place);
+}
+
 void CMainFrame::Adopt(CChildFrame& frame) {
   frame.SetOwner(this);
   area_->addSubWindow(&frame);
   frame.resize(area_->width() / 2, area_->height() * 2 / 3);
   platform::ui::RegisterForScreenshot(frame, ToUtf8(frame.windowTitle()));
   frame.show();
+  KeepInside(frame, area_->viewport()->size());
 }
 
 CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate) {

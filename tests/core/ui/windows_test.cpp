@@ -377,6 +377,22 @@ TEST_F(WindowsTest, ClosingAGraphTakesNoAnswerTypedBeforeTheQuestion) {
   EXPECT_NE(app.GetCore().GetProject().FindWindow("Graph1"), nullptr);
 }
 
+// However many windows open, each lies wholly inside the area, none under the command window.
+TEST_F(WindowsTest, NewWindowsLieInsideTheArea) {
+  for (int i = 1; i <= 8; ++i) Type(QStringLiteral("newsheet S%1 A; win -t plot").arg(i));
+  const QRect area = Frame().Area().viewport()->rect();
+  for (CChildFrame* child : Frame().Children()) {
+    EXPECT_TRUE(area.contains(child->geometry())) << child->windowTitle().toStdString();
+  }
+  // A cut number shows the mark of the cut and keeps its exponent, and the cell's tip has it whole.
+  auto* view = ViewOf<CKUWksView>("S1");
+  ASSERT_NE(view, nullptr);
+  Type("S1_A[1] = 1e-300/3");
+  EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+  EXPECT_EQ(view->model()->data(view->model()->index(0, 0), Qt::ToolTipRole).toString(),
+            "3.3333333333333334e-301");
+}
+
 TEST_F(WindowsTest, AScriptThatDeletesAWindowClosesItsFrame) {
   Type("newsheet Data1 A B; win -t matrix matrix M1");
   EXPECT_EQ(Frame().Children().size(), 2u);

@@ -122,6 +122,12 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     EXPECT_EQ(qobject_cast<QComboBox*>(Grid(dialog).cellWidget(1, 2))->currentText(), "Ascending");
     TypeCondition(dialog, 2, "abc");
     EXPECT_EQ(Grid(dialog).item(2, 3)->text(), "='abc'");
+    // The sort box shows its choice whole, and the dialog has no minimise or maximise button.
+    auto* sort = qobject_cast<QComboBox*>(Grid(dialog).cellWidget(1, 2));
+    EXPECT_GE(sort->width(), sort->sizeHint().width());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(dialog.windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     platform::ui::SaveScreenshot(dialog, "query-dialog-columns");
     QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
   });
