@@ -203,6 +203,21 @@ TEST_F(QueryDialogTest, CancelPutsThePropertiesBackAfterFailedListings) {
   EXPECT_THAT(Column("S_Code"), IsEmpty());
 }
 
+// A table's name shows on one line beside its label, as long as the dialog leaves it room.
+TEST_F(QueryDialogTest, ShowsATableNameOnOneLine) {
+  test::RunSqlite(R"(create table "Größe Tabelle"(Wert double);)");
+  Run("db.dbtable$ = Größe Tabelle");
+  WhenShown([](QDialog& dialog) {
+    ShowColumnPage(dialog);
+    auto& name = Find<QLabel>(dialog, "c1005");
+    ASSERT_EQ(name.text(), "Größe Tabelle");
+    EXPECT_LE(name.fontMetrics().horizontalAdvance(name.text()), name.contentsRect().width());
+    EXPECT_LE(name.geometry().right(), Find(dialog, "c1014").geometry().left());
+    platform::ui::SaveScreenshot(dialog, "query-dialog-long-table");
+  });
+  EditSql();
+}
+
 class QueryManual : public test::SessionTest {
  protected:
   QueryManual() {
