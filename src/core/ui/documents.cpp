@@ -42,6 +42,7 @@ CKUWksView::CKUWksView(CKavoltDoc& document)
     : document_(static_cast<CKUWksDoc&>(document)), model_(document_.Sheet()) {
   ShowAsGrid(*this);
   setModel(&model_);
+  setAccessibleName(document.Title());  // a screen reader names the table as its window
   setItemDelegate(new SteppingDelegate(*this));
   // A number too wide for its cell keeps its start and its exponent, with the mark of the cut
   // between them.
