@@ -99,6 +99,7 @@ CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
 CKUGraphView::CKUGraphView(CKavoltDoc& document)
     : GraphView(static_cast<CKUGraphDoc&>(document).GetGraph(),
                 document.App().GetCore().Datasets()) {
+  setAccessibleName(document.Title() + QStringLiteral(" picture"));
   document.AddView(*this);
 }
 
