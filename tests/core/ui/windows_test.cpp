@@ -299,6 +299,35 @@ TEST_F(WindowsTest, FitLinearPrintsTheUsualStandardErrors) {
   EXPECT_EQ(Evaluate("stat.chisqrerr"), 0);
 }
 
+// Points beyond the axes' ranges are cut at the frame: no part of them shows above its top line.
+TEST_F(WindowsTest, PointsStayInsideTheGraphsFrame) {
+  Type("newsheet Data1 A B C");
+  Type("for (i=1; i<=40; i+=1) { Data1_A[i] = i; Data1_B[i] = 1; Data1_C[i] = 5 + i/100 }");
+  auto* sheet = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(sheet, nullptr);
+  sheet->selectionModel()->select(
+      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(39, 2)),
+      QItemSelectionModel::Select);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::PlotScatter));
+  auto* graph = ViewOf<CKUGraphView>("Graph1");
+  ASSERT_NE(graph, nullptr);
+  graph->GetGraph().layer.y = Layer::Axis{0, 5};
+  graph->resize(400, 300);
+  const QImage image = graph->grab().toImage();
+  // The frame's top is the first row that is drawn across most of the picture.
+  int top = 0;
+  for (int drawn = 0; top < image.height() && drawn < image.width() / 2; ++top) {
+    drawn = 0;
+    for (int x = 0; x < image.width(); ++x) drawn += qGray(image.pixel(x, top)) < 200;
+  }
+  int redAbove = 0;
+  for (int y = 0; y + 1 < top; ++y) {
+    for (int x = 0; x < image.width(); ++x) redAbove += image.pixel(x, y) == qRgb(0xd0, 0, 0);
+  }
+  EXPECT_LT(top, image.height());
+  EXPECT_EQ(redAbove, 0);
+}
+
 TEST(GraphRange, FitsThePointsAndRoundsTheTicks) {
   struct Case {
     double from, to, step;
