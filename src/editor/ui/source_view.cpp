@@ -175,7 +175,11 @@ CellSize SourceView::GetCellSize() {
   return {metrics.horizontalAdvance(QLatin1Char('x')), metrics.height()};
 }
 
-ClientSize SourceView::GetClientSize() { return {viewport()->width(), viewport()->height()}; }
+// While printing, the lines are laid out on the page, whatever the size of the window.
+ClientSize SourceView::GetClientSize() {
+  if (printMetrics_) return printMetrics_->page;
+  return {viewport()->width(), viewport()->height()};
+}
 
 void SourceView::InvalidateRows(int firstRow, int lastRow) {
   const int height = engine_.LineHeight();

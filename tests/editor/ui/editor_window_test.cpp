@@ -402,6 +402,16 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
   }
 }
 
+// The page, not the window, sets how much of a line is printed.
+TEST_F(EditorWindowTest, ALineThatFitsThePageIsPrintedWholeFromANarrowWindow) {
+  const std::string line = "int printedWhole = " + std::string(60, '7') + ";";
+  WriteFile("fits.c", std::string(8, ' ') + line + "\r\n");
+  Open(sandbox.Folder() / "fits.c", false).window()->resize(300, 400);
+  QApplication::processEvents();
+  PrintToPdf(sandbox.Folder() / "fits.pdf", [this](int id) { Command(id); });
+  EXPECT_THAT(PdfText(sandbox.Folder() / "fits.pdf"), testing::HasSubstr(line));
+}
+
 }  // namespace
 }  // namespace kavolt
 
