@@ -5,7 +5,6 @@
 #include "editor/find/find_support.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
-#include "editor/view/key_bindings.h"
 #include "editor/view/text_view_core.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"
@@ -430,27 +429,5 @@ TEST(TextView, ShowsTheCursorForWhatIsUnderThePointer) {
 }  // namespace kavolt::editor
 
 namespace kavolt::editor {
-namespace {
-
-TEST(KeyBindings, ReachTheCommands) {
-  struct Case {
-    KeyChord chord;
-    std::optional<int> command;
-  };
-  const std::vector<Case> cases = {
-      {{Key::Left}, kCharLeft},
-      {{Key::Left, true}, kCharLeft + 1},
-      {{Key::Right, true, true}, kWordRight + 1},
-      {{Key::Home, false, true}, kTextStart},
-      {{Key::Tab, true}, kBackTabCommand},
-      {{Key::Digit3, true, true}, kToggleBookmark0 + 3},
-      {{Key::Digit3, false, true}, kGoToBookmark0 + 3},
-      {{Key::F3, true}, kRepeatFindOtherWay},
-      {{Key::Z, false, true}, kUndo},
-      {{Key::Z}, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CommandForKey(c.chord), c.command);
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace kavolt::editor

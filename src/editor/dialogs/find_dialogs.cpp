@@ -249,12 +249,17 @@ std::vector<std::string> LoadFindBoxHistory(const platform::IniFile& file) {
   return LoadTextHistory(file, kFindBoxSection, kFindPattern);
 }
 
+std::vector<std::string> AddToFindBoxHistory(const FindContext& context, std::string_view text) {
+  platform::IniFile file = context.loadSettings();
+  std::vector<std::string> history = SaveTextHistory(file, kFindBoxSection, kFindPattern, text);
+  context.storeSettings(file);
+  return history;
+}
+
 std::vector<std::string> FindFromBox(const FindContext& context, std::string_view text) {
   const std::string trimmed(platform::Trim(text));
-  platform::IniFile file = context.loadSettings();
-  std::vector<std::string> history = SaveTextHistory(file, kFindBoxSection, kFindPattern, trimmed);
-  const std::uint32_t options = LoadFindOptions(file, kFindSection);
-  context.storeSettings(file);
+  std::vector<std::string> history = AddToFindBoxHistory(context, trimmed);
+  const std::uint32_t options = LoadFindOptions(context.loadSettings(), kFindSection);
   CodeEditView* view = context.activeView ? context.activeView() : nullptr;
   if (view != nullptr && !trimmed.empty()) SearchAndSelect(context, *view, trimmed, options);
   return history;

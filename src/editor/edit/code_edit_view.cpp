@@ -318,6 +318,16 @@ void CodeEditView::UndoOrRedo(bool redo) {
   }
 }
 
+bool CodeEditView::OnKey(KeyChord chord) {
+  if (const std::optional<int> command = CommandForKey(chord)) {
+    OnCommand(*command);
+    return true;
+  }
+  if (chord.key != Key::Enter || chord.control) return false;
+  OnCharacter(U'\r');
+  return true;
+}
+
 bool CodeEditView::OnCommand(int id) {
   switch (id) {
     case kOverwriteCommand:

@@ -37,6 +37,7 @@
 #include "editor/doc/include_file.h"
 #include "editor/doc/source_commands.h"
 #include "editor/doc/strings.h"
+#include "editor/find/find_support.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
@@ -45,6 +46,7 @@
 #include "editor/ui/document_icons.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
+#include "editor/ui/key_translation.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
@@ -139,22 +141,23 @@ constexpr MenuEntry kFileMenu[] = {
     {kAppExit, "E&xit"},
 };
 constexpr MenuEntry kEditMenu[] = {
-    {kUndo, "&Undo", {QKeySequence::Undo}},
-    {kRedo, "&Redo", {.text = "Ctrl+Y"}},
-    {kCut, "Cu&t", {QKeySequence::Cut}},
-    {kCopy, "&Copy", {QKeySequence::Copy}},
-    {kPaste, "&Paste", {QKeySequence::Paste}},
-    {kSelectAll, "Select &All", {QKeySequence::SelectAll}},
+    // The keys of the view's commands come from the view's key table.
+    {kUndo, "&Undo"},
+    {kRedo, "&Redo"},
+    {kCut, "Cu&t"},
+    {kCopy, "&Copy"},
+    {kPaste, "&Paste"},
+    {kSelectAll, "Select &All"},
     {kFindCommand, "&Find...", {QKeySequence::Find}},
     {kReplaceCommand, "R&eplace...", {.text = "Ctrl+H"}},
     {kCommentCommand, "Co&mment Lines"},
     {kUncommentCommand, "Unc&omment Lines"},
     {kMatchBracketCommand, "Matching &Bracket", {.text = "Ctrl+]"}},
     {kShowWhitespaceCommand, "Show &Whitespace"},
-    {kRepeatFind, "Find &Next", {.text = "F3"}},
-    {kToggleUnnamedBookmark, "Toggle &Bookmark", {.text = "Ctrl+F2"}},
-    {kNextUnnamedBookmark, "Ne&xt Bookmark", {.text = "F2"}},
-    {kPreviousUnnamedBookmark, "Pre&vious Bookmark", {.text = "Shift+F2"}},
+    {kRepeatFind, "Find &Next"},
+    {kToggleUnnamedBookmark, "Toggle &Bookmark"},
+    {kNextUnnamedBookmark, "Ne&xt Bookmark"},
+    {kPreviousUnnamedBookmark, "Pre&vious Bookmark"},
 };
 constexpr MenuEntry kWindowMenu[] = {
     {kWindowSplit, "S&plit"},
@@ -343,6 +346,9 @@ void MainWindow::BuildMenus() {
     }
     for (const MenuEntry& entry : table.entries) {
       QAction* action = AddCommand(menu, entry.id, entry.text);
+      if (const std::optional<KeyChord> chord = KeyForCommand(entry.id)) {
+        action->setShortcut(SequenceOf(*chord));
+      }
       if (entry.key.standard != QKeySequence::UnknownKey) action->setShortcut(entry.key.standard);
       if (entry.key.text != nullptr) action->setShortcut(QKeySequence(entry.key.text));
     }
@@ -417,12 +423,16 @@ void MainWindow::BuildFindBox(QToolBar* bar) {
   if (findBox_->count() > 0) findBox_->setCurrentIndex(0);
   connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     const QString text = findBox_->currentText();
-    const std::vector<std::string> history = FindFromBox(FindContextOf(), text.toStdString());
-    findBox_->clear();
-    for (const std::string& entry : history) findBox_->addItem(FromUtf8(entry));
-    findBox_->setEditText(text.trimmed());
+    ShowFindBoxHistory(FindFromBox(FindContextOf(), text.toStdString()), text.trimmed());
     UpdateIndicators();
   });
+}
+
+void MainWindow::ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text) {
+  if (findBox_ == nullptr) return;
+  findBox_->clear();
+  for (const std::string& entry : history) findBox_->addItem(FromUtf8(entry));
+  findBox_->setEditText(text);
 }
 
 FindContext MainWindow::FindContextOf() {
@@ -778,6 +788,10 @@ SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int
   view->Engine().FontChanged();
   ApplyOptions(view->Engine());
   view->Engine().SetResetListener([this](CodeEditView& engine) { ApplyOptions(engine); });
+  // A quick find's text joins the find box's history.
+  view->Engine().Find().SetHistorySink([this](std::string_view text) {
+    ShowFindBoxHistory(AddToFindBoxHistory(FindContextOf(), text), FromUtf8(text));
+  });
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this,
           [this, view](const QPoint& point) { ShowContextMenu(*view, point); });

@@ -150,6 +150,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);
+  void ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text);
   void BuildBars();
   QAction* AddCommand(QMenu* menu, int id, const QString& text);
   QAction* FindCommand(int id) const;

@@ -100,6 +100,29 @@ TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
   EXPECT_EQ(ReadFile("a.c"), "  first\r\n  second\r\nx;\r\n");
 }
 
+// The window's keys go through the view's one key table; Kavolt C files indent by their rules.
+TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
+  WriteFile("keys.c", "beta\r\nalpha beta\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "keys.c");
+  QTest::keyClick(&view, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);  // mark 3
+  QTest::keyClick(&view, Qt::Key_Return, Qt::ControlModifier);  // to line 2, nothing broken
+  QTest::keyClicks(&view, "X");
+  QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);   // back to the mark
+  QTest::keyClick(&view, Qt::Key_F3, Qt::ControlModifier);  // the word at the caret
+  auto* findBox = EditorWindow()->findChild<QComboBox*>("findBox");
+  ASSERT_NE(findBox, nullptr);
+  EXPECT_EQ(findBox->itemText(0).toStdString(), "beta");  // the quick find joins the history
+  QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&view, "if (x) {");
+  QTest::keyClick(&view, Qt::Key_Return);
+  QTest::keyClicks(&view, "y;");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n\ty;");
+  QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);  // undoes the typing
+  Command(kSave);
+  EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
+}
+
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
