@@ -604,20 +604,31 @@ void MainWindow::RunWindowsDialog() {
   if (result >= kFirstWindowItem) ActivateListed(result - kFirstWindowItem);
 }
 
+// The status bar's panes after its message, from left to right: a blank pane 80 pixels wide, then
+// the indicators that the views answer.
+constexpr int kBlankPaneWidth = 80;
+constexpr int kStatusIndicators[] = {kAlwaysOffIndicator, kLineEndIndicator, kReadOnlyIndicator,
+                                     kOverwriteIndicator, kPositionIndicator};
+
 void MainWindow::BuildStatusBar() {
-  position_ = new QLabel(this);
-  overwrite_ = new QLabel(this);
-  readOnly_ = new QLabel(this);
-  statusBar()->addPermanentWidget(readOnly_);
-  statusBar()->addPermanentWidget(overwrite_);
-  statusBar()->addPermanentWidget(position_);
+  auto* blank = new QLabel(this);
+  blank->setFixedWidth(kBlankPaneWidth);
+  statusBar()->addPermanentWidget(blank);
+  for (const int id : kStatusIndicators) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString("c%1").arg(id));
+    label->setAccessibleName(label->objectName());
+    label->setEnabled(id != kAlwaysOffIndicator);
+    statusBar()->addPermanentWidget(label);
+    indicators_.push_back({id, label});
+  }
 }
 
 void MainWindow::UpdateIndicators() {
   SourceView* view = ActiveView();
-  position_->setText(view != nullptr ? FromUtf8(view->Engine().PositionIndicatorText()) : "");
-  overwrite_->setText(view != nullptr && view->Engine().IsOverwrite() ? "OVR" : "");
-  readOnly_->setText(view != nullptr && view->Document().Buffer().IsReadOnly() ? "READ" : "");
+  for (const auto& [id, label] : indicators_) {
+    label->setText(view != nullptr ? FromUtf8(view->Engine().IndicatorText(id)) : QString());
+  }
   bool updateDebug = false;
   for (QAction* action : actions()) {
     const int id = action->data().toInt();

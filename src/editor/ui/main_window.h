@@ -203,9 +203,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<ScriptNames> scriptNames_;
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;
-  QLabel* position_ = nullptr;
-  QLabel* overwrite_ = nullptr;
-  QLabel* readOnly_ = nullptr;
+  std::vector<std::pair<int, QLabel*>> indicators_;  // the status bar's, by command id
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;

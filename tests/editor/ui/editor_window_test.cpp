@@ -123,6 +123,23 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
 }
 
+// Each indicator of the status bar follows the active view; the line-end kind is the file's.
+TEST_F(EditorWindowTest, TheStatusBarShowsTheLineEndKindAndTheOtherIndicators) {
+  WriteFile("unix.txt", "one\ntwo\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "unix.txt");
+  const auto indicator = [](int id) {
+    auto* label = EditorWindow()->findChild<QLabel*>(QString("c%1").arg(id));
+    return label != nullptr ? label->text().toStdString() : std::string("(none)");
+  };
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Insert);
+  EXPECT_EQ(indicator(37902), "LF");
+  EXPECT_EQ(indicator(59136), "Ln 2, Col 1");
+  EXPECT_EQ(indicator(59140), "OVR");
+  EXPECT_EQ(indicator(37901), "");
+  EXPECT_EQ(indicator(37900), "");
+}
+
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
