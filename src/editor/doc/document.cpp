@@ -1,7 +1,5 @@
 #include "editor/doc/document.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <system_error>
@@ -172,10 +170,7 @@ EditorDocument::FileState EditorDocument::ReadFileState() const {
   std::error_code failure;
   const fs::file_time_type time = fs::last_write_time(path_, failure);
   if (!failure) state.time = time;
-  struct stat status {};
-  if (::stat(path_.c_str(), &status) == 0) {
-    state.readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  }
+  state.readOnly = IsReadOnlyFile(path_);
   return state;
 }
 
