@@ -248,6 +248,7 @@ void ChildFrame::DropViews() {
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
   if (app_.IsPausedIn(document_)) {  // the paused run waits in its view
+    platform::ShowMessage(LoadEditorString(kPausedCloseString));
     event->ignore();
     return;
   }
@@ -760,6 +761,10 @@ void MainWindow::Idle() {
     if (frame != nullptr && frame->HasView()) frame->UpdateCaption();
   }
   UpdateIndicators();
+  if (closeWhenRunEnds_ && !CoreBusy()) {
+    closeWhenRunEnds_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);  // not inside the pass that the core runs
+  }
 }
 
 const Scanner* MainWindow::ScannerFor(const EditorDocument& document) const {
@@ -1179,9 +1184,10 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 // A running script, a paused run and the window's own work keep it open; the first two say so.
-bool MainWindow::CloseRefused() const {
+bool MainWindow::CloseRefused() {
   if (CoreBusy()) {
     platform::ShowMessage(LoadEditorString(kCoreBusyString));
+    closeWhenRunEnds_ = true;  // as the message promises
     return true;
   }
   if (debugMode_) {

@@ -78,6 +78,7 @@ class ChildFrame : public QMdiSubWindow {
 
 // The step, stop and break commands of a run under the debugger.
 inline constexpr int kFirstRunControlCommand = 41746;
+inline constexpr int kStopCommand = 41751;
 inline constexpr int kBreakCommand = 41752;
 constexpr bool IsRunControlCommand(int id) {
   return id >= kFirstRunControlCommand && id <= kBreakCommand;
@@ -146,7 +147,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  bool CloseRefused() const;
+  bool CloseRefused();
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);
@@ -222,6 +223,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<FindDialogState> replaceDialog_;
   std::function<bool(int id)> runControl_;
   bool debugMode_ = false;
+  bool closeWhenRunEnds_ = false;  // a close refused while the core ran waits for its end
   OutputEdit* output_ = nullptr;
   CommandPane* commandPane_ = nullptr;
   WorkspaceTree* workspaceTree_ = nullptr;

@@ -37,6 +37,8 @@ enum : int {
   kStop = 41751,
   kFileClose = 57602,
   kCloseAll = 37241,
+  kAppExit = 57665,
+  kStopRunningScript = 41761,
 };
 
 QMainWindow* EditorWindow() {
@@ -194,7 +196,11 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
           EXPECT_FALSE(EditorWindow()->close());  // refused while paused, and says why
           EXPECT_EQ(told.asked.size(), 1u);
         }
-        Command(kFileClose);  // so is the paused view's close, and Close All's
+        {
+          test::ScriptedMessenger told;
+          Command(kFileClose);  // so is the paused view's close, and Close All's, in words
+          EXPECT_EQ(told.asked.size(), 1u);
+        }
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         Command(kCloseAll);
         QApplication::processEvents();
@@ -255,6 +261,29 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+}
+
+// Stop the Running Script ends a paused run at once; an Exit refused during the run is carried
+// out when the run has ended, as the refusal says.
+TEST_F(RunControlTest, StopTheRunningScriptEndsAPausedRunAndAnExitWaitsForTheEnd) {
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 2);
+  log.str("");
+  std::size_t told = 0;
+  const std::string error = RunWith({[&] {
+    test::ScriptedMessenger messenger;
+    Command(kAppExit);
+    told = messenger.asked.size();
+    EXPECT_NE(EditorWindow(), nullptr);
+    EXPECT_TRUE(Action(kStopRunningScript)->isEnabled());
+    return kStopRunningScript;
+  }});
+  EXPECT_THAT(error, testing::HasSubstr("stopped by the user"));
+  EXPECT_EQ(told, 1u);
+  EXPECT_EQ(Printed(), "one\n");
+  test::RunEditorIdle();
+  QApplication::processEvents();
+  EXPECT_EQ(EditorWindow(), nullptr);
 }
 
 // The editor's window going while a run waits in it lets the run go on to its end.

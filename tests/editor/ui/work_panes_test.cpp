@@ -525,6 +525,8 @@ TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
   EXPECT_FALSE(coreutil::IsStopRequested());
   test::RunEditorIdle();
   EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  QApplication::processEvents();
+  EXPECT_EQ(EditorWindow(), nullptr);  // the close refused during the run, done after it
 }
 
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
