@@ -154,10 +154,11 @@ bool EditorDocument::DoFileSave() {
 bool EditorDocument::SaveModified() {
   if (!modified_) return true;
   const std::string name = title_.empty() ? std::string("Untitled") : title_;
-  constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
+  enum : int { kYes, kNo, kCancel };
+  constexpr std::array<std::string_view, 3> kAnswers = {"Yes", "No", "Cancel"};
   const std::optional<int> answer = platform::AskUser("Save changes to " + name + "?", kAnswers);
-  if (!answer) return false;
-  if (*answer == 1) return true;
+  if (!answer || *answer == kCancel) return false;
+  if (*answer == kNo) return true;
   return DoFileSave();
 }
 

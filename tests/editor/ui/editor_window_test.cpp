@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -138,6 +139,25 @@ TEST_F(EditorWindowTest, TheStatusBarShowsTheLineEndKindAndTheOtherIndicators) {
   EXPECT_EQ(indicator(59140), "OVR");
   EXPECT_EQ(indicator(37901), "");
   EXPECT_EQ(indicator(37900), "");
+}
+
+// Clearing the output pane asks first, and the question can be declined.
+TEST_F(EditorWindowTest, TheOutputPanesClearCanBeCancelled) {
+  WriteFile("o.c", "x\r\n");
+  Open(sandbox.Folder() / "o.c");
+  auto* output = EditorWindow()->findChildren<QPlainTextEdit*>().value(0);
+  ASSERT_NE(output, nullptr);
+  output->setPlainText("kept");
+  {
+    test::ScriptedMessenger messenger({1});
+    QTest::keyClick(output, Qt::Key_Delete);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("OK", "Cancel"));
+  }
+  EXPECT_EQ(output->toPlainText().toStdString(), "kept");
+  test::ScriptedMessenger messenger({0});
+  QTest::keyClick(output, Qt::Key_Delete);
+  EXPECT_EQ(output->toPlainText().toStdString(), "");
 }
 
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
