@@ -15,6 +15,7 @@
 #include "editor/debug/breakpoints.h"
 #include "editor/edit/smart_indent.h"
 #include "editor/text/line_flags.h"
+#include "editor/ui/cell_painting.h"
 #include "editor/ui/key_translation.h"
 #include "editor/view/commands.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int kBlinkMs = 530;
 constexpr int kWindowColourIndex = 0;  // the view's background
-
-QColor FromColourRef(std::uint32_t colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -348,14 +344,7 @@ void SourceView::PaintRow(QPainter& painter, const DisplayRow& row, int marginWi
     face.setItalic(run.italic);
     painter.setFont(face);
     painter.setPen(FromColourRef(run.colour));
-    // One character a cell, placed cell by cell so that a wide glyph cannot shift the columns.
-    const QString text = FromUtf8(run.text);
-    int x = run.x;
-    for (const QChar character : text) {
-      if (character.isLowSurrogate()) continue;
-      painter.drawText(x, baseline, QString(character));
-      x += cell;
-    }
+    DrawRunCells(painter, run, baseline, cell);
   }
   painter.restore();
   for (int image : row.marginImages)

@@ -24,7 +24,6 @@ constexpr std::uint32_t kBlack = Rgb(0, 0, 0);
 constexpr std::uint32_t kSilver = Rgb(192, 192, 192);
 constexpr std::uint32_t kWindowColour = kWhite;
 constexpr std::uint32_t kScrollBarColour = Rgb(212, 208, 200);
-constexpr char kWhitespaceMark = 0x16;
 
 enum ColourIndex {
   kWindowIndex = 0,
@@ -407,10 +406,10 @@ std::string TextViewCore::ExpandCells(std::int32_t line, std::int32_t start, std
     if (kept) {
       if (span.first < 0) span.first = cell;
       if (byte == '\t') {
-        out += showWhitespace_ ? kWhitespaceMark : ' ';
+        out += showWhitespace_ ? static_cast<char>(kWhitespaceMark) : ' ';
         out.append(width - 1, ' ');
       } else if (byte == ' ' && showWhitespace_) {
-        out += kWhitespaceMark;
+        out += static_cast<char>(kWhitespaceMark);
       } else if (utf8 || byte < 0x80) {
         out += static_cast<char>(byte);
       } else {

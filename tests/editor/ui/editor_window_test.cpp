@@ -160,6 +160,28 @@ TEST_F(EditorWindowTest, TheOutputPanesClearCanBeCancelled) {
   EXPECT_EQ(output->toPlainText().toStdString(), "");
 }
 
+// Control bytes show alike, each as a visible mark in its cell, never as nothing.
+TEST_F(EditorWindowTest, ControlBytesAreDrawnAsVisibleMarks) {
+  WriteFile("bytes.txt", std::string("a\0\x01 \x7f", 5) + "\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "bytes.txt");
+  QApplication::processEvents();
+  const QImage picture = view.viewport()->grab().toImage();
+  const int cell = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('x'));
+  const int height = QFontMetrics(view.font()).height();
+  constexpr int kMargin = 20;
+  const auto inked = [&](int column) {
+    int dark = 0;
+    for (int x = kMargin + column * cell; x < kMargin + (column + 1) * cell; ++x) {
+      for (int y = 0; y < height; ++y) dark += qGray(picture.pixel(x, y)) < 160 ? 1 : 0;
+    }
+    return dark;
+  };
+  EXPECT_GT(inked(1), 0);  // NUL
+  EXPECT_GT(inked(2), 0);  // 0x01
+  EXPECT_EQ(inked(3), 0);  // a space stays blank
+  EXPECT_GT(inked(4), 0);  // DEL
+}
+
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
