@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
@@ -405,6 +406,12 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
                                                           {"n*2", "6"},
                                                           {"1 +", "cannot evaluate 1 +"},
                                                           {"", ""}}));
+        // However narrow the pane, a value is shown whole.
+        auto* watchTree = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+        watchTree->resize(120, watchTree->height());
+        QApplication::processEvents();
+        const int valueWidth = watchTree->header()->sectionSize(1);
+        EXPECT_GE(valueWidth, watchTree->fontMetrics().horizontalAdvance("cannot evaluate 1 +"));
         // Delete takes an entry but not the input row; Ctrl+V adds the clipboard's text, and
         // nothing when it holds none.
         auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
@@ -447,6 +454,11 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "3\ndone\n");
   EXPECT_EQ(EditorWindow()->findChild<QListWidget*>("callStackList")->count(), 0);
+  // The values went with the run; the watch keeps its expressions.
+  using Row = std::pair<std::string, std::string>;
+  EXPECT_TRUE(TopRows("variablesTree").empty());
+  EXPECT_EQ(TopRows("watchTree"),
+            (std::vector<Row>{{"%A", ""}, {"Data1_B", ""}, {"n*2", ""}, {"n", ""}, {"", ""}}));
   EXPECT_EQ(TipAtCaret(view), "");
 }
 
