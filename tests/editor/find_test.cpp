@@ -127,9 +127,17 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
     ReplacePass pass(c.find, c.replace, 0);
     EXPECT_EQ(pass.ReplaceAll(e.view), c.count);
     EXPECT_EQ(e.AllLines(), c.after);
-    while (e.buffer.CanUndo()) ASSERT_TRUE(e.buffer.Undo(nullptr));
+    if (c.count > 0) ASSERT_TRUE(e.buffer.Undo(nullptr));  // one step for all of them
     EXPECT_EQ(e.AllLines(), c.before);
   }
+  // More replacements than the undo history keeps steps are still one step.
+  const Lines many(TextBuffer::kUndoLimit + 500, "a b");
+  Editor e(many);
+  ReplacePass pass("a", "cc", 0);
+  EXPECT_EQ(pass.ReplaceAll(e.view), TextBuffer::kUndoLimit + 500);
+  EXPECT_EQ(e.AllLines().back(), "cc b");
+  ASSERT_TRUE(e.buffer.Undo(nullptr));
+  EXPECT_EQ(e.AllLines(), many);
 }
 
 TEST(ReplacePass, StaysInsideASelectionAndMovesItsEnd) {

@@ -101,8 +101,10 @@ TEST(TextBuffer, RefusesWhatIsNoRegularFileInWords) {
   buffer.InitNew();
   EXPECT_FALSE(buffer.LoadFile("folder"));
   EXPECT_NE(buffer.ErrorText().find("is a folder"), std::string::npos);
-  EXPECT_FALSE(buffer.LoadFile("pipe"));
-  EXPECT_NE(buffer.ErrorText().find("not a regular file"), std::string::npos);
+  for (const char* device : {"pipe", "/dev/zero"}) {
+    EXPECT_FALSE(buffer.LoadFile(device));
+    EXPECT_EQ(buffer.ErrorText(), std::string(device) + " is not a regular file");
+  }
   EXPECT_FALSE(buffer.LoadFile("missing"));
   EXPECT_NE(buffer.ErrorText().find("cannot open missing"), std::string::npos);
   EXPECT_EQ(buffer.GetLineCount(), 1);  // What it held is kept.
