@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/edit/code_edit_view.h"
-#include "editor/find/find_support.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 #include "editor/view/key_bindings.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"

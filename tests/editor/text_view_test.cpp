@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "editor/find/find_support.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 #include "editor/view/text_view_core.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"

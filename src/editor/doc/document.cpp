@@ -4,7 +4,7 @@
 #include <array>
 #include <system_error>
 
-#include "editor/debug/debug_host.h"
+#include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
 #include "platform/messages.h"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "editor/edit/code_edit_view.h"
-#include "editor/find/find_support.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 
 namespace kavolt::editor {
 namespace {

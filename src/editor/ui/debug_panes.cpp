@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "editor/debug/debug_host.h"
 #include "editor/debug/run_commands.h"
 #include "editor/debug/run_controller.h"
 #include "editor/debug/script_words.h"
+#include "editor/doc/debug_host.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/script_text.h"
 #include "editor/doc/strings.h"

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <optional>
 
-#include "editor/find/find_support.h"
 #include "editor/text/utf8.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 #include "platform/code_page.h"
 
 namespace kavolt::editor {
