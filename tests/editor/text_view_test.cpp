@@ -51,6 +51,37 @@ TEST(TextView, ExpandsTabsToTheNextStop) {
   EXPECT_EQ(f.view.ExpandTabs(1, 4, 5), "\x16   ");
 }
 
+// Widths against a cell-by-cell count, over lines long enough to take the eight-byte steps:
+// tabs in the indentation and after text, and characters of two to four bytes across the steps.
+TEST(TextView, LineWidthsMatchACountCellByCell) {
+  const std::vector<std::string> pieces = {
+      "\t", " ", "a", "xyz", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "0123456789"};
+  std::mt19937 random(7);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) {
+    std::string line;
+    const int count = static_cast<int>(random() % 12);
+    for (int j = 0; j < count; ++j) line += pieces[random() % pieces.size()];
+    lines.push_back(line);
+  }
+  Fixture f(lines);
+  ASSERT_TRUE(f.buffer.IsUtf8());
+  for (const int tabSize : {4, 3}) {
+    f.view.SetTabSize(tabSize);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      int cells = 0;
+      for (const char byte : lines[i]) {
+        if (byte == '\t') {
+          cells += tabSize - cells % tabSize;
+        } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+          ++cells;
+        }
+      }
+      ASSERT_EQ(f.view.GetLineWidth(i), cells) << i << ": " << lines[i];
+    }
+  }
+}
+
 TEST(TextView, CountsCellsByCharacterAndShowsOtherBytesAsCodePage1252) {
   Fixture utf8({"\xc3\xa9t\xc3\xa9", "x"});
   EXPECT_TRUE(utf8.buffer.IsUtf8());

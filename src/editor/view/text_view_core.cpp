@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -278,16 +279,61 @@ int TextViewCore::VisibleColumns() {
 }
 
 // Cells: a tab runs to the next tab stop, a character takes one, the rest of its bytes none.
-int TextViewCore::DisplayColumn(TextPos position) const {
-  const std::string_view text = GetLineText(position.line);
-  const bool utf8 = buffer_ == nullptr || buffer_->IsUtf8();
-  const std::size_t end = std::min<std::size_t>(std::max(position.column, 0), text.size());
-  int cells = 0;
-  for (std::size_t i = 0; i < end; ++i) {
+namespace {
+
+// What the cells of a stretch depend on: its tabs, and the bytes that continue a character.
+struct ByteCounts {
+  bool tabs = false;
+  int continuing = 0;
+};
+
+// Eight bytes at a time, as the widths of every line of a long file are the hot loop of a view's
+// first paint.
+ByteCounts CountBytes(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kTabs = kOnes * '\t';
+  ByteCounts counts;
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t tab = word ^ kTabs;  // a zero byte where a tab was
+    counts.tabs = counts.tabs || ((tab - kOnes) & ~tab & kHighBits) != 0;
+    // 10xxxxxx: the high bit set and the next one clear; the multiplication sums the eight
+    // one-bit flags into the top byte.
+    const std::uint64_t continuing = (word & ~(word << 1) & kHighBits) >> 7;
+    counts.continuing += static_cast<int>((continuing * kOnes) >> 56);
+  }
+  for (; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    counts.tabs = counts.tabs || byte == '\t';
+    counts.continuing += IsContinuationByte(byte) ? 1 : 0;
+  }
+  return counts;
+}
+
+}  // namespace
+
+int TextViewCore::DisplayColumn(TextPos position) const {
+  const std::string_view line = GetLineText(position.line);
+  const bool utf8 = buffer_ == nullptr || buffer_->IsUtf8();
+  const std::size_t end = std::min<std::size_t>(std::max(position.column, 0), line.size());
+  // The indentation, where tabs usually are, cell by cell; the rest at once when it has none.
+  int cells = 0;
+  std::size_t i = 0;
+  for (; i < end && (line[i] == '\t' || line[i] == ' '); ++i) {
+    cells += line[i] == '\t' ? tabSize_ - cells % tabSize_ : 1;
+  }
+  const std::string_view rest = line.substr(i, end - i);
+  const ByteCounts counts = CountBytes(rest);
+  if (!counts.tabs) {
+    return cells + static_cast<int>(rest.size()) - (utf8 ? counts.continuing : 0);
+  }
+  for (const char byte : rest) {
     if (byte == '\t') {
       cells += tabSize_ - cells % tabSize_;
-    } else if (!utf8 || !IsContinuationByte(byte)) {
+    } else if (!utf8 || !IsContinuationByte(static_cast<unsigned char>(byte))) {
       ++cells;
     }
   }
@@ -324,15 +370,24 @@ void TextViewCore::CountWidth(int width, int delta) {
   widest_ = widthCounts_.empty() ? 0 : widthCounts_.rbegin()->first;
 }
 
+// The counts of the widths are gathered in a plain histogram first: the lines of a file have few
+// widths, and a look-up in the ordered counts for every line would cost more than measuring it.
 void TextViewCore::ComputeWidths() {
   const std::int32_t count = GetLineCount();
   widths_.assign(count, 0);
-  widthCounts_.clear();
-  widest_ = 0;
+  std::int32_t widest = 0;
   for (std::int32_t line = 0; line < count; ++line) {
     widths_[line] = DisplayColumn({GetLineLength(line), line});
-    CountWidth(widths_[line], 1);
+    widest = std::max(widest, widths_[line]);
   }
+  std::vector<std::int32_t> histogram(static_cast<std::size_t>(widest) + 1, 0);
+  for (const std::int32_t width : widths_) ++histogram[width];
+  widthCounts_.clear();
+  for (std::int32_t width = 0; width <= widest; ++width) {
+    if (histogram[width] > 0)
+      widthCounts_.emplace_hint(widthCounts_.end(), width, histogram[width]);
+  }
+  widest_ = widest;
   widthsKnown_ = true;
 }
 
