@@ -15,6 +15,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
+#include "editor/ui/child_frame.h"
 #include "editor/view/pagination.h"
 #include "editor/view/text_view_core.h"
 #include "platform/forms/form.h"
@@ -39,42 +40,6 @@ class OutputEdit;
 class CommandPane;
 class WorkspaceTree;
 struct ChosenFiles;
-
-// The child frame of one document; closing it asks to save the document first.
-class ChildFrame : public QMdiSubWindow {
- public:
-  // Makes a further pane of the document at a row and a column of the 2 x 2 split.
-  using PaneFactory = std::function<SourceView*(int row, int column)>;
-  ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane);
-  // Splits into 2 x 2 panes, or back into one; the panes of a row scroll their lines together,
-  // those of a column their columns.
-  void ToggleSplit();
-  bool IsSplit() const { return panes_.size() > 1; }
-  const std::vector<SourceView*>& Panes() const { return panes_; }
-  EditorDocument& Document() { return document_; }
-  SourceView& View() { return *view_; }
-  bool HasView() const { return view_ != nullptr; }
-  void UpdateCaption();
-  // Closes without asking, as when the document itself goes.
-  void Discard();
-  // Whether the document has another window, which closing this one leaves it to.
-  void SetOtherWindowTest(std::function<bool()> test) { hasOtherWindow_ = std::move(test); }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void DropViews();
-
-  EditorApp& app_;
-  EditorDocument& document_;
-  PaneFactory makePane_;
-  SourceView* view_;
-  std::vector<SourceView*> panes_;  // the first is view_
-  QSplitter* rows_ = nullptr;
-  bool discarding_ = false;
-  std::function<bool()> hasOtherWindow_;
-};
 
 // The step, stop and break commands of a run under the debugger.
 inline constexpr int kFirstRunControlCommand = 41746;
