@@ -107,7 +107,6 @@ void MainWindow::BuildStatusBar() {
   for (const int id : kStatusIndicators) {
     auto* label = new QLabel(this);
     label->setObjectName(QString("c%1").arg(id));
-    label->setAccessibleName(label->objectName());
     label->setEnabled(id != kAlwaysOffIndicator);
     statusBar()->addPermanentWidget(label);
     indicators_.push_back({id, label});
@@ -116,8 +115,10 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::UpdateIndicators() {
   SourceView* view = ActiveView();
+  // An indicator is named by what it shows, as a screen reader reads it, or by its id when blank.
   for (const auto& [id, label] : indicators_) {
     label->setText(view != nullptr ? ToQString(view->Engine().IndicatorText(id)) : QString());
+    label->setAccessibleName(label->text().isEmpty() ? label->objectName() : label->text());
   }
   bool updateDebug = false;
   for (QAction* action : actions()) {

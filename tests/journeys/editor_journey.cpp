@@ -1,0 +1,100 @@
+// The code editor as a person uses it: its keys, its find dialog, its indentation, its status bar,
+// the options it starts with and the questions it asks, all through the window.
+#include <fstream>
+
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+class EditorJourney : public Journey {
+ protected:
+  // The editor on `file`, opened from the command window as a person types it.
+  Program& OpenInEditor(const std::string& file, std::string_view text, bool ownSettings = false) {
+    std::ofstream(Folder() / file) << text;
+    Program& kavolt = StartKavolt({}, ownSettings);
+    Step("open the editor on " + file);
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type("editor.open(" + file + ")\n");
+    Expect(kavolt, {"frame", file});
+    return kavolt;
+  }
+
+  void SaveAndExpect(const std::string& file, const std::string& text) {
+    Step("save " + file);
+    You().Key("ctrl+s");
+    ExpectState([&] { return test::ReadFile(Folder() / file) == text; },
+                file + " to hold \"" + text + "\"");
+  }
+};
+
+TEST_F(EditorJourney, FindNextFromTheTopFindsTheFirstHit) {
+  Program& kavolt = OpenInEditor("find.txt", "a b a b\n");
+  Step("open Find");
+  You().Key("ctrl+f");
+  Expect(kavolt, {"dialog", "Find"});
+  TypeInto(kavolt, {"text", "c8605"}, "b");
+  Step("find the next b");
+  ClickOn(kavolt, {"push button", "Find Next"});
+  Step("close Find");
+  ClickOn(kavolt, {"push button", "Cancel", "Find"});
+  ExpectGone(kavolt, {"dialog", "Find"});
+  Step("type over what was found");
+  You().Type("X");
+  SaveAndExpect("find.txt", "a X a b\n");
+}
+
+TEST_F(EditorJourney, NumberedBookmarksNextLineAndTheWordAtTheCaretAnswerTheirKeys) {
+  OpenInEditor("keys.txt", "beta\nalpha beta\n");
+  Step("mark the first line with bookmark 3, and go on to the next line");
+  You().Key("ctrl+shift+3");
+  You().Key("ctrl+Return");
+  You().Type("X");
+  Step("go back to bookmark 3 and select the word there");
+  You().Key("ctrl+3");
+  You().Key("ctrl+F3");
+  You().Type("Y");
+  SaveAndExpect("keys.txt", "Y\nXalpha beta\n");
+}
+
+TEST_F(EditorJourney, ALineThatOpensABraceIndentsTheNextOneStepMore) {
+  OpenInEditor("indent.c", "\n");
+  Step("type a block's first line and the next");
+  You().Type("if (x) {\ny;");
+  SaveAndExpect("indent.c", "if (x) {\n\ty;\n");
+}
+
+TEST_F(EditorJourney, TheStatusBarShowsTheLineEndKind) {
+  Program& kavolt = OpenInEditor("unix.txt", "one\ntwo\n");
+  Step("read the line-end kind in the status bar");
+  Expect(kavolt, {"label", "LF"});
+  Expect(kavolt, {"label", "Ln 1, Col 1"});
+}
+
+TEST_F(EditorJourney, AStoredTabSizeHoldsOnTheFirstStart) {
+  std::filesystem::create_directories(UserFolder());
+  std::ofstream(UserFolder() / "kavolt.ini") << "[Tips]\nStartUp=0\n[EditorOptions]\nTabSize=8\n";
+  OpenInEditor("tabs.txt", "abcdefghij\n", true);
+  Step("in overwrite mode, Tab goes to the next tab stop, where the typing lands");
+  You().Key("Insert");
+  You().Key("Tab");
+  You().Type("X");
+  SaveAndExpect("tabs.txt", "abcdefghXj\n");
+}
+
+TEST_F(EditorJourney, QuittingWithAModifiedFileCanBeCancelled) {
+  Program& kavolt = OpenInEditor("kept.txt", "text\n");
+  You().Type("more ");
+  Step("close the editor");
+  You().Key("alt+F4");
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  Step("cancel the question");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  ExpectGone(kavolt, {"alert", ""});
+  Expect(kavolt, {"frame", "kept.txt*"});  // still open, and still modified
+  SaveAndExpect("kept.txt", "more text\n");
+}
+
+}  // namespace
+}  // namespace kavolt::journey
