@@ -83,6 +83,26 @@ TEST_F(EditorJourney, AStoredTabSizeHoldsOnTheFirstStart) {
   SaveAndExpect("tabs.txt", "abcdefghXj\n");
 }
 
+// Lines are laid out on the page: one that fits it is printed whole, however wide the window.
+TEST_F(EditorJourney, APrintedLineThatFitsThePageComesOutWhole) {
+  const std::string line = "int printedWhole = " + std::string(60, '7') + ";";
+  Program& kavolt = OpenInEditor("wide.c", line + "\n");
+  Step("print to a PDF file");
+  You().Key("ctrl+p");
+  Expect(kavolt, {"dialog", "Print"});
+  const std::filesystem::path pdf = Folder() / "wide.pdf";
+  TypeInto(kavolt, {"text", "Output file:"}, pdf.string());
+  ClickOn(kavolt, {"push button", "Print", "Print"});
+  ExpectGone(kavolt, {"dialog", "Print"});
+  Step("read the printed text");
+  ExpectState(
+      [&] {
+        const auto text = test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
+        return text.find(line) != std::string::npos;
+      },
+      "the PDF to hold the whole line");
+}
+
 TEST_F(EditorJourney, QuittingWithAModifiedFileCanBeCancelled) {
   Program& kavolt = OpenInEditor("kept.txt", "text\n");
   You().Type("more ");
