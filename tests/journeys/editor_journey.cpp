@@ -21,6 +21,16 @@ class EditorJourney : public Journey {
     return kavolt;
   }
 
+  // Brings the application's window, which the editor's covers, to the front: a click on the
+  // empty end of its menu bar.
+  void RaiseKavolt(const Program& kavolt) {
+    Step("bring the application's window to the front");
+    const auto bar = Expect(kavolt, {"frame", "Kavolt 1.0"}).Find({"menu bar", ""});
+    const auto box = bar ? bar->Place() : std::nullopt;
+    if (!box) throw std::runtime_error("no menu bar of the application to click");
+    You().Click(box->x + box->width - 10, box->CentreY());
+  }
+
   void SaveAndExpect(const std::string& file, const std::string& text) {
     Step("save " + file);
     You().Key("ctrl+s");
@@ -101,6 +111,33 @@ TEST_F(EditorJourney, APrintedLineThatFitsThePageComesOutWhole) {
         return text.find(line) != std::string::npos;
       },
       "the PDF to hold the whole line");
+}
+
+// Build > Stop the Running Script ends a run that waits at a breakpoint, without a Go first.
+TEST_F(EditorJourney, StopEndsARunPausedAtABreakpoint) {
+  Program& kavolt = OpenInEditor("steps.kgs", "n = 1\nn = 2\nn = 3\n");
+  Step("put a breakpoint on the second line");
+  You().Key("Down");
+  You().Key("F9");
+  RaiseKavolt(kavolt);
+  Step("run the script from the command window");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("run.section(steps.kgs, )\n");
+  ExpectState(
+      [&] {
+        const auto go = kavolt.Find({"push button", "Go"});
+        return go && go->Enabled();
+      },
+      "the run to pause");
+  PickMenu(kavolt, {"Build", "Stop the Running Script"});
+  ExpectState(
+      [&] {
+        const auto go = kavolt.Find({"push button", "Go"});
+        return go && !go->Enabled();
+      },
+      "the pause to end");
+  RaiseKavolt(kavolt);
+  EXPECT_EQ(Evaluate(kavolt, "n"), "1");  // the statements after the breakpoint did not run
 }
 
 TEST_F(EditorJourney, QuittingWithAModifiedFileCanBeCancelled) {
