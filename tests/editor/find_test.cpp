@@ -127,7 +127,9 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
     ReplacePass pass(c.find, c.replace, 0);
     EXPECT_EQ(pass.ReplaceAll(e.view), c.count);
     EXPECT_EQ(e.AllLines(), c.after);
-    if (c.count > 0) ASSERT_TRUE(e.buffer.Undo(nullptr));  // one step for all of them
+    if (c.count > 0) {
+      ASSERT_TRUE(e.buffer.Undo(nullptr));  // one step for all of them
+    }
     EXPECT_EQ(e.AllLines(), c.before);
   }
   // More replacements than the undo history keeps steps are still one step.

@@ -115,7 +115,7 @@ void TextViewCore::ResetView() {
   tabSize_ = kDefaultTabSize;
   states_.clear();
   firstUnknownState_ = 0;
-  ForgetWidths();
+  widths_.Forget();
   if (!printing_) {
     caret_ = anchor_ = active_ = extensionAnchor_ = {};
   }
@@ -129,7 +129,7 @@ void TextViewCore::ResetSearch() { find_->Forget(); }
 void TextViewCore::SetTabSize(int size) {
   if (size < 1 || size > kMaximumTabSize || size == tabSize_) return;
   tabSize_ = size;
-  ForgetWidths();
+  widths_.Forget();
   UpdateScrollBars();
   surface_.InvalidateAll();
   UpdateCaret();
@@ -710,7 +710,7 @@ int TextViewCore::OnBufferChanged(BufferView*, const EditHint* hint, int code, i
     return 0;
   }
   if ((code & (kHintWidths | kHintLineCount)) != 0) FollowStates(code, line);
-  if ((code & kHintWidths) != 0) FollowWidths(hint, code, line);
+  if ((code & kHintWidths) != 0) widths_.Follow(hint, code, line, GetLineCount(), MeasureLine());
   Invalidate(line, -1);
   if (hint != nullptr) {
     caret_ = hint->AdjustPosition(caret_);
@@ -730,8 +730,8 @@ int TextViewCore::OnBufferChanged(BufferView*, const EditHint* hint, int code, i
     surface_.SetScrollBar(ScrollBar::Vertical,
                           {lines - 1, VisibleLines(), firstLine_, lines > VisibleLines()});
   }
-  if ((code & kHintWidths) != 0 && widthsKnown_) {
-    const int widest = widest_;
+  if ((code & kHintWidths) != 0 && widths_.Known()) {
+    const int widest = widths_.Widest();
     surface_.SetScrollBar(ScrollBar::Horizontal, {std::max(widest - 1, 0), VisibleColumns(),
                                                   firstColumn_, widest > VisibleColumns()});
   }

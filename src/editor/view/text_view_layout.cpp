@@ -101,93 +101,17 @@ int TextViewCore::DisplayColumn(TextPos position) const {
 }
 
 int TextViewCore::GetLineWidth(std::int32_t line) {
-  if (!widthsKnown_) ComputeWidths();
-  return line >= 0 && line < static_cast<std::int32_t>(widths_.size()) ? widths_[line] : 0;
+  if (!widths_.Known()) widths_.Fill(GetLineCount(), MeasureLine());
+  return widths_.Width(line);
 }
 
 int TextViewCore::GetWidestLine() {
-  if (!widthsKnown_) ComputeWidths();
-  return widest_;
+  if (!widths_.Known()) widths_.Fill(GetLineCount(), MeasureLine());
+  return widths_.Widest();
 }
 
-void TextViewCore::ForgetWidths() {
-  widthsKnown_ = false;
-  widths_.clear();
-  widthCounts_.clear();
-  widest_ = 0;
-}
-
-// The counts are kept by width, not in a table as long as the widest line: a line of millions
-// of cells must cost neither a table of that size nor a walk down it when it shrinks.
-void TextViewCore::CountWidth(int width, int delta) {
-  const auto count = widthCounts_.find(width);
-  const std::int32_t now = (count != widthCounts_.end() ? count->second : 0) + delta;
-  if (now > 0) {
-    widthCounts_[width] = now;
-  } else if (count != widthCounts_.end()) {
-    widthCounts_.erase(count);
-  }
-  widest_ = widthCounts_.empty() ? 0 : widthCounts_.rbegin()->first;
-}
-
-// The counts of the widths are gathered in a plain histogram first: the lines of a file have few
-// widths, and a look-up in the ordered counts for every line would cost more than measuring it.
-void TextViewCore::ComputeWidths() {
-  const std::int32_t count = GetLineCount();
-  widths_.assign(count, 0);
-  std::int32_t widest = 0;
-  for (std::int32_t line = 0; line < count; ++line) {
-    widths_[line] = DisplayColumn({GetLineLength(line), line});
-    widest = std::max(widest, widths_[line]);
-  }
-  std::vector<std::int32_t> histogram(static_cast<std::size_t>(widest) + 1, 0);
-  for (const std::int32_t width : widths_) ++histogram[width];
-  widthCounts_.clear();
-  for (std::int32_t width = 0; width <= widest; ++width) {
-    if (histogram[width] > 0)
-      widthCounts_.emplace_hint(widthCounts_.end(), width, histogram[width]);
-  }
-  widest_ = widest;
-  widthsKnown_ = true;
-}
-
-// Keeps the widths of the lines that a change touched, from the change's own range.
-void TextViewCore::FollowWidths(const EditHint* hint, int code, std::int32_t line) {
-  if (!widthsKnown_) return;
-  const auto measure = [this](std::int32_t l) { return DisplayColumn({GetLineLength(l), l}); };
-  if ((code & kHintOneLine) != 0 && line >= 0 && line < static_cast<std::int32_t>(widths_.size())) {
-    CountWidth(widths_[line], -1);
-    widths_[line] = measure(line);
-    CountWidth(widths_[line], 1);
-    return;
-  }
-  if (hint == nullptr) {
-    ForgetWidths();
-    return;
-  }
-  const std::int32_t first = hint->Start().line;
-  const std::int32_t span = hint->End().line - first;
-  const auto known = static_cast<std::int32_t>(widths_.size());
-  const bool fits =
-      hint->GetKind() == EditHint::Kind::Insertion ? first < known : first + span < known;
-  if (first < 0 || span < 0 || !fits) {
-    ForgetWidths();
-    return;
-  }
-  if (hint->GetKind() == EditHint::Kind::Insertion) {
-    CountWidth(widths_[first], -1);
-    widths_.insert(widths_.begin() + first + 1, span, 0);
-    for (std::int32_t l = first; l <= first + span; ++l) {
-      widths_[l] = measure(l);
-      CountWidth(widths_[l], 1);
-    }
-  } else {
-    for (std::int32_t l = first; l <= first + span; ++l) CountWidth(widths_[l], -1);
-    widths_.erase(widths_.begin() + first + 1, widths_.begin() + first + span + 1);
-    widths_[first] = measure(first);
-    CountWidth(widths_[first], 1);
-  }
-  if (static_cast<std::int32_t>(widths_.size()) != GetLineCount()) ForgetWidths();
+LineWidths::Measure TextViewCore::MeasureLine() const {
+  return [this](std::int32_t line) { return DisplayColumn({GetLineLength(line), line}); };
 }
 
 std::string TextViewCore::ExpandTabs(std::int32_t line, std::int32_t start,
