@@ -140,6 +140,36 @@ TEST_F(EditorJourney, StopEndsARunPausedAtABreakpoint) {
   EXPECT_EQ(Evaluate(kavolt, "n"), "1");  // the statements after the breakpoint did not run
 }
 
+// The Workspace menu acts on the tree's selection as the focus left it: the selection goes when
+// the person clicks into a file, and the menu still reaches the file that was chosen.
+TEST_F(EditorJourney, TheWorkspaceMenuRemovesTheFileLastSelectedInTheTree) {
+  std::ofstream(Folder() / "b.c") << "int b;\n";
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  for (const char* file : {"a.c", "b.c"}) {
+    Step(std::string("add ") + file + " to the workspace");
+    RaiseKavolt(kavolt);
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(std::string("editor.open(") + file + ", , WORKSPACE)\n");
+    Expect(kavolt, {"frame", file});
+  }
+  Step("show the workspace pane");
+  You().Key("alt+v");
+  ClickOn(kavolt, {"menu item", "Workspace"});  // the open View menu's, found before the bar's
+  Step("select a.c in the tree, then click into the text of b.c");
+  ClickOn(kavolt, {"table cell", "a.c"});
+  ClickOn(kavolt, {"frame", "b.c"});
+  PickMenu(kavolt, {"Workspace", "Remove from Workspace"});
+  Step("exit the editor, which keeps the workspace in its file");
+  You().Key("alt+f");
+  ClickOn(kavolt, {"menu item", "Exit"});
+  ExpectGone(kavolt, {"frame", "b.c"});
+  const std::filesystem::path workspace = UserFolder() / "Untitled.kws";
+  ExpectState([&] { return std::filesystem::exists(workspace); }, "the workspace file");
+  const std::string kept = test::ReadFile(workspace);
+  EXPECT_EQ(kept.find("a.c"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("b.c"), std::string::npos) << kept;
+}
+
 TEST_F(EditorJourney, QuittingWithAModifiedFileCanBeCancelled) {
   Program& kavolt = OpenInEditor("kept.txt", "text\n");
   You().Type("more ");
