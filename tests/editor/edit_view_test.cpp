@@ -310,6 +310,19 @@ TEST(SourceCommands, CommentAndUncommentTheSelectedLines) {
   EXPECT_EQ(buffer.GetLine(0), "int a;");
 }
 
+// A definition's line; a name that is no identifier, such as one with the signs of a pattern,
+// finds nothing and breaks nothing.
+TEST(SourceCommands, FindsTheLineThatDefinesAFunction) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "int x;\rstatic double *scale (int n)\r{\r  scale(2);\r}",
+                    nullptr);
+  EXPECT_EQ(FindFunctionLine(buffer, "scale"), 1);
+  for (const char* name : {"", "missing", "sc.le", "(", "a[", ".*"}) {
+    EXPECT_EQ(FindFunctionLine(buffer, name), -1) << name;
+  }
+}
+
 // What a key does, through the one key table, as the window hands keys over.
 TEST(KeyBindings, ReachTheCommands) {
   Editor e({"alpha beta", "beta", "gamma"});

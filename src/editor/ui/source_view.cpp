@@ -9,10 +9,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <regex>
 
 #include "abi/host.h"
 #include "editor/debug/breakpoints.h"
+#include "editor/doc/source_commands.h"
 #include "editor/edit/smart_indent.h"
 #include "editor/text/line_flags.h"
 #include "editor/ui/cell_painting.h"
@@ -111,17 +111,7 @@ bool SourceView::ToggleBreakpoint() {
 }
 
 std::int32_t SourceView::FindFunction(std::string_view name) const {
-  if (name.empty()) return -1;
-  // A definition starts a line with its type and name, and has its parameters after the name.
-  const std::string identifier = "[A-Za-z_][A-Za-z0-9_]*";
-  const std::regex definition("^\\s*(" + identifier + "[\\s\\*]+)+" + std::string(name) +
-                              "\\s*\\(");
-  const TextBuffer& buffer = document_.Buffer();
-  for (std::int32_t line = 0; line < buffer.GetLineCount(); ++line) {
-    const std::string_view text = buffer.GetLine(line);
-    if (std::regex_search(text.begin(), text.end(), definition)) return line;
-  }
-  return -1;
+  return FindFunctionLine(document_.Buffer(), name);
 }
 
 void SourceView::BeginPrinting(CellSize cell, ClientSize page) {
