@@ -170,6 +170,33 @@ TEST_F(EditorJourney, TheWorkspaceMenuRemovesTheFileLastSelectedInTheTree) {
   EXPECT_NE(kept.find("b.c"), std::string::npos) << kept;
 }
 
+// Closing the editor while a script runs is refused with the promise that it closes once the run
+// has ended; stopping the run keeps it.
+TEST_F(EditorJourney, AnExitRefusedDuringARunIsCarriedOutWhenTheRunEnds) {
+  Program& kavolt = OpenInEditor("steps.kgs", "n = 1\nn = 2\n");
+  You().Key("Down");
+  You().Key("F9");
+  RaiseKavolt(kavolt);
+  Step("run the script from the command window");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("run.section(steps.kgs, )\n");
+  ExpectState(
+      [&] {
+        const auto go = kavolt.Find({"push button", "Go"});
+        return go && go->Enabled();
+      },
+      "the run to pause");
+  Step("close the editor, and read why it stays");
+  You().Key("alt+F4");
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  You().Key("Return");
+  ExpectGone(kavolt, {"alert", ""});
+  Expect(kavolt, {"frame", "steps.kgs"});
+  PickMenu(kavolt, {"Build", "Stop the Running Script"});
+  Step("the editor closes once the run has ended");
+  ExpectGone(kavolt, {"frame", "steps.kgs"});
+}
+
 TEST_F(EditorJourney, QuittingWithAModifiedFileCanBeCancelled) {
   Program& kavolt = OpenInEditor("kept.txt", "text\n");
   You().Type("more ");
