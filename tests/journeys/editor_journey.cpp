@@ -159,8 +159,9 @@ TEST_F(EditorJourney, TheWorkspaceMenuRemovesTheFileLastSelectedInTheTree) {
   ClickOn(kavolt, {"table cell", "a.c"});
   ClickOn(kavolt, {"frame", "b.c"});
   PickMenu(kavolt, {"Workspace", "Remove from Workspace"});
+  ExpectGone(kavolt, {"table cell", "a.c"});
   Step("exit the editor, which keeps the workspace in its file");
-  You().Key("alt+f");
+  ClickOn(kavolt, {"menu item", "File", "Untitled - Code Editor - [b.c]"});
   ClickOn(kavolt, {"menu item", "Exit"});
   ExpectGone(kavolt, {"frame", "b.c"});
   const std::filesystem::path workspace = UserFolder() / "Untitled.kws";
