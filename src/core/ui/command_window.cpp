@@ -1,5 +1,6 @@
 #include "core/ui/command_window.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/core.h"
 #include "core/script/script_error.h"
@@ -53,11 +55,31 @@ void CommandWindow::RunTyped() {
 }
 
 // A statement that opens a window must not hand it the keys: what is typed next is the next
-// statement, not a value for the new window's first cell. The frame of a new window may take the
-// focus once it is shown, after this turn of the event loop, so the focus comes back then too.
+// statement, not a value for the new window's first cell. A new window may take the focus once it
+// is shown, after this turn of the event loop or when the window manager activates it, so until
+// the person next presses a key or a button anywhere, the focus that leaves comes back here.
 void CommandWindow::KeepFocus() {
   input_->setFocus(Qt::OtherFocusReason);
-  QTimer::singleShot(0, input_, [this] { input_->setFocus(Qt::OtherFocusReason); });
+  if (std::exchange(keepingFocus_, true)) return;
+  qApp->installEventFilter(this);
+}
+
+// The person's next press ends the keeping, whatever it is aimed at.
+void CommandWindow::GuardFocus(QObject* watched, const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
+      keepingFocus_ = false;
+      qApp->removeEventFilter(this);
+      return;
+    case QEvent::FocusIn:
+      if (watched != input_ && watched->isWidgetType()) input_->setFocus(Qt::OtherFocusReason);
+      return;
+    default:
+      return;
+  }
 }
 
 bool CommandWindow::Run(std::string_view script, std::string name) {
@@ -112,6 +134,7 @@ void CommandWindow::Recall(int step) {
 }
 
 bool CommandWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (keepingFocus_) GuardFocus(watched, *event);
   if (watched == input_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
