@@ -1,6 +1,7 @@
 #include "patch/ui/patcher_windows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -161,6 +162,14 @@ void StyleProgressForm(platform::ui::FormPanel& panel) {
   }
 }
 
+// The font list drops down nine faces at a time.
+constexpr int kFontListRows = 9;
+
+void StyleSetupForm(platform::ui::FormPanel& panel) {
+  if (auto* faces = qobject_cast<QComboBox*>(panel.Control(kSetupFontName)))
+    faces->setMaxVisibleItems(kFontListRows);
+}
+
 // A screen that tells no refresh rate is taken to refresh at the common one.
 constexpr double kCommonRefreshRate = 60;
 
@@ -244,6 +253,7 @@ void PatcherWindows::ShowSetup() {
   forms::Form form;
   SetupPresenter presenter(data_, mainPresenter_->Chosen(), InstalledFamilies(), *this, reporter_);
   FormDialog dialog(SetupFormTemplate(), form, presenter, main_.get());
+  StyleSetupForm(dialog.Panel());
   setup_ = &dialog;
   dialog.RunModal();
   setup_ = nullptr;

@@ -93,6 +93,7 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
           auto& faces = Control<QComboBox>(setup, kSetupFontName);
           EXPECT_EQ(faces.itemText(0).toStdString(), "宋体");
           EXPECT_EQ(faces.currentIndex(), 0);
+          EXPECT_EQ(faces.maxVisibleItems(), 9);
           EXPECT_EQ(Control<QComboBox>(setup, kSetupFontSize).currentText().toStdString(), "9");
           Click(setup, kSetupContinue);
         },
