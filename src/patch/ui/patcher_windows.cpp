@@ -1,5 +1,6 @@
 #include "patch/ui/patcher_windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include "platform/ui/form_binder.h"
@@ -126,7 +128,28 @@ void RegisterProgressBar() {
       });
 }
 
+// The main form's buttons carry a glyph beside their text.
+struct Glyph {
+  int id;
+  QStyle::StandardPixmap picture;
+};
+
+constexpr Glyph kMainGlyphs[] = {
+    {kMainBrowse, QStyle::SP_DirOpenIcon},
+    {kMainAuthorButton, QStyle::SP_MessageBoxInformation},
+    {kMainPatch, QStyle::SP_DialogApplyButton},
+    {kMainExit, QStyle::SP_DialogCloseButton},
+};
+
+void SetGlyphs(platform::ui::FormPanel& panel) {
+  for (const Glyph& glyph : kMainGlyphs) {
+    if (auto* button = qobject_cast<QAbstractButton*>(panel.Control(glyph.id)))
+      button->setIcon(button->style()->standardIcon(glyph.picture));
+  }
+}
+
 void StyleMainForm(platform::ui::FormPanel& panel) {
+  SetGlyphs(panel);
   MakeLink(panel, kMainProgName, kMaroon);
   MakeLink(panel, kMainCompanyName, kTeal);
   SetPicture(panel, kMainImage, QColor(0x30, 0x60, 0xB0), QColor(0x10, 0x20, 0x50));

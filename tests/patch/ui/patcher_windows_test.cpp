@@ -83,6 +83,8 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     EXPECT_EQ(Text(main, kMainAuthor),
               "本汉化器由\n青山汉化组\n张三\n用Lumbrel制作完成\n制作日期：2001年5月1日");
     EXPECT_FALSE(Control(main, kMainPatch).isEnabled());
+    for (int id : {kMainBrowse, kMainAuthorButton, kMainPatch, kMainExit})
+      EXPECT_FALSE(Control<QPushButton>(main, id).icon().isNull()) << id;  // each has its glyph
     platform::ui::SaveScreenshot(main, "patcher-main");
     Click(main, kMainBrowse);
     EXPECT_EQ(Control<QLineEdit>(main, kMainFileName).text().toStdString(), chosen.string());
