@@ -185,6 +185,18 @@ void StyleProgressForm(platform::ui::FormPanel& panel) {
   }
 }
 
+// The module's path is shown on the one line that the form gives it, shortened in its middle
+// where it is longer, so that its file name stays in sight; the hint holds it whole.
+void FitModulePath(platform::ui::FormPanel& panel, const forms::Form& form) {
+  auto* label = qobject_cast<QLabel*>(panel.Control(kProgressModule));
+  if (label == nullptr) return;
+  const QString path = ToQString(form.Text(kProgressModule));
+  label->setWordWrap(false);
+  label->setText(
+      label->fontMetrics().elidedText(path, Qt::ElideMiddle, label->contentsRect().width()));
+  label->setToolTip(path);
+}
+
 // The font list drops down nine faces at a time.
 constexpr int kFontListRows = 9;
 
@@ -294,6 +306,7 @@ PatchProgress& PatcherWindows::OpenProgress() {
   };
   painting.repaint = [this] {
     if (!progress_) return;
+    FitModulePath(progress_->Panel(), *progressForm_);
     progress_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };

@@ -129,6 +129,18 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
   }
 }
 
+TEST_F(PatcherWindowsTest, ALongModulePathKeepsItsFileNameInSightOnItsLine) {
+  PatcherWindows windows(data_, reporter_, "https://example.org/");
+  const fs::path module = "/home/jane/Documents/Translations/My Favourite Programs/app/MSVCRT.DLL";
+  windows.OpenProgress().BeginModule(module, 38);
+  QWidget& form = *windows.ProgressDialog();
+  const auto& label = Control<QLabel>(form, kProgressModule);
+  EXPECT_TRUE(label.text().endsWith("MSVCRT.DLL")) << label.text().toStdString();
+  EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+  EXPECT_EQ(label.toolTip().toStdString(), module.string());
+  platform::ui::SaveScreenshot(form, "patcher-progress-long-path");
+}
+
 // The progress form shows once the backup is made, so a refused backup leaves the options form
 // alone on the screen, with its buttons free.
 TEST_F(PatcherWindowsTest, ARefusedBackupLeavesTheOptionsFormInFront) {
