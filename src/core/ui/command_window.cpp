@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/core.h"
@@ -48,6 +49,15 @@ void CommandWindow::RunTyped() {
   input_->clear();
   Append(">" + statement + "\n");
   Run(statement, "command");
+  KeepFocus();
+}
+
+// A statement that opens a window must not hand it the keys: what is typed next is the next
+// statement, not a value for the new window's first cell. The frame of a new window may take the
+// focus once it is shown, after this turn of the event loop, so the focus comes back then too.
+void CommandWindow::KeepFocus() {
+  input_->setFocus(Qt::OtherFocusReason);
+  QTimer::singleShot(0, input_, [this] { input_->setFocus(Qt::OtherFocusReason); });
 }
 
 bool CommandWindow::Run(std::string_view script, std::string name) {
@@ -72,7 +82,7 @@ bool CommandWindow::Run(std::string_view script, std::string name) {
 bool CommandWindow::RunFile(const std::string& path) {
   const auto text = platform::ReadFile(path);
   if (!text) {
-    Append(path + ":0: cannot read the script: " + platform::LastSystemError() + "\n");
+    Append("cannot open " + path + ": " + platform::LastSystemError() + "\n");
     return false;
   }
   return Run(*text, path);

@@ -37,6 +37,7 @@ class CommandWindow : public QWidget {
 
  private:
   void RunTyped();
+  void KeepFocus();
   void Append(std::string_view text);
   void TakeResults();
   void Recall(int step);
