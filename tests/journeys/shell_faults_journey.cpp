@@ -29,7 +29,7 @@ TEST_F(ShellUse, StatementsTypedAfterOneThatOpensAWindowStayInTheCommandWindow) 
 TEST_F(ShellUse, AColumnTypedWithEnterKeepsEveryValue) {
   Program& kavolt = StartWith("newsheet S A B\n");
   Step("type a column into the worksheet");
-  ClickOn(kavolt, {"table", "S"});
+  FocusOn(kavolt, {"table", "S"});
   You().Key("ctrl+Home");
   You().Type("1\n2\n3\n");
   Step("type a row with Tab");

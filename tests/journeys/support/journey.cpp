@@ -129,16 +129,19 @@ void Journey::ExpectState(const std::function<bool()>& ready, const std::string&
 
 void Journey::ClickOn(const Program& program, const Query& query) {
   Accessible control = Expect(program, query);
-  // A window that has just shown may still be moved by the window manager: the place counts once
-  // it holds still between two looks.
+  // A window that has just shown may not be mapped yet, or still be moved by the window manager:
+  // the place counts once it holds still between two looks and the program's window is what a
+  // person sees there.
   std::optional<Box> place;
   std::optional<Box> before;
   ExpectState(
       [&] {
         before = std::exchange(place, control.Place());
-        return control.Enabled() && place && before && SamePlace(*place, *before);
+        return control.Enabled() && place && before && SamePlace(*place, *before) &&
+               Screen().ProcessAt(place->CentreX(), place->CentreY()) ==
+                   program.Application()->ProcessId();
       },
-      query.role + " \"" + query.name + "\" to be enabled and still on the screen");
+      query.role + " \"" + query.name + "\" to be enabled, still and in sight on the screen");
   You().Click(place->CentreX(), place->CentreY());
 }
 
