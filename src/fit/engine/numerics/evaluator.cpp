@@ -156,6 +156,7 @@ Vector FindXForValue(FitObject& fit, int dependent, double target) {
   Independent& variable = fit.data.VariablesOf(set).front();
   Evaluator evaluator(fit, set);
   fit.iteration.curRow = -1;
+  fit.data.RenewLoans();
   const auto sample = [&](double x) -> std::optional<Sample> {
     variable.x = x;
     if (!evaluator.EvaluateFitFunction()) return std::nullopt;

@@ -1,0 +1,33 @@
+#include "fit/engine/state/lent_column.h"
+
+#include "abi/missing.h"
+
+namespace kavolt::fit {
+
+bool LentColumn::Borrow(const coreutil::HostLink& host, abi::DatasetHandle dataset,
+                        bool asX) const {
+  const bool isCurrent = loan_ != Loan::NotAsked && borrowedFor_ == dataset && borrowedAsX_ == asX;
+  if (isCurrent && loan_ == Loan::Refused) return false;
+  if (isCurrent && !(asX ? points_->IsStale() : numbers_->IsStale())) return true;
+  borrowedFor_ = dataset;
+  borrowedAsX_ = asX;
+  numbers_.reset();
+  points_.reset();
+  if (asX) {
+    points_ = coreutil::LentPoints::Borrow(host, dataset);
+  } else {
+    numbers_ = coreutil::LentNumbers::Borrow(host, dataset);
+  }
+  loan_ = points_ || numbers_ ? Loan::Taken : Loan::Refused;
+  return loan_ == Loan::Taken;
+}
+
+double LentColumn::Value(const coreutil::HostLink& host, abi::DatasetHandle dataset, int row,
+                         bool asX) const {
+  if (Borrow(host, dataset, asX)) return asX ? points_->X(row) : numbers_->At(row);
+  if (!asX) return host.ReadNumber(dataset, row).value_or(kMissingValue);
+  abi::CellPoint point{.row = row};
+  return host.Ask(abi::Request::ReadX, dataset, &point) ? point.x : kMissingValue;
+}
+
+}  // namespace kavolt::fit
