@@ -23,15 +23,6 @@ PointBlock::PointBlock(int columns)
       weights_(kBlockPoints),
       jacobian_(static_cast<std::size_t>(columns) * kBlockPoints) {}
 
-void PointBlock::Add(double y, double fitted, double weight, std::span<const double> gradient) {
-  y_[count_] = y;
-  fitted_[count_] = fitted;
-  weights_[count_] = weight;
-  for (int k = 0; k < columns_; ++k)
-    jacobian_[std::size_t(k) * kBlockPoints + count_] = gradient[k];
-  ++count_;
-}
-
 int SquareSums::Add(const PointBlock& block, int count) {
   const std::span<const double> y = block.Y(), fitted = block.Fitted(), weights = block.Weights();
   for (int i = 0; i < count; ++i) {

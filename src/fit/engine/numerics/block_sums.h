@@ -11,7 +11,7 @@
 
 namespace kavolt::fit {
 
-inline constexpr int kBlockPoints = 1024;
+inline constexpr int kBlockPoints = 256;
 
 // Up to kBlockPoints points: observed and fitted values, weights and, for the normal equations,
 // the derivatives of the fitted values, a column for each parameter that they depend on.
@@ -24,7 +24,14 @@ class PointBlock {
   bool IsFull() const { return count_ == kBlockPoints; }
   void Clear() { count_ = 0; }
 
-  void Add(double y, double fitted, double weight, std::span<const double> gradient = {});
+  // The gradient is `gradient`[k], k < Columns(), or (columns)[k][index].
+  void Add(double y, double fitted, double weight, const double* gradient = nullptr) {
+    AddPoint(y, fitted, weight, [&](int k) { return gradient[k]; });
+  }
+  void Add(double y, double fitted, double weight, const double* const* columns,
+           std::size_t index) {
+    AddPoint(y, fitted, weight, [&](int k) { return columns[k][index]; });
+  }
 
   std::span<const double> Y() const { return {y_.data(), Size()}; }
   std::span<const double> Fitted() const { return {fitted_.data(), Size()}; }
@@ -35,6 +42,16 @@ class PointBlock {
 
  private:
   std::size_t Size() const { return static_cast<std::size_t>(count_); }
+
+  void AddPoint(double y, double fitted, double weight, auto derivative) {
+    y_[count_] = y;
+    fitted_[count_] = fitted;
+    weights_[count_] = weight;
+    for (int k = 0; k < columns_; ++k) {
+      jacobian_[std::size_t(k) * kBlockPoints + count_] = derivative(k);
+    }
+    ++count_;
+  }
 
   int columns_;
   int count_ = 0;

@@ -56,6 +56,10 @@ void WriteLiveFitValues(FitObject& fit, int set, const Evaluator& evaluator, boo
   }
 }
 
+bool WritesLiveValues(FitObject& fit, int set, LiveValues live) {
+  return live == LiveValues::Write && fit.data.DependentsOf(set).front().curves.onData != nullptr;
+}
+
 // Evaluates each row of a set that has its x values, and hands `addPoint` each dependent that has
 // a point there, with its position in the set. The points gather in `block`, whose sums `flush`
 // forms whenever it is full and at the end. A failure of the sums comes before any later one.
@@ -64,7 +68,7 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
   const HostLink host = fit.host;
   const auto [rows, step] = fit.data.sets[set];
   const std::span<Dependent> dependents = fit.data.DependentsOf(set);
-  const bool writes = live == LiveValues::Write && dependents.front().curves.onData != nullptr;
+  const bool writes = WritesLiveValues(fit, set, live);
   fit.data.RenewLoans();
   const auto flushFirst = [&](FitError error) {
     const FitError sums = flush();
@@ -90,6 +94,73 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
   return flush();
 }
 
+// The same for a function that serves blocks, where nothing needs a point's values on its own and
+// no code runs between the rows: the rows that would give points are read together, evaluated
+// together, and handed to `addPoint` in order. The question whether to stop is still asked before
+// every row, and rows from the first that it stops at are left out.
+FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
+                              PointBlock& block, auto addPoint, auto flush) {
+  const HostLink host = fit.host;
+  const auto [rows, step] = fit.data.sets[set];
+  Dependent& dependent = fit.data.DependentsOf(set).front();
+  Independent& variable = fit.data.VariablesOf(set).front();
+  fit.data.RenewLoans();
+  const auto flushFirst = [&](FitError error) {
+    const FitError sums = flush();
+    return sums != FitError::None ? sums : error;
+  };
+  const auto isInRange = [&](int row, double x) {
+    const bool inside = variable.byValue ? x >= variable.values.begin && x <= variable.values.end
+                                         : variable.rows.Contains(row);
+    return inside && dependent.rows.Contains(row);
+  };
+
+  std::vector<int> run(kBlockPoints), pending;
+  Vector runX(kBlockPoints), runY(kBlockPoints), x, y;
+  Evaluator::BlockValues values;
+  const auto evaluatePending = [&] {
+    if (!pending.empty()) evaluator.EvaluateBlock(x, derivatives, values);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      if (values.usable[i] == 0) continue;
+      dependent.y = y[i];
+      dependent.fitted = values.fitted[i];
+      const FitError error = addPoint(dependent, values, i, pending[i]);
+      if (error != FitError::None) return flushFirst(error);
+      if (!block.IsFull()) continue;
+      if (const FitError sums = flush(); sums != FitError::None) return sums;
+    }
+    return FitError::None;
+  };
+
+  for (std::int64_t next = rows.first; next < rows.end;) {
+    std::size_t count = 0;
+    bool stopped = false;
+    for (; next < rows.end && count < run.size(); next += step) {
+      if ((stopped = host.IsStopRequested())) break;
+      run[count++] = static_cast<int>(next);
+    }
+    const std::span<const int> runRows(run.data(), count);
+    dependent.yColumn.Values(host, dependent.dataset, runRows, runY.data());
+    variable.column.Values(host, variable.dataset, runRows, runX.data(), variable.implicitX);
+    pending.clear();
+    x.clear();
+    y.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (IsMissing(runX[i]) || IsMissing(runY[i]) || !isInRange(run[i], runX[i])) continue;
+      pending.push_back(run[i]);
+      x.push_back(runX[i]);
+      y.push_back(runY[i]);
+    }
+    if (count > 0) {
+      fit.iteration.curRow = run[count - 1];
+      variable.x = runX[count - 1];
+    }
+    if (const FitError error = evaluatePending(); error != FitError::None) return error;
+    if (stopped) return flushFirst(FitError::Stopped);
+  }
+  return flush();
+}
+
 FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) {
   Evaluator evaluator(fit, set);
   PointBlock block(0);
@@ -110,6 +181,11 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
+  if (evaluator.ServesBlocks(false) && !WritesLiveValues(fit, set, live)) {
+    const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues&, std::size_t,
+                                   int row) { return addPoint(point, 0, row); };
+    return ForEachPointByBlocks(fit, set, evaluator, false, block, addBlockPoint, flush);
+  }
   return ForEachPoint(fit, set, evaluator, live, block, evaluate, addPoint, flush);
 }
 
@@ -123,7 +199,8 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
     if (notifies) RunOnParamChange(fit, ChangeTiming::EachStep);
     return true;
   };
-  const auto addPoint = [&](Dependent& point, int position, int row) {
+  // Weighs a point, and hands the weight to `addToBlock`; a weight that cannot be formed fails.
+  const auto addWeighted = [&](Dependent& point, int row, auto addToBlock) {
     double weight = 1;
     if (point.weighting != Weighting::None) {
       const double source = WeightSource(fit.host, point, row);
@@ -133,8 +210,19 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
       }
       weight = WeightFrom(point, source);
     }
-    block.Add(point.y, point.fitted, weight, evaluator.JacobianRow(position));
+    addToBlock(weight);
     return FitError::None;
+  };
+  const auto addPoint = [&](Dependent& point, int position, int row) {
+    return addWeighted(point, row, [&](double weight) {
+      block.Add(point.y, point.fitted, weight, evaluator.JacobianRow(position).data());
+    });
+  };
+  const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues& values,
+                                 std::size_t index, int row) {
+    return addWeighted(point, row, [&](double weight) {
+      block.Add(point.y, point.fitted, weight, values.columns.data(), index);
+    });
   };
   // A point's sum of squares is tested before its derivatives.
   const auto flush = [&] {
@@ -149,8 +237,12 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
+  const bool byBlocks =
+      evaluator.ServesBlocks(true) && !notifies && !WritesLiveValues(fit, set, LiveValues::Write);
   const FitError error =
-      ForEachPoint(fit, set, evaluator, LiveValues::Write, block, evaluate, addPoint, flush);
+      byBlocks
+          ? ForEachPointByBlocks(fit, set, evaluator, true, block, addBlockPoint, flush)
+          : ForEachPoint(fit, set, evaluator, LiveValues::Write, block, evaluate, addPoint, flush);
   normal.AddTo(fit.statistics.alpha, fit.statistics.beta);
   return error;
 }

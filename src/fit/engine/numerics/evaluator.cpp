@@ -11,6 +11,13 @@ constexpr std::size_t kSpareElements = 16;
 
 bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); }
 
+// One test for a whole column, which the compiler turns into vector code.
+bool AreAllUsable(const double* numbers, std::size_t count) {
+  bool usable = true;
+  for (std::size_t i = 0; i < count; ++i) usable &= IsUsable(numbers[i]);
+  return usable;
+}
+
 struct Sample {
   double x;
   double excess;  // of the function over the target
@@ -58,6 +65,9 @@ Evaluator::Evaluator(FitObject& fit, int set)
     sharesColumns_ = sharesColumns_ || uses > 1;
   }
   jacobian_ = Matrix(static_cast<int>(dependents_.size()), static_cast<int>(columns_.size()));
+  if (dependents_.size() == 1 && variables_.size() == 1 && !function_.IsUserDefined()) {
+    block_ = function_.binding.blockFunc;
+  }
   for (const Independent& variable : variables_) datasets_.push_back(variable.dataset);
 
   call_ = {.parameterCount = static_cast<std::int16_t>(map_.size()),
@@ -131,6 +141,52 @@ bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
   y_ = unshifted_;
   for (std::size_t j = 0; j < dependents_.size(); ++j) dependents_[j].fitted = y_[1 + j];
   return usable;
+}
+
+void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values) {
+  const std::size_t points = x.size();
+  const double* parameters = fit_.parameters.Values().data();
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = parameters[map_[slot]];
+  values.fitted.resize(points);
+  blockFailures_.resize(points);
+  if (derivatives) blockDerivatives_.resize(map_.size() * points);
+  block_(derivatives ? abi::kFitDerivatives : abi::kFitValue,
+         static_cast<std::int16_t>(map_.size()), p_.data(), static_cast<std::int32_t>(points),
+         x.data(), values.fitted.data(), blockDerivatives_.data(), blockFailures_.data());
+
+  // Slots that share a parameter add their derivatives, as for a single point.
+  const bool shares = sharesColumns_;
+  if (derivatives) values.columns.resize(columns_.size());
+  if (derivatives && shares) values.sums.assign(columns_.size() * points, 0.0);
+  bool anyUnusable = false;
+  const auto check = [&](const double* numbers) {
+    anyUnusable = anyUnusable || !AreAllUsable(numbers, points);
+  };
+  check(values.fitted.data());
+  for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
+    const int column = columnOfSlot_[slot];
+    if (column == kFixed) continue;
+    const double* slopes = blockDerivatives_.data() + slot * points;
+    check(slopes);
+    if (!shares) {
+      values.columns[column] = slopes;
+      continue;
+    }
+    double* cells = values.sums.data() + column * points;
+    for (std::size_t i = 0; i < points; ++i) cells[i] += slopes[i];
+    values.columns[column] = cells;
+  }
+  // Where something is unusable, each point is looked at on its own.
+  values.usable.assign(blockFailures_.begin(), blockFailures_.end());
+  for (std::uint8_t& usable : values.usable) usable = usable == 0;
+  for (std::size_t i = 0; anyUnusable && i < points; ++i) {
+    bool usable = IsUsable(values.fitted[i]);
+    for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
+      usable = usable &&
+               (columnOfSlot_[slot] == kFixed || IsUsable(blockDerivatives_[slot * points + i]));
+    }
+    values.usable[i] &= usable;
+  }
 }
 
 double Evaluator::Peak(int peak) const {

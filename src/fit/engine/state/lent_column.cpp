@@ -22,12 +22,26 @@ bool LentColumn::Borrow(const coreutil::HostLink& host, abi::DatasetHandle datas
   return loan_ == Loan::Taken;
 }
 
-double LentColumn::Value(const coreutil::HostLink& host, abi::DatasetHandle dataset, int row,
-                         bool asX) const {
+// Takes the loan first, where it can.
+double LentColumn::ValueWithoutLoan(const coreutil::HostLink& host, abi::DatasetHandle dataset,
+                                    int row, bool asX) const {
   if (Borrow(host, dataset, asX)) return asX ? points_->X(row) : numbers_->At(row);
   if (!asX) return host.ReadNumber(dataset, row).value_or(kMissingValue);
   abi::CellPoint point{.row = row};
   return host.Ask(abi::Request::ReadX, dataset, &point) ? point.x : kMissingValue;
+}
+
+void LentColumn::Values(const coreutil::HostLink& host, abi::DatasetHandle dataset,
+                        std::span<const int> rows, double* values, bool asX) const {
+  if (!Borrow(host, dataset, asX)) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      values[i] = ValueWithoutLoan(host, dataset, rows[i], asX);
+    }
+  } else if (asX) {
+    for (std::size_t i = 0; i < rows.size(); ++i) values[i] = points_->X(rows[i]);
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) values[i] = numbers_->At(rows[i]);
+  }
 }
 
 }  // namespace kavolt::fit

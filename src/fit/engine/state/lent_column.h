@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "abi/missing.h"
 #include "coreutil/host_link.h"
@@ -16,7 +17,16 @@ class LentColumn {
   // The dataset's numbers, or with `asX` its x values; missing where the core would refuse the row.
   // The answer is a plain number, as it is wanted for every row of every pass.
   double Value(const coreutil::HostLink& host, abi::DatasetHandle dataset, int row,
-               bool asX = false) const;
+               bool asX = false) const {
+    const bool isLent = loan_ == Loan::Taken && borrowedFor_ == dataset && borrowedAsX_ == asX;
+    if (isLent && !asX && !numbers_->IsStale()) return numbers_->At(row);
+    if (isLent && asX && !points_->IsStale()) return points_->X(row);
+    return ValueWithoutLoan(host, dataset, row, asX);
+  }
+
+  // The same for many rows; values[i] for rows[i].
+  void Values(const coreutil::HostLink& host, abi::DatasetHandle dataset, std::span<const int> rows,
+              double* values, bool asX = false) const;
 
   std::optional<double> Read(const coreutil::HostLink& host, abi::DatasetHandle dataset, int row,
                              bool asX = false) const {
@@ -32,6 +42,8 @@ class LentColumn {
   enum class Loan : unsigned char { NotAsked, Refused, Taken };
 
   bool Borrow(const coreutil::HostLink& host, abi::DatasetHandle dataset, bool asX) const;
+  double ValueWithoutLoan(const coreutil::HostLink& host, abi::DatasetHandle dataset, int row,
+                          bool asX) const;
 
   mutable std::optional<coreutil::LentNumbers> numbers_;
   mutable std::optional<coreutil::LentPoints> points_;  // for the x values
