@@ -130,13 +130,17 @@ class GaussBlock {
 // As the entry above serves each point, apart from the peaks alone.
 void GaussByBlocks(std::int32_t flags, std::int16_t count, const double* p, std::int32_t points,
                    const double* x, double* y, double* dydp, std::uint8_t* failed) {
+  if (points <= 0) return;
   const KeepsErrno keepsErrno;
   const bool derives = (flags & abi::kFitDerivatives) != 0;
-  std::fill_n(failed, points, count > 0 ? 0 : 1);
-  std::fill_n(y, points, count > 0 ? p[1] : kMissingValue);
-  // Parameters past the last whole peak have no derivatives; they read as 0.
-  if (derives && count > 0) std::fill_n(dydp, std::size_t(count) * points, 0.0);
-  if (derives && count > 0) std::fill_n(dydp, points, 1.0);
+  const auto n = static_cast<std::size_t>(points);
+  std::fill_n(failed, n, count > 0 ? 0 : 1);
+  std::fill_n(y, n, count > 0 ? p[1] : kMissingValue);
+  if (derives && count > 0) {
+    // Parameters past the last whole peak have no derivatives; they read as 0.
+    std::fill_n(dydp, static_cast<std::size_t>(count) * n, 0.0);
+    std::fill_n(dydp, n, 1.0);
+  }
   GaussBlock block(p, points, x);
   for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
     block.AddPeak(first, derives, y, dydp + std::size_t(first - 1) * points, failed);
