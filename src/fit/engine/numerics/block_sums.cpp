@@ -62,16 +62,17 @@ NormalSums::NormalSums(std::span<const int> columns)
 int NormalSums::FirstOverflow(const PointBlock& block) {
   const std::span<const double> weights = block.Weights();
   const int count = block.Count();
-  bool overflows = false;
+  long overflows = 0;
   for (int k = 0; k < block.Columns(); ++k) {
     const double* column = block.Column(k).data();
     double* weighted = weighted_.data() + std::size_t(k) * kBlockPoints;
     for (int i = 0; i < count; ++i) {
       weighted[i] = weights[i] * column[i];
-      overflows |= !IsModerate(column[i]) | !IsModerate(weighted[i]);
+      overflows |= static_cast<long>(!(std::abs(column[i]) <= kLargestValue)) |
+                   static_cast<long>(!(std::abs(weighted[i]) <= kLargestValue));
     }
   }
-  if (!overflows) return count;
+  if (overflows == 0) return count;
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < block.Columns(); ++k) {
       const double derivative = block.Column(k)[i];

@@ -3,6 +3,7 @@
 // come from.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -32,6 +33,20 @@ class PointBlock {
            std::size_t index) {
     AddPoint(y, fitted, weight, [&](int k) { return columns[k][index]; });
   }
+
+  // Unweighted points first, ..., first + count - 1 of the arrays; at most the room that is left.
+  void AddRun(const double* y, const double* fitted, const double* const* columns,
+              std::size_t first, int count) {
+    std::copy_n(y + first, count, y_.data() + count_);
+    std::copy_n(fitted + first, count, fitted_.data() + count_);
+    std::fill_n(weights_.data() + count_, count, 1.0);
+    for (int k = 0; k < columns_; ++k) {
+      std::copy_n(columns[k] + first, count,
+                  jacobian_.data() + std::size_t(k) * kBlockPoints + count_);
+    }
+    count_ += count;
+  }
+  int Room() const { return kBlockPoints - count_; }
 
   std::span<const double> Y() const { return {y_.data(), Size()}; }
   std::span<const double> Fitted() const { return {fitted_.data(), Size()}; }

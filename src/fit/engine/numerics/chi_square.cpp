@@ -118,8 +118,23 @@ FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, boo
   std::vector<int> run(kBlockPoints), pending;
   Vector runX(kBlockPoints), runY(kBlockPoints), x, y;
   Evaluator::BlockValues values;
+  // Unweighted points that all have values go over a run at a time.
+  const auto addAll = [&] {
+    for (std::size_t first = 0; first < pending.size();) {
+      const int count = std::min<int>(block.Room(), static_cast<int>(pending.size() - first));
+      block.AddRun(y.data(), values.fitted.data(), values.columns.data(), first, count);
+      first += count;
+      if (!block.IsFull()) continue;
+      if (const FitError sums = flush(); sums != FitError::None) return sums;
+    }
+    dependent.y = y.back();
+    dependent.fitted = values.fitted.back();
+    return FitError::None;
+  };
   const auto evaluatePending = [&] {
-    if (!pending.empty()) evaluator.EvaluateBlock(x, derivatives, values);
+    if (pending.empty()) return FitError::None;
+    evaluator.EvaluateBlock(x, derivatives, values);
+    if (dependent.weighting == Weighting::None && values.allUsable) return addAll();
     for (std::size_t i = 0; i < pending.size(); ++i) {
       if (values.usable[i] == 0) continue;
       dependent.y = y[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kavolt::fit {
 namespace {
@@ -11,11 +12,16 @@ constexpr std::size_t kSpareElements = 16;
 
 bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); }
 
-// One test for a whole column, which the compiler turns into vector code.
+// One test for a whole column, written so that the compiler turns it into vector code: a number
+// is finite where its size is at most the largest double, which no NaN is.
 bool AreAllUsable(const double* numbers, std::size_t count) {
-  bool usable = true;
-  for (std::size_t i = 0; i < count; ++i) usable &= IsUsable(numbers[i]);
-  return usable;
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  long unusable = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    unusable |= static_cast<long>(!(std::abs(numbers[i]) <= kLargest)) |
+                static_cast<long>(numbers[i] == kMissingValue);
+  }
+  return unusable == 0;
 }
 
 struct Sample {
@@ -178,7 +184,12 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
   }
   // Where something is unusable, each point is looked at on its own.
   values.usable.assign(blockFailures_.begin(), blockFailures_.end());
-  for (std::uint8_t& usable : values.usable) usable = usable == 0;
+  bool anyFailed = false;
+  for (std::uint8_t& usable : values.usable) {
+    anyFailed |= usable != 0;
+    usable = usable == 0;
+  }
+  values.allUsable = !anyFailed && !anyUnusable;
   for (std::size_t i = 0; anyUnusable && i < points; ++i) {
     bool usable = IsUsable(values.fitted[i]);
     for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {

@@ -42,7 +42,8 @@ class Evaluator {
   // The values at the points `x` of the variable, with `derivatives` the Jacobian's rows as well.
   struct BlockValues {
     Vector fitted;
-    std::vector<std::uint8_t> usable;    // as a point's own evaluation would be
+    std::vector<std::uint8_t> usable;  // as a point's own evaluation would be
+    bool allUsable = false;
     std::vector<const double*> columns;  // of the Jacobian, a number for each point
     Vector sums;                         // the columns of parameters that feed several slots
   };
