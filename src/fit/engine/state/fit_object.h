@@ -10,10 +10,10 @@
 #include "coreutil/host_link.h"
 #include "fit/engine/library/function_code.h"
 #include "fit/engine/numerics/constraints.h"
-#include "fit/engine/numerics/least_squares_problem.h"
 #include "fit/engine/state/error_state.h"
 #include "fit/engine/state/fit_data.h"
 #include "fit/engine/state/fitter_ui.h"
+#include "fit/engine/state/minimiser_records.h"
 #include "fit/engine/state/parameters.h"
 #include "fit/engine/state/settings.h"
 
