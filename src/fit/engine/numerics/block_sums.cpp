@@ -58,21 +58,33 @@ NormalSums::NormalSums(std::span<const int> columns)
       beta_(columns.size()),
       weighted_(columns.size() * kBlockPoints) {}
 
-// The search for the point stays out of the loop, which the compiler then turns into vector code.
+namespace {
+
+// Forms w J for a column and tells whether any of it overflows. The search for the point stays out
+// of the loop, which the compiler then turns into vector code, for each processor what it can run.
+[[gnu::target_clones("avx2", "default")]] bool WeighColumn(const double* weights,
+                                                           const double* column, int count,
+                                                           double* weighted) {
+  long overflows = 0;
+  for (int i = 0; i < count; ++i) {
+    weighted[i] = weights[i] * column[i];
+    overflows |= static_cast<long>(!(std::abs(column[i]) <= kLargestValue)) |
+                 static_cast<long>(!(std::abs(weighted[i]) <= kLargestValue));
+  }
+  return overflows != 0;
+}
+
+}  // namespace
+
 int NormalSums::FirstOverflow(const PointBlock& block) {
   const std::span<const double> weights = block.Weights();
   const int count = block.Count();
-  long overflows = 0;
+  bool overflows = false;
   for (int k = 0; k < block.Columns(); ++k) {
-    const double* column = block.Column(k).data();
     double* weighted = weighted_.data() + std::size_t(k) * kBlockPoints;
-    for (int i = 0; i < count; ++i) {
-      weighted[i] = weights[i] * column[i];
-      overflows |= static_cast<long>(!(std::abs(column[i]) <= kLargestValue)) |
-                   static_cast<long>(!(std::abs(weighted[i]) <= kLargestValue));
-    }
+    overflows |= WeighColumn(weights.data(), block.Column(k).data(), count, weighted);
   }
-  if (overflows == 0) return count;
+  if (!overflows) return count;
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < block.Columns(); ++k) {
       const double derivative = block.Column(k)[i];
