@@ -23,6 +23,19 @@ class LentNumbers {
   // Whether the core has moved or changed the cells since they were lent.
   bool IsStale() const { return storage_.IsStale(); }
 
+  // Rows first, ..., first + count - 1 into `values`, as At gives them.
+  void CopyRows(int first, int count, double* values) const {
+    const bool isPlain = storage_.mask == nullptr && first >= used_.first && first >= 0 &&
+                         count >= 0 && first + count <= used_.end &&
+                         first + count <= storage_.count;
+    if (!isPlain) {
+      for (int i = 0; i < count; ++i) values[i] = At(first + i);
+      return;
+    }
+    std::memcpy(values, cells_ + static_cast<std::size_t>(first) * sizeof(double),
+                static_cast<std::size_t>(count) * sizeof(double));
+  }
+
   // Missing wherever the core would answer that the row holds no number.
   double At(int row) const {
     const bool isUsed = row >= used_.first && row < used_.end && row >= 0 && row < storage_.count;
@@ -47,6 +60,11 @@ class LentPoints {
 
   // Missing where the core would answer so; the y of the row plays no part.
   double X(int row) const { return x_ ? x_->At(row) : implicitX_.start + row * implicitX_.step; }
+
+  void CopyX(int first, int count, double* values) const {
+    if (x_) return x_->CopyRows(first, count, values);
+    for (int i = 0; i < count; ++i) values[i] = X(first + i);
+  }
 
   std::optional<abi::CellPoint> At(int row) const {
     const double y = y_.At(row);

@@ -37,8 +37,18 @@ void LentColumn::Values(const coreutil::HostLink& host, abi::DatasetHandle datas
     for (std::size_t i = 0; i < rows.size(); ++i) {
       values[i] = ValueWithoutLoan(host, dataset, rows[i], asX);
     }
+    return;
+  }
+  // Rows one after another, as a step of 1 gives them, are copied at once.
+  const bool isRun = !rows.empty() && rows.back() - rows.front() + 1 == std::ssize(rows);
+  const int first = isRun ? rows.front() : 0;
+  const int count = static_cast<int>(rows.size());
+  if (asX && isRun) {
+    points_->CopyX(first, count, values);
   } else if (asX) {
     for (std::size_t i = 0; i < rows.size(); ++i) values[i] = points_->X(rows[i]);
+  } else if (isRun) {
+    numbers_->CopyRows(first, count, values);
   } else {
     for (std::size_t i = 0; i < rows.size(); ++i) values[i] = numbers_->At(rows[i]);
   }
