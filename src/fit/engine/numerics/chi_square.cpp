@@ -157,15 +157,20 @@ FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, boo
     const std::span<const int> runRows(run.data(), count);
     dependent.yColumn.Values(host, dependent.dataset, runRows, runY.data());
     variable.column.Values(host, variable.dataset, runRows, runX.data(), variable.implicitX);
-    pending.clear();
-    x.clear();
-    y.clear();
+    // Every row is written, and only those that give points are kept.
+    pending.resize(count);
+    x.resize(count);
+    y.resize(count);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      if (IsMissing(runX[i]) || IsMissing(runY[i]) || !isInRange(run[i], runX[i])) continue;
-      pending.push_back(run[i]);
-      x.push_back(runX[i]);
-      y.push_back(runY[i]);
+      pending[kept] = run[i];
+      x[kept] = runX[i];
+      y[kept] = runY[i];
+      kept += !IsMissing(runX[i]) && !IsMissing(runY[i]) && isInRange(run[i], runX[i]);
     }
+    pending.resize(kept);
+    x.resize(kept);
+    y.resize(kept);
     if (count > 0) {
       fit.iteration.curRow = run[count - 1];
       variable.x = runX[count - 1];
