@@ -115,13 +115,16 @@ FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, boo
     return inside && dependent.rows.Contains(row);
   };
 
-  std::vector<int> run(kBlockPoints), pending;
-  Vector runX(kBlockPoints), runY(kBlockPoints), x, y;
+  std::vector<int> run(kBlockPoints), keptRows;
+  Vector runX(kBlockPoints), runY(kBlockPoints), keptX, keptY;
+  // The rows of a run that give points, and their values.
+  std::span<const int> points;
+  std::span<const double> x, y;
   Evaluator::BlockValues values;
   // Unweighted points that all have values go over a run at a time.
   const auto addAll = [&] {
-    for (std::size_t first = 0; first < pending.size();) {
-      const int count = std::min<int>(block.Room(), static_cast<int>(pending.size() - first));
+    for (std::size_t first = 0; first < points.size();) {
+      const int count = std::min<int>(block.Room(), static_cast<int>(points.size() - first));
       block.AddRun(y.data(), values.fitted.data(), values.columns.data(), first, count);
       first += count;
       if (!block.IsFull()) continue;
@@ -131,20 +134,46 @@ FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, boo
     dependent.fitted = values.fitted.back();
     return FitError::None;
   };
-  const auto evaluatePending = [&] {
-    if (pending.empty()) return FitError::None;
+  const auto evaluatePoints = [&] {
+    if (points.empty()) return FitError::None;
     evaluator.EvaluateBlock(x, derivatives, values);
     if (dependent.weighting == Weighting::None && values.allUsable) return addAll();
-    for (std::size_t i = 0; i < pending.size(); ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
       if (values.usable[i] == 0) continue;
       dependent.y = y[i];
       dependent.fitted = values.fitted[i];
-      const FitError error = addPoint(dependent, values, i, pending[i]);
+      const FitError error = addPoint(dependent, values, i, points[i]);
       if (error != FitError::None) return flushFirst(error);
       if (!block.IsFull()) continue;
       if (const FitError sums = flush(); sums != FitError::None) return sums;
     }
     return FitError::None;
+  };
+  const auto givesPoint = [&](std::size_t i) {
+    return !IsMissing(runX[i]) && !IsMissing(runY[i]) && isInRange(run[i], runX[i]);
+  };
+  // Usually every row of a run gives a point, and the run is taken as it is.
+  const auto keepPoints = [&](std::size_t count) {
+    bool all = true;
+    for (std::size_t i = 0; i < count; ++i) all = all && givesPoint(i);
+    if (all) {
+      points = {run.data(), count};
+      x = {runX.data(), count};
+      y = {runY.data(), count};
+      return;
+    }
+    keptRows.clear();
+    keptX.clear();
+    keptY.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!givesPoint(i)) continue;
+      keptRows.push_back(run[i]);
+      keptX.push_back(runX[i]);
+      keptY.push_back(runY[i]);
+    }
+    points = keptRows;
+    x = keptX;
+    y = keptY;
   };
 
   for (std::int64_t next = rows.first; next < rows.end;) {
@@ -157,25 +186,12 @@ FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, boo
     const std::span<const int> runRows(run.data(), count);
     dependent.yColumn.Values(host, dependent.dataset, runRows, runY.data());
     variable.column.Values(host, variable.dataset, runRows, runX.data(), variable.implicitX);
-    // Every row is written, and only those that give points are kept.
-    pending.resize(count);
-    x.resize(count);
-    y.resize(count);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      pending[kept] = run[i];
-      x[kept] = runX[i];
-      y[kept] = runY[i];
-      kept += !IsMissing(runX[i]) && !IsMissing(runY[i]) && isInRange(run[i], runX[i]);
-    }
-    pending.resize(kept);
-    x.resize(kept);
-    y.resize(kept);
+    keepPoints(count);
     if (count > 0) {
       fit.iteration.curRow = run[count - 1];
       variable.x = runX[count - 1];
     }
-    if (const FitError error = evaluatePending(); error != FitError::None) return error;
+    if (const FitError error = evaluatePoints(); error != FitError::None) return error;
     if (stopped) return flushFirst(FitError::Stopped);
   }
   return flush();
