@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/link/process.h"
@@ -16,6 +17,7 @@ constexpr int kPassDataInterval = 100;
 constexpr float kFirstX = -4;
 constexpr float kStepX = 0.1F;
 constexpr float kLastX = 3.9F;
+constexpr int kDisplayDigits = 15;
 
 // clang-format off
 constexpr ControlPlace kControls[] = {
@@ -68,6 +70,13 @@ std::string FormatByPattern(double value, std::string_view pattern) {
       point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
   return std::string(blanks == std::string_view::npos ? 0 : blanks, ' ') +
          fmt::format("{:.{}f}", value, decimals);
+}
+
+std::string DisplayNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::string(text);
+  return fmt::format("{:.{}g}", value, kDisplayDigits);
 }
 
 void ControlLink::Fail(std::string_view why) {
@@ -223,7 +232,7 @@ void SampleForm::IntegrateArea() {
   areaLink_.SetItem("Integ.Area");
   if (!areaLink_.Open()) return;
   Send(areaLink_, "win -o DDEPLOT {integ %C}");
-  if (auto text = areaLink_.Request()) form_.SetText(AreaLabel, *text);
+  if (auto text = areaLink_.Request()) form_.SetText(AreaLabel, DisplayNumber(*text));
   areaLink_.Close();
 }
 

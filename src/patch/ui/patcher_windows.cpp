@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QUrl>
 
 #include "platform/ui/form_binder.h"
@@ -160,6 +161,17 @@ void StyleProgressForm(platform::ui::FormPanel& panel) {
   }
 }
 
+// A screen that tells no refresh rate is taken to refresh at the common one.
+constexpr double kCommonRefreshRate = 60;
+
+ProgressPresenter::Clock::duration RefreshPeriod() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double rate =
+      screen != nullptr && screen->refreshRate() > 0 ? screen->refreshRate() : kCommonRefreshRate;
+  return std::chrono::duration_cast<ProgressPresenter::Clock::duration>(
+      std::chrono::duration<double>(1 / rate));
+}
+
 std::vector<std::string> InstalledFamilies() {
   std::vector<std::string> families;
   for (const QString& family : QFontDatabase::families())
@@ -243,18 +255,27 @@ void PatcherWindows::OpenLink(const std::string& address) { openLink(address); }
 PatchProgress& PatcherWindows::OpenProgress() {
   progress_.reset();
   progressForm_ = std::make_unique<forms::Form>();
-  progressPresenter_ = std::make_unique<ProgressPresenter>([this] {
+  ProgressPresenter::Painting painting;
+  painting.show = [this] {
+    if (progress_) progress_->Open();
+  };
+  painting.repaint = [this] {
     if (!progress_) return;
     progress_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  };
+  painting.interval = RefreshPeriod();
+  progressPresenter_ = std::make_unique<ProgressPresenter>(std::move(painting));
   progress_ = std::make_unique<FormDialog>(ProgressFormTemplate(), *progressForm_,
                                            *progressPresenter_, main_.get());
   progress_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   progress_->Panel().Start();
   StyleProgressForm(progress_->Panel());
-  progress_->Open();
   return *progressPresenter_;
+}
+
+void PatcherWindows::CloseProgress() {
+  if (progress_) progress_->hide();
 }
 
 void PatcherWindows::SetBusy(bool busy) {

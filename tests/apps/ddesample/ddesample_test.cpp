@@ -29,6 +29,19 @@ TEST(DdeSample, FormatsByPattern) {
   EXPECT_EQ(FormatByPattern(7.978, "    ##0.00"), "    7.98");
 }
 
+TEST(DdeSample, ShowsAnsweredNumbersAsItsFieldsShowNumbers) {
+  const struct {
+    std::string_view answered;
+    std::string_view shown;
+  } cases[] = {{"200.05999999999995", "200.06"},
+               {"7.98", "7.98"},
+               {"-1e-300", "-1e-300"},
+               {"--", "--"},
+               {"there is no window DDEPLOT", "there is no window DDEPLOT"},
+               {"12abc", "12abc"}};
+  for (const auto& c : cases) EXPECT_EQ(DisplayNumber(c.answered), c.shown) << c.answered;
+}
+
 TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   test::Sandbox sandbox;
   test::UsePrivateRuntime(sandbox.Folder());
@@ -77,6 +90,7 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   }
   Click(window, Integrate);  // step 5
   EXPECT_NEAR(coreutil::ParseNumber(window.Form().Text(AreaLabel)).value_or(-1), area, 1e-9);
+  EXPECT_EQ(window.Form().Text(AreaLabel), "200.06");
   platform::ui::SaveScreenshot(window, "ddesample-integrated");
 
   variables->Terminate(5s);

@@ -1,6 +1,7 @@
 #include "patch/ui/patcher_windows.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "../pack_writer.h"
 #include "../patch_fixtures.h"
@@ -122,6 +124,46 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     shown->show();
     platform::ui::SaveScreenshot(*shown, "patcher-progress-after-run");
   }
+}
+
+// The progress form shows once the backup is made, so a refused backup leaves the options form
+// alone on the screen, with its buttons free.
+TEST_F(PatcherWindowsTest, ARefusedBackupLeavesTheOptionsFormInFront) {
+  REQUIRE_TOOL("i686-w64-mingw32-windres");
+  patch::test::BuildPe(patch::test::FixtureScript(), "fixture.exe");
+  const fs::path chosen = fs::absolute("fixture.exe");
+  const std::string original = kavolt::test::ReadFile(chosen);
+  PatcherWindows windows(data_, reporter_, "https://example.org/");
+  windows.chooseFile = [&] { return chosen; };
+  bool stillOnOptions = false;
+  OnNextModal([&](QDialog& main) {
+    Click(main, kMainBrowse);
+    OnNextModal(
+        [&](QDialog& setup) {
+          // No file may grow beyond a page, as on a full disk.
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+          rlimit small = old;
+          small.rlim_cur = 4096;
+          setrlimit(RLIMIT_FSIZE, &small);
+          Click(setup, kSetupContinue);
+          setrlimit(RLIMIT_FSIZE, &old);
+          std::signal(SIGXFSZ, previous);
+          stillOnOptions = setup.isVisible() && QApplication::activeModalWidget() == &setup;
+          EXPECT_TRUE(windows.ProgressDialog() == nullptr ||
+                      !windows.ProgressDialog()->isVisible());
+          Click(setup, kSetupExit);
+          main.reject();
+        },
+        &main);
+    Click(main, kMainPatch);
+  });
+  windows.Run();
+  EXPECT_TRUE(stillOnOptions);
+  ASSERT_EQ(reporter_.errors.size(), 1u);
+  EXPECT_NE(reporter_.errors[0].find("fixture.exe.BAK"), std::string::npos);
+  EXPECT_EQ(kavolt::test::ReadFile(chosen), original);
 }
 
 TEST(PatcherMessages, FailuresAndWarningsShowTheirCaptionAndIcon) {

@@ -107,6 +107,18 @@ TEST_F(HostWindowTest, OffersTheStepsOfEachProjectType) {
   }
 }
 
+TEST_F(HostWindowTest, TheHeadingCountsTheStepsOfTheTypeChosen) {
+  Click("next");
+  auto* title = Find<QLabel>("stepTitle");
+  EXPECT_EQ(title->text(), "Step 1 of 1");
+  const std::pair<int, const char*> cases[] = {
+      {1002, "Step 1 of 4"}, {1001, "Step 1 of 3"}, {1003, "Step 1 of 4"}, {1000, "Step 1 of 1"}};
+  for (const auto& [radio, heading] : cases) {
+    ClickControl(radio);
+    EXPECT_EQ(title->text(), heading) << radio;
+  }
+}
+
 TEST_F(HostWindowTest, ClassesAreOfferedOnlyForASimpleDialogInKavoltC) {
   Click("next");
   ClickControl(1002);  // tabbed
@@ -251,19 +263,26 @@ TEST_F(HostWindowTest, FinishRefusesBadFieldsAndTakenFolders) {
   EXPECT_THAT(messenger.asked[0].text, HasSubstr("not a valid identifier"));
   EXPECT_EQ(Current(), "step102");
 
+  // A window style would become the dialog's number.
+  Type(1001, "WS_CAPTION");
+  Click("finish");
+  ASSERT_EQ(messenger.asked.size(), 2u);
+  EXPECT_THAT(messenger.asked[1].text, HasSubstr("WS_CAPTION is a name of the platform's"));
+  EXPECT_EQ(Current(), "step102");
+
   Type(1001, "IDD_MAIN");
   Type(1000, "Say \"Hi\"");
   fs::create_directory("Demo");
   Click("finish");
-  ASSERT_EQ(messenger.asked.size(), 2u);
-  EXPECT_THAT(messenger.asked[1].text, HasSubstr("exists already"));
+  ASSERT_EQ(messenger.asked.size(), 3u);
+  EXPECT_THAT(messenger.asked[2].text, HasSubstr("exists already"));
   fs::remove("Demo");
 
   Click("finish");
   fs::create_directory("Demo");  // taken between the confirmation and OK
   Click("create");
-  ASSERT_EQ(messenger.asked.size(), 3u);
-  EXPECT_THAT(messenger.asked[2].text, HasSubstr("exists already"));
+  ASSERT_EQ(messenger.asked.size(), 4u);
+  EXPECT_THAT(messenger.asked[3].text, HasSubstr("exists already"));
   EXPECT_TRUE(FilesIn("Demo").empty());
   fs::remove("Demo");
   Click("create");
