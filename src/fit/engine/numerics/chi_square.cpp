@@ -98,103 +98,139 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
 // no code runs between the rows: the rows that would give points are read together, evaluated
 // together, and handed to `addPoint` in order. The question whether to stop is still asked before
 // every row, and rows from the first that it stops at are left out.
-FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
-                              PointBlock& block, auto addPoint, auto flush) {
-  const HostLink host = fit.host;
-  const auto [rows, step] = fit.data.sets[set];
-  Dependent& dependent = fit.data.DependentsOf(set).front();
-  Independent& variable = fit.data.VariablesOf(set).front();
-  fit.data.RenewLoans();
-  const auto flushFirst = [&](FitError error) {
-    const FitError sums = flush();
-    return sums != FitError::None ? sums : error;
-  };
-  const auto isInRange = [&](int row, double x) {
-    const bool inside = variable.byValue ? x >= variable.values.begin && x <= variable.values.end
-                                         : variable.rows.Contains(row);
-    return inside && dependent.rows.Contains(row);
-  };
+template <class AddPoint, class Flush>
+class BlockPass {
+ public:
+  BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, PointBlock& block,
+            AddPoint addPoint, Flush flush)
+      : fit_(fit),
+        set_(set),
+        evaluator_(evaluator),
+        derivatives_(derivatives),
+        block_(block),
+        addPoint_(addPoint),
+        flush_(flush),
+        dependent_(fit.data.DependentsOf(set).front()),
+        variable_(fit.data.VariablesOf(set).front()) {}
 
-  std::vector<int> run(kBlockPoints), keptRows;
-  Vector runX(kBlockPoints), runY(kBlockPoints), keptX, keptY;
-  // The rows of a run that give points, and their values.
-  std::span<const int> points;
-  std::span<const double> x, y;
-  Evaluator::BlockValues values;
-  // Unweighted points that all have values go over a run at a time.
-  const auto addAll = [&] {
-    for (std::size_t first = 0; first < points.size();) {
-      const int count = std::min<int>(block.Room(), static_cast<int>(points.size() - first));
-      block.AddRun(y.data(), values.fitted.data(), values.columns.data(), first, count);
-      first += count;
-      if (!block.IsFull()) continue;
-      if (const FitError sums = flush(); sums != FitError::None) return sums;
+  FitError Run() {
+    const auto [rows, step] = fit_.data.sets[set_];
+    fit_.data.RenewLoans();
+    for (std::int64_t next = rows.first; next < rows.end;) {
+      std::size_t count = 0;
+      bool stopped = false;
+      for (; next < rows.end && count < run_.size(); next += step) {
+        if ((stopped = fit_.host.IsStopRequested())) break;
+        run_[count++] = static_cast<int>(next);
+      }
+      Read(count);
+      KeepPoints(count);
+      if (const FitError error = EvaluatePoints(); error != FitError::None) return error;
+      if (stopped) return FlushFirst(FitError::Stopped);
     }
-    dependent.y = y.back();
-    dependent.fitted = values.fitted.back();
-    return FitError::None;
-  };
-  const auto evaluatePoints = [&] {
-    if (points.empty()) return FitError::None;
-    evaluator.EvaluateBlock(x, derivatives, values);
-    if (dependent.weighting == Weighting::None && values.allUsable) return addAll();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      if (values.usable[i] == 0) continue;
-      dependent.y = y[i];
-      dependent.fitted = values.fitted[i];
-      const FitError error = addPoint(dependent, values, i, points[i]);
-      if (error != FitError::None) return flushFirst(error);
-      if (!block.IsFull()) continue;
-      if (const FitError sums = flush(); sums != FitError::None) return sums;
-    }
-    return FitError::None;
-  };
-  const auto givesPoint = [&](std::size_t i) {
-    return !IsMissing(runX[i]) && !IsMissing(runY[i]) && isInRange(run[i], runX[i]);
-  };
+    return flush_();
+  }
+
+ private:
+  FitError FlushFirst(FitError error) {
+    const FitError sums = flush_();
+    return sums != FitError::None ? sums : error;
+  }
+
+  void Read(std::size_t count) {
+    const std::span<const int> rows(run_.data(), count);
+    dependent_.yColumn.Values(fit_.host, dependent_.dataset, rows, runY_.data());
+    variable_.column.Values(fit_.host, variable_.dataset, rows, runX_.data(), variable_.implicitX);
+    if (count == 0) return;
+    fit_.iteration.curRow = run_[count - 1];
+    variable_.x = runX_[count - 1];
+  }
+
+  bool GivesPoint(std::size_t i) const {
+    const int row = run_[i];
+    const double x = runX_[i];
+    const bool inside = variable_.byValue ? x >= variable_.values.begin && x <= variable_.values.end
+                                          : variable_.rows.Contains(row);
+    return !IsMissing(x) && !IsMissing(runY_[i]) && inside && dependent_.rows.Contains(row);
+  }
+
   // Usually every row of a run gives a point, and the run is taken as it is.
-  const auto keepPoints = [&](std::size_t count) {
+  void KeepPoints(std::size_t count) {
     bool all = true;
-    for (std::size_t i = 0; i < count; ++i) all = all && givesPoint(i);
+    for (std::size_t i = 0; i < count; ++i) all = all && GivesPoint(i);
     if (all) {
-      points = {run.data(), count};
-      x = {runX.data(), count};
-      y = {runY.data(), count};
+      points_ = {run_.data(), count};
+      x_ = {runX_.data(), count};
+      y_ = {runY_.data(), count};
       return;
     }
-    keptRows.clear();
-    keptX.clear();
-    keptY.clear();
+    keptRows_.clear();
+    keptX_.clear();
+    keptY_.clear();
     for (std::size_t i = 0; i < count; ++i) {
-      if (!givesPoint(i)) continue;
-      keptRows.push_back(run[i]);
-      keptX.push_back(runX[i]);
-      keptY.push_back(runY[i]);
+      if (!GivesPoint(i)) continue;
+      keptRows_.push_back(run_[i]);
+      keptX_.push_back(runX_[i]);
+      keptY_.push_back(runY_[i]);
     }
-    points = keptRows;
-    x = keptX;
-    y = keptY;
-  };
-
-  for (std::int64_t next = rows.first; next < rows.end;) {
-    std::size_t count = 0;
-    bool stopped = false;
-    for (; next < rows.end && count < run.size(); next += step) {
-      if ((stopped = host.IsStopRequested())) break;
-      run[count++] = static_cast<int>(next);
-    }
-    const std::span<const int> runRows(run.data(), count);
-    dependent.yColumn.Values(host, dependent.dataset, runRows, runY.data());
-    variable.column.Values(host, variable.dataset, runRows, runX.data(), variable.implicitX);
-    keepPoints(count);
-    if (count > 0) {
-      fit.iteration.curRow = run[count - 1];
-      variable.x = runX[count - 1];
-    }
-    if (const FitError error = evaluatePoints(); error != FitError::None) return error;
-    if (stopped) return flushFirst(FitError::Stopped);
+    points_ = keptRows_;
+    x_ = keptX_;
+    y_ = keptY_;
   }
-  return flush();
+
+  FitError EvaluatePoints() {
+    if (points_.empty()) return FitError::None;
+    evaluator_.EvaluateBlock(x_, derivatives_, values_);
+    if (dependent_.weighting == Weighting::None && values_.allUsable) return AddAll();
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      if (values_.usable[i] == 0) continue;
+      dependent_.y = y_[i];
+      dependent_.fitted = values_.fitted[i];
+      const FitError error = addPoint_(dependent_, values_, i, points_[i]);
+      if (error != FitError::None) return FlushFirst(error);
+      if (!block_.IsFull()) continue;
+      if (const FitError sums = flush_(); sums != FitError::None) return sums;
+    }
+    return FitError::None;
+  }
+
+  // Unweighted points that all have values go over a run at a time.
+  FitError AddAll() {
+    for (std::size_t first = 0; first < points_.size();) {
+      const int count = std::min<int>(block_.Room(), static_cast<int>(points_.size() - first));
+      block_.AddRun(y_.data(), values_.fitted.data(), values_.columns.data(), first, count);
+      first += count;
+      if (!block_.IsFull()) continue;
+      if (const FitError sums = flush_(); sums != FitError::None) return sums;
+    }
+    dependent_.y = y_.back();
+    dependent_.fitted = values_.fitted.back();
+    return FitError::None;
+  }
+
+  FitObject& fit_;
+  const int set_;
+  Evaluator& evaluator_;
+  const bool derivatives_;
+  PointBlock& block_;
+  AddPoint addPoint_;
+  Flush flush_;
+  Dependent& dependent_;
+  Independent& variable_;
+
+  std::vector<int> run_ = std::vector<int>(kBlockPoints);
+  Vector runX_ = Vector(kBlockPoints), runY_ = Vector(kBlockPoints);
+  std::vector<int> keptRows_;
+  Vector keptX_, keptY_;
+  // The rows of the present run that give points, and their values.
+  std::span<const int> points_;
+  std::span<const double> x_, y_;
+  Evaluator::BlockValues values_;
+};
+
+FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
+                              PointBlock& block, auto addPoint, auto flush) {
+  return BlockPass(fit, set, evaluator, derivatives, block, addPoint, flush).Run();
 }
 
 FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) {
