@@ -20,6 +20,7 @@
 #include <QValidator>
 #include <stdexcept>
 
+#include "platform/ui/dialog_frame.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -549,7 +550,7 @@ FormDialog::FormDialog(const forms::DialogTemplate& dialog, forms::Form& form,
                        forms::Presenter& presenter, QWidget* parent)
     : QDialog(parent), panel_(new FormPanel(dialog, form, presenter, *this, this)) {
   setWindowTitle(ToQString(dialog.caption));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  ShowAsDialog(*this);
   setFont(panel_->font());
   setFixedSize(panel_->size());
   RegisterForScreenshot(*this, dialog.caption);
