@@ -117,6 +117,30 @@ void ShowStaticText(QWidget& widget, const ControlTemplate& control) {
   if (auto* group = qobject_cast<QGroupBox*>(&widget)) group->setTitle(text);
 }
 
+// A control that a label's marked letter can move the focus to: any but another label, box or
+// picture.
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::GroupBox:
+    case ControlKind::Frame:
+    case ControlKind::Picture:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// A '&' before a letter marks it; "&&" is a '&' shown.
+bool HasMnemonic(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
+
 // A screen reader names a button, box or label by its text; a control with no text of its own
 // (an edit or a list) is named as a test finds it, `c<id>`, and so is a captioned one while its
 // text is empty.
@@ -218,6 +242,7 @@ QWidget* FormPanel::Control(int id) const {
 
 void FormPanel::Build() {
   ControlKind previous = ControlKind::Label;
+  std::vector<QWidget*> built;
   for (const auto& control : dialog_.controls) {
     const bool newGroup =
         control.kind == ControlKind::RadioButton &&
@@ -249,8 +274,29 @@ void FormPanel::Build() {
     ids_[widget] = control.id;
     Connect(control, *widget);
     widget->installEventFilter(this);
+    built.push_back(widget);
   }
+  LinkMnemonics(built);
   ShowAll();
+}
+
+// A label's marked letter moves the focus to the control after it, as a dialog's static text does:
+// the first that follows it in the template and takes the focus.
+void FormPanel::LinkMnemonics(const std::vector<QWidget*>& built) {
+  const auto& controls = dialog_.controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(built[i]);
+    if (label == nullptr || controls[i].kind != ControlKind::Label ||
+        Has(controls[i], forms::style::kNoPrefix) || !HasMnemonic(controls[i].text))
+      continue;
+    for (std::size_t k = i + 1; k < controls.size(); ++k) {
+      if (!TakesFocus(controls[k].kind)) continue;
+      label->setBuddy(built[k]);
+      // With a buddy the label itself shows the mark under its letter.
+      if (controls[i].id == kStaticId) label->setText(ToQString(controls[i].text));
+      break;
+    }
+  }
 }
 
 QWidget* FormPanel::Make(const ControlTemplate& control) {
@@ -451,7 +497,8 @@ void FormPanel::Show(int id, Field field) {
       break;
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    if (field == Field::Text) label->setText(LabelText(TemplateOf(id), state.text));
+    if (field == Field::Text)
+      label->setText(label->buddy() != nullptr ? text : LabelText(TemplateOf(id), state.text));
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (field == Field::Text) {
       edit->setText(text);
