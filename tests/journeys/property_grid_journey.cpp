@@ -71,6 +71,17 @@ TEST_F(PropertyGrid, AnIntegerKeepsItsValueWhenItsEditorIsLeft) {
   EXPECT_EQ(LineOfEdit(grid, 2), "Integer\t-7\t4294967289\tunchanged");
 }
 
+TEST_F(PropertyGrid, EscapeLeavesAnEditWithoutChangingTheValue) {
+  Program& grid = OpenGrid();
+  Step("type into the text and press Escape");
+  ClickOn(grid, {"list item", "Text"});
+  ExpectKeyboardIn(grid, {"text", "Text"});
+  You().Type(" typed");
+  You().Key("Escape");
+  ExpectGone(grid, {"text", "Text"});
+  EXPECT_EQ(LineOfEdit(grid, 1), "Text\t0\tSample text\tunchanged");
+}
+
 TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
   Program& grid = OpenGrid();
   const std::string rows[] = {"Colour", "Symbol", "Line end", "Fill pattern", "Font"};

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -267,11 +268,22 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
     connect(edit, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
     editor_ = edit;
   }
+  editor_->installEventFilter(this);
   editor_->setObjectName("cellEditor");
   editor_->setAccessibleName(QString::fromStdString(rows_[std::size_t(row)].label));
   editor_->setGeometry(cell);
   editor_->show();
   editor_->setFocus();
+}
+
+// Escape in a typed value or a closed list takes the edit back: the item keeps what it held.
+bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != editor_ || event->type() != QEvent::KeyPress ||
+      static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+    return QWidget::eventFilter(watched, event);
+  }
+  CloseEditor(false);
+  return true;
 }
 
 void PropertyGrid::CloseEditor(bool commit) {
