@@ -189,6 +189,25 @@ TEST_F(DdeClientTest, TheAboutButtonShowsTheAboutBox) {
   window.Dialog().close();
 }
 
+TEST_F(DdeClientTest, ASecondPressWhileTheApplicationStartsShowsNoFailure) {
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  bool failureShown = false;
+  QTimer::singleShot(0, [&] {
+    Click(window, kConnect);
+    failureShown = window.Form().Visible(kFrown) || window.Form().Visible(kNoServer);
+  });
+  Click(window, kConnect);
+  EXPECT_FALSE(failureShown);
+  EXPECT_TRUE(window.Conversation().IsConnected());
+  EXPECT_TRUE(window.Form().Visible(kSmile));
+  EXPECT_TRUE(messages.asked.empty());
+  const pid_t shell = window.Conversation().StartedProcess();
+  window.Dialog().close();
+  EXPECT_EQ(kill(shell, 0), -1);
+}
+
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {
   test::ScriptedMessenger messages;
   ClientWindow window;
