@@ -82,6 +82,17 @@ TEST_F(PropertyGrid, EscapeLeavesAnEditWithoutChangingTheValue) {
   EXPECT_EQ(LineOfEdit(grid, 1), "Text\t0\tSample text\tunchanged");
 }
 
+TEST_F(PropertyGrid, TabTakesTheTypedValue) {
+  Program& grid = OpenGrid();
+  Step("type a new integer and press Tab");
+  ClickOn(grid, {"list item", "Integer"});
+  ExpectKeyboardIn(grid, {"text", "Integer"});
+  You().Key("ctrl+a");
+  You().Type("12");
+  You().Key("Tab");
+  EXPECT_EQ(LineOfEdit(grid, 1), "Integer\t12\t12\tchanged");
+}
+
 TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
   Program& grid = OpenGrid();
   const std::string rows[] = {"Colour", "Symbol", "Line end", "Fill pattern", "Font"};

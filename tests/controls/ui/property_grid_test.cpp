@@ -192,6 +192,32 @@ TEST_F(GridTest, EscapeClosesATypedValueOrListWithoutChangingIt) {
   EXPECT_FALSE(list->IsDirty());
 }
 
+TEST_F(GridTest, ATypedValueIsTakenWhenTheKeyboardGoesElsewhere) {
+  QWidget window;
+  auto* grid = new PropertyGrid(&window);
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->move(0, 150);
+  auto* count = new CIntProperty(1, 0);
+  const int row = grid->AddRow("Count", count);
+  grid->resize(400, 100);
+  window.resize(400, 200);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  grid->BeginEdit(row);
+  auto* edit = qobject_cast<QLineEdit*>(grid->Editor());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  edit->selectAll();
+  QTest::keyClicks(edit, "42");
+  elsewhere->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Editor(), nullptr);
+  EXPECT_EQ(count->GetValue(), 42);
+  EXPECT_TRUE(count->IsDirty());
+}
+
 // Picks `command` in the colour popup of the row.
 void PickInPopup(PropertyGrid& grid, int row, std::uint32_t command, const char* screenshot) {
   WhenShown(ActivePopup, [command, screenshot](QWidget& popup) {
