@@ -114,7 +114,17 @@ void Core::PrintLine(std::string_view text) {
 
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
-  return kRequests.Find(request)(current, context, argument, data);
+  const abi::Word answer = kRequests.Find(request)(current, context, argument, data);
+  if (current != nullptr) current->ReportChange();
+  return answer;
+}
+
+// What a component changes from its own windows, outside any statement, shows at once; one report
+// stands for every request until the windows have caught up, so that the cells' path stays cheap.
+void Core::ReportChange() {
+  if (changeReported_ || !application.documentsChanged) return;
+  changeReported_ = true;
+  application.documentsChanged();
 }
 
 // A folder that cannot be written is no obstacle until something has to be saved there.

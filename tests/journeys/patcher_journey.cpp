@@ -141,6 +141,7 @@ class Patcher : public Journey {
     Step("open the options and continue");
     ClickOn(patcher, {"push button", "开始汉化"});
     Expect(patcher, {"dialog", "汉化选项的设置"});
+    Picture(patcher, {"dialog", "汉化选项的设置"}, "patcher-journey-options");
     ClickOn(patcher, {"push button", "继续"});
   }
 
@@ -188,9 +189,11 @@ class Patcher : public Journey {
 TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
   Program& patcher = StartPatcher();
   Expect(patcher, {"dialog", "Demo 汉化器"});
+  Picture(patcher, {"dialog", "Demo 汉化器"}, "patcher-journey-main");
   Step("open the author form");
   ClickOn(patcher, {"push button", "作者信息"});
   Expect(patcher, {"dialog", "汉化器作者详细信息"});
+  Picture(patcher, {"dialog", "汉化器作者详细信息"}, "patcher-journey-author");
   ClickOn(patcher, {"push button", "确定"});
   ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
   Step("leave");

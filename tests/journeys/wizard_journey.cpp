@@ -93,16 +93,20 @@ TEST_F(DialogWizard, EveryStepOfATabbedDialogTakesTypedNames) {
   Program& wizard = StartWizard({});
   Step("name the project");
   TypeInto(wizard, {"text", "Project name"}, "Tabs");
+  Picture(wizard, {"dialog", ""}, "wizard-journey-project");
   ClickOn(wizard, {"push button", "Next >"});
   ClickOn(wizard, {"radio button", "A tabbed dialog"});
+  Picture(wizard, {"dialog", ""}, "wizard-journey-project-type");
   ClickOn(wizard, {"push button", "Next >"});
   Step("handle the events in Scrivel");
   ClickOn(wizard, {"radio button", "Scrivel"});
+  Picture(wizard, {"dialog", ""}, "wizard-journey-language");
   ClickOn(wizard, {"push button", "Next >"});
   Step("describe the main dialog");
   TypeInto(wizard, {"text", "c1000"}, "Main Window");
   TypeInto(wizard, {"text", "c1001"}, "IDD_MAIN");
   TypeInto(wizard, {"text", "c1002"}, "Main Window");
+  Picture(wizard, {"dialog", ""}, "wizard-journey-dialog-information");
   ClickOn(wizard, {"push button", "Next >"});
   Step("add a tab");
   TypeInto(wizard, {"text", "c1000"}, "Third Tab");
@@ -110,6 +114,7 @@ TEST_F(DialogWizard, EveryStepOfATabbedDialogTakesTypedNames) {
   TypeInto(wizard, {"text", "c1002"}, "Third");
   ClickOn(wizard, {"push button", "Add"});
   Expect(wizard, {"", "Third Tab"});
+  Picture(wizard, {"dialog", ""}, "wizard-journey-tab-list");
   FinishAndCreate(wizard);
   Step("read the resource script");
   const std::string script = test::ReadFile(Folder() / "Tabs" / "Tabs.rc");

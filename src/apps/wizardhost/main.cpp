@@ -8,6 +8,7 @@
 #include "apps/wizardhost/expansion/host_run.h"
 #include "apps/wizardhost/window/host_window.h"
 #include "platform/library.h"
+#include "platform/program_start.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  kavolt::platform::StartProgram();
   kavolt::wizardhost::ReadOptions read = kavolt::wizardhost::TakeHostOptions(argc, argv);
   const kavolt::wizardhost::HostOptions& options = read.options;
   if (!read.good) {

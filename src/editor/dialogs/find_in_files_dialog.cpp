@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "abi/run_control.h"
+#include "editor/dialogs/notifications.h"
 #include "editor/find/find_in_files.h"
 #include "editor/frame/persistence.h"
 #include "platform/files.h"
@@ -119,6 +120,7 @@ void FindInFilesPresenter::OnInit() {
 }
 
 void FindInFilesPresenter::OnCommand(int id, forms::Notification notification) {
+  if (!IsPress(notification)) return;
   switch (id) {
     case kFindInFilesBrowse:
       Browse();

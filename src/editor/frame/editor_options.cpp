@@ -70,15 +70,17 @@ void EditorOptions::Load(const platform::IniFile& file) {
       if (const auto colour = ParseColour(*text)) colours[slot] = *colour;
     }
   }
-  // The font and the tab size go together: a font text without a face changes neither.
+  tabSize = tabRead;
+  // A font text without a face, or without a height that reads as a number, keeps the font; it
+  // costs no other option, so that a stored tab size holds whatever the font line says.
   const std::string_view fontText = file.Value(kOptionsSection, "Font").value_or("");
   const std::size_t comma = fontText.find(',');
   if (comma == std::string_view::npos || comma == 0) return;
   std::int32_t height = 0;
   const std::string_view number = fontText.substr(comma + 1);
-  std::from_chars(number.data(), number.data() + number.size(), height);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), height);
+  if (error != std::errc() || end != number.data() + number.size()) return;
   font = {std::string(fontText.substr(0, comma)), height, kDefaultCharset};
-  tabSize = tabRead;
 }
 
 void EditorOptions::Save(platform::IniFile& file) const {
@@ -88,7 +90,12 @@ void EditorOptions::Save(platform::IniFile& file) const {
   for (int slot = 0; slot < kColourSlotCount; ++slot) {
     file.SetValue(kOptionsSection, ColourKey(slot), std::to_string(colours[slot]));
   }
-  file.SetValue(kOptionsSection, "Font", fmt::format("{},{}", font.face, font.height));
+  // An empty face stands for the core's font, which is not the user's to store.
+  if (font.face.empty()) {
+    file.RemoveKey(kOptionsSection, "Font");
+  } else {
+    file.SetValue(kOptionsSection, "Font", fmt::format("{},{}", font.face, font.height));
+  }
 }
 
 void EditorOptions::RestoreDefaults(const EditorFont& coreFont) {

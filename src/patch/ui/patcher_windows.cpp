@@ -1,6 +1,8 @@
 #include "patch/ui/patcher_windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include "platform/ui/form_binder.h"
@@ -125,7 +128,28 @@ void RegisterProgressBar() {
       });
 }
 
+// The main form's buttons carry a glyph beside their text.
+struct Glyph {
+  int id;
+  QStyle::StandardPixmap picture;
+};
+
+constexpr Glyph kMainGlyphs[] = {
+    {kMainBrowse, QStyle::SP_DirOpenIcon},
+    {kMainAuthorButton, QStyle::SP_MessageBoxInformation},
+    {kMainPatch, QStyle::SP_DialogApplyButton},
+    {kMainExit, QStyle::SP_DialogCloseButton},
+};
+
+void SetGlyphs(platform::ui::FormPanel& panel) {
+  for (const Glyph& glyph : kMainGlyphs) {
+    if (auto* button = qobject_cast<QAbstractButton*>(panel.Control(glyph.id)))
+      button->setIcon(button->style()->standardIcon(glyph.picture));
+  }
+}
+
 void StyleMainForm(platform::ui::FormPanel& panel) {
+  SetGlyphs(panel);
   MakeLink(panel, kMainProgName, kMaroon);
   MakeLink(panel, kMainCompanyName, kTeal);
   SetPicture(panel, kMainImage, QColor(0x30, 0x60, 0xB0), QColor(0x10, 0x20, 0x50));
@@ -159,6 +183,26 @@ void StyleProgressForm(platform::ui::FormPanel& panel) {
     font.setPointSize(9);
     text->setFont(font);
   }
+}
+
+// The module's path is shown on the one line that the form gives it, shortened in its middle
+// where it is longer, so that its file name stays in sight; the hint holds it whole.
+void FitModulePath(platform::ui::FormPanel& panel, const forms::Form& form) {
+  auto* label = qobject_cast<QLabel*>(panel.Control(kProgressModule));
+  if (label == nullptr) return;
+  const QString path = ToQString(form.Text(kProgressModule));
+  label->setWordWrap(false);
+  label->setText(
+      label->fontMetrics().elidedText(path, Qt::ElideMiddle, label->contentsRect().width()));
+  label->setToolTip(path);
+}
+
+// The font list drops down nine faces at a time.
+constexpr int kFontListRows = 9;
+
+void StyleSetupForm(platform::ui::FormPanel& panel) {
+  if (auto* faces = qobject_cast<QComboBox*>(panel.Control(kSetupFontName)))
+    faces->setMaxVisibleItems(kFontListRows);
 }
 
 // A screen that tells no refresh rate is taken to refresh at the common one.
@@ -244,6 +288,7 @@ void PatcherWindows::ShowSetup() {
   forms::Form form;
   SetupPresenter presenter(data_, mainPresenter_->Chosen(), InstalledFamilies(), *this, reporter_);
   FormDialog dialog(SetupFormTemplate(), form, presenter, main_.get());
+  StyleSetupForm(dialog.Panel());
   setup_ = &dialog;
   dialog.RunModal();
   setup_ = nullptr;
@@ -261,6 +306,7 @@ PatchProgress& PatcherWindows::OpenProgress() {
   };
   painting.repaint = [this] {
     if (!progress_) return;
+    FitModulePath(progress_->Panel(), *progressForm_);
     progress_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };

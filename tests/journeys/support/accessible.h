@@ -44,6 +44,8 @@ class Accessible {
 
   std::string Name() const;
   std::string Role() const;
+  // The text it shows, as a screen reader reads it; empty for an object without text.
+  std::string Text() const;
   // Where it is on the screen; nothing while it has no place there.
   std::optional<Box> Place() const;
   bool Focused() const;

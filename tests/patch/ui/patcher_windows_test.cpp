@@ -83,6 +83,8 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     EXPECT_EQ(Text(main, kMainAuthor),
               "本汉化器由\n青山汉化组\n张三\n用Lumbrel制作完成\n制作日期：2001年5月1日");
     EXPECT_FALSE(Control(main, kMainPatch).isEnabled());
+    for (int id : {kMainBrowse, kMainAuthorButton, kMainPatch, kMainExit})
+      EXPECT_FALSE(Control<QPushButton>(main, id).icon().isNull()) << id;  // each has its glyph
     platform::ui::SaveScreenshot(main, "patcher-main");
     Click(main, kMainBrowse);
     EXPECT_EQ(Control<QLineEdit>(main, kMainFileName).text().toStdString(), chosen.string());
@@ -93,6 +95,7 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
           auto& faces = Control<QComboBox>(setup, kSetupFontName);
           EXPECT_EQ(faces.itemText(0).toStdString(), "宋体");
           EXPECT_EQ(faces.currentIndex(), 0);
+          EXPECT_EQ(faces.maxVisibleItems(), 9);
           EXPECT_EQ(Control<QComboBox>(setup, kSetupFontSize).currentText().toStdString(), "9");
           Click(setup, kSetupContinue);
         },
@@ -124,6 +127,18 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     shown->show();
     platform::ui::SaveScreenshot(*shown, "patcher-progress-after-run");
   }
+}
+
+TEST_F(PatcherWindowsTest, ALongModulePathKeepsItsFileNameInSightOnItsLine) {
+  PatcherWindows windows(data_, reporter_, "https://example.org/");
+  const fs::path module = "/home/jane/Documents/Translations/My Favourite Programs/app/MSVCRT.DLL";
+  windows.OpenProgress().BeginModule(module, 38);
+  QWidget& form = *windows.ProgressDialog();
+  const auto& label = Control<QLabel>(form, kProgressModule);
+  EXPECT_TRUE(label.text().endsWith("MSVCRT.DLL")) << label.text().toStdString();
+  EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+  EXPECT_EQ(label.toolTip().toStdString(), module.string());
+  platform::ui::SaveScreenshot(form, "patcher-progress-long-path");
 }
 
 // The progress form shows once the backup is made, so a refused backup leaves the options form

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -175,6 +176,12 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
   auto* list = Control<QTreeWidget>(1022);
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(list->headerItem()->text(2), "Script Name");
+  // The columns share the list's width at first, and a person can widen one whose texts are cut.
+  const int share = list->contentsRect().width() / 3;
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_EQ(list->header()->sectionSize(column), share);
+    EXPECT_EQ(list->header()->sectionResizeMode(column), QHeaderView::Interactive);
+  }
   EXPECT_FALSE(Control(1024)->isEnabled());
   EXPECT_FALSE(Control(1026)->isEnabled());
 

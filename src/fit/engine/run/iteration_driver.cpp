@@ -37,6 +37,8 @@ FitError ComputeStatistics(FitObject& fit) {
 
 FitError MinimiseBySimplex(FitObject& fit) {
   const FitError error = RunSimplex(fit);
+  // Its rounds are the session's, as those of Levenberg-Marquardt are.
+  fit.session.iterTotal += fit.iteration.nIter;
   if (AccumulateNormalEquations(fit) == FitError::None) {
     InvertCurvature(fit);
     ComputeParameterErrors(fit);
