@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
@@ -62,16 +63,24 @@ bool CDdeConversation::Answered(const link::Reply& reply) {
   return false;
 }
 
+bool CDdeConversation::Await(const std::function<link::Reply()>& transaction) {
+  bool done = false;
+  {
+    const platform::ScopedValue busy(executing_, true);
+    try {
+      done = Answered(transaction());
+    } catch (const link::LinkError& error) {
+      Lost(error);
+    }
+  }
+  if (std::exchange(leaving_, false)) Disconnect();
+  return done;
+}
+
 bool CDdeConversation::PokeBlock(std::string item, const link::WorksheetBlock& block) {
   // A tick that comes while an answer is awaited sends nothing, so that answers stay in order.
   if (!IsConnected() || executing_) return false;
-  const platform::ScopedValue busy(executing_, true);
-  try {
-    return Answered(conversation_->PokeBlock(std::move(item), block));
-  } catch (const link::LinkError& error) {
-    Lost(error);
-    return false;
-  }
+  return Await([&] { return conversation_->PokeBlock(std::move(item), block); });
 }
 
 bool CDdeConversation::PostExecute(std::string text) {
@@ -80,13 +89,7 @@ bool CDdeConversation::PostExecute(std::string text) {
     Say(kBusyText, kMessageCaption);
     return false;
   }
-  const platform::ScopedValue busy(executing_, true);
-  try {
-    return Answered(conversation_->Execute(std::move(text)));
-  } catch (const link::LinkError& error) {
-    Lost(error);
-    return false;
-  }
+  return Await([&] { return conversation_->Execute(std::move(text)); });
 }
 
 bool CDdeConversation::CheckTerminated() {
@@ -103,6 +106,12 @@ bool CDdeConversation::CheckTerminated() {
 }
 
 void CDdeConversation::Disconnect() {
+  // The window is served while an answer is awaited: a close then ends the conversation once the
+  // answer is in, rather than taking it from under the transaction.
+  if (executing_) {
+    leaving_ = true;
+    return;
+  }
   if (IsConnected()) {
     if (!conversation_->Terminate(link::kAnswerTimeout)) Say(kTimeoutText, kMessageCaption);
     conversation_.reset();

@@ -13,6 +13,7 @@
 #include "apps/ddeclient/window/client_window.h"
 #include "coreutil/number_text.h"
 #include "link/running_shell.h"
+#include "link/slow_server.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 
@@ -206,6 +207,27 @@ TEST_F(DdeClientTest, ASecondPressWhileTheApplicationStartsShowsNoFailure) {
   const pid_t shell = window.Conversation().StartedProcess();
   window.Dialog().close();
   EXPECT_EQ(kill(shell, 0), -1);
+}
+
+// The window is served while an answer is awaited; its close box then must not take the
+// conversation from under the transaction, which ends first.
+TEST_F(DdeClientTest, ClosingWhileAnAnswerIsAwaitedEndsTheConversationAfterIt) {
+  test::SlowServer server;
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  Click(window, kConnect);
+  ASSERT_TRUE(window.Conversation().IsConnected());
+  bool closed = false;
+  QTimer::singleShot(0, [&] { closed = window.Dialog().close(); });
+  const auto start = std::chrono::steady_clock::now();
+  Click(window, kCopyGraph1);
+  EXPECT_TRUE(closed);
+  // A conversation taken from under its transaction leaves that one to wait out its time.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, link::kAnswerTimeout / 2);
+  EXPECT_EQ(server.Lines(), std::vector<std::string>{"Clipboard -Copy Graph1"});
+  EXPECT_FALSE(window.Conversation().IsConnected());
+  EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
 }
 
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {

@@ -3,16 +3,12 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <thread>
 
 #include "apps/ddesample/window/sample_window.h"
 #include "coreutil/number_text.h"
 #include "link/running_shell.h"
-#include "platform/link/channel.h"
-#include "platform/link/socket_folder.h"
+#include "link/slow_server.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 
@@ -104,69 +100,12 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
 }
 
-// A stand-in for the application that takes its time over every script line, answering each
-// conversation on a thread of its own, and notes the lines in the order it was sent them.
-class SlowServer {
- public:
-  static constexpr auto kLineTakes = 100ms;
-
-  SlowServer() : listener_(link::Listener::BindService(link::kService)) {
-    listening_ = std::thread([this] { Listen(); });
-  }
-  ~SlowServer() {
-    stop_ = true;
-    listening_.join();
-    for (std::thread& conversation : conversations_) conversation.join();
-  }
-
-  std::vector<std::string> Lines() {
-    const std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  void Listen() {
-    while (!stop_) {
-      if (auto channel = listener_->Accept()) {
-        conversations_.emplace_back([this, c = std::move(*channel)]() mutable { Serve(c); });
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-  }
-
-  void Serve(link::Channel& channel) {
-    while (!stop_) {
-      std::optional<link::Message> message;
-      try {
-        message = channel.Receive(20ms);
-      } catch (const platform::link::LinkError&) {
-        return;
-      }
-      if (!message) continue;
-      if (message->kind == link::Kind::Terminate) return channel.Send(link::Terminate());
-      if (message->kind == link::Kind::Execute) {
-        std::this_thread::sleep_for(kLineTakes);
-        const std::lock_guard lock(mutex_);
-        lines_.push_back(message->text);
-      }
-      channel.Send(link::Acknowledge(link::Answer::Yes));
-    }
-  }
-
-  std::optional<link::Listener> listener_;
-  std::atomic<bool> stop_ = false;
-  std::thread listening_;
-  std::vector<std::thread> conversations_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
-
 // A person who presses a step's button again while its lines are still on their way (the form
 // serves its window meanwhile) does not pull the link from under them.
 TEST(DdeSample, APressWhileALineIsOnItsWayLeavesTheLinkAlone) {
   test::Sandbox sandbox;
   test::UsePrivateRuntime(sandbox.Folder());
-  SlowServer server;
+  test::SlowServer server;
   platform::forms::Form form;
   std::vector<std::string> failures;
   SampleForm* steps = nullptr;
