@@ -43,7 +43,7 @@ bool CDdeConversation::Connect(std::string_view commandLine) {
   }
   started_ = pid;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (!TryOpen() && std::chrono::steady_clock::now() < deadline) {
+  while (!closed_ && !TryOpen() && std::chrono::steady_clock::now() < deadline) {
     if (pump_) pump_();
     std::this_thread::sleep_for(kRetryPause);
   }
@@ -120,6 +120,8 @@ void CDdeConversation::Disconnect() {
     link::EndProgram(started_, kStartTimeout, pump_);
     started_ = 0;
   }
+  // A close during the wait for a started application ends that wait too.
+  closed_ = true;
 }
 
 }  // namespace kavolt::ddeclient

@@ -70,6 +70,7 @@ class CDdeConversation {
   bool attempted_ = false;
   bool executing_ = false;  // a transaction awaits its answer
   bool leaving_ = false;    // the window closed while it did
+  bool closed_ = false;     // the window has closed
   pid_t started_ = 0;
 };
 

@@ -230,6 +230,19 @@ TEST_F(DdeClientTest, ClosingWhileAnAnswerIsAwaitedEndsTheConversationAfterIt) {
   EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
 }
 
+TEST_F(DdeClientTest, ClosingWhileTheStartedApplicationIsAwaitedEndsTheWait) {
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  window.Form().SetText(kCommandLine, "sleep 60");  // starts, and never serves
+  QTimer::singleShot(0, [&] { window.Dialog().close(); });
+  const auto start = std::chrono::steady_clock::now();
+  Click(window, kConnect);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kStartTimeout / 2);
+  EXPECT_FALSE(window.Conversation().IsConnected());
+  EXPECT_EQ(window.Conversation().StartedProcess(), 0);
+}
+
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {
   test::ScriptedMessenger messages;
   ClientWindow window;
