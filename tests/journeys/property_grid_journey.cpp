@@ -71,6 +71,28 @@ TEST_F(PropertyGrid, AnIntegerKeepsItsValueWhenItsEditorIsLeft) {
   EXPECT_EQ(LineOfEdit(grid, 2), "Integer\t-7\t4294967289\tunchanged");
 }
 
+TEST_F(PropertyGrid, EscapeLeavesAnEditWithoutChangingTheValue) {
+  Program& grid = OpenGrid();
+  Step("type into the text and press Escape");
+  ClickOn(grid, {"list item", "Text"});
+  ExpectKeyboardIn(grid, {"text", "Text"});
+  You().Type(" typed");
+  You().Key("Escape");
+  ExpectGone(grid, {"text", "Text"});
+  EXPECT_EQ(LineOfEdit(grid, 1), "Text\t0\tSample text\tunchanged");
+}
+
+TEST_F(PropertyGrid, TabTakesTheTypedValue) {
+  Program& grid = OpenGrid();
+  Step("type a new integer and press Tab");
+  ClickOn(grid, {"list item", "Integer"});
+  ExpectKeyboardIn(grid, {"text", "Integer"});
+  You().Key("ctrl+a");
+  You().Type("12");
+  You().Key("Tab");
+  EXPECT_EQ(LineOfEdit(grid, 1), "Integer\t12\t12\tchanged");
+}
+
 TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
   Program& grid = OpenGrid();
   const std::string rows[] = {"Colour", "Symbol", "Line end", "Fill pattern", "Font"};

@@ -7,6 +7,7 @@
 
 #include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
+#include "platform/scoped_value.h"
 
 namespace kavolt::ddesample {
 namespace {
@@ -161,7 +162,11 @@ void SampleForm::OnInit() {
   form_.Show(PokeLabel, false);
 }
 
+// The form serves its window while a line is on its way, and a press or a tick then would take
+// the link from under that line: until it is answered the form takes neither.
 void SampleForm::OnClick(Control id) {
+  if (waiting_) return;
+  const platform::ScopedValue waiting(waiting_, true);
   switch (id) {
     case Command1:
       return StartProgram();
@@ -213,6 +218,8 @@ void SampleForm::PassData() {
 }
 
 void SampleForm::OnTimer() {
+  if (waiting_) return;
+  const platform::ScopedValue waiting(waiting_, true);
   x_ = x_ + kStepX;
   y_ = 20 * std::exp(-x_ * x_ / 2) / std::sqrt(2 * 3.14F);
   form_.SetText(Xdata, FormatByPattern((4 + x_) * 10, "   ##0.0"));

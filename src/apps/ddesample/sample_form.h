@@ -121,6 +121,7 @@ class SampleForm {
   std::function<void(int)> setTimer_;
   ControlLink docLink_, pokeLink_, areaLink_, shutdownLink_;
   pid_t started_ = 0;
+  bool waiting_ = false;  // a step's line is on its way
   float x_ = 0;
   float y_ = 0;
 };

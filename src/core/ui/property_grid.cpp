@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -267,11 +268,30 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
     connect(edit, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
     editor_ = edit;
   }
+  editor_->installEventFilter(this);
   editor_->setObjectName("cellEditor");
   editor_->setAccessibleName(QString::fromStdString(rows_[std::size_t(row)].label));
   editor_->setGeometry(cell);
   editor_->show();
   editor_->setFocus();
+}
+
+// Escape in a typed value or a closed list takes the edit back: the item keeps what it held. When
+// the keyboard goes elsewhere (Tab, another window, the window closing) the value typed so far is
+// taken, as a click on another row takes it; a list that opens keeps the edit going.
+bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    CloseEditor(false);
+    return true;
+  }
+  if (watched == editor_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      QApplication::activePopupWidget() == nullptr &&
+      !editor_->isAncestorOf(QApplication::focusWidget())) {
+    CloseEditor(true);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PropertyGrid::CloseEditor(bool commit) {

@@ -8,6 +8,7 @@
 #include "apps/ddesample/window/sample_window.h"
 #include "coreutil/number_text.h"
 #include "link/running_shell.h"
+#include "link/slow_server.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 
@@ -97,6 +98,36 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   Click(window, Command4);  // step 6
   EXPECT_EQ(test::WaitForExit(shell, 20s), 0);
   EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
+}
+
+// A person who presses a step's button again while its lines are still on their way (the form
+// serves its window meanwhile) does not pull the link from under them.
+TEST(DdeSample, APressWhileALineIsOnItsWayLeavesTheLinkAlone) {
+  test::Sandbox sandbox;
+  test::UsePrivateRuntime(sandbox.Folder());
+  test::SlowServer server;
+  platform::forms::Form form;
+  std::vector<std::string> failures;
+  SampleForm* steps = nullptr;
+  bool pressed = false;
+  int interval = 0;
+  SampleForm sample(
+      form,
+      [&] {
+        if (pressed || form.Text(ScrivelCommand) != "ClearWorkSheet DDEDATA") return;
+        pressed = true;
+        steps->OnClick(Command2);
+      },
+      [&](std::string_view why) { failures.emplace_back(why); }, [&](int ms) { interval = ms; });
+  steps = &sample;
+  sample.OnInit();
+
+  sample.OnClick(Command2);
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(server.Lines(), (std::vector<std::string>{"ClearWorkSheet DDEDATA",
+                                                      "win -O DDEPlot (x1=0;x2=80;y1=-1;y2=10)"}));
+  EXPECT_NE(interval, 0);
 }
 
 }  // namespace

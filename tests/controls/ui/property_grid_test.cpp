@@ -162,6 +162,62 @@ TEST_F(GridTest, TypedTextsAreValidated) {
   EXPECT_TRUE(grid.Item(row)->IsDirty());
 }
 
+TEST_F(GridTest, EscapeClosesATypedValueOrListWithoutChangingIt) {
+  auto* text = new CTextProperty(1);
+  text->SetValue("kept");
+  const int textRow = Add("Text", text);
+  auto* list = new CStrListProperty(2, "Linear|Logarithmic");
+  const int listRow = Add("Scale", list);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  grid.BeginEdit(textRow);
+  auto* edit = qobject_cast<QLineEdit*>(grid.Editor());
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, " changed");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  std::string shown;
+  text->GetValue(shown);
+  EXPECT_EQ(shown, "kept");
+  EXPECT_FALSE(text->IsDirty());
+
+  grid.BeginEdit(listRow);
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  QTest::keyClick(combo, Qt::Key_Escape);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(list->GetIndex(), 0);
+  EXPECT_FALSE(list->IsDirty());
+}
+
+TEST_F(GridTest, ATypedValueIsTakenWhenTheKeyboardGoesElsewhere) {
+  QWidget window;
+  auto* grid = new PropertyGrid(&window);
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->move(0, 150);
+  auto* count = new CIntProperty(1, 0);
+  const int row = grid->AddRow("Count", count);
+  grid->resize(400, 100);
+  window.resize(400, 200);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  grid->BeginEdit(row);
+  auto* edit = qobject_cast<QLineEdit*>(grid->Editor());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  edit->selectAll();
+  QTest::keyClicks(edit, "42");
+  elsewhere->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Editor(), nullptr);
+  EXPECT_EQ(count->GetValue(), 42);
+  EXPECT_TRUE(count->IsDirty());
+}
+
 // Picks `command` in the colour popup of the row.
 void PickInPopup(PropertyGrid& grid, int row, std::uint32_t command, const char* screenshot) {
   WhenShown(ActivePopup, [command, screenshot](QWidget& popup) {
