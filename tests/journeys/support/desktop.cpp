@@ -168,6 +168,18 @@ bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
   return SaveArea(left, top, right - left, bottom - top, path);
 }
 
+bool Desktop::InsideWindow(unsigned long window, int x, int y) const {
+  XWindowAttributes place;
+  if (!XGetWindowAttributes(display_, window, &place)) return false;
+  int left = 0;
+  int top = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top,
+                             &child))
+    return false;
+  return x >= left && y >= top && x < left + place.width && y < top + place.height;
+}
+
 std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
   const auto frame = FrameAt(x, y);
   if (!frame) return std::nullopt;
@@ -187,7 +199,8 @@ std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
         data != nullptr && items == 1) {
       const auto pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
       XFree(data);
-      return pid;
+      // The point must be in the program's own window, not on the frame's title bar or border.
+      return InsideWindow(window, x, y) ? std::optional<pid_t>(pid) : std::nullopt;
     }
     if (data != nullptr) XFree(data);
     Window root = 0;

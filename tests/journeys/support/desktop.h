@@ -50,6 +50,7 @@ class Desktop {
   bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
   // The frame of the window manager, a child of the root, that a person sees at (x, y).
   std::optional<unsigned long> FrameAt(int x, int y) const;
+  bool InsideWindow(unsigned long window, int x, int y) const;
 
   ScreenSize size_;
   Environment environment_;
