@@ -199,8 +199,10 @@ abi::WorkspaceFileState Workspace::StateOf(const fs::path& path) {
 }
 
 void Workspace::Load(const fs::path& file) {
-  const auto text = platform::ReadFile(file);
-  if (!text) throw std::runtime_error("cannot read " + file.string());
+  // The file is named by stored settings, so it may be anything: a pipe or a device is refused.
+  const auto text = platform::ReadRegularFile(file);
+  if (!text)
+    throw std::runtime_error("cannot read " + file.string() + ": " + platform::ReadFailure(file));
   std::istringstream lines(*text);
   std::string line;
   if (!std::getline(lines, line) || line != kHeader)

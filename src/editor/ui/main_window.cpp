@@ -962,11 +962,9 @@ void MainWindow::RunPageSetup() {
   dialog.setObjectName("pageSetup");
   platform::ui::RegisterForScreenshot(dialog, "editor-page-setup");
   if (dialog.RunModal() != platform::forms::kOk) return;
-  platform::IniFile file = platform::IniFile::Load(marginsPath_).value_or(platform::IniFile());
-  presenter.Result().Save(file);
-  if (!file.Save(marginsPath_)) {
-    platform::ShowMessage("Cannot save the margins in " + marginsPath_.string());
-  }
+  const auto failure = platform::ChangeSettings(
+      marginsPath_, [&](platform::IniFile& file) { presenter.Result().Save(file); });
+  if (failure) platform::ShowMessage("Cannot save the margins: " + *failure);
 }
 
 void MainWindow::Print() {
@@ -1079,9 +1077,7 @@ void MainWindow::SetOptions(const EditorOptions& options) {
       view->viewport()->update();
     }
   }
-  platform::IniFile file = LoadSettings();
-  options_.Save(file);
-  StoreSettings(file);
+  ChangeSettings([&](platform::IniFile& file) { options_.Save(file); });
 }
 
 platform::IniFile MainWindow::LoadSettings() const {
@@ -1089,10 +1085,18 @@ platform::IniFile MainWindow::LoadSettings() const {
   return platform::IniFile();
 }
 
+// The settings as a dialog left them, unless the file cannot be read: then it is not saved over.
 void MainWindow::StoreSettings(const platform::IniFile& file) const {
-  std::error_code failure;
-  fs::create_directories(settingsPath_.parent_path(), failure);
-  static_cast<void>(file.Save(settingsPath_));
+  ChangeSettings([&](platform::IniFile& stored) { stored = file; });
+}
+
+// Other editors may change the file at the same time; the lock makes them take turns.
+void MainWindow::ChangeSettings(const platform::SettingsChange& change) const {
+  std::error_code ignored;
+  fs::create_directories(settingsPath_.parent_path(), ignored);
+  if (const auto failure = platform::ChangeSettings(settingsPath_, change)) {
+    statusBar()->showMessage(QString::fromStdString(*failure));
+  }
 }
 
 fs::path MainWindow::DialogFolder(std::string_view section) const {
@@ -1103,9 +1107,9 @@ fs::path MainWindow::DialogFolder(std::string_view section) const {
 }
 
 void MainWindow::RememberFolder(std::string_view section, const fs::path& file) {
-  platform::IniFile settings = LoadSettings();
-  settings.SetValue(section, kFolderKey, file.parent_path().string());
-  StoreSettings(settings);
+  ChangeSettings([&](platform::IniFile& settings) {
+    settings.SetValue(section, kFolderKey, file.parent_path().string());
+  });
 }
 
 void MainWindow::RestoreState() {
@@ -1129,19 +1133,20 @@ void MainWindow::RestoreState() {
 }
 
 void MainWindow::SaveWindowState() {
-  platform::IniFile file = LoadSettings();
   const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
-  SaveFrameGeometry(file, kFrameSection,
-                    {.known = true,
-                     .left = frame.left(),
-                     .top = frame.top(),
-                     .width = frame.width(),
-                     .height = frame.height(),
-                     .maximized = isMaximized()},
-                    isMinimized());
-  file.SetValue(kBarStateSection, kBarStateKey, saveState().toBase64().toStdString());
-  options_.Save(file);
-  StoreSettings(file);
+  const std::string barState = saveState().toBase64().toStdString();
+  ChangeSettings([&](platform::IniFile& file) {
+    SaveFrameGeometry(file, kFrameSection,
+                      {.known = true,
+                       .left = frame.left(),
+                       .top = frame.top(),
+                       .width = frame.width(),
+                       .height = frame.height(),
+                       .maximized = isMaximized()},
+                      isMinimized());
+    file.SetValue(kBarStateSection, kBarStateKey, barState);
+    options_.Save(file);
+  });
 }
 
 // Coming to the front, the window reads its options again, which another editor's window may have

@@ -223,7 +223,7 @@ ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   dialog.setObjectName(QStringLiteral("addFilesDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  platform::IniFile settings = LoadSettings();
+  const platform::IniFile settings = LoadSettings();
   auto* open = new QCheckBox(QStringLiteral("&Open the files as well"), &dialog);
   open->setObjectName(QStringLiteral("openAddedFiles"));
   open->setChecked(settings.Value(kSourceSection, kOpenAddedKey).value_or("0") == "1");
@@ -233,8 +233,9 @@ ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   if (dialog.exec() != QDialog::Accepted) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(file.toStdString());
   chosen.open = open->isChecked();
-  settings.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
-  StoreSettings(settings);
+  ChangeSettings([&](platform::IniFile& stored) {
+    stored.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
+  });
   if (!chosen.files.empty()) RememberFolder(kSourceSection, chosen.files.front());
   return chosen;
 }
