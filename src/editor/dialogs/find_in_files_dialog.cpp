@@ -1,12 +1,12 @@
 #include "editor/dialogs/find_in_files_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "abi/run_control.h"
 #include "editor/find/find_in_files.h"
 #include "editor/frame/persistence.h"
 #include "platform/files.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace kavolt::editor {
@@ -57,10 +57,7 @@ constexpr struct {
 int IntegerOf(const platform::IniFile& file, std::string_view key) {
   const auto text = file.Value(kFindInFilesSection, key);
   if (!text) return 0;
-  const std::string_view trimmed = platform::Trim(*text);
-  int value = 0;
-  std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  return value;
+  return platform::SettingInteger(*text).value_or(0);
 }
 
 std::string ComboText(const forms::Form& form, int id) {
