@@ -61,6 +61,16 @@ TEST(Settings, AChangeStartsFromTheOriginalUntilTheTargetExists) {
             "cannot lock absent/own.ini.lock: No such file or directory");
 }
 
+// Window layouts, tip flags and column widths are saved with no one waiting for the result.
+TEST(Settings, AChangeInPassingSaysWhyItFailed) {
+  test::Sandbox sandbox;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(
+      ChangeSettingsInPassing("absent/a.ini", [](IniFile& file) { file.SetValue("A", "b", "1"); }));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cannot lock absent/a.ini.lock: No such file or directory\n");
+}
+
 // Each process reads, waits and writes: without the lock most of the keys would be lost.
 TEST(Settings, ChangesSideBySideAreAllKept) {
   test::Sandbox sandbox;
