@@ -21,8 +21,9 @@ using kavolt::platform::IniFile;
 
 // A setting changed elsewhere may end the section before it with a line end.
 std::string_view WithoutLineEnd(std::string_view body) {
-  if (body.ends_with('\n')) body.remove_suffix(1);
-  if (body.ends_with('\r')) body.remove_suffix(1);
+  for (const std::string_view end : {"\r\n", "\n"}) {
+    if (body.ends_with(end)) return body.substr(0, body.size() - end.size());
+  }
   return body;
 }
 
