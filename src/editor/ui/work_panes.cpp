@@ -304,7 +304,6 @@ void MainWindow::SaveOpenFiles() {
   const fs::path workspace = WorkspaceFile();
   if (workspace.empty()) return;
   const fs::path list = OpenListOf(workspace);
-  platform::IniFile store = platform::IniFile::Load(list).value_or(platform::IniFile());
   SourceView* view = ActiveView();
   const auto rectOf = [this](EditorDocument& document) {
     ChildFrame* frame = FrameOf(document);
@@ -319,12 +318,13 @@ void MainWindow::SaveOpenFiles() {
         .toStdString();
   };
   const auto* frame = area_->currentSubWindow();
-  app_.SaveOpenFileList(store, view != nullptr ? &view->Document() : nullptr, rectOf,
-                        frame != nullptr && frame->isMaximized());
   std::error_code ignored;
   fs::create_directories(list.parent_path(), ignored);
-  if (!store.Save(list))
-    platform::ShowMessage("Cannot keep the list of open files in " + list.string());
+  const auto failure = platform::ChangeSettings(list, [&](platform::IniFile& store) {
+    app_.SaveOpenFileList(store, view != nullptr ? &view->Document() : nullptr, rectOf,
+                          frame != nullptr && frame->isMaximized());
+  });
+  if (failure) platform::ShowMessage("Cannot keep the list of open files: " + *failure);
 }
 
 void MainWindow::RestoreOpenFiles() {
