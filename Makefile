@@ -33,7 +33,8 @@ test-postgresql: packages-build packages-test packages-server
 	$(call build,release,db_test)
 	tools/with-postgresql ctest --preset release -R DbServer
 
-# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots, and the
+# Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots, then
+# those that the journeys meet, as a person sees them under the window manager, and the
 # application on the demo's line. Those that the README and the manuals show are copied to
 # docs/images.
 SHOTS := $(RELEASE)/screenshots
@@ -45,6 +46,7 @@ screenshots: packages-build packages-test packages-look
 	$(call build,release)
 	rm -rf $(SHOTS)
 	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L ui -j $(JOBS)
+	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L journey -j $(JOBS)
 	LOOK_TIPS=0 LOOK_SECONDS=5 tools/look examples/desktop.kgs $(SHOTS)/application.png
 	LOOK_TIPS=0 LOOK_SECONDS=5 tools/look tests/fit/ui/look/fitted-graph.kgs $(SHOTS)/fitter-fitted-graph.png
 	convert $(SHOTS)/application.png -bordercolor black -border 1 -trim +repage -strip \

@@ -25,9 +25,11 @@ CommandWindow::CommandWindow(Core& core, std::ostringstream& log, QWidget* paren
       results_(new QPlainTextEdit(this)),
       input_(new QLineEdit(this)) {
   results_->setObjectName("results");
+  results_->setAccessibleName(QStringLiteral("Results"));
   results_->setReadOnly(true);
   results_->setFont(QFont(QStringLiteral("Liberation Mono"), 9));
   input_->setObjectName("command");
+  input_->setAccessibleName(QStringLiteral("Statement"));
   input_->setFont(results_->font());
   input_->setPlaceholderText(tr("Type a statement and press Enter"));
   input_->installEventFilter(this);

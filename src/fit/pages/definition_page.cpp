@@ -45,7 +45,7 @@ constexpr ControlTemplate kAdvancedControls[] = {
     {kDerivativesBox, ControlKind::CheckBox, "Derivatives", 0, {110, 89, 55, 10}},
     {kUseCBox, ControlKind::CheckBox, "Use Kavolt C", 0, {170, 89, 75, 10}},
     {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {5, 104, 240, 9}},
-    {kFormulaEdit, ControlKind::Edit, "", kTextArea | style::kHScroll, {5, 114, 240, 92}},
+    {kFormulaEdit, ControlKind::Edit, "", kTextArea | style::kHScroll, {5, 114, 240, 80}},
     {kSaveButton, ControlKind::Button, "Save", 0, {5, 212, 40, 14}},
     {kSaveAsButton, ControlKind::Button, "Save As", 0, {48, 212, 40, 14}},
     {kCancelButton, ControlKind::Button, "Cancel", 0, {91, 212, 40, 14}},

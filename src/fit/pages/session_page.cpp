@@ -75,7 +75,7 @@ constexpr auto kBasicRows = RowControls(kBasicColumns, 11, 13);
 
 constexpr ControlTemplate kAdvancedOwn[] = {
     {kHeading + 0, ControlKind::Label, "Param", 0, {5, 5, 35, 9}},
-    {kHeading + 1, ControlKind::Label, "Value", 0, {42, 5, 60, 9}},
+    {kHeading + 1, ControlKind::Label, "Value", 0, {42, 5, 56, 9}},
     {kHeading + 2, ControlKind::Label, "Vary?", 0, {100, 5, 22, 9}},
     {kHeading + 3, ControlKind::Label, "Error", 0, {122, 5, 58, 9}},
     {kHeading + 4, ControlKind::Label, "Dependency", 0, {184, 5, 58, 9}},
@@ -92,8 +92,8 @@ constexpr ControlTemplate kAdvancedOwn[] = {
 
 constexpr ControlTemplate kBasicOwn[] = {
     {kHeading + 0, ControlKind::Label, "Param", 0, {3, 1, 28, 9}},
-    {kHeading + 1, ControlKind::Label, "Value", 0, {33, 1, 50, 9}},
-    {kHeading + 2, ControlKind::Label, "Vary?", 0, {80, 1, 20, 9}},
+    {kHeading + 1, ControlKind::Label, "Value", 0, {33, 1, 46, 9}},
+    {kHeading + 2, ControlKind::Label, "Vary?", 0, {80, 1, 19, 9}},
     {kHeading + 3, ControlKind::Label, "Error", 0, {99, 1, 46, 9}},
     {kHeading + 4, ControlKind::Label, "Dependency", 0, {148, 1, 48, 9}},
     {kRowScrollBar, ControlKind::ScrollBar, "", 0, {189, 11, 8, 50}},

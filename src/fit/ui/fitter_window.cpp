@@ -97,6 +97,8 @@ void FitterWindow::DecorateToolbar() {
     auto* button = qobject_cast<QPushButton*>(panel_->Control(static_cast<int>(page.command)));
     if (button == nullptr) continue;
     button->setText({});
+    // A screen reader reads the page's tip, as a person reads the picture.
+    button->setAccessibleName(ToQString(FitterText(static_cast<int>(page.command))));
     button->setIcon(ToolbarIcon(page.bitmap));
     button->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
     button->setCheckable(true);

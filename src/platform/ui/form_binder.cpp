@@ -116,6 +116,57 @@ void ShowStaticText(QWidget& widget, const ControlTemplate& control) {
   if (auto* group = qobject_cast<QGroupBox*>(&widget)) group->setTitle(text);
 }
 
+// A screen reader names a button, box or label by its text; a control with no text of its own
+// (an edit, a list, or a caption left empty) is named as a test finds it, `c<id>`.
+bool NamedByItsText(const ControlTemplate& control) {
+  switch (control.kind) {
+    case ControlKind::Label:
+    case ControlKind::Button:
+    case ControlKind::DefaultButton:
+    case ControlKind::CheckBox:
+    case ControlKind::ThreeStateBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox:
+      return !control.text.empty();
+    default:
+      return false;
+  }
+}
+
+// A check box or radio button takes a click anywhere in its place, as the template draws it,
+// not only on its mark and text: a person clicks in the box that the dialog gives it.
+template <typename Button>
+class WholeAreaButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& position) const override { return this->rect().contains(position); }
+};
+
+// A combo box that takes typed text names its typing field too, since a screen reader reads the
+// box's name as its current text.
+void NameForScreenReaders(QWidget& widget, const QString& name) {
+  widget.setAccessibleName(name);
+  if (auto* combo = qobject_cast<QComboBox*>(&widget); combo && combo->lineEdit())
+    combo->lineEdit()->setAccessibleName(name);
+}
+
+// Only the controls that take text or a choice tell their dialog about the focus, as edit, list
+// and combo boxes always have: a button that did so would be pressed again by every presenter
+// that reads each notice of its id as a click.
+bool TellsOfFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::DropList:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void RegisterControlFactory(std::string_view className, ControlFactory factory) {
@@ -174,6 +225,7 @@ void FormPanel::Build() {
 
     QWidget* widget = Make(control);
     widget->setObjectName(QStringLiteral("c%1").arg(control.id));
+    if (!NamedByItsText(control)) NameForScreenReaders(*widget, widget->objectName());
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
       place.setHeight(widget->sizeHint().height());  // the template's height includes the list
@@ -232,12 +284,12 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
     }
     case ControlKind::CheckBox:
     case ControlKind::ThreeStateBox: {
-      auto* box = new QCheckBox(this);
+      auto* box = new WholeAreaButton<QCheckBox>(this);
       box->setTristate(control.kind == ControlKind::ThreeStateBox);
       return box;
     }
     case ControlKind::RadioButton: {
-      auto* button = new QRadioButton(this);
+      auto* button = new WholeAreaButton<QRadioButton>(this);
       radioGroup_->addButton(button);
       return button;
     }
@@ -410,9 +462,12 @@ void FormPanel::Show(int id, Field field) {
     }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     if (field == Field::Text && plain->toPlainText() != text) {
+      // A read-only text that grows is a log, whose newest lines belong in view; one that is
+      // replaced, as a file shown whole, is read from its first line.
+      const bool grows = plain->isReadOnly() && !plain->document()->isEmpty() &&
+                         text.startsWith(plain->toPlainText());
       plain->setPlainText(text);
-      // A read-only text that the program writes is a log: its newest lines are in view.
-      if (plain->isReadOnly()) plain->moveCursor(QTextCursor::End);
+      plain->moveCursor(grows ? QTextCursor::End : QTextCursor::Start);
     }
     if (field == Field::ReadOnly) plain->setReadOnly(state.readOnly);
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
@@ -477,7 +532,8 @@ bool FormPanel::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
   if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
     auto found = ids_.find(watched);
-    if (found != ids_.end() && found->second != kStaticId) {
+    if (found != ids_.end() && found->second != kStaticId &&
+        TellsOfFocus(TemplateOf(found->second).kind)) {
       Command(found->second,
               type == QEvent::FocusIn ? Notification::FocusGained : Notification::FocusLost);
     }

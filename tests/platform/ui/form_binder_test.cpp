@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -225,6 +227,39 @@ TEST_F(FormBinderTest, QuestionsGoToTheInstalledMessenger) {
   EXPECT_EQ(messenger.asked[0].caption, "Example");
   EXPECT_EQ(messenger.asked[0].text, "Really?");
   EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Yes", "No"));
+}
+
+// A file shown whole is read from its first line; a log that grows keeps its newest in view.
+TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
+  constexpr int kView = 1031;
+  static constexpr ControlTemplate kViewControls[] = {
+      {kView,
+       ControlKind::Edit,
+       "",
+       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll,
+       {0, 0, 100, 40}},
+  };
+  static constexpr forms::DialogTemplate kViewDialog{"View", {100, 40}, {}, kViewControls};
+  forms::Form form;
+  forms::Presenter presenter;
+  FormDialog dialog(kViewDialog, form, presenter);
+  dialog.Open();
+  auto* view = Find<QPlainTextEdit>(dialog, kView);
+  auto bar = [&] { return view->verticalScrollBar(); };
+  std::string text;
+  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\n";
+
+  form.SetText(kView, text);
+  QApplication::processEvents();
+  EXPECT_EQ(bar()->value(), 0) << "a file opens at its first line";
+  form.SetText(kView, text + "one more\n");
+  QApplication::processEvents();
+  EXPECT_GT(bar()->value(), 0) << "a log shows what it was given last";
+  EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect().center()));
+  EXPECT_TRUE(view->textCursor().atEnd());
+  form.SetText(kView, "another file\n" + text);
+  QApplication::processEvents();
+  EXPECT_EQ(bar()->value(), 0);
 }
 
 TEST(MessageBoxes, AnswerWithTheButtonPressed) {

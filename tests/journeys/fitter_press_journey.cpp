@@ -1,0 +1,44 @@
+// The fitter's pages run a command once per press.
+#include <filesystem>
+
+#include "journeys/support/journey.h"
+
+namespace kavolt::journey {
+namespace {
+
+class FitterPress : public Journey {
+ protected:
+  Program& OpenFitter() {
+    Program& kavolt = StartKavolt();
+    Step("open the fitter");
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type("zave.control()\n");
+    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+    return kavolt;
+  }
+};
+
+TEST_F(FitterPress, SaveAsOfANewFunctionAsksOnceAndSaves) {
+  Program& kavolt = OpenFitter();
+  Step("define a new function");
+  ClickOn(kavolt, {"check box", "Define a new fitting function."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  TypeInto(kavolt, {"text", "c201"}, "Slope");
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  Step("save it as a file");
+  ClickOn(kavolt, {"push button", "Save As"});
+  Accessible chooser = ExpectKeyboardIn(kavolt, {"dialog", ""});
+  EXPECT_EQ(kavolt.Application()->FindAll({"dialog", ""}).size(), 1u);
+  const std::filesystem::path file = Folder() / "slope.fdf";
+  You().Key("ctrl+a");
+  You().Type(file.string() + "\n");
+  ExpectGone(kavolt, {"dialog", ""});
+  ExpectState([&] { return std::filesystem::exists(file); }, file.string() + " to be saved");
+  Step("go on working");
+  ClickOn(kavolt, {"check box", "Select a fitting function or change a function category."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  EXPECT_TRUE(kavolt.Itself().Running());
+}
+
+}  // namespace
+}  // namespace kavolt::journey

@@ -1,0 +1,54 @@
+// A press of a button is one command, with the mouse or the keyboard, however the focus moves
+// between the windows that the command opens.
+#include <fstream>
+
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+class OnePress : public Journey {
+ protected:
+  // The editor on `file`, opened from the command window as a person types it.
+  Program& OpenInEditor(const std::string& file, std::string_view text) {
+    std::ofstream(Folder() / file) << text;
+    Program& kavolt = StartKavolt();
+    Step("open the editor on " + file);
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type("editor.open(" + file + ")\n");
+    Expect(kavolt, {"frame", file});
+    return kavolt;
+  }
+
+  void SaveAndExpect(Program& kavolt, const std::string& file, const std::string& text) {
+    Step("save " + file);
+    You().Key("ctrl+s");
+    ExpectState([&] { return test::ReadFile(Folder() / file) == text; },
+                file + " to hold \"" + text + "\"");
+    (void)kavolt;
+  }
+};
+
+TEST_F(OnePress, ReplaceAllRunsOnceAndSaysSoOnce) {
+  Program& kavolt = OpenInEditor("sample.txt", "a b a\n");
+  Step("open Replace");
+  ClickOn(kavolt, {"push button", "Replace"});
+  Expect(kavolt, {"dialog", "Replace"});
+  TypeInto(kavolt, {"text", "c8605"}, "a");
+  TypeInto(kavolt, {"text", "c8609"}, "aa");
+  Picture(kavolt, {"dialog", "Replace"}, "editor-replace-typed");
+  Step("replace all");
+  ClickOn(kavolt, {"push button", "Replace All"});
+  Step("answer the one notice");
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  You().Key("Return");
+  ExpectGone(kavolt, {"alert", ""});
+  Step("close Replace");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  ExpectGone(kavolt, {"dialog", "Replace"});
+  SaveAndExpect(kavolt, "sample.txt", "aa b aa\n");
+}
+
+}  // namespace
+}  // namespace kavolt::journey

@@ -1,0 +1,178 @@
+#include "journeys/support/accessible.h"
+
+#include <atspi/atspi.h>
+
+#include <functional>
+#include <mutex>
+#include <utility>
+
+namespace kavolt::journey {
+namespace {
+
+// A table or a long list shows its items as children by the thousand; a person finds a control
+// by its window, not among the cells, so a search does not go into them.
+constexpr int kMostChildrenSearched = 400;
+// Deeper than any window's nesting of panes, pages and frames.
+constexpr int kDeepest = 40;
+
+void InitialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { atspi_init(); });
+}
+
+// The bus's text, freed as the bus asks.
+std::string Taken(gchar* text) {
+  std::string taken = text != nullptr ? text : "";
+  g_free(text);
+  return taken;
+}
+
+void Forget(GError*& error) {
+  if (error != nullptr) g_error_free(error);
+  error = nullptr;
+}
+
+}  // namespace
+
+Accessible::Accessible(AtspiAccessible* object) : object_(object) {}
+
+Accessible::Accessible(const Accessible& other) : object_(other.object_) {
+  if (object_ != nullptr) g_object_ref(object_);
+}
+
+Accessible& Accessible::operator=(Accessible other) {
+  std::swap(object_, other.object_);
+  return *this;
+}
+
+Accessible::~Accessible() {
+  if (object_ != nullptr) g_object_unref(object_);
+}
+
+std::string Accessible::Name() const {
+  GError* error = nullptr;
+  std::string name = Taken(atspi_accessible_get_name(object_, &error));
+  Forget(error);
+  return name;
+}
+
+std::string Accessible::Role() const {
+  GError* error = nullptr;
+  std::string role = Taken(atspi_accessible_get_role_name(object_, &error));
+  Forget(error);
+  return role;
+}
+
+std::optional<Box> Accessible::Place() const {
+  AtspiComponent* component = atspi_accessible_get_component_iface(object_);
+  if (component == nullptr) return std::nullopt;
+  GError* error = nullptr;
+  AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+  g_object_unref(component);
+  std::optional<Box> place;
+  if (rect != nullptr && rect->width > 0 && rect->height > 0)
+    place = Box{rect->x, rect->y, rect->width, rect->height};
+  if (rect != nullptr) g_free(rect);
+  Forget(error);
+  return place;
+}
+
+bool Accessible::HasState(int state) const {
+  AtspiStateSet* states = atspi_accessible_get_state_set(object_);
+  if (states == nullptr) return false;
+  const bool has = atspi_state_set_contains(states, static_cast<AtspiStateType>(state));
+  g_object_unref(states);
+  return has;
+}
+
+bool Accessible::Focused() const { return HasState(ATSPI_STATE_FOCUSED); }
+bool Accessible::Enabled() const { return HasState(ATSPI_STATE_ENABLED); }
+bool Accessible::Showing() const { return HasState(ATSPI_STATE_SHOWING); }
+bool Accessible::Checked() const { return HasState(ATSPI_STATE_CHECKED); }
+
+pid_t Accessible::ProcessId() const {
+  GError* error = nullptr;
+  const pid_t pid = static_cast<pid_t>(atspi_accessible_get_process_id(object_, &error));
+  Forget(error);
+  return pid;
+}
+
+std::vector<Accessible> Accessible::Children() const {
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(object_, &error);
+  Forget(error);
+  std::vector<Accessible> children;
+  for (int index = 0; index < count; ++index) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(object_, index, &error);
+    Forget(error);
+    if (child != nullptr) children.emplace_back(child);
+  }
+  return children;
+}
+
+bool Accessible::Matches(const Query& query) const {
+  if (!query.role.empty() && Role() != query.role) return false;
+  return query.name.empty() || Name() == query.name;
+}
+
+// Visits the objects below depth first, in the order a person reads them, until `visit` says to
+// stop. A hidden window's controls are not a person's to find, nor what lies below them.
+void Accessible::Walk(const std::function<bool(const Accessible&, int)>& visit) const {
+  struct Level {
+    Accessible object;
+    int depth;
+  };
+  std::vector<Level> pending{{*this, 0}};
+  while (!pending.empty()) {
+    Level level = std::move(pending.back());
+    pending.pop_back();
+    if (level.depth > 0 && !level.object.Showing()) continue;
+    if (level.depth > 0 && !visit(level.object, level.depth)) return;
+    if (level.depth >= kDeepest) continue;
+    GError* error = nullptr;
+    const int count = atspi_accessible_get_child_count(level.object.object_, &error);
+    Forget(error);
+    if (count > kMostChildrenSearched) continue;
+    auto children = level.object.Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      pending.push_back({std::move(*child), level.depth + 1});
+  }
+}
+
+std::optional<Accessible> Accessible::Find(const Query& query) const {
+  std::optional<Accessible> found;
+  Walk([&](const Accessible& object, int) {
+    if (object.Matches(query)) found = object;
+    return !found;
+  });
+  return found;
+}
+
+std::vector<Accessible> Accessible::FindAll(const Query& query) const {
+  std::vector<Accessible> found;
+  Walk([&](const Accessible& object, int) {
+    if (object.Matches(query)) found.push_back(object);
+    return true;
+  });
+  return found;
+}
+
+std::string Accessible::Outline() const {
+  std::string outline;
+  Walk([&](const Accessible& object, int depth) {
+    outline += std::string(2 * depth, ' ') + object.Role() + " \"" + object.Name() + "\"\n";
+    return true;
+  });
+  return outline;
+}
+
+std::optional<Accessible> ApplicationOf(pid_t pid) {
+  InitialiseOnce();
+  Accessible desktop(atspi_get_desktop(0));
+  for (auto& application : desktop.Children()) {
+    if (application.ProcessId() == pid) return application;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kavolt::journey

@@ -1,0 +1,72 @@
+// The controls of a running program as a screen reader sees them, through the accessibility bus:
+// found by role and name, from outside the program.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace kavolt::journey {
+
+struct Box {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int CentreX() const { return x + width / 2; }
+  int CentreY() const { return y + height / 2; }
+};
+
+// What is looked for: a role as the bus names it ("push button", "text", "dialog", "frame",
+// "menu item", "check box", "combo box", "list item", "page tab", ...) and a name; an empty
+// field matches any. Only what a person can see is found: a control of a hidden window or page
+// is not there for them.
+struct Query {
+  std::string role;
+  std::string name;
+};
+
+class Accessible {
+ public:
+  Accessible() = default;
+  explicit Accessible(AtspiAccessible* object);  // takes the reference
+  Accessible(const Accessible& other);
+  Accessible& operator=(Accessible other);
+  ~Accessible();
+
+  std::string Name() const;
+  std::string Role() const;
+  // Where it is on the screen; nothing while it has no place there.
+  std::optional<Box> Place() const;
+  bool Focused() const;
+  bool Enabled() const;
+  bool Showing() const;
+  bool Checked() const;
+  pid_t ProcessId() const;
+  std::vector<Accessible> Children() const;
+
+  // The first object below this one that matches, depth first.
+  std::optional<Accessible> Find(const Query& query) const;
+  std::vector<Accessible> FindAll(const Query& query) const;
+  // Visits the showing objects below depth first, in the order a person reads them, with their
+  // depth, until `visit` says to stop.
+  void Walk(const std::function<bool(const Accessible&, int)>& visit) const;
+  // A description of the objects below, one a line, for a failing journey's message.
+  std::string Outline() const;
+
+ private:
+  bool HasState(int state) const;
+  bool Matches(const Query& query) const;
+
+  AtspiAccessible* object_ = nullptr;
+};
+
+// The applications on the accessibility bus whose process is `pid`.
+std::optional<Accessible> ApplicationOf(pid_t pid);
+
+}  // namespace kavolt::journey

@@ -1,0 +1,195 @@
+#include "journeys/support/desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "journeys/support/waiting.h"
+
+namespace kavolt::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program that announces itself on a descriptor it is handed: the X server its display
+// number, the bus its address. `Read` returns the first line once it is written.
+class Announcement {
+ public:
+  Announcement() {
+    if (pipe2(ends_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for a start-up notice");
+  }
+  ~Announcement() {
+    Close(ends_[0]);
+    Close(ends_[1]);
+  }
+  int Writer() const { return ends_[1]; }
+  std::string Read() {
+    Close(ends_[1]);  // else the read would never see the end of a program that failed
+    std::string line;
+    char c = 0;
+    while (read(ends_[0], &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+
+ private:
+  static void Close(int& end) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+  int ends_[2] = {-1, -1};
+};
+
+std::unique_ptr<Process> StartAnnouncing(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const Environment& environment, const fs::path& log,
+                                         std::string& announced) {
+  Announcement notice;
+  auto process = std::make_unique<Process>(program, arguments, environment, log, notice.Writer());
+  announced = notice.Read();
+  if (announced.empty()) throw std::runtime_error(program + " did not start");
+  return process;
+}
+
+bool WindowManagerRuns(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  const int read = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                      XA_WINDOW, &type, &format, &count, &left, &data);
+  if (data != nullptr) XFree(data);
+  return read == Success && type == XA_WINDOW && count == 1;
+}
+
+}  // namespace
+
+Desktop::Desktop(const fs::path& folder, ScreenSize size) : size_(size) {
+  fs::create_directories(folder / "runtime");
+  fs::permissions(folder / "runtime", fs::perms::owner_all);
+  environment_ = CurrentEnvironment({
+      {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
+      {"XDG_CONFIG_HOME", (folder / "config").string()},
+      {"QT_QPA_PLATFORM", "xcb"},
+      // Qt's own switch for what a screen reader's start turns on; nothing of the product's.
+      {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+  });
+  environment_.erase("WAYLAND_DISPLAY");
+  // The journey takes the pictures, as a person sees the windows; the programs take none.
+  environment_.erase("KAVOLT_SCREENSHOTS");
+  StartXServer(folder);
+  StartSessionBus();
+  StartWindowManager(folder);
+}
+
+Desktop::~Desktop() {
+  windowManager_.reset();
+  if (display_ != nullptr) XCloseDisplay(display_);
+  bus_.reset();
+  xServer_.reset();
+}
+
+void Desktop::StartXServer(const fs::path& folder) {
+  const std::string screen =
+      std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x24";
+  const std::string handedOver = std::to_string(Process::kHandedOver);
+  std::string number;
+  xServer_ = StartAnnouncing("Xvfb",
+                             {"-displayfd", handedOver, "-nolisten", "tcp", "-screen", "0", screen},
+                             environment_, folder / "xvfb", number);
+  const std::string name = ":" + number;
+  environment_["DISPLAY"] = name;
+  setenv("DISPLAY", name.c_str(), 1);
+  display_ = XOpenDisplay(name.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open the display " + name);
+}
+
+void Desktop::StartSessionBus() {
+  std::string address;
+  bus_ = StartAnnouncing(
+      "dbus-daemon",
+      {"--session", "--nofork", "--print-address=" + std::to_string(Process::kHandedOver)},
+      environment_, fs::path(environment_["XDG_RUNTIME_DIR"]) / "bus", address);
+  environment_["DBUS_SESSION_BUS_ADDRESS"] = address;
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+}
+
+void Desktop::StartWindowManager(const fs::path& folder) {
+  windowManager_ = std::make_unique<Process>("openbox", std::vector<std::string>{"--sm-disable"},
+                                             environment_, folder / "openbox");
+  if (!WaitUntil([this] { return WindowManagerRuns(display_); }))
+    throw std::runtime_error("the window manager did not start");
+}
+
+void Desktop::SavePicture(const fs::path& path) const {
+  SaveArea(0, 0, size_.width, size_.height, path);
+}
+
+bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
+  // The window manager's frames are the root's children; the topmost that holds the point is
+  // the one a person sees there.
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return false;
+  std::optional<XWindowAttributes> found;
+  for (unsigned i = count; i-- > 0;) {
+    XWindowAttributes frame;
+    if (!XGetWindowAttributes(display_, children[i], &frame) || frame.map_state != IsViewable)
+      continue;
+    if (x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height) {
+      found = frame;
+      break;
+    }
+  }
+  if (children != nullptr) XFree(children);
+  if (!found) return false;
+  // The part of the frame on the screen.
+  const int left = std::max(found->x, 0);
+  const int top = std::max(found->y, 0);
+  const int right = std::min(found->x + found->width + 2 * found->border_width, size_.width);
+  const int bottom = std::min(found->y + found->height + 2 * found->border_width, size_.height);
+  return SaveArea(left, top, right - left, bottom - top, path);
+}
+
+bool Desktop::SaveArea(int x, int y, int width, int height, const fs::path& path) const {
+  if (width <= 0 || height <= 0) return false;
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_flush(surface);
+  auto* pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int row = 0; row < height; ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + row * stride);
+    for (int column = 0; column < width; ++column)
+      line[column] = XGetPixel(image, column, row) & 0xFFFFFF;
+  }
+  cairo_surface_mark_dirty(surface);
+  const bool saved = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  XDestroyImage(image);
+  return saved;
+}
+
+std::uint32_t Desktop::ColourAt(int x, int y) const {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  const auto colour = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return colour;
+}
+
+}  // namespace kavolt::journey

@@ -1,0 +1,56 @@
+// A desktop of its own for a journey: a virtual X server with a window manager, a session bus
+// with the accessibility bus that screen readers use, and private folders for what programs keep.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "journeys/support/process.h"
+
+typedef struct _XDisplay Display;
+
+namespace kavolt::journey {
+
+struct ScreenSize {
+  int width = 1280;
+  int height = 1024;
+};
+
+class Desktop {
+ public:
+  // Starts everything in `folder`, which holds the desktop's private folders; throws when a part
+  // cannot be started. This process then talks to that X server and bus.
+  explicit Desktop(const std::filesystem::path& folder, ScreenSize size = {});
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+  ~Desktop();
+
+  // What a program started on this desktop is given, as a session gives its programs.
+  const Environment& ProgramEnvironment() const { return environment_; }
+  Display* X() const { return display_; }
+  ScreenSize Size() const { return size_; }
+
+  // The whole screen as a PNG file.
+  void SavePicture(const std::filesystem::path& path) const;
+  // The window that the window manager framed around the point (x, y), with its title bar and
+  // border, as a PNG file; false when no window is there.
+  bool SaveWindowPicture(int x, int y, const std::filesystem::path& path) const;
+  // The colour of one point of the screen, as 0xRRGGBB.
+  std::uint32_t ColourAt(int x, int y) const;
+
+ private:
+  void StartXServer(const std::filesystem::path& folder);
+  void StartSessionBus();
+  void StartWindowManager(const std::filesystem::path& folder);
+  bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
+
+  ScreenSize size_;
+  Environment environment_;
+  std::unique_ptr<Process> xServer_;
+  std::unique_ptr<Process> bus_;
+  std::unique_ptr<Process> windowManager_;
+  Display* display_ = nullptr;
+};
+
+}  // namespace kavolt::journey

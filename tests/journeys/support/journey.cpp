@@ -1,0 +1,196 @@
+#include "journeys/support/journey.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the journeys keep their folders and the pictures of failed steps: beside the build's
+// programs, so that a failure can be looked at after the run.
+fs::path JourneysFolder() {
+  return test::ProgramPath("kavolt").parent_path().parent_path() / "journeys";
+}
+
+std::string TestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// One desktop for the process: the accessibility library keeps the bus it first met, so the
+// journeys of one process share it, each with the programs it starts.
+struct Seat {
+  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<Person> person;
+};
+
+Seat& TheSeat() {
+  static Seat seat;
+  if (!seat.desktop) {
+    seat.desktop =
+        std::make_unique<Desktop>(JourneysFolder() / "desktops" / std::to_string(getpid()));
+    seat.person = std::make_unique<Person>(seat.desktop->X());
+  }
+  return seat;
+}
+
+bool SamePlace(const Box& a, const Box& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The start-up tip asks to be closed before anything else; most journeys are not about it.
+constexpr std::string_view kWithoutTips = "[Tips]\nStartUp=0\n";
+
+}  // namespace
+
+std::optional<Accessible> Program::Application() const { return ApplicationOf(process_->Id()); }
+
+std::optional<Accessible> Program::Find(const Query& query) const {
+  const auto application = Application();
+  if (!application) return std::nullopt;
+  return application->Find(query);
+}
+
+Desktop& Journey::Screen() { return *TheSeat().desktop; }
+Person& Journey::You() { return *TheSeat().person; }
+
+void Journey::SetUp() {
+  folder_ = JourneysFolder() / TestName();
+  fs::remove_all(folder_);
+  fs::create_directories(UserFolder());
+  TheSeat();
+}
+
+void Journey::TearDown() {
+  if (HasFailure()) {
+    const fs::path picture = JourneysFolder() / (TestName() + ".png");
+    Screen().SavePicture(picture);
+    ADD_FAILURE() << "the journey failed at step \"" << step_ << "\"; the screen is in "
+                  << picture.string();
+  }
+  programs_.clear();
+}
+
+Program& Journey::Start(const std::string& name, const std::vector<std::string>& arguments) {
+  Step("start " + name);
+  auto environment = Screen().ProgramEnvironment();
+  environment["PWD"] = folder_.string();
+  const fs::path program = test::ProgramPath(name);
+  // The program starts in the journey's folder, as from a terminal opened there.
+  std::vector<std::string> shell{"-c", "cd \"$0\" && exec \"$@\"", folder_.string(),
+                                 program.string()};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  programs_.push_back(std::make_unique<Program>(std::make_unique<Process>(
+      "/bin/sh", shell, environment, folder_ / (name + std::to_string(programs_.size())))));
+  return *programs_.back();
+}
+
+Program& Journey::StartKavolt(const std::vector<std::string>& arguments, bool tips) {
+  if (!tips) std::ofstream(UserFolder() / "kavolt.ini") << kWithoutTips;
+  std::vector<std::string> all{"--user-dir", UserFolder().string()};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return Start("kavolt", all);
+}
+
+void Journey::Step(std::string description) { step_ = std::move(description); }
+
+Accessible Journey::Expect(const Program& program, const Query& query,
+                           std::chrono::milliseconds patience) {
+  const auto found = WaitFor<Accessible>([&] { return program.Find(query); }, patience);
+  if (found) return *found;
+  const auto application = program.Application();
+  ADD_FAILURE() << "at step \"" << step_ << "\": no " << query.role << " \"" << query.name
+                << "\" showed; the program shows:\n"
+                << (application ? application->Outline() : std::string("nothing on the bus"));
+  throw std::runtime_error("step failed: " + step_);
+}
+
+void Journey::ExpectGone(const Program& program, const Query& query,
+                         std::chrono::milliseconds patience) {
+  ExpectState([&] { return !program.Find(query); }, query.role + " \"" + query.name + "\" to go",
+              patience);
+}
+
+void Journey::ExpectState(const std::function<bool()>& ready, const std::string& what,
+                          std::chrono::milliseconds patience) {
+  if (WaitUntil(ready, patience)) return;
+  ADD_FAILURE() << "at step \"" << step_ << "\": waited in vain for " << what;
+  throw std::runtime_error("step failed: " + step_);
+}
+
+void Journey::ClickOn(const Program& program, const Query& query) {
+  Accessible control = Expect(program, query);
+  // A window that has just shown may still be moved by the window manager: the place counts once
+  // it holds still between two looks.
+  std::optional<Box> place;
+  std::optional<Box> before;
+  ExpectState(
+      [&] {
+        before = std::exchange(place, control.Place());
+        return control.Enabled() && place && before && SamePlace(*place, *before);
+      },
+      query.role + " \"" + query.name + "\" to be enabled and still on the screen");
+  You().Click(place->CentreX(), place->CentreY());
+}
+
+void Journey::FocusOn(const Program& program, const Query& query) {
+  ClickOn(program, query);
+  Accessible control = Expect(program, query);
+  ExpectState([&] { return control.Focused(); },
+              query.role + " \"" + query.name + "\" to have the keyboard");
+}
+
+void Journey::TypeInto(const Program& program, const Query& query, std::string_view text) {
+  FocusOn(program, query);
+  You().Key("ctrl+a");
+  You().Type(text);
+}
+
+Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window) {
+  Accessible found = Expect(program, window);
+  std::optional<Accessible> focused;
+  ExpectState(
+      [&] {
+        if (found.Focused()) return true;
+        found.Walk([&](const Accessible& object, int) {
+          if (object.Focused()) focused = object;
+          return !focused;
+        });
+        return focused.has_value();
+      },
+      window.role + " \"" + window.name + "\" to take the keyboard");
+  return found;
+}
+
+void Journey::Picture(const Program& program, const Query& window, std::string_view name) {
+  const char* folder = std::getenv("KAVOLT_SCREENSHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  Step("take a picture of " + window.name);
+  Accessible shown = Expect(program, window);
+  std::optional<Box> place;
+  ExpectState([&] { return (place = shown.Place()).has_value(); }, window.name + " on the screen");
+  fs::create_directories(folder);
+  const fs::path picture = fs::path(folder) / (std::string(name) + ".png");
+  // The window is drawn once two looks at it find the same picture.
+  std::string before;
+  ExpectState(
+      [&] {
+        if (!Screen().SaveWindowPicture(place->CentreX(), place->CentreY(), picture)) return false;
+        return std::exchange(before, test::ReadFile(picture)) == before;
+      },
+      window.name + " to be drawn");
+}
+
+void Journey::PickMenu(const Program& program, const std::vector<std::string>& path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    Step("pick " + path[i] + " in the menu");
+    ClickOn(program, {"menu item", path[i]});
+  }
+}
+
+}  // namespace kavolt::journey

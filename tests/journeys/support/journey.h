@@ -1,0 +1,89 @@
+// The fixture of every journey: a desktop of its own, a person at it, and the programs the person
+// starts. A journey names its steps; when one fails, the message names it and a picture of the
+// screen stays in the build folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "journeys/support/accessible.h"
+#include "journeys/support/desktop.h"
+#include "journeys/support/person.h"
+#include "journeys/support/process.h"
+#include "journeys/support/waiting.h"
+
+namespace kavolt::journey {
+
+// A program of the product as the person started it, with what its windows show on the bus.
+class Program {
+ public:
+  Program(std::unique_ptr<Process> process) : process_(std::move(process)) {}
+
+  Process& Itself() { return *process_; }
+  // The program as the accessibility bus sees it, once it has shown itself there.
+  std::optional<Accessible> Application() const;
+  // The first showing object of the program that matches.
+  std::optional<Accessible> Find(const Query& query) const;
+
+ private:
+  std::unique_ptr<Process> process_;
+};
+
+class Journey : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The folder that the journey works in: the programs' working folder and their user folder.
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::filesystem::path UserFolder() const { return folder_ / "user"; }
+
+  // Starts a program of the product, by its name in the build's bin folder, in Folder().
+  Program& Start(const std::string& name, const std::vector<std::string>& arguments = {});
+  // `kavolt` with its own user folder, where the start-up tip is turned off unless `tips`.
+  Program& StartKavolt(const std::vector<std::string>& arguments = {}, bool tips = false);
+
+  // What the journey is doing now; a failure names it.
+  void Step(std::string description);
+
+  // Waits until `query` shows in `program`, and fails the step with what is there if it does
+  // not. Returns the object found.
+  Accessible Expect(const Program& program, const Query& query,
+                    std::chrono::milliseconds patience = kPatience);
+  // Waits until nothing of `program` matches `query`.
+  void ExpectGone(const Program& program, const Query& query,
+                  std::chrono::milliseconds patience = kPatience);
+  // Waits until `ready` holds, and fails the step with `what` if it does not.
+  void ExpectState(const std::function<bool()>& ready, const std::string& what,
+                   std::chrono::milliseconds patience = kPatience);
+
+  // The person clicks a control in the middle of it, once it is showing and enabled.
+  void ClickOn(const Program& program, const Query& query);
+  // The person clicks into a control and waits until it has the keyboard.
+  void FocusOn(const Program& program, const Query& query);
+  // Replaces the text of a field with `text`, typed, as a person selects what is there first.
+  void TypeInto(const Program& program, const Query& query, std::string_view text);
+  // Waits until a control of the window that matches `window` has the keyboard: a dialog that
+  // has just opened takes it before it takes keys.
+  Accessible ExpectKeyboardIn(const Program& program, const Query& window);
+  // Opens a menu of the program's menu bar and picks an item, each by its name.
+  void PickMenu(const Program& program, const std::vector<std::string>& path);
+
+  // Under `make screenshots` (KAVOLT_SCREENSHOTS names a folder), saves the window that matches
+  // `window` as the person sees it, with the window manager's frame, as NAME.png there.
+  void Picture(const Program& program, const Query& window, std::string_view name);
+
+  Desktop& Screen();
+  Person& You();
+
+ private:
+  std::filesystem::path folder_;
+  std::string step_ = "start";
+  std::vector<std::unique_ptr<Program>> programs_;
+};
+
+}  // namespace kavolt::journey
