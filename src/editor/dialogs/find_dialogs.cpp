@@ -152,11 +152,11 @@ void FindPresenter::OnCommand(int id, Notification notification) {
 }
 
 void FindPresenter::SaveSettings() {
-  platform::IniFile file = context_.loadSettings();
-  const std::vector<std::string> history =
-      SaveTextHistory(file, kFindSection, kFindPattern, FindText());
-  SaveOptions(file, kFindSection, BoxOptions(form()));
-  context_.storeSettings(file);
+  std::vector<std::string> history;
+  context_.changeSettings([&](platform::IniFile& file) {
+    history = SaveTextHistory(file, kFindSection, kFindPattern, FindText());
+    SaveOptions(file, kFindSection, BoxOptions(form()));
+  });
   const std::string text = FindText();
   form().SetItems(kFindTextCombo, history);
   form().SetText(kFindTextCombo, text);
@@ -190,13 +190,13 @@ void ReplacePresenter::OnInit() {
 }
 
 void ReplacePresenter::SaveSettings() {
-  platform::IniFile file = context_.loadSettings();
   const std::string find = ComboText(form(), kFindTextCombo);
   const std::string replace = form().Text(kReplaceTextCombo);
-  SaveTextHistory(file, kReplaceSection, kFindPattern, find);
-  SaveTextHistory(file, kReplaceSection, kReplacePattern, replace);
-  SaveOptions(file, kReplaceSection, BoxOptions(form()));
-  context_.storeSettings(file);
+  context_.changeSettings([&](platform::IniFile& file) {
+    SaveTextHistory(file, kReplaceSection, kFindPattern, find);
+    SaveTextHistory(file, kReplaceSection, kReplacePattern, replace);
+    SaveOptions(file, kReplaceSection, BoxOptions(form()));
+  });
 }
 
 // A pass lasts while its texts, options and scope stay; any change starts a new one.
@@ -254,10 +254,12 @@ std::vector<std::string> LoadFindBoxHistory(const platform::IniFile& file) {
 
 std::vector<std::string> FindFromBox(const FindContext& context, std::string_view text) {
   const std::string trimmed(platform::Trim(text));
-  platform::IniFile file = context.loadSettings();
-  std::vector<std::string> history = SaveTextHistory(file, kFindBoxSection, kFindPattern, trimmed);
-  const std::uint32_t options = LoadFindOptions(file, kFindSection);
-  context.storeSettings(file);
+  std::vector<std::string> history;
+  std::uint32_t options = 0;
+  context.changeSettings([&](platform::IniFile& file) {
+    history = SaveTextHistory(file, kFindBoxSection, kFindPattern, trimmed);
+    options = LoadFindOptions(file, kFindSection);
+  });
   CodeEditView* view = context.activeView ? context.activeView() : nullptr;
   if (view != nullptr && !trimmed.empty()) SearchAndSelect(context, *view, trimmed, options);
   return history;

@@ -158,7 +158,11 @@ void FindInFilesPresenter::Find() {
 }
 
 void FindInFilesPresenter::SaveSettings(const FindInFilesRequest& request) {
-  platform::IniFile file = context_.loadSettings();
+  context_.changeSettings([&](platform::IniFile& file) { SaveRequest(file, request); });
+}
+
+void FindInFilesPresenter::SaveRequest(platform::IniFile& file,
+                                       const FindInFilesRequest& request) const {
   std::vector<std::string> texts = LoadHistory(file, kFindInFilesSection, kTextPattern);
   PutOnTop(texts, request.text);
   SaveHistory(file, kFindInFilesSection, kTextPattern, texts, kHistoryLength);
@@ -175,7 +179,6 @@ void FindInFilesPresenter::SaveSettings(const FindInFilesRequest& request) {
   file.SetValue(kFindInFilesSection, kFolderIndexKey, "0");
   for (const auto& option : kOptions)
     file.SetValue(kFindInFilesSection, option.key, (request.flags & option.bit) != 0 ? "1" : "0");
-  context_.storeSettings(file);
 }
 
 }  // namespace kavolt::editor

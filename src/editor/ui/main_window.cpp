@@ -432,7 +432,7 @@ FindContext MainWindow::FindContextOf() {
         return view != nullptr ? &view->Engine() : nullptr;
       },
       .loadSettings = [this] { return LoadSettings(); },
-      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .focusView =
           [this] {
             if (SourceView* view = ActiveView()) view->setFocus();
@@ -1023,7 +1023,7 @@ void MainWindow::RunNewFileDialog() {
       .defaultFolder = fs::current_path(failure),
       .workspace = CoreServices() != nullptr,
       .loadSettings = [this] { return LoadSettings(); },
-      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
         const QString folder =
             QFileDialog::getExistingDirectory(this, "Folder", FromUtf8(start.string()));
@@ -1083,11 +1083,6 @@ void MainWindow::SetOptions(const EditorOptions& options) {
 platform::IniFile MainWindow::LoadSettings() const {
   if (auto file = platform::IniFile::Load(settingsPath_)) return std::move(*file);
   return platform::IniFile();
-}
-
-// The settings as a dialog left them, unless the file cannot be read: then it is not saved over.
-void MainWindow::StoreSettings(const platform::IniFile& file) const {
-  ChangeSettings([&](platform::IniFile& stored) { stored = file; });
 }
 
 // Other editors may change the file at the same time; the lock makes them take turns.

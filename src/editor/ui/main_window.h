@@ -166,7 +166,6 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
-  void StoreSettings(const platform::IniFile& file) const;
   void ChangeSettings(const platform::SettingsChange& change) const;
   std::filesystem::path DialogFolder(std::string_view section) const;
   void RememberFolder(std::string_view section, const std::filesystem::path& file);

@@ -459,7 +459,7 @@ void MainWindow::RunFindInFiles() {
   SourceView* view = ActiveView();
   FindInFilesContext context{
       .loadSettings = [this] { return LoadSettings(); },
-      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .selectedWord = view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string(),
       .findBoxText = findBox_ != nullptr ? findBox_->currentText().toStdString() : std::string(),
       .defaultFolder = CoreFolderOf(abi::CoreFolder::Default),
