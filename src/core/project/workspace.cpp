@@ -212,7 +212,8 @@ void Workspace::Load(const fs::path& file) {
   for (int number = 2; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    if (line.starts_with(kFolderWord)) {
+    // A name that holds a line end could not be written back as it was read.
+    if (line.starts_with(kFolderWord) && line.find('\r') == std::string::npos) {
       folder = &loaded.AddFolder(line.substr(kFolderWord.size()));
     } else if (line.starts_with(kFileWord) && folder != nullptr) {
       // A file listed twice is kept once.
