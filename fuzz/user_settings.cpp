@@ -19,19 +19,17 @@ namespace {
 
 using kavolt::platform::IniFile;
 
-// A setting changed elsewhere may end the section before it with a line end.
-std::string_view WithoutLineEnd(std::string_view body) {
-  for (const std::string_view end : {"\r\n", "\n"}) {
-    if (body.ends_with(end)) return body.substr(0, body.size() - end.size());
-  }
-  return body;
+// A setting added after a section that does not end its last line ends it, in the file's manner.
+bool IsKept(std::string_view before, std::string_view after) {
+  if (!after.starts_with(before)) return false;
+  after.remove_prefix(before.size());
+  return after.empty() || after == "\n" || after == "\r\n";
 }
 
 void CheckOnlyTheTipsChanged(const IniFile& before, const IniFile& after) {
   for (const std::string_view name : before.SectionNames()) {
     if (kavolt::platform::EqualsNoCase(kavolt::platform::Trim(name), "Tips")) continue;
-    if (WithoutLineEnd(*before.Body(name)) != WithoutLineEnd(after.Body(name).value_or("")))
-      std::abort();
+    if (!IsKept(*before.Body(name), after.Body(name).value_or(""))) std::abort();
   }
 }
 
