@@ -12,7 +12,7 @@ define build
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
-.PHONY: all demo run test test-postgresql sanitize bench accuracy fuzz install \
+.PHONY: all demo run test test-postgresql sanitize bench accuracy fuzz install uninstall \
   format format-check lint clean screenshots
 
 all: packages-build
@@ -21,9 +21,15 @@ all: packages-build
 demo: all
 	cd examples && ../$(RELEASE)/bin/scrivel --user-dir ../$(RELEASE)/demo-user demo.kgs
 
-# The application on the demo's line: its worksheet, and the fitted peak in a graph.
+# The application on the demo's line: its worksheet, and the fitted peak in a graph. Without a
+# screen it runs on a virtual one, under a window manager, until it is closed or make is stopped.
+RUN_DESKTOP = cd examples && ../$(RELEASE)/bin/kavolt --user-dir ../$(RELEASE)/demo-user desktop.kgs
+
 run: all
-	cd examples && ../$(RELEASE)/bin/kavolt --user-dir ../$(RELEASE)/demo-user desktop.kgs
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RUN_DESKTOP); else \
+	  tools/install-packages display && \
+	  echo "No screen: kavolt runs on a virtual one; tools/look shows a picture of it" && \
+	  xvfb-run -a -s "-screen 0 1280x900x24" sh -c 'openbox >/dev/null 2>&1 & $(RUN_DESKTOP)'; fi
 
 test: packages-build packages-test
 	$(call build,release)
@@ -78,6 +84,10 @@ fuzz: packages-build packages-fuzz
 
 install: all
 	cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+# Removes what the last make install put, from the list that it left in the build folder.
+uninstall:
+	tools/uninstall $(RELEASE)
 
 format: packages-lint
 	@clang-format -i $(SOURCES)

@@ -10,8 +10,8 @@
 
 #include "comparison.h"
 #include "editor/edit/code_edit_view.h"
-#include "editor/find/search.h"
 #include "editor/syntax/scanners.h"
+#include "editor/text/search.h"
 #include "editor/view/commands.h"
 #include "support/sandbox.h"
 

@@ -1,8 +1,9 @@
-#include <unsupported/Eigen/NonLinearOptimization>
+#include <cminpack.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -30,47 +31,66 @@ struct Peak {
     }
   }
 
-  // As Eigen's version of MINPACK wants it.
-  int values() const { return kRows; }
-
-  int operator()(const Eigen::VectorXd& p, Eigen::VectorXd& residuals) const {
+  void Residuals(const double* p, double* residuals) const {
     for (int i = 0; i < kRows; ++i) {
       const double z = (x[i] - p[1]) / p[2];
       residuals[i] = p[0] + p[3] / (p[2] * kAreaFactor) * std::exp(-2 * z * z) - y[i];
     }
-    return 0;
   }
 
-  int df(const Eigen::VectorXd& p, Eigen::MatrixXd& jacobian) const {
+  // By columns, as MINPACK keeps it.
+  void Jacobian(const double* p, double* jacobian) const {
     for (int i = 0; i < kRows; ++i) {
       const double z = (x[i] - p[1]) / p[2];
       const double shape = std::exp(-2 * z * z) / (p[2] * kAreaFactor);
       const double slope = p[3] * shape / p[2];
-      jacobian.row(i) << 1, 4 * z * slope, (4 * z * z - 1) * slope, shape;
+      jacobian[i] = 1;
+      jacobian[kRows + i] = 4 * z * slope;
+      jacobian[2 * kRows + i] = (4 * z * z - 1) * slope;
+      jacobian[3 * kRows + i] = shape;
     }
-    return 0;
   }
 
   std::vector<double> x, y;
 };
 
-// lmder1's tolerances, for as many iterations as ours.
+constexpr int kParameters = 4;
+
+struct MinpackRun {
+  const Peak& peak;
+  int jacobians = 0;
+};
+
+// Ends the run where a further iteration would begin, with its Jacobian.
+int Evaluate(void* data, int, int, const double* p, double* residuals, double* jacobian, int,
+             int flag) {
+  auto& run = *static_cast<MinpackRun*>(data);
+  if (flag == 1) run.peak.Residuals(p, residuals);
+  if (flag == 2) {
+    if (run.jacobians++ == kIterations) return -1;
+    run.peak.Jacobian(p, jacobian);
+  }
+  return 0;
+}
+
+// lmder1's tolerances and scaling, for as many iterations as ours.
 void Minpack(benchmark::State& state) {
-  Peak peak;
+  const Peak peak;
+  std::vector<double> residuals(kRows), jacobian(std::size_t{kRows} * kParameters),
+      diag(kParameters), qtf(kParameters), wa1(kParameters), wa2(kParameters), wa3(kParameters),
+      wa4(kRows);
+  std::vector<int> pivots(kParameters);
+  const double tolerance = std::sqrt(std::numeric_limits<double>::epsilon());
   for (auto _ : state) {
-    Eigen::VectorXd p(4);
-    p << 0.5, 4.5, 2, 8;
-    Eigen::LevenbergMarquardt<Peak> minimiser(peak);
-    minimiser.parameters.ftol = minimiser.parameters.xtol =
-        std::sqrt(Eigen::NumTraits<double>::epsilon());
-    auto status = minimiser.minimizeInit(p);
-    for (int i = 0;
-         i < kIterations && status != Eigen::LevenbergMarquardtSpace::ImproperInputParameters;
-         ++i) {
-      status = minimiser.minimizeOneStep(p);
-    }
-    benchmark::DoNotOptimize(p.data());
-    state.counters["evaluations"] = static_cast<double>(minimiser.nfev);
+    double p[kParameters] = {0.5, 4.5, 2, 8};
+    MinpackRun run{peak};
+    int evaluations = 0, jacobians = 0;
+    lmder(Evaluate, &run, kRows, kParameters, p, residuals.data(), jacobian.data(), kRows,
+          tolerance, tolerance, 0, 100 * (kParameters + 1), diag.data(), 1, 100, 0, &evaluations,
+          &jacobians, pivots.data(), qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
+    benchmark::DoNotOptimize(p);
+    state.counters["evaluations"] = evaluations;
+    state.counters["iterations"] = std::min(run.jacobians, kIterations);
   }
 }
 
@@ -160,11 +180,11 @@ Measurement Fit(std::string function, std::string statement) {
 }
 
 const Comparison kGauss("fit: Gauss to 200k points", Fit("Gauss", "zave.iterate(100)"),
-                        "MINPACK lmder, as many iterations", Minpack, 1);
+                        "C MINPACK lmder, as many iterations", Minpack, 0.8);
 const Comparison kGaussSciPy("fit: Gauss to 200k points, against SciPy",
                              Fit("Gauss", "zave.iterate(100)"), "SciPy curve_fit", CurveFit, 1);
 const Comparison kFormula("fit: a pass of a user formula", Fit("MyGauss", "zave.iterate(0)"),
-                          "built-in Gauss", Fit("Gauss", "zave.iterate(0)"), 4);
+                          "built-in Gauss", Fit("Gauss", "zave.iterate(0)"), 2);
 
 }  // namespace
 }  // namespace kavolt::bench

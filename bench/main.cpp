@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "windows.h"
 
 namespace kavolt::bench {
 namespace {
@@ -100,4 +101,5 @@ int main(int argc, char** argv) {
   kavolt::bench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  kavolt::bench::EndApplication();
 }

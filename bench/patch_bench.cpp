@@ -6,9 +6,12 @@
 #include <string>
 
 #include "comparison.h"
+#include "patch/driver.h"
 #include "patch/listing.h"
 #include "patch/pe/pe_file.h"
+#include "patch/ui/patcher_windows.h"
 #include "support/sandbox.h"
+#include "windows.h"
 
 namespace kavolt::bench {
 namespace {
@@ -92,10 +95,38 @@ Measurement Patching(std::size_t menus, bool translate) {
   };
 }
 
+// The options form's run of one module, with the progress form on the screen or without it.
+Measurement PatchingWithProgress(bool window) {
+  return [=](benchmark::State& state) {
+    Subject& subject = Prepare(5000);
+    const fs::path folder = subject.sandbox.Folder();
+    if (!fs::exists(folder / "original.exe")) state.SkipWithError("no mingw tools");
+    EnsureApplication();
+    QuietReporter reporter;
+    const patch::windows::PatcherData data{"bench", {}, subject.pack};
+    patch::ui::PatcherWindows windows(data, reporter, "");
+    for (auto _ : state) {
+      state.PauseTiming();
+      fs::copy_file(folder / "original.exe", folder / "big.exe",
+                    fs::copy_options::overwrite_existing);
+      patch::PatchProgress* progress = window ? &windows.OpenProgress() : nullptr;
+      state.ResumeTiming();
+      patch::PatchModule(folder / "big.exe", patch::pe::SaveType::Chinese, subject.pack, {},
+                         reporter, progress);
+      state.PauseTiming();
+      windows.CloseProgress();
+      state.ResumeTiming();
+    }
+  };
+}
+
 const Comparison kPatch("patch: 5,000 resources, 50,000-line pack", Patching(5000, true),
                         "the same rebuild untranslated", Patching(5000, false), 2.0);
 const Comparison kPatchGrowth("patch: 20,000 resources, 200,000-line pack", Patching(20000, true),
                               "5,000 and 50,000", Patching(5000, true), 4.5);
+const Comparison kPatchWindow("patch: a 20 MB program, each line on the progress form",
+                              PatchingWithProgress(true), "the same without the form",
+                              PatchingWithProgress(false), 1.5);
 
 }  // namespace
 }  // namespace kavolt::bench

@@ -150,7 +150,7 @@ Measurement Sort(int rows) {
 const Comparison kLine("stat: line through 1M points", Script("stat.lr()"), "two-pass loop",
                        TwoPassLoop, 15);
 const Comparison kLineAgainstSciPy("stat: line through 1M points, beside SciPy",
-                                   Script("stat.lr()"), "scipy.stats.linregress", SciPyLine, 1.5);
+                                   Script("stat.lr()"), "scipy.stats.linregress", SciPyLine, 0.5);
 // The same ratio at both sizes shows that the statistics grow as the sort does, as n log n.
 const Comparison kDescribeFewer("stat: describe 100k values", Script("stat.ds()", kFewerRows),
                                 "std::sort", Sort(kFewerRows), 2);

@@ -5,16 +5,24 @@
 #include <memory>
 
 namespace kavolt::bench {
+namespace {
+
+std::unique_ptr<QApplication>& Application() {
+  static std::unique_ptr<QApplication> application;
+  return application;
+}
+
+}  // namespace
 
 void EnsureApplication() {
   if (QApplication::instance() != nullptr) return;
-  static std::unique_ptr<QApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "kavolt-bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
+  setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+  static int argc = 1;
+  static char name[] = "kavolt-bench";
+  static char* argv[] = {name, nullptr};
+  Application() = std::make_unique<QApplication>(argc, argv);
 }
+
+void EndApplication() { Application().reset(); }
 
 }  // namespace kavolt::bench

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const wizardhost::ExpansionLimits limits{.maxLoopCount = 64, .maxOutput = 1 << 20};
   for (const auto quoting :
-       {wizardhost::LiteralQuoting::AsIs, wizardhost::LiteralQuoting::Doubled}) {
+       {wizardhost::LiteralQuoting::AsIs, wizardhost::LiteralQuoting::ResourceScript,
+        wizardhost::LiteralQuoting::CSource}) {
     const wizardhost::Expansion expansion = ExpandTemplate(input, lookup, quoting, limits);
     if (!expansion.IsGood() && !expansion.text.empty()) std::abort();
     if (expansion.IsGood() && !expansion.text.empty()) fuzz::Accepted();

@@ -30,6 +30,18 @@ using GetFuncEntry = FitFunction*(const char* name, std::int16_t* independentCou
                                   std::int16_t* constantCount);
 inline constexpr char kGetFuncName[] = "Get_Func";
 
+// A group library may also serve a function for many points at once, with one independent and
+// one dependent variable and without the peaks alone: `p` counts from 1 as above, the value at x[i]
+// goes to y[i], and with kFitDerivatives its derivative by p[1 + k] to dydp[k * points + i].
+// failed[i] becomes 1 where the point fails as a call of the function alone would, else 0.
+using FitBlockFunction = void(std::int32_t flags, std::int16_t parameterCount, const double* p,
+                              std::int32_t points, const double* x, double* y, double* dydp,
+                              std::uint8_t* failed);
+
+// The export that finds that form by name, as Get_Func does; null for a function without one.
+using GetBlockEntry = FitBlockFunction*(const char* name);
+inline constexpr char kGetBlockName[] = "Get_Block";
+
 // Definitions name the built-in group by the first name; the fitter asks the core for the second.
 inline constexpr char kBuiltInGroupName[] = "fitfuncs";
 inline constexpr char kGroupLibraryName[] = "fitlib60";

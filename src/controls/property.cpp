@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 #include "controls/owner_combo.h"
-#include "coreutil/number_text.h"
 #include "platform/text.h"
 
 namespace kavolt::controls {
@@ -22,6 +23,26 @@ constexpr int kBaseBorderGap = 2;
 constexpr int kGridBorderGap = 5;
 constexpr int kCurrentEntryBorderGap = 1;
 constexpr int kDefaultTextGap = 4;
+
+// An integer shows as its unsigned 32-bit form, so every text up to the largest such number is
+// taken modulo 2^32 and reads back as the value that it shows; only a longer number stops at the
+// limits of the value. Leading blanks and a sign are allowed, and reading ends at the first
+// character that is no digit.
+std::int32_t IntegerOfText(std::string_view text) {
+  text = platform::TrimLeft(text);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  std::uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (error == std::errc::invalid_argument) return 0;
+  using Limits = std::numeric_limits<std::int32_t>;
+  if (error == std::errc::result_out_of_range ||
+      magnitude > std::numeric_limits<std::uint32_t>::max()) {
+    return negative ? Limits::min() : Limits::max();
+  }
+  const auto bits = static_cast<std::uint32_t>(magnitude);
+  return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+}
 
 }  // namespace
 
@@ -46,7 +67,7 @@ bool CProperty::SetValue(const std::vector<double>&) { return false; }
 bool CProperty::SetValue(const std::vector<std::int32_t>&) { return false; }
 
 bool CProperty::SetValue(const char* text) {
-  return SetValue(coreutil::LeadingInteger(platform::ViewOf(text)));
+  return SetValue(IntegerOfText(platform::ViewOf(text)));
 }
 
 bool CProperty::GetValue(double&) const { return false; }

@@ -21,6 +21,9 @@ struct ApplicationHooks {
   std::function<std::string(std::string_view path)> openInEditor;
   // Shows a tip at a place on the screen; an empty text hides it.
   std::function<void(std::string_view text, int x, int y)> showTip;
+  // A component has asked something of the core, which may have changed what the windows show:
+  // called once, until the application says that it has shown the changes (Core::ChangesShown).
+  std::function<void()> documentsChanged;
 
   // Procedures that `def NAME {script}` made, by name.
   platform::NameMap<std::string> procedures;

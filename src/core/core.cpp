@@ -8,6 +8,7 @@
 #include "core/requests/request_table.h"
 #include "coreutil/interface_language.h"
 #include "coreutil/number_text.h"
+#include "coreutil/progress.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 
@@ -112,9 +113,24 @@ void Core::PrintLine(std::string_view text) {
   if (!editorServices_->Redirect(std::string(text) + '\n')) *options_.log << text << '\n';
 }
 
+// The fitter asks whether to stop before every row of its data, so that question is answered from
+// the flag alone, ahead of the table.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
-  return kRequests.Find(request)(current, context, argument, data);
+  if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) {
+    return coreutil::IsStopRequested() ? 1 : 0;
+  }
+  const abi::Word answer = kRequests.Find(request)(current, context, argument, data);
+  if (current != nullptr) current->ReportChange();
+  return answer;
+}
+
+// What a component changes from its own windows, outside any statement, shows at once; one report
+// stands for every request until the windows have caught up, so that the cells' path stays cheap.
+void Core::ReportChange() {
+  if (changeReported_ || !application.documentsChanged) return;
+  changeReported_ = true;
+  application.documentsChanged();
 }
 
 // A folder that cannot be written is no obstacle until something has to be saved there.

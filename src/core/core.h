@@ -75,12 +75,15 @@ class Core {
 
   // The application around the core, where there is one.
   ApplicationHooks application;
+  // The windows show the project as it is now: the next request of a component is reported again.
+  void ChangesShown() { changeReported_ = false; }
 
  private:
   static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,
                           abi::Word data) noexcept;
 
   void PrepareUserFolder() const;
+  void ReportChange();
   std::uint16_t ReadInterfaceLanguage() const;
 
   CoreOptions options_;
@@ -93,6 +96,7 @@ class Core {
   ObjectTable objects_{*this};
   DebugState debugState_{*this};
   platform::NameMap<platform::Library> plugins_;
+  bool changeReported_ = false;
 };
 
 }  // namespace kavolt::core

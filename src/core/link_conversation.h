@@ -23,6 +23,8 @@ class LinkConversation {
 
   // True once either end has said goodbye.
   bool Ended() const { return ended_; }
+  // True once the client has opened a topic.
+  bool Initiated() const { return !topic_.empty(); }
   // True after an execute, a poke or a request: the windows may show other data now.
   bool Changed() const { return changed_; }
   void ClearChanged() { changed_ = false; }

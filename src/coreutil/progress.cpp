@@ -7,21 +7,16 @@
 #include <iostream>
 
 namespace kavolt::coreutil {
-namespace {
+namespace detail {
 
 std::atomic<bool> stopRequested = false;
 std::atomic<StopCheckPump> stopCheckPump = nullptr;
 
-}  // namespace
+}  // namespace detail
 
-void SetStopRequested(bool requested) { stopRequested = requested; }
+void SetStopRequested(bool requested) { detail::stopRequested = requested; }
 
-bool IsStopRequested() {
-  if (const StopCheckPump pump = stopCheckPump.load(std::memory_order_relaxed)) pump();
-  return stopRequested.load(std::memory_order_relaxed);
-}
-
-void SetStopCheckPump(StopCheckPump pump) { stopCheckPump = pump; }
+void SetStopCheckPump(StopCheckPump pump) { detail::stopCheckPump = pump; }
 
 void ShowStatus(std::string_view text) {
   static const bool onTerminal = isatty(STDERR_FILENO) != 0;

@@ -1,19 +1,30 @@
 // The progress display and the user's stop request.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
 namespace kavolt::coreutil {
 
-// Safe to call from a signal handler.
-void SetStopRequested(bool requested);
-bool IsStopRequested();
-
 // While a window waits for a long computation, each stop check first lets it take the user's
 // keys; null ends that.
 using StopCheckPump = void (*)();
 void SetStopCheckPump(StopCheckPump pump);
+
+namespace detail {
+extern std::atomic<bool> stopRequested;
+extern std::atomic<StopCheckPump> stopCheckPump;
+}  // namespace detail
+
+// Safe to call from a signal handler.
+void SetStopRequested(bool requested);
+
+// A fit asks before every row of its data, so the answer is a read of the flag.
+inline bool IsStopRequested() {
+  if (const StopCheckPump pump = detail::stopCheckPump.load(std::memory_order_relaxed)) pump();
+  return detail::stopRequested.load(std::memory_order_relaxed);
+}
 
 // Shows a line on stderr in place of the previous one, if stderr is a terminal. An empty text
 // clears the line.

@@ -169,6 +169,9 @@ bool MakeBackup(const fs::path& chosen, Reporter& reporter) {
   if (fs::exists(backup, error)) return true;
   const auto content = platform::ReadFile(chosen);
   if (content && platform::ReplaceFile(backup, *content) && platform::ReadFile(backup) == content) {
+    // A copy kept to be put back keeps the mode too, so that a program stays one to run.
+    fs::permissions(backup, fs::status(chosen, error).permissions(), fs::perm_options::replace,
+                    error);
     return true;
   }
   fs::remove(backup, error);

@@ -175,14 +175,49 @@ TEST(TextItems, IntTakesDoublesTowardZeroAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(item.GetValue(), 2147483647);
 }
 
-TEST(TextItems, HugeIntegerTextsSaturate) {
+// An integer shows as its unsigned form, so texts up to 2^32 - 1 wrap; only longer ones saturate.
+TEST(TextItems, IntegerTextsWrapAtThirtyTwoBitsAndSaturateBeyond) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    const char* text;
+    std::int32_t expected;
+  } cases[] = {
+      {"4294967289", -7},
+      {"4294967295", -1},
+      {"2147483648", kMin},
+      {"  -4294967295", 1},
+      {"+12abc", 12},
+      {"abc", 0},
+      {"4294967296", kMax},
+      {"-4294967296", kMin},
+      {"99999999999999999999", kMax},
+      {"-99999999999999999999", kMin},
+  };
   CIntProperty item(1, 0);
-  EXPECT_TRUE(item.SetValue("99999999999999999999"));
-  EXPECT_EQ(item.GetValue(), std::numeric_limits<std::int32_t>::max());
-  EXPECT_TRUE(item.SetValue("-99999999999999999999"));
-  EXPECT_EQ(item.GetValue(), std::numeric_limits<std::int32_t>::min());
+  for (const auto& c : cases) {
+    EXPECT_TRUE(item.SetValue(c.text));
+    EXPECT_EQ(item.GetValue(), c.expected) << c.text;
+  }
 }
 
+// Opening the editor of a negative value and leaving it as it was changes nothing.
+TEST(TextItems, IntegerItemsReadTheirOwnTextBack) {
+  CIntProperty plain(1, 0);
+  CDropDownIntProperty dropDown(2, nullptr, 0);
+  CIconProperty icon(3);
+  for (CIntProperty* item : std::initializer_list<CIntProperty*>{&plain, &dropDown, &icon}) {
+    item->SetValue(std::int32_t{-7});
+    std::string shown;
+    item->GetValue(shown);
+    EXPECT_EQ(shown, "4294967289");
+    item->StartEdit(0);
+    EXPECT_FALSE(item->AfterEdit(nullptr, shown.c_str()));
+    EXPECT_EQ(item->GetValue(), -7);
+    EXPECT_FALSE(item->IsDirty());
+  }
+  EXPECT_TRUE(plain.ValidateEdit("4294967289"));
+}
 TEST(TextItems, DoubleTextsAndTheMissingValue) {
   CDoubleProperty item(1);
   std::string text;

@@ -48,6 +48,28 @@ TEST(EditorDocument, FailedSaveRemovesOnlyTheFileItCreated) {
   EXPECT_FALSE(fs::exists("fresh.c"));
 }
 
+// Closing a modified document can be declined: the question offers Cancel beside Yes and No.
+TEST(EditorDocument, TheQuestionBeforeClosingCanBeCancelled) {
+  Sandbox sandbox;
+  WriteFile("a.c", "one\r\n");
+  EditorDocument document(DocKind::Code, nullptr);
+  ASSERT_TRUE(document.OpenDocument("a.c"));
+  Type(document, "x");
+  struct Case {
+    std::optional<int> answer;
+    bool closes;
+    const char* file;
+  };
+  for (const Case& c : {Case{2, false, "one\r\n"}, Case{std::nullopt, false, "one\r\n"},
+                        Case{1, true, "one\r\n"}, Case{0, true, "xone\r\n"}}) {
+    ScriptedMessenger messenger({c.answer});
+    EXPECT_EQ(document.SaveModified(), c.closes);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Yes", "No", "Cancel"));
+    EXPECT_EQ(ReadFile("a.c"), c.file);
+  }
+}
+
 TEST(EditorDocument, OutsideChangeAsksOnceAndReloads) {
   Sandbox sandbox;
   WriteFile("a.c", "one\r\n");

@@ -2,6 +2,8 @@
 
 #include "editor/edit/code_edit_view.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
+#include "editor/view/key_bindings.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"
 
@@ -306,6 +308,65 @@ TEST(SourceCommands, CommentAndUncommentTheSelectedLines) {
   EXPECT_FALSE(IsSourceCommandEnabled(view, kCommentCommand));
   EXPECT_FALSE(CommentLines(view));
   EXPECT_EQ(buffer.GetLine(0), "int a;");
+}
+
+// A definition's line; a name that is no identifier, such as one with the signs of a pattern,
+// finds nothing and breaks nothing.
+TEST(SourceCommands, FindsTheLineThatDefinesAFunction) {
+  TextBuffer buffer;
+  buffer.InitNew();
+  buffer.InsertText(nullptr, {0, 0}, "int x;\rstatic double *scale (int n)\r{\r  scale(2);\r}",
+                    nullptr);
+  EXPECT_EQ(FindFunctionLine(buffer, "scale"), 1);
+  for (const char* name : {"", "missing", "sc.le", "(", "a[", ".*"}) {
+    EXPECT_EQ(FindFunctionLine(buffer, name), -1) << name;
+  }
+}
+
+// What a key does, through the one key table, as the window hands keys over.
+TEST(KeyBindings, ReachTheCommands) {
+  Editor e({"alpha beta", "beta", "gamma"});
+  const auto press = [&e](Key key, bool shift = false, bool control = false) {
+    return e.view.OnKey({key, shift, control});
+  };
+  e.view.MoveCaretTo({2, 0});
+  EXPECT_TRUE(press(Key::Enter, false, true));  // Ctrl+Enter: to the next line, no break
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{0, 1}));
+  EXPECT_EQ(e.Lines(), (Lines{"alpha beta", "beta", "gamma"}));
+
+  EXPECT_TRUE(press(Key::Digit3, true, true));  // Ctrl+Shift+3 sets bookmark 3 on line 1
+  EXPECT_NE(e.buffer.GetLineFlags(1) & (1u << 3), 0u);
+  e.view.MoveCaretTo({4, 2});
+  EXPECT_TRUE(press(Key::Digit3, false, true));  // Ctrl+3 goes back to it
+  EXPECT_EQ(e.view.GetCaret(), (TextPos{0, 1}));
+
+  e.view.MoveCaretTo({4, 1});
+  EXPECT_TRUE(press(Key::F3, false, true));  // Ctrl+F3: the word at the caret, downwards, wrapping
+  EXPECT_EQ(e.view.GetSelection().start, (TextPos{6, 0}));
+  EXPECT_TRUE(press(Key::F3, true, true));  // Ctrl+Shift+F3: the selected word, upwards
+  EXPECT_EQ(e.view.GetSelection().start, (TextPos{0, 1}));
+
+  e.view.MoveCaretTo({5, 2});
+  EXPECT_TRUE(press(Key::Enter));  // Enter breaks the line
+  EXPECT_EQ(e.Lines(), (Lines{"alpha beta", "beta", "gamma", ""}));
+  EXPECT_TRUE(press(Key::Backspace, false, true));  // Ctrl+Backspace undoes
+  EXPECT_EQ(e.Lines(), (Lines{"alpha beta", "beta", "gamma"}));
+
+  EXPECT_TRUE(press(Key::Left, true));  // Shift extends
+  EXPECT_EQ(e.view.GetSelection().start, (TextPos{4, 2}));
+  EXPECT_FALSE(press(Key::Z));  // a letter is text, for the window to type
+}
+
+// The menus show the key that runs a command: the table's key for it runs that command.
+TEST(KeyBindings, TheKeyShownForACommandRunsIt) {
+  for (const int command :
+       std::initializer_list<int>{kCharLeft + 1, kUndo, kCopy, kRepeatFind, kFindSelectedUp,
+                                  kToggleUnnamedBookmark, kToggleBookmark0 + 7, kGoToBookmark0}) {
+    const std::optional<KeyChord> chord = KeyForCommand(command);
+    ASSERT_TRUE(chord) << command;
+    EXPECT_EQ(CommandForKey(*chord), command);
+  }
+  EXPECT_FALSE(KeyForCommand(kSelectAll + 1000));  // no command of the view
 }
 
 }  // namespace

@@ -36,6 +36,15 @@ class FindDialogsTest : public testing::Test {
     presenter.OnInit();
   }
   std::string Line(int line) const { return std::string(buffer.GetLine(line)); }
+  // What a window delivers for one press of a button: the focus comes to it, the press, and the
+  // focus moves on.
+  static void Press(forms::Presenter& presenter, int id) {
+    for (const forms::Notification notification :
+         {forms::Notification::FocusGained, forms::Notification::Clicked,
+          forms::Notification::FocusLost}) {
+      presenter.OnCommand(id, notification);
+    }
+  }
 
   test::FakeSurface surface;
   TextBuffer buffer;
@@ -55,6 +64,30 @@ TEST_F(FindDialogsTest, ReplaceAllStopsWhenItComesBackToItsFirstMatch) {
   presenter.OnCommand(kReplaceAllButton, forms::Notification::Clicked);
   EXPECT_EQ(Line(0), "aa b aa");
   EXPECT_EQ(Line(1), "aa");
+}
+
+TEST_F(FindDialogsTest, EachPressRunsItsCommandOnce) {
+  SetText("a b a");
+  kavolt::test::ScriptedMessenger messenger;
+  ReplacePresenter replace(Context(), {});
+  Start(replace);
+  form.SetText(kFindTextCombo, "a");
+  form.SetText(kReplaceTextCombo, "aa");
+  Press(replace, kReplaceAllButton);
+  EXPECT_EQ(Line(0), "aa b aa");
+  EXPECT_EQ(messenger.asked.size(), 1u);  // the pass's end, said once
+
+  view.MoveCaretTo({0, 0});
+  FindPresenter find(Context(), "");
+  Start(find);
+  form.SetText(kFindTextCombo, "b");
+  Press(find, forms::kOk);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{3, 0}));  // the first hit, not the second
+  Press(find, forms::kOk);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{3, 0}));  // the only one, found again by wrapping
+  form.SetText(kFindTextCombo, "z");
+  Press(find, forms::kOk);
+  EXPECT_EQ(messenger.asked.size(), 2u);  // one "cannot find" for one press
 }
 
 TEST_F(FindDialogsTest, FindButtonNeedsATextAndSearchesUpWithWrapping) {

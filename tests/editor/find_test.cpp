@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/edit/code_edit_view.h"
-#include "editor/find/find_support.h"
 #include "editor/find/replace_pass.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
@@ -127,9 +127,19 @@ TEST(ReplacePass, ReplacesEachOccurrenceOnceAndEnds) {
     ReplacePass pass(c.find, c.replace, 0);
     EXPECT_EQ(pass.ReplaceAll(e.view), c.count);
     EXPECT_EQ(e.AllLines(), c.after);
-    while (e.buffer.CanUndo()) ASSERT_TRUE(e.buffer.Undo(nullptr));
+    if (c.count > 0) {
+      ASSERT_TRUE(e.buffer.Undo(nullptr));  // one step for all of them
+    }
     EXPECT_EQ(e.AllLines(), c.before);
   }
+  // More replacements than the undo history keeps steps are still one step.
+  const Lines many(TextBuffer::kUndoLimit + 500, "a b");
+  Editor e(many);
+  ReplacePass pass("a", "cc", 0);
+  EXPECT_EQ(pass.ReplaceAll(e.view), TextBuffer::kUndoLimit + 500);
+  EXPECT_EQ(e.AllLines().back(), "cc b");
+  ASSERT_TRUE(e.buffer.Undo(nullptr));
+  EXPECT_EQ(e.AllLines(), many);
 }
 
 TEST(ReplacePass, StaysInsideASelectionAndMovesItsEnd) {

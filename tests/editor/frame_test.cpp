@@ -33,10 +33,12 @@ TEST(EditorOptions, LoadsTheSectionAsWritten) {
   EXPECT_EQ(full.colours[9], 255u);
   EXPECT_EQ(full.font, (EditorFont{"Courier New", -15, 1}));
 
-  for (const char* font : {"Font=Courier New\n", "Font=,-15\n"}) {
+  // A font line that names no usable font keeps the font, and costs no other option.
+  for (const char* font :
+       {"Font=Courier New\n", "Font=,-15\n", "Font=,0\n", "Font=Mono,big\n", ""}) {
     const EditorOptions kept = Loaded(std::string("[EditorOptions]\nTabSize=3\n") + font);
-    EXPECT_EQ(kept.tabSize, 8);
-    EXPECT_EQ(kept.font.face, "Mono");
+    EXPECT_EQ(kept.tabSize, 3) << font;
+    EXPECT_EQ(kept.font, (EditorFont{"Mono", -13, 0})) << font;
   }
   // A tab size that no view takes reads as a missing one, and a view refuses it too.
   for (const char* tab : {"TabSize=0\n", "TabSize=1000000000\n"}) {
@@ -73,6 +75,15 @@ TEST(EditorOptions, SaveAndLoadRoundTripAndDefaultsKeepTheSwitches) {
   EXPECT_EQ(read.keywordCase, 0);
   EXPECT_EQ(read.colours, EditorOptions::DefaultColours());
   EXPECT_EQ(read.font.face, "Core");
+  // The core's own font, an empty face, is not stored, and a stored tab size survives it.
+  read.tabSize = 8;
+  read.RestoreDefaults({});
+  read.tabSize = 8;
+  read.Save(file);
+  EXPECT_FALSE(file.Value(kOptionsSection, "Font"));
+  EditorOptions first;
+  first.Load(file);
+  EXPECT_EQ(first.tabSize, 8);
 
   test::FakeSurface surface;
   TextViewCore view(surface);

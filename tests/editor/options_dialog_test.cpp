@@ -56,6 +56,10 @@ TEST_F(OptionsDialogTest, RefusesTabSizesOutsideOneToTwenty) {
     EXPECT_EQ(host.focused, kTabSizeEdit);
   }
   EXPECT_EQ(host.messages.size(), 4u);
+  // Focus moving over OK is no press: no check, no message, no close.
+  Send(forms::kOk, forms::Notification::FocusGained);
+  Send(forms::kOk, forms::Notification::FocusLost);
+  EXPECT_EQ(host.messages.size(), 4u);
   for (const char* text : {"1", "20"}) {
     form.SetText(kTabSizeEdit, text);
     Send(forms::kOk);

@@ -1,7 +1,11 @@
 #include "editor/text/text_buffer.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -97,11 +101,44 @@ TEST(TextBuffer, RefusesWhatIsNoRegularFileInWords) {
   buffer.InitNew();
   EXPECT_FALSE(buffer.LoadFile("folder"));
   EXPECT_NE(buffer.ErrorText().find("is a folder"), std::string::npos);
-  EXPECT_FALSE(buffer.LoadFile("pipe"));
-  EXPECT_NE(buffer.ErrorText().find("not a regular file"), std::string::npos);
+  for (const char* device : {"pipe", "/dev/zero"}) {
+    EXPECT_FALSE(buffer.LoadFile(device));
+    EXPECT_EQ(buffer.ErrorText(), std::string(device) + " is not a regular file");
+  }
   EXPECT_FALSE(buffer.LoadFile("missing"));
   EXPECT_NE(buffer.ErrorText().find("cannot open missing"), std::string::npos);
   EXPECT_EQ(buffer.GetLineCount(), 1);  // What it held is kept.
+}
+
+// A file whose mode allows writing is read-only on a read-only mount: the system is asked. The
+// mount is made in a child's own mount namespace, which needs the right to make one.
+TEST(TextBuffer, AFileOnAReadOnlyMountOpensReadOnly) {
+  Sandbox sandbox;
+  fs::create_directory("mount");
+  const fs::path folder = fs::absolute("mount");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0) _exit(2);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(2);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) != 0) _exit(2);
+    WriteFile(folder / "a.c", "text\r\n");
+    chmod((folder / "a.c").c_str(), 0644);
+    if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(2);
+    TextBuffer buffer;
+    const bool opened = buffer.LoadFile(folder / "a.c");
+    _exit(opened && buffer.IsReadOnly() && IsReadOnlyFile(folder / "a.c") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no right to make a mount here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Beside it, a file of the ordinary folder is writable, and one without write bits is not.
+  WriteFile("b.c", "text\r\n");
+  EXPECT_FALSE(IsReadOnlyFile("b.c"));
+  chmod("b.c", 0444);
+  EXPECT_TRUE(IsReadOnlyFile("b.c"));
 }
 
 TEST(TextBuffer, AReadErrorFailsTheLoadAndAVanishedFileIsSavedAgain) {

@@ -2,10 +2,9 @@
 
 #include <random>
 
-#include "editor/find/find_support.h"
 #include "editor/syntax/scanners.h"
 #include "editor/view/commands.h"
-#include "editor/view/key_bindings.h"
+#include "editor/view/find_support.h"
 #include "editor/view/text_view_core.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"
@@ -50,6 +49,37 @@ TEST(TextView, ExpandsTabsToTheNextStop) {
             "a\x16"
             "b\x16");
   EXPECT_EQ(f.view.ExpandTabs(1, 4, 5), "\x16   ");
+}
+
+// Widths against a cell-by-cell count, over lines long enough to take the eight-byte steps:
+// tabs in the indentation and after text, and characters of two to four bytes across the steps.
+TEST(TextView, LineWidthsMatchACountCellByCell) {
+  const std::vector<std::string> pieces = {
+      "\t", " ", "a", "xyz", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "0123456789"};
+  std::mt19937 random(7);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) {
+    std::string line;
+    const int count = static_cast<int>(random() % 12);
+    for (int j = 0; j < count; ++j) line += pieces[random() % pieces.size()];
+    lines.push_back(line);
+  }
+  Fixture f(lines);
+  ASSERT_TRUE(f.buffer.IsUtf8());
+  for (const int tabSize : {4, 3}) {
+    f.view.SetTabSize(tabSize);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      int cells = 0;
+      for (const char byte : lines[i]) {
+        if (byte == '\t') {
+          cells += tabSize - cells % tabSize;
+        } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+          ++cells;
+        }
+      }
+      ASSERT_EQ(f.view.GetLineWidth(i), cells) << i << ": " << lines[i];
+    }
+  }
 }
 
 TEST(TextView, CountsCellsByCharacterAndShowsOtherBytesAsCodePage1252) {
@@ -430,27 +460,5 @@ TEST(TextView, ShowsTheCursorForWhatIsUnderThePointer) {
 }  // namespace kavolt::editor
 
 namespace kavolt::editor {
-namespace {
-
-TEST(KeyBindings, ReachTheCommands) {
-  struct Case {
-    KeyChord chord;
-    std::optional<int> command;
-  };
-  const std::vector<Case> cases = {
-      {{Key::Left}, kCharLeft},
-      {{Key::Left, true}, kCharLeft + 1},
-      {{Key::Right, true, true}, kWordRight + 1},
-      {{Key::Home, false, true}, kTextStart},
-      {{Key::Tab, true}, kBackTabCommand},
-      {{Key::Digit3, true, true}, kToggleBookmark0 + 3},
-      {{Key::Digit3, false, true}, kGoToBookmark0 + 3},
-      {{Key::F3, true}, kRepeatFindOtherWay},
-      {{Key::Z, false, true}, kUndo},
-      {{Key::Z}, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CommandForKey(c.chord), c.command);
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace kavolt::editor

@@ -45,9 +45,41 @@ TEST_F(OnePress, ReplaceAllRunsOnceAndSaysSoOnce) {
   You().Key("Return");
   ExpectGone(kavolt, {"alert", ""});
   Step("close Replace");
-  ClickOn(kavolt, {"push button", "Cancel"});
+  ClickOn(kavolt, {"push button", "Cancel", "Replace"});
   ExpectGone(kavolt, {"dialog", "Replace"});
   SaveAndExpect(kavolt, "sample.txt", "aa b aa\n");
+}
+
+// The same with the keyboard alone: the labels' and buttons' marked letters lead the way.
+TEST_F(OnePress, ReplaceAllFromTheKeyboardRunsOnce) {
+  Program& kavolt = OpenInEditor("keys.txt", "a b a\n");
+  Step("open Replace");
+  ClickOn(kavolt, {"push button", "Replace"});
+  ExpectKeyboardIn(kavolt, {"dialog", "Replace"});
+  Step("type what to find and its replacement");
+  You().Key("alt+n");
+  ExpectState(
+      [&] {
+        return Expect(kavolt, {"text", "c8605"}).Focused();
+      },
+      "Find what to take keys");
+  You().Key("ctrl+a");
+  You().Type("a");
+  You().Key("alt+p");
+  ExpectState(
+      [&] {
+        return Expect(kavolt, {"text", "c8609"}).Focused();
+      },
+      "Replace with to take keys");
+  You().Type("zz");
+  Step("replace all with its key");
+  You().Key("alt+a");
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  You().Key("Return");
+  ExpectGone(kavolt, {"alert", ""});
+  You().Key("Escape");
+  ExpectGone(kavolt, {"dialog", "Replace"});
+  SaveAndExpect(kavolt, "keys.txt", "zz b zz\n");
 }
 
 }  // namespace

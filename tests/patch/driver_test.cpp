@@ -84,6 +84,7 @@ class DriverFixture : public ::testing::Test {
 TEST_F(DriverFixture, PatchesTheProgramAndItsLibraryOnceWithOneBackup) {
   ASSERT_TRUE(fs::exists("app.exe") && fs::exists("helper.dll"));
   const std::string original = ReadFile("app.exe");
+  fs::permissions("app.exe", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   const auto modules = BuildModuleList("app.exe", reporter_);
   ASSERT_EQ(modules.size(), 2u);
   EXPECT_EQ(modules[1].filename(), "helper.dll");
@@ -94,6 +95,9 @@ TEST_F(DriverFixture, PatchesTheProgramAndItsLibraryOnceWithOneBackup) {
   EXPECT_EQ(progress.seen, progress.total);
   EXPECT_TRUE(Marked("app.exe") && Marked("helper.dll"));
   EXPECT_EQ(ReadFile("app.exe.BAK"), original);
+  EXPECT_EQ(fs::status("app.exe.BAK").permissions(), fs::status("app.exe").permissions());
+  EXPECT_EQ(fs::status("app.exe.BAK").permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   EXPECT_FALSE(fs::exists("helper.dll.BAK"));
   // A second run keeps the first backup.
   ASSERT_TRUE(RunPatch("app.exe", pe::SaveType::ChineseBeside, pack_, {}, reporter_, nullptr));

@@ -158,6 +158,29 @@ std::uint32_t Word(const std::string& bytes, std::size_t offset) {
          static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + 3])) << 24;
 }
 
+void PutWord(std::string& bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Where the fields of a section's header and of the resource directory lie in a file.
+struct HeaderFields {
+  std::size_t section = 0;  // the section's header
+  std::size_t virtualSize() const { return section + 8; }
+  std::size_t pointerToRawData() const { return section + 20; }
+  std::size_t resourceDirectorySize = 0;
+};
+
+HeaderFields FieldsOf(const std::string& file, std::string_view name) {
+  const std::size_t pe = Word(file, 60);
+  const std::size_t count = static_cast<std::uint8_t>(file[pe + 6]);
+  HeaderFields fields{.resourceDirectorySize = pe + 24 + 96 + 8 * 2 + 4};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = pe + 248 + 40 * i;
+    if (std::string_view(file).substr(at, 8).starts_with(name)) fields.section = at;
+  }
+  return fields;
+}
+
 struct SectionPlace {
   std::uint32_t size;
   std::uint32_t address;
@@ -193,8 +216,14 @@ TEST_F(PeFixture, KeepsTheSavedResourcesInFrontOfTheMarker) {
   const std::size_t marker = after.offset - kFileAlignment;
   EXPECT_EQ(patched.substr(marker, 8), std::string("MWKAVRC\0", 8));
   EXPECT_EQ(Word(patched, marker + 8), saved);
-  EXPECT_EQ(patched.substr(marker + 12, kFileAlignment - 12),
-            std::string(kFileAlignment - 12, '\0'));
+  EXPECT_EQ(Word(patched, marker + 12), 0u);
+  // Behind the marker, the two sizes of the original that the saved data do not tell.
+  const HeaderFields fields = FieldsOf(original, ".rsrc");
+  EXPECT_EQ(patched.substr(marker + 16, 8), std::string("MWKAVSZ\0", 8));
+  EXPECT_EQ(Word(patched, marker + 24), Word(original, fields.virtualSize()));
+  EXPECT_EQ(Word(patched, marker + 28), Word(original, fields.resourceDirectorySize));
+  EXPECT_EQ(patched.substr(marker + 32, kFileAlignment - 32),
+            std::string(kFileAlignment - 32, '\0'));
   EXPECT_EQ(patched.substr(before.offset, saved), original.substr(before.offset, saved));
   // The stub, the headers in front of the section table and the sections in front stay.
   const std::size_t peOffset = Word(original, 60);
@@ -240,6 +269,64 @@ TEST_F(PeFixture, PatchingTwiceEqualsPatchingOnceAndRestoreGivesTheOriginal) {
   EXPECT_NE(reporter.warnings[0].find("fixture.exe"), std::string::npos);
   EXPECT_FALSE(pe.SaveFile(static_cast<SaveType>(3), {}));
   EXPECT_EQ(Sha256("fixture.exe"), Sha256("original.exe"));
+}
+
+// Linkers may give the section a virtual size beyond the extent of its tree, and the directory
+// yet another size.
+TEST_F(PeFixture, RestoreGivesBackTheSizesThatTheSavedDataDoNotTell) {
+  // Resources named by strings, whose names the rebuilt section holds at other offsets.
+  patch::test::BuildPe(patch::test::FixtureScript() +
+                           "NAMED RCDATA\nBEGIN\n  \"named\"\nEND\nNAMEDMENU MENU\nBEGIN\n  "
+                           "MENUITEM \"&Open\", 1\nEND\n",
+                       "original.exe");
+  std::string original = ReadFile("original.exe");
+  const HeaderFields fields = FieldsOf(original, ".rsrc");
+  PutWord(original, fields.virtualSize(), Word(original, fields.virtualSize()) + 2);
+  PutWord(original, fields.resourceDirectorySize, Word(original, fields.resourceDirectorySize) + 6);
+  WriteFile("original.exe", original);
+  for (const SaveType type : {SaveType::Chinese, SaveType::ChineseBeside}) {
+    WriteFile("fixture.exe", original);
+    ASSERT_TRUE(Patch("fixture.exe", type).saved);
+    const std::string once = ReadFile("fixture.exe");
+    ASSERT_TRUE(Patch("fixture.exe", type).saved);
+    EXPECT_TRUE(ReadFile("fixture.exe") == once);
+    ASSERT_TRUE(Patch("fixture.exe", SaveType::Restore).saved);
+    EXPECT_EQ(Sha256("fixture.exe"), Sha256("original.exe"));
+  }
+}
+
+// A damaged size in the marker points at a block that holds no resources, or other ones.
+TEST_F(PeFixture, RefusesAMarkerWhoseSavedBlockIsNotTheUnpatchedSection) {
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese).saved);
+  const std::string patched = ReadFile("fixture.exe");
+  const std::size_t marker = Word(patched, FieldsOf(patched, ".rsrc").pointerToRawData()) - 0x200;
+  const std::uint32_t saved = Word(patched, marker + 8);
+  for (const std::uint32_t damaged : {0x200u, saved - 0x200, saved + 0x200}) {
+    std::string file = patched;
+    PutWord(file, marker + 8, damaged);
+    WriteFile("damaged.exe", file);
+    const Outcome outcome = Patch("damaged.exe", SaveType::Chinese);
+    EXPECT_FALSE(outcome.opened) << damaged;
+    EXPECT_EQ(outcome.reporter.errors,
+              std::vector<std::string>{"damaged.exe\n中保存的原始资源已经损坏，无法进行修改！"});
+    EXPECT_EQ(ReadFile("damaged.exe"), file);
+  }
+}
+
+TEST_F(PeFixture, RefusesSectionsThatShareTheResourcesBytes) {
+  std::string original = ReadFile("original.exe");
+  const HeaderFields resources = FieldsOf(original, ".rsrc");
+  const HeaderFields relocations = FieldsOf(original, ".reloc");
+  ASSERT_NE(relocations.section, 0u);
+  const std::uint32_t resourcesEnd =
+      Word(original, resources.pointerToRawData()) + Word(original, resources.section + 16);
+  PutWord(original, relocations.pointerToRawData(), resourcesEnd - 16);
+  WriteFile("overlap.exe", original);
+  const Outcome outcome = Patch("overlap.exe", SaveType::Chinese);
+  EXPECT_FALSE(outcome.opened);
+  EXPECT_EQ(outcome.reporter.errors,
+            std::vector<std::string>{"overlap.exe\n中有区块的数据与资源块重叠，无法进行修改！"});
+  EXPECT_EQ(ReadFile("overlap.exe"), original);
 }
 
 TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {

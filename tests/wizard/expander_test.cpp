@@ -49,12 +49,29 @@ TEST(TemplateExpander, ExpandsTheFormsThatTemplatesUse) {
   }
 }
 
-TEST(TemplateExpander, DoublesQuotesInsideLiteralsOfResourceScripts) {
+TEST(TemplateExpander, EscapesValuesInsideLiteralsForTheFilesSyntax) {
+  const MacroLookup lookup = [](std::string_view) {
+    return std::optional<std::string>(
+        "C:\\temp\\new \"q\"\tend\x01"
+        "7\\");
+  };
   const char* text = "CAPTION \"$$TITLE$$\" // $$TITLE$$\n";
-  EXPECT_EQ(ExpandTemplate(text, LookupIn(kDictionary), LiteralQuoting::Doubled).text,
-            "CAPTION \"Say \"\"hi\"\"\" // Say \"hi\"\n");
-  EXPECT_EQ(ExpandTemplate(text, LookupIn(kDictionary)).text,
-            "CAPTION \"Say \"hi\"\" // Say \"hi\"\n");
+  const std::pair<LiteralQuoting, const char*> cases[] = {
+      {LiteralQuoting::ResourceScript,
+       R"(CAPTION "C:\\temp\\new ""q""\tend\0017\\" // C:\temp\new "q")"
+       "\tend\x01"
+       "7\\\n"},
+      {LiteralQuoting::CSource, R"(CAPTION "C:\\temp\\new \"q\"\tend\0017\\" // C:\temp\new "q")"
+                                "\tend\x01"
+                                "7\\\n"},
+      {LiteralQuoting::AsIs,
+       "CAPTION \"C:\\temp\\new \"q\"\tend\x01"
+       "7\\\" // C:\\temp\\new \"q\"\tend\x01"
+       "7\\\n"},
+  };
+  for (const auto& [quoting, expected] : cases) {
+    EXPECT_EQ(ExpandTemplate(text, lookup, quoting).text, expected);
+  }
 }
 
 TEST(TemplateExpander, ReportsBrokenTemplatesByLine) {

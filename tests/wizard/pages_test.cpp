@@ -110,5 +110,27 @@ TEST_F(Pages, StepsShowWhatTheEarlierAnswersAllow) {
   EXPECT_EQ(info.Text(DialogInfoPage::kIdName), "IDD_MYDIALOG");
 }
 
+// The binder tells of focus moving too; only a click is a button's or a radio button's action.
+TEST_F(Pages, FocusMovingActsOnNothingButTheTrimOfAListsEdits) {
+  wizard.Values().language = Language::Scrivel;
+  for (const StepId id : {StepId::ProjectType, StepId::Language, StepId::DialogInfo,
+                          StepId::TabList, StepId::PageList}) {
+    StepPage& page = Open(id);
+    host.steps = 0;
+    platform::forms::Form& form = FormOf(id);
+    const std::size_t rows = form.Items(ListPage::kList).size();
+    const bool classes = form.Enabled(LanguagePage::kUseClasses);
+    for (const auto& control : page.Template().controls) {
+      for (const Notification focus : {Notification::FocusGained, Notification::FocusLost}) {
+        page.OnCommand(control.id, focus);
+      }
+    }
+    EXPECT_EQ(host.steps, 0) << static_cast<int>(id);
+    EXPECT_TRUE(host.asked.empty()) << static_cast<int>(id);
+    EXPECT_EQ(form.Items(ListPage::kList).size(), rows) << static_cast<int>(id);
+    EXPECT_EQ(form.Enabled(LanguagePage::kUseClasses), classes) << static_cast<int>(id);
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::wizard

@@ -144,14 +144,39 @@ TEST_F(Project, ScriptSectionsRunAndShowTheirEvents) {
   }
 }
 
-TEST_F(Project, CaptionsWithQuotesStayInsideTheirStrings) {
+TEST_F(Project, CaptionsWithQuotesAndBackslashesStayInsideTheirStrings) {
   source.Choose(ProjectType::Tabbed, Language::Scrivel);
   source.wizard.Steps()->dialogInfo.Leave({"Say \"Hi\" to Grüße", "IDD_MAIN", "Main\"Name"});
+  const std::vector<wizard::ListRow> rows = {{"C:\\temp\\new", "IDD_PATH", "Path"},
+                                             {"Ends in \\", "IDD_END", "Back\\"}};
+  source.wizard.Steps()->tabs.Leave(rows);
   const std::string resources = BuildAndDump(source, "demo");
-  // The dump writes the letters that the script held in code page 1252 as their octal codes.
+  // The dump writes the letters that the script held in code page 1252 as their octal codes, and
+  // a backslash as two.
   EXPECT_THAT(resources, HasSubstr(R"(CAPTION L"Say ""Hi"" to Gr\374\337e")"));
   EXPECT_THAT(resources, HasSubstr("\"Main\"\"Name.Tab -I\""));
+  EXPECT_THAT(resources, HasSubstr(R"(CAPTION "C:\\temp\\new")"));
+  EXPECT_THAT(resources, HasSubstr(R"(CAPTION "Ends in \\")"));
+  EXPECT_THAT(resources, HasSubstr(R"(3001, "Main""Name.Tab.Back\\")"));
   EXPECT_EQ(CountOf(resources, " DIALOG "), 3);
+}
+
+TEST_F(Project, RefusesIdsThatThePlatformsHeadersDefine) {
+  if (!fs::exists(fs::path(wizardhost::kPlatformHeaders) / "winresrc.h")) {
+    GTEST_SKIP() << "the platform's resource headers are not installed";
+  }
+  source.Choose(ProjectType::Tabbed, Language::KavoltC);
+  const std::vector<wizard::ListRow> rows = {{"Tab", "IDD_TAB", ""}};
+  source.wizard.Steps()->tabs.Leave(rows);
+  ASSERT_EQ(source.wizard.Finish(), std::nullopt);
+  for (const char* id : {"WS_CAPTION", "VK_RETURN", "ID_WIZNEXT"}) {
+    source.wizard.Dictionary().Set("DDK_TAB_IDNAME_0", id);
+    wizardhost::Project project;
+    ASSERT_EQ(wizardhost::BuildProject(source, "Demo", project), std::nullopt);
+    EXPECT_THAT(wizardhost::WriteProject(project, "demo", HostIncludeFolder()),
+                testing::Optional(HasSubstr(std::string(id) + " is a name of the platform's")));
+    EXPECT_FALSE(fs::exists("demo"));
+  }
 }
 
 TEST_F(Project, ThreeHundredTabsBuild) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/link/process.h"
+#include "platform/scoped_value.h"
 
 namespace kavolt::ddeclient {
 namespace {
@@ -126,7 +127,11 @@ bool CDdeClientDlg::OnLeave() {
   return true;
 }
 
+// The wait for an application that was just started serves the window, and a second press then
+// would find the attempt made and show it failed: it is the same request, and is let be.
 void CDdeClientDlg::ConnectClicked() {
+  if (connecting_) return;
+  const platform::ScopedValue connecting(connecting_, true);
   std::string commandLine = form().Text(kCommandLine);
   if (commandLine.size() > link::kCommandLineLimit) commandLine.resize(link::kCommandLineLimit);
   conversation_.Connect(commandLine);

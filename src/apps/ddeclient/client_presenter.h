@@ -90,6 +90,7 @@ class CDdeClientDlg : public platform::forms::Presenter {
   DataGenerator& generator_;
   std::function<void(std::chrono::milliseconds)> setTimer_;
   bool sending_ = false;
+  bool connecting_ = false;
   int timerId_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
@@ -42,7 +43,7 @@ bool CDdeConversation::Connect(std::string_view commandLine) {
   }
   started_ = pid;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (!TryOpen() && std::chrono::steady_clock::now() < deadline) {
+  while (!closed_ && !TryOpen() && std::chrono::steady_clock::now() < deadline) {
     if (pump_) pump_();
     std::this_thread::sleep_for(kRetryPause);
   }
@@ -62,16 +63,24 @@ bool CDdeConversation::Answered(const link::Reply& reply) {
   return false;
 }
 
+bool CDdeConversation::Await(const std::function<link::Reply()>& transaction) {
+  bool done = false;
+  {
+    const platform::ScopedValue busy(executing_, true);
+    try {
+      done = Answered(transaction());
+    } catch (const link::LinkError& error) {
+      Lost(error);
+    }
+  }
+  if (std::exchange(leaving_, false)) Disconnect();
+  return done;
+}
+
 bool CDdeConversation::PokeBlock(std::string item, const link::WorksheetBlock& block) {
   // A tick that comes while an answer is awaited sends nothing, so that answers stay in order.
   if (!IsConnected() || executing_) return false;
-  const platform::ScopedValue busy(executing_, true);
-  try {
-    return Answered(conversation_->PokeBlock(std::move(item), block));
-  } catch (const link::LinkError& error) {
-    Lost(error);
-    return false;
-  }
+  return Await([&] { return conversation_->PokeBlock(std::move(item), block); });
 }
 
 bool CDdeConversation::PostExecute(std::string text) {
@@ -80,13 +89,7 @@ bool CDdeConversation::PostExecute(std::string text) {
     Say(kBusyText, kMessageCaption);
     return false;
   }
-  const platform::ScopedValue busy(executing_, true);
-  try {
-    return Answered(conversation_->Execute(std::move(text)));
-  } catch (const link::LinkError& error) {
-    Lost(error);
-    return false;
-  }
+  return Await([&] { return conversation_->Execute(std::move(text)); });
 }
 
 bool CDdeConversation::CheckTerminated() {
@@ -103,6 +106,12 @@ bool CDdeConversation::CheckTerminated() {
 }
 
 void CDdeConversation::Disconnect() {
+  // The window is served while an answer is awaited: a close then ends the conversation once the
+  // answer is in, rather than taking it from under the transaction.
+  if (executing_) {
+    leaving_ = true;
+    return;
+  }
   if (IsConnected()) {
     if (!conversation_->Terminate(link::kAnswerTimeout)) Say(kTimeoutText, kMessageCaption);
     conversation_.reset();
@@ -111,6 +120,8 @@ void CDdeConversation::Disconnect() {
     link::EndProgram(started_, kStartTimeout, pump_);
     started_ = 0;
   }
+  // A close during the wait for a started application ends that wait too.
+  closed_ = true;
 }
 
 }  // namespace kavolt::ddeclient

@@ -61,11 +61,16 @@ class CDdeConversation {
   // The application went away: the conversation is over, and a new Connect may start again.
   void Lost(const link::LinkError& error);
   bool Answered(const link::Reply& reply);
+  // Runs one transaction and waits for its answer, then ends the conversation if the window
+  // closed meanwhile.
+  bool Await(const std::function<link::Reply()>& transaction);
 
   Pump pump_;
   std::optional<link::Conversation> conversation_;
   bool attempted_ = false;
   bool executing_ = false;  // a transaction awaits its answer
+  bool leaving_ = false;    // the window closed while it did
+  bool closed_ = false;     // the window has closed
   pid_t started_ = 0;
 };
 

@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "apps/ddeclient/window/client_window.h"
+#include "platform/program_start.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
 int main(int argc, char** argv) {
   using namespace kavolt;
+  platform::StartProgram();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ddeclient"));
   platform::ui::InstallFontSubstitutes();

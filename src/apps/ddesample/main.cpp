@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "apps/ddesample/window/sample_window.h"
+#include "platform/program_start.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
 int main(int argc, char** argv) {
   using namespace kavolt;
+  platform::StartProgram();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ddesample"));
   platform::ui::InstallFontSubstitutes();

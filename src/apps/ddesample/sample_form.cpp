@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
+#include "platform/scoped_value.h"
 
 namespace kavolt::ddesample {
 namespace {
@@ -16,6 +18,7 @@ constexpr int kPassDataInterval = 100;
 constexpr float kFirstX = -4;
 constexpr float kStepX = 0.1F;
 constexpr float kLastX = 3.9F;
+constexpr int kDisplayDigits = 15;
 
 // clang-format off
 constexpr ControlPlace kControls[] = {
@@ -68,6 +71,13 @@ std::string FormatByPattern(double value, std::string_view pattern) {
       point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
   return std::string(blanks == std::string_view::npos ? 0 : blanks, ' ') +
          fmt::format("{:.{}f}", value, decimals);
+}
+
+std::string DisplayNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::string(text);
+  return fmt::format("{:.{}g}", value, kDisplayDigits);
 }
 
 void ControlLink::Fail(std::string_view why) {
@@ -152,7 +162,11 @@ void SampleForm::OnInit() {
   form_.Show(PokeLabel, false);
 }
 
+// The form serves its window while a line is on its way, and a press or a tick then would take
+// the link from under that line: until it is answered the form takes neither.
 void SampleForm::OnClick(Control id) {
+  if (waiting_) return;
+  const platform::ScopedValue waiting(waiting_, true);
   switch (id) {
     case Command1:
       return StartProgram();
@@ -204,6 +218,8 @@ void SampleForm::PassData() {
 }
 
 void SampleForm::OnTimer() {
+  if (waiting_) return;
+  const platform::ScopedValue waiting(waiting_, true);
   x_ = x_ + kStepX;
   y_ = 20 * std::exp(-x_ * x_ / 2) / std::sqrt(2 * 3.14F);
   form_.SetText(Xdata, FormatByPattern((4 + x_) * 10, "   ##0.0"));
@@ -223,7 +239,7 @@ void SampleForm::IntegrateArea() {
   areaLink_.SetItem("Integ.Area");
   if (!areaLink_.Open()) return;
   Send(areaLink_, "win -o DDEPLOT {integ %C}");
-  if (auto text = areaLink_.Request()) form_.SetText(AreaLabel, *text);
+  if (auto text = areaLink_.Request()) form_.SetText(AreaLabel, DisplayNumber(*text));
   areaLink_.Close();
 }
 

@@ -62,6 +62,10 @@ std::span<const ControlPlace> FormControls();
 // digit before the point and as many after it as the pattern has.
 std::string FormatByPattern(double value, std::string_view pattern);
 
+// A number that the application answers, as the form shows a number: to 15 significant digits,
+// so that the last binary digits of a sum do not show. A text that is no number stays as it is.
+std::string DisplayNumber(std::string_view text);
+
 // A link that one control holds to a service and topic, in manual mode.
 class ControlLink {
  public:
@@ -117,6 +121,7 @@ class SampleForm {
   std::function<void(int)> setTimer_;
   ControlLink docLink_, pokeLink_, areaLink_, shutdownLink_;
   pid_t started_ = 0;
+  bool waiting_ = false;  // a step's line is on its way
   float x_ = 0;
   float y_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "patch/windows/pack.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
+#include "platform/program_start.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::string HomePage() {
 
 int main(int argc, char** argv) {
   using namespace kavolt::patch;
+  kavolt::platform::StartProgram();
   QApplication application(argc, argv);
   ui::MessageBoxReporter reporter;
   const auto data = windows::LoadPatcher(ReadPackOf(kOwnFile), reporter);

@@ -61,13 +61,15 @@ std::optional<Launch> Classify(std::string_view c) {
   return launch;
 }
 
-void Run(std::string_view commandLine, const Creator& create) {
+std::optional<std::string> Run(std::string_view commandLine, const Creator& create) {
   const auto launch = Classify(commandLine);
-  if (!launch) return;
+  if (!launch) return std::nullopt;
+  if (launch->className == link::kApplicationClass) {
+    return std::string(commandLine) + ": project files are not opened: Kavolt keeps no projects";
+  }
   const auto execute = create(launch->className);
-  if (!execute) return;
-  if (!(*execute)(std::string(kHandToUser))) return;
-  (*execute)(launch->line);
+  if (execute && (*execute)(std::string(kHandToUser))) (*execute)(launch->line);
+  return std::nullopt;
 }
 
 }  // namespace kavolt::runfile

@@ -1,26 +1,33 @@
-// runfile FILE: opens a Kavolt project in a new Kavolt, or a C source in the running one's editor.
-// It shows nothing; whatever fails ends it silently.
+// runfile FILE: opens a C source in the running Kavolt's editor. It shows nothing, and whatever
+// fails ends it silently; only a project, which Kavolt does not open, is refused in words.
 
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "apps/runfile/launcher.h"
 #include "platform/link/automation.h"
 #include "platform/link/process.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
   using namespace kavolt;
+  platform::StartProgram();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine.append(i > 1 ? " " : "").append(argv[i]);
   std::shared_ptr<platform::link::AutomationObject> object;
-  runfile::Run(commandLine,
-               [&object](std::string_view className) -> std::optional<runfile::Executor> {
-                 auto created = platform::link::AutomationObject::Create(
-                     className, platform::link::ProgramBeside("kavolt"));
-                 if (!created) return std::nullopt;
-                 object = std::make_shared<platform::link::AutomationObject>(std::move(*created));
-                 return [object](const std::string& line) { return object->Execute(line); };
-               });
+  const auto refusal = runfile::Run(
+      commandLine, [&object](std::string_view className) -> std::optional<runfile::Executor> {
+        auto created = platform::link::AutomationObject::Create(
+            className, platform::link::ProgramBeside("kavolt"));
+        if (!created) return std::nullopt;
+        object = std::make_shared<platform::link::AutomationObject>(std::move(*created));
+        return [object](const std::string& line) { return object->Execute(line); };
+      });
   if (object) object->Release();
+  if (refusal) {
+    std::cerr << "runfile: " << *refusal << '\n';
+    return 1;
+  }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
 #include "platform/files.h"
+#include "platform/program_start.h"
 
 namespace kavolt {
 namespace {
@@ -108,9 +109,7 @@ ExitStatus Run(const Invocation& invocation) {
 
 int main(int argc, char** argv) {
   using namespace kavolt;
-  // Past a file-size limit a write fails in words, and the save removes its draft, rather than the
-  // signal ending the program and leaving the draft behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::StartProgram();
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::cout << kUsage << kHelp;

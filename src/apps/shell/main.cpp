@@ -16,6 +16,8 @@
 #include "core/script/file_commands.h"
 #include "core/ui/command_window.h"
 #include "core/ui/link_server.h"
+#include "platform/files.h"
+#include "platform/program_start.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 
@@ -44,6 +46,7 @@ Scrivel statements.
 struct Invocation {
   core::CoreOptions options;
   shell::ShellCommandLine commandLine;
+  std::optional<std::string> script;  // the text of the script that the command line names
 };
 
 // Qt has taken its own options out of the arguments by now.
@@ -78,8 +81,9 @@ int Run(QApplication& application, const Invocation& invocation) {
   links.Start();
   core::ui::CloseOnTermination(app);
   if (const auto& script = invocation.commandLine.fileName) {
-    QTimer::singleShot(0,
-                       [&app, script = *script] { app.MainFrame()->Commands().RunFile(script); });
+    QTimer::singleShot(0, [&app, script = *script, text = *invocation.script] {
+      app.MainFrame()->Commands().Run(text, script);
+    });
   }
   return application.exec();
 }
@@ -89,6 +93,7 @@ int Run(QApplication& application, const Invocation& invocation) {
 
 int main(int argc, char** argv) {
   using namespace kavolt;
+  platform::StartProgram();
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
     std::cout << kUsage << kHelp;
@@ -100,10 +105,17 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kavolt"));
-  const auto invocation = ParseArguments({argv + 1, argv + argc});
+  auto invocation = ParseArguments({argv + 1, argv + argc});
   if (!invocation) {
     std::cerr << kUsage;
     return kWrongUsage;
+  }
+  if (const auto& path = invocation->commandLine.fileName) {
+    invocation->script = platform::ReadFile(*path);
+    if (!invocation->script) {
+      std::cerr << "kavolt: cannot open " << *path << ": " << platform::LastSystemError() << '\n';
+      return kFailure;
+    }
   }
   try {
     return Run(application, *invocation);

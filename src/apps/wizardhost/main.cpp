@@ -1,13 +1,14 @@
 // kavolt-wizard: runs a project wizard and writes the project that it describes.
 
 #include <QApplication>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 
+#include "apps/wizardhost/expansion/host_options.h"
 #include "apps/wizardhost/expansion/host_run.h"
 #include "apps/wizardhost/window/host_window.h"
 #include "platform/library.h"
+#include "platform/program_start.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -19,54 +20,42 @@ constexpr const char* kUsage =
     "Runs a project wizard (by default the dialog wizard) and writes the new project into\n"
     "FOLDER/NAME.\n";
 
-struct Options {
-  std::filesystem::path wizard = kavolt::platform::LibraryFolder() / "dlgwizard.so";
-  QString name;
-  QString location;
-};
-
-// False when the arguments are wrong, or only asked for help or the version.
-bool Parse(int argc, char** argv, Options& options, int& status) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (argument == "--help") {
-      std::cout << kUsage;
-      return status = 0, false;
-    }
-    if (argument == "--version") {
-      std::cout << "kavolt-wizard " << KAVOLT_VERSION << "\n";
-      return status = 0, false;
-    }
-    if (argument == "--wizard" && hasValue) {
-      options.wizard = argv[++i];
-    } else if (argument == "--name" && hasValue) {
-      options.name = QString::fromLocal8Bit(argv[++i]);
-    } else if (argument == "--location" && hasValue) {
-      options.location = QString::fromLocal8Bit(argv[++i]);
-    } else {
-      std::cerr << kUsage;
-      return status = kUsageError, false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  Options options;
-  int status = 0;
-  if (!Parse(argc, argv, options, status)) return status;
+  kavolt::platform::StartProgram();
+  kavolt::wizardhost::ReadOptions read = kavolt::wizardhost::TakeHostOptions(argc, argv);
+  const kavolt::wizardhost::HostOptions& options = read.options;
+  if (!read.good) {
+    std::cerr << kUsage;
+    return kUsageError;
+  }
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kavolt-wizard " << KAVOLT_VERSION << "\n";
+    return 0;
+  }
+  int toolkitCount = static_cast<int>(read.rest.size());
+  read.rest.push_back(nullptr);
+  QApplication application(toolkitCount, read.rest.data());
+  // What the toolkit left is neither its own nor the program's.
+  if (toolkitCount > 1) {
+    std::cerr << kUsage;
+    return kUsageError;
+  }
   kavolt::platform::ui::MessageBoxScope messages("kavolt-wizard");
   try {
-    kavolt::wizardhost::HostRun run(options.wizard);
+    kavolt::wizardhost::HostRun run(
+        options.wizard.value_or(kavolt::platform::LibraryFolder() / "dlgwizard.so"));
     kavolt::wizardhost::HostWindow window(
         run, kavolt::platform::DataFolder() / "wizardhost" / "include");
-    if (!options.name.isEmpty() || !options.location.isEmpty()) {
-      window.SetProject(options.name.isEmpty() ? "MyProject" : options.name,
-                        options.location.isEmpty() ? "." : options.location);
+    if (!options.name.empty() || !options.location.empty()) {
+      window.SetProject(
+          QString::fromLocal8Bit(options.name.empty() ? "MyProject" : options.name.c_str()),
+          QString::fromLocal8Bit(options.location.empty() ? "." : options.location.c_str()));
     }
     return window.exec() == QDialog::Accepted ? 0 : 1;
   } catch (const kavolt::platform::LibraryError& error) {

@@ -1,7 +1,10 @@
 #include "controls/ui/combo_editor.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -74,7 +77,45 @@ void ComboEditor::SetFont(const FontDescription& description) {
 
 void ComboEditor::Show() { show(); }
 void ComboEditor::Hide() { hide(); }
-void ComboEditor::ShowDropDown() { showPopup(); }
+// The list opens at once, often while the button that opened it is still down. Qt closes a list
+// on a release outside its entries unless the list itself took the press, so that release would
+// end the edit with nothing chosen: it is held back, and the next click in the list chooses. Qt
+// also ignores a release over an entry that comes soon after the list opened; the opening press
+// dragged there chooses that entry at once, while a release where the press was is still a click.
+void ComboEditor::ShowDropDown() {
+  if (!watchingList_) {
+    view()->window()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    watchingList_ = true;
+  }
+  awaitingOpeningRelease_ = true;
+  openedAt_ = QCursor::pos();
+  showPopup();
+}
+
+bool ComboEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) awaitingOpeningRelease_ = false;
+  if (event->type() == QEvent::MouseButtonRelease && awaitingOpeningRelease_) {
+    awaitingOpeningRelease_ = false;
+    const QPoint released = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    const bool dragged =
+        (released - openedAt_).manhattanLength() >= QApplication::startDragDistance();
+    if (watched == view()->viewport() && dragged) ChooseEntryAt(released);
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+// The opening press dragged onto an entry chooses it when it is released there.
+void ComboEditor::ChooseEntryAt(const QPoint& global) {
+  const QPoint inList = view()->viewport()->mapFromGlobal(global);
+  if (!view()->viewport()->rect().contains(inList)) return;
+  const QModelIndex entry = view()->indexAt(inList);
+  if (!entry.isValid()) return;
+  setCurrentIndex(entry.row());
+  hidePopup();
+  emit activated(entry.row());
+}
 void ComboEditor::Focus() { setFocus(Qt::OtherFocusReason); }
 int ComboEditor::CurrentSelection() const { return currentIndex(); }
 
@@ -100,7 +141,8 @@ void ComboEditor::focusOutEvent(QFocusEvent* event) {
   if (view() == nullptr || !view()->isVisible()) logic_.OnKillfocus();
 }
 
-// The selection field shows the chosen entry as the item draws it.
+// The selection field shows the chosen entry as the item draws it, and the item's own value until
+// one is chosen.
 void ComboEditor::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
@@ -109,10 +151,8 @@ void ComboEditor::paintEvent(QPaintEvent*) {
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
   const QRect field =
       style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-  if (currentIndex() >= 0) {
-    QtCanvas canvas(painter, palette());
-    logic_.DrawItem(canvas, FromQRect(field), currentIndex(), false);
-  }
+  QtCanvas canvas(painter, palette());
+  logic_.DrawItem(canvas, FromQRect(field), currentIndex(), false);
 }
 
 }  // namespace kavolt::controls::ui

@@ -26,13 +26,20 @@ class ComboEditor final : public QComboBox, public ComboWindow {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void ChooseEntryAt(const QPoint& global);
+
   COwnerCombo& logic_;
   int cellHeight_;
   int entryHeight_ = 0;
+  // The list opens on the press of a click in the grid; the release of that click is no choice.
+  bool awaitingOpeningRelease_ = false;
+  bool watchingList_ = false;
+  QPoint openedAt_;  // where the pointer was when the list opened
 };
 
 }  // namespace kavolt::controls::ui

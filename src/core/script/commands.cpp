@@ -1,6 +1,7 @@
 #include "core/script/commands.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/core.h"
 #include "core/script/export_command.h"
@@ -8,6 +9,8 @@
 #include "core/script/link_commands.h"
 #include "core/script/scanner.h"
 #include "core/script/window_commands.h"
+#include "coreutil/number_text.h"
+#include "platform/code_page.h"
 #include "platform/messages.h"
 
 namespace kavolt::core {
@@ -63,6 +66,31 @@ void Delete(Core& core, std::string_view arguments) {
   if (dataset && !core.GetProject().DeleteDataset(*dataset)) Fail("del: {} is a matrix", words[0]);
 }
 
+// The code pages that the code-page layer knows; it gives every other one the system's.
+bool IsKnownCodePage(int page) {
+  return page == platform::kSystemCodePage ||
+         platform::CodePageToCharset(page) != platform::kAnsiCharset;
+}
+
+// "codepage PAGE V": the text variable %V holds the bytes of a text in a Windows code page, as
+// files from 32-bit Windows do, and becomes the same text in the application's own encoding.
+void CodePageText(Core& core, std::string_view arguments) {
+  const auto words = coreutil::SplitWords(arguments);
+  const auto number = words.size() == 2 ? coreutil::ParseNumber(words[0]) : std::nullopt;
+  const int page = number ? static_cast<int>(*number) : 0;
+  const bool isLetter = words.size() == 2 && words[1].size() == 1 &&
+                        std::isalpha(static_cast<unsigned char>(words[1][0]));
+  if (!isLetter || !IsKnownCodePage(page) || *number != page) {
+    Fail("usage: codepage PAGE LETTER, with PAGE a Windows code page such as 1252");
+  }
+  std::string& text = core.Script().AssignedText(std::toupper(words[1][0]) - 'A');
+  std::u32string characters;
+  for (std::string_view rest = text; !rest.empty();) {
+    characters.push_back(platform::TakeCharacter(rest, page));
+  }
+  text = platform::ToUtf8(characters);
+}
+
 // The fitter's events. Each runs the script's section of its name.
 void EndIterate(Core& core, std::string_view) { core.Script().RunEvent("EndIterate"); }
 void EndFit(Core& core, std::string_view) { core.Script().RunEvent("EndFit"); }
@@ -70,6 +98,7 @@ void QuitFit(Core& core, std::string_view) { core.Script().RunEvent("QuitFit"); 
 
 // clang-format off
 constexpr Command kCommands[] = {
+    {"codepage", CodePageText},
     {"del", Delete},
     {"doc", DocCommand, true},
     {"EndFit", EndFit},

@@ -1,11 +1,14 @@
 #include "core/ui/command_window.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/core.h"
 #include "core/script/script_error.h"
@@ -48,6 +51,35 @@ void CommandWindow::RunTyped() {
   input_->clear();
   Append(">" + statement + "\n");
   Run(statement, "command");
+  KeepFocus();
+}
+
+// A statement that opens a window must not hand it the keys: what is typed next is the next
+// statement, not a value for the new window's first cell. A new window may take the focus once it
+// is shown, after this turn of the event loop or when the window manager activates it, so until
+// the person next presses a key or a button anywhere, the focus that leaves comes back here.
+void CommandWindow::KeepFocus() {
+  input_->setFocus(Qt::OtherFocusReason);
+  if (std::exchange(keepingFocus_, true)) return;
+  qApp->installEventFilter(this);
+}
+
+// The person's next press ends the keeping, whatever it is aimed at.
+void CommandWindow::GuardFocus(QObject* watched, const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
+      keepingFocus_ = false;
+      qApp->removeEventFilter(this);
+      return;
+    case QEvent::FocusIn:
+      if (watched != input_ && watched->isWidgetType()) input_->setFocus(Qt::OtherFocusReason);
+      return;
+    default:
+      return;
+  }
 }
 
 bool CommandWindow::Run(std::string_view script, std::string name) {
@@ -72,7 +104,7 @@ bool CommandWindow::Run(std::string_view script, std::string name) {
 bool CommandWindow::RunFile(const std::string& path) {
   const auto text = platform::ReadFile(path);
   if (!text) {
-    Append(path + ":0: cannot read the script: " + platform::LastSystemError() + "\n");
+    Append("cannot open " + path + ": " + platform::LastSystemError() + "\n");
     return false;
   }
   return Run(*text, path);
@@ -102,6 +134,7 @@ void CommandWindow::Recall(int step) {
 }
 
 bool CommandWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (keepingFocus_) GuardFocus(watched, *event);
   if (watched == input_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {

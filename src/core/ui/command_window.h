@@ -37,11 +37,14 @@ class CommandWindow : public QWidget {
 
  private:
   void RunTyped();
+  void KeepFocus();
+  void GuardFocus(QObject* watched, const QEvent& event);
   void Append(std::string_view text);
   void TakeResults();
   void Recall(int step);
 
   Core& core_;
+  bool keepingFocus_ = false;
   std::ostringstream& log_;
   QPlainTextEdit* results_;
   QLineEdit* input_;

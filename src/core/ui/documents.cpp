@@ -1,10 +1,15 @@
 #include "core/ui/documents.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include "core/core.h"
+#include "core/project/dataset.h"
 #include "core/ui/app.h"
+#include "core/ui/cell_keys.h"
 #include "platform/ui/message_boxes.h"
 
 namespace kavolt::core::ui {
@@ -37,9 +42,37 @@ CKUWksView::CKUWksView(CKavoltDoc& document)
     : document_(static_cast<CKUWksDoc&>(document)), model_(document_.Sheet()) {
   ShowAsGrid(*this);
   setModel(&model_);
+  setAccessibleName(document.Title());  // a screen reader names the table as its window
+  setItemDelegate(new SteppingDelegate(*this));
+  // A number too wide for its cell keeps its start and its exponent, with the mark of the cut
+  // between them.
+  setTextElideMode(Qt::ElideMiddle);
+  // Typing into a cell replaces what it holds, as in every spreadsheet.
+  setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { KeepSelection(); });
   document.AddView(*this);
+}
+
+// The table's own copy would take the current cell alone; the key does what Edit > Copy does.
+void CKUWksView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) return CopySelection();
+  if (const std::optional<CellStep> step = StepOf(*event)) return StepCurrentCell(*this, *step);
+  QTableView::keyPressEvent(event);
+}
+
+void CKUWksView::CopySelection() const {
+  const Worksheet& sheet = document_.Sheet();
+  const auto& selection = sheet.selection;
+  std::string text;
+  for (int row = selection.firstRow; row > 0 && row <= selection.lastRow; ++row) {
+    for (int column = selection.firstColumn; column <= selection.lastColumn; ++column) {
+      if (column > selection.firstColumn) text += '\t';
+      if (const Dataset* data = sheet.DataAt(column)) text += data->Text(row - 1);
+    }
+    text += '\n';
+  }
+  QApplication::clipboard()->setText(platform::ui::ToQString(text));
 }
 
 // The worksheet keeps its selection, counted from 1, for the commands that work on it.
@@ -66,6 +99,7 @@ CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
 CKUGraphView::CKUGraphView(CKavoltDoc& document)
     : GraphView(static_cast<CKUGraphDoc&>(document).GetGraph(),
                 document.App().GetCore().Datasets()) {
+  setAccessibleName(document.Title() + QStringLiteral(" picture"));
   document.AddView(*this);
 }
 

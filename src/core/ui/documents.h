@@ -94,6 +94,12 @@ class CKUWksView : public QTableView, public CKavoltView {
   QWidget& Widget() override { return *this; }
   WorksheetModel& Model() { return model_; }
 
+  // Puts the selected cells on the clipboard, as lines of tab-separated texts.
+  void CopySelection() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void KeepSelection();
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
@@ -145,15 +146,21 @@ void DescriptiveStatistics(CMainFrame& frame) {
                    "SD = $(stat.ds.sd), min = $(stat.ds.min), max = $(stat.ds.max)");
 }
 
+// Prints the line with the usual standard errors, which are scaled by the scatter, and leaves the
+// statistics object's choice of errors as the user had it.
 void FitLinear(CMainFrame& frame) {
   const std::string name = std::string(SelectedDataset(frame)->Name());
-  RunIn(frame, "stat.data$ = " + name +
-                   "; stat.lr()\n"
+  RunIn(frame, "fitlinearerr = stat.chisqrerr; stat.chisqrerr = 1; stat.data$ = " + name +
+                   "; stat.lr(); stat.chisqrerr = fitlinearerr; del -v fitlinearerr\n"
                    "type " +
                    name +
                    ": A = $(stat.lr.a) +- $(stat.lr.ase), "
-                   "B = $(stat.lr.b) +- $(stat.lr.bse)");
+                   "B = $(stat.lr.b) +- $(stat.lr.bse) (standard errors)");
 }
+
+void OpenCurveFitter(CMainFrame& frame) { RunIn(frame, "zave.control()"); }
+void OpenCodeEditor(CMainFrame& frame) { RunIn(frame, "editor.open()"); }
+void OpenDatabaseQuery(CMainFrame& frame) { RunIn(frame, "db.editsql()"); }
 
 void RescaleAxes(CMainFrame& frame) { RunIn(frame, "layer -a"); }
 
@@ -165,21 +172,11 @@ void SetMatrixDimensions(CMainFrame& frame) {
           "matrix -ps dim " + std::to_string(size->rows) + " " + std::to_string(size->columns));
 }
 
-// The selected cells as lines of tab-separated texts.
+// The selected text or cells, or the picture of the graph.
 void CopyCells(CMainFrame& frame) {
   if (CKUNotesView* notes = NotesView(frame)) return notes->copy();
-  CKUWksView* view = WorksheetView(frame);
-  const Worksheet& sheet = view->Model().Sheet();
-  const auto& selection = sheet.selection;
-  std::string text;
-  for (int row = selection.firstRow; row > 0 && row <= selection.lastRow; ++row) {
-    for (int column = selection.firstColumn; column <= selection.lastColumn; ++column) {
-      if (column > selection.firstColumn) text += '\t';
-      if (const Dataset* data = sheet.DataAt(column)) text += data->Text(row - 1);
-    }
-    text += '\n';
-  }
-  QApplication::clipboard()->setText(ToQString(text));
+  if (CKUWksView* sheet = WorksheetView(frame)) return sheet->CopySelection();
+  QApplication::clipboard()->setPixmap(frame.ActiveChild()->View().Widget().grab());
 }
 
 // Erases the selected cells through the path that a typed empty cell takes.
@@ -240,6 +237,9 @@ const Command kCommands[] = {
     {CommandId::NewNotes, NewNotes, Always},
     {CommandId::RunScript, RunScript, Always},
     {CommandId::CommandWindow, ToggleCommandWindow, Always, "Alt+3"},
+    {CommandId::CurveFitter, OpenCurveFitter, Always},
+    {CommandId::CodeEditor, OpenCodeEditor, Always},
+    {CommandId::DatabaseQuery, OpenDatabaseQuery, Always},
     {CommandId::PlotScatter, PlotScatter, HasSelectedY},
     {CommandId::AddColumn, AddColumn, OnWorksheet},
     {CommandId::SetAsX, [](CMainFrame& f) { SetRole(f, ColumnRole::X); }, OnColumns},
@@ -252,7 +252,8 @@ const Command kCommands[] = {
     {CommandId::CloseAllWindows, CloseAll, OnChild},
     {CommandId::EditClear, ClearCells,
      [](const CMainFrame& f) { return OnWorksheet(f) && OnCells(f); }, "Del"},
-    {CommandId::EditCopy, CopyCells, OnCells, "Ctrl+C"},
+    {CommandId::EditCopy, CopyCells, [](const CMainFrame& f) { return OnCells(f) || OnGraph(f); },
+     "Ctrl+C"},
     {CommandId::EditCut, [](CMainFrame& f) { NotesView(f)->cut(); }, OnNotes, "Ctrl+X"},
     {CommandId::EditPaste, [](CMainFrame& f) { NotesView(f)->paste(); }, OnNotes, "Ctrl+V"},
     {CommandId::EditSelectAll, SelectAll, OnTextOrSheet, "Ctrl+A"},
@@ -276,6 +277,45 @@ const Command* FindCommand(CommandId id) {
 constexpr CommandId kToolBar[] = {
     CommandId::NewWorksheet, CommandId::NewGraph,  CommandId::NewMatrix,    CommandId::NewNotes,
     CommandId::Separator,    CommandId::RunScript, CommandId::CommandWindow};
+
+// A question that deletes data takes its answer from a key only once its box has shown, has the
+// focus, and has let the keys that were already on their way go by: a key typed before it showed,
+// meant for the window that was in front, must not answer it. Its buttons answer at any time.
+class TypedAheadGuard : public QObject {
+ public:
+  TypedAheadGuard() { QApplication::instance()->installEventFilter(this); }
+  ~TypedAheadGuard() override { QApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        if (qobject_cast<QMessageBox*>(watched) != nullptr && !activated_) {
+          activated_ = true;
+          QTimer::singleShot(0, this, [this] { ready_ = true; });
+        }
+        return false;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        return !ready_ && InQuestion(watched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool InQuestion(QObject* object) {
+    for (auto* widget = qobject_cast<QWidget*>(object); widget != nullptr;
+         widget = widget->parentWidget()) {
+      if (qobject_cast<QMessageBox*>(widget) != nullptr) return true;
+    }
+    return false;
+  }
+
+  bool activated_ = false;
+  bool ready_ = false;
+};
 
 }  // namespace
 
@@ -340,6 +380,7 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
 }
 
 CMainFrame::~CMainFrame() {
+  app_.GetCore().application.documentsChanged = nullptr;
   // Documents go before the project they show.
   for (CChildFrame* child : Children()) delete child;
 }
@@ -379,6 +420,10 @@ bool CMainFrame::OnCreate() {
   commandDock_->setObjectName("commandDock");
   commandWindow_ = new CommandWindow(app_.GetCore(), app_.Log(), commandDock_);
   commandWindow_->SetAfterRun([this] { SyncWindows(); });
+  // What a plug-in makes from its own windows shows once it has returned to the event loop.
+  app_.GetCore().application.documentsChanged = [this] {
+    QTimer::singleShot(0, this, [this] { SyncWindows(); });
+  };
   commandDock_->setWidget(commandWindow_);
   addDockWidget(Qt::BottomDockWidgetArea, commandDock_);
   resizeDocks({commandDock_}, {kInitialHeight / 4}, Qt::Vertical);
@@ -525,12 +570,24 @@ CChildFrame* CMainFrame::FrameOf(const Window& window) const {
   return nullptr;
 }
 
+// The area places each new window below and right of the last; one that would reach past the
+// area's edge, under the command window, is moved back inside.
+void KeepInside(QWidget& frame, QSize area) {
+  QRect place = frame.geometry();
+  place.setSize(place.size().boundedTo(area));
+  if (place.right() >= area.width()) place.moveRight(area.width() - 1);
+  if (place.bottom() >= area.height()) place.moveBottom(area.height() - 1);
+  place.moveTopLeft({std::max(place.left(), 0), std::max(place.top(), 0)});
+  frame.setGeometry(place);
+}
+
 void CMainFrame::Adopt(CChildFrame& frame) {
   frame.SetOwner(this);
   area_->addSubWindow(&frame);
   frame.resize(area_->width() / 2, area_->height() * 2 / 3);
   platform::ui::RegisterForScreenshot(frame, ToUtf8(frame.windowTitle()));
   frame.show();
+  KeepInside(frame, area_->viewport()->size());
 }
 
 CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate) {
@@ -546,6 +603,7 @@ CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate)
 }
 
 void CMainFrame::SyncWindows() {
+  app_.GetCore().ChangesShown();
   Project& project = app_.GetCore().GetProject();
   const std::vector<Window*> windows = project.Windows();
   for (CChildFrame* child : Children()) {
@@ -588,6 +646,7 @@ bool CMainFrame::MayClose(CChildFrame& child) {
   if (window == nullptr) return true;
   constexpr std::string_view kAnswers[] = {"Yes", "No"};
   const std::string question = "Delete the window " + window->Name() + " and its data?";
+  const TypedAheadGuard guard;
   if (platform::AskUser("Kavolt", question, kAnswers) != 0) return false;
   child.DetachWindow();
   app_.GetCore().GetProject().RemoveWindow(*window);

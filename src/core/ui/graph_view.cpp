@@ -45,26 +45,24 @@ class Mapping {
   QRect area_;
 };
 
+QString TickLabel(double value) {
+  return platform::ui::ToQString(coreutil::FormatNumber(value, "*6"));
+}
+
 void DrawTicks(QPainter& painter, const Mapping& map, const PlotRange& range, QRect area) {
   const QFontMetrics metrics(painter.font());
-  const double xStep = TickStep(range.x.from, range.x.to);
-  for (double x = std::ceil(range.x.from / xStep) * xStep; x <= range.x.to + xStep * 1e-9;
-       x += xStep) {
+  for (double x : TickValues(range.x.from, range.x.to)) {
     const QPointF at = map.At(x, range.y.from);
     painter.drawLine(at, at + QPointF(0, kTickLength));
-    const QString label =
-        platform::ui::ToQString(coreutil::FormatNumber(std::abs(x) < xStep * 1e-9 ? 0 : x, "*6"));
+    const QString label = TickLabel(x);
     painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(label) / 2.0,
                              area.bottom() + kTickLength + metrics.ascent() + 2),
                      label);
   }
-  const double yStep = TickStep(range.y.from, range.y.to);
-  for (double y = std::ceil(range.y.from / yStep) * yStep; y <= range.y.to + yStep * 1e-9;
-       y += yStep) {
+  for (double y : TickValues(range.y.from, range.y.to)) {
     const QPointF at = map.At(range.x.from, y);
     painter.drawLine(at, at - QPointF(kTickLength, 0));
-    const QString label =
-        platform::ui::ToQString(coreutil::FormatNumber(std::abs(y) < yStep * 1e-9 ? 0 : y, "*6"));
+    const QString label = TickLabel(y);
     painter.drawText(QPointF(area.left() - kTickLength - 3 - metrics.horizontalAdvance(label),
                              at.y() + metrics.ascent() / 2.0),
                      label);
@@ -112,6 +110,19 @@ double TickStep(double from, double to) {
   return 10 * power;
 }
 
+// An axis whose ends were computed, such as a fitted curve's 0 to 100, may miss a round end by a
+// rounding error; the end is labelled all the same.
+std::vector<double> TickValues(double from, double to) {
+  constexpr double kSlack = 1e-6;  // of a step
+  const double step = TickStep(from, to);
+  std::vector<double> ticks;
+  if (!std::isfinite(from) || !std::isfinite(to) || !(to > from)) return ticks;
+  for (double n = std::ceil(from / step - kSlack); n * step <= to + step * kSlack; n += 1) {
+    ticks.push_back(std::abs(n) < kSlack ? 0 : n * step);
+  }
+  return ticks;
+}
+
 PlotRange RangeOf(const Layer& layer) {
   PlotRange range;
   bool any = false;
@@ -150,7 +161,7 @@ void GraphView::paintEvent(QPaintEvent*) {
   const PlotRange range = RangeOf(graph_.layer);
   // Points at the ends of the axes stay inside the frame.
   const Mapping map(range, area.adjusted(kInset, kInset, -kInset, -kInset));
-  painter.setClipRect(area.adjusted(-kPointSize, -kPointSize, kPointSize, kPointSize));
+  painter.setClipRect(area);  // points outside the axes' ranges stay inside the frame
   std::size_t number = 0;
   for (const auto& plot : graph_.layer.Plots()) {
     const QColor colour(kPlotColours[number++ % std::size(kPlotColours)]);

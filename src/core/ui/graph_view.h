@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "core/project/graph.h"
 
@@ -31,5 +32,9 @@ PlotRange RangeOf(const Layer& layer);
 
 // About five round steps between `from` and `to`: 1, 2 or 5 times a power of ten.
 double TickStep(double from, double to);
+
+// The values that an axis from `from` to `to` is ticked and labelled at: the multiples of its
+// step, its ends included.
+std::vector<double> TickValues(double from, double to);
 
 }  // namespace kavolt::core::ui

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QToolTip>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -25,30 +27,72 @@ namespace kavolt::core::ui {
 
 namespace link = platform::link;
 
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
 constexpr int kMillisecondsPerSecond = 1000;
+
+// One client cannot hold the others up: it is served a few messages a turn, its answers wait in
+// a bounded queue of its own, and the unfinished messages of all clients share one bound.
+constexpr int kMessagesPerTurn = 64;
+constexpr std::size_t kLargestFrame = link::kFrameHeaderSize + link::kMaxFrame;
+constexpr std::size_t kMostQueuedBytes = 2 * kLargestFrame;
+constexpr std::size_t kMostBufferedBytes = 16 * kLargestFrame;
+// A connection that has not opened a topic yet is a guest: guests are few, and stay briefly. At the
+// bound, a guest that has had its grace goes for a new one; before that, new ones wait.
+constexpr std::size_t kMostUninitiated = 32;
+constexpr auto kGuestGrace = 1s;
+constexpr auto kInitiateWithin = 10s;
+constexpr auto kSweepEvery = 1s;
+// Out of descriptors, the listener waits for a client to go, or looks again after this.
+constexpr auto kRetryListeningAfter = 1s;
 
 struct LinkServer::Service {
   std::string name;
   link::Listener listener;
   std::unique_ptr<QSocketNotifier> notifier;
+  bool paused = false;
 };
 
 struct LinkServer::Client {
+  std::uint64_t id;
   link::Channel channel;
   LinkConversation conversation;
-  std::unique_ptr<QSocketNotifier> notifier;
+  Clock::time_point accepted = Clock::now();
+  std::unique_ptr<QSocketNotifier> reading;
+  std::unique_ptr<QSocketNotifier> writing;
+  bool serving = false;     // its turn is running, perhaps in a dialog's event loop
+  bool dropped = false;     // dropped during its turn: it goes when the turn ends
+  bool peerClosed = false;  // the client closed its end; what it sent before is still served
 };
+
+namespace {
+
+// A notifier may be inside its own signal: it goes once the event loop has it back.
+void LetGo(std::unique_ptr<QSocketNotifier>& notifier) {
+  if (!notifier) return;
+  notifier->setEnabled(false);
+  notifier.release()->deleteLater();
+}
+
+}  // namespace
 
 LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
     : QObject(parent), app_(app), forAutomation_(forAutomation) {
   connect(&timer_, &QTimer::timeout, this, [this] { RunTimerProcedure(); });
+  retryListening_.setSingleShot(true);
+  retryListening_.setInterval(kRetryListeningAfter);
+  connect(&retryListening_, &QTimer::timeout, this, [this] { ResumeListening(); });
+  uninitiatedSweep_.setInterval(kSweepEvery);
+  connect(&uninitiatedSweep_, &QTimer::timeout, this, [this] { DropUninitiated(); });
 }
 
-// The clients hear that the application is going.
+// The clients hear that the application is going, as far as they take it now.
 LinkServer::~LinkServer() {
   for (const auto& client : clients_) {
     try {
-      client->channel.Send(link::Terminate());
+      client->channel.Queue(link::Terminate());
+      client->channel.Flush();
     } catch (const link::LinkError&) {
     }
   }
@@ -85,52 +129,189 @@ std::vector<std::string> LinkServer::Start() {
 }
 
 void LinkServer::Accept(Service& service) {
-  while (auto channel = service.listener.Accept()) {
-    auto client = std::make_unique<Client>(
-        Client{std::move(*channel), LinkConversation(app_.GetCore(), service.name), nullptr});
-    client->notifier =
-        std::make_unique<QSocketNotifier>(client->channel.Descriptor(), QSocketNotifier::Read);
-    Client& accepted = *client;
-    connect(client->notifier.get(), &QSocketNotifier::activated, this,
-            [this, &accepted] { Serve(accepted); });
-    clients_.push_back(std::move(client));
-    hadClient_ = true;
+  while (MakeRoomForGuest(service)) {
+    auto channel = service.listener.Accept();
+    if (!channel) break;
+    Admit(service, std::move(*channel));
   }
+  if (service.listener.OutOfDescriptors()) PauseListening(service);
+}
+
+bool LinkServer::MakeRoomForGuest(Service& service) {
+  const auto guest = [](const auto& client) { return !client->conversation.Initiated(); };
+  if (static_cast<std::size_t>(std::ranges::count_if(clients_, guest)) < kMostUninitiated) {
+    return true;
+  }
+  Client& oldest = **std::ranges::find_if(clients_, guest);
+  if (Clock::now() - oldest.accepted < kGuestGrace) {
+    PauseListening(service);
+    return false;
+  }
+  Drop(oldest);
+  return true;
+}
+
+void LinkServer::Admit(const Service& service, link::Channel channel) {
+  auto client = std::make_unique<Client>(
+      Client{.id = ++lastId_,
+             .channel = std::move(channel),
+             .conversation = LinkConversation(app_.GetCore(), service.name)});
+  const std::uint64_t id = client->id;
+  const int descriptor = client->channel.Descriptor();
+  client->reading = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+  client->writing = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Write);
+  client->writing->setEnabled(false);
+  connect(client->reading.get(), &QSocketNotifier::activated, this, [this, id] { Serve(id); });
+  connect(client->writing.get(), &QSocketNotifier::activated, this, [this, id] { OnWritable(id); });
+  clients_.push_back(std::move(client));
+  hadClient_ = true;
+  if (!uninitiatedSweep_.isActive()) uninitiatedSweep_.start();
+}
+
+// A listener that cannot take its waiting client stays readable; listening on would spin.
+void LinkServer::PauseListening(Service& service) {
+  service.notifier->setEnabled(false);
+  service.paused = true;
+  retryListening_.start();
+}
+
+void LinkServer::ResumeListening() {
+  for (const auto& service : services_) {
+    if (!service->paused) continue;
+    service->paused = false;
+    service->notifier->setEnabled(true);
+  }
+}
+
+LinkServer::Client* LinkServer::Find(std::uint64_t id) const {
+  const auto found =
+      std::ranges::find_if(clients_, [id](const auto& each) { return each->id == id; });
+  return found == clients_.end() ? nullptr : found->get();
+}
+
+// A client may take in whole frames of its own, as long as all clients' unfinished messages stay
+// within their common bound.
+std::size_t LinkServer::ReadingRoom(const Client& client) const {
+  std::size_t others = 0;
+  for (const auto& each : clients_) {
+    if (each.get() != &client) others += each->channel.Buffered();
+  }
+  return std::min(kLargestFrame, kMostBufferedBytes - std::min(kMostBufferedBytes, others));
 }
 
 // A script may open a dialog whose event loop runs while it waits; the client is not served again
-// from inside it.
-void LinkServer::Serve(Client& client) {
-  client.notifier->setEnabled(false);
-  bool open = true;
-  try {
-    open = client.channel.ReadAvailable();
-    while (auto message = client.channel.Next()) {
-      for (const link::Message& answer : client.conversation.Answer(*message)) {
-        client.channel.Send(answer);
-      }
-      if (client.conversation.Ended()) {
-        open = false;
-        break;
-      }
-    }
-  } catch (const link::LinkError& error) {
-    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
-    open = false;
-  }
-  if (client.conversation.Changed() && app_.MainFrame() != nullptr) {
-    client.conversation.ClearChanged();
+// from inside it. What is left after a turn is served in the next one, after the other clients.
+void LinkServer::Serve(std::uint64_t id) {
+  Client* client = Find(id);
+  if (client == nullptr || client->serving) return;
+  client->serving = true;
+  client->reading->setEnabled(false);
+  const bool guest = !client->conversation.Initiated();
+  const bool open = TakeTurn(*client);
+  client->serving = false;
+  if (guest && client->conversation.Initiated()) ResumeListening();  // a guest's place is free
+  if (client->conversation.Changed() && app_.MainFrame() != nullptr) {
+    client->conversation.ClearChanged();
     app_.MainFrame()->SyncWindows();
   }
-  if (!open) return Drop(client);
-  client.notifier->setEnabled(true);
+  // A turn that ended open has looked at the waiting frame already, so this throws no more.
+  const bool more = open && !client->dropped && client->channel.HasMessage();
+  if (!open || client->dropped || (client->peerClosed && !more)) return Drop(*client);
+  if (more) {
+    QTimer::singleShot(0, this, [this, id] { Serve(id); });
+  } else {
+    client->reading->setEnabled(true);
+  }
 }
 
+// Answers what has come, up to a turn's share; false when the conversation is over.
+bool LinkServer::TakeTurn(Client& client) {
+  try {
+    const std::size_t room = ReadingRoom(client);
+    if (!client.peerClosed && !client.channel.ReadAvailable(room)) client.peerClosed = true;
+    for (int answered = 0; answered < kMessagesPerTurn; ++answered) {
+      auto message = client.channel.Next();
+      if (!message) break;
+      for (const link::Message& answer : client.conversation.Answer(*message)) {
+        client.channel.Queue(answer);
+      }
+      if (client.conversation.Ended()) {
+        client.channel.Flush();
+        return false;
+      }
+    }
+    if (!SendQueued(client)) return false;
+    if (!client.channel.HasMessage() && client.channel.Buffered() >= room && room < kLargestFrame) {
+      return MakeRoomToRead(client);
+    }
+    return true;
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+    return false;
+  }
+}
+
+// At the common bound of unfinished messages, the client that holds the most of them goes, so that
+// a few large frames cannot shut the others out; the client at hand reads on in its next turn.
+// False when that is the client at hand.
+bool LinkServer::MakeRoomToRead(Client& client) {
+  Client* largest = &client;
+  for (const auto& each : clients_) {
+    if (each->channel.Buffered() > largest->channel.Buffered()) largest = each.get();
+  }
+  std::cerr << "kavolt: a conversation ended: the unfinished messages of all clients would pass "
+            << kMostBufferedBytes << " bytes\n";
+  if (largest == &client) return false;
+  Drop(*largest);
+  return true;
+}
+
+// Writes what the client takes now; the rest goes when its socket takes more.
+bool LinkServer::SendQueued(Client& client) {
+  const bool all = client.channel.Flush();
+  client.writing->setEnabled(!all);
+  if (client.channel.Queued() <= kMostQueuedBytes) return true;
+  std::cerr << "kavolt: a conversation ended: the client leaves more than " << kMostQueuedBytes
+            << " bytes of answers unread\n";
+  return false;
+}
+
+void LinkServer::OnWritable(std::uint64_t id) {
+  Client* client = Find(id);
+  if (client == nullptr) return;
+  try {
+    if (SendQueued(*client)) return;
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+  }
+  Drop(*client);
+}
+
+void LinkServer::DropUninitiated() {
+  const Clock::time_point now = Clock::now();
+  std::vector<std::uint64_t> expired;
+  bool waiting = false;
+  for (const auto& client : clients_) {
+    if (client->conversation.Initiated()) continue;
+    waiting = true;
+    if (now - client->accepted >= kInitiateWithin) expired.push_back(client->id);
+  }
+  for (const std::uint64_t id : expired) {
+    if (Client* client = Find(id)) Drop(*client);
+  }
+  if (!waiting) uninitiatedSweep_.stop();
+}
+
+// A dropped client frees a descriptor, so a listener that had none listens again.
 void LinkServer::Drop(Client& client) {
-  client.notifier->setEnabled(false);
-  // The notifier is inside its own signal: let it go once the event loop has it back.
-  client.notifier.release()->deleteLater();
+  if (client.serving) {
+    client.dropped = true;
+    return;
+  }
+  LetGo(client.reading);
+  LetGo(client.writing);
   std::erase_if(clients_, [&client](const auto& each) { return each.get() == &client; });
+  ResumeListening();
   if (forAutomation_ && hadClient_ && clients_.empty() &&
       !app_.GetCore().application.handedToUser) {
     QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,19 @@ class LinkServer : public QObject {
   struct Client;
 
   void Accept(Service& service);
-  void Serve(Client& client);
+  bool MakeRoomForGuest(Service& service);
+  void Admit(const Service& service, platform::link::Channel channel);
+  void PauseListening(Service& service);
+  void ResumeListening();
+  void Serve(std::uint64_t id);
+  bool TakeTurn(Client& client);
+  bool SendQueued(Client& client);
+  bool MakeRoomToRead(Client& client);
+  void OnWritable(std::uint64_t id);
+  void DropUninitiated();
   void Drop(Client& client);
+  Client* Find(std::uint64_t id) const;
+  std::size_t ReadingRoom(const Client& client) const;
   void InstallHooks();
   void RunTimerProcedure();
   std::string OpenInEditor(std::string_view path);
@@ -43,9 +55,12 @@ class LinkServer : public QObject {
   CKavoltApp& app_;
   bool forAutomation_;
   bool hadClient_ = false;
+  std::uint64_t lastId_ = 0;
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<std::unique_ptr<Client>> clients_;
   QTimer timer_;
+  QTimer retryListening_;
+  QTimer uninitiatedSweep_;
 };
 
 // SIGTERM closes the main window as File Exit does, so that unsaved work is asked about.

@@ -4,6 +4,7 @@
 
 #include "core/project/matrix.h"
 #include "coreutil/number_text.h"
+#include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
 
 namespace kavolt::core::ui {
@@ -70,6 +71,7 @@ std::optional<MatrixDimensions> AskMatrixDimensions(int rows, int columns, QWidg
   forms::Form form;
   MatrixDimensionsPresenter presenter({rows, columns});
   platform::ui::FormDialog dialog(kDialog, form, presenter, parent);
+  platform::ui::ShowAsDialog(dialog);
   if (dialog.RunModal() != forms::kOk) return std::nullopt;
   return presenter.size;
 }

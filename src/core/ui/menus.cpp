@@ -35,6 +35,10 @@ constexpr MenuItem kView[] = {
 constexpr MenuItem kTools[] = {
     {"&Command Window", C::CommandWindow},
     {"&Run Script...", C::RunScript},
+    {"", C::Separator},
+    {"Curve &Fitter...", C::CurveFitter},
+    {"Code &Editor...", C::CodeEditor},
+    {"&Database Query...", C::DatabaseQuery},
 };
 
 constexpr MenuItem kWindow[] = {
@@ -52,6 +56,10 @@ constexpr MenuItem kWorksheetEdit[] = {
     {"&Copy", C::EditCopy},
     {"Cl&ear", C::EditClear},
     {"Select &All", C::EditSelectAll},
+};
+
+constexpr MenuItem kGraphEdit[] = {
+    {"&Copy", C::EditCopy},
 };
 
 constexpr MenuItem kPlot[] = {
@@ -112,9 +120,10 @@ constexpr MenuItem kWorksheetMenu[] = {
 };
 
 constexpr MenuItem kGraphMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&View", C::Separator, kView},
-    {"&Graph", C::Separator, kGraph},      {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},    {"&Help", C::Separator, kHelp},
+    {"&File", C::Separator, kFileOfChild}, {"&Edit", C::Separator, kGraphEdit},
+    {"&View", C::Separator, kView},        {"&Graph", C::Separator, kGraph},
+    {"&Tools", C::Separator, kTools},      {"&Window", C::Separator, kWindow},
+    {"&Help", C::Separator, kHelp},
 };
 
 constexpr MenuItem kMatrixMenu[] = {
@@ -149,18 +158,21 @@ constexpr Prompt kPrompts[] = {
     {C::NewNotes, "Create a new notes window"},
     {C::RunScript, "Run a script file in the command window"},
     {C::CommandWindow, "Show or hide the command window"},
+    {C::CurveFitter, "Open the curve fitter's window"},
+    {C::CodeEditor, "Open the code editor"},
+    {C::DatabaseQuery, "Build a database query and keep it for the next import"},
     {C::PlotScatter, "Plot the selected Y columns as points in a new graph"},
     {C::AddColumn, "Add a column to the worksheet"},
     {C::SetAsX, "Make the selected columns X columns"},
     {C::SetAsY, "Make the selected columns Y columns"},
     {C::SetAsYError, "Make the selected columns Y error columns"},
     {C::DescriptiveStatistics, "Descriptive statistics of the selected column"},
-    {C::FitLinear, "Fit a straight line to the selected column"},
+    {C::FitLinear, "Fit a straight line to the selected column and print it"},
     {C::RescaleAxes, "Fit the axes to all the points"},
     {C::MatrixDimensions, "Set the number of rows and columns of the matrix"},
     {C::CloseAllWindows, "Close all windows"},
     {C::EditClear, "Erase the selection"},
-    {C::EditCopy, "Copy the selection and put it on the Clipboard"},
+    {C::EditCopy, "Copy the selection, or the graph's picture, and put it on the Clipboard"},
     {C::EditCut, "Cut the selection and put it on the Clipboard"},
     {C::EditPaste, "Insert Clipboard contents"},
     {C::EditSelectAll, "Select the entire document"},

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <cmath>
 
+#include "controls/list_items.h"
 #include "controls/text_items.h"
 #include "controls/ui/combo_editor.h"
 #include "controls/ui/qt_canvas.h"
@@ -29,11 +31,15 @@ constexpr int kGridWidth = 420;
 
 CEditableProperty* Editable(CProperty* item) { return dynamic_cast<CEditableProperty*>(item); }
 
-// A choice shows its entry; the other items their display text or their value text.
+// A choice shows its entry; the other items their display text or their value text. An item that
+// is edited elsewhere and draws nothing has no text to show: its value text is its storage form.
 std::string ValueText(const CProperty& item) {
   std::string text;
-  if (item.GetEditType(nullptr) == controls::kEditChoice && item.GetItem(text, -1)) return text;
-  if (!item.GetDisplayValue(text)) item.GetValue(text);
+  const controls::enEditType type = item.GetEditType(nullptr);
+  if (type == controls::kEditChoice && item.GetItem(text, -1)) return text;
+  if (item.GetDisplayValue(text)) return text;
+  if (type == controls::kEditNotInPlace) return {};
+  item.GetValue(text);
   return text;
 }
 
@@ -44,11 +50,36 @@ QStringList ListEntries(const char* list) {
   return entries;
 }
 
+// A list item names its entries itself, so that an entry holding the separator stays one.
+QStringList ChoiceEntries(CEditableProperty& item) {
+  const auto* list = dynamic_cast<const controls::CListProperty*>(&item);
+  if (list == nullptr) return ListEntries(item.GetComboString());
+  QStringList entries;
+  std::string entry;
+  for (unsigned i = 0; i < list->GetSize(); ++i) {
+    if (list->GetItem(entry, static_cast<int>(i))) entries << QString::fromStdString(entry);
+  }
+  return entries;
+}
+
+// An item's mask is the pattern, then further fields after ";", the last one the placeholder of
+// positions not yet typed.
+QString InputMask(const CEditableProperty& item) {
+  std::string mask;
+  if (item.GetEditMask(mask) == 0 || mask.empty()) return {};
+  const std::size_t pattern = mask.find(';');
+  const std::size_t placeholder = mask.rfind(';');
+  if (pattern == std::string::npos) return QString::fromStdString(mask);
+  return QString::fromStdString(mask.substr(0, pattern) + mask.substr(placeholder));
+}
+
 }  // namespace
 
 PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent) {
   controls::ui::InstallQtDialogs();
+  InstallGridAccessibility();
   setObjectName("propertyGrid");
+  setAccessibleName("Property grid");
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
@@ -220,26 +251,47 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
   if (type == controls::kEditChoice || type == controls::kEditSuggestions) {
     auto* combo = new QComboBox(this);
     combo->setEditable(type == controls::kEditSuggestions);
-    combo->addItems(ListEntries(item->GetComboString()));
-    std::string current;
-    if (type == controls::kEditChoice && item->GetItem(current, -1)) {
-      combo->setCurrentText(QString::fromStdString(current));
-    } else {
-      combo->setCurrentText(text);
-    }
+    combo->addItems(ChoiceEntries(*item));
+    // The entry that holds the value is the combo's current one, so that opening the list starts
+    // there rather than choosing the first entry.
+    const int current = combo->findText(text);
+    combo->setCurrentIndex(current);
+    if (current < 0 && combo->isEditable()) combo->setEditText(text);
     connect(
         combo, QOverload<int>::of(&QComboBox::activated), this, [this] { CloseEditor(true); },
         Qt::QueuedConnection);
     editor_ = combo;
   } else {
-    auto* edit = new QLineEdit(text, this);
+    auto* edit = new QLineEdit(this);
+    edit->setInputMask(InputMask(*item));
+    edit->setText(text);
     connect(edit, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
     editor_ = edit;
   }
+  editor_->installEventFilter(this);
   editor_->setObjectName("cellEditor");
+  editor_->setAccessibleName(QString::fromStdString(rows_[std::size_t(row)].label));
   editor_->setGeometry(cell);
   editor_->show();
   editor_->setFocus();
+}
+
+// Escape in a typed value or a closed list takes the edit back: the item keeps what it held. When
+// the keyboard goes elsewhere (Tab, another window, the window closing) the value typed so far is
+// taken, as a click on another row takes it; a list that opens keeps the edit going.
+bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    CloseEditor(false);
+    return true;
+  }
+  if (watched == editor_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      QApplication::activePopupWidget() == nullptr &&
+      !editor_->isAncestorOf(QApplication::focusWidget())) {
+    CloseEditor(true);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PropertyGrid::CloseEditor(bool commit) {
@@ -275,6 +327,10 @@ void PropertyGrid::CloseEditor(bool commit) {
 void PropertyGrid::FinishEdit(CProperty* item, const int* value, const char* text) {
   if (auto* editable = Editable(item)) editable->AfterEdit(value, text);
   update();
+  if (!onEdited) return;
+  for (int row = 0; row < RowCount(); ++row) {
+    if (Item(row) == item) onEdited(row);
+  }
 }
 
 void PropertyGrid::Post(GridMessage message, CProperty* item, controls::COwnerCombo*) {
@@ -308,6 +364,7 @@ std::unique_ptr<controls::ComboWindow> PropertyGrid::CreateComboWindow(
     controls::COwnerCombo& editor, const controls::Rect& cell, std::uint32_t id) {
   auto window = std::make_unique<controls::ui::ComboEditor>(editor, cell, this);
   window->setProperty("controlId", id);
+  if (editRow_ >= 0) window->setAccessibleName(QString::fromStdString(Label(editRow_)));
   return window;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,12 +25,16 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
   void RemoveRow(int row);
   int RowCount() const { return static_cast<int>(rows_.size()); }
   controls::CProperty* Item(int row) const { return rows_[std::size_t(row)].item.get(); }
+  const std::string& Label(int row) const { return rows_[std::size_t(row)].label; }
   QRect ValueRect(int row) const;
 
   // Opens the row's editor, popup or dialog; `at` is where the user clicked, if it was a click.
   void BeginEdit(int row, std::optional<QPoint> at = std::nullopt);
   int EditRow() const { return editRow_; }
   QWidget* Editor() const { return editor_; }
+
+  // Told with the row whenever an edit of it has ended, whatever became of its value.
+  std::function<void(int row)> onEdited;
 
   // The messages that the editors posted, as the grid took them.
   const std::vector<std::pair<controls::GridMessage, controls::CProperty*>>& Received() const {
@@ -51,6 +56,7 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Row {
@@ -77,5 +83,8 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
   controls::CProperty* menuItem_ = nullptr;
   std::vector<std::pair<controls::GridMessage, controls::CProperty*>> received_;
 };
+
+// Lets screen readers find each row of a grid by its label.
+void InstallGridAccessibility();
 
 }  // namespace kavolt::core::ui

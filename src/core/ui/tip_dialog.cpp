@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
 
 namespace kavolt::core::ui {
@@ -122,6 +123,7 @@ void ShowStartupTips(const std::filesystem::path& tipsFile, const std::filesyste
   forms::Form form;
   TipPresenter presenter(std::move(tips), std::move(problem), settings);
   platform::ui::FormDialog dialog(kDialog, form, presenter, parent);
+  platform::ui::ShowAsDialog(dialog);
   dialog.RunModal();
   std::ignore = SaveTipSettings(userFolder, presenter.settings);
 }

@@ -52,8 +52,9 @@ int WorksheetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns_;
 }
 
+// A text too wide for its cell shows whole as the cell's tip.
 QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
   const Dataset* dataset = sheet_.DataAt(index.column() + 1);
   if (dataset == nullptr) return {};
   ++cellsRead_;

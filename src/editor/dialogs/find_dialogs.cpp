@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "editor/dialogs/find_history.h"
+#include "editor/dialogs/notifications.h"
 #include "editor/edit/code_edit_view.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -135,19 +136,15 @@ void FindPresenter::OnInit() {
 std::string FindPresenter::FindText() const { return ComboText(form(), kFindTextCombo); }
 
 void FindPresenter::OnCommand(int id, Notification notification) {
-  switch (id) {
-    case kFindTextCombo:
-      form().Enable(forms::kOk, !FindText().empty());
-      return;
-    case forms::kOk:
-      FindNext();
-      return;
-    case forms::kCancel:
-      SaveSettings();
-      host().Close(forms::kCancel);
-      return;
-    default:
-      Presenter::OnCommand(id, notification);
+  if (id == kFindTextCombo) {
+    if (IsEdit(notification)) form().Enable(forms::kOk, !FindText().empty());
+    return;
+  }
+  if (!IsPress(notification)) return;
+  if (id == forms::kOk) FindNext();
+  if (id == forms::kCancel) {
+    SaveSettings();
+    host().Close(forms::kCancel);
   }
 }
 
@@ -223,18 +220,18 @@ void ReplacePresenter::UncoverMatch(CodeEditView& view) const {
 
 void ReplacePresenter::OnCommand(int id, Notification notification) {
   if (id == kFindTextCombo) {
-    form().Enable(kFindNextButton, !ComboText(form(), kFindTextCombo).empty());
+    if (IsEdit(notification)) {
+      form().Enable(kFindNextButton, !ComboText(form(), kFindTextCombo).empty());
+    }
     return;
   }
+  if (!IsPress(notification)) return;
   if (id == forms::kCancel) {
     SaveSettings();
     host().Close(forms::kCancel);
     return;
   }
-  if (id != kFindNextButton && id != kReplaceButton && id != kReplaceAllButton) {
-    Presenter::OnCommand(id, notification);
-    return;
-  }
+  if (id != kFindNextButton && id != kReplaceButton && id != kReplaceAllButton) return;
   CodeEditView* view = context_.activeView ? context_.activeView() : nullptr;
   if (view == nullptr || ComboText(form(), kFindTextCombo).empty()) return;
   SaveSettings();
@@ -252,14 +249,18 @@ std::vector<std::string> LoadFindBoxHistory(const platform::IniFile& file) {
   return LoadTextHistory(file, kFindBoxSection, kFindPattern);
 }
 
+std::vector<std::string> AddToFindBoxHistory(const FindContext& context, std::string_view text) {
+  std::vector<std::string> history;
+  context.changeSettings([&](platform::IniFile& file) {
+    history = SaveTextHistory(file, kFindBoxSection, kFindPattern, text);
+  });
+  return history;
+}
+
 std::vector<std::string> FindFromBox(const FindContext& context, std::string_view text) {
   const std::string trimmed(platform::Trim(text));
-  std::vector<std::string> history;
-  std::uint32_t options = 0;
-  context.changeSettings([&](platform::IniFile& file) {
-    history = SaveTextHistory(file, kFindBoxSection, kFindPattern, trimmed);
-    options = LoadFindOptions(file, kFindSection);
-  });
+  std::vector<std::string> history = AddToFindBoxHistory(context, trimmed);
+  const std::uint32_t options = LoadFindOptions(context.loadSettings(), kFindSection);
   CodeEditView* view = context.activeView ? context.activeView() : nullptr;
   if (view != nullptr && !trimmed.empty()) SearchAndSelect(context, *view, trimmed, options);
   return history;

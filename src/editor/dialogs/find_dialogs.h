@@ -91,5 +91,7 @@ class ReplacePresenter : public platform::forms::Presenter {
 // options, and puts the text on top of the box's history. Answers the new history.
 std::vector<std::string> FindFromBox(const FindContext& context, std::string_view text);
 std::vector<std::string> LoadFindBoxHistory(const platform::IniFile& file);
+// Puts a text on top of the find box's history, as a quick find does; answers the history.
+std::vector<std::string> AddToFindBoxHistory(const FindContext& context, std::string_view text);
 
 }  // namespace kavolt::editor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "abi/run_control.h"
+#include "editor/dialogs/notifications.h"
 #include "editor/find/find_in_files.h"
 #include "editor/frame/persistence.h"
 #include "platform/files.h"
@@ -116,6 +117,7 @@ void FindInFilesPresenter::OnInit() {
 }
 
 void FindInFilesPresenter::OnCommand(int id, forms::Notification notification) {
+  if (!IsPress(notification)) return;
   switch (id) {
     case kFindInFilesBrowse:
       Browse();

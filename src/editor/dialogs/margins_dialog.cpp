@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "editor/dialogs/notifications.h"
 #include "platform/text.h"
 
 namespace kavolt::editor {
@@ -88,7 +89,7 @@ void MarginsPresenter::OnInit() {
 }
 
 void MarginsPresenter::OnCommand(int id, forms::Notification notification) {
-  if (id != forms::kOk) {
+  if (id != forms::kOk || !IsPress(notification)) {
     Presenter::OnCommand(id, notification);
     return;
   }

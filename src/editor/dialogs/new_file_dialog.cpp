@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "editor/dialogs/notifications.h"
 #include "platform/library.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -147,7 +148,7 @@ void NewFilePresenter::OnCommand(int id, forms::Notification notification) {
       }
       return;
     case kBrowseButton:
-      if (context_.chooseFolder) {
+      if (IsPress(notification) && context_.chooseFolder) {
         if (const auto chosen = context_.chooseFolder(fs::path(form().Text(kFolderEdit)))) {
           form().SetText(kFolderEdit, chosen->string());
           StoreFolder();
@@ -155,7 +156,7 @@ void NewFilePresenter::OnCommand(int id, forms::Notification notification) {
       }
       return;
     case forms::kOk:
-      if (Confirm()) host().Close(forms::kOk);
+      if (IsPress(notification) && Confirm()) host().Close(forms::kOk);
       return;
     default:
       Presenter::OnCommand(id, notification);

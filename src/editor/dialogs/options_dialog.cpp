@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "editor/dialogs/notifications.h"
 #include "platform/text.h"
 
 namespace kavolt::editor {
@@ -127,9 +128,14 @@ void OptionsPresenter::OnInit() {
 void OptionsPresenter::OnCommand(int id, forms::Notification notification) {
   const int element = form().Selection(kElementList);
   const bool selected = element >= 0 && element < kColourSlotCount;
+  if (id == kElementList || id == kColourCombo) {
+    if (notification != forms::Notification::SelectionChanged) return;
+  } else if (!IsPress(notification)) {
+    return;
+  }
   switch (id) {
     case kElementList:
-      if (notification == forms::Notification::SelectionChanged) ShowElement();
+      ShowElement();
       return;
     case kColourCombo:
       if (selected && form().Selection(kColourCombo) >= 0) {

@@ -1,5 +1,6 @@
 #include "editor/dialogs/windows_dialog.h"
 
+#include "editor/dialogs/notifications.h"
 #include "editor/frame/window_menu.h"
 
 namespace kavolt::editor {
@@ -34,7 +35,7 @@ void WindowsPresenter::Choose() {
 }
 
 void WindowsPresenter::OnCommand(int id, forms::Notification notification) {
-  if (id == forms::kOk ||
+  if ((id == forms::kOk && IsPress(notification)) ||
       (id == kWindowsList && notification == forms::Notification::DoubleClicked)) {
     Choose();
     return;

@@ -1,12 +1,10 @@
 #include "editor/doc/document.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <system_error>
 
-#include "editor/debug/debug_host.h"
+#include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
 #include "platform/messages.h"
 
@@ -156,10 +154,11 @@ bool EditorDocument::DoFileSave() {
 bool EditorDocument::SaveModified() {
   if (!modified_) return true;
   const std::string name = title_.empty() ? std::string("Untitled") : title_;
-  constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
+  enum : int { kYes, kNo, kCancel };
+  constexpr std::array<std::string_view, 3> kAnswers = {"Yes", "No", "Cancel"};
   const std::optional<int> answer = platform::AskUser("Save changes to " + name + "?", kAnswers);
-  if (!answer) return false;
-  if (*answer == 1) return true;
+  if (!answer || *answer == kCancel) return false;
+  if (*answer == kNo) return true;
   return DoFileSave();
 }
 
@@ -172,10 +171,7 @@ EditorDocument::FileState EditorDocument::ReadFileState() const {
   std::error_code failure;
   const fs::file_time_type time = fs::last_write_time(path_, failure);
   if (!failure) state.time = time;
-  struct stat status {};
-  if (::stat(path_.c_str(), &status) == 0) {
-    state.readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  }
+  state.readOnly = IsReadOnlyFile(path_);
   return state;
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "coreutil/number_text.h"
-#include "editor/debug/debug_host.h"
+#include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/persistence.h"
 #include "platform/messages.h"

@@ -1,10 +1,12 @@
 #include "editor/doc/source_commands.h"
 
+#include <regex>
+#include <string>
 #include <string_view>
 
 #include "editor/edit/code_edit_view.h"
-#include "editor/find/find_support.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 
 namespace kavolt::editor {
 namespace {
@@ -98,6 +100,19 @@ bool IsSourceCommandEnabled(const CodeEditView& view, std::int32_t id) {
     if (mapping.source == id) return view.IsCommandEnabled(mapping.view);
   }
   return true;
+}
+
+// A name that is no identifier names no function, and never becomes part of the pattern.
+std::int32_t FindFunctionLine(const TextBuffer& buffer, std::string_view name) {
+  const std::string identifier = "[A-Za-z_][A-Za-z0-9_]*";
+  if (!std::regex_match(name.begin(), name.end(), std::regex(identifier))) return -1;
+  const std::regex definition("^\\s*(" + identifier + "[\\s\\*]+)+" + std::string(name) +
+                              "\\s*\\(");
+  for (std::int32_t line = 0; line < buffer.GetLineCount(); ++line) {
+    const std::string_view text = buffer.GetLine(line);
+    if (std::regex_search(text.begin(), text.end(), definition)) return line;
+  }
+  return -1;
 }
 
 }  // namespace kavolt::editor

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace kavolt::editor {
 
 class CodeEditView;
+class TextBuffer;
 
 enum SourceCommand : std::int32_t {
   kMatchBracketCommand = 32781,
@@ -35,5 +37,9 @@ bool CanCommentLines(const CodeEditView& view);
 // Runs a source command; false for an id that is none of them.
 bool RunSourceCommand(CodeEditView& view, std::int32_t id, bool& showWhitespace);
 bool IsSourceCommandEnabled(const CodeEditView& view, std::int32_t id);
+
+// The line where the function is defined, or -1: a definition starts a line with its type and
+// name, and has its parameters after the name.
+std::int32_t FindFunctionLine(const TextBuffer& buffer, std::string_view name);
 
 }  // namespace kavolt::editor

@@ -318,6 +318,31 @@ void CodeEditView::UndoOrRedo(bool redo) {
   }
 }
 
+std::string CodeEditView::IndicatorText(int id) const {
+  switch (id) {
+    case kPositionIndicator:
+      return PositionIndicatorText();
+    case kLineEndIndicator:
+      return LineEndIndicatorText();
+    case kOverwriteIndicator:
+      return overwrite_ ? "OVR" : "";
+    case kReadOnlyIndicator:
+      return buffer_ != nullptr && buffer_->IsReadOnly() ? "READ" : "";
+    default:
+      return {};
+  }
+}
+
+bool CodeEditView::OnKey(KeyChord chord) {
+  if (const std::optional<int> command = CommandForKey(chord)) {
+    OnCommand(*command);
+    return true;
+  }
+  if (chord.key != Key::Enter || chord.control) return false;
+  OnCharacter(U'\r');
+  return true;
+}
+
 bool CodeEditView::OnCommand(int id) {
   switch (id) {
     case kOverwriteCommand:

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/view/key_bindings.h"
 #include "editor/view/text_view_core.h"
 
 namespace kavolt::editor {
@@ -60,9 +61,15 @@ class CodeEditView : public TextViewCore {
 
   // Input. A character is a Unicode character from the keyboard; 13 is Enter.
   void OnCharacter(char32_t character);
+  // A key that the key table binds runs its command; Enter without Control breaks the line.
+  // False for a key that is neither, which the window then treats as text or passes on.
+  bool OnKey(KeyChord chord);
   bool OnCommand(int id) override;
   bool IsCommandEnabled(int id) const override;
   std::string UndoMenuText() const;
+  // The text of a status-bar indicator: position, line-end kind, overwrite, read-only; empty for
+  // one that is off, for the one that is always disabled, and for any other id.
+  std::string IndicatorText(int id) const;
   std::string RedoMenuText() const;
 
   // Drops from any view or program.

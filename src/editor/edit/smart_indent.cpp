@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/find/find_support.h"
+#include "editor/view/find_support.h"
 
 namespace kavolt::editor {
 

@@ -3,7 +3,7 @@
 
 #include "abi/debug_state.h"
 #include "abi/script_object.h"
-#include "editor/debug/debug_host.h"
+#include "editor/doc/debug_host.h"
 
 KAVOLT_EXPORT void EditorDebugEntry(const kavolt::abi::EditorNoticeTable* notices) {
   kavolt::editor::SetDebugNotices(notices);

@@ -124,9 +124,14 @@ bool ReplacePass::Replace(CodeEditView& view) {
                     {match_.column + static_cast<std::int32_t>(replaceBytes_.size()), match_.line});
 }
 
+// All the replacements are one step of the undo history, which one Undo takes back whole, however
+// many there were.
 int ReplacePass::ReplaceAll(CodeEditView& view) {
   if (!Begin(view)) return 0;
   if (!MatchIsSelected(view) && !SearchFrom(view, view.GetCaret())) return 0;
+  TextBuffer& buffer = *view.GetBuffer();
+  const std::int32_t before = buffer.UndoPosition();
+  buffer.BeginUndoGroup(false);
   int count = 0;
   while (currentMatch_) {
     if (!ReplaceMatch(view)) break;
@@ -134,6 +139,9 @@ int ReplacePass::ReplaceAll(CodeEditView& view) {
     SearchFrom(view,
                {match_.column + static_cast<std::int32_t>(replaceBytes_.size()), match_.line});
   }
+  // A step that recorded nothing closes without telling the view, which would take the step
+  // before it for one that just ended.
+  buffer.EndUndoGroup(buffer.UndoPosition() != before ? &view : nullptr);
   return count;
 }
 

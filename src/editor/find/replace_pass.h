@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "editor/find/find_support.h"
 #include "editor/text/text_pos.h"
+#include "editor/view/find_support.h"
 
 namespace kavolt::editor {
 

@@ -34,12 +34,17 @@ constexpr OptionColour kSlotColours[] = {
     OptionColour::C,       OptionColour::D,       OptionColour::E,
 };
 
+// A number that is the whole text; beyond the range it stops at the limits, as settings do.
+std::optional<std::int32_t> WholeInteger(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("+-0123456789") != text.npos) return std::nullopt;
+  return platform::SettingInteger(text);
+}
+
 std::int32_t ReadInteger(const platform::IniFile& file, std::string_view key,
                          std::int32_t fallback) {
   const auto text = file.Value(kOptionsSection, key);
   if (!text) return fallback;
-  const bool whole = !text->empty() && text->find_first_not_of("+-0123456789") == text->npos;
-  return whole ? platform::SettingInteger(*text).value_or(fallback) : fallback;
+  return WholeInteger(*text).value_or(fallback);
 }
 
 // Decimal, hexadecimal after 0x, or octal after a leading 0.
@@ -69,13 +74,15 @@ void EditorOptions::Load(const platform::IniFile& file) {
       if (const auto colour = ParseColour(*text)) colours[slot] = *colour;
     }
   }
-  // The font and the tab size go together: a font text without a face changes neither.
+  tabSize = tabRead;
+  // A font text without a face, or without a height that reads as a number, keeps the font; it
+  // costs no other option, so that a stored tab size holds whatever the font line says.
   const std::string_view fontText = file.Value(kOptionsSection, "Font").value_or("");
   const std::size_t comma = fontText.find(',');
   if (comma == std::string_view::npos || comma == 0) return;
-  const std::int32_t height = platform::SettingInteger(fontText.substr(comma + 1)).value_or(0);
-  font = {std::string(fontText.substr(0, comma)), height, kDefaultCharset};
-  tabSize = tabRead;
+  const auto height = WholeInteger(fontText.substr(comma + 1));
+  if (!height) return;
+  font = {std::string(fontText.substr(0, comma)), *height, kDefaultCharset};
 }
 
 void EditorOptions::Save(platform::IniFile& file) const {
@@ -85,7 +92,12 @@ void EditorOptions::Save(platform::IniFile& file) const {
   for (int slot = 0; slot < kColourSlotCount; ++slot) {
     file.SetValue(kOptionsSection, ColourKey(slot), std::to_string(colours[slot]));
   }
-  file.SetValue(kOptionsSection, "Font", fmt::format("{},{}", font.face, font.height));
+  // An empty face stands for the core's font, which is not the user's to store.
+  if (font.face.empty()) {
+    file.RemoveKey(kOptionsSection, "Font");
+  } else {
+    file.SetValue(kOptionsSection, "Font", fmt::format("{},{}", font.face, font.height));
+  }
 }
 
 void EditorOptions::RestoreDefaults(const EditorFont& coreFont) {

@@ -120,6 +120,13 @@ bool TextBuffer::Refuse(const std::string& why) {
   return false;
 }
 
+bool IsReadOnlyFile(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return false;
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
 bool TextBuffer::ReadWholeFile(const fs::path& path, std::string& content, bool& readOnly) {
   const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
@@ -133,7 +140,7 @@ bool TextBuffer::ReadWholeFile(const fs::path& path, std::string& content, bool&
   if (!S_ISREG(status.st_mode)) {
     return Refuse(fmt::format("{} is not a regular file", path.string()));
   }
-  readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  readOnly = IsReadOnlyFile(path);
   posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   content.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
   std::size_t used = 0;

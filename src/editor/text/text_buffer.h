@@ -35,6 +35,11 @@ enum class Action : std::int32_t {
   AutoIndent = 10,
 };
 
+// Whether the file cannot be written: as the system answers for this process (a read-only mount,
+// a folder or file it may not write), or as the file's mode says for everyone, which the superuser
+// alone would pass.
+bool IsReadOnlyFile(const std::filesystem::path& path);
+
 class TextBuffer;
 
 // What a view of the buffer implements. The sender is the view that made the change, or null.

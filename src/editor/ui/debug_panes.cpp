@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "editor/debug/debug_host.h"
 #include "editor/debug/run_commands.h"
 #include "editor/debug/run_controller.h"
 #include "editor/debug/script_words.h"
+#include "editor/doc/debug_host.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/script_text.h"
 #include "editor/doc/strings.h"
@@ -56,6 +56,7 @@ QString FrameRow(const abi::DebugFrameRecord& frame) {
 
 QTreeWidgetItem* MakeItem(const ValueRow& row) {
   auto* item = new QTreeWidgetItem({FromUtf8(row.name), FromUtf8(row.value)});
+  item->setToolTip(1, item->text(1));
   for (const ValueRow& child : row.children) item->addChild(MakeItem(child));
   return item;
 }
@@ -120,6 +121,16 @@ void ValueTreeWidget::Show(const std::vector<ValueRow>& rows) {
     addTopLevelItem(item);
     Expand(*item, row);
   }
+  ShowValuesWhole();
+}
+
+// The value column takes the rest of the width, and more, with a scroll bar, when a value needs
+// it: a value is never cut.
+void ValueTreeWidget::ShowValuesWhole() {
+  const int available = viewport()->width() - header()->sectionSize(0);
+  const int needed = sizeHintForColumn(1);
+  header()->setStretchLastSection(needed <= available);
+  if (needed > available) header()->resizeSection(1, needed);
 }
 
 std::vector<ValueRow> ValueTreeWidget::TopRows() const {
@@ -136,6 +147,7 @@ void ValueTreeWidget::resizeEvent(QResizeEvent* event) {
   sizing_ = true;
   header()->resizeSection(0, static_cast<int>(viewport()->width() * ratio_));
   sizing_ = false;
+  ShowValuesWhole();
 }
 
 DebugPanes& DebugPanes::Of(MainWindow& window, EditorApp& app) {
@@ -202,8 +214,19 @@ void DebugPanes::Paused() {
   Refresh(0);
 }
 
+// Values belong to the pause that showed them: once the run goes on they are gone with the call
+// stack, and the watch keeps its expressions for the next pause.
 void DebugPanes::Resumed() {
   if (callStack_ != nullptr) callStack_->clear();
+  if (variables_ != nullptr) variables_->clear();
+  if (watch_ == nullptr) return;
+  filling_ = true;
+  for (int i = 0; i < watch_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = watch_->topLevelItem(i);
+    item->setText(1, {});
+    qDeleteAll(item->takeChildren());
+  }
+  filling_ = false;
 }
 
 // With no debugger, or no frames, the list stays empty.

@@ -33,6 +33,7 @@ class ValueTreeWidget : public QTreeWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShowValuesWhole();
   double ratio_ = 0.5;
   bool sizing_ = false;
 };

@@ -1,265 +1,60 @@
 #include "editor/ui/main_window.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDockWidget>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QProcess>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
-#include <QToolBar>
-#include <span>
 #include <string_view>
 
 #include "editor/debug/breakpoints.h"
-#include "editor/debug/debug_host.h"
 #include "editor/dialogs/find_dialogs.h"
-#include "editor/dialogs/margins_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
-#include "editor/dialogs/options_dialog.h"
-#include "editor/dialogs/windows_dialog.h"
 #include "editor/doc/core_services.h"
-#include "editor/doc/include_file.h"
+#include "editor/doc/debug_host.h"
 #include "editor/doc/source_commands.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
-#include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
-#include "editor/ui/document_icons.h"
+#include "editor/ui/frame_commands.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/commands.h"
+#include "editor/view/find_support.h"
 #include "framework/nu/host.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::editor::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-enum FrameCommand : int {
-  kFileNew = 57600,
-  kFileOpen = 57601,
-  kFileClose = 57602,
-  kFileSave = 57603,
-  kFileSaveAs = 57604,
-  kFileSaveAll = 57666,  // the editor's own
-  kAppExit = 57665,
-  kEditorOptions = 60705,
-  kFindCommand = 57636,
-  kColouringSwitch = 32808,
-  kRestoreDefaults = 32809,
-  kPageSetup = 57605,
-  kPrint = 57607,
-  kPrintDirect = 57608,
-  kPrintPreview = 57609,
-  kWindowSplit = 57653,
-  kReplaceCommand = 57641,
-};
+using platform::ui::ToQString;
 
 constexpr std::string_view kFrameSection = "CodeEditFrame";
 constexpr std::string_view kBarStateSection = "BarState";
 constexpr std::string_view kBarStateKey = "State";
 constexpr std::string_view kFolderKey = "Folder";
-constexpr std::string_view kSourceSection = "KavoltC";
 constexpr int kIdleMs = 250;
 constexpr std::string_view kDefaultFace = "Liberation Mono";
 constexpr int kDefaultPoints = 10;
-constexpr int kPointsPerInch = 72;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
-constexpr int kFindBoxWidth = 180;
-constexpr int kFindBoxListWidth = 160;
-constexpr int kFindBarResource = 131;
-// The bar that starts the second row, so that the default window shows every button.
-constexpr int kSecondRowResource = 134;
-
-// Buttons whose menu texts are too long for a bar say less; their tips say it all.
-struct ButtonText {
-  int id;
-  const char* text;
-};
-constexpr ButtonText kButtonTexts[] = {
-    {kToggleUnnamedBookmark, "Bookmark"},
-    {kNextUnnamedBookmark, "Next"},
-    {kPreviousUnnamedBookmark, "Previous"},
-    {kClearUnnamedBookmarks, "Clear"},
-    {60707, "Clear All"},  // removes every breakpoint
-};
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A key of a menu entry: the platform's standard one, else the text of one that no standard key
-// fits.
-struct MenuKey {
-  QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
-  const char* text = nullptr;
-};
-
-struct MenuEntry {
-  int id;
-  const char* text;
-  MenuKey key = {};
-};
-
-constexpr MenuEntry kFileMenu[] = {
-    {kFileNew, "&New", {QKeySequence::New}},
-    {kFileOpen, "&Open...", {QKeySequence::Open}},
-    {kFileClose, "&Close"},
-    {kFileSave, "&Save", {QKeySequence::Save}},
-    {kFileSaveAs, "Save &As..."},
-    {kFileSaveAll, "Save A&ll"},
-    {kPageSetup, "Page Set&up..."},
-    {kPrint, "&Print...", {QKeySequence::Print}},
-    {kPrintDirect, "Print &Directly"},
-    {kPrintPreview, "Print Pre&view"},
-    {kAppExit, "E&xit"},
-};
-constexpr MenuEntry kEditMenu[] = {
-    {kUndo, "&Undo", {QKeySequence::Undo}},
-    {kRedo, "&Redo", {.text = "Ctrl+Y"}},
-    {kCut, "Cu&t", {QKeySequence::Cut}},
-    {kCopy, "&Copy", {QKeySequence::Copy}},
-    {kPaste, "&Paste", {QKeySequence::Paste}},
-    {kSelectAll, "Select &All", {QKeySequence::SelectAll}},
-    {kFindCommand, "&Find...", {QKeySequence::Find}},
-    {kReplaceCommand, "R&eplace...", {.text = "Ctrl+H"}},
-    {kCommentCommand, "Co&mment Lines"},
-    {kUncommentCommand, "Unc&omment Lines"},
-    {kMatchBracketCommand, "Matching &Bracket", {.text = "Ctrl+]"}},
-    {kShowWhitespaceCommand, "Show &Whitespace"},
-    {kRepeatFind, "Find &Next", {.text = "F3"}},
-    {kToggleUnnamedBookmark, "Toggle &Bookmark", {.text = "Ctrl+F2"}},
-    {kNextUnnamedBookmark, "Ne&xt Bookmark", {.text = "F2"}},
-    {kPreviousUnnamedBookmark, "Pre&vious Bookmark", {.text = "Shift+F2"}},
-};
-constexpr MenuEntry kWindowMenu[] = {
-    {kWindowSplit, "S&plit"},
-    {kNewWindow, "&New Window"},
-    {kCascadeWindows, "&Cascade"},
-    {kTileHorizontally, "Tile &Horizontally"},
-    {kTileVertically, "Tile &Vertically"},
-    {kArrangeIcons, "&Arrange Icons"},
-    {kCloseAllWindows, "Close A&ll"},
-};
-constexpr MenuEntry kToolsMenu[] = {
-    {kColouringSwitch, "Syntax &Colouring"},
-    {kRestoreDefaults, "&Restore Default Options"},
-    {kEditorOptions, "&Options..."},
-    {kCustomizeCommand, "&Customize..."},
-};
-
-// The menus in the order of the menu bar.
-struct MenuTable {
-  const char* title;
-  std::span<const MenuEntry> entries;
-};
-constexpr std::string_view kWindowMenuTitle = "&Window";
-constexpr MenuTable kMenus[] = {
-    {"&File", kFileMenu},
-    {"&Edit", kEditMenu},
-    {kWindowMenuTitle.data(), kWindowMenu},
-    {"&Tools", kToolsMenu},
-};
-
-fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
 
 // Host code belongs to its host, under the name the host gave it.
 bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
 
 }  // namespace
-
-ChildFrame::ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane)
-    : app_(app), document_(document), makePane_(std::move(makePane)) {
-  rows_ = new QSplitter(Qt::Vertical);
-  rows_->setObjectName("paneRows");
-  auto* top = new QSplitter(Qt::Horizontal, rows_);
-  view_ = makePane_(0, 0);
-  top->addWidget(view_);
-  panes_.push_back(view_);
-  setWidget(rows_);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowIcon(DocumentIcon(document.Kind()));
-  UpdateCaption();
-}
-
-void ChildFrame::ToggleSplit() {
-  if (view_ == nullptr) return;
-  if (IsSplit()) {
-    for (std::size_t i = 1; i < panes_.size(); ++i) delete panes_[i];
-    panes_.resize(1);
-    while (rows_->count() > 1) delete rows_->widget(rows_->count() - 1);
-    view_->setFocus();
-    return;
-  }
-  auto* top = static_cast<QSplitter*>(rows_->widget(0));
-  auto* bottom = new QSplitter(Qt::Horizontal, rows_);
-  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
-    SourceView* pane = makePane_(row, column);
-    (row == 0 ? top : bottom)->addWidget(pane);
-    pane->Engine().ScrollToLine(view_->Engine().FirstLine());
-    panes_.push_back(pane);
-  }
-  const int half = std::max(rows_->height() / 2, 1);
-  rows_->setSizes({half, half});
-}
-
-void ChildFrame::UpdateCaption() { setWindowTitle(FromUtf8(document_.DisplayTitle())); }
-
-void ChildFrame::Discard() {
-  discarding_ = true;
-  DropViews();
-  close();
-}
-
-// At once, not with the frame's deferred deletion: the document goes next, and the views read it
-// to their end.
-void ChildFrame::DropViews() {
-  for (SourceView* pane : panes_) delete pane;
-  panes_.clear();
-  view_ = nullptr;
-}
-
-void ChildFrame::closeEvent(QCloseEvent* event) {
-  if (app_.IsPausedIn(document_)) {  // the paused run waits in its view
-    event->ignore();
-    return;
-  }
-  if (discarding_ || (hasOtherWindow_ && hasOtherWindow_())) {
-    QMdiSubWindow::closeEvent(event);  // the document stays with its other window
-    return;
-  }
-  if (!document_.SaveModified()) {
-    event->ignore();
-    return;
-  }
-  discarding_ = true;
-  QMdiSubWindow::closeEvent(event);
-  app_.CloseDocument(document_);  // closes this frame too, which is already going
-}
 
 MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPath)
     : app_(app), settingsPath_(std::move(settingsPath)), marginsPath_(std::move(marginsPath)) {
@@ -294,320 +89,37 @@ MainWindow::~MainWindow() {
   app_.SetWindows(nullptr);
 }
 
-// The commands that the tool bars and panes add: their texts and the debugger's.
-struct ExtraCommand {
-  int id;
-  const char* text;
-  const char* key = nullptr;
-};
-
-constexpr ExtraCommand kExtraCommands[] = {
-    {kToggleBreakpointCommand, "Toggle Breakpoint", "F9"},
-    {41746, "Go", "F5"},
-    {41749, "Step Into", "F11"},
-    {41748, "Step Over", "F10"},
-    {41750, "Step Out", "Shift+F11"},
-    {41751, "Stop", "Shift+F5"},
-    {41752, "Break"},
-    {60707, "Remove All Breakpoints"},
-    {41753, "Debugger On"},
-    {41755, "Run Section at Caret"},
-    {41756, "Run Selection"},
-    {32841, "Run as Script"},
-};
-
-QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
-  QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
-  action->setObjectName(QString("command%1").arg(id));
-  action->setData(id);
-  action->setShortcutContext(Qt::WindowShortcut);
-  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-  addAction(action);
-  return action;
-}
-
 void MainWindow::SetDebugMode(bool on) {
   debugMode_ = on;
   UpdateIndicators();
 }
 
-QAction* MainWindow::FindCommand(int id) const {
-  return findChild<QAction*>(QString("command%1").arg(id));
-}
-
-void MainWindow::BuildMenus() {
-  for (const MenuTable& table : kMenus) {
-    QMenu* menu = menuBar()->addMenu(table.title);
-    if (table.title == kWindowMenuTitle) {
-      connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
-    }
-    for (const MenuEntry& entry : table.entries) {
-      QAction* action = AddCommand(menu, entry.id, entry.text);
-      if (entry.key.standard != QKeySequence::UnknownKey) action->setShortcut(entry.key.standard);
-      if (entry.key.text != nullptr) action->setShortcut(QKeySequence(entry.key.text));
-    }
-  }
-  QMenu* debug = menuBar()->addMenu("&Debug");
-  for (const ExtraCommand& command : kExtraCommands) {
-    QAction* action = AddCommand(debug, command.id, command.text);
-    if (command.key != nullptr) action->setShortcut(QKeySequence(command.key));
-  }
-  BuildBars();
-  KeepDockRowsInProportion(*this);
-}
-
-// The four tool bars and the six panes, each with its command in the View menu; the panes start
-// hidden, and the window's bar state brings back what the user left open.
-void MainWindow::BuildBars() {
-  QMenu* view = menuBar()->addMenu("&View");
-  for (const ToolBarInfo& info : ToolBars()) {
-    if (info.resource == kSecondRowResource) addToolBarBreak();
-    QToolBar* bar = addToolBar(FromUtf8(info.title));
-    bar->setObjectName(QString("toolBar%1").arg(info.resource));
-    for (int id : info.commands) {
-      if (id == 0) {
-        bar->addSeparator();
-      } else if (QAction* action = FindCommand(id)) {
-        bar->addAction(action);
-      }
-    }
-    if (info.resource == kFindBarResource) BuildFindBox(bar);
-    if (info.toggleCommand == 0) continue;
-    QAction* toggle = bar->toggleViewAction();
-    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
-    view->addAction(toggle);
-  }
-  for (const ButtonText& button : kButtonTexts) {
-    if (QAction* action = FindCommand(button.id)) {
-      action->setToolTip(action->text().remove('&'));
-      action->setIconText(button.text);
-    }
-  }
-  view->addSeparator();
-  for (const PaneInfo& info : Panes()) {
-    auto* dock = new QDockWidget(FromUtf8(info.title), this);
-    dock->setObjectName(QString("pane%1").arg(info.id));
-    auto* content = new QWidget(dock);
-    content->setObjectName(QString("paneContent%1").arg(info.id));
-    dock->setWidget(content);
-    const Qt::DockWidgetArea area = info.side == DockSide::Left    ? Qt::LeftDockWidgetArea
-                                    : info.side == DockSide::Right ? Qt::RightDockWidgetArea
-                                                                   : Qt::BottomDockWidgetArea;
-    addDockWidget(area, dock);
-    dock->hide();
-    QAction* toggle = dock->toggleViewAction();
-    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
-    view->addAction(toggle);
-  }
-}
-
-// The box on the tool bar: Enter searches the active view.
-void MainWindow::BuildFindBox(QToolBar* bar) {
-  findBox_ = new QComboBox(bar);
-  findBox_->setObjectName("findBox");
-  findBox_->setEditable(true);
-  findBox_->setInsertPolicy(QComboBox::NoInsert);
-  findBox_->setMinimumWidth(kFindBoxWidth);
-  findBox_->view()->setMinimumWidth(kFindBoxListWidth);
-  bar->addWidget(findBox_);
-  // The box starts with the texts searched before, the last of them ready to search again.
-  for (const std::string& entry : LoadFindBoxHistory(LoadSettings())) {
-    findBox_->addItem(FromUtf8(entry));
-  }
-  if (findBox_->count() > 0) findBox_->setCurrentIndex(0);
-  connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-    const QString text = findBox_->currentText();
-    const std::vector<std::string> history = FindFromBox(FindContextOf(), text.toStdString());
-    findBox_->clear();
-    for (const std::string& entry : history) findBox_->addItem(FromUtf8(entry));
-    findBox_->setEditText(text.trimmed());
-    UpdateIndicators();
-  });
-}
-
-FindContext MainWindow::FindContextOf() {
-  return {
-      .activeView = [this]() -> CodeEditView* {
-        SourceView* view = ActiveView();
-        return view != nullptr ? &view->Engine() : nullptr;
-      },
-      .loadSettings = [this] { return LoadSettings(); },
-      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
-      .focusView =
-          [this] {
-            if (SourceView* view = ActiveView()) view->setFocus();
-            UpdateIndicators();
-          },
-      .coversText = [this](const TextRange& text) { return ReplaceDialogCovers(text); },
-  };
-}
-
-bool MainWindow::ReplaceDialogCovers(const TextRange& text) {
-  SourceView* view = ActiveView();
-  if (view == nullptr || !replaceDialog_ || !replaceDialog_->dialog->isVisible()) return false;
-  const QRect dialog = replaceDialog_->dialog->frameGeometry();
-  for (const TextPos end : {text.start, text.end}) {
-    const Point point = view->Engine().PositionToPoint(end);
-    if (dialog.contains(view->viewport()->mapToGlobal(QPoint(point.x, point.y)))) return true;
-  }
-  return false;
-}
-
-// One find and one replace dialog, modeless; a later use shows the open one again.
-void MainWindow::OpenFindDialog(bool replace) {
-  std::unique_ptr<FindDialogState>& state = replace ? replaceDialog_ : findDialog_;
-  if (state && state->dialog->isVisible()) {
-    state->dialog->raise();
-    state->dialog->activateWindow();
-    return;
-  }
-  state.reset();
-  state = std::make_unique<FindDialogState>();
-  SourceView* view = ActiveView();
-  if (replace) {
-    const ReplaceSetup setup =
-        view != nullptr ? view->Engine().Find().PrepareReplace() : ReplaceSetup{};
-    state->presenter = std::make_unique<ReplacePresenter>(FindContextOf(), setup);
-  } else {
-    const std::string proposed =
-        view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string();
-    state->presenter = std::make_unique<FindPresenter>(FindContextOf(), proposed);
-  }
-  state->dialog = std::make_unique<platform::ui::FormDialog>(
-      replace ? ReplaceDialogTemplate() : FindDialogTemplate(), state->form, *state->presenter,
-      this);
-  state->dialog->setObjectName(replace ? "replaceDialog" : "findDialog");
-  state->dialog->Open();
-}
-
-// The Window menu ends with the list of the child frames, the active one checked.
-// The list at the end of the Window menu, made again each time the menu opens.
-void MainWindow::FillWindowList(QMenu* menu) {
-  for (QAction* action : windowList_) {
-    menu->removeAction(action);
-    delete action;
-  }
-  windowList_.clear();
-  std::vector<std::string> titles;
-  for (ChildFrame* frame : ListedFrames()) titles.push_back(frame->windowTitle().toStdString());
-  if (titles.empty()) return;
-  windowList_.push_back(menu->addSeparator());
-  for (const WindowItem& item : WindowListItems(titles)) {
-    QAction* action = AddCommand(menu, item.id, FromUtf8(item.text));
-    action->setCheckable(item.id == kFirstWindowItem);  // the active window
-    action->setChecked(item.id == kFirstWindowItem);
-    windowList_.push_back(action);
-  }
-}
-
-// The windows that the Window menu lists and its dialog shows, the top one first.
-std::vector<ChildFrame*> MainWindow::ListedFrames() const {
-  std::vector<ChildFrame*> frames;
-  const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::StackingOrder);
-  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-    auto* frame = dynamic_cast<ChildFrame*>(*window);
-    if (frame != nullptr && frame->HasView() && !frame->isHidden()) frames.push_back(frame);
-  }
-  return frames;
-}
-
-bool MainWindow::RunWindowCommand(int id) {
-  switch (id) {
-    case kNewWindow:
-      if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) {
-        OpenViews(frame->Document());
-      } else {
-        platform::ShowMessage("There is no window to open another one on.");
-      }
-      return true;
-    case kCascadeWindows:
-      area_->cascadeSubWindows();
-      return true;
-    case kTileHorizontally:
-    case kTileVertically:
-      TileWindows(id == kTileHorizontally);
-      return true;
-    case kArrangeIcons:
-      ArrangeIcons();
-      return true;
-    case kCloseAllWindows:
-      app_.SaveAllDocuments(true);  // what the user answers, everything closes
-      // but the document that a paused run waits in: its view is the run's.
-      for (EditorDocument* document : app_.Documents()) {
-        if (!app_.IsPausedIn(*document)) app_.CloseDocument(*document);
-      }
-      return true;
-    case kMoreWindows:
-      RunWindowsDialog();
-      return true;
-    default:
-      break;
-  }
-  if (id < kFirstWindowItem || id >= kFirstWindowItem + kMostListedWindows) return false;
-  ActivateListed(id - kFirstWindowItem);
-  return true;
-}
-
-void MainWindow::ActivateListed(int index) {
-  const std::vector<ChildFrame*> frames = ListedFrames();
-  if (index < 0 || index >= static_cast<int>(frames.size())) return;
-  ChildFrame* frame = frames[static_cast<std::size_t>(index)];
-  if (frame->isMinimized()) frame->showNormal();
-  area_->setActiveSubWindow(frame);
-}
-
-void MainWindow::TileWindows(bool stacked) {
-  std::vector<ChildFrame*> frames = ListedFrames();
-  std::erase_if(frames, [](ChildFrame* frame) { return frame->isMinimized(); });
-  const QSize area = area_->viewport()->size();
-  const std::vector<TileRect> rects =
-      TileRects(static_cast<int>(frames.size()), area.width(), area.height(), stacked);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    frames[i]->showNormal();
-    frames[i]->setGeometry(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-  }
-}
-
-// The minimised windows in a row along the bottom edge, from the left.
-void MainWindow::ArrangeIcons() {
-  int left = 0;
-  const int bottom = area_->viewport()->height();
-  for (ChildFrame* frame : ListedFrames()) {
-    if (!frame->isMinimized()) continue;
-    frame->move(left, bottom - frame->height());
-    left += frame->width();
-  }
-}
-
-void MainWindow::RunWindowsDialog() {
-  std::vector<ChildFrame*> frames = ListedFrames();
-  std::vector<std::string> titles;
-  for (ChildFrame* frame : frames) titles.push_back(frame->windowTitle().toStdString());
-  platform::forms::Form form;
-  WindowsPresenter presenter(std::move(titles));
-  platform::ui::FormDialog dialog(WindowsDialogTemplate(), form, presenter, this);
-  dialog.setObjectName("windows");
-  platform::ui::RegisterForScreenshot(dialog, "editor-windows");
-  const int result = dialog.RunModal();
-  // The tenth window's number is that of the dialog's own command, so the dialog's answer is
-  // taken as the window's place, never as a command.
-  if (result >= kFirstWindowItem) ActivateListed(result - kFirstWindowItem);
-}
+// The status bar's panes after its message, from left to right: a blank pane 80 pixels wide, then
+// the indicators that the views answer.
+constexpr int kBlankPaneWidth = 80;
+constexpr int kStatusIndicators[] = {kAlwaysOffIndicator, kLineEndIndicator, kReadOnlyIndicator,
+                                     kOverwriteIndicator, kPositionIndicator};
 
 void MainWindow::BuildStatusBar() {
-  position_ = new QLabel(this);
-  overwrite_ = new QLabel(this);
-  readOnly_ = new QLabel(this);
-  statusBar()->addPermanentWidget(readOnly_);
-  statusBar()->addPermanentWidget(overwrite_);
-  statusBar()->addPermanentWidget(position_);
+  auto* blank = new QLabel(this);
+  blank->setFixedWidth(kBlankPaneWidth);
+  statusBar()->addPermanentWidget(blank);
+  for (const int id : kStatusIndicators) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString("c%1").arg(id));
+    label->setEnabled(id != kAlwaysOffIndicator);
+    statusBar()->addPermanentWidget(label);
+    indicators_.push_back({id, label});
+  }
 }
 
 void MainWindow::UpdateIndicators() {
   SourceView* view = ActiveView();
-  position_->setText(view != nullptr ? FromUtf8(view->Engine().PositionIndicatorText()) : "");
-  overwrite_->setText(view != nullptr && view->Engine().IsOverwrite() ? "OVR" : "");
-  readOnly_->setText(view != nullptr && view->Document().Buffer().IsReadOnly() ? "READ" : "");
+  // An indicator is named by what it shows, as a screen reader reads it, or by its id when blank.
+  for (const auto& [id, label] : indicators_) {
+    label->setText(view != nullptr ? ToQString(view->Engine().IndicatorText(id)) : QString());
+    label->setAccessibleName(label->text().isEmpty() ? label->objectName() : label->text());
+  }
   bool updateDebug = false;
   for (QAction* action : actions()) {
     const int id = action->data().toInt();
@@ -739,6 +251,10 @@ void MainWindow::Idle() {
     if (frame != nullptr && frame->HasView()) frame->UpdateCaption();
   }
   UpdateIndicators();
+  if (closeWhenRunEnds_ && !CoreBusy()) {
+    closeWhenRunEnds_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);  // not inside the pass that the core runs
+  }
 }
 
 const Scanner* MainWindow::ScannerFor(const EditorDocument& document) const {
@@ -755,7 +271,7 @@ const Scanner* MainWindow::ScannerFor(const EditorDocument& document) const {
 }
 
 QFont MainWindow::EditorFontOf() const {
-  QFont font(options_.font.face.empty() ? FromUtf8(kDefaultFace) : FromUtf8(options_.font.face));
+  QFont font(options_.font.face.empty() ? ToQString(kDefaultFace) : ToQString(options_.font.face));
   if (options_.font.height < 0) {
     font.setPixelSize(-options_.font.height);
   } else {
@@ -778,6 +294,10 @@ SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int
   view->Engine().FontChanged();
   ApplyOptions(view->Engine());
   view->Engine().SetResetListener([this](CodeEditView& engine) { ApplyOptions(engine); });
+  // A quick find's text joins the find box's history.
+  view->Engine().Find().SetHistorySink([this](std::string_view text) {
+    ShowFindBoxHistory(AddToFindBoxHistory(FindContextOf(), text), ToQString(text));
+  });
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this,
           [this, view](const QPoint& point) { ShowContextMenu(*view, point); });
@@ -786,56 +306,6 @@ SourceView* MainWindow::MakePane(EditorDocument& document, PaneGroup& group, int
     UpdateIndicators();
   });
   return view;
-}
-
-// The source window's menu at the mouse: the clipboard, comments and the bookmark.
-void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
-  lastPane_ = &view;
-  UpdateIndicators();
-  QMenu menu(this);
-  AddIncludeItem(view, menu);
-  constexpr int kItems[] = {kCut,
-                            kCopy,
-                            kPaste,
-                            0,
-                            kSelectAll,
-                            0,
-                            kCommentCommand,
-                            kUncommentCommand,
-                            0,
-                            kToggleUnnamedBookmark};
-  for (int id : kItems) {
-    if (id == 0) {
-      menu.addSeparator();
-    } else if (QAction* action = FindCommand(id)) {
-      menu.addAction(action);
-    }
-  }
-  menu.exec(view.mapToGlobal(point));
-}
-
-// On a line of Kavolt C that includes a file, the menu starts with an item that opens it.
-void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
-  if (view.Document().KindInfo().syntax != Syntax::KavoltC) return;
-  const TextBuffer& buffer = view.Document().Buffer();
-  const std::optional<IncludeName> include =
-      IncludeOnLine(buffer.GetLine(view.Engine().GetCaret().line));
-  if (!include) return;
-  std::string text(LoadEditorString(kOpenIncludeString));
-  text.replace(text.find("%s"), 2, include->name);
-  QAction* action = menu.addAction(FromUtf8(text));
-  action->setObjectName(QString("command%1").arg(kOpenIncludeCommand));
-  const fs::path including = view.Document().PathName();
-  connect(action, &QAction::triggered, this, [this, name = *include, including] {
-    if (const auto file = ResolveInclude(name, including)) {
-      app_.OpenSourceFile(*file, -1);
-      return;
-    }
-    std::string missing(LoadEditorString(kIncludeMissingString));
-    missing.replace(missing.find("%s"), 2, name.name);
-    platform::ShowMessage(missing);
-  });
-  menu.addSeparator();
 }
 
 void MainWindow::OpenViews(EditorDocument& document) {
@@ -897,187 +367,6 @@ std::vector<ChildFrame*> MainWindow::FramesOf(const EditorDocument& document) co
     }
   }
   return frames;
-}
-
-std::optional<fs::path> MainWindow::PromptSaveName(const std::string& seed) {
-  const fs::path start = seed.empty()                       ? DialogFolder(kSourceSection)
-                         : fs::path(seed).has_parent_path() ? fs::path(seed)
-                                                            : DialogFolder(kSourceSection) / seed;
-  const QString chosen = QFileDialog::getSaveFileName(this, "Save As", FromUtf8(start.string()));
-  if (chosen.isEmpty()) return std::nullopt;
-  RememberFolder(kSourceSection, ToPath(chosen));
-  return ToPath(chosen);
-}
-
-bool MainWindow::Launch(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
-  QStringList rest;
-  for (std::size_t i = 1; i < arguments.size(); ++i) rest << FromUtf8(arguments[i]);
-  return QProcess::startDetached(FromUtf8(arguments[0]), rest);
-}
-
-void MainWindow::OpenFiles() {
-  const QStringList files = QFileDialog::getOpenFileNames(
-      this, "Open", FromUtf8(DialogFolder(kSourceSection).string()),
-      "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)");
-  for (const QString& file : files) {
-    RememberFolder(kSourceSection, ToPath(file));
-    app_.OpenOrLaunch(ToPath(file), -1);
-  }
-}
-
-bool MainWindow::SaveActive(bool askName) {
-  SourceView* view = ActiveView();
-  if (view == nullptr) return false;
-  EditorDocument& document = view->Document();
-  const bool saved = askName ? document.DoSave(std::nullopt, true) : document.DoFileSave();
-  Idle();
-  return saved;
-}
-
-// The font chooser offers fixed-pitch faces, and gives back the face and the height only.
-std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
-  QFont start = EditorFontOf();
-  if (!current.face.empty()) start.setFamily(FromUtf8(current.face));
-  bool chosen = false;
-  const QFont font =
-      QFontDialog::getFont(&chosen, start, this, "Font", QFontDialog::MonospacedFonts);
-  if (!chosen) return std::nullopt;
-  EditorFont result = current;
-  result.face = font.family().toStdString();
-  result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / kPointsPerInch);
-  return result;
-}
-
-// The margins live in the application's settings file, which the core names.
-PageMargins MainWindow::LoadMargins() const {
-  const auto file = platform::IniFile::Load(marginsPath_);
-  return file ? PageMargins::Load(*file) : PageMargins{};
-}
-
-void MainWindow::RunPageSetup() {
-  platform::forms::Form form;
-  MarginsPresenter presenter(LoadMargins());
-  platform::ui::FormDialog dialog(MarginsDialogTemplate(), form, presenter, this);
-  dialog.setObjectName("pageSetup");
-  platform::ui::RegisterForScreenshot(dialog, "editor-page-setup");
-  if (dialog.RunModal() != platform::forms::kOk) return;
-  const auto failure = platform::ChangeSettings(
-      marginsPath_, [&](platform::IniFile& file) { presenter.Result().Save(file); });
-  if (failure) platform::ShowMessage("Cannot save the margins: " + *failure);
-}
-
-void MainWindow::Print() {
-  SourceView* view = ActiveView();
-  if (view == nullptr) return;
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setObjectName("printDialog");
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, view->Engine().HasSelection());
-  if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const bool selection = printer.printRange() == QPrinter::Selection;
-  const int printed = PrintView(*view, printer, LoadMargins(), selection);
-  if (printed == kNoRoomForText) {
-    platform::ShowMessage(
-        "The page margins leave no room for the text. Make them smaller in Page Setup.");
-  } else if (printed == 0) {
-    platform::ShowMessage("The printer could not be started.");
-  }
-  ApplyOptions(view->Engine());  // printing reset the view
-}
-
-// The whole document on the default printer, without asking.
-void MainWindow::PrintDirect() {
-  SourceView* view = ActiveView();
-  if (view == nullptr) return;
-  if (QPrinterInfo::defaultPrinterName().isEmpty()) {
-    platform::ShowMessage("There is no default printer to print on.");
-    return;
-  }
-  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-  if (PrintView(*view, printer, LoadMargins(), false) == 0) {
-    platform::ShowMessage("The printer could not be started.");
-  }
-  ApplyOptions(view->Engine());  // printing reset the view
-}
-
-void MainWindow::PrintPreview() {
-  SourceView* view = ActiveView();
-  if (view == nullptr) return;
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setObjectName("printPreview");
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [&](QPrinter* target) { PrintView(*view, *target, LoadMargins(), false); });
-  view->Document().Buffer().SetPrintPreview(true);
-  preview.exec();
-  view->Document().Buffer().SetPrintPreview(false);
-  ApplyOptions(view->Engine());  // printing reset the view
-}
-
-void MainWindow::RunNewFileDialog() {
-  std::error_code failure;
-  NewFileContext context{
-      .templateFolder = ShippedTemplateFolder(),
-      .defaultFolder = fs::current_path(failure),
-      .workspace = CoreServices() != nullptr,
-      .loadSettings = [this] { return LoadSettings(); },
-      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
-      .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, "Folder", FromUtf8(start.string()));
-        if (folder.isEmpty()) return std::nullopt;
-        return ToPath(folder);
-      },
-  };
-  platform::forms::Form form;
-  NewFilePresenter presenter(std::move(context));
-  platform::ui::FormDialog dialog(NewFileDialogTemplate(), form, presenter, this);
-  dialog.setObjectName("newFile");
-  platform::ui::RegisterForScreenshot(dialog, "editor-new-file");
-  const int result = dialog.RunModal();
-  const NewFileChoice& choice = presenter.Choice();
-  if (result == platform::forms::kOk &&
-      app_.NewFileAt(choice.kind, choice.path, choice.templateFile) != nullptr &&
-      choice.addToWorkspace) {
-    if (AddToWorkspace(choice.path) == AddOutcome::Refused)
-      platform::ShowMessage("The new file could not be added to the workspace.");
-    RefreshWorkspace();
-  }
-  if (result == kOpenedExisting) app_.OpenSourceFile(choice.path, -1);
-}
-
-void MainWindow::RunOptionsDialog() {
-  EditorOptions shown = options_;
-  if (shown.font.face.empty()) {  // the core's font until the user chooses one
-    const QFont font = EditorFontOf();
-    shown.font.face = font.family().toStdString();
-    shown.font.height = -(font.pointSize() * logicalDpiY() / kPointsPerInch);
-  }
-  platform::forms::Form form;
-  OptionsPresenter presenter(
-      shown, [this](const EditorFont& font) { return ChooseFont(font); }, logicalDpiY());
-  platform::ui::FormDialog dialog(OptionsDialogTemplate(), form, presenter, this);
-  dialog.setObjectName("editorOptions");
-  platform::ui::RegisterForScreenshot(dialog, "editor-options");
-  if (dialog.RunModal() == platform::forms::kOk) SetOptions(presenter.Result());
-}
-
-void MainWindow::SetOptions(const EditorOptions& options) {
-  options_ = options;
-  for (QMdiSubWindow* window : area_->subWindowList()) {
-    auto* frame = dynamic_cast<ChildFrame*>(window);
-    if (frame == nullptr || !frame->HasView()) continue;
-    for (SourceView* view : frame->Panes()) {
-      view->setFont(EditorFontOf());
-      view->Engine().FontChanged();
-      ApplyOptions(view->Engine());
-      view->Engine().SetScanner(ScannerFor(frame->Document()));
-      view->viewport()->update();
-    }
-  }
-  ChangeSettings([&](platform::IniFile& file) { options_.Save(file); });
 }
 
 platform::IniFile MainWindow::LoadSettings() const {
@@ -1154,9 +443,10 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 // A running script, a paused run and the window's own work keep it open; the first two say so.
-bool MainWindow::CloseRefused() const {
+bool MainWindow::CloseRefused() {
   if (CoreBusy()) {
     platform::ShowMessage(LoadEditorString(kCoreBusyString));
+    closeWhenRunEnds_ = true;  // as the message promises
     return true;
   }
   if (debugMode_) {

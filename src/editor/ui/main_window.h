@@ -15,6 +15,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/frame/editor_options.h"
 #include "editor/syntax/scanners.h"
+#include "editor/ui/child_frame.h"
 #include "editor/view/pagination.h"
 #include "editor/view/text_view_core.h"
 #include "platform/forms/form.h"
@@ -41,44 +42,9 @@ class CommandPane;
 class WorkspaceTree;
 struct ChosenFiles;
 
-// The child frame of one document; closing it asks to save the document first.
-class ChildFrame : public QMdiSubWindow {
- public:
-  // Makes a further pane of the document at a row and a column of the 2 x 2 split.
-  using PaneFactory = std::function<SourceView*(int row, int column)>;
-  ChildFrame(EditorApp& app, EditorDocument& document, PaneFactory makePane);
-  // Splits into 2 x 2 panes, or back into one; the panes of a row scroll their lines together,
-  // those of a column their columns.
-  void ToggleSplit();
-  bool IsSplit() const { return panes_.size() > 1; }
-  const std::vector<SourceView*>& Panes() const { return panes_; }
-  EditorDocument& Document() { return document_; }
-  SourceView& View() { return *view_; }
-  bool HasView() const { return view_ != nullptr; }
-  void UpdateCaption();
-  // Closes without asking, as when the document itself goes.
-  void Discard();
-  // Whether the document has another window, which closing this one leaves it to.
-  void SetOtherWindowTest(std::function<bool()> test) { hasOtherWindow_ = std::move(test); }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void DropViews();
-
-  EditorApp& app_;
-  EditorDocument& document_;
-  PaneFactory makePane_;
-  SourceView* view_;
-  std::vector<SourceView*> panes_;  // the first is view_
-  QSplitter* rows_ = nullptr;
-  bool discarding_ = false;
-  std::function<bool()> hasOtherWindow_;
-};
-
 // The step, stop and break commands of a run under the debugger.
 inline constexpr int kFirstRunControlCommand = 41746;
+inline constexpr int kStopCommand = 41751;
 inline constexpr int kBreakCommand = 41752;
 constexpr bool IsRunControlCommand(int id) {
   return id >= kFirstRunControlCommand && id <= kBreakCommand;
@@ -147,10 +113,11 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  bool CloseRefused() const;
+  bool CloseRefused();
   void BuildMenus();
   void BuildStatusBar();
   void BuildFindBox(QToolBar* bar);
+  void ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text);
   void BuildBars();
   QAction* AddCommand(QMenu* menu, int id, const QString& text);
   QAction* FindCommand(int id) const;
@@ -203,9 +170,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<ScriptNames> scriptNames_;
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;
-  QLabel* position_ = nullptr;
-  QLabel* overwrite_ = nullptr;
-  QLabel* readOnly_ = nullptr;
+  std::vector<std::pair<int, QLabel*>> indicators_;  // the status bar's, by command id
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;
@@ -224,6 +189,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<FindDialogState> replaceDialog_;
   std::function<bool(int id)> runControl_;
   bool debugMode_ = false;
+  bool closeWhenRunEnds_ = false;  // a close refused while the core ran waits for its end
   OutputEdit* output_ = nullptr;
   CommandPane* commandPane_ = nullptr;
   WorkspaceTree* workspaceTree_ = nullptr;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view kClearQuestion = "Clear all the text of this window?";
 constexpr std::string_view kClearCaption = "Clear";
-constexpr std::string_view kClearAnswers[] = {"OK"};
+constexpr std::string_view kClearAnswers[] = {"OK", "Cancel"};
+constexpr int kClearConfirmed = 0;
 
 constexpr struct {
   int id;
@@ -61,7 +62,9 @@ bool OutputText::RunCommand(int id) {
       selectAll();
       return true;
     case kClearOutput:
-      if (platform::AskUser(kClearCaption, kClearQuestion, kClearAnswers)) clear();
+      if (platform::AskUser(kClearCaption, kClearQuestion, kClearAnswers) == kClearConfirmed) {
+        clear();
+      }
       return true;
     default:
       return false;

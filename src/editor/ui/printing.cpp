@@ -5,15 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/ui/cell_painting.h"
 #include "editor/ui/source_view.h"
 
 namespace kavolt::editor::ui {
 namespace {
-
-QColor FromColourRef(std::uint32_t colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
 
 // One row of the display list as the printer draws it, the text clipped at the right margin.
 void PrintRow(QPainter& painter, const DisplayRow& row, const QFont& font, int cellWidth) {
@@ -24,13 +20,7 @@ void PrintRow(QPainter& painter, const DisplayRow& row, const QFont& font, int c
     face.setItalic(run.italic);
     painter.setFont(face);
     painter.setPen(FromColourRef(run.colour));
-    int x = run.x;
-    for (const QChar character :
-         QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()))) {
-      if (character.isLowSurrogate()) continue;
-      painter.drawText(x, baseline, QString(character));
-      x += cellWidth;
-    }
+    DrawRunCells(painter, run, baseline, cellWidth);
   }
 }
 

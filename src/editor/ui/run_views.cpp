@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "editor/debug/debug_host.h"
+#include "editor/doc/debug_host.h"
 #include "editor/text/line_flags.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/main_window.h"

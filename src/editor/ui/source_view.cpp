@@ -9,11 +9,14 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <regex>
 
 #include "abi/host.h"
 #include "editor/debug/breakpoints.h"
+#include "editor/doc/source_commands.h"
+#include "editor/edit/smart_indent.h"
 #include "editor/text/line_flags.h"
+#include "editor/ui/cell_painting.h"
+#include "editor/ui/key_translation.h"
 #include "editor/view/commands.h"
 
 namespace kavolt::editor::ui {
@@ -21,11 +24,6 @@ namespace {
 
 constexpr int kBlinkMs = 530;
 constexpr int kWindowColourIndex = 0;  // the view's background
-
-QColor FromColourRef(std::uint32_t colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -40,51 +38,26 @@ Point PointOf(const QPointF& point) {
   return {static_cast<int>(point.x()), static_cast<int>(point.y())};
 }
 
-// Keys that move the caret: the command moves, the next number extends the selection.
-struct KeyCommand {
-  int key;
-  bool control;
-  int command;
-  bool extends;  // with Shift, the extending command (command + 1)
-};
-
-constexpr KeyCommand kKeyCommands[] = {
-    {Qt::Key_Left, false, kCharLeft, true},
-    {Qt::Key_Right, false, kCharRight, true},
-    {Qt::Key_Left, true, kWordLeft, true},
-    {Qt::Key_Right, true, kWordRight, true},
-    {Qt::Key_Up, false, kLineUp, true},
-    {Qt::Key_Down, false, kLineDown, true},
-    {Qt::Key_Up, true, kScrollLineUp, false},
-    {Qt::Key_Down, true, kScrollLineDown, false},
-    {Qt::Key_PageUp, false, kPageUp, true},
-    {Qt::Key_PageDown, false, kPageDown, true},
-    {Qt::Key_Home, false, kLineStart, true},
-    {Qt::Key_End, false, kLineEndCommand, true},
-    {Qt::Key_Home, true, kTextStart, true},
-    {Qt::Key_End, true, kTextEnd, true},
-    {Qt::Key_Delete, false, kDeleteCommand, false},
-    {Qt::Key_Backspace, false, kBackspaceCommand, false},
-    {Qt::Key_Tab, false, kTabCommand, false},
-    {Qt::Key_Backtab, false, kBackTabCommand, false},
-    {Qt::Key_Insert, false, kOverwriteCommand, false},
-};
-
-std::optional<int> CommandForKey(int key, Qt::KeyboardModifiers modifiers) {
-  const bool control = (modifiers & Qt::ControlModifier) != 0;
-  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
-  for (const KeyCommand& entry : kKeyCommands) {
-    if (entry.key != key || entry.control != control) continue;
-    return entry.extends && shift ? entry.command + 1 : entry.command;
+// The editing rules of the file's language: smart indentation for Kavolt C and Scrivel.
+std::unique_ptr<CodeEditView> MakeEngine(Surface& surface, DocKind kind) {
+  switch (DescribeKind(kind).syntax) {
+    case Syntax::KavoltC:
+      return std::make_unique<CEditView>(surface);
+    case Syntax::Scrivel:
+      return std::make_unique<ScriptEditView>(surface);
+    case Syntax::None:
+      break;
   }
-  return std::nullopt;
+  return std::make_unique<CodeEditView>(surface);
 }
 
 }  // namespace
 
 SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGroup* panes, int row,
                        int column, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document), engine_(*this) {
+    : QAbstractScrollArea(parent),
+      document_(document),
+      engine_(MakeEngine(*this, document.Kind())) {
   setObjectName("sourceView");
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -93,13 +66,13 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
   setFrameShape(QFrame::NoFrame);
-  engine_.AttachBuffer(&document_.Buffer());
-  engine_.SetScanner(scanner);
-  if (panes != nullptr) engine_.SetPaneGroup(panes, row, column);
+  engine_->AttachBuffer(&document_.Buffer());
+  engine_->SetScanner(scanner);
+  if (panes != nullptr) engine_->SetPaneGroup(panes, row, column);
   // What every later paint and scroll needs of the whole text is learnt once, as the view opens:
   // the widest line, and the colouring state at the start of the last line.
-  engine_.GetWidestLine();
-  engine_.GetLineStartState(engine_.GetLineCount() - 1);
+  engine_->GetWidestLine();
+  engine_->GetLineStartState(engine_->GetLineCount() - 1);
   document_.AddView(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int value) { FollowScrollBar(ScrollBar::Vertical, value); });
@@ -114,13 +87,13 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
 
 SourceView::~SourceView() {
   document_.RemoveView(this);
-  engine_.SetPaneGroup(nullptr, 0, 0);
-  engine_.AttachBuffer(nullptr);
+  engine_->SetPaneGroup(nullptr, 0, 0);
+  engine_->AttachBuffer(nullptr);
 }
 
 bool SourceView::RunCommand(int id) {
   if (id == kToggleBreakpointCommand) return ToggleBreakpoint();
-  const bool handled = engine_.OnCommand(id);
+  const bool handled = engine_->OnCommand(id);
   StateChanged();
   return handled;
 }
@@ -129,43 +102,33 @@ bool SourceView::RunCommand(int id) {
 bool SourceView::ToggleBreakpoint() {
   const DocKind kind = document_.Kind();
   if (kind == DocKind::Text || kind == DocKind::HostCode) return false;
-  const std::int32_t line = engine_.GetCaret().line;
+  const std::int32_t line = engine_->GetCaret().line;
   if (kind == DocKind::Script && !ScriptLineTakesBreakpoint(document_.Buffer().GetLine(line)))
     return true;
-  engine_.ToggleBreakpoint();
+  engine_->ToggleBreakpoint();
   StateChanged();
   return true;
 }
 
 std::int32_t SourceView::FindFunction(std::string_view name) const {
-  if (name.empty()) return -1;
-  // A definition starts a line with its type and name, and has its parameters after the name.
-  const std::string identifier = "[A-Za-z_][A-Za-z0-9_]*";
-  const std::regex definition("^\\s*(" + identifier + "[\\s\\*]+)+" + std::string(name) +
-                              "\\s*\\(");
-  const TextBuffer& buffer = document_.Buffer();
-  for (std::int32_t line = 0; line < buffer.GetLineCount(); ++line) {
-    const std::string_view text = buffer.GetLine(line);
-    if (std::regex_search(text.begin(), text.end(), definition)) return line;
-  }
-  return -1;
+  return FindFunctionLine(document_.Buffer(), name);
 }
 
 void SourceView::BeginPrinting(CellSize cell, ClientSize page) {
   printMetrics_ = PrintMetrics{cell, page};
-  engine_.SetPrinting(true);
-  engine_.SetMargin(false);
-  engine_.ScrollToColumn(0);
-  engine_.ResetView();
+  engine_->SetPrinting(true);
+  engine_->SetMargin(false);
+  engine_->ScrollToColumn(0);
+  engine_->ResetView();
 }
 
 void SourceView::EndPrinting() {
   printMetrics_.reset();
-  engine_.SetPrinting(false);
-  engine_.SetMargin(true);
-  engine_.ResetView();
-  engine_.FontChanged();
-  engine_.OnResize();
+  engine_->SetPrinting(false);
+  engine_->SetMargin(true);
+  engine_->ResetView();
+  engine_->FontChanged();
+  engine_->OnResize();
   viewport()->update();
 }
 
@@ -175,10 +138,14 @@ CellSize SourceView::GetCellSize() {
   return {metrics.horizontalAdvance(QLatin1Char('x')), metrics.height()};
 }
 
-ClientSize SourceView::GetClientSize() { return {viewport()->width(), viewport()->height()}; }
+// While printing, the lines are laid out on the page, whatever the size of the window.
+ClientSize SourceView::GetClientSize() {
+  if (printMetrics_) return printMetrics_->page;
+  return {viewport()->width(), viewport()->height()};
+}
 
 void SourceView::InvalidateRows(int firstRow, int lastRow) {
-  const int height = engine_.LineHeight();
+  const int height = engine_->LineHeight();
   const int top = firstRow * height;
   const int bottom = lastRow < 0 ? viewport()->height() : (lastRow + 1) * height;
   viewport()->update(0, top, viewport()->width(), bottom - top);
@@ -218,9 +185,9 @@ void SourceView::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
 void SourceView::FollowScrollBar(ScrollBar bar, int value) {
   if (settingBars_) return;
   if (bar == ScrollBar::Vertical) {
-    engine_.OnVerticalScroll(kThumbTrack, value);
+    engine_->OnVerticalScroll(kThumbTrack, value);
   } else {
-    engine_.OnHorizontalScroll(kThumbTrack, value);
+    engine_->OnHorizontalScroll(kThumbTrack, value);
   }
 }
 
@@ -246,7 +213,7 @@ void SourceView::StartTimer(int id, int periodMs) {
   QTimer*& timer = timers_[id];
   if (timer == nullptr) {
     timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this, id] { engine_.OnTimer(id); });
+    connect(timer, &QTimer::timeout, this, [this, id] { engine_->OnTimer(id); });
   }
   timer->start(periodMs);
 }
@@ -302,7 +269,7 @@ std::intptr_t SourceView::OnEditorRequest(std::int32_t code, std::intptr_t argum
       IdleCheck();
       return 0;
     case kSwitchColouring:
-      engine_.EnableColoring(argument != 0);
+      engine_->EnableColoring(argument != 0);
       return 0;
     case kFindFunction: {
       const std::int32_t line = FindFunction(reinterpret_cast<const char*>(argument));
@@ -311,7 +278,7 @@ std::intptr_t SourceView::OnEditorRequest(std::int32_t code, std::intptr_t argum
     case kQueryBreakpoints:
       return AnswerHasBreakpoints(argument);
     case kRemoveBreakpoints:
-      engine_.ClearBreakpoints();
+      engine_->ClearBreakpoints();
       viewport()->update();
       return 0;
     default:
@@ -342,9 +309,9 @@ void SourceView::IdleCheck() {
 void SourceView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect area = event->rect();
-  painter.fillRect(area, FromColourRef(engine_.GetColor(kWindowColourIndex)));
-  const int height = std::max(engine_.LineHeight(), 1);
-  const DisplayList list = engine_.Paint(area.top() / height, area.bottom() / height);
+  painter.fillRect(area, FromColourRef(engine_->GetColor(kWindowColourIndex)));
+  const int height = std::max(engine_->LineHeight(), 1);
+  const DisplayList list = engine_->Paint(area.top() / height, area.bottom() / height);
   for (const DisplayRow& row : list.rows) PaintRow(painter, row, list.marginWidth);
   if (caret_.shown && caretOn_ && hasFocus()) {
     painter.fillRect(caret_.x, caret_.y, caret_.width, caret_.height,
@@ -359,7 +326,7 @@ void SourceView::PaintRow(QPainter& painter, const DisplayRow& row, int marginWi
   painter.save();
   painter.setClipRect(marginWidth, row.top, viewport()->width() - marginWidth, row.height);
   const int baseline = row.top + QFontMetrics(font()).ascent();
-  const int cell = engine_.CharWidth();
+  const int cell = engine_->CharWidth();
   for (const TextRun& run : row.runs) {
     painter.fillRect(run.x, row.top, run.cells * cell, row.height, FromColourRef(run.background));
     QFont face = font();
@@ -367,14 +334,7 @@ void SourceView::PaintRow(QPainter& painter, const DisplayRow& row, int marginWi
     face.setItalic(run.italic);
     painter.setFont(face);
     painter.setPen(FromColourRef(run.colour));
-    // One character a cell, placed cell by cell so that a wide glyph cannot shift the columns.
-    const QString text = FromUtf8(run.text);
-    int x = run.x;
-    for (const QChar character : text) {
-      if (character.isLowSurrogate()) continue;
-      painter.drawText(x, baseline, QString(character));
-      x += cell;
-    }
+    DrawRunCells(painter, run, baseline, cell);
   }
   painter.restore();
   for (int image : row.marginImages)
@@ -430,16 +390,12 @@ void SourceView::PaintMarginImage(QPainter& painter, int image, int x, int y) {
 
 void SourceView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  engine_.OnResize();
+  engine_->OnResize();
 }
 
 void SourceView::keyPressEvent(QKeyEvent* event) {
-  if (const std::optional<int> command = CommandForKey(event->key(), event->modifiers())) {
-    RunCommand(*command);
-    return;
-  }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    engine_.OnCharacter(U'\r');
+  const std::optional<KeyChord> chord = ChordOf(*event);
+  if (chord && engine_->OnKey(*chord)) {
     StateChanged();
     return;
   }
@@ -456,7 +412,7 @@ void SourceView::StateChanged() {
 }
 
 void SourceView::Type(const QString& text) {
-  for (const char32_t character : text.toUcs4()) engine_.OnCharacter(character);
+  for (const char32_t character : text.toUcs4()) engine_->OnCharacter(character);
   StateChanged();
 }
 
@@ -477,40 +433,40 @@ QVariant SourceView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void SourceView::mousePressEvent(QMouseEvent* event) {
   const Point point = PointOf(event->position());
   if (event->button() == Qt::LeftButton)
-    engine_.OnLeftButtonDown(point, KeysOf(event->modifiers()));
-  if (event->button() == Qt::RightButton) engine_.OnRightButtonDown(point);
+    engine_->OnLeftButtonDown(point, KeysOf(event->modifiers()));
+  if (event->button() == Qt::RightButton) engine_->OnRightButtonDown(point);
   StateChanged();
 }
 
 void SourceView::mouseMoveEvent(QMouseEvent* event) {
   const Point point = PointOf(event->position());
-  engine_.OnMouseMove(point);
-  SetCursor(engine_.CursorAt(point));
+  engine_->OnMouseMove(point);
+  SetCursor(engine_->CursorAt(point));
 }
 
 void SourceView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) engine_.OnLeftButtonUp(PointOf(event->position()));
+  if (event->button() == Qt::LeftButton) engine_->OnLeftButtonUp(PointOf(event->position()));
   StateChanged();
 }
 
 void SourceView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) engine_.OnDoubleClick(PointOf(event->position()));
+  if (event->button() == Qt::LeftButton) engine_->OnDoubleClick(PointOf(event->position()));
   StateChanged();
 }
 
 void SourceView::wheelEvent(QWheelEvent* event) {
-  engine_.OnWheel(event->angleDelta().y());
+  engine_->OnWheel(event->angleDelta().y());
   event->accept();
 }
 
 void SourceView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  engine_.OnFocus(true);
+  engine_->OnFocus(true);
 }
 
 void SourceView::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
-  engine_.OnFocus(false);
+  engine_->OnFocus(false);
   blink_.stop();
   viewport()->update();
 }
@@ -525,20 +481,20 @@ Qt::DropAction ToAction(DropEffect effect) {
 }  // namespace
 
 void SourceView::dragEnterEvent(QDragEnterEvent* event) {
-  const DropEffect effect = engine_.OnDragEnter(
+  const DropEffect effect = engine_->OnDragEnter(
       PointOf(event->position()), event->mimeData()->hasText(), KeysOf(event->modifiers()));
   event->setDropAction(ToAction(effect));
   event->setAccepted(effect != DropEffect::None);
 }
 
 void SourceView::dragMoveEvent(QDragMoveEvent* event) {
-  const DropEffect effect = engine_.OnDragOver(
+  const DropEffect effect = engine_->OnDragOver(
       PointOf(event->position()), event->mimeData()->hasText(), KeysOf(event->modifiers()));
   event->setDropAction(ToAction(effect));
   event->setAccepted(effect != DropEffect::None);
 }
 
-void SourceView::dragLeaveEvent(QDragLeaveEvent*) { engine_.OnDragLeave(); }
+void SourceView::dragLeaveEvent(QDragLeaveEvent*) { engine_->OnDragLeave(); }
 
 void SourceView::dropEvent(QDropEvent* event) {
   std::optional<DropText> text;
@@ -547,7 +503,7 @@ void SourceView::dropEvent(QDropEvent* event) {
     text = DropText{event->mimeData()->text().toStdString(), ours};
   }
   const DropEffect effect =
-      engine_.OnDrop(PointOf(event->position()), text, KeysOf(event->modifiers()));
+      engine_->OnDrop(PointOf(event->position()), text, KeysOf(event->modifiers()));
   event->setDropAction(ToAction(effect));
   event->setAccepted(effect != DropEffect::None);
   StateChanged();

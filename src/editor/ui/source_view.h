@@ -24,7 +24,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
              int column, QWidget* parent = nullptr);
   ~SourceView() override;
 
-  CodeEditView& Engine() { return engine_; }
+  CodeEditView& Engine() { return *engine_; }
 
   // Runs a drag that a view starts and answers what its drop did; Qt's own loop unless replaced
   // (a window system without one, as under test, delivers the drop itself). Null restores Qt's.
@@ -36,7 +36,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
 
   // Carries out a command of the menus, tool bars and accelerators.
   bool RunCommand(int id);
-  bool IsCommandEnabled(int id) const { return engine_.IsCommandEnabled(id); }
+  bool IsCommandEnabled(int id) const { return engine_->IsCommandEnabled(id); }
   // The line where the function is defined, or -1.
   std::int32_t FindFunction(std::string_view name) const;
 
@@ -98,7 +98,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   std::intptr_t AnswerHasBreakpoints(std::intptr_t cell);
 
   EditorDocument& document_;
-  CodeEditView engine_;
+  std::unique_ptr<CodeEditView> engine_;
   QHash<int, QTimer*> timers_;
   CaretShape caret_;
   bool caretOn_ = true;

@@ -264,7 +264,10 @@ bool MainWindow::RunWorkCommand(int id) {
       AddActiveFile();
       return true;
     case kStopRunningScript:
-      if (CoreBusy()) RequestCoreStop();
+      if (!CoreBusy()) return true;
+      RequestCoreStop();
+      // A run paused in the editor would see the request only when it went on: it stops now.
+      if (debugMode_ && runControl_) runControl_(kStopCommand);
       return true;
     default:
       break;

@@ -208,10 +208,21 @@ abi::ElementHandle WorkspaceTree::SelectedFolder() const {
   return 0;
 }
 
+// The items that the commands act on: the selection, or, once the focus has gone and taken the
+// selection with it, the selection as it was then, so that the menu bar's commands reach it.
+QList<QTreeWidgetItem*> WorkspaceTree::ActingSelection() const {
+  QList<QTreeWidgetItem*> selected = selectedItems();
+  if (!selected.isEmpty()) return selected;
+  for (const QPersistentModelIndex& index : lastSelection_) {
+    if (QTreeWidgetItem* item = itemFromIndex(index)) selected.push_back(item);
+  }
+  return selected;
+}
+
 // The selected root, folders and files, or the root when nothing is selected.
 std::vector<QTreeWidgetItem*> WorkspaceTree::Collected() const {
   std::vector<QTreeWidgetItem*> items;
-  for (QTreeWidgetItem* item : selectedItems()) {
+  for (QTreeWidgetItem* item : ActingSelection()) {
     const int kind = KindOf(item);
     if (item->parent() == nullptr || kind == kFolderKind || IsFileKind(kind)) items.push_back(item);
   }
@@ -358,7 +369,10 @@ void WorkspaceTree::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void WorkspaceTree::mousePressEvent(QMouseEvent* event) {
   QTreeWidgetItem* item = itemAt(event->position().toPoint());
-  if (item == nullptr) clearSelection();
+  if (item == nullptr) {
+    clearSelection();
+    lastSelection_.clear();
+  }
   pressed_ = event->button() == Qt::LeftButton && IsFileKind(KindOf(item)) ? item : nullptr;
   pressPoint_ = event->position().toPoint();
   QTreeWidget::mousePressEvent(event);
@@ -427,9 +441,13 @@ void WorkspaceTree::Drop(QTreeWidgetItem* target) {
 void WorkspaceTree::focusOutEvent(QFocusEvent* event) {
   QTreeWidget::focusOutEvent(event);
   const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-      reason != Qt::MenuBarFocusReason)
-    clearSelection();
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+      reason == Qt::MenuBarFocusReason) {
+    return;
+  }
+  lastSelection_.clear();
+  for (const QModelIndex& index : selectedIndexes()) lastSelection_.emplace_back(index);
+  clearSelection();
 }
 
 void WorkspaceTree::contextMenuEvent(QContextMenuEvent* event) {

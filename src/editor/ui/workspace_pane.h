@@ -66,6 +66,7 @@ class WorkspaceTree final : public QTreeWidget {
   void SetFileText(QTreeWidgetItem* item) const;
   void ShowFile(QTreeWidgetItem* item, bool path) const;
   void RefreshItem(QTreeWidgetItem* item);
+  QList<QTreeWidgetItem*> ActingSelection() const;
   std::vector<QTreeWidgetItem*> Collected() const;
   int ToggleArgument(const std::vector<QTreeWidgetItem*>& items, int id) const;
   void DefaultCommand(QTreeWidgetItem* item, int id, int argument);
@@ -82,6 +83,7 @@ class WorkspaceTree final : public QTreeWidget {
   QPoint pressPoint_;
   QTreeWidgetItem* dragged_ = nullptr;
   QTreeWidgetItem* dropTarget_ = nullptr;
+  std::vector<QPersistentModelIndex> lastSelection_;  // what the focus took away
 };
 
 }  // namespace kavolt::editor::ui

@@ -43,6 +43,7 @@ enum Command : std::int32_t {
   // Indicators and the standard commands.
   kLineEndIndicator = 37902,
   kReadOnlyIndicator = 37901,
+  kAlwaysOffIndicator = 37900,
   kCut = 57635,
   kCopy = 57634,
   kPaste = 57637,

@@ -42,6 +42,21 @@ struct DisplayRow {
   int marginImageY = 0;
 };
 
+// The mark that shows a space or the first cell of a tab while whitespace is shown.
+inline constexpr char32_t kWhitespaceMark = 0x16;
+
+// What a cell shows for a character of a run. Fonts draw control characters as nothing or as a
+// box, each its own way, so they show as their pictures (U+2400 onwards) instead, and the
+// whitespace mark as a middle dot.
+constexpr char32_t CellGlyph(char32_t character) {
+  constexpr char32_t kControlPictures = 0x2400;
+  constexpr char32_t kDeletePicture = 0x2421;
+  constexpr char32_t kMiddleDot = 0xB7;
+  if (character == kWhitespaceMark) return kMiddleDot;
+  if (character < 0x20) return kControlPictures + character;
+  return character == 0x7F ? kDeletePicture : character;
+}
+
 // Where the text is clipped: runs may start left of the text area when the view is scrolled.
 struct DisplayList {
   int marginWidth = 0;

@@ -60,6 +60,8 @@ constexpr Binding kBindings[] = {
 
 bool IsDigit(Key key) { return key >= Key::Digit0 && key <= Key::Digit9; }
 
+constexpr int kDigitCount = 10;
+
 }  // namespace
 
 std::optional<int> CommandForKey(KeyChord chord) {
@@ -78,6 +80,24 @@ std::optional<int> CommandForKey(KeyChord chord) {
   if (IsDigit(chord.key) && chord.control) {
     const int number = static_cast<int>(chord.key) - static_cast<int>(Key::Digit0);
     return (chord.shift ? kToggleBookmark0 : kGoToBookmark0) + number;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyChord> KeyForCommand(int command) {
+  for (const MoveBinding& move : kMoves) {
+    if (command == move.command || command == move.command + 1) {
+      return KeyChord{move.key, command != move.command, move.control};
+    }
+  }
+  for (const Binding& binding : kBindings) {
+    if (binding.command == command) return KeyChord{binding.key, binding.shift, binding.control};
+  }
+  for (const int first : {kToggleBookmark0, kGoToBookmark0}) {
+    if (command >= first && command < first + kDigitCount) {
+      const Key digit = static_cast<Key>(static_cast<int>(Key::Digit0) + command - first);
+      return KeyChord{digit, first == kToggleBookmark0, true};
+    }
   }
   return std::nullopt;
 }

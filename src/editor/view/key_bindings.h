@@ -48,4 +48,7 @@ struct KeyChord {
 // The command of a key, or none when the key is text or not bound.
 std::optional<int> CommandForKey(KeyChord chord);
 
+// The first key bound to a command, for the menus to show; none when no key reaches it.
+std::optional<KeyChord> KeyForCommand(int command);
+
 }  // namespace kavolt::editor

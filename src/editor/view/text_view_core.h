@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "editor/syntax/scanner.h"
 #include "editor/text/text_buffer.h"
 #include "editor/view/display_list.h"
+#include "editor/view/line_widths.h"
 #include "editor/view/surface.h"
 
 namespace kavolt::editor {
@@ -248,10 +248,7 @@ class TextViewCore : public BufferView {
                           int clipFrom, int clipTo) const;
   void AddPart(DisplayRow& row, std::int32_t line, std::int32_t from, std::int32_t to,
                int tokenClass, int& cell);
-  void ComputeWidths();
-  void ForgetWidths();
-  void CountWidth(int width, int delta);
-  void FollowWidths(const EditHint* hint, int code, std::int32_t line);
+  LineWidths::Measure MeasureLine() const;
   void FollowStates(int code, std::int32_t line);
   void SyncPanes(bool vertical);
 
@@ -278,12 +275,7 @@ class TextViewCore : public BufferView {
   // The scanner state at the end of each line; entries from firstUnknownState_ on are unknown.
   std::vector<std::uint32_t> states_;
   std::int32_t firstUnknownState_ = 0;
-  // The display width of every line and how many lines have each width, so that the widest line
-  // follows each change without a walk over all lines.
-  std::vector<std::int32_t> widths_;
-  std::map<std::int32_t, std::int32_t> widthCounts_;  // width to number of lines, none 0
-  bool widthsKnown_ = false;
-  int widest_ = 0;
+  LineWidths widths_;
   std::vector<Run> runs_;  // reused for every painted line
 
   TextPos caret_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "abi/fit_function.h"
 #include "abi/missing.h"
@@ -197,6 +198,53 @@ std::int32_t Serve(const Call& call, Formula formula) {
 using detail::Curve;
 using detail::Peaks;
 
+// Serves a block of points, each as a call of its own would be served, without the peaks alone. A
+// derivative that such a call leaves alone reads as 0.
+template <template <Traits, std::size_t, class> class Model, Traits kTraits, std::size_t N,
+          class Formula>
+void ServeBlock(std::int32_t flags, std::int16_t count, const double* p, std::int32_t points,
+                const double* x, double* y, double* dydp, std::uint8_t* failed, Formula formula) {
+  const KeepsErrno keepsErrno;
+  // Room for every parameter and every peak alone, as a caller of one point gives it.
+  const std::size_t room = 2 + std::max<std::size_t>(N, count > 0 ? count : 0);
+  std::vector<double> point(room), derivatives(room);
+  double xi[2] = {};
+  const Call call{flags, count, p, xi, point.data(), derivatives.data()};
+  const bool derives = (flags & abi::kFitDerivatives) != 0;
+  for (std::int32_t i = 0; i < points; ++i) {
+    xi[1] = x[i];
+    failed[i] = Serve<Model, kTraits, N>(call, formula) == abi::kFitServed ? 0 : 1;
+    y[i] = point[1];
+    for (int k = 0; derives && k < count; ++k)
+      dydp[std::size_t(k) * points + i] = derivatives[1 + k];
+  }
+}
+
+// Where the block form of each function is found. Each registers itself beside its entry; a form
+// written by hand for one registers after the general one, in the same file, and replaces it.
+class BlockForms {
+ public:
+  struct Registration {
+    Registration(abi::FitFunction* func, abi::FitBlockFunction* block) {
+      Forms().push_back({func, block});
+    }
+  };
+
+  static abi::FitBlockFunction* Find(abi::FitFunction* func) {
+    abi::FitBlockFunction* found = nullptr;
+    for (const auto& [entry, block] : Forms()) {
+      if (entry == func) found = block;
+    }
+    return found;
+  }
+
+ private:
+  static std::vector<std::pair<abi::FitFunction*, abi::FitBlockFunction*>>& Forms() {
+    static std::vector<std::pair<abi::FitFunction*, abi::FitBlockFunction*>> forms;
+    return forms;
+  }
+};
+
 // Serves a Curve whose failed derivative step marks the value alone where `marksValueOnly`(p, x)
 // holds (where nothing but a power can fail), and the value and its derivatives elsewhere.
 template <Traits kTraits, std::size_t N, class Formula, class Condition>
@@ -223,14 +271,22 @@ std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValu
   static std::int32_t Serve##name(const Call& call)
 #define KAVOLT_FIT_FUNCTION(name) KAVOLT_FIT_ENTRY(KAVOLT_EXPORT, name)
 
-#define KAVOLT_FORMULA(linkage, Model, name, traits, ...)                            \
-  template <class T>                                                                 \
-  static inline T name##Formula(double x, __VA_ARGS__);                              \
-  KAVOLT_FIT_ENTRY(linkage, name) {                                                  \
-    return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(     \
-        call, [](const auto&... arguments) { return name##Formula(arguments...); }); \
-  }                                                                                  \
-  template <class T>                                                                 \
+#define KAVOLT_FORMULA(linkage, Model, name, traits, ...)                                \
+  template <class T>                                                                     \
+  static inline T name##Formula(double x, __VA_ARGS__);                                  \
+  KAVOLT_FIT_ENTRY(linkage, name) {                                                      \
+    return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(         \
+        call, [](const auto&... arguments) { return name##Formula(arguments...); });     \
+  }                                                                                      \
+  static void name##Block(std::int32_t flags, std::int16_t count, const double* p,       \
+                          std::int32_t points, const double* x, double* y, double* dydp, \
+                          std::uint8_t* failed) {                                        \
+    ServeBlock<Model, traits, detail::CountParameters(name##Formula<double>)>(           \
+        flags, count, p, points, x, y, dydp, failed,                                     \
+        [](const auto&... arguments) { return name##Formula(arguments...); });           \
+  }                                                                                      \
+  static const BlockForms::Registration name##BlockForm(&name, &name##Block);            \
+  template <class T>                                                                     \
   static inline T name##Formula([[maybe_unused]] double x, __VA_ARGS__)
 
 // The body that follows gives the curve, or one peak without the baseline, at `x`.

@@ -1,6 +1,7 @@
 // How the fitter finds the functions.
 
 #include "abi/script_object.h"
+#include "fit/functions/convention.h"
 #include "fit/functions/function_table.h"
 #include "platform/text.h"
 
@@ -16,6 +17,13 @@ KAVOLT_EXPORT abi::FitFunction* Get_Func(const char* name, std::int16_t* indepen
   if (parameterCount != nullptr) *parameterCount = entry->ParameterCount();
   if (constantCount != nullptr) *constantCount = 0;
   return entry->func;
+}
+
+// Only functions of one independent variable have a block form.
+KAVOLT_EXPORT abi::FitBlockFunction* Get_Block(const char* name) {
+  const FitFuncEntry* entry = FindFunction(platform::ViewOf(name));
+  if (entry == nullptr || entry->IndependentCount() != 1) return nullptr;
+  return BlockForms::Find(entry->func);
 }
 
 KAVOLT_EXPORT abi::FitFunction* get_funx(const char* name) {

@@ -42,7 +42,7 @@ bool CategoryNameDialog::Refuse(const char* message) {
 }
 
 void CategoryNameDialog::OnCommand(int id, platform::forms::Notification notification) {
-  if (id != kOk) {
+  if (id != kOk || notification != platform::forms::Notification::Clicked) {
     Presenter::OnCommand(id, notification);
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
+#include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/message_dialog.h"
@@ -24,8 +25,6 @@ constexpr std::string_view kMethodNames[] = {"No weighting", "Instrumental", "St
                                              "Arbitrary Dataset", "Direct Weighting"};
 constexpr std::size_t kDisplayNameLimit = 35;
 constexpr std::size_t kNumberTextLimit = 32;
-constexpr std::string_view kNoErrorBarsMessage =
-    "Dataset '%s' has no associated error bar. You cannot use instrumental weighting method.";
 
 // The column headings and labels, which have no commands.
 constexpr int kLabel = 2001;
@@ -54,15 +53,16 @@ constexpr Item kControls[] = {
     {kMinimumLabel, ControlKind::Label, "Minimum", 0, {116, 64, 40, 9}},
     {kMinimumDelta, ControlKind::Edit, "", style::kAutoHScroll, {160, 62, 78, 12}},
     {kFixedDelta, ControlKind::CheckBox, "Fixed delta", 0, {116, 79, 80, 10}},
-    {kLabel + 4, ControlKind::Label, "Weighting Method", 0, {6, 102, 58, 9}},
-    {kWeightingMethod, ControlKind::DropList, "", 0, {64, 100, 62, 80}},
-    {kWeightedDatasets, ControlKind::ListBox, "", style::kVScroll, {6, 116, 120, 84}},
-    {kAvailableLabel, ControlKind::Label, "Available Datasets", 0, {132, 104, 100, 9}},
+    // Wide enough for the longest method and the longest line of the list, "Arbitrary Dataset".
+    {kLabel + 4, ControlKind::Label, "Weighting Method", 0, {6, 102, 64, 9}},
+    {kWeightingMethod, ControlKind::DropList, "", 0, {72, 100, 76, 80}},
+    {kWeightedDatasets, ControlKind::ListBox, "", style::kVScroll, {6, 116, 142, 84}},
+    {kAvailableLabel, ControlKind::Label, "Available Datasets", 0, {154, 104, 90, 9}},
     {kAvailableDatasets,
      ControlKind::ListBox,
      "",
      style::kVScroll | style::kSort,
-     {132, 116, 112, 84}},
+     {154, 116, 90, 84}},
     {kScaleErrors,
      ControlKind::CheckBox,
      "Scale Errors with sqrt(reduced chi^2)",
@@ -261,8 +261,7 @@ void ControlPage::ChooseMethod() {
   const Weighting old = dependent.weighting;
   dependent.weighting = static_cast<Weighting>(method);
   if (ApplyWeightingMethod(n)) {
-    fit_.ui->Inform(
-        FormatMessage(kNoErrorBarsMessage, {DataName(dependent).c_str(), nullptr, nullptr}));
+    fit_.ui->Inform(FormatFromStringId(StringId::NoErrorBar, {DataName(dependent)}));
     dependent.weighting = old == Weighting::Instrumental ? Weighting::None : old;
     ApplyWeightingMethod(n);
     ShowWeightingDataset(n);
@@ -317,20 +316,25 @@ void ControlPage::OnCommand(int id, Notification notification) {
   }
 }
 
-void ControlPage::ReadNumber(int id, double& field) const {
+// A refused text goes back to the value in use.
+void ControlPage::ReadNumber(int id, double& field) {
   const std::string text = Truncated(form().Text(id), kNumberTextLimit);
-  std::optional<double> value = coreutil::ParseNumber(text);
-  if (!value.has_value()) value = fit_.host.Evaluate(text);
-  if (value.has_value() && !IsMissing(*value)) field = *value;
+  if (const std::optional<double> value = NumberInBox(fit_.host, text)) {
+    field = *value;
+  } else {
+    form().SetText(id, coreutil::FormatNumber(field));
+  }
 }
 
 // What the edit part shows is the choice, or what the user typed over it.
 void ControlPage::ReadIterations() {
   std::string text = Truncated(form().Text(kIterationChoices), kNumberTextLimit);
   if (text.empty()) text = form().SelectedItem(kIterationChoices);
-  std::optional<double> value = coreutil::ParseNumber(text);
-  if (!value.has_value()) value = fit_.host.Evaluate(text);
-  if (const std::optional<int> count = IterationCountOf(value)) fit_.settings.maxIter = *count;
+  if (const std::optional<int> count = IterationCountOf(NumberInBox(fit_.host, text))) {
+    fit_.settings.maxIter = *count;
+  } else {
+    form().SetText(kIterationChoices, std::to_string(fit_.settings.maxIter));
+  }
 }
 
 bool ControlPage::ReadBack() {

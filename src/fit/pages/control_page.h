@@ -66,7 +66,7 @@ class ControlPage : public FitterPage {
   void ChooseMethod();
   void ChooseWeightDataset();
   void UpdateScaleErrorsBox();
-  void ReadNumber(int id, double& field) const;
+  void ReadNumber(int id, double& field);
   void ReadIterations();
 
   FitObject& fit_;

@@ -284,9 +284,7 @@ DatasetHandle DatasetPage::SelectedDataset() const {
 }
 
 std::optional<double> DatasetPage::Evaluate(int id) const {
-  const std::string& text = form().Text(id);
-  if (std::optional<double> value = coreutil::ParseNumber(text)) return value;
-  return fit_.host.Evaluate(text);
+  return NumberInBox(fit_.host, form().Text(id));
 }
 
 // Typed rows count from 1 and must lie within the dataset; what is not so keeps the old value.

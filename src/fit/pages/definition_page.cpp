@@ -1,5 +1,7 @@
 #include "fit/pages/definition_page.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "fit/engine/library/definition_checks.h"
@@ -81,7 +83,7 @@ constexpr ControlTemplate kBasicControls[] = {
     {kSaveButton, ControlKind::Button, "Save", 0, {0, 136, 38, 13}},
     {kCancelButton, ControlKind::Button, "Cancel", 0, {40, 136, 38, 13}},
     {kAcceptButton, ControlKind::Button, "Accept", 0, {80, 136, 38, 13}},
-    {1902, ControlKind::Button, "More...", 0, {120, 136, 38, 13}},
+    {kDefinitionMoreButton, ControlKind::Button, "More...", 0, {120, 136, 38, 13}},
 };
 
 constexpr ControlTemplate kFileTextControls[] = {
@@ -133,6 +135,18 @@ std::string AtLeastOne(std::string_view list, const char* fallback) {
 }
 
 int CountOf(std::string_view list) { return std::max(CountListNames(list), 1); }
+
+// The initial value of a parameter that has none yet: missing, and varied.
+constexpr std::string_view kUnsetInitialValue = "--(V)";
+
+// A list with at least `count` entries: those it has, then `filler` for each one it lacks.
+std::string WithEntries(std::string_view list, int count, std::string_view filler) {
+  const std::vector<std::string_view> items = ListItems(list);
+  if (std::ssize(items) >= count) return std::string(list);
+  std::vector<std::string> entries(items.begin(), items.end());
+  while (static_cast<int>(entries.size()) < count) entries.emplace_back(filler);
+  return Join(entries, ',');
+}
 
 }  // namespace
 
@@ -385,7 +399,11 @@ bool DefinitionPage::ReadForm() {
     working.SetField(&FitFuncDef::formula, TrimTrailingBlanks(form().Text(kFormulaEdit)));
     textEdited_ = false;
   }
-  if (userNames) working.SetField(&FitFuncDef::names, names);
+  // The names are stored whole, though the form may show only their ends, and every parameter
+  // has an initial value.
+  working.SetField(&FitFuncDef::names, userNames ? names : Join(working.ParameterNames(), ','));
+  working.SetField(&FitFuncDef::initialValues,
+                   WithEntries(working.initialValues, count, kUnsetInitialValue));
   working.SetField(&FitFuncDef::name, name);
   working.SetField(&FitFuncDef::source, form().Text(kSourceEdit));
   form().SetText(kIndependentEdit, DisplayVariableList(working.independents));
@@ -455,11 +473,16 @@ void DefinitionPage::Abandon() {
 }
 
 void DefinitionPage::Save(bool saveAs) {
-  if (!ReadBack()) return;
+  // The file dialog runs the events while it is open: nothing there may start a second save.
+  if (saving_ || !ReadBack()) return;
   CNLStdio files(fit_.library);
+  saving_ = true;
   const bool written = saveAs ? files.SaveFunctionAs(Working()) : files.SaveFunction(Working());
+  saving_ = false;
   // A write that failed keeps the function marked as modified, and the page open.
   if (!written) return;
+  // The file keeps the name the function had first, which may not be the name on the form.
+  window_.Memory().notice = fmt::format("Saved in {}{}", Working().path, kDefinitionExtension);
   window_.SavedFlag() = true;
   window_.Post(static_cast<int>(PageCommand::EditFunction));
 }
@@ -482,38 +505,51 @@ void DefinitionPage::Cancel() {
 
 void DefinitionPage::OnCommand(int id, Notification notification) {
   ShowControlTip(id, notification);
+  if (notification == Notification::Clicked) {
+    Press(id);
+    return;
+  }
   switch (id) {
     case kFormulaEdit:
     case kFileTextEdit:
       if (notification == Notification::Changed) textEdited_ = true;
       return;
     case kTypeList:
-      if (notification == Notification::SelectionChanged)
-        ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
+      if (notification != Notification::SelectionChanged) return;
+      ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
       ShowExampleFormula();
       return;
     case kParameterNamesEdit:
-      if (notification == Notification::Changed && form().IsChecked(kUserNamesBox))
+      if (notification != Notification::Changed) return;
+      if (form().IsChecked(kUserNamesBox))
         form().Select(kParameterCountList, CountOf(form().Text(kParameterNamesEdit)) - 1);
       ShowExampleFormula();
       return;
     case kParameterCountList:
-      if (notification == Notification::SelectionChanged) ShowDefaultParamNames();
+      if (notification != Notification::SelectionChanged) return;
+      ShowDefaultParamNames();
       ShowExampleFormula();
       return;
     case kDependentEdit:
     case kFormList:
-      ShowExampleFormula();
-      return;
-    case kUseCBox:
-      if (notification == Notification::Clicked) ApplyCompileOption();
+      if (notification == Notification::Changed || notification == Notification::SelectionChanged)
+        ShowExampleFormula();
       return;
     case kIndependentEdit:
+      if (notification != Notification::Changed) return;
       // Curves are simulated for one independent variable only.
-      if (notification == Notification::Changed)
-        window_.EnableCommand(static_cast<int>(PageCommand::Simulate),
-                              form().Text(kIndependentEdit).find(',') == std::string::npos);
+      window_.EnableCommand(static_cast<int>(PageCommand::Simulate),
+                            form().Text(kIndependentEdit).find(',') == std::string::npos);
       ShowExampleFormula();
+      return;
+  }
+}
+
+// A press of a button or a box; the focus passing over them does nothing.
+void DefinitionPage::Press(int id) {
+  switch (id) {
+    case kUseCBox:
+      ApplyCompileOption();
       return;
     case kUserNamesBox:
       if (!form().IsChecked(kUserNamesBox))
@@ -541,8 +577,8 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
       window_.Post(
           static_cast<int>(creating_ ? PageCommand::NewFunction : PageCommand::EditFunction));
       return;
-    case 1902:
-      window_.Post(1902);
+    case kDefinitionMoreButton:
+      window_.Post(kDefinitionMoreButton);
       return;
   }
 }

@@ -39,6 +39,7 @@ enum DefinitionControl : int {
   kFormViewButton = 1302,
   kFileSaveButton = 1303,
   kFileCancelButton = 1304,
+  kDefinitionMoreButton = 1902,
 };
 
 inline constexpr int kMaxParameterCount = 200;
@@ -79,6 +80,7 @@ class DefinitionPage : public FitterPage {
   void ShowExampleFormula();
   bool ReadForm();
   bool ReadFileText();
+  void Press(int id);
   void Save(bool saveAs);
   void Cancel();
   bool DiffersFromOrigin() const;
@@ -87,6 +89,7 @@ class DefinitionPage : public FitterPage {
   PageWindow& window_;
   bool creating_;
   bool textEdited_ = false;
+  bool saving_ = false;
 };
 
 }  // namespace kavolt::fit

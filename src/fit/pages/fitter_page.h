@@ -33,6 +33,8 @@ struct PageMemory {
   bool definitionTemporary = false;
   bool fileText = false;  // the definition is shown as the text of its file
   bool cancelNew = false;
+  // What the next page's status line says in place of its tip, once: where a function was saved.
+  std::string notice;
 };
 
 // What a page asks of the window that holds it.

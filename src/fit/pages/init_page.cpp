@@ -239,6 +239,7 @@ void InitPage::OnCommand(int id, Notification notification) {
       if (notification == Notification::Changed) textEdited_ = true;
       return;
     case kUseCInitBox:
+      if (notification != Notification::Clicked) return;
       form().Enable(kCompileInitButton, form().IsChecked(kUseCInitBox));
       form().Enable(220, form().IsChecked(kUseCInitBox));
       return;

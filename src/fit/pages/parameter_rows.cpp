@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "abi/missing.h"
+#include "coreutil/number_text.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -271,6 +274,14 @@ void TakeInitialValues(std::string_view entry, std::span<ParameterRow> rows) {
 
 std::string DigitsFormat(int digits) {
   return digits <= 0 ? std::string("*") : "*" + std::to_string(digits);
+}
+
+std::optional<double> NumberInBox(const coreutil::HostLink& host, std::string_view text) {
+  if (TrimBlanks(text).empty()) return std::nullopt;
+  std::optional<double> value = coreutil::ParseNumber(text);
+  if (!value.has_value()) value = host.Evaluate(text);
+  if (!value.has_value() || IsMissing(*value) || !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 std::optional<int> PointCountOf(std::optional<double> evaluated) {

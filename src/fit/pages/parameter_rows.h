@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coreutil/host_link.h"
 #include "platform/forms/form.h"
 
 namespace kavolt::fit {
@@ -134,5 +135,10 @@ inline constexpr int kLargestPointCount = 100'000'000;
 // A typed number of points: a whole number from 1 to the largest; none for anything else
 // (missing, negative, fractional, too large), which keeps the count there was.
 std::optional<int> PointCountOf(std::optional<double> evaluated);
+
+// The number that a box holds: a number as written, or what the core makes of the text as an
+// expression. None for an empty text, one that is neither, the missing value and a number beyond
+// the doubles, such as 1e309; the box then goes back to the value in use.
+std::optional<double> NumberInBox(const coreutil::HostLink& host, std::string_view text);
 
 }  // namespace kavolt::fit

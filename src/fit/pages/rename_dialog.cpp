@@ -29,7 +29,8 @@ void RenameDialog::OnInit() {
 }
 
 void RenameDialog::OnCommand(int id, platform::forms::Notification notification) {
-  if (id == platform::forms::kOk) name_ = form().Text(kRenameEdit);
+  if (id == platform::forms::kOk && notification == platform::forms::Notification::Clicked)
+    name_ = form().Text(kRenameEdit);
   Presenter::OnCommand(id, notification);
 }
 

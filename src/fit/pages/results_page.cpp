@@ -114,8 +114,7 @@ void ResultsPage::OnInit() {
 std::optional<double> ResultsPage::Evaluate(int id, std::size_t limit) const {
   std::string text = form().Text(id);
   if (text.size() > limit) text.resize(limit);
-  if (std::optional<double> value = coreutil::ParseNumber(text)) return value;
-  return fit_.host.Evaluate(text);
+  return NumberInBox(fit_.host, text);
 }
 
 // The half-widths follow the confidence level as it is typed.

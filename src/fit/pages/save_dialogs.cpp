@@ -75,13 +75,15 @@ const DialogTemplate& AboutTemplate() { return kAbout; }
 const DialogTemplate& UnsavedFunctionsTemplate() { return kUnsaved; }
 const DialogTemplate& FileExistsTemplate() { return kExists; }
 
-void AboutDialog::OnCommand(int id, Notification) {
+void AboutDialog::OnCommand(int id, Notification notification) {
+  if (notification != Notification::Clicked) return;
   if (id == kAboutClose || id == platform::forms::kCancel) host().Close(0);
 }
 
 void FileExistsDialog::OnInit() { form().SetText(kNewPathEdit, function_.path); }
 
-void FileExistsDialog::OnCommand(int id, Notification) {
+void FileExistsDialog::OnCommand(int id, Notification notification) {
+  if (notification != Notification::Clicked) return;
   if (id == kExistsCancel || id == platform::forms::kCancel) {
     host().Close(static_cast<int>(ExistingFile::KeepUnsaved));
     return;
@@ -151,7 +153,8 @@ void UnsavedFunctionsDialog::SaveSelected() {
   for (const auto& function : chosen) SaveFunctionWithCheck(fit_, *function, ask_);
 }
 
-void UnsavedFunctionsDialog::OnCommand(int id, Notification) {
+void UnsavedFunctionsDialog::OnCommand(int id, Notification notification) {
+  if (notification != Notification::Clicked) return;
   switch (id) {
     case kSaveAllButton: {
       std::vector<FunctionLibrary::Definition> unsaved;

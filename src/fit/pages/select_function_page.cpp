@@ -194,6 +194,12 @@ void SelectFunctionPage::OnCommand(int id, Notification notification) {
     case kFunctionList:
       if (notification == Notification::SelectionChanged) ChooseFunction();
       return;
+    default:
+      break;
+  }
+  // The buttons act when pressed; the focus passing over them does nothing.
+  if (notification != Notification::Clicked) return;
+  switch (id) {
     case kEquationRadio:
     case kCurveRadio:
     case kFileRadio:

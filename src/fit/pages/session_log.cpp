@@ -43,6 +43,7 @@ std::string Heading(const RunOutcome& outcome) {
 }
 
 std::string Achievement(const RunOutcome& outcome) {
+  if (outcome.failure.has_value()) return *outcome.failure + "\r\n";
   const std::string& chi = outcome.reducedChiSquare;
   if (outcome.run == SessionRun::ChiSquare) return fmt::format("Reduced Chi-sqr = {}\r\n", chi);
   std::string text;

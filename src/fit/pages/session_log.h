@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ struct RunOutcome {
   int rounds = 0;  // completed by this run
   int sessionRounds = 0;
   int simplexVertices = 0;
+  // Why a run that came to no chi-square failed; its block says that alone.
+  std::optional<std::string> failure;
 };
 
 // Drops whole lines from the start of a long log and keeps its end.

@@ -17,6 +17,7 @@
 #include "fit/pages/fitter_window.h"
 #include "fit/pages/replicas_page.h"
 #include "fit/pages/results_page.h"
+#include "fit/pages/run_failure.h"
 #include "fit/pages/script_pages.h"
 #include "fit/pages/simulate_page.h"
 
@@ -321,7 +322,7 @@ void SessionPage::ReportResult(int result, std::string& log) {
       log += "\r\n";
       return;
     default:
-      fit_.errors.ReportFitError(fit_.host, static_cast<FitError>(result));
+      ReportRunFailure(fit_, static_cast<FitError>(result), host());
       return;
   }
 }
@@ -331,13 +332,17 @@ void SessionPage::AppendToLog(SessionRun run, int result) {
   ++record_.runCounter;
   if (run != SessionRun::ChiSquare) FillRows();
   std::string log = TrimSessionLog(form().Text(kSessionLog));
+  const auto code = static_cast<FitError>(result);
+  std::optional<std::string> failure;
+  if (!ReachedChiSquare(code, fit_.iteration.nIter)) failure = FailureWords(fit_, code);
   log += RunBlock({.run = run,
                    .number = record_.runCounter,
                    .reducedChiSquare = ReducedChiSquareText(),
                    .result = result,
                    .rounds = fit_.iteration.nIter,
                    .sessionRounds = fit_.session.iterTotal,
-                   .simplexVertices = fit_.iteration.evaluations});
+                   .simplexVertices = fit_.iteration.evaluations,
+                   .failure = std::move(failure)});
   ReportResult(result, log);
   form().SetText(kSessionLog, log);
 }
@@ -406,10 +411,22 @@ bool SessionPage::Close() {
   return true;
 }
 
+namespace {
+
+// A page that begins a session begins its log too: what the last session logged is gone.
+FitError BeginPageSession(FitObject& fit) {
+  const bool fresh = !fit.session.active;
+  const FitError error = BeginFitSession(fit, Scripts::Run);
+  if (fresh && fit.session.active) SessionRecordOf(fit).savedLog.reset();
+  return error;
+}
+
+}  // namespace
+
 std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageWindow& window) {
   switch (command) {
     case PageCommand::Fitting:
-      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      if (BeginPageSession(fit) != FitError::None) return PageMaking{};
       return PageMaking{std::make_unique<SessionPage>(fit, window),
                         &SessionTemplate(window.BasicMode())};
     case PageCommand::Datasets:
@@ -418,7 +435,7 @@ std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageW
     case PageCommand::Results:
       return PageMaking{std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
     case PageCommand::Simulate:
-      if (BeginFitSession(fit, Scripts::Run) != FitError::None) return PageMaking{};
+      if (BeginPageSession(fit) != FitError::None) return PageMaking{};
       return PageMaking{std::make_unique<SimulatePage>(fit, window), &SimulateTemplate()};
     case PageCommand::BeforeFit:
     case PageCommand::DuringFit:

@@ -10,6 +10,7 @@
 #include "coreutil/number_text.h"
 #include "fit/engine/run/dataset_selection.h"
 #include "fit/pages/fitter_strings.h"
+#include "fit/pages/run_failure.h"
 
 namespace kavolt::fit {
 namespace {
@@ -123,10 +124,6 @@ std::string_view Text(int id) {
   return {};
 }
 
-std::string NumberText(double value) {
-  return IsMissing(value) ? std::string() : coreutil::FormatNumber(value);
-}
-
 // The parameter that a row shows: the one it names, else the one at its place.
 int ParameterOfRow(const ListModel& list, const FitObject& fit, int row) {
   const std::string_view name = list.CellText(row, kNameColumn);
@@ -145,7 +142,8 @@ void FillRow(ListModel& list, const FitObject& fit, int row, int p) {
   const Parameter& parameter = fit.parameters[p];
   const double value = fit.parameters.Values()[static_cast<std::size_t>(p)];
   list.SetCellText(row, kNameColumn, parameter.name);
-  list.SetCellText(row, kValueColumn, NumberText(value));
+  // A missing value shows as "--", as everywhere else, rather than as a cell that seems unfilled.
+  list.SetCellText(row, kValueColumn, coreutil::FormatNumber(value));
   if (parameter.lower.on) SetIfKnown(list, row, kLowerColumn, parameter.lower.value);
   if (parameter.upper.on) SetIfKnown(list, row, kUpperColumn, parameter.upper.value);
   SetIfKnown(list, row, kErrorColumn, parameter.error);
@@ -331,33 +329,43 @@ void WizardParamDialog::Notify(std::string_view text) {
   }
 }
 
-int WizardParamDialog::RunIterations(RunKind kind, int count) {
+std::optional<FitError> WizardParamDialog::RunIterations(RunKind kind, int count) {
   Page page = Page::Wizard;
   window_.StandInForPage(true);
   const bool selected = SelectFitDatasets(*fit_, Questions::Ask, page);
   window_.StandInForPage(false);
   if (!selected || !fit_->data.ValidateFitDatasets(fit_->host)) {
     host().Ask(kFitterCaption, kNoDatasetMessage, {});
-    return 0;
+    return std::nullopt;
   }
   window_.WatchRun(true);
   const FitError result =
       RunFitIterations(*fit_, {.kind = kind, .count = static_cast<double>(count)});
   window_.WatchRun(false);
-  if (result != FitError::None && result != FitError::Stopped)
-    fit_->errors.ReportFitError(fit_->host, result);
   Refresh();
   fit_->host.RunScript(kWizardOnIterate);
-  return static_cast<int>(result);
+  return result;
 }
 
-void WizardParamDialog::AppendIterationLog(int button) {
+void WizardParamDialog::Iterate(int button, RunKind kind, int count) {
+  const std::optional<FitError> result = RunIterations(kind, count);
+  if (!result.has_value()) return;
+  // The log takes the failure's words before the report uses them up.
+  AppendIterationLog(button, *result);
+  if (*result != FitError::None && *result != FitError::Stopped)
+    ReportRunFailure(*fit_, *result, host());
+}
+
+void WizardParamDialog::AppendIterationLog(int button, FitError result) {
   const int header = button == kWizardSimplex     ? kSimplexHeader
                      : button == kWizardChiSquare ? kChiSquareHeader
                                                   : kIterationHeader;
   std::string log = std::string(Text(header)) + std::string(kLineEnd);
   const std::string chiSquare = ReducedChiSquare();
-  if (button == kWizardChiSquare) {
+  const std::optional<std::string> failure = FailureWords(*fit_, result);
+  if (failure.has_value() && !ReachedChiSquare(result, fit_->iteration.nIter)) {
+    log += *failure + std::string(kLineEnd);
+  } else if (button == kWizardChiSquare) {
     log += fmt::format(fmt::runtime(Text(kChiSquareLine)), chiSquare);
   } else if (fit_->iteration.nIter <= 0) {
     log += fmt::format(fmt::runtime(Text(kNotReducedText)), chiSquare);
@@ -369,28 +377,24 @@ void WizardParamDialog::AppendIterationLog(int button) {
 }
 
 void WizardParamDialog::OnCommand(int id, Notification notification) {
+  if (notification != Notification::Clicked) return;
   if (fit_ == nullptr) {
     if (id == platform::forms::kOk || id == platform::forms::kCancel) window_.CloseDialog();
     return;
   }
-  if (notification != Notification::Clicked) return;
   const int count = fit_->settings.maxIter;
   switch (id) {
     case kWizardChiSquare:
-      RunIterations(RunKind::Iterate, 0);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Iterate, 0);
       return;
     case kWizardOneIteration:
-      RunIterations(RunKind::Iterate, 1);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Iterate, 1);
       return;
     case kWizardIterations:
-      RunIterations(RunKind::Iterate, count);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Iterate, count);
       return;
     case kWizardSimplex:
-      RunIterations(RunKind::Simplex, count);
-      AppendIterationLog(id);
+      Iterate(id, RunKind::Simplex, count);
       return;
     case kWizardConstraints:
       window_.RunConstraintsDialog();
@@ -429,7 +433,7 @@ void GeneralConstraintsDialog::OnCommand(int id, Notification notification) {
     edited_ = true;
     return;
   }
-  if (id == kGeneralConstraintsRemove) return;
+  if (notification != Notification::Clicked || id == kGeneralConstraintsRemove) return;
   if (id == platform::forms::kOk) {
     if (FitFuncDef* function = fit_.Function()) {
       const Keyword use = form().IsChecked(kGeneralConstraintsEnable) ? Keyword::On : Keyword::Off;

@@ -139,8 +139,10 @@ class WizardParamDialog : public platform::forms::Presenter {
 
  private:
   void Refresh();
-  int RunIterations(RunKind kind, int count);
-  void AppendIterationLog(int button);
+  // None when no data could be fitted, and nothing was run.
+  std::optional<FitError> RunIterations(RunKind kind, int count);
+  void Iterate(int button, RunKind kind, int count);
+  void AppendIterationLog(int button, FitError result);
   void AppendChiSquareLine();
   void Append(std::string_view text);
   std::string ReducedChiSquare() const;

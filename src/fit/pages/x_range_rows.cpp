@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kRangeColumns[] = {kRangeName, kRangeBeginEdit, kRangeEndEdit, kPointCountEdit};
 
-std::optional<double> Evaluated(const FitObject& fit, const std::string& text) {
-  if (std::optional<double> value = coreutil::ParseNumber(text)) return value;
-  return fit.host.Evaluate(text);
-}
-
 int VariableCount(FitObject& fit, int n) {
   return static_cast<int>(fit.data.VariablesOf(fit.data.FitSetOfDataset(n)).size());
 }
@@ -68,7 +63,7 @@ void XRangeRows::Enable(platform::forms::Form& form, bool enabled) {
     for (int id : kRangeColumns) form.Enable(id + r, enabled);
 }
 
-void XRangeRows::Read(const platform::forms::Form& form, FitObject& fit, int n) const {
+void XRangeRows::Read(platform::forms::Form& form, FitObject& fit, int n) {
   if (n < 0 || n >= fit.data.DependentCount() || n != shownOf_) return;
   Dependent& dependent = fit.data.dependents[n];
   auto variables = fit.data.VariablesOf(fit.data.FitSetOfDataset(n));
@@ -76,14 +71,16 @@ void XRangeRows::Read(const platform::forms::Form& form, FitObject& fit, int n) 
   for (int r = 0; r < kVisibleRanges && first_ + r < count; ++r) {
     const int v = first_ + r;
     Grid& grid = variables[v].grid;
-    if (const auto begin = Evaluated(fit, form.Text(kRangeBeginEdit + r)))
+    if (const auto begin = NumberInBox(fit.host, form.Text(kRangeBeginEdit + r)))
       grid.range.begin = *begin;
-    if (const auto end = Evaluated(fit, form.Text(kRangeEndEdit + r))) grid.range.end = *end;
-    if (const auto points = PointCountOf(Evaluated(fit, form.Text(kPointCountEdit + r)))) {
+    if (const auto end = NumberInBox(fit.host, form.Text(kRangeEndEdit + r))) grid.range.end = *end;
+    if (const auto points = PointCountOf(NumberInBox(fit.host, form.Text(kPointCountEdit + r)))) {
       grid.points = *points;
       if (v == 0) dependent.curvePoints = *points;
     }
   }
+  // A refused text goes, and the boxes show the values in use.
+  Show(form, fit, n, enabled_);
 }
 
 bool XRangeRows::Scroll(platform::forms::Form& form, FitObject& fit, int id,
@@ -91,9 +88,10 @@ bool XRangeRows::Scroll(platform::forms::Form& form, FitObject& fit, int id,
   if (id != kRangeScrollBar || notification != platform::forms::Notification::Scrolled)
     return false;
   if (shownOf_ < 0 || shownOf_ >= fit.data.DependentCount()) return true;
+  // Reading shows the rows again, with the bar where they were.
+  const int wanted = form.ScrollPosition(kRangeScrollBar);
   Read(form, fit, shownOf_);
-  first_ =
-      std::clamp(form.ScrollPosition(kRangeScrollBar), 0, LastFirst(VariableCount(fit, shownOf_)));
+  first_ = std::clamp(wanted, 0, LastFirst(VariableCount(fit, shownOf_)));
   Show(form, fit, shownOf_, enabled_);
   return true;
 }

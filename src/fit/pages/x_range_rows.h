@@ -31,7 +31,7 @@ class XRangeRows {
   void Enable(platform::forms::Form& form, bool enabled);
   // Reads the rows in view back into dependent `n`'s variables. Texts that are no numbers, and
   // point counts that are no whole counts, keep what there was.
-  void Read(const platform::forms::Form& form, FitObject& fit, int n) const;
+  void Read(platform::forms::Form& form, FitObject& fit, int n);
   // The bar moved: the rows in view are read back and the rows follow it. False for any other
   // control.
   bool Scroll(platform::forms::Form& form, FitObject& fit, int id,

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "abi/fit_records.h"
 #include "fit/engine/library/function_files.h"
@@ -210,7 +211,9 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   AnnouncePage();
   CheckMenuItem(static_cast<int>(command), true);
   MarkCurrentButton(command, true);
-  ShowStatus(FitterText(static_cast<int>(command)));
+  std::string& notice = ui_.Memory().notice;
+  ShowStatus(notice.empty() ? FitterText(static_cast<int>(command)) : std::string_view(notice));
+  notice.clear();
   return true;
 }
 
@@ -383,12 +386,16 @@ void FitterWindow::closeEvent(QCloseEvent* event) {
   QTimer::singleShot(0, this, [this] { ui_.RunCommand(static_cast<int>(Exit)); });
 }
 
-// The size before minimising is kept, so that the window opens again at it.
+PixelRect FitterWindow::PlaceToKeep() const {
+  const QRect normal = normalGeometry();
+  const QPoint frame = geometry().topLeft() - pos();
+  return {normal.x() - frame.x(), normal.y() - frame.y(), normal.width(), normal.height()};
+}
+
+// The place before minimising is kept, so that the window opens again there.
 void FitterWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-    const QRect normal = normalGeometry();
-    model_.State().savedRect = {normal.x(), normal.y(), normal.width(), normal.height()};
-  }
+  if (event->type() == QEvent::WindowStateChange && isMinimized())
+    model_.State().savedRect = PlaceToKeep();
   QMainWindow::changeEvent(event);
 }
 
@@ -416,6 +423,8 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
       CloseWindow();
       return true;
     case Opening::Raised:
+      // The script that raises the window may have changed the fit behind the page.
+      if (window_->Page() != nullptr) window_->Page()->Refresh();
       if (window_->isMinimized()) window_->showNormal();
       window_->raise();
       window_->activateWindow();
@@ -641,6 +650,9 @@ std::optional<std::string> WindowedUi::RunRenameDialog(std::string_view name,
 // The dialog comes back until the engine accepts the file chosen, or the user cancels.
 std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
     const std::filesystem::path& suggestion, const PathCheck& accepts) {
+  // The dialog opens in the suggested folder only if it is there; saving would make it anyway.
+  std::error_code ignored;
+  std::filesystem::create_directories(suggestion.parent_path(), ignored);
   for (;;) {
     const QString chosen = QFileDialog::getSaveFileName(
         window_, {}, QString::fromStdString(suggestion.string()), kFunctionFileFilter);
@@ -689,6 +701,10 @@ void WindowedUi::ShowNoFormula() {
 }
 
 void WindowedUi::CloseWindow() {
+  // A minimised window kept its place as it went down. A script's closing has closed the page
+  // already, but the window is still where it stood.
+  if (window_ != nullptr && window_->isVisible() && !window_->isMinimized())
+    model_.State().savedRect = window_->PlaceToKeep();
   model_.Close();
   // Closing ends the session, and with it what its page kept for it.
   if (fit_ != nullptr) SessionRecordOf(*fit_) = {};

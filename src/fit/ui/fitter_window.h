@@ -48,6 +48,9 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   void ApplyCommandStates(const std::vector<CommandState>& states);
   // The button of the current page is down, the others up.
   void RefreshButtons();
+  // Where the window stands, or stood before it was minimised: the corner of its frame and the
+  // size, as the next opening puts it back.
+  PixelRect PlaceToKeep() const;
 
   // FormHost, for the window and its page.
   void ShowStatus(std::string_view text) override;

@@ -67,7 +67,9 @@ int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
   text->setAlignment(Qt::AlignCenter);
   text->moveCursor(QTextCursor::Start);
   text->setFixedWidth(kTextWidth);
-  text->document()->setTextWidth(text->viewport()->width());
+  // The viewport has no width of its own until the dialog is laid out: the text is measured at
+  // the width that it will have then.
+  text->document()->setTextWidth(kTextWidth - 2 * text->frameWidth());
   const int height = static_cast<int>(text->document()->size().height()) + 2 * text->frameWidth();
   text->setFixedHeight(std::clamp(height, kMinimumTextHeight, kMaximumTextHeight));
 

@@ -50,6 +50,9 @@ class BlockReader {
 
   double RowsDone() const { return static_cast<double>(row_) - rows_.first; }
 
+  // A block without a last row is the rest of the file, so its end is where it was to stop.
+  bool ReadsToTheEnd() const { return rows_.end == std::numeric_limits<std::int32_t>::max(); }
+
   // The line that was not numeric, from its first foreign character on.
   const std::string& Rest() const { return rest_; }
 
@@ -139,7 +142,10 @@ void WksBlock(Call& call) {
     TextVariable(kScratchVariable).Set(block.Rest());
     call.fio.errors.Warn(kNotNumeric);
   } else if (ending == BlockReader::Ending::EndOfFile) {
-    if (call.IsNew()) throw EndOfFile(kEndInWorksheetBlock, source);
+    // Under the new numbering a file that ends before the block's last row fails the method. One
+    // that was read to its end as asked has done all that was asked: `error` still tells the
+    // script where it stopped, but the log shows no failure.
+    if (call.IsNew() && !block.ReadsToTheEnd()) throw EndOfFile(kEndInWorksheetBlock, source);
     call.fio.errors.Warn(kEndInWorksheetBlock);
   }
 }

@@ -2,7 +2,8 @@
 
 #include <fmt/core.h>
 
-#include "objects/stat/lent_points.h"
+#include "coreutil/lent_points.h"
+#include "framework/nu/host.h"
 
 namespace kavolt::stat {
 namespace {
@@ -50,7 +51,7 @@ const Points* Regression::LoadPoints(const Input& input) {
   points.rows.reserve(dataRows_.Count());
   points.x.reserve(dataRows_.Count());
   points.y.reserve(dataRows_.Count());
-  const std::optional<LentPoints> lent = LentPoints::Borrow(data.Handle());
+  const auto lent = coreutil::LentPoints::Borrow(nu::Host(), data.Handle());
   for (int row = dataRows_.first; row < dataRows_.end; ++row) {
     const auto point = lent ? lent->At(row) : data.GetInfo(row);
     if (!point || std::isnan(point->x) || std::isnan(point->y)) continue;

@@ -22,19 +22,66 @@ constexpr std::string_view kNotSupported = "本版本不支持该功能！";
 constexpr std::string_view kNothingToRestore = "\n没有被汉化过，不存在可以恢复的原始资源！";
 constexpr std::string_view kAddressesMove = "\n资源块后面的区块地址会因此改变，无法进行修改！";
 constexpr std::string_view kSaveFailed = "保存文件失败！\n请查看被打开的文件是否正在运行！";
+constexpr std::string_view kOverlapping = "\n中有区块的数据与资源块重叠，无法进行修改！";
+constexpr std::string_view kDamaged = "\n中保存的原始资源已经损坏，无法进行修改！";
+
+// Behind the marker, in the unit's zero bytes, the two header fields of the resource section that
+// a patch changes and its saved data do not tell: readers of the marker look at its 16 bytes
+// alone. A file alignment of 16 leaves no room for them.
+constexpr std::string_view kSizesTag{"MWKAVSZ\0", 8};
+constexpr std::size_t kSizesSize = 16;
+
+struct OriginalSizes {
+  std::uint32_t virtualSize = 0;
+  std::uint32_t directorySize = 0;
+};
 
 std::string Padded(std::string bytes, std::size_t unit) {
   bytes.resize(RoundUp(bytes.size(), unit), '\0');
   return bytes;
 }
 
-std::string MarkerUnit(std::uint32_t savedSize, std::uint32_t fileAlignment) {
+std::string MarkerUnit(std::uint32_t savedSize, std::uint32_t fileAlignment,
+                       const OriginalSizes& sizes) {
   ByteSink marker;
   marker.Append(kMarkerTag);
   marker.Put32(savedSize);
   marker.Put32(0);
-  marker.Append(std::string(fileAlignment - kMarkerSize, '\0'));
-  return marker.Take();
+  if (fileAlignment >= kMarkerSize + kSizesSize) {
+    marker.Append(kSizesTag);
+    marker.Put32(sizes.virtualSize);
+    marker.Put32(sizes.directorySize);
+  }
+  std::string unit = marker.Take();
+  unit.resize(fileAlignment, '\0');
+  return unit;
+}
+
+// The sizes that the marker unit keeps, else those of the saved tree's extent, which the usual
+// linkers give.
+OriginalSizes SizesOf(const std::string& file, const PeImage& image, std::uint32_t extent) {
+  const std::size_t at = image.Resource().pointerToRawData - image.fileAlignment + kMarkerSize;
+  if (image.fileAlignment < kMarkerSize + kSizesSize ||
+      std::string_view(file).substr(at, kSizesTag.size()) != kSizesTag) {
+    return {extent, extent};
+  }
+  return {Peek32(file, at + kSizesTag.size()), Peek32(file, at + kSizesTag.size() + 4)};
+}
+
+// A resource's type or name as the section gives it: a string name by its text, since a rebuilt
+// section keeps the text at another offset.
+std::string KeyOf(const Entry& entry) {
+  return entry.IsNamed() ? "$" + entry.nameRecord : std::to_string(entry.nameField);
+}
+
+// The types and names of a section's resources, in their order.
+std::vector<std::pair<std::string, std::string>> ResourceNames(const ResourceTree& tree) {
+  std::vector<std::pair<std::string, std::string>> names;
+  for (const Entry& type : tree.Root().entries) {
+    if (type.directory < 0) continue;
+    for (const Entry& name : tree.Below(type).entries) names.emplace_back(KeyOf(type), KeyOf(name));
+  }
+  return names;
 }
 
 std::string RawData(const std::string& file, const Section& section) {
@@ -42,8 +89,9 @@ std::string RawData(const std::string& file, const Section& section) {
 }
 
 // A marked file with its saved resources put back in place of the current ones and everything
-// behind moved back. Its resource size is the extent of the saved tree, which the marked file
-// does not record.
+// behind moved back. None when the saved block is no resource section, or not the one that the
+// current resources were built from, which hold every resource of it again: a damaged size in the
+// marker would otherwise put back a block of something else, or of nothing.
 std::optional<std::string> Restored(const std::string& file, const PeImage& image) {
   const Section& resource = image.Resource();
   const std::size_t start = resource.pointerToRawData - image.fileAlignment - image.savedSize;
@@ -51,10 +99,18 @@ std::optional<std::string> Restored(const std::string& file, const PeImage& imag
   replacement.start = start;
   replacement.content = file.substr(start, image.savedSize);
   replacement.rawSize = image.savedSize;
-  const ResourceTree saved =
-      ParseResourceTree(platform::AsBytes(replacement.content), resource.virtualAddress);
-  replacement.virtualSize = saved.extent;
-  replacement.directorySize = saved.extent;
+  try {
+    const ResourceTree saved =
+        ParseResourceTree(platform::AsBytes(replacement.content), resource.virtualAddress);
+    const ResourceTree current =
+        ParseResourceTree(platform::AsBytes(RawData(file, resource)), resource.virtualAddress);
+    if (ResourceNames(saved) != ResourceNames(current)) return std::nullopt;
+    const OriginalSizes sizes = SizesOf(file, image, saved.extent);
+    replacement.virtualSize = sizes.virtualSize;
+    replacement.directorySize = sizes.directorySize;
+  } catch (const platform::MalformedData&) {
+    return std::nullopt;
+  }
   return Relayout(platform::AsBytes(file), image, replacement);
 }
 
@@ -73,6 +129,12 @@ bool TPE::Refuse(ImageRefusal::Kind kind) {
     case ImageRefusal::NoResources:
       reporter_.Warning(name + std::string(kNoResources));
       break;
+    case ImageRefusal::Overlapping:
+      reporter_.Error(name + std::string(kOverlapping));
+      break;
+    case ImageRefusal::Damaged:
+      reporter_.Error(name + std::string(kDamaged));
+      break;
   }
   return false;
 }
@@ -80,7 +142,7 @@ bool TPE::Refuse(ImageRefusal::Kind kind) {
 bool TPE::OpenFile() {
   try {
     auto read = ReadUnpatched<PeImage>(FileName, kNoFileName, reporter_, ParseImage, Restored,
-                                       ImageRefusal{ImageRefusal::NotPe});
+                                       ImageRefusal{ImageRefusal::Damaged});
     if (!read) {
       CloseFile();
       return false;
@@ -146,8 +208,10 @@ std::optional<std::string> TPE::Patched() {
   const std::string current = Padded(currentRes_, fileAlignment);
   Replacement replacement;
   replacement.start = image_.Resource().pointerToRawData;
+  const OriginalSizes sizes{image_.Resource().virtualSize,
+                            image_.directories[kResourceDirectory].size};
   replacement.content =
-      saved + MarkerUnit(static_cast<std::uint32_t>(saved.size()), fileAlignment) + current;
+      saved + MarkerUnit(static_cast<std::uint32_t>(saved.size()), fileAlignment, sizes) + current;
   replacement.dataOffset = static_cast<std::uint32_t>(saved.size()) + fileAlignment;
   replacement.rawSize = static_cast<std::uint32_t>(current.size());
   replacement.virtualSize = RoundUp(current.size(), image_.sectionAlignment);

@@ -104,8 +104,31 @@ void FindResources(ByteReader file, PeImage& image) {
   if (platform::AsText(block.Take(kMarkerTag.size())) != kMarkerTag) return;
   image.marked = true;
   image.savedSize = block.Read<std::uint32_t>();
-  Require(image.savedSize % image.fileAlignment == 0 &&
-          image.savedSize <= marker - image.sectionTableEnd);
+  if (image.savedSize % image.fileAlignment != 0 ||
+      image.savedSize > marker - image.sectionTableEnd) {
+    Refuse(ImageRefusal::Damaged);
+  }
+}
+
+bool Overlaps(const Section& section, std::uint64_t start, std::uint64_t end) {
+  const std::uint64_t sectionEnd = std::uint64_t{section.pointerToRawData} + section.sizeOfRawData;
+  return section.sizeOfRawData != 0 && section.pointerToRawData < end && sectionEnd > start;
+}
+
+// The resource section is replaced in the file as a whole, so no other section may share its
+// bytes: such a section would be cut, and point into the new resources afterwards. In a patched
+// file no section covers the saved block and the marker unit either, unless the marker's size is
+// damaged.
+void RefuseOverlaps(const PeImage& image) {
+  const Section& resource = image.Resource();
+  const std::uint64_t start = resource.pointerToRawData;
+  const std::uint64_t end = start + resource.sizeOfRawData;
+  const std::uint64_t saved = start - std::uint64_t{image.fileAlignment} - image.savedSize;
+  for (std::size_t i = 0; i < image.sections.size(); ++i) {
+    if (i == image.resourceIndex) continue;
+    if (Overlaps(image.sections[i], start, end)) Refuse(ImageRefusal::Overlapping);
+    if (image.marked && Overlaps(image.sections[i], saved, start)) Refuse(ImageRefusal::Damaged);
+  }
 }
 
 // The file offset of an address, through the section that holds it.
@@ -216,6 +239,7 @@ PeImage ParseImage(Bytes bytes) {
     image.peOffset = file.Slice(kNewHeaderField, 4).Read<std::uint32_t>();
     ReadHeaders(file, image);
     FindResources(file, image);
+    RefuseOverlaps(image);
     return image;
   } catch (const platform::MalformedData&) {
     Refuse(ImageRefusal::NotPe);

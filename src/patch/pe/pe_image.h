@@ -58,7 +58,13 @@ struct PeImage {
 
 // Why a file is not read.
 struct ImageRefusal {
-  enum Kind { NotExecutable, NotPe, NoResources } kind;
+  enum Kind {
+    NotExecutable,
+    NotPe,
+    NoResources,
+    Overlapping,  // another section's raw data lie in the resource section's
+    Damaged,      // the marker's saved block does not hold the unpatched resources
+  } kind;
 };
 
 // Throws ImageRefusal.

@@ -1,6 +1,8 @@
 #include "patch/ui/patcher_windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -10,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include "platform/ui/form_binder.h"
@@ -124,7 +128,28 @@ void RegisterProgressBar() {
       });
 }
 
+// The main form's buttons carry a glyph beside their text.
+struct Glyph {
+  int id;
+  QStyle::StandardPixmap picture;
+};
+
+constexpr Glyph kMainGlyphs[] = {
+    {kMainBrowse, QStyle::SP_DirOpenIcon},
+    {kMainAuthorButton, QStyle::SP_MessageBoxInformation},
+    {kMainPatch, QStyle::SP_DialogApplyButton},
+    {kMainExit, QStyle::SP_DialogCloseButton},
+};
+
+void SetGlyphs(platform::ui::FormPanel& panel) {
+  for (const Glyph& glyph : kMainGlyphs) {
+    if (auto* button = qobject_cast<QAbstractButton*>(panel.Control(glyph.id)))
+      button->setIcon(button->style()->standardIcon(glyph.picture));
+  }
+}
+
 void StyleMainForm(platform::ui::FormPanel& panel) {
+  SetGlyphs(panel);
   MakeLink(panel, kMainProgName, kMaroon);
   MakeLink(panel, kMainCompanyName, kTeal);
   SetPicture(panel, kMainImage, QColor(0x30, 0x60, 0xB0), QColor(0x10, 0x20, 0x50));
@@ -158,6 +183,37 @@ void StyleProgressForm(platform::ui::FormPanel& panel) {
     font.setPointSize(9);
     text->setFont(font);
   }
+}
+
+// The module's path is shown on the one line that the form gives it, shortened in its middle
+// where it is longer, so that its file name stays in sight; the hint holds it whole.
+void FitModulePath(platform::ui::FormPanel& panel, const forms::Form& form) {
+  auto* label = qobject_cast<QLabel*>(panel.Control(kProgressModule));
+  if (label == nullptr) return;
+  const QString path = ToQString(form.Text(kProgressModule));
+  label->setWordWrap(false);
+  label->setText(
+      label->fontMetrics().elidedText(path, Qt::ElideMiddle, label->contentsRect().width()));
+  label->setToolTip(path);
+}
+
+// The font list drops down nine faces at a time.
+constexpr int kFontListRows = 9;
+
+void StyleSetupForm(platform::ui::FormPanel& panel) {
+  if (auto* faces = qobject_cast<QComboBox*>(panel.Control(kSetupFontName)))
+    faces->setMaxVisibleItems(kFontListRows);
+}
+
+// A screen that tells no refresh rate is taken to refresh at the common one.
+constexpr double kCommonRefreshRate = 60;
+
+ProgressPresenter::Clock::duration RefreshPeriod() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double rate =
+      screen != nullptr && screen->refreshRate() > 0 ? screen->refreshRate() : kCommonRefreshRate;
+  return std::chrono::duration_cast<ProgressPresenter::Clock::duration>(
+      std::chrono::duration<double>(1 / rate));
 }
 
 std::vector<std::string> InstalledFamilies() {
@@ -232,6 +288,7 @@ void PatcherWindows::ShowSetup() {
   forms::Form form;
   SetupPresenter presenter(data_, mainPresenter_->Chosen(), InstalledFamilies(), *this, reporter_);
   FormDialog dialog(SetupFormTemplate(), form, presenter, main_.get());
+  StyleSetupForm(dialog.Panel());
   setup_ = &dialog;
   dialog.RunModal();
   setup_ = nullptr;
@@ -243,18 +300,28 @@ void PatcherWindows::OpenLink(const std::string& address) { openLink(address); }
 PatchProgress& PatcherWindows::OpenProgress() {
   progress_.reset();
   progressForm_ = std::make_unique<forms::Form>();
-  progressPresenter_ = std::make_unique<ProgressPresenter>([this] {
+  ProgressPresenter::Painting painting;
+  painting.show = [this] {
+    if (progress_) progress_->Open();
+  };
+  painting.repaint = [this] {
     if (!progress_) return;
+    FitModulePath(progress_->Panel(), *progressForm_);
     progress_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  };
+  painting.interval = RefreshPeriod();
+  progressPresenter_ = std::make_unique<ProgressPresenter>(std::move(painting));
   progress_ = std::make_unique<FormDialog>(ProgressFormTemplate(), *progressForm_,
                                            *progressPresenter_, main_.get());
   progress_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   progress_->Panel().Start();
   StyleProgressForm(progress_->Panel());
-  progress_->Open();
   return *progressPresenter_;
+}
+
+void PatcherWindows::CloseProgress() {
+  if (progress_) progress_->hide();
 }
 
 void PatcherWindows::SetBusy(bool busy) {

@@ -60,6 +60,7 @@ class PatcherWindows : public windows::PatcherShell {
   void ShowSetup() override;
   void OpenLink(const std::string& address) override;
   PatchProgress& OpenProgress() override;
+  void CloseProgress() override;
   void SetBusy(bool busy) override;
   void Quit() override;
 

@@ -284,7 +284,11 @@ void SetupPresenter::Continue() {
   PatchProgress& progress = shell_.OpenProgress();
   const bool ran = RunPatch(chosen_, Type(), data_.list, setup, reporter_, &progress);
   shell_.SetBusy(false);
-  if (ran) shell_.Quit();
+  if (ran) {
+    shell_.Quit();
+  } else {
+    shell_.CloseProgress();  // the options form stays, for another try
+  }
 }
 
 void SetupPresenter::OnCommand(int id, forms::Notification notification) {
@@ -295,9 +299,12 @@ void SetupPresenter::OnCommand(int id, forms::Notification notification) {
 // ---- progress
 
 void ProgressPresenter::BeginModule(const std::filesystem::path& module, std::size_t lines) {
+  lines_ = lines;
   form().SetText(kProgressModule, module.string());
   form().SetText(kProgressTotal, std::to_string(lines));
-  if (repaint_) repaint_();
+  if (!shown_ && painting_.show) painting_.show();
+  shown_ = true;
+  Paint();
 }
 
 void ProgressPresenter::Line(std::size_t number, const std::string& source,
@@ -305,7 +312,12 @@ void ProgressPresenter::Line(std::size_t number, const std::string& source,
   form().SetText(kProgressCurrent, std::to_string(number));
   form().SetText(kProgressSource, Utf8FromAnsi(source));
   form().SetText(kProgressDest, Utf8FromAnsi(translation));
-  if (repaint_) repaint_();
+  if (number == lines_ || painting_.now() - painted_ >= painting_.interval) Paint();
+}
+
+void ProgressPresenter::Paint() {
+  if (painting_.repaint) painting_.repaint();
+  painted_ = painting_.now();
 }
 
 }  // namespace kavolt::patch::windows

@@ -2,6 +2,7 @@
 // the options form that runs the patch, and the progress form that shows it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -31,8 +32,10 @@ class PatcherShell {
   virtual void ShowSetup() = 0;
   // Opens an address with the desktop's handler.
   virtual void OpenLink(const std::string& address) = 0;
-  // The progress form, shown while the patch runs.
+  // The progress form of a run, made hidden: it shows when the first module begins, once the
+  // backup is made, and CloseProgress hides it when the run ends without ending the program.
   virtual PatchProgress& OpenProgress() = 0;
+  virtual void CloseProgress() = 0;
   virtual void SetBusy(bool busy) = 0;
   // Ends the program.
   virtual void Quit() = 0;
@@ -197,16 +200,32 @@ class SetupPresenter : public forms::Presenter {
   Reporter& reporter_;
 };
 
-// The progress form: each line as it is matched; `repaint` shows it at once.
+// The progress form: the form takes each line as it is matched, but is painted at most once a
+// screen refresh, since painting takes far longer than matching a line and a faster picture is
+// seen by no one. A module's first and last lines are always painted.
 class ProgressPresenter : public forms::Presenter, public PatchProgress {
  public:
-  explicit ProgressPresenter(std::function<void()> repaint) : repaint_(std::move(repaint)) {}
+  using Clock = std::chrono::steady_clock;
+
+  struct Painting {
+    std::function<void()> show;     // puts the form on the screen
+    std::function<void()> repaint;  // paints it at once
+    Clock::duration interval{};     // the screen's refresh period
+    std::function<Clock::time_point()> now = Clock::now;
+  };
+
+  explicit ProgressPresenter(Painting painting) : painting_(std::move(painting)) {}
 
   void BeginModule(const std::filesystem::path& module, std::size_t lines) override;
   void Line(std::size_t number, const std::string& source, const std::string& translation) override;
 
  private:
-  std::function<void()> repaint_;
+  void Paint();
+
+  Painting painting_;
+  bool shown_ = false;
+  std::size_t lines_ = 0;
+  Clock::time_point painted_{};
 };
 
 }  // namespace kavolt::patch::windows

@@ -73,13 +73,18 @@ Channel::Channel(int descriptor) : descriptor_(descriptor) {
 }
 
 Channel::Channel(Channel&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), reader_(std::move(other.reader_)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      reader_(std::move(other.reader_)),
+      outgoing_(std::move(other.outgoing_)),
+      sent_(std::exchange(other.sent_, 0)) {}
 
 Channel& Channel::operator=(Channel&& other) noexcept {
   if (this != &other) {
     Close();
     descriptor_ = std::exchange(other.descriptor_, -1);
     reader_ = std::move(other.reader_);
+    outgoing_ = std::move(other.outgoing_);
+    sent_ = std::exchange(other.sent_, 0);
   }
   return *this;
 }
@@ -102,11 +107,36 @@ void Channel::Send(const Message& message) {
   }
 }
 
-bool Channel::ReadAvailable() {
+void Channel::Queue(const Message& message) {
+  const std::vector<std::uint8_t> frame = EncodeFrame(message);
+  // What was written goes once it is half the queue, as the frame reader drops what it gave out.
+  if (sent_ > 0 && sent_ >= outgoing_.size() / 2) {
+    outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(sent_));
+    sent_ = 0;
+  }
+  outgoing_.insert(outgoing_.end(), frame.begin(), frame.end());
+}
+
+bool Channel::Flush() {
+  while (sent_ < outgoing_.size()) {
+    const ssize_t count = send(descriptor_, outgoing_.data() + sent_, outgoing_.size() - sent_,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (count <= 0) throw LinkError("the partner does not take the message: " + Cause());
+    sent_ += static_cast<std::size_t>(count);
+  }
+  outgoing_.clear();
+  sent_ = 0;
+  return true;
+}
+
+bool Channel::ReadAvailable(std::size_t most) {
   std::array<std::uint8_t, kReadChunk> chunk;
   // A partner that sends faster than it is served waits in its socket, not in our memory.
-  while (reader_.Buffered() <= kFrameHeaderSize + kMaxFrame) {
-    const ssize_t count = recv(descriptor_, chunk.data(), chunk.size(), MSG_DONTWAIT);
+  while (reader_.Buffered() < most) {
+    const std::size_t wanted = std::min(chunk.size(), most - reader_.Buffered());
+    const ssize_t count = recv(descriptor_, chunk.data(), wanted, MSG_DONTWAIT);
     if (count > 0) {
       reader_.Feed(std::span(chunk).first(static_cast<std::size_t>(count)));
       continue;
@@ -201,6 +231,7 @@ Listener::~Listener() {
 
 std::optional<Channel> Listener::Accept() {
   const int descriptor = accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC);
+  outOfDescriptors_ = descriptor < 0 && (errno == EMFILE || errno == ENFILE);
   if (descriptor < 0) return std::nullopt;
   Channel channel(descriptor);
   if (!PeerIsThisUser(descriptor)) return std::nullopt;

@@ -26,20 +26,33 @@ class Channel {
   // Writes the whole frame. Throws LinkError when the peer has gone or does not take it in time.
   void Send(const Message& message);
 
+  // A server answers without waiting on one partner: answers are queued, and Flush writes what
+  // the partner takes now. Queue throws LinkError for a message over the cap; Flush answers true
+  // once nothing is left, and throws LinkError when the partner has gone.
+  void Queue(const Message& message);
+  bool Flush();
+  std::size_t Queued() const { return outgoing_.size() - sent_; }
+
   // Waits up to `timeout` for a whole message; nothing when none came. Throws LinkError when the
   // peer has gone, mid-frame or not, or sent what is not a message.
   std::optional<Message> Receive(std::chrono::milliseconds timeout);
 
-  // Takes in what has arrived, without waiting. False when the peer has closed its end.
-  bool ReadAvailable();
+  // Takes in what has arrived, without waiting, until `most` bytes are held. False when the peer
+  // has closed its end.
+  bool ReadAvailable(std::size_t most = kFrameHeaderSize + kMaxFrame);
   // The next message that ReadAvailable has taken in, if a whole one has come.
   std::optional<Message> Next() { return reader_.Next(); }
+  bool HasMessage() const { return reader_.HasMessage(); }
+  // The bytes taken in and not yet given out as messages.
+  std::size_t Buffered() const { return reader_.Buffered(); }
 
  private:
   void Close();
 
   int descriptor_;
   FrameReader reader_;
+  std::vector<std::uint8_t> outgoing_;
+  std::size_t sent_ = 0;  // the bytes of outgoing_ already written
 };
 
 // Connects to a service; nothing when no application serves it. Throws LinkError when the
@@ -65,6 +78,9 @@ class Listener {
   // The next waiting client, if it runs as this user; another user's connection is closed at once.
   // Nothing when none waits or it was refused.
   std::optional<Channel> Accept();
+  // True when the last Accept left a client waiting because this process or the system had no
+  // descriptor for it; the listener stays readable until one frees.
+  bool OutOfDescriptors() const { return outOfDescriptors_; }
 
  private:
   Listener(int descriptor, std::filesystem::path path)
@@ -72,6 +88,7 @@ class Listener {
 
   int descriptor_;
   std::filesystem::path path_;
+  bool outOfDescriptors_ = false;
 };
 
 }  // namespace kavolt::platform::link

@@ -116,20 +116,40 @@ Message DecodeMessage(std::span<const std::uint8_t> payload) {
   }
 }
 
+// What was taken out is dropped once it is at least half the buffer, so that many small frames
+// cost a copy of the rest now and then rather than one at each frame.
 void FrameReader::Feed(std::span<const std::uint8_t> bytes) {
+  if (start_ > 0 && start_ >= buffer_.size() / 2) {
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+    start_ = 0;
+  }
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
-std::optional<Message> FrameReader::Next() {
-  if (buffer_.size() < kFrameHeaderSize) return std::nullopt;
-  const std::uint32_t length = ReadLength(buffer_);
+std::optional<std::uint32_t> FrameReader::WaitingLength() const {
+  if (Buffered() < kFrameHeaderSize) return std::nullopt;
+  const std::uint32_t length = ReadLength(std::span(buffer_).subspan(start_));
   if (length == 0 || length > kMaxFrame) {
     throw LinkError(
         fmt::format("a frame of {} bytes is outside the limit of 1 to {}", length, kMaxFrame));
   }
-  if (buffer_.size() - kFrameHeaderSize < length) return std::nullopt;
-  Message message = DecodeMessage(std::span(buffer_).subspan(kFrameHeaderSize, length));
-  buffer_.erase(buffer_.begin(), buffer_.begin() + kFrameHeaderSize + length);
+  return length;
+}
+
+bool FrameReader::HasMessage() const {
+  const auto length = WaitingLength();
+  return length && Buffered() - kFrameHeaderSize >= *length;
+}
+
+std::optional<Message> FrameReader::Next() {
+  if (!HasMessage()) return std::nullopt;
+  const std::uint32_t length = *WaitingLength();
+  Message message = DecodeMessage(std::span(buffer_).subspan(start_ + kFrameHeaderSize, length));
+  start_ += kFrameHeaderSize + length;
+  if (start_ == buffer_.size()) {
+    buffer_.clear();
+    start_ = 0;
+  }
   return message;
 }
 

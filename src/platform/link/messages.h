@@ -68,12 +68,18 @@ class FrameReader {
   // The next whole message, if one has come. Throws LinkError for a length over the cap or a
   // payload that is no message; the reader is then of no further use.
   std::optional<Message> Next();
+  // True when a whole frame waits. Throws LinkError for a length over the cap.
+  bool HasMessage() const;
   // True while part of a frame is waiting for the rest.
-  bool InFrame() const { return !buffer_.empty(); }
-  std::size_t Buffered() const { return buffer_.size(); }
+  bool InFrame() const { return Buffered() != 0; }
+  std::size_t Buffered() const { return buffer_.size() - start_; }
 
  private:
+  // The length that the waiting frame announces, once its header has come.
+  std::optional<std::uint32_t> WaitingLength() const;
+
   std::vector<std::uint8_t> buffer_;
+  std::size_t start_ = 0;  // where the bytes not yet taken out begin
 };
 
 }  // namespace kavolt::platform::link

@@ -20,6 +20,7 @@
 #include <QValidator>
 #include <stdexcept>
 
+#include "platform/ui/dialog_frame.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -116,10 +117,35 @@ void ShowStaticText(QWidget& widget, const ControlTemplate& control) {
   if (auto* group = qobject_cast<QGroupBox*>(&widget)) group->setTitle(text);
 }
 
+// A control that a label's marked letter can move the focus to: any but another label, box or
+// picture.
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::GroupBox:
+    case ControlKind::Frame:
+    case ControlKind::Picture:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// A '&' before a letter marks it; "&&" is a '&' shown.
+bool HasMnemonic(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
+
 // A screen reader names a button, box or label by its text; a control with no text of its own
-// (an edit, a list, or a caption left empty) is named as a test finds it, `c<id>`.
-bool NamedByItsText(const ControlTemplate& control) {
-  switch (control.kind) {
+// (an edit or a list) is named as a test finds it, `c<id>`, and so is a captioned one while its
+// text is empty.
+bool Captioned(ControlKind kind) {
+  switch (kind) {
     case ControlKind::Label:
     case ControlKind::Button:
     case ControlKind::DefaultButton:
@@ -127,7 +153,7 @@ bool NamedByItsText(const ControlTemplate& control) {
     case ControlKind::ThreeStateBox:
     case ControlKind::RadioButton:
     case ControlKind::GroupBox:
-      return !control.text.empty();
+      return true;
     default:
       return false;
   }
@@ -216,6 +242,7 @@ QWidget* FormPanel::Control(int id) const {
 
 void FormPanel::Build() {
   ControlKind previous = ControlKind::Label;
+  std::vector<QWidget*> built;
   for (const auto& control : dialog_.controls) {
     const bool newGroup =
         control.kind == ControlKind::RadioButton &&
@@ -225,7 +252,8 @@ void FormPanel::Build() {
 
     QWidget* widget = Make(control);
     widget->setObjectName(QStringLiteral("c%1").arg(control.id));
-    if (!NamedByItsText(control)) NameForScreenReaders(*widget, widget->objectName());
+    if (!Captioned(control.kind) || control.text.empty())
+      NameForScreenReaders(*widget, widget->objectName());
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
       place.setHeight(widget->sizeHint().height());  // the template's height includes the list
@@ -246,8 +274,29 @@ void FormPanel::Build() {
     ids_[widget] = control.id;
     Connect(control, *widget);
     widget->installEventFilter(this);
+    built.push_back(widget);
   }
+  LinkMnemonics(built);
   ShowAll();
+}
+
+// A label's marked letter moves the focus to the control after it, as a dialog's static text does:
+// the first that follows it in the template and takes the focus.
+void FormPanel::LinkMnemonics(const std::vector<QWidget*>& built) {
+  const auto& controls = dialog_.controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(built[i]);
+    if (label == nullptr || controls[i].kind != ControlKind::Label ||
+        Has(controls[i], forms::style::kNoPrefix) || !HasMnemonic(controls[i].text))
+      continue;
+    for (std::size_t k = i + 1; k < controls.size(); ++k) {
+      if (!TakesFocus(controls[k].kind)) continue;
+      label->setBuddy(built[k]);
+      // With a buddy the label itself shows the mark under its letter.
+      if (controls[i].id == kStaticId) label->setText(ToQString(controls[i].text));
+      break;
+    }
+  }
 }
 
 QWidget* FormPanel::Make(const ControlTemplate& control) {
@@ -435,6 +484,8 @@ void FormPanel::Show(int id, Field field) {
   const QSignalBlocker blocker(widget);
   const forms::ControlState& state = form_.State(id);
   const QString text = ToQString(state.text);
+  if (field == Field::Text && Captioned(TemplateOf(id).kind))
+    widget->setAccessibleName(text.isEmpty() ? widget->objectName() : QString());
   switch (field) {
     case Field::Enabled:
       widget->setEnabled(state.enabled);
@@ -446,7 +497,8 @@ void FormPanel::Show(int id, Field field) {
       break;
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    if (field == Field::Text) label->setText(LabelText(TemplateOf(id), state.text));
+    if (field == Field::Text)
+      label->setText(label->buddy() != nullptr ? text : LabelText(TemplateOf(id), state.text));
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (field == Field::Text) {
       edit->setText(text);
@@ -545,7 +597,7 @@ FormDialog::FormDialog(const forms::DialogTemplate& dialog, forms::Form& form,
                        forms::Presenter& presenter, QWidget* parent)
     : QDialog(parent), panel_(new FormPanel(dialog, form, presenter, *this, this)) {
   setWindowTitle(ToQString(dialog.caption));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  ShowAsDialog(*this);
   setFont(panel_->font());
   setFixedSize(panel_->size());
   RegisterForScreenshot(*this, dialog.caption);

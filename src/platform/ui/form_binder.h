@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/form.h"
@@ -67,6 +68,7 @@ class FormPanel : public QWidget {
 
  private:
   void Build();
+  void LinkMnemonics(const std::vector<QWidget*>& built);
   QWidget* Make(const forms::ControlTemplate& control);
   void Connect(const forms::ControlTemplate& control, QWidget& widget);
   void Show(int id, forms::Field field);

@@ -27,9 +27,19 @@ void ShowRows(QTreeWidget& list, const ListPage& page, const platform::forms::Fo
   }
 }
 
+// Each column starts as wide as the list divided by the number of columns; a person can widen
+// one whose texts are cut.
+void ShareWidth(QTreeWidget& list) {
+  const int columns = list.columnCount();
+  for (int column = 0; column < columns; ++column) {
+    list.header()->resizeSection(column, list.contentsRect().width() / columns);
+  }
+}
+
 void ConnectReport(platform::ui::FormPanel& panel, ListPage& page, platform::forms::Form& form) {
   auto* list = qobject_cast<QTreeWidget*>(panel.Control(ListPage::kList));
   if (list == nullptr) return;
+  ShareWidth(*list);
   QPointer<QTreeWidget> alive(list);
   page.WatchRows([alive, &page, &form] {
     if (alive) ShowRows(*alive, page, form);
@@ -110,8 +120,7 @@ void RegisterReportList() {
         list->setHeaderLabels(titles);
         list->header()->setDefaultAlignment(Qt::AlignLeft);
         list->header()->setStretchLastSection(false);
-        // Each column is as wide as the list divided by the number of columns.
-        list->header()->setSectionResizeMode(QHeaderView::Stretch);
+        list->header()->setSectionResizeMode(QHeaderView::Interactive);
         return list;
       });
 }

@@ -13,6 +13,7 @@
 #include "apps/ddeclient/window/client_window.h"
 #include "coreutil/number_text.h"
 #include "link/running_shell.h"
+#include "link/slow_server.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 
@@ -187,6 +188,59 @@ TEST_F(DdeClientTest, TheAboutButtonShowsTheAboutBox) {
   EXPECT_EQ(title, "About ddeclient");
   EXPECT_TRUE(line.contains("ddeclient Version 1.0"));
   window.Dialog().close();
+}
+
+TEST_F(DdeClientTest, ASecondPressWhileTheApplicationStartsShowsNoFailure) {
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  bool failureShown = false;
+  QTimer::singleShot(0, [&] {
+    Click(window, kConnect);
+    failureShown = window.Form().Visible(kFrown) || window.Form().Visible(kNoServer);
+  });
+  Click(window, kConnect);
+  EXPECT_FALSE(failureShown);
+  EXPECT_TRUE(window.Conversation().IsConnected());
+  EXPECT_TRUE(window.Form().Visible(kSmile));
+  EXPECT_TRUE(messages.asked.empty());
+  const pid_t shell = window.Conversation().StartedProcess();
+  window.Dialog().close();
+  EXPECT_EQ(kill(shell, 0), -1);
+}
+
+// The window is served while an answer is awaited; its close box then must not take the
+// conversation from under the transaction, which ends first.
+TEST_F(DdeClientTest, ClosingWhileAnAnswerIsAwaitedEndsTheConversationAfterIt) {
+  test::SlowServer server;
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  Click(window, kConnect);
+  ASSERT_TRUE(window.Conversation().IsConnected());
+  bool closed = false;
+  QTimer::singleShot(0, [&] { closed = window.Dialog().close(); });
+  const auto start = std::chrono::steady_clock::now();
+  Click(window, kCopyGraph1);
+  EXPECT_TRUE(closed);
+  // A conversation taken from under its transaction leaves that one to wait out its time.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, link::kAnswerTimeout / 2);
+  EXPECT_EQ(server.Lines(), std::vector<std::string>{"Clipboard -Copy Graph1"});
+  EXPECT_FALSE(window.Conversation().IsConnected());
+  EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
+}
+
+TEST_F(DdeClientTest, ClosingWhileTheStartedApplicationIsAwaitedEndsTheWait) {
+  test::ScriptedMessenger messages;
+  ClientWindow window;
+  window.Open();
+  window.Form().SetText(kCommandLine, "sleep 60");  // starts, and never serves
+  QTimer::singleShot(0, [&] { window.Dialog().close(); });
+  const auto start = std::chrono::steady_clock::now();
+  Click(window, kConnect);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kStartTimeout / 2);
+  EXPECT_FALSE(window.Conversation().IsConnected());
+  EXPECT_EQ(window.Conversation().StartedProcess(), 0);
 }
 
 TEST_F(DdeClientTest, ACommandLineThatCannotStartLeavesTheFailedState) {

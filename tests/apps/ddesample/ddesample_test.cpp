@@ -8,6 +8,7 @@
 #include "apps/ddesample/window/sample_window.h"
 #include "coreutil/number_text.h"
 #include "link/running_shell.h"
+#include "link/slow_server.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 
@@ -27,6 +28,19 @@ TEST(DdeSample, FormatsByPattern) {
   EXPECT_EQ(FormatByPattern(79.99, "   ##0.0"), "   80.0");
   EXPECT_EQ(FormatByPattern(0.004, "    ##0.00"), "    0.00");
   EXPECT_EQ(FormatByPattern(7.978, "    ##0.00"), "    7.98");
+}
+
+TEST(DdeSample, ShowsAnsweredNumbersAsItsFieldsShowNumbers) {
+  const struct {
+    std::string_view answered;
+    std::string_view shown;
+  } cases[] = {{"200.05999999999995", "200.06"},
+               {"7.98", "7.98"},
+               {"-1e-300", "-1e-300"},
+               {"--", "--"},
+               {"there is no window DDEPLOT", "there is no window DDEPLOT"},
+               {"12abc", "12abc"}};
+  for (const auto& c : cases) EXPECT_EQ(DisplayNumber(c.answered), c.shown) << c.answered;
 }
 
 TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
@@ -77,12 +91,43 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   }
   Click(window, Integrate);  // step 5
   EXPECT_NEAR(coreutil::ParseNumber(window.Form().Text(AreaLabel)).value_or(-1), area, 1e-9);
+  EXPECT_EQ(window.Form().Text(AreaLabel), "200.06");
   platform::ui::SaveScreenshot(window, "ddesample-integrated");
 
   variables->Terminate(5s);
   Click(window, Command4);  // step 6
   EXPECT_EQ(test::WaitForExit(shell, 20s), 0);
   EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
+}
+
+// A person who presses a step's button again while its lines are still on their way (the form
+// serves its window meanwhile) does not pull the link from under them.
+TEST(DdeSample, APressWhileALineIsOnItsWayLeavesTheLinkAlone) {
+  test::Sandbox sandbox;
+  test::UsePrivateRuntime(sandbox.Folder());
+  test::SlowServer server;
+  platform::forms::Form form;
+  std::vector<std::string> failures;
+  SampleForm* steps = nullptr;
+  bool pressed = false;
+  int interval = 0;
+  SampleForm sample(
+      form,
+      [&] {
+        if (pressed || form.Text(ScrivelCommand) != "ClearWorkSheet DDEDATA") return;
+        pressed = true;
+        steps->OnClick(Command2);
+      },
+      [&](std::string_view why) { failures.emplace_back(why); }, [&](int ms) { interval = ms; });
+  steps = &sample;
+  sample.OnInit();
+
+  sample.OnClick(Command2);
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(server.Lines(), (std::vector<std::string>{"ClearWorkSheet DDEDATA",
+                                                      "win -O DDEPlot (x1=0;x2=80;y1=-1;y2=10)"}));
+  EXPECT_NE(interval, 0);
 }
 
 }  // namespace

@@ -62,6 +62,18 @@ TEST(RunFile, HandsTheInstanceToTheUserBeforeOpening) {
   EXPECT_TRUE(sent.empty());
 }
 
+// The application keeps no project files, so a project starts no instance and is refused in words.
+TEST(RunFile, RefusesAProjectWithoutStartingAnything) {
+  bool created = false;
+  const auto refusal = runfile::Run("x.KPJ", [&](std::string_view) -> std::optional<Executor> {
+    created = true;
+    return std::nullopt;
+  });
+  EXPECT_FALSE(created);
+  EXPECT_EQ(refusal, "x.KPJ: project files are not opened: Kavolt keeps no projects");
+  EXPECT_EQ(runfile::Run("a.h", [](std::string_view) { return std::nullopt; }), std::nullopt);
+}
+
 class RunFileShellTest : public ::testing::Test {
  protected:
   RunFileShellTest() : runtime_(test::UsePrivateRuntime(sandbox_.Folder())) {}
@@ -75,7 +87,7 @@ class RunFileShellTest : public ::testing::Test {
   std::filesystem::path runtime_;
 };
 
-TEST_F(RunFileShellTest, OpensSourcesInTheSharedInstanceAndProjectsInANewOne) {
+TEST_F(RunFileShellTest, OpensSourcesInTheSharedInstanceAndRefusesProjects) {
   test::RunningShell shell;
   auto variables = test::OpenWhenServed(link::kTopicVariable);
   ASSERT_TRUE(variables);
@@ -92,16 +104,11 @@ TEST_F(RunFileShellTest, OpensSourcesInTheSharedInstanceAndProjectsInANewOne) {
   EXPECT_EQ(RunFile(source.string()), 0);
   EXPECT_EQ(shown(), source.string());
 
-  // A project goes to an instance of its own, which stays with the user after runfile ends.
-  EXPECT_EQ(RunFile("x.kpj"), 0);
-  std::optional<std::filesystem::path> own;
+  // A project is refused, and no instance of its own is started for it.
+  EXPECT_EQ(RunFile("x.kpj"), 1);
   for (const auto& entry : std::filesystem::directory_iterator(runtime_ / "kavolt")) {
-    if (entry.path().filename().string().starts_with("Kavolt.Application.")) own = entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with("Kavolt.Application."));
   }
-  ASSERT_TRUE(own);
-  auto instance = link::Conversation::Open(own->filename().string(), link::kTopicScript);
-  ASSERT_TRUE(instance);
-  EXPECT_TRUE(instance->Execute("exit").Done());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/metafile_builder.h"
 #include "support/sandbox.h"
 
 namespace kavolt {
@@ -35,6 +36,15 @@ TEST(Kavolt, AnswersHelpVersionAndWrongUsage) {
             2);
 }
 
+TEST(Kavolt, RefusesAScriptThatItCannotOpen) {
+  test::Sandbox sandbox;
+  const auto run = test::RunCommand("QT_QPA_PLATFORM=offscreen timeout 5 " + Kavolt() +
+                                    " --user-dir user missing.kgs 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.output,
+              testing::EndsWith("kavolt: cannot open missing.kgs: No such file or directory\n"));
+}
+
 // The program runs until it is closed, so the test ends it once its windows have shown.
 TEST(Kavolt, StartsOffscreenAndRunsTheScriptOfItsCommandLine) {
   test::Sandbox sandbox;
@@ -46,6 +56,26 @@ TEST(Kavolt, StartsOffscreenAndRunsTheScriptOfItsCommandLine) {
   EXPECT_TRUE(std::filesystem::exists("shots/main-window.png"));
   EXPECT_TRUE(std::filesystem::exists("shots/Data1.png"));  // the script's worksheet opened
   EXPECT_TRUE(std::filesystem::exists("user"));
+}
+
+// Past the file-size limit the export fails in words and leaves no draft; the application lives
+// on, with its worksheets, and runs the statements that follow.
+TEST(Kavolt, LivesOnAnExportPastTheFileSizeLimit) {
+  test::Sandbox sandbox;
+  test::MetafileBuilder picture;
+  for (int i = 0; i < 3000; ++i) picture.Add(gfx::RecordType::LineTo, {i % 144, i % 7});
+  test::WriteFile("plot.emf", picture.Bytes());
+  test::WriteFile("export.kgs",
+                  "try export pdf plot.emf plot.pdf\n"
+                  "file.open(after.txt,1); file.lwrite(\"alive\"); file.close()\n");
+  const auto run = test::RunCommand("ulimit -f 8; QT_QPA_PLATFORM=offscreen timeout 5 " + Kavolt() +
+                                    " --user-dir user export.kgs 2>/dev/null");
+  EXPECT_EQ(run.status, 124);  // still running when it was stopped
+  EXPECT_TRUE(std::filesystem::exists("after.txt"));
+  EXPECT_FALSE(std::filesystem::exists("plot.pdf"));
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::EndsWith(".tmp")));
+  }
 }
 
 TEST(Kavolt, ShowsItsTitleOnAnXServer) {

@@ -145,6 +145,20 @@ TEST_F(QdaImport, ReadsEveryTypeCellByCell) {
   EXPECT_EQ(core.Script().Evaluate("file.listsep"), 44);
 }
 
+// The file's texts are in code page 1252, as Windows wrote them: ü is the one byte 0xFC there.
+TEST_F(QdaImport, ReadsTextsAndNamesInTheirCodePage) {
+  const QdaFile file(8, {{1,
+                          {},
+                          {"M\xFCller", "caf\xE9 \x80"},
+                          "Gr\xF6\xDF"
+                          "e",
+                          12}});
+  EXPECT_EQ(Import(file.Bytes()), 0);
+  EXPECT_EQ(Text(1, 1), "Müller");
+  EXPECT_EQ(Text(1, 2), "café €");
+  EXPECT_EQ(Sheet().Columns()[0].label, "Größe");
+}
+
 TEST_F(QdaImport, OldDatesCountDaysFrom1899) {
   EXPECT_EQ(Import(QdaFile(6, {{2, {1.0, 2.5}, {}, "Day"}}).Bytes()), 0);
   EXPECT_EQ(Cell(1, 1), 2415019);

@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "apps/shell/app/app_kavolt.h"
@@ -86,6 +91,9 @@ TEST_F(ShellTest, PlainStartShowsSplashThenTips) {
   EXPECT_EQ(LabelText(tips, kTipHeading), "Did you know...");
   EXPECT_EQ(LabelText(tips, kTipText), "First tip");
   platform::ui::SaveScreenshot(tips, "tip-of-the-day");
+  // The focus coming to Next Tip shows no tip; a click does.
+  app->Tips()->Dialog().Panel().Command(kTipNext, platform::forms::Notification::FocusGained);
+  EXPECT_EQ(LabelText(tips, kTipText), "First tip");
   app->Tips()->Dialog().Panel().Command(kTipNext, platform::forms::Notification::Clicked);
   EXPECT_EQ(LabelText(tips, kTipText), "Second tip");
   app->Tips()->Dialog().Panel().Command(kTipNext, platform::forms::Notification::Clicked);
@@ -189,6 +197,75 @@ TEST_F(ShellTest, MainWindowWithEveryKindOfWindow) {
   EXPECT_EQ(app->MainFrame()->Children().size(), 4u);
   app->MainFrame()->resize(1000, 700);
   platform::ui::SaveScreenshot(*app->MainFrame(), "shell-main-window");
+}
+
+// The items of the menus that show while `window` is active, by title; a title without items is
+// there but disabled.
+std::map<QString, std::vector<std::pair<QString, bool>>> ShownMenus(core::ui::CMainFrame& frame) {
+  std::map<QString, std::vector<std::pair<QString, bool>>> menus;
+  for (QAction* title : frame.menuBar()->actions()) {
+    auto& items = menus[title->text().remove(u'&')];
+    if (!title->isEnabled()) continue;
+    emit title->menu()->aboutToShow();
+    for (QAction* item : title->menu()->actions()) {
+      if (!item->isSeparator()) items.emplace_back(item->text().remove(u'&'), item->isEnabled());
+    }
+  }
+  return menus;
+}
+
+// No item of a graph's or a matrix's menus is one that those windows never enable, and the
+// components' windows are in the Tools menu of every one.
+TEST_F(ShellTest, MenusHoldOnlyWhatTheWindowCanDo) {
+  auto app = Start({"/dde"});
+  core::ui::CMainFrame& frame = *app->MainFrame();
+  app->GetCore().Script().Run(
+      "newsheet Data1 A B; Data1_A[1] = 1; Data1_B[1] = 2; wks.c1 = 2; wks.c2 = 2; worksheet -p");
+  frame.SyncWindows();
+  auto graph = ShownMenus(frame);
+  EXPECT_THAT(graph["Edit"], ElementsAre(std::pair<QString, bool>("Copy", true)));
+  EXPECT_THAT(graph["Analysis"], ::testing::IsEmpty());
+  EXPECT_THAT(graph["Tools"],
+              ::testing::Contains(std::pair<QString, bool>("Curve Fitter...", true)));
+  EXPECT_THAT(graph["Tools"],
+              ::testing::Contains(std::pair<QString, bool>("Code Editor...", true)));
+  EXPECT_THAT(graph["Tools"],
+              ::testing::Contains(std::pair<QString, bool>("Database Query...", true)));
+  app->GetCore().Script().Run("win -t matrix matrix M1");
+  frame.SyncWindows();
+  auto matrix = ShownMenus(frame);
+  EXPECT_THAT(matrix["Edit"], ::testing::IsEmpty());
+  EXPECT_THAT(matrix["Plot"], ::testing::IsEmpty());
+}
+
+TEST_F(ShellTest, ToolsOpenTheComponentsWindows) {
+  auto app = Start({"/dde"});
+  const auto shown = [] {
+    QStringList titles;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible()) titles << window->windowTitle();
+    }
+    return titles;
+  };
+  ASSERT_TRUE(app->MainFrame()->RunCommand(core::ui::CommandId::CurveFitter));
+  EXPECT_TRUE(shown().join("\n").contains("NonLinear Curve Fitting"))
+      << shown().join(", ").toStdString();
+  app->GetCore().Script().Run("zave.control(Close)");
+  ASSERT_TRUE(app->MainFrame()->RunCommand(core::ui::CommandId::CodeEditor));
+  EXPECT_GT(shown().size(), 1) << shown().join(", ").toStdString();
+  // The windows opened before may turn the event loop before the query dialog shows.
+  bool queryShown = false;
+  QTimer untilShown;
+  QObject::connect(&untilShown, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    queryShown = dialog->windowTitle() == "ODBC Dialog";
+    dialog->reject();
+    untilShown.stop();
+  });
+  untilShown.start(10);
+  ASSERT_TRUE(app->MainFrame()->RunCommand(core::ui::CommandId::DatabaseQuery));
+  EXPECT_TRUE(queryShown);
 }
 
 // The tips that ship beside the program are tips, and none is too long for the dialog.

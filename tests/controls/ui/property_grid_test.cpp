@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "controls/palette_editor.h"
 #include "controls/range_items.h"
 #include "controls/text_items.h"
+#include "every_kind.h"
 #include "platform/ui/screenshots.h"
 #include "support/session.h"
 
@@ -70,105 +73,7 @@ class GridTest : public ::testing::Test {
 };
 
 TEST_F(GridTest, ShowsEveryKindOfItem) {
-  GetPropctrlsFontList()->GetFonts(nullptr, false);
-  Add("Appearance", new CBranchProperty(1, 0));
-  auto* text = new CTextProperty(2);
-  text->SetValue("Sample text");
-  Add("Text", text);
-  auto* masked = new CMaskedTextProperty(3);
-  masked->SetValue("A-12");
-  Add("Masked text", masked);
-  auto* composite = new CCompositeProperty(4);
-  composite->SetValue("x; y; z");
-  Add("Composite", composite);
-  auto* flag = new CBoolProperty(5, "Visible");
-  flag->SetValue(std::int32_t{1});
-  Add("Flag", flag);
-  auto* integer = new CIntProperty(6, 0);
-  integer->SetValue(std::int32_t{-42});
-  Add("Integer", integer);
-  auto* icon = new CIconProperty(7);
-  icon->SetValue(std::int32_t{3});
-  Add("Icon", icon);
-  auto* dropInt = new CDropDownIntProperty(8, nullptr, 0);
-  dropInt->SetValue(std::int32_t{12});
-  Add("Drop-down integer", dropInt);
-  auto* fontSize = new CDropDownFontSizes(9);
-  fontSize->SetValue(std::int32_t{10});
-  Add("Font size", fontSize);
-  auto* number = new CDoubleProperty(10);
-  number->SetValue(3.25);
-  Add("Number", number);
-  Add("Missing number", new CDoubleProperty(11));
-  auto* dropDouble = new CDropDownDoubleProperty(12, "|0.5|1|2");
-  dropDouble->SetValue(1.0);
-  Add("Drop-down number", dropDouble);
-  auto* thickness = new CDropDownLineThickness(13);
-  thickness->SetValue(1.5);
-  Add("Line thickness", thickness);
-  auto* sizes = new CDropDownSizesWithColumnOffsets(14);
-  sizes->SetValue("Col(offset 2)");
-  Add("Size", sizes);
-  auto* range = new CRangeProperty(15, 1, 100);
-  range->SetKCValue("005 - 050");
-  Add("Rows", range);
-  auto* rangeEx = new CRangePropertyEx(16, "[1:100]Points");
-  rangeEx->SetValue("[1*:100]");
-  Add("Range", rangeEx);
-  auto* list = new CStrListProperty(17, "Linear|Logarithmic|Reciprocal");
-  list->SetIndex(1);
-  Add("Scale", list);
-  auto* indexed = new CStrIndexedListProperty(18, nullptr);
-  indexed->AddItem("First");
-  indexed->AddItem("Second");
-  Add("Indexed", indexed);
-  auto* character = new CStrCharacterListProperty(19, nullptr);
-  character->SetIndex(32);
-  Add("Character", character);
-  auto* color = new CColorProperty(20);
-  color->SetIndex(1);
-  Add("Colour", color);
-  auto* advanced = new CAdvancedColorProperty(21, 1 | 2 | 8);
-  advanced->SetValue(0x1FF8000);
-  Add("Advanced colour", advanced);
-  auto* colorCtrl = new CColorCtrlProperty(22, 0xFF);
-  colorCtrl->SetValue(0x20000300);
-  Add("Colour menu", colorCtrl);
-  auto* symbols = new CImageProperty(23, 414, 16, "Square|Circle|Up|Down|Diamond", 0);
-  symbols->SetIndex(1);
-  Add("Symbol", symbols);
-  auto* withOffsets =
-      new CImagePropertyWithColumnOffsets(24, 660, 32, "Plain|Arrow|Open arrow|Barbed", 0);
-  withOffsets->SetIndex(1);
-  Add("Line end", withOffsets);
-  auto* pattern = new CFillPatternProperty(25, 13173, 32);
-  pattern->SetIndex(5);
-  Add("Fill pattern", pattern);
-  auto* fonts = new CFontListProperty(26, 1);
-  fonts->SetIndex(2);
-  Add("Font", fonts);
-  Add("Line end offset", new CImagePropertyWithColumnOffsets(37, 660, 32, "Plain|Arrow", 0));
-  static_cast<CListProperty*>(grid.Item(grid.RowCount() - 1))->SetIndex(4);
-  auto* ints = new CIntArrayProperty(27);
-  ints->SetValue(std::vector<std::int32_t>{1, 2});
-  Add("Integers", ints);
-  auto* doubles = new CDoubleArrayProperty(28);
-  Add("Doubles", doubles);
-  auto* images = new CImageArrayProperty(29, 414, 16, nullptr);
-  images->SetValue(std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7});
-  Add("Symbols", images);
-  auto* colors = new CColorArrayProperty(30);
-  colors->SetValue(std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  Add("Colours", colors);
-  auto* characters = new CCharacterArrayProperty(31);
-  characters->SetValue(std::vector<std::int32_t>{32, 33, 34});
-  Add("Characters", characters);
-  Add("Not in place", new CNonEditInPlaceProperty(32));
-  Add("Ticks", new CImageProperty(33, 403, 32, "In|Out|Across|None", 0));
-  Add("Connector", new CImageProperty(34, 25004, 32, "Straight|Elbow|Corner", 0));
-  Add("Interior", new CImageProperty(35, 415, 16, nullptr, 0));
-  Add("Line style", new CImageProperty(36, 401, 32, "Solid|Dash|Dot", 0));
-
+  examples::AddEveryKindOfItem(grid);
   grid.resize(grid.sizeHint());
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
@@ -257,6 +162,62 @@ TEST_F(GridTest, TypedTextsAreValidated) {
   EXPECT_TRUE(grid.Item(row)->IsDirty());
 }
 
+TEST_F(GridTest, EscapeClosesATypedValueOrListWithoutChangingIt) {
+  auto* text = new CTextProperty(1);
+  text->SetValue("kept");
+  const int textRow = Add("Text", text);
+  auto* list = new CStrListProperty(2, "Linear|Logarithmic");
+  const int listRow = Add("Scale", list);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  grid.BeginEdit(textRow);
+  auto* edit = qobject_cast<QLineEdit*>(grid.Editor());
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, " changed");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  std::string shown;
+  text->GetValue(shown);
+  EXPECT_EQ(shown, "kept");
+  EXPECT_FALSE(text->IsDirty());
+
+  grid.BeginEdit(listRow);
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  QTest::keyClick(combo, Qt::Key_Escape);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(list->GetIndex(), 0);
+  EXPECT_FALSE(list->IsDirty());
+}
+
+TEST_F(GridTest, ATypedValueIsTakenWhenTheKeyboardGoesElsewhere) {
+  QWidget window;
+  auto* grid = new PropertyGrid(&window);
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->move(0, 150);
+  auto* count = new CIntProperty(1, 0);
+  const int row = grid->AddRow("Count", count);
+  grid->resize(400, 100);
+  window.resize(400, 200);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  grid->BeginEdit(row);
+  auto* edit = qobject_cast<QLineEdit*>(grid->Editor());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  edit->selectAll();
+  QTest::keyClicks(edit, "42");
+  elsewhere->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Editor(), nullptr);
+  EXPECT_EQ(count->GetValue(), 42);
+  EXPECT_TRUE(count->IsDirty());
+}
+
 // Picks `command` in the colour popup of the row.
 void PickInPopup(PropertyGrid& grid, int row, std::uint32_t command, const char* screenshot) {
   WhenShown(ActivePopup, [command, screenshot](QWidget& popup) {
@@ -313,6 +274,145 @@ TEST_F(GridTest, CustomColourCommandOpensTheColourDialog) {
   PickInPopup(grid, row, 10067, nullptr);
   EXPECT_TRUE(opened);
   EXPECT_EQ(grid.Item(row)->GetValue(), 0x1563412);
+}
+
+// A click on the cell opens the list with its press; the release of that click reaches the list
+// outside its entries and must leave it open, so that a second click chooses.
+TEST_F(GridTest, OwnerDrawnListsStayOpenAfterTheOpeningClick) {
+  const int row = Add("Colour", new CColorProperty(1));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QTest::mousePress(&grid, Qt::LeftButton, {}, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  QWidget* list = combo->view()->window();
+  ASSERT_TRUE(list->isVisible());
+  QTest::mouseRelease(list, Qt::LeftButton, {},
+                      list->mapFromGlobal(grid.mapToGlobal(CellPoint(row))));
+  QTest::qWait(50);
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_TRUE(grid.Received().empty());
+  const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
+  QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
+  QTest::qWait(50);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 3);
+  EXPECT_EQ(grid.Editor(), nullptr);
+}
+
+// The opening press dragged onto an entry and released there chooses it, however soon.
+TEST_F(GridTest, OpeningPressDraggedOntoAnEntryChoosesIt) {
+  const int row = Add("Colour", new CColorProperty(1));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QCursor::setPos(grid.mapToGlobal(CellPoint(row)));
+  QTest::mousePress(&grid, Qt::LeftButton, {}, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
+  QTest::mouseRelease(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
+  QTest::qWait(50);
+  EXPECT_EQ(grid.Item(row)->GetValue(), 3);
+  EXPECT_EQ(grid.Editor(), nullptr);
+}
+
+// While the list is open, the field above it shows the entry that the item holds.
+TEST_F(GridTest, OpenOwnerDrawnListShowsTheCurrentEntryInItsField) {
+  auto* color = new CColorProperty(1);
+  color->SetIndex(1);  // red
+  const int row = Add("Colour", color);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.BeginEdit(row, CellPoint(row));
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  const QImage field = combo->grab().toImage();
+  bool red = false;
+  for (int x = 0; x < field.width() && !red; ++x) {
+    red = field.pixelColor(x, field.height() / 2) == QColor(255, 0, 0);
+  }
+  EXPECT_TRUE(red);
+}
+
+// A value of the suggestions that is not the first stays the combo's entry, so that opening the
+// list neither ends the edit nor changes the value.
+TEST_F(GridTest, SuggestionArrowOpensTheListAtTheValue) {
+  auto* fontSize = new CDropDownFontSizes(1);
+  fontSize->SetValue(std::int32_t{10});
+  auto* thickness = new CDropDownLineThickness(2);
+  thickness->SetValue(1.5);
+  Add("Font size", fontSize);
+  Add("Line thickness", thickness);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  for (const auto& [row, entry] : {std::pair{0, "10"}, {1, "1.5"}}) {
+    SCOPED_TRACE(entry);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, CellPoint(row));
+    auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), entry);
+    EXPECT_EQ(combo->currentIndex(), combo->findText(entry));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    QTest::qWait(50);
+    ASSERT_EQ(grid.Editor(), combo);
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(grid.Item(row)->IsDirty());
+  }
+}
+
+// A range item is typed through its own mask; the character list shows the bar as one entry; an
+// item that draws nothing and has no text of its own leaves its value cell empty.
+TEST_F(GridTest, EditorsAndCellsFollowTheirItems) {
+  auto* range = new CRangeProperty(1, 1, 100);
+  range->SetKCValue("005 - 050");
+  const int rangeRow = Add("Rows", range);
+  const int characterRow = Add("Character", new CStrCharacterListProperty(2, nullptr));
+  const int emptyRow = Add("Doubles", new CDoubleArrayProperty(3));
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  const QImage image = grid.grab().toImage();
+  const QRect empty = grid.ValueRect(emptyRow).adjusted(1, 1, -1, -2);
+  const QColor base = image.pixelColor(empty.topLeft());
+  int marked = 0;
+  for (int y = empty.top(); y <= empty.bottom(); ++y) {
+    for (int x = empty.left(); x <= empty.right(); ++x) marked += image.pixelColor(x, y) != base;
+  }
+  EXPECT_EQ(marked, 0);
+
+  grid.BeginEdit(rangeRow);
+  auto* edit = qobject_cast<QLineEdit*>(grid.Editor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->inputMask(), "000 - 000;*");
+  edit->selectAll();
+  QTest::keyClicks(edit, "00x7020");  // the letter has no place in the mask
+  QTest::keyClick(edit, Qt::Key_Return);
+  std::string text;
+  grid.Item(rangeRow)->GetValue(text);
+  EXPECT_EQ(text, "007 - 020");
+
+  grid.BeginEdit(characterRow);
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), CStrCharacterListProperty::kEntryCount);
+  const int bar = combo->findText("| [124]");
+  ASSERT_GE(bar, 0);
+  combo->setCurrentIndex(bar);
+  emit combo->activated(bar);
+  QTest::qWait(20);
+  EXPECT_EQ(static_cast<CListProperty*>(grid.Item(characterRow))->GetIndex(), bar);
 }
 
 class RangeEditorTest : public GridTest {

@@ -2,21 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "abi/dataset_records.h"
 #include "core/project/dataset.h"
 #include "core/ui/app.h"
 #include "core/ui/command_window.h"
 #include "core/ui/graph_view.h"
 #include "core/ui/matrix_dimensions.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
@@ -50,6 +56,23 @@ class WindowsTest : public testing::Test {
     auto* input = Commands().findChild<QLineEdit*>("command");
     QTest::keyClicks(input, statement);
     QTest::keyClick(input, Qt::Key_Return);
+  }
+
+  // Types where the keyboard's focus is, as a person would: each key goes to the widget that has
+  // the focus when it is pressed.
+  static void TypeAtFocus(const QString& keys) {
+    for (QChar key : keys) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr) << "no widget has the focus";
+      if (key == u'\n') {
+        QTest::keyClick(focus, Qt::Key_Return);
+      } else if (key == u'\t') {
+        QTest::keyClick(focus, Qt::Key_Tab);
+      } else {
+        QTest::keyClicks(focus, key);
+      }
+      QApplication::processEvents();
+    }
   }
 
   template <class View>
@@ -133,6 +156,71 @@ TEST_F(WindowsTest, ATypedValueIsWhatScriptsRead) {
   EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B")->Text(0), "n/a");
 }
 
+TEST_F(WindowsTest, AStatementThatOpensAWindowLeavesTheKeysInTheCommandWindow) {
+  Frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  Commands().findChild<QLineEdit*>("command")->setFocus();
+  TypeAtFocus("newsheet W A\nW_A[1] = 42\nx = 1\n");
+  EXPECT_EQ(Evaluate("W_A[1]"), 42);
+  EXPECT_EQ(Evaluate("x"), 1);
+  EXPECT_EQ(QApplication::focusWidget(), Commands().findChild<QLineEdit*>("command"));
+}
+
+// Enter commits and goes down, Tab goes right, and Shift takes either back; a column typed as
+// value, Enter, value keeps every value.
+TEST_F(WindowsTest, EntryKeysMoveOnAsInASpreadsheet) {
+  Type("newsheet Data1 A B");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  Frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, 1));
+  TypeAtFocus("1\n2\n3\n");
+  const Dataset& b = *app.GetCore().Datasets().Find("Data1_B");
+  EXPECT_EQ(b.Number(0), 1);
+  EXPECT_EQ(b.Number(1), 2);
+  EXPECT_EQ(b.Number(2), 3);
+  EXPECT_EQ(view->currentIndex(), view->model()->index(3, 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(view->currentIndex(), view->model()->index(2, 1));
+  view->setCurrentIndex(view->model()->index(4, 0));
+  TypeAtFocus("7\t8\t");
+  EXPECT_EQ(app.GetCore().Datasets().Find("Data1_A")->Number(4), 7);
+  EXPECT_EQ(b.Number(4), 8);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(view->currentIndex(), view->model()->index(4, 0));
+}
+
+TEST_F(WindowsTest, CtrlCCopiesTheSelectionAsEditCopyDoes) {
+  Type("newsheet Data1 A B");
+  Type("Data1_A[1] = 1; Data1_B[1] = 2; Data1_A[2] = 3; Data1_B[2] = 4");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  view->selectionModel()->select(
+      QItemSelection(view->model()->index(0, 0), view->model()->index(1, 1)),
+      QItemSelectionModel::ClearAndSelect);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "1\t2\n3\t4\n");
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(Frame().RunCommand(CommandId::EditCopy));
+  EXPECT_EQ(QApplication::clipboard()->text(), "1\t2\n3\t4\n");
+}
+
+// A component changes the project from its own window, with no statement around it: the windows
+// show the change once the event loop has its turn.
+TEST_F(WindowsTest, WhatAComponentChangesShowsWithoutAStatement) {
+  Type("newsheet Data1 A B");
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  const Dataset& b = *app.GetCore().Datasets().Find("Data1_B");
+  abi::CellValue cell{.row = 99, .value = 5};
+  ASSERT_TRUE(app.GetCore().Host().Ask(abi::Request::WriteNumber, b.Handle(), &cell));
+  QApplication::processEvents();
+  EXPECT_EQ(view->model()->rowCount(), 100 + WorksheetModel::kSpareRows);
+}
+
 TEST_F(WindowsTest, ABigWorksheetIsReadOnlyWhereItShows) {
   Type("newsheet Big A B");
   Dataset& column = *app.GetCore().Datasets().Find("Big_B");
@@ -172,6 +260,74 @@ TEST_F(WindowsTest, AGraphDrawsItsPlots) {
   platform::ui::SaveScreenshot(*graph, "graph");
 }
 
+// Fit Linear prints the usual standard errors, scaled by the scatter, and says so; the statistics
+// object keeps the choice of errors that the user made.
+TEST_F(WindowsTest, FitLinearPrintsTheUsualStandardErrors) {
+  const double x[] = {1, 2, 3, 4, 5, 6};
+  const double y[] = {2.1, 3.9, 6.2, 7.8, 10.1, 12.2};
+  Type("newsheet Data1 A B");
+  for (int i = 0; i < 6; ++i) {
+    Type(QStringLiteral("Data1_A[%1] = %2; Data1_B[%1] = %3").arg(i + 1).arg(x[i]).arg(y[i]));
+  }
+  // The textbook formulas: s^2 = SSE / (n - 2), se(B) = s / sqrt(Sxx), se(A) = s sqrt(1/n +
+  // m^2/Sxx).
+  double mx = 0, my = 0;
+  for (int i = 0; i < 6; ++i) mx += x[i] / 6, my += y[i] / 6;
+  double sxx = 0, sxy = 0;
+  for (int i = 0; i < 6; ++i) sxx += (x[i] - mx) * (x[i] - mx), sxy += (x[i] - mx) * (y[i] - my);
+  const double b = sxy / sxx, a = my - b * mx;
+  double sse = 0;
+  for (int i = 0; i < 6; ++i) sse += (y[i] - a - b * x[i]) * (y[i] - a - b * x[i]);
+  const double sd = std::sqrt(sse / 4);
+  auto* view = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(view, nullptr);
+  view->selectionModel()->select(
+      QItemSelection(view->model()->index(0, 1), view->model()->index(5, 1)),
+      QItemSelectionModel::ClearAndSelect);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::FitLinear));
+  const std::string log = Commands().Log().toStdString();
+  const std::size_t line = log.rfind("Data1_B: A = ");
+  ASSERT_NE(line, std::string::npos) << log;
+  double printedA, printedAse, printedB, printedBse;
+  ASSERT_EQ(std::sscanf(log.c_str() + line, "Data1_B: A = %lf +- %lf, B = %lf +- %lf", &printedA,
+                        &printedAse, &printedB, &printedBse),
+            4);
+  EXPECT_NEAR(printedB, b, 1e-12);
+  EXPECT_NEAR(printedBse, sd / std::sqrt(sxx), 1e-12);
+  EXPECT_NEAR(printedAse, sd * std::sqrt(1.0 / 6 + mx * mx / sxx), 1e-12);
+  EXPECT_THAT(log.substr(line), HasSubstr("(standard errors)"));
+  EXPECT_EQ(Evaluate("stat.chisqrerr"), 0);
+}
+
+// Points beyond the axes' ranges are cut at the frame: no part of them shows above its top line.
+TEST_F(WindowsTest, PointsStayInsideTheGraphsFrame) {
+  Type("newsheet Data1 A B C");
+  Type("for (i=1; i<=40; i+=1) { Data1_A[i] = i; Data1_B[i] = 1; Data1_C[i] = 5 + i/100 }");
+  auto* sheet = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(sheet, nullptr);
+  sheet->selectionModel()->select(
+      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(39, 2)),
+      QItemSelectionModel::Select);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::PlotScatter));
+  auto* graph = ViewOf<CKUGraphView>("Graph1");
+  ASSERT_NE(graph, nullptr);
+  graph->GetGraph().layer.y = Layer::Axis{0, 5};
+  graph->resize(400, 300);
+  const QImage image = graph->grab().toImage();
+  // The frame's top is the first row that is drawn across most of the picture.
+  int top = 0;
+  for (int drawn = 0; top < image.height() && drawn < image.width() / 2; ++top) {
+    drawn = 0;
+    for (int x = 0; x < image.width(); ++x) drawn += qGray(image.pixel(x, top)) < 200;
+  }
+  int redAbove = 0;
+  for (int y = 0; y + 1 < top; ++y) {
+    for (int x = 0; x < image.width(); ++x) redAbove += image.pixel(x, y) == qRgb(0xd0, 0, 0);
+  }
+  EXPECT_LT(top, image.height());
+  EXPECT_EQ(redAbove, 0);
+}
+
 TEST(GraphRange, FitsThePointsAndRoundsTheTicks) {
   struct Case {
     double from, to, step;
@@ -180,6 +336,10 @@ TEST(GraphRange, FitsThePointsAndRoundsTheTicks) {
        {Case{0, 1, 0.2}, Case{0, 100, 20}, Case{-3, 7, 2}, Case{0, 0.03, 0.01}, Case{5, 5, 1}}) {
     EXPECT_DOUBLE_EQ(TickStep(c.from, c.to), c.step) << c.from << ".." << c.to;
   }
+  // The ends are labelled, also where a computed end misses its round value by a rounding error.
+  EXPECT_THAT(TickValues(0, 100), ElementsAre(0, 20, 40, 60, 80, 100));
+  EXPECT_THAT(TickValues(1e-14, 100 - 1e-12), ElementsAre(0, 20, 40, 60, 80, 100));
+  EXPECT_THAT(TickValues(-3, 7), ElementsAre(-2, 0, 2, 4, 6));
 }
 
 TEST_F(WindowsTest, AFailedStatementShowsItsPlaceInTheLog) {
@@ -204,6 +364,62 @@ TEST_F(WindowsTest, ClosingAWorksheetAsksBeforeItsDataGo) {
   EXPECT_EQ(app.GetCore().Datasets().Find("Data1_B"), nullptr);
   ASSERT_EQ(yes.asked.size(), 1u);
   EXPECT_THAT(yes.asked[0].text, HasSubstr("Data1"));
+}
+
+// Keys that reach the question as it shows, as keys typed before it do, do not answer it; Escape
+// does once it has the focus.
+class KeysAsItShows : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box != nullptr && event->type() == QEvent::Show && !typed) {
+      typed = true;
+      // Delivered in the question's first turn of the event loop, as keys already waiting are.
+      QMetaObject::invokeMethod(
+          box,
+          [box] {
+            QTest::keyClick(box, Qt::Key_Y);
+            QTest::keyClick(box, Qt::Key_Return);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+  bool typed = false;
+};
+
+TEST_F(WindowsTest, ClosingAGraphTakesNoAnswerTypedBeforeTheQuestion) {
+  Type("newsheet Data1 A B; Data1_B[1] = 1; win -t plot");
+  Window* graph = app.GetCore().GetProject().FindWindow("Graph1");
+  ASSERT_NE(graph, nullptr);
+  platform::ui::MessageBoxScope boxes("Kavolt");
+  KeysAsItShows typist;
+  QApplication::instance()->installEventFilter(&typist);
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  escape.start(5);
+  Frame().FrameOf(*graph)->close();
+  QApplication::instance()->removeEventFilter(&typist);
+  EXPECT_TRUE(typist.typed);
+  EXPECT_NE(app.GetCore().GetProject().FindWindow("Graph1"), nullptr);
+}
+
+// However many windows open, each lies wholly inside the area, none under the command window.
+TEST_F(WindowsTest, NewWindowsLieInsideTheArea) {
+  for (int i = 1; i <= 8; ++i) Type(QStringLiteral("newsheet S%1 A; win -t plot").arg(i));
+  const QRect area = Frame().Area().viewport()->rect();
+  for (CChildFrame* child : Frame().Children()) {
+    EXPECT_TRUE(area.contains(child->geometry())) << child->windowTitle().toStdString();
+  }
+  // A cut number shows the mark of the cut and keeps its exponent, and the cell's tip has it whole.
+  auto* view = ViewOf<CKUWksView>("S1");
+  ASSERT_NE(view, nullptr);
+  Type("S1_A[1] = 1e-300/3");
+  EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+  EXPECT_EQ(view->model()->data(view->model()->index(0, 0), Qt::ToolTipRole).toString(),
+            "3.3333333333333334e-301");
 }
 
 TEST_F(WindowsTest, AScriptThatDeletesAWindowClosesItsFrame) {

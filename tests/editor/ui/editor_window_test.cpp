@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -99,6 +100,87 @@ TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
   QTest::keyClicks(&view, "x;");
   Command(kSave);
   EXPECT_EQ(ReadFile("a.c"), "  first\r\n  second\r\nx;\r\n");
+}
+
+// The window's keys go through the view's one key table; Kavolt C files indent by their rules.
+TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
+  WriteFile("keys.c", "beta\r\nalpha beta\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "keys.c");
+  QTest::keyClick(&view, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);  // mark 3
+  QTest::keyClick(&view, Qt::Key_Return, Qt::ControlModifier);  // to line 2, nothing broken
+  QTest::keyClicks(&view, "X");
+  QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);   // back to the mark
+  QTest::keyClick(&view, Qt::Key_F3, Qt::ControlModifier);  // the word at the caret
+  auto* findBox = EditorWindow()->findChild<QComboBox*>("findBox");
+  ASSERT_NE(findBox, nullptr);
+  EXPECT_EQ(findBox->itemText(0).toStdString(), "beta");  // the quick find joins the history
+  QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&view, "if (x) {");
+  QTest::keyClick(&view, Qt::Key_Return);
+  QTest::keyClicks(&view, "y;");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n\ty;");
+  QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);  // undoes the typing
+  Command(kSave);
+  EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
+}
+
+// Each indicator of the status bar follows the active view; the line-end kind is the file's.
+TEST_F(EditorWindowTest, TheStatusBarShowsTheLineEndKindAndTheOtherIndicators) {
+  WriteFile("unix.txt", "one\ntwo\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "unix.txt");
+  const auto indicator = [](int id) {
+    auto* label = EditorWindow()->findChild<QLabel*>(QString("c%1").arg(id));
+    return label != nullptr ? label->text().toStdString() : std::string("(none)");
+  };
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Insert);
+  EXPECT_EQ(indicator(37902), "LF");
+  EXPECT_EQ(indicator(59136), "Ln 2, Col 1");
+  EXPECT_EQ(indicator(59140), "OVR");
+  EXPECT_EQ(indicator(37901), "");
+  EXPECT_EQ(indicator(37900), "");
+}
+
+// Clearing the output pane asks first, and the question can be declined.
+TEST_F(EditorWindowTest, TheOutputPanesClearCanBeCancelled) {
+  WriteFile("o.c", "x\r\n");
+  Open(sandbox.Folder() / "o.c");
+  auto* output = EditorWindow()->findChildren<QPlainTextEdit*>().value(0);
+  ASSERT_NE(output, nullptr);
+  output->setPlainText("kept");
+  {
+    test::ScriptedMessenger messenger({1});
+    QTest::keyClick(output, Qt::Key_Delete);
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("OK", "Cancel"));
+  }
+  EXPECT_EQ(output->toPlainText().toStdString(), "kept");
+  test::ScriptedMessenger messenger({0});
+  QTest::keyClick(output, Qt::Key_Delete);
+  EXPECT_EQ(output->toPlainText().toStdString(), "");
+}
+
+// Control bytes show alike, each as a visible mark in its cell, never as nothing.
+TEST_F(EditorWindowTest, ControlBytesAreDrawnAsVisibleMarks) {
+  WriteFile("bytes.txt", std::string("a\0\x01 \x7f", 5) + "\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "bytes.txt");
+  QApplication::processEvents();
+  const QImage picture = view.viewport()->grab().toImage();
+  const int cell = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('x'));
+  const int height = QFontMetrics(view.font()).height();
+  constexpr int kMargin = 20;
+  const auto inked = [&](int column) {
+    int dark = 0;
+    for (int x = kMargin + column * cell; x < kMargin + (column + 1) * cell; ++x) {
+      for (int y = 0; y < height; ++y) dark += qGray(picture.pixel(x, y)) < 160 ? 1 : 0;
+    }
+    return dark;
+  };
+  EXPECT_GT(inked(1), 0);  // NUL
+  EXPECT_GT(inked(2), 0);  // 0x01
+  EXPECT_EQ(inked(3), 0);  // a space stays blank
+  EXPECT_GT(inked(4), 0);  // DEL
 }
 
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
@@ -418,6 +500,16 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
     ASSERT_EQ(told.asked.size(), 1u);
     EXPECT_THAT(told.asked[0].text, testing::HasSubstr("no default printer"));
   }
+}
+
+// The page, not the window, sets how much of a line is printed.
+TEST_F(EditorWindowTest, ALineThatFitsThePageIsPrintedWholeFromANarrowWindow) {
+  const std::string line = "int printedWhole = " + std::string(60, '7') + ";";
+  WriteFile("fits.c", std::string(8, ' ') + line + "\r\n");
+  Open(sandbox.Folder() / "fits.c", false).window()->resize(300, 400);
+  QApplication::processEvents();
+  PrintToPdf(sandbox.Folder() / "fits.pdf", [this](int id) { Command(id); });
+  EXPECT_THAT(PdfText(sandbox.Folder() / "fits.pdf"), testing::HasSubstr(line));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
@@ -37,6 +38,8 @@ enum : int {
   kStop = 41751,
   kFileClose = 57602,
   kCloseAll = 37241,
+  kAppExit = 57665,
+  kStopRunningScript = 41761,
 };
 
 QMainWindow* EditorWindow() {
@@ -194,7 +197,11 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
           EXPECT_FALSE(EditorWindow()->close());  // refused while paused, and says why
           EXPECT_EQ(told.asked.size(), 1u);
         }
-        Command(kFileClose);  // so is the paused view's close, and Close All's
+        {
+          test::ScriptedMessenger told;
+          Command(kFileClose);  // so is the paused view's close, and Close All's, in words
+          EXPECT_EQ(told.asked.size(), 1u);
+        }
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         Command(kCloseAll);
         QApplication::processEvents();
@@ -255,6 +262,29 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+}
+
+// Stop the Running Script ends a paused run at once; an Exit refused during the run is carried
+// out when the run has ended, as the refusal says.
+TEST_F(RunControlTest, StopTheRunningScriptEndsAPausedRunAndAnExitWaitsForTheEnd) {
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 2);
+  log.str("");
+  std::size_t told = 0;
+  const std::string error = RunWith({[&] {
+    test::ScriptedMessenger messenger;
+    Command(kAppExit);
+    told = messenger.asked.size();
+    EXPECT_NE(EditorWindow(), nullptr);
+    EXPECT_TRUE(Action(kStopRunningScript)->isEnabled());
+    return kStopRunningScript;
+  }});
+  EXPECT_THAT(error, testing::HasSubstr("stopped by the user"));
+  EXPECT_EQ(told, 1u);
+  EXPECT_EQ(Printed(), "one\n");
+  test::RunEditorIdle();
+  QApplication::processEvents();
+  EXPECT_EQ(EditorWindow(), nullptr);
 }
 
 // The editor's window going while a run waits in it lets the run go on to its end.
@@ -376,6 +406,12 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
                                                           {"n*2", "6"},
                                                           {"1 +", "cannot evaluate 1 +"},
                                                           {"", ""}}));
+        // However narrow the pane, a value is shown whole.
+        auto* watchTree = EditorWindow()->findChild<QTreeWidget*>("watchTree");
+        watchTree->resize(120, watchTree->height());
+        QApplication::processEvents();
+        const int valueWidth = watchTree->header()->sectionSize(1);
+        EXPECT_GE(valueWidth, watchTree->fontMetrics().horizontalAdvance("cannot evaluate 1 +"));
         // Delete takes an entry but not the input row; Ctrl+V adds the clipboard's text, and
         // nothing when it holds none.
         auto* watch = EditorWindow()->findChild<QTreeWidget*>("watchTree");
@@ -418,6 +454,11 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "3\ndone\n");
   EXPECT_EQ(EditorWindow()->findChild<QListWidget*>("callStackList")->count(), 0);
+  // The values went with the run; the watch keeps its expressions.
+  using Row = std::pair<std::string, std::string>;
+  EXPECT_TRUE(TopRows("variablesTree").empty());
+  EXPECT_EQ(TopRows("watchTree"),
+            (std::vector<Row>{{"%A", ""}, {"Data1_B", ""}, {"n*2", ""}, {"n", ""}, {"", ""}}));
   EXPECT_EQ(TipAtCaret(view), "");
 }
 

@@ -353,6 +353,17 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   EXPECT_EQ(focusOut(Qt::PopupFocusReason), 1);
   EXPECT_EQ(focusOut(Qt::ActiveWindowFocusReason), 1);
   EXPECT_EQ(focusOut(Qt::MouseFocusReason), 0);
+  // The menu bar's commands then act on the selection that the focus took away.
+  Tree().clearSelection();
+  Folder("Header Files")->setSelected(true);
+  EXPECT_EQ(focusOut(Qt::TabFocusReason), 0);
+  test::RunEditorIdle();
+  EXPECT_TRUE(Action(41732)->isEnabled());
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"../tree/b.c"}));
+  EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
+  Command(41732);
+  EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
 
   // Closing keeps the workspace in its file, which the next start reads.
   const fs::path file = core.EditorSide().WorkspaceFile();
@@ -525,6 +536,8 @@ TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
   EXPECT_FALSE(coreutil::IsStopRequested());
   test::RunEditorIdle();
   EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  QApplication::processEvents();
+  EXPECT_EQ(EditorWindow(), nullptr);  // the close refused during the run, done after it
 }
 
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {

@@ -107,5 +107,29 @@ TEST_F(Constraints, BoundsClampAndToggle) {
   EXPECT_THAT(Number("b"), Near(kLine.slope));
 }
 
+// A start beyond a bound is brought inside at once, and no step of the run leaves it. The slope of
+// the line lies below all these ranges, so every step pushes against the lower bound.
+TEST_F(Constraints, BoundsHoldFromAStartBeyondThem) {
+  struct Case {
+    double start;
+    const char* bounds;
+    double lowest, highest;  // of the slope afterwards; a bound itself only if inclusive
+  };
+  const double above = std::nextafter(2.1, 3);
+  for (const Case& c : {Case{1, "zave.lb2 = 2.1; zave.lbon2 = 1", above, 2.11},
+                        Case{2.1, "zave.lb2 = 2.1; zave.lbon2 = 1", above, 2.11},
+                        Case{1, "zave.lb2 = 2.1; zave.lbon2 = 1; zave.lbx2 = 0", 2.1, 2.1},
+                        Case{1, "zave.lb2 = 2.1; zave.lbon2 = 1; zave.ub2 = 2.105; zave.ubon2 = 1",
+                             above, std::nextafter(2.105, 2)}}) {
+    Select("Straight");
+    Run(fmt::format("zave.y1$ = S_B; a = 1; b = {}; {}", c.start, c.bounds));
+    for (const char* run : {"try zave.iterate(20)", "zave.simplex(50)"}) {
+      Run(fmt::format("b = {}; {}", c.start, run));
+      EXPECT_GE(Number("b"), c.lowest) << c.bounds << ", " << run;
+      EXPECT_LE(Number("b"), c.highest) << c.bounds << ", " << run;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::test

@@ -221,14 +221,18 @@ TEST_F(Minimiser, SaysWhyItCannotFit) {
   EXPECT_EQ(Number("result"), -1);
 }
 
+// A formula is evaluated a point at a time, a built-in function a block of points at a time.
 TEST_F(Minimiser, StopsWhenTheUserAsks) {
   PrepareLine();
-  Run("zave.begin()");
-  coreutil::SetStopRequested(true);
-  EXPECT_THROW(core.Objects().Run("zave.iterate", "5"), std::exception);
-  coreutil::SetStopRequested(false);
-  EXPECT_EQ(Number("zave.err"), 28030);
-  EXPECT_THAT(Each("p"), ElementsAre(1, 1));
+  for (const char* function : {"Straight", "Line"}) {
+    Select(function);
+    Run("zave.y1$ = S_B; zave.p1 = 1; zave.p2 = 1; zave.begin()");
+    coreutil::SetStopRequested(true);
+    EXPECT_THROW(core.Objects().Run("zave.iterate", "5"), std::exception);
+    coreutil::SetStopRequested(false);
+    EXPECT_EQ(Number("zave.err"), 28030) << function;
+    EXPECT_THAT(Each("p"), ElementsAre(1, 1)) << function;
+  }
 }
 
 }  // namespace

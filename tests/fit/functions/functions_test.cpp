@@ -1,3 +1,4 @@
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <random>
@@ -82,6 +83,69 @@ class FitFunctions : public test::SessionTest {
   const platform::Library& library_ = core.Plugin("fitfuncs");
   abi::GetFuncEntry* getFunc_ = library_.Find<abi::GetFuncEntry>("Get_Func");
 };
+
+// Bit for bit, so that a fit gives the same digits whichever way it evaluates.
+bool Same(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// A block form serves each point as the function's own entry does, failures included.
+TEST_F(FitFunctions, ServeBlocksAsEachPointAlone) {
+  const auto getBlock = library_.Find<abi::GetBlockEntry>("Get_Block");
+  ASSERT_NE(getBlock, nullptr);
+  EXPECT_EQ(getBlock("Cole"), nullptr);  // of two variables
+  Numbers x;
+  for (int i = 0; i <= 60; ++i) x.push_back(-10 + 0.5 * i);
+  x.push_back(1e300);  // where a power underflows to 0 or a value overflows
+
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> uniform(0.2, 2.2);
+  int served = 0;
+  for (const fit::FitFuncDef& function : ShippedDefinitions()) {
+    abi::FitBlockFunction* block = getBlock(function.name.c_str());
+    if (block == nullptr) continue;
+    ++served;
+    std::vector<Numbers> parameterSets(3, Numbers(function.nParaDef));
+    for (Numbers& p : parameterSets) {
+      for (double& value : p) value = uniform(random);
+    }
+    if (function.name == "Gauss") {
+      parameterSets.insert(parameterSets.end(), {{1, 5, 1.5, 0},
+                                                 {1, 5, 0, 10},
+                                                 {1, 5, -1.5, 10},
+                                                 {0.5, 5, 1e-3, 1},
+                                                 {1, 5, 1.5, 10, 7, 0.5, 3},
+                                                 {1, 5, 1.5, 10, 7, 0.5},
+                                                 {}});
+    }
+    // Only the derivatives that a function says it has are asked of it.
+    const bool derives = Call(function.name, abi::kFitQuery, parameterSets[0], 0).answer == 1;
+    for (const Numbers& p : parameterSets) {
+      for (const int flags : {kFitValue, derives ? kFitDerivatives : kFitValue}) {
+        const auto count = static_cast<std::int16_t>(p.size());
+        Numbers fromOne = p;
+        fromOne.insert(fromOne.begin(), kUntouched);
+        const auto points = static_cast<std::int32_t>(x.size());
+        Numbers y(x.size()), dydp(x.size() * p.size());
+        std::vector<std::uint8_t> failed(x.size());
+        block(flags, count, fromOne.data(), points, x.data(), y.data(), dydp.data(), failed.data());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+          const Result alone = Call(function.name, flags, p, x[i]);
+          ASSERT_EQ(failed[i] != 0, alone.answer != 0) << function.name << " at " << x[i];
+          if (alone.answer != 0) continue;
+          EXPECT_TRUE(Same(y[i], alone.y)) << function.name << " at " << x[i];
+          for (std::size_t k = 0; flags == kFitDerivatives && k < p.size(); ++k) {
+            // A derivative that a point's call leaves alone reads as 0.
+            const double expected = alone.dydp[k] == kUntouched ? 0 : alone.dydp[k];
+            EXPECT_TRUE(Same(dydp[k * x.size() + i], expected))
+                << function.name << " by p" << k + 1 << " at " << x[i];
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(served, 100);
+}
 
 TEST_F(FitFunctions, AreFoundByTableNameOrExportName) {
   std::int16_t counts[] = {9, 9, 9, 9};

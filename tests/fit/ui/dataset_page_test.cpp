@@ -69,6 +69,26 @@ TEST_F(DatasetPageTest, TypedRowsOutsideTheDatasetOrNotWholeKeepTheOldOnes) {
   EXPECT_EQ(Text(505), "1");  // a step of 0 stays 1
 }
 
+// What a script binds shows on the open page at once, and on the session page its function's rows.
+TEST_F(DatasetPageTest, TheOpenPageFollowsAScriptsRebinding) {
+  OpenDatasets();
+  Run("newsheet T P Q; for (i=1; i<=8; i+=1) { T_P[i] = i; T_Q[i] = 2*i };");
+  Run("zave.y1$ = T_Q");
+  Settle();
+  EXPECT_EQ(Line(0), "y\tDep\tT_Q\t(1...8)");
+
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  ASSERT_EQ(OpenPage(), 907);
+  EXPECT_EQ(Text(1051), "y0");
+  Run("zave.func$ = ExpDecay1");
+  Settle();
+  EXPECT_EQ(Text(1054), "t1");
+  Run("zave.func$ = Gauss; zave.p2 = 3.25; zave.control(Fit)");
+  Settle();
+  EXPECT_EQ(Text(1022), "3.25");
+}
+
 TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
   Run("newsheet T A B; for (i=1; i<=20; i+=1) { T_A[i] = i/2; T_B[i] = 8*exp(-((i/2-5)/1.5)^2/2) "
       "+ 0.1*cos(5*i) }");

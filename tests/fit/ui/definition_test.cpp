@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,6 +115,69 @@ TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
   EXPECT_TRUE(Items(103).contains("user1wave"));
   const auto ini = platform::IniFile::Load("user/zave.ini").value();
   EXPECT_TRUE(ini.Value("Kavolt Basic Functions", "user1wave").has_value());
+}
+
+// The focus leaves the button for the file dialog and comes back: one press, one dialog, one file.
+TEST_F(DefineFunction, SaveAsAsksOnceInTheUsersFolderAndSaves) {
+  Run("zave.control(New)");
+  std::vector<QFileDialog*> dialogs;
+  QString folder;
+  const auto seen = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || std::ranges::find(dialogs, dialog) != dialogs.end()) return false;
+    dialogs.push_back(dialog);
+    return true;
+  };
+  // A timer waits while its own handler runs, so a second dialog is closed by another timer.
+  QTimer first;
+  QTimer others;
+  for (QTimer* timer : {&first, &others}) timer->setInterval(10);
+  QObject::connect(&others, &QTimer::timeout, [&] {
+    if (dialogs.size() >= 1 && seen()) dialogs.back()->reject();
+  });
+  QObject::connect(&first, &QTimer::timeout, [&] {
+    if (!dialogs.empty() || !seen()) return;
+    QFileDialog* dialog = dialogs.front();
+    folder = dialog->directory().absolutePath();
+    for (QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+      QFocusEvent event(type);
+      QApplication::sendEvent(Control(221), &event);
+    }
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("misra1a.fdf");
+    static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
+  });
+  first.start();
+  others.start();
+  Click(221);
+  Settle();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(dialogs.size(), 1U);
+  EXPECT_EQ(folder.toStdString(), std::filesystem::absolute("user/FitFunc").string());
+  EXPECT_THAT(test::ReadFile("user/FitFunc/misra1a.fdf"), HasSubstr("Function Name=misra1a"));
+  EXPECT_EQ(OpenPage(), 905);
+  EXPECT_EQ(Control<QLabel>(917)->text().toStdString(),
+            "Saved in " + std::filesystem::absolute("user/FitFunc/misra1a.fdf").string());
+}
+
+// What the form shows of the parameters is what the file keeps: their names and a value for each.
+TEST_F(DefineFunction, ANewFunctionKeepsEveryParameterItShows) {
+  Run("zave.control(New)");
+  auto* counts = Control<QComboBox>(207);
+  counts->setFocus();
+  for (int step = 0; step < 2; ++step) QTest::keyClick(counts, Qt::Key_Down);  // three
+  Settle();
+  EXPECT_EQ(TextOf(203), "P1,P2,P3");
+  Control<QPlainTextEdit>(113)->setPlainText("y = P1 + P2*x + P3*x^2");
+  Click(209);
+  const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
+  EXPECT_THAT(file, HasSubstr("Names=P1,P2,P3\r\n"));
+  EXPECT_THAT(file, HasSubstr("Initial Values=--(V),--(V),--(V)\r\n"));
+  Trigger(912);
+  ASSERT_EQ(OpenPage(), 912);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(Control<QLabel>(1051 + row)->text(), QString("P%1").arg(row + 1));
+    EXPECT_EQ(TextOf(1021 + row), "--");
+  }
 }
 
 TEST_F(DefineFunction, AFailedSaveKeepsThePageAndTheChange) {

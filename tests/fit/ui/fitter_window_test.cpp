@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "fitter_ui_fixture.h"
 #include "platform/ui/screenshots.h"
@@ -36,6 +38,71 @@ TEST_F(FitterWindowTest, OpensTheNamedPageAndClosesAgain) {
   Settle();
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(OpenPage(), 0);
+}
+
+// A button acts when pressed, never when the focus passes over it: each page's buttons get the
+// focus and lose it, and the window stays on the page with no dialog shown.
+TEST_F(FitterWindowTest, TheFocusPassingOverButtonsPressesNone) {
+  Run("zave.func$ = Gauss");
+  struct Case {
+    const char* page;
+    bool basic;
+    int expected;
+  };
+  for (const Case& c : {Case{"Sele", true, 904}, Case{"New", false, 906}, Case{"New", true, 906},
+                        Case{"Edit", false, 905}}) {
+    SCOPED_TRACE(std::string(c.page) + (c.basic ? " basic" : ""));
+    Run(std::string("zave.control(") + c.page + ")");
+    if (c.basic) Click(923);
+    ASSERT_EQ(OpenPage(), c.expected);
+    QWidget* page = Window()->findChild<QWidget*>(QString("page%1").arg(c.expected));
+    ASSERT_NE(page, nullptr);
+    Dismisser().start();
+    const std::size_t asked = messenger.asked.size();
+    for (const QPointer<QAbstractButton> button : page->findChildren<QAbstractButton*>()) {
+      for (QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
+        ASSERT_FALSE(button.isNull()) << "the page went after the focus passed an earlier button";
+        QFocusEvent event(type);
+        QApplication::sendEvent(button, &event);
+      }
+    }
+    Settle();
+    Dismisser().stop();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(OpenPage(), c.expected);
+    EXPECT_EQ(messenger.asked.size(), asked);
+    EXPECT_FALSE(std::filesystem::exists("user/FitFunc/user1.fdf"));
+    Run("zave.control(Clos)");
+    Settle();
+  }
+}
+
+// However the window went, closed or minimised and then closed, it opens again where it stood.
+TEST_F(FitterWindowTest, OpensAgainWhereItWasClosed) {
+  for (const bool minimise : {false, true}) {
+    SCOPED_TRACE(minimise ? "minimised" : "closed");
+    Run("zave.control(Sele)");
+    ASSERT_NE(Window(), nullptr);
+    const QPoint place(123 + minimise, 145);
+    Window()->move(place);
+    Settle();
+    if (minimise) {
+      Window()->showMinimized();
+      Settle();
+    }
+    if (minimise) {
+      Trigger(921);  // Exit
+    } else {
+      Run("zave.control(Clos)");
+      Settle();
+    }
+    ASSERT_EQ(Window(), nullptr);
+    Run("zave.control(Sele)");
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->pos(), place);
+    Run("zave.control(Clos)");
+    Settle();
+  }
 }
 
 TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks) {

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "fit/engine/state/fitter_ui.h"
 #include "platform/ui/screenshots.h"
@@ -63,6 +65,27 @@ TEST(AttentionDialog, EndsAFitterMessageOnlyThroughAButton) {
                                     {"Save", "Discard", nullptr}),
             3);
   EXPECT_EQ(ShowFitterMessageDialog(nullptr, 5, "shown nowhere", {}, {}), 5);
+}
+
+// The text's box is as tall as the text at the width it is shown, with no empty lines below.
+TEST(AttentionDialog, FitsItsBoxToTheText) {
+  const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
+  WhenShown([](QWidget& dialog) {
+    auto* text = dialog.findChild<QTextEdit*>("c2101");
+    ASSERT_NE(text, nullptr);
+    QTextDocument shown;
+    shown.setDefaultFont(text->font());
+    shown.setPlainText(text->toPlainText());
+    shown.setTextWidth(text->viewport()->width());
+    constexpr int kLeastHeight = 40;  // of a box for a line or two
+    const int needed =
+        std::max(static_cast<int>(shown.size().height()) + 2 * text->frameWidth(), kLeastHeight);
+    EXPECT_LE(text->height(), needed + 2) << "needs " << needed;
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  fitter->Inform(
+      "Dataset 'Data1_B' has no associated error bar. You cannot use instrumental weighting "
+      "method.");
 }
 
 TEST(AttentionDialog, AnswersTheFittersQuestions) {

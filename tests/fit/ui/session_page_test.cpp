@@ -1,8 +1,12 @@
 // The Fitting Session page in the fitter's window.
+#include <QAction>
 #include <QKeyEvent>
+#include <QListWidget>
 
 #include "page_fixture.h"
+#include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
+#include "support/scripted_messenger.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -51,6 +55,93 @@ TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
   EXPECT_EQ(Number("zave.isdialogopen"), 0);
   EXPECT_TRUE(Run("layer -c; type %Z").ends_with("S_B ZAVE1_B\n"));
   EXPECT_EQ(Data("ZAVE1_B").label, "Gauss fit of S_B");
+}
+
+// A run that cannot start says why on the screen, as a script hears it, and its block in the log
+// shows no chi-square, since it computed none.
+TEST_F(SessionPageTest, ARunThatCannotStartSaysWhyAndShowsNoChiSquare) {
+  const std::string missing =
+      "Error! Parameter(s) xc is(are) not properly initialized. Check their values.";
+  OpenSession();
+  test::ScriptedMessenger messages;
+  for (int button : {345, 306}) {
+    SCOPED_TRACE(button);
+    for (int r = 0; const char* value : {"0", "--", "2", "30"}) Type(1021 + r++, value);
+    messages.asked.clear();
+    Click(button);
+    ASSERT_EQ(messages.asked.size(), 1U);
+    EXPECT_EQ(messages.asked[0].text, missing);
+    const QString log = Text(326);
+    const QString block = log.mid(log.lastIndexOf(QRegularExpression("\\(\\d+\\)-")));
+    EXPECT_TRUE(block.contains(QString::fromStdString(missing))) << log.toStdString();
+    EXPECT_FALSE(block.contains("Chi-sqr")) << log.toStdString();
+    EXPECT_EQ(Number("zave.err"), 28051);
+  }
+}
+
+TEST_F(SessionPageTest, AFormulaThatCannotBeEvaluatedSaysSo) {
+  test::WriteFile("user/FitFunc/Bad.fdf",
+                  "[GENERAL INFORMATION]\nFunction Name=Bad\nNumber Of Parameters=2\n"
+                  "Function Form=Expression\nNumber Of Independent Variables=1\n"
+                  "Number Of Dependent Variables=1\n[FITTING PARAMETERS]\nNames=a,b\n"
+                  "Initial Values=1(V),2(V)\n[FORMULA]\na*x+*b)\n"
+                  "[INDEPENDENT VARIABLES]\nx=\n[DEPENDENT VARIABLES]\ny=\n");
+  platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+  ini.SetValue("Category", "Mine", "FitFunc");
+  ini.SetValue("Mine", "Bad", "Bad");
+  ASSERT_TRUE(ini.Save("user/zave.ini"));
+  Run(kGaussData);
+  Run("zave.func$ = Bad; zave.y1$ = S_B; zave.x1$ = S_A; try zave.control()");
+  Settle();
+  ASSERT_NE(Control(326), nullptr);
+  test::ScriptedMessenger messages;
+  Click(345);
+  ASSERT_EQ(messages.asked.size(), 1U);
+  EXPECT_EQ(messages.asked[0].text, "cannot evaluate the formula of Bad");
+  EXPECT_TRUE(
+      Text(326).endsWith("Levenberg-Marquardt------------------------\n"
+                         "cannot evaluate the formula of Bad\n"))
+      << Text(326).toStdString();
+}
+
+// The log lasts while its session does: a page opened again in the same session shows it, one
+// opened in a new session starts afresh, with its first run numbered (1).
+TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
+  OpenSession();
+  TypeStart();
+  Click(306);
+  Click(306);
+  ASSERT_TRUE(Text(326).contains("(2)"));
+  Window()->findChild<QAction*>("m911")->trigger();
+  Settle();
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  EXPECT_TRUE(Text(326).contains("(2)")) << Text(326).toStdString();
+
+  // Another function ends the session; the page opens on a new one.
+  Window()->findChild<QAction*>("m911")->trigger();
+  Settle();
+  Run("zave.func$ = Lorentz");
+  Window()->findChild<QAction*>("m907")->trigger();
+  Settle();
+  ASSERT_EQ(Session::Text("zave.func$"), "Lorentz");
+  EXPECT_EQ(Text(326), "Press 'Esc' key to stop fitting iterations\n");
+  Click(306);
+  EXPECT_TRUE(Text(326).contains("(1)----")) << Text(326).toStdString();
+  EXPECT_FALSE(Text(326).contains("(3)")) << Text(326).toStdString();
+}
+
+// The session's total counts the rounds of either minimiser.
+TEST_F(SessionPageTest, TheSessionsRoundsCountTheSimplexToo) {
+  OpenSession();
+  TypeStart();
+  Click(304);
+  const QString log = Text(326);
+  const QRegularExpressionMatch progressed =
+      QRegularExpression("Successfully progressed (\\d+) rounds").match(log);
+  ASSERT_TRUE(progressed.hasMatch()) << log.toStdString();
+  EXPECT_TRUE(log.contains("Total " + progressed.captured(1) + " rounds in this session"))
+      << log.toStdString();
 }
 
 TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {

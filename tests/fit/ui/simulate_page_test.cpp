@@ -35,6 +35,30 @@ TEST_F(SimulatePageTest, UniformXMakesTheNamedCurveAndProposesTheNextLetter) {
   EXPECT_EQ(Text(1006), "Gauss_D");
 }
 
+// A text that the box cannot take goes back to the value in use, which the curve is made with.
+TEST_F(SimulatePageTest, ARefusedTextGoesBackToTheValueInUse) {
+  OpenSimulate();
+  Type(661, "11");
+  Type(1121, "10");
+  Click(1007);
+  const struct {
+    int box;
+    const char* refused;
+  } cases[] = {{661, "abc"}, {661, "1e12"}, {661, ""}, {1121, "1e309"}, {1121, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    auto* edit = Control<QLineEdit>(c.box);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, c.refused);
+    Click(1007);
+    EXPECT_EQ(Text(661), "11");
+    EXPECT_EQ(Text(1121), "10");
+  }
+  EXPECT_EQ(Data("Gauss_F").Rows().end, 11);
+  EXPECT_NEAR(Data("Gauss_F").Number(10), Number("zave.funcval(10)"), 1e-12);
+}
+
 TEST_F(SimulatePageTest, TheCurveLandsInTheWorksheetItsNameShows) {
   OpenSimulate();
   // Worksheet names shorter and longer than the base of the proposed names.

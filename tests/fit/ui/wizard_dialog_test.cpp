@@ -104,7 +104,7 @@ TEST_F(WizardDialogTest, ListsTheParametersAndTakesWhatIsTypedAndClicked) {
   EXPECT_EQ(Number("zave.p2"), 0);
   Edit(1, kValue, "abc");
   EXPECT_TRUE(IsMissing(Number("zave.p2")));
-  EXPECT_EQ(Cell(1, kValue), "");
+  EXPECT_EQ(Cell(1, kValue), "--");
 
   Edit(2, kLower, "1.5");
   EXPECT_EQ(Number("zave.lbon3"), 1);
@@ -146,13 +146,28 @@ TEST_F(WizardDialogTest, RunsIterationsLogsThemAndTellsTheScript) {
   Press(1017);
   EXPECT_TRUE(Log().contains("Chi-Square\nReduced Chi-sqr = "));
   Run("zave.v1 = 0; zave.v2 = 0; zave.v3 = 0; zave.v4 = 0; zave.updateparams()");
-  Press(1011);
-  EXPECT_TRUE(Log().contains("Chi-sqr is not reduced.")) << Log().toStdString();
+  Press(1011);  // with nothing to vary the run stops before it computes anything
+  EXPECT_TRUE(
+      Log().endsWith("Levenberg-Marquardt\nAll parameters are fixed. The operation cannot "
+                     "be performed.\n---------------\n"))
+      << Log().toStdString();
   EXPECT_EQ(Number("wizRuns"), 3);
 
   Run("zave.updatechisqr(Halfway there)");
   Settle();
   EXPECT_TRUE(Log().endsWith("Halfway there\n"));
+}
+
+TEST_F(WizardDialogTest, ARunWithAValueThatIsNoNumberSaysWhyAndLogsNoChiSquare) {
+  Open();
+  Edit(1, kValue, "abc");
+  test::ScriptedMessenger messages;
+  Press(1018);
+  ASSERT_EQ(messages.asked.size(), 1U);
+  EXPECT_EQ(messages.asked[0].text,
+            "Error! Parameter(s) xc is(are) not properly initialized. Check their values.");
+  EXPECT_TRUE(Log().contains("Levenberg-Marquardt\nError! Parameter(s) xc")) << Log().toStdString();
+  EXPECT_FALSE(Log().contains("Chi-sqr")) << Log().toStdString();
 }
 
 TEST_F(WizardDialogTest, OkKeepsThePlaceAndWidthsForTheNextOpening) {

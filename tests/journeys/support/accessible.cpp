@@ -63,6 +63,19 @@ std::string Accessible::Role() const {
   return role;
 }
 
+std::string Accessible::Text() const {
+  AtspiText* text = atspi_accessible_get_text_iface(object_);
+  if (text == nullptr) return {};
+  GError* error = nullptr;
+  const gint length = atspi_text_get_character_count(text, &error);
+  Forget(error);
+  error = nullptr;
+  std::string shown = length > 0 ? Taken(atspi_text_get_text(text, 0, length, &error)) : "";
+  Forget(error);
+  g_object_unref(text);
+  return shown;
+}
+
 std::optional<Box> Accessible::Place() const {
   AtspiComponent* component = atspi_accessible_get_component_iface(object_);
   if (component == nullptr) return std::nullopt;

@@ -29,6 +29,9 @@ struct Box {
 struct Query {
   std::string role;
   std::string name;
+  // The name of the program's window that holds it, when a control of that name is also in
+  // another window (a dialog's Close and a pane's Close).
+  std::string window;
 };
 
 class Accessible {
@@ -41,6 +44,8 @@ class Accessible {
 
   std::string Name() const;
   std::string Role() const;
+  // The text it shows, as a screen reader reads it; empty for an object without text.
+  std::string Text() const;
   // Where it is on the screen; nothing while it has no place there.
   std::optional<Box> Place() const;
   bool Focused() const;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "journeys/support/waiting.h"
 
@@ -134,33 +135,71 @@ void Desktop::SavePicture(const fs::path& path) const {
   SaveArea(0, 0, size_.width, size_.height, path);
 }
 
-bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
-  // The window manager's frames are the root's children; the topmost that holds the point is
-  // the one a person sees there.
+std::optional<unsigned long> Desktop::FrameAt(int x, int y) const {
+  // The window manager's frames are the root's children, bottom first; the topmost that is
+  // shown and holds the point is the one a person sees there.
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-    return false;
-  std::optional<XWindowAttributes> found;
-  for (unsigned i = count; i-- > 0;) {
+    return std::nullopt;
+  std::optional<unsigned long> found;
+  for (unsigned i = count; i-- > 0 && !found;) {
     XWindowAttributes frame;
     if (!XGetWindowAttributes(display_, children[i], &frame) || frame.map_state != IsViewable)
       continue;
-    if (x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height) {
-      found = frame;
-      break;
-    }
+    if (x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height)
+      found = children[i];
   }
   if (children != nullptr) XFree(children);
-  if (!found) return false;
+  return found;
+}
+
+bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
+  const auto frame = FrameAt(x, y);
+  XWindowAttributes place;
+  if (!frame || !XGetWindowAttributes(display_, *frame, &place)) return false;
   // The part of the frame on the screen.
-  const int left = std::max(found->x, 0);
-  const int top = std::max(found->y, 0);
-  const int right = std::min(found->x + found->width + 2 * found->border_width, size_.width);
-  const int bottom = std::min(found->y + found->height + 2 * found->border_width, size_.height);
+  const int left = std::max(place.x, 0);
+  const int top = std::max(place.y, 0);
+  const int right = std::min(place.x + place.width + 2 * place.border_width, size_.width);
+  const int bottom = std::min(place.y + place.height + 2 * place.border_width, size_.height);
   return SaveArea(left, top, right - left, bottom - top, path);
+}
+
+std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
+  const auto frame = FrameAt(x, y);
+  if (!frame) return std::nullopt;
+  // The program's own window lies inside the frame and names its process.
+  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+  std::vector<Window> pending{*frame};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &left, &data) == Success &&
+        data != nullptr && items == 1) {
+      const auto pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+      XFree(data);
+      return pid;
+    }
+    if (data != nullptr) XFree(data);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+      pending.insert(pending.end(), children, children + count);
+      if (children != nullptr) XFree(children);
+    }
+  }
+  return std::nullopt;
 }
 
 bool Desktop::SaveArea(int x, int y, int width, int height, const fs::path& path) const {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "journeys/support/process.h"
@@ -36,6 +37,9 @@ class Desktop {
   // The window that the window manager framed around the point (x, y), with its title bar and
   // border, as a PNG file; false when no window is there.
   bool SaveWindowPicture(int x, int y, const std::filesystem::path& path) const;
+  // The process whose window a person sees at (x, y), as its window says; nothing where no
+  // program's window is.
+  std::optional<pid_t> ProcessAt(int x, int y) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
 
@@ -44,6 +48,8 @@ class Desktop {
   void StartSessionBus();
   void StartWindowManager(const std::filesystem::path& folder);
   bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
+  // The frame of the window manager, a child of the root, that a person sees at (x, y).
+  std::optional<unsigned long> FrameAt(int x, int y) const;
 
   ScreenSize size_;
   Environment environment_;

@@ -53,7 +53,11 @@ std::optional<Accessible> Program::Application() const { return ApplicationOf(pr
 std::optional<Accessible> Program::Find(const Query& query) const {
   const auto application = Application();
   if (!application) return std::nullopt;
-  return application->Find(query);
+  if (query.window.empty()) return application->Find(query);
+  for (const auto& window : application->Children()) {
+    if (window.Showing() && window.Name() == query.window) return window.Find(query);
+  }
+  return std::nullopt;
 }
 
 Desktop& Journey::Screen() { return *TheSeat().desktop; }
@@ -125,16 +129,19 @@ void Journey::ExpectState(const std::function<bool()>& ready, const std::string&
 
 void Journey::ClickOn(const Program& program, const Query& query) {
   Accessible control = Expect(program, query);
-  // A window that has just shown may still be moved by the window manager: the place counts once
-  // it holds still between two looks.
+  // A window that has just shown may not be mapped yet, or still be moved by the window manager:
+  // the place counts once it holds still between two looks and the program's window is what a
+  // person sees there.
   std::optional<Box> place;
   std::optional<Box> before;
   ExpectState(
       [&] {
         before = std::exchange(place, control.Place());
-        return control.Enabled() && place && before && SamePlace(*place, *before);
+        return control.Enabled() && place && before && SamePlace(*place, *before) &&
+               Screen().ProcessAt(place->CentreX(), place->CentreY()) ==
+                   program.Application()->ProcessId();
       },
-      query.role + " \"" + query.name + "\" to be enabled and still on the screen");
+      query.role + " \"" + query.name + "\" to be enabled, still and in sight on the screen");
   You().Click(place->CentreX(), place->CentreY());
 }
 
@@ -165,6 +172,24 @@ Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window
       },
       window.role + " \"" + window.name + "\" to take the keyboard");
   return found;
+}
+
+std::string Journey::Evaluate(const Program& kavolt, std::string_view expression) {
+  const std::string file = "answer" + std::to_string(++answers_) + ".txt";
+  Step("ask for " + std::string(expression));
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("file.open(" + file + ",1); file.lwrite(\"$(" + std::string(expression) +
+             ")\"); file.close()\n");
+  std::string answer;
+  ExpectState(
+      [&] {
+        if (!fs::exists(folder_ / file)) return false;
+        answer = test::ReadFile(folder_ / file);
+        return answer.ends_with('\n');
+      },
+      file + " to be written");
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+  return answer;
 }
 
 void Journey::Picture(const Program& program, const Query& window, std::string_view name) {

@@ -73,6 +73,10 @@ class Journey : public ::testing::Test {
   // Opens a menu of the program's menu bar and picks an item, each by its name.
   void PickMenu(const Program& program, const std::vector<std::string>& path);
 
+  // Types into kavolt's command window statements that write `$(expression)` to a file, as a
+  // person who checks a value would, and returns what the file says once it is written.
+  std::string Evaluate(const Program& kavolt, std::string_view expression);
+
   // Under `make screenshots` (KAVOLT_SCREENSHOTS names a folder), saves the window that matches
   // `window` as the person sees it, with the window manager's frame, as NAME.png there.
   void Picture(const Program& program, const Query& window, std::string_view name);
@@ -84,6 +88,7 @@ class Journey : public ::testing::Test {
   std::filesystem::path folder_;
   std::string step_ = "start";
   std::vector<std::unique_ptr<Program>> programs_;
+  int answers_ = 0;
 };
 
 }  // namespace kavolt::journey

@@ -4,6 +4,7 @@
 #include "objects/db/sql/case_grid.h"
 #include "objects/db/sql/criteria.h"
 #include "support/data_source.h"
+#include "support/manual_page.h"
 #include "support/session_test.h"
 
 namespace kavolt {
@@ -202,6 +203,23 @@ TEST(DbServer, ImportsFromPostgresql) {
   session.Run("db.open(); db.read()");
   session.core.Objects().SetText("db.dbpwd", "p}w=d{x");
   EXPECT_EQ(session.Run("db.close(); db.open(); type $(db.dbpath$)"), "postgres\n");
+}
+
+class DbManual : public test::SessionTest {
+ protected:
+  DbManual() {
+    test::DefineDataSources();
+    test::RunSqlite(
+        "create table Orders(Id integer, Customer varchar(20));"
+        "insert into Orders values (1, 'abc'), (2, 'x');");
+  }
+};
+
+TEST_F(DbManual, TheExampleRunsAsPrinted) {
+  const std::string example = test::FirstCodeBlock(KAVOLT_DB_MANUAL);
+  ASSERT_THAT(example, HasSubstr("db.read()"));
+  Run(example);
+  EXPECT_THAT(Column("S_Id"), ElementsAre(1, 2));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "objects/db/query/query_sheet.h"
 
+#include "objects/db/query/query_pages.h"
 #include "support/data_source.h"
 #include "support/session_test.h"
 
@@ -212,6 +213,44 @@ TEST_F(Sheet, KeepsToTheFirstPageWithoutASource) {
   sheet.InitSourcePage();
   EXPECT_FALSE(sheet.LeaveSourcePage());
   EXPECT_THAT(host.messages, ElementsAre("Error: You need to first add a data source"));
+}
+
+class QuietFormHost : public platform::forms::FormHost {
+ public:
+  void ShowStatus(std::string_view) override {}
+  std::optional<int> Ask(std::string_view, std::string_view,
+                         std::span<const std::string_view>) override {
+    return std::nullopt;
+  }
+  void Close(int) override {}
+  void Focus(int) override {}
+  void Beep() override {}
+};
+
+// The windows tell a page of focus changes too; only a click is a press of its buttons.
+TEST_F(Sheet, PagesActOnClicksAloneNotOnFocusChanges) {
+  using platform::forms::Notification;
+  platform::forms::Form form;
+  QuietFormHost formHost;
+  SourcePage sources(sheet);
+  ColumnPage columns(sheet);
+  int gridShown = 0;
+  columns.OnGridChanged([&] { ++gridShown; });
+  for (platform::forms::Presenter* page : {static_cast<platform::forms::Presenter*>(&sources),
+                                           static_cast<platform::forms::Presenter*>(&columns)}) {
+    page->Attach(&form, &formHost);
+  }
+  for (Notification notification : {Notification::FocusGained, Notification::FocusLost}) {
+    sources.OnCommand(kAddSource, notification);
+    columns.OnCommand(kCheckAll, notification);
+    columns.OnCommand(kUncheckAll, notification);
+  }
+  EXPECT_EQ(host.administered, 0);
+  EXPECT_EQ(gridShown, 0);
+  sources.OnCommand(kAddSource, Notification::Clicked);
+  columns.OnCommand(kCheckAll, Notification::Clicked);
+  EXPECT_EQ(host.administered, 1);
+  EXPECT_EQ(gridShown, 1);
 }
 
 }  // namespace

@@ -3,12 +3,22 @@
 
 #include "coreutil/tokens.h"
 #include "objects/file/file_test.h"
+#include "support/manual_page.h"
 
 namespace kavolt::file {
 namespace {
 
 using FileObject = FileTest;
 using testing::StartsWith;
+
+// The manual's first example reads a CSV file with a header line, as the page says it does.
+TEST_F(FileObject, TheManualsExampleReadsAFileWithAHeader) {
+  test::WriteFile("run.csv", "time,volts\n1,0.5\n2,0.75\n3,1.5\n");
+  Run(test::FirstCodeBlock(KAVOLT_FILE_REFERENCE));
+  EXPECT_EQ(Variable('H'), "time,volts");
+  EXPECT_THAT(Column("S_A"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(Column("S_B"), ElementsAre(0.5, 0.75, 1.5));
+}
 
 TEST_F(FileObject, ListsEveryKeywordAndTheReferenceExplainsIt) {
   const std::string reference = platform::ToUpper(test::ReadFile(KAVOLT_FILE_REFERENCE));

@@ -134,8 +134,14 @@ TEST_F(TextFile, ReadsABlockOfTheCurrentFileUpToAForeignLine) {
   Run("n = file.wksblock(S,1,2,1)");
   EXPECT_EQ(Run("type $(n)" + report), "0 1031 33 .\n");
   EXPECT_THAT(Column("S_A"), ElementsAre(7));
+  Run("last = file.getpos()");
   EXPECT_EQ(Run("type $(file.wksblock(S,1,2)) $(file.error) $(S_A[1])"), "1 1030 8\n");
-  EXPECT_EQ(FailureOf("file.new = 1; file.wksblock(S,1,2)"), 33);
+  // Under the new numbering a block read to the end of the file as asked keeps its code in
+  // `error` without failing; one that the file cuts short fails.
+  Run("file.new = 1; file.setpos(last)");
+  EXPECT_EQ(Run("type $(file.wksblock(S,1,2)) $(file.error)"), "1 33\n");
+  Run("file.setpos(last)");
+  EXPECT_EQ(FailureOf("file.wksblock(S,1,2,1,9)"), 33);
 }
 
 // A foreign character counts wherever it lies: past the columns read, or after a token that is no

@@ -1,6 +1,7 @@
 #include "patch/ui/patcher_windows.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "../pack_writer.h"
 #include "../patch_fixtures.h"
@@ -81,6 +83,8 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     EXPECT_EQ(Text(main, kMainAuthor),
               "本汉化器由\n青山汉化组\n张三\n用Lumbrel制作完成\n制作日期：2001年5月1日");
     EXPECT_FALSE(Control(main, kMainPatch).isEnabled());
+    for (int id : {kMainBrowse, kMainAuthorButton, kMainPatch, kMainExit})
+      EXPECT_FALSE(Control<QPushButton>(main, id).icon().isNull()) << id;  // each has its glyph
     platform::ui::SaveScreenshot(main, "patcher-main");
     Click(main, kMainBrowse);
     EXPECT_EQ(Control<QLineEdit>(main, kMainFileName).text().toStdString(), chosen.string());
@@ -91,6 +95,7 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
           auto& faces = Control<QComboBox>(setup, kSetupFontName);
           EXPECT_EQ(faces.itemText(0).toStdString(), "宋体");
           EXPECT_EQ(faces.currentIndex(), 0);
+          EXPECT_EQ(faces.maxVisibleItems(), 9);
           EXPECT_EQ(Control<QComboBox>(setup, kSetupFontSize).currentText().toStdString(), "9");
           Click(setup, kSetupContinue);
         },
@@ -122,6 +127,58 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     shown->show();
     platform::ui::SaveScreenshot(*shown, "patcher-progress-after-run");
   }
+}
+
+TEST_F(PatcherWindowsTest, ALongModulePathKeepsItsFileNameInSightOnItsLine) {
+  PatcherWindows windows(data_, reporter_, "https://example.org/");
+  const fs::path module = "/home/jane/Documents/Translations/My Favourite Programs/app/MSVCRT.DLL";
+  windows.OpenProgress().BeginModule(module, 38);
+  QWidget& form = *windows.ProgressDialog();
+  const auto& label = Control<QLabel>(form, kProgressModule);
+  EXPECT_TRUE(label.text().endsWith("MSVCRT.DLL")) << label.text().toStdString();
+  EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+  EXPECT_EQ(label.toolTip().toStdString(), module.string());
+  platform::ui::SaveScreenshot(form, "patcher-progress-long-path");
+}
+
+// The progress form shows once the backup is made, so a refused backup leaves the options form
+// alone on the screen, with its buttons free.
+TEST_F(PatcherWindowsTest, ARefusedBackupLeavesTheOptionsFormInFront) {
+  REQUIRE_TOOL("i686-w64-mingw32-windres");
+  patch::test::BuildPe(patch::test::FixtureScript(), "fixture.exe");
+  const fs::path chosen = fs::absolute("fixture.exe");
+  const std::string original = kavolt::test::ReadFile(chosen);
+  PatcherWindows windows(data_, reporter_, "https://example.org/");
+  windows.chooseFile = [&] { return chosen; };
+  bool stillOnOptions = false;
+  OnNextModal([&](QDialog& main) {
+    Click(main, kMainBrowse);
+    OnNextModal(
+        [&](QDialog& setup) {
+          // No file may grow beyond a page, as on a full disk.
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+          rlimit small = old;
+          small.rlim_cur = 4096;
+          setrlimit(RLIMIT_FSIZE, &small);
+          Click(setup, kSetupContinue);
+          setrlimit(RLIMIT_FSIZE, &old);
+          std::signal(SIGXFSZ, previous);
+          stillOnOptions = setup.isVisible() && QApplication::activeModalWidget() == &setup;
+          EXPECT_TRUE(windows.ProgressDialog() == nullptr ||
+                      !windows.ProgressDialog()->isVisible());
+          Click(setup, kSetupExit);
+          main.reject();
+        },
+        &main);
+    Click(main, kMainPatch);
+  });
+  windows.Run();
+  EXPECT_TRUE(stillOnOptions);
+  ASSERT_EQ(reporter_.errors.size(), 1u);
+  EXPECT_NE(reporter_.errors[0].find("fixture.exe.BAK"), std::string::npos);
+  EXPECT_EQ(kavolt::test::ReadFile(chosen), original);
 }
 
 TEST(PatcherMessages, FailuresAndWarningsShowTheirCaptionAndIcon) {

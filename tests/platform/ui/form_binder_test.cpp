@@ -122,8 +122,9 @@ TEST_F(FormBinderTest, BuildsEveryControlAtItsConvertedPlace) {
   }
   EXPECT_EQ(dialog.size(), dialog.Panel().ToPixels({0, 0, 207, 104}).size());
   EXPECT_EQ(dialog.windowTitle(), "Example");
-  // The mark of the mnemonic is not shown in a label.
-  EXPECT_EQ(dialog.findChildren<QLabel*>().front()->text(), "Name:");
+  // A label's marked letter leads to the control after it.
+  auto* label = dialog.findChildren<QLabel*>().front();
+  EXPECT_EQ(label->buddy(), Find<QLineEdit>(dialog, kName));
 }
 
 TEST_F(FormBinderTest, TypingReachesTheFormBeforeTheCommand) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,6 +108,18 @@ TEST_F(HostWindowTest, OffersTheStepsOfEachProjectType) {
   }
 }
 
+TEST_F(HostWindowTest, TheHeadingCountsTheStepsOfTheTypeChosen) {
+  Click("next");
+  auto* title = Find<QLabel>("stepTitle");
+  EXPECT_EQ(title->text(), "Step 1 of 1");
+  const std::pair<int, const char*> cases[] = {
+      {1002, "Step 1 of 4"}, {1001, "Step 1 of 3"}, {1003, "Step 1 of 4"}, {1000, "Step 1 of 1"}};
+  for (const auto& [radio, heading] : cases) {
+    ClickControl(radio);
+    EXPECT_EQ(title->text(), heading) << radio;
+  }
+}
+
 TEST_F(HostWindowTest, ClassesAreOfferedOnlyForASimpleDialogInKavoltC) {
   Click("next");
   ClickControl(1002);  // tabbed
@@ -163,6 +176,12 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
   auto* list = Control<QTreeWidget>(1022);
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(list->headerItem()->text(2), "Script Name");
+  // The columns share the list's width at first, and a person can widen one whose texts are cut.
+  const int share = list->contentsRect().width() / 3;
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_EQ(list->header()->sectionSize(column), share);
+    EXPECT_EQ(list->header()->sectionResizeMode(column), QHeaderView::Interactive);
+  }
   EXPECT_FALSE(Control(1024)->isEnabled());
   EXPECT_FALSE(Control(1026)->isEnabled());
 
@@ -251,19 +270,26 @@ TEST_F(HostWindowTest, FinishRefusesBadFieldsAndTakenFolders) {
   EXPECT_THAT(messenger.asked[0].text, HasSubstr("not a valid identifier"));
   EXPECT_EQ(Current(), "step102");
 
+  // A window style would become the dialog's number.
+  Type(1001, "WS_CAPTION");
+  Click("finish");
+  ASSERT_EQ(messenger.asked.size(), 2u);
+  EXPECT_THAT(messenger.asked[1].text, HasSubstr("WS_CAPTION is a name of the platform's"));
+  EXPECT_EQ(Current(), "step102");
+
   Type(1001, "IDD_MAIN");
   Type(1000, "Say \"Hi\"");
   fs::create_directory("Demo");
   Click("finish");
-  ASSERT_EQ(messenger.asked.size(), 2u);
-  EXPECT_THAT(messenger.asked[1].text, HasSubstr("exists already"));
+  ASSERT_EQ(messenger.asked.size(), 3u);
+  EXPECT_THAT(messenger.asked[2].text, HasSubstr("exists already"));
   fs::remove("Demo");
 
   Click("finish");
   fs::create_directory("Demo");  // taken between the confirmation and OK
   Click("create");
-  ASSERT_EQ(messenger.asked.size(), 3u);
-  EXPECT_THAT(messenger.asked[2].text, HasSubstr("exists already"));
+  ASSERT_EQ(messenger.asked.size(), 4u);
+  EXPECT_THAT(messenger.asked[3].text, HasSubstr("exists already"));
   EXPECT_TRUE(FilesIn("Demo").empty());
   fs::remove("Demo");
   Click("create");

@@ -65,6 +65,7 @@ void SampleWindow::Build() {
       auto* edit = new QLineEdit(this);
       connect(edit, &QLineEdit::textEdited, this,
               [this, id](const QString& text) { form_.SetText(id, text.toStdString()); });
+      edit->setAccessibleName(QStringLiteral("c%1").arg(id));  // a text box has no text of its own
       widget = edit;
     } else {
       auto* label = new QLabel(this);

@@ -11,6 +11,7 @@
 #include "apps/shell/app/shell_settings.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/scripts/qda_script.h"
+#include "platform/ui/dialog_frame.h"
 
 namespace kavolt::shell {
 namespace {
@@ -52,6 +53,7 @@ TipDialog::TipDialog(const std::filesystem::path& programFolder,
     : presenter_(programFolder, userFolder),
       dialog_(TipDialogTemplate(), form_, presenter_, parent) {
   dialog_.setObjectName(QStringLiteral("tipDialog"));
+  platform::ui::ShowAsDialog(dialog_);
   if (auto* icon = qobject_cast<QLabel*>(dialog_.Panel().Control(kTipIcon))) {
     icon->setPixmap(TipIcon());
   }

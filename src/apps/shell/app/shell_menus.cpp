@@ -38,21 +38,18 @@ const MenuSpec kSpecs[] = {
 // The menus that repeat another.
 constexpr std::pair<int, int> kRepeats[] = {{501, 500}, {503, 502}, {506, 505}};
 
-// The core's menus in the order in which a pop-up of a title is looked for.
-constexpr int kCoreMenus[] = {480, 500, 502, 505, 508};
-
 std::string Plain(std::string_view title) {
   std::string plain(title);
   std::erase(plain, '&');
   return plain;
 }
 
-// The core's pop-up of that title: from the core's menu of the same id, else from any; none for
-// a title that the core's windows do not have.
+// The core's pop-up of that title: from the core's menu of the same id, else from the main
+// frame's, which has the titles that every window shares; none for a title that the core has no
+// commands for here. A pop-up borrowed from another kind of window would hold only items that
+// are never enabled in this one.
 Menu PopupOf(int id, std::string_view title) {
-  std::vector<int> order{id};
-  order.insert(order.end(), std::begin(kCoreMenus), std::end(kCoreMenus));
-  for (int from : order) {
+  for (int from : {id, core::ui::kMainFrameResourceId}) {
     const Menu* menu = core::ui::Menus().Find(from);
     if (menu == nullptr) continue;
     for (const MenuItem& item : *menu) {

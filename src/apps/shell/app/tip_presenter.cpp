@@ -67,6 +67,7 @@ void TipPresenter::ShowTip() {
 }
 
 void TipPresenter::OnCommand(int id, forms::Notification notification) {
+  if (notification != forms::Notification::Clicked) return;
   if (id == kTipNext) return ShowTip();
   if (id == forms::kOk || id == forms::kCancel) {
     WriteTipsAtStartUp(userFolder_, form().IsChecked(kTipShowAtStartUp));

@@ -4,7 +4,8 @@ namespace kavolt::shell {
 namespace {
 
 // Counts and codes are read unsigned; the file object gets its byte order, sign and list
-// separator back on every way out, also when the file ends early.
+// separator back on every way out, also when the file ends early. Texts and names are in the code
+// page of the Windows that wrote the file.
 constexpr char kScript[] =
     R"(// Imports a QDA data file into the active worksheet: run.section(qdaread, Main). The file is
 // asked for, or named before with "getfile -s FILE". ImportResult then is 0 when the file was
@@ -134,6 +135,7 @@ for (qdar = 1; qdar <= qdan; qdar += 1) {
   qdap = file.getpos()
   %T = ""
   file.readtoken(T, 1)
+  codepage 1252 T
   %H_%K[qdar]$ = %T
   file.setpos(qdap + 21)
 }
@@ -154,6 +156,7 @@ if (wks.col$(qdai).format == 4) {
 qdap = file.getpos()
 %T = ""
 file.readtoken(T, 1)
+codepage 1252 T
 wks.col$(qdai).label$ = %T
 file.setpos(qdap + 128)
 )";

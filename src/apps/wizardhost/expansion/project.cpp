@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "apps/wizardhost/expansion/header_symbols.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -26,7 +27,6 @@ constexpr std::string_view kNoEntryPoint = "/NOENTRY";
 constexpr std::string_view kClassLibrary = "mfc";
 constexpr std::string_view kWithoutClassLibrary = "0";
 constexpr std::string_view kResourceScriptExtension = ".rc";
-constexpr std::string_view kPlatformHeaders = "/usr/share/mingw-w64/include";
 
 bool IsTemplateName(std::string_view name) {
   return !name.empty() && std::ranges::all_of(name, [](char c) {
@@ -244,6 +244,7 @@ std::string MakefileOf(const Project& project, const fs::path& classHeaderFolder
 
 std::optional<std::string> WriteProject(const Project& project, const fs::path& folder,
                                         const fs::path& classHeaderFolder) {
+  if (auto clash = SymbolClash(project, ClassHeaderSymbols(classHeaderFolder))) return clash;
   std::error_code error;
   if (fs::exists(fs::symlink_status(folder, error))) {
     return fmt::format("The folder {} exists already.", folder.string());

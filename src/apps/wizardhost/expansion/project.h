@@ -11,6 +11,9 @@
 
 namespace kavolt::wizardhost {
 
+// Where the Makefile of a project looks for the platform's resource headers, unless told.
+inline constexpr std::string_view kPlatformHeaders = "/usr/share/mingw-w64/include";
+
 // A line of the template list: how a template joins the project and where it goes.
 struct TemplateEntry {
   std::string templateName;
@@ -50,8 +53,8 @@ std::optional<std::vector<TemplateEntry>> ReadTemplateList(std::string_view text
 // the folder given.
 std::string MakefileOf(const Project& project, const std::filesystem::path& classHeaderFolder);
 
-// Writes the project into a folder that does not exist yet, whole or not at all. The message of
-// what failed.
+// Writes the project into a folder that does not exist yet, whole or not at all. A project that
+// defines a symbol of the resource headers is refused. The message of what failed.
 std::optional<std::string> WriteProject(const Project& project, const std::filesystem::path& folder,
                                         const std::filesystem::path& classHeaderFolder);
 

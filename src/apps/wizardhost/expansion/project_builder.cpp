@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/code_page.h"
 #include "platform/text.h"
 
@@ -11,6 +13,7 @@ namespace {
 constexpr std::string_view kRootKey = "root";
 constexpr std::string_view kUpperRootKey = "ROOT";
 constexpr std::string_view kResourceScriptExtension = ".rc";
+constexpr std::string_view kCSourceExtensions[] = {".c", ".h"};
 constexpr int kResourceScriptCodePage = 1252;
 
 void AppendPiece(void* context, const char* bytes, std::size_t size) {
@@ -38,6 +41,16 @@ ProjectConfigurations ConfigurationsOf(Project& project) {
   return configurations;
 }
 
+// Texts that land in the literals of a resource script or a C source are escaped for its syntax.
+LiteralQuoting QuotingOf(std::string_view destination) {
+  if (destination.ends_with(kResourceScriptExtension)) return LiteralQuoting::ResourceScript;
+  const auto isSource = [&](std::string_view extension) {
+    return destination.ends_with(extension);
+  };
+  return std::ranges::any_of(kCSourceExtensions, isSource) ? LiteralQuoting::CSource
+                                                           : LiteralQuoting::AsIs;
+}
+
 std::optional<std::string> ExpandFile(const WizardSource& wizard, const MacroLookup& lookup,
                                       const TemplateEntry& entry, ProjectFile& file) {
   const std::optional<std::string> text = wizard.LoadTemplate(entry.templateName);
@@ -50,8 +63,7 @@ std::optional<std::string> ExpandFile(const WizardSource& wizard, const MacroLoo
     return std::nullopt;
   }
   const bool isScript = entry.destination.ends_with(kResourceScriptExtension);
-  Expansion expansion =
-      ExpandTemplate(*text, lookup, isScript ? LiteralQuoting::Doubled : LiteralQuoting::AsIs);
+  Expansion expansion = ExpandTemplate(*text, lookup, QuotingOf(entry.destination));
   if (!expansion.IsGood()) return fmt::format("{}, {}", entry.templateName, expansion.error);
   if (!isScript) {
     file.content = std::move(expansion.text);

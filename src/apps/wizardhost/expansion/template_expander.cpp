@@ -254,9 +254,35 @@ class Expander {
       output += value;
       return;
     }
-    for (const char c : value) {
+    for (const char c : value) AppendEscaped(c);
+  }
+
+  void AppendEscaped(char c) {
+    switch (c) {
+      case '"':
+        output += quoting_ == LiteralQuoting::ResourceScript ? "\"\"" : "\\\"";
+        return;
+      case '\\':
+        output += "\\\\";
+        return;
+      case '\n':
+        output += "\\n";
+        return;
+      case '\t':
+        output += "\\t";
+        return;
+      case '\r':
+        output += "\\r";
+        return;
+      default:
+        break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      // Octal, whose three digits end the escape whatever follows.
+      output += fmt::format("\\{:03o}", byte);
+    } else {
       output += c;
-      if (c == '"') output += c;
     }
   }
 

@@ -17,10 +17,12 @@ namespace kavolt::wizardhost {
 // The value of a key, or none when the key is absent.
 using MacroLookup = std::function<std::optional<std::string>(std::string_view key)>;
 
-// How a value is written into a string literal of the output.
+// How a value is written into a string literal of the output. Both syntaxes write a backslash
+// twice and a control character as its escape, so that the literal holds the text as typed.
 enum class LiteralQuoting {
   AsIs,
-  Doubled,  // resource scripts: a quote inside a literal is written twice
+  ResourceScript,  // a quote is written twice
+  CSource,         // a quote is written after a backslash
 };
 
 struct ExpansionLimits {

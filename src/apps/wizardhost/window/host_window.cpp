@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "apps/wizardhost/expansion/header_symbols.h"
 #include "platform/messages.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -82,8 +83,10 @@ QWidget* HostWindow::MakeFirstPage() {
   page->setObjectName("hostPage");
   name_ = new QLineEdit(kDefaultName, page);
   name_->setObjectName("projectName");
+  name_->setAccessibleName("Project name");
   location_ = new QLineEdit(QDir::currentPath(), page);
   location_->setObjectName("location");
+  location_->setAccessibleName("Location");
   auto* form = new QFormLayout(page);
   form->addRow(new QLabel(QString("Create a new project with the %1.").arg(run_.Wizard().name)));
   form->addRow("Project &name:", name_);
@@ -128,12 +131,22 @@ void HostWindow::ShowStep(std::int32_t step) {
   }
   pages_->setCurrentWidget(page);
   run_.ShowCurrent();
-  title_->setText(step == 0 ? QString("Step 0: the project")
-                            : QString("Step %1 of %2").arg(run_.Position()).arg(run_.StepCount()));
   UpdateButtons();
 }
 
+void HostWindow::UpdateTitle() {
+  if (pages_->currentWidget() == confirmationPage_) {
+    title_->setText("Confirmation");
+  } else if (run_.Step() == 0) {
+    title_->setText("Step 0: the project");
+  } else {
+    title_->setText(QString("Step %1 of %2").arg(run_.Position()).arg(run_.StepCount()));
+  }
+}
+
+// The number of steps changes with the project type picked on the first step, and so the heading.
 void HostWindow::UpdateButtons() {
+  UpdateTitle();
   const bool confirming = pages_->currentWidget() == confirmationPage_;
   back_->setEnabled(confirming || run_.CanGoBack());
   next_->setEnabled(!confirming && run_.CanGoNext());
@@ -156,12 +169,14 @@ void HostWindow::Finish() {
   }
   Project project;
   if (const auto failed = run_.Build(name, project)) return Tell(*failed);
+  if (const auto clash = SymbolClash(project, ClassHeaderSymbols(classHeaderFolder_))) {
+    return Tell(*clash);
+  }
   std::string text;
   if (const auto failed = run_.Confirmation(name, text)) return Tell(*failed);
   project_ = std::move(project);
   confirmation_->setPlainText(ToQString(text + "\nProject folder: " + TargetFolder().string()));
   pages_->setCurrentWidget(confirmationPage_);
-  title_->setText("Confirmation");
   UpdateButtons();
 }
 

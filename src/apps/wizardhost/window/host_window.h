@@ -39,6 +39,7 @@ class HostWindow : public QDialog {
   void Create();
   void ShowStep(std::int32_t step);
   void UpdateButtons();
+  void UpdateTitle();
   std::filesystem::path TargetFolder() const;
   void Tell(const std::string& text);
 

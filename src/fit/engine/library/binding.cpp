@@ -28,6 +28,9 @@ void FindEntry(LibraryBinding& binding, const std::string& name, FitFuncDef& def
       binding.func = getFunc(name.c_str(), &definition.numIndep, &definition.numDepend,
                              &definition.nParaDef, &definition.constantCount);
     }
+    if (auto* getBlock = library.Find<abi::GetBlockEntry>(abi::kGetBlockName)) {
+      binding.blockFunc = binding.func != nullptr ? getBlock(name.c_str()) : nullptr;
+    }
   } else if (platform::IsDigit(name.front())) {
     const std::string symbol = fmt::format("{}{}", abi::kOrdinalPrefix, ParseOrdinal(name));
     binding.ordinalFunc = library.Find<abi::OrdinalFitFunction>(symbol.c_str());

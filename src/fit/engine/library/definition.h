@@ -48,6 +48,7 @@ struct LibraryBinding {
   std::shared_ptr<platform::Library> library;
   abi::FitFunction* func = nullptr;
   abi::OrdinalFitFunction* ordinalFunc = nullptr;
+  abi::FitBlockFunction* blockFunc = nullptr;  // the same function for many points at once
 
   bool HasEntry() const { return func != nullptr || ordinalFunc != nullptr; }
 };

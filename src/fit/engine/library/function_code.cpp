@@ -27,16 +27,21 @@ void FunctionCode::Prepare(const FitFuncDef& definition) {
 }
 
 bool FunctionCode::Verify(const FitFuncDef& definition) {
+  verifyFailure_.clear();
   if (!definition.IsUserDefined()) return true;
   if (definition.IsCompiled()) {
     return library_.Compiler().FindOrCreate(definition, CodeKind::Function).Build(definition);
   }
   const std::string subject = fmt::format("cannot evaluate the formula of {}", definition.name);
-  if (const auto& problem = script_.Problem()) return Fail(host_, subject + ": " + *problem);
+  const auto fail = [&](std::string reason) {
+    verifyFailure_ = std::move(reason);
+    return Fail(host_, verifyFailure_);
+  };
+  if (const auto& problem = script_.Problem()) return fail(subject + ": " + *problem);
   // Any x will do, since a value that is out of range is missing, not refused.
   const std::vector<double> x(definition.IndependentNames().size(), 1);
   std::vector<double> y(definition.DependentNames().size());
-  return script_.Evaluate(x.data(), y.data(), nullptr) || Fail(host_, subject);
+  return script_.Evaluate(x.data(), y.data(), nullptr) || fail(subject);
 }
 
 void FunctionCode::PublishParameters(std::vector<std::string> names, std::vector<double*> places) {

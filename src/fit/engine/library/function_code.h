@@ -46,6 +46,9 @@ class FunctionCode {
   // every name in it is known. Call it before a fit, once the parameters are published and the
   // constants applied. False, with the reason reported, if the function cannot run.
   bool Verify(const FitFuncDef& definition);
+  // Why the last Verify failed, for a window to say; empty after one that passed, or where the
+  // builder of compiled code has said it already.
+  const std::string& VerifyFailure() const { return verifyFailure_; }
 
   // False if the function refuses or fails. The caller tests the values for being finite and not
   // missing.
@@ -84,6 +87,7 @@ class FunctionCode {
   FunctionLibrary& library_;
   HostLink host_;
   ScriptFunction script_;
+  std::string verifyFailure_;
   std::vector<std::string> names_;
   std::vector<double*> places_;
 };

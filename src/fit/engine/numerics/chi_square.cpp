@@ -1,26 +1,24 @@
 #include "fit/engine/numerics/chi_square.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "fit/engine/numerics/block_sums.h"
 #include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
 namespace {
 
-// Beyond these a square, or a sum of squares, is about to overflow.
-constexpr double kLargestValue = 1e153;
-constexpr double kLargestSum = 1.7e307;
+// Below these a weight cannot be formed.
 constexpr double kSmallestValue = 1e-153;
 constexpr double kSmallestDivisor = 1.7e-307;
-
-bool IsModerate(double value) { return std::abs(value) <= kLargestValue; }
 
 // What a point's weight is made from: its variance, or for direct weighting the weight itself.
 // Where the weight dataset has no value, the last point's stands in.
 double WeightSource(const HostLink& host, const Dependent& dependent, int row) {
   if (dependent.weighting == Weighting::Statistical) return std::abs(dependent.y);
-  const std::optional<double> value = host.ReadNumber(dependent.weights, row);
+  const std::optional<double> value = dependent.weightColumn.Read(host, dependent.weights, row);
   if (!value) return dependent.lastUsableWeight;
   return dependent.weighting == Weighting::Direct ? *value : *value * *value;
 }
@@ -34,101 +32,19 @@ bool IsTooSmall(const Dependent& dependent, double source, double smallest) {
   return dependent.weighting != Weighting::Direct && source < smallest;
 }
 
-class SquareSums {
- public:
-  // False on overflow.
-  bool Add(double y, double fitted, double weight) {
-    const double residual = y - fitted;
-    const double size = std::abs(y) + std::abs(fitted);
-    // Compensated, since the stop rule compares sums that differ in their last digits.
-    const double term = residual * weight * residual - lostDigits_;
-    const double sum = residuals_ + term;
-    lostDigits_ = (sum - residuals_) - term;
-    residuals_ = sum;
-    sizes_ += size * size * weight;
-    ++points_;
-    // The residual is at most `size`, so these tests cover its sum too.
-    return IsModerate(size) && IsModerate(size * weight) && sizes_ <= kLargestSum;
+FitError Finish(const SquareSums& sums, FitError error, int varyingCount, ChiSquare& result) {
+  const int points = sums.Points();
+  if (error == FitError::GeneralFailure) {
+    result = {kMissingValue, kMissingValue, kMissingValue, points};
   }
-
-  double Residuals() const { return residuals_; }
-
-  FitError Finish(FitError error, int varyingCount, ChiSquare& result) const {
-    if (error == FitError::GeneralFailure) {
-      result = {kMissingValue, kMissingValue, kMissingValue, points_};
-    }
-    if (error != FitError::None) return error;
-    const int degrees = points_ - varyingCount;
-    result = {.ssr = residuals_,
-              .reduced = degrees > 0 ? residuals_ / degrees : kMissingValue,
-              .ssrRatio = sizes_ != 0 ? residuals_ / sizes_ : 0,
-              .points = points_};
-    return points_ > 0 ? FitError::None : FitError::TooFewPoints;
-  }
-
- private:
-  double residuals_ = 0;
-  double lostDigits_ = 0;
-  double sizes_ = 0;
-  int points_ = 0;
-};
-
-// The weighted sum of squares of y about its mean. Measuring from the first y keeps the digits
-// that a large common offset would cancel.
-class Spread {
- public:
-  void Add(double y, double weight) {
-    if (!origin_) origin_ = y;
-    const double offset = y - *origin_;
-    weights_ += weight;
-    sum_ += weight * offset;
-    squares_ += weight * offset * offset;
-  }
-
-  double Value() const { return weights_ != 0 ? squares_ - sum_ * (sum_ / weights_) : 0; }
-
- private:
-  std::optional<double> origin_;
-  double weights_ = 0;
-  double sum_ = 0;
-  double squares_ = 0;
-};
-
-// One fit set's share of the normal equations, over the parameters that it uses.
-class NormalBlock {
- public:
-  explicit NormalBlock(std::span<const int> columns)
-      : columns_(columns),
-        alpha_(columns.size() * (columns.size() + 1) / 2),
-        beta_(columns.size()) {}
-
-  // False on overflow.
-  bool Add(std::span<const double> gradient, double residual, double weight) {
-    double* cell = alpha_.data();
-    for (std::size_t k = 0; k < gradient.size(); ++k) {
-      const double weighted = weight * gradient[k];
-      if (!IsModerate(gradient[k]) || !IsModerate(weighted)) return false;
-      for (std::size_t l = 0; l <= k; ++l) *cell++ += weighted * gradient[l];
-      beta_[k] += weighted * residual;
-    }
-    return true;
-  }
-
-  void AddTo(Matrix& alpha, Vector& beta) const {
-    const double* cell = alpha_.data();
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
-      for (std::size_t l = 0; l <= k; ++l) {
-        alpha(columns_[l], columns_[k]) = alpha(columns_[k], columns_[l]) += *cell++;
-      }
-      beta[columns_[k]] += beta_[k];
-    }
-  }
-
- private:
-  std::span<const int> columns_;
-  Vector alpha_;  // the lower triangle, row by row
-  Vector beta_;
-};
+  if (error != FitError::None) return error;
+  const int degrees = points - varyingCount;
+  result = {.ssr = sums.Residuals(),
+            .reduced = degrees > 0 ? sums.Residuals() / degrees : kMissingValue,
+            .ssrRatio = sums.Sizes() != 0 ? sums.Residuals() / sums.Sizes() : 0,
+            .points = points};
+  return points > 0 ? FitError::None : FitError::TooFewPoints;
+}
 
 void WriteLiveFitValues(FitObject& fit, int set, const Evaluator& evaluator, bool valid) {
   const int row = fit.iteration.curRow;
@@ -140,17 +56,27 @@ void WriteLiveFitValues(FitObject& fit, int set, const Evaluator& evaluator, boo
   }
 }
 
+bool WritesLiveValues(FitObject& fit, int set, LiveValues live) {
+  return live == LiveValues::Write && fit.data.DependentsOf(set).front().curves.onData != nullptr;
+}
+
 // Evaluates each row of a set that has its x values, and hands `addPoint` each dependent that has
-// a point there, with its position in the set.
+// a point there, with its position in the set. The points gather in `block`, whose sums `flush`
+// forms whenever it is full and at the end. A failure of the sums comes before any later one.
 FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveValues live,
-                      auto evaluate, auto addPoint) {
+                      PointBlock& block, auto evaluate, auto addPoint, auto flush) {
   const HostLink host = fit.host;
   const auto [rows, step] = fit.data.sets[set];
   const std::span<Dependent> dependents = fit.data.DependentsOf(set);
-  const bool writes = live == LiveValues::Write && dependents.front().curves.onData != nullptr;
+  const bool writes = WritesLiveValues(fit, set, live);
+  fit.data.RenewLoans();
+  const auto flushFirst = [&](FitError error) {
+    const FitError sums = flush();
+    return sums != FitError::None ? sums : error;
+  };
 
   for (std::int64_t next = rows.first; next < rows.end; next += step) {
-    if (host.IsStopRequested()) return FitError::Stopped;
+    if (host.IsStopRequested()) return flushFirst(FitError::Stopped);
     const int row = fit.iteration.curRow = static_cast<int>(next);
     const RowContent content = fit.data.ReadFitDataRow(host, set, row);
     const bool valid = content != RowContent::NoX && evaluate();
@@ -160,36 +86,193 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
     for (std::size_t j = 0; j < dependents.size(); ++j) {
       if (!dependents[j].rows.Contains(row)) continue;
       const FitError error = addPoint(dependents[j], static_cast<int>(j), row);
-      if (error != FitError::None) return error;
+      if (error != FitError::None) return flushFirst(error);
+      if (!block.IsFull()) continue;
+      if (const FitError sums = flush(); sums != FitError::None) return sums;
     }
   }
-  return FitError::None;
+  return flush();
+}
+
+// The same for a function that serves blocks, where nothing needs a point's values on its own and
+// no code runs between the rows: the rows that would give points are read together, evaluated
+// together, and handed to `addPoint` in order. The question whether to stop is still asked before
+// every row, and rows from the first that it stops at are left out.
+template <class AddPoint, class Flush>
+class BlockPass {
+ public:
+  BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, PointBlock& block,
+            AddPoint addPoint, Flush flush)
+      : fit_(fit),
+        set_(set),
+        evaluator_(evaluator),
+        derivatives_(derivatives),
+        block_(block),
+        addPoint_(addPoint),
+        flush_(flush),
+        dependent_(fit.data.DependentsOf(set).front()),
+        variable_(fit.data.VariablesOf(set).front()) {}
+
+  FitError Run() {
+    const auto [rows, step] = fit_.data.sets[set_];
+    fit_.data.RenewLoans();
+    for (std::int64_t next = rows.first; next < rows.end;) {
+      std::size_t count = 0;
+      bool stopped = false;
+      for (; next < rows.end && count < run_.size(); next += step) {
+        if ((stopped = fit_.host.IsStopRequested())) break;
+        run_[count++] = static_cast<int>(next);
+      }
+      Read(count);
+      KeepPoints(count);
+      if (const FitError error = EvaluatePoints(); error != FitError::None) return error;
+      if (stopped) return FlushFirst(FitError::Stopped);
+    }
+    return flush_();
+  }
+
+ private:
+  FitError FlushFirst(FitError error) {
+    const FitError sums = flush_();
+    return sums != FitError::None ? sums : error;
+  }
+
+  void Read(std::size_t count) {
+    const std::span<const int> rows(run_.data(), count);
+    dependent_.yColumn.Values(fit_.host, dependent_.dataset, rows, runY_.data());
+    variable_.column.Values(fit_.host, variable_.dataset, rows, runX_.data(), variable_.implicitX);
+    if (count == 0) return;
+    fit_.iteration.curRow = run_[count - 1];
+    variable_.x = runX_[count - 1];
+  }
+
+  bool GivesPoint(std::size_t i) const {
+    const int row = run_[i];
+    const double x = runX_[i];
+    const bool inside = variable_.byValue ? x >= variable_.values.begin && x <= variable_.values.end
+                                          : variable_.rows.Contains(row);
+    return !IsMissing(x) && !IsMissing(runY_[i]) && inside && dependent_.rows.Contains(row);
+  }
+
+  // Usually every row of a run gives a point, and the run is taken as it is.
+  void KeepPoints(std::size_t count) {
+    bool all = true;
+    for (std::size_t i = 0; i < count; ++i) all = all && GivesPoint(i);
+    if (all) {
+      points_ = {run_.data(), count};
+      x_ = {runX_.data(), count};
+      y_ = {runY_.data(), count};
+      return;
+    }
+    keptRows_.clear();
+    keptX_.clear();
+    keptY_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!GivesPoint(i)) continue;
+      keptRows_.push_back(run_[i]);
+      keptX_.push_back(runX_[i]);
+      keptY_.push_back(runY_[i]);
+    }
+    points_ = keptRows_;
+    x_ = keptX_;
+    y_ = keptY_;
+  }
+
+  FitError EvaluatePoints() {
+    if (points_.empty()) return FitError::None;
+    evaluator_.EvaluateBlock(x_, derivatives_, values_);
+    if (dependent_.weighting == Weighting::None && values_.allUsable) return AddAll();
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      if (values_.usable[i] == 0) continue;
+      dependent_.y = y_[i];
+      dependent_.fitted = values_.fitted[i];
+      const FitError error = addPoint_(dependent_, values_, i, points_[i]);
+      if (error != FitError::None) return FlushFirst(error);
+      if (!block_.IsFull()) continue;
+      if (const FitError sums = flush_(); sums != FitError::None) return sums;
+    }
+    return FitError::None;
+  }
+
+  // Unweighted points that all have values go over a run at a time.
+  FitError AddAll() {
+    for (std::size_t first = 0; first < points_.size();) {
+      const int count = std::min<int>(block_.Room(), static_cast<int>(points_.size() - first));
+      block_.AddRun(y_.data(), values_.fitted.data(), values_.columns.data(), first, count);
+      first += count;
+      if (!block_.IsFull()) continue;
+      if (const FitError sums = flush_(); sums != FitError::None) return sums;
+    }
+    dependent_.y = y_.back();
+    dependent_.fitted = values_.fitted.back();
+    return FitError::None;
+  }
+
+  FitObject& fit_;
+  const int set_;
+  Evaluator& evaluator_;
+  const bool derivatives_;
+  PointBlock& block_;
+  AddPoint addPoint_;
+  Flush flush_;
+  Dependent& dependent_;
+  Independent& variable_;
+
+  std::vector<int> run_ = std::vector<int>(kBlockPoints);
+  Vector runX_ = Vector(kBlockPoints), runY_ = Vector(kBlockPoints);
+  std::vector<int> keptRows_;
+  Vector keptX_, keptY_;
+  // The rows of the present run that give points, and their values.
+  std::span<const int> points_;
+  std::span<const double> x_, y_;
+  Evaluator::BlockValues values_;
+};
+
+FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
+                              PointBlock& block, auto addPoint, auto flush) {
+  return BlockPass(fit, set, evaluator, derivatives, block, addPoint, flush).Run();
 }
 
 FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) {
   Evaluator evaluator(fit, set);
+  PointBlock block(0);
   const auto evaluate = [&] { return evaluator.EvaluateFitFunction(); };
-  return ForEachPoint(fit, set, evaluator, live, evaluate, [&](Dependent& point, int, int row) {
+  const auto addPoint = [&](Dependent& point, int, int row) {
     double weight = 1;
     if (point.weighting != Weighting::None) {
       const double source = WeightSource(fit.host, point, row);
       const bool usable = !IsTooSmall(point, source, kSmallestDivisor);
       weight = WeightFrom(point, usable ? source : point.lastUsableWeight);
     }
-    return sums.Add(point.y, point.fitted, weight) ? FitError::None : FitError::GeneralFailure;
-  });
+    block.Add(point.y, point.fitted, weight);
+    return FitError::None;
+  };
+  const auto flush = [&] {
+    const int count = block.Count();
+    const bool fits = sums.Add(block, count) == count;
+    block.Clear();
+    return fits ? FitError::None : FitError::GeneralFailure;
+  };
+  if (evaluator.ServesBlocks(false) && !WritesLiveValues(fit, set, live)) {
+    const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues&, std::size_t,
+                                   int row) { return addPoint(point, 0, row); };
+    return ForEachPointByBlocks(fit, set, evaluator, false, block, addBlockPoint, flush);
+  }
+  return ForEachPoint(fit, set, evaluator, live, block, evaluate, addPoint, flush);
 }
 
 FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread) {
   Evaluator evaluator(fit, set);
-  NormalBlock block(evaluator.Columns());
+  PointBlock block(static_cast<int>(evaluator.Columns().size()));
+  NormalSums normal(evaluator.Columns());
   const bool notifies = ChangeTimingOf(fit) == ChangeTiming::EachStep;
   const auto evaluate = [&] {
     if (!evaluator.EvaluateWithJacobian()) return false;
     if (notifies) RunOnParamChange(fit, ChangeTiming::EachStep);
     return true;
   };
-  const auto addPoint = [&](Dependent& point, int position, int row) {
+  // Weighs a point, and hands the weight to `addToBlock`; a weight that cannot be formed fails.
+  const auto addWeighted = [&](Dependent& point, int row, auto addToBlock) {
     double weight = 1;
     if (point.weighting != Weighting::None) {
       const double source = WeightSource(fit.host, point, row);
@@ -199,13 +282,40 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
       }
       weight = WeightFrom(point, source);
     }
-    spread.Add(point.y, weight);
-    const bool fits = sums.Add(point.y, point.fitted, weight) &&
-                      block.Add(evaluator.JacobianRow(position), point.y - point.fitted, weight);
+    addToBlock(weight);
+    return FitError::None;
+  };
+  const auto addPoint = [&](Dependent& point, int position, int row) {
+    return addWeighted(point, row, [&](double weight) {
+      block.Add(point.y, point.fitted, weight, evaluator.JacobianRow(position).data());
+    });
+  };
+  const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues& values,
+                                 std::size_t index, int row) {
+    return addWeighted(point, row, [&](double weight) {
+      block.Add(point.y, point.fitted, weight, values.columns.data(), index);
+    });
+  };
+  // A point's sum of squares is tested before its derivatives.
+  const auto flush = [&] {
+    const int count = block.Count();
+    const int overflow = normal.FirstOverflow(block);
+    const int tested = std::min(overflow + 1, count);
+    const bool fits = sums.Add(block, tested) == tested && overflow == count;
+    if (fits) {
+      normal.Add(block);
+      spread.Add(block);
+    }
+    block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
-  const FitError error = ForEachPoint(fit, set, evaluator, LiveValues::Write, evaluate, addPoint);
-  block.AddTo(fit.statistics.alpha, fit.statistics.beta);
+  const bool byBlocks =
+      evaluator.ServesBlocks(true) && !notifies && !WritesLiveValues(fit, set, LiveValues::Write);
+  const FitError error =
+      byBlocks
+          ? ForEachPointByBlocks(fit, set, evaluator, true, block, addBlockPoint, flush)
+          : ForEachPoint(fit, set, evaluator, LiveValues::Write, block, evaluate, addPoint, flush);
+  normal.AddTo(fit.statistics.alpha, fit.statistics.beta);
   return error;
 }
 
@@ -217,7 +327,7 @@ FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live) {
   for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
     error = SumSquares(fit, set, live, sums);
   }
-  return sums.Finish(error, fit.parameters.VaryingCount(), result);
+  return Finish(sums, error, fit.parameters.VaryingCount(), result);
 }
 
 FitError AccumulateNormalEquations(FitObject& fit) {
@@ -241,7 +351,7 @@ FitError AccumulateNormalEquations(FitObject& fit) {
     statistics.cor = statistics.cod > 0 ? std::sqrt(statistics.cod) : 0;
   }
   fit.ShowStatus(abi::FitStatus::None);
-  return sums.Finish(error, count, statistics.chiSquare);
+  return Finish(sums, error, count, statistics.chiSquare);
 }
 
 }  // namespace kavolt::fit

@@ -53,10 +53,10 @@ bool IsScaledByChiSquare(FitObject& fit, int parameter) {
 
 }  // namespace
 
-FitError SolveDampedSystem(FitObject& fit, DampedStep& step) {
+FitError SolveDampedSystem(FitObject& fit, double mu, DampedStep& step) {
   if (const FitError error = CheckCurvature(fit); error != FitError::None) return error;
   Matrix damped = fit.statistics.alpha;
-  for (int k = 0; k < damped.Rows(); ++k) damped(k, k) *= 1 + fit.iteration.mu;
+  for (int k = 0; k < damped.Rows(); ++k) damped(k, k) *= 1 + mu;
 
   const bool degenerate = FindZeroDiagonal(fit.statistics.alpha).has_value();
   if (auto delta = degenerate ? std::nullopt : SolveByFullPivoting(damped, fit.statistics.beta)) {

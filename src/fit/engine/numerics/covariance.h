@@ -7,14 +7,8 @@
 
 namespace kavolt::fit {
 
-struct DampedStep {
-  Vector delta;
-  // If some parameter has no influence at all: the pseudo-inverse that gave the step.
-  std::optional<Matrix> pseudoInverse;
-};
-
 // Solves (alpha + mu diag(alpha)) delta = beta.
-FitError SolveDampedSystem(FitObject& fit, DampedStep& step);
+FitError SolveDampedSystem(FitObject& fit, double mu, DampedStep& step);
 
 // Forms the variance-covariance matrix. If that fails, all its elements are missing.
 FitError InvertCurvature(FitObject& fit);

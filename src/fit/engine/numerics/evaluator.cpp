@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kavolt::fit {
 namespace {
@@ -10,6 +11,20 @@ namespace {
 constexpr std::size_t kSpareElements = 16;
 
 bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); }
+
+// One test for a whole column, written so that the compiler turns it into vector code: a number
+// is finite where its size is at most the largest double, which no NaN is. The comparisons need a
+// newer vector unit than every processor has, and each gets the code that it can run.
+[[gnu::target_clones("avx2", "default")]] bool AreAllUsable(const double* numbers,
+                                                            std::size_t count) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  long unusable = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    unusable |= static_cast<long>(!(std::abs(numbers[i]) <= kLargest)) |
+                static_cast<long>(numbers[i] == kMissingValue);
+  }
+  return unusable == 0;
+}
 
 struct Sample {
   double x;
@@ -58,6 +73,9 @@ Evaluator::Evaluator(FitObject& fit, int set)
     sharesColumns_ = sharesColumns_ || uses > 1;
   }
   jacobian_ = Matrix(static_cast<int>(dependents_.size()), static_cast<int>(columns_.size()));
+  if (dependents_.size() == 1 && variables_.size() == 1 && !function_.IsUserDefined()) {
+    block_ = function_.binding.blockFunc;
+  }
   for (const Independent& variable : variables_) datasets_.push_back(variable.dataset);
 
   call_ = {.parameterCount = static_cast<std::int16_t>(map_.size()),
@@ -133,6 +151,57 @@ bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
   return usable;
 }
 
+void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values) {
+  const std::size_t points = x.size();
+  const double* parameters = fit_.parameters.Values().data();
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = parameters[map_[slot]];
+  values.fitted.resize(points);
+  blockFailures_.resize(points);
+  if (derivatives) blockDerivatives_.resize(map_.size() * points);
+  block_(derivatives ? abi::kFitDerivatives : abi::kFitValue,
+         static_cast<std::int16_t>(map_.size()), p_.data(), static_cast<std::int32_t>(points),
+         x.data(), values.fitted.data(), blockDerivatives_.data(), blockFailures_.data());
+
+  // Slots that share a parameter add their derivatives, as for a single point.
+  const bool shares = sharesColumns_;
+  if (derivatives) values.columns.resize(columns_.size());
+  if (derivatives && shares) values.sums.assign(columns_.size() * points, 0.0);
+  bool anyUnusable = false;
+  const auto check = [&](const double* numbers) {
+    anyUnusable = anyUnusable || !AreAllUsable(numbers, points);
+  };
+  check(values.fitted.data());
+  for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
+    const int column = columnOfSlot_[slot];
+    if (column == kFixed) continue;
+    const double* slopes = blockDerivatives_.data() + slot * points;
+    check(slopes);
+    if (!shares) {
+      values.columns[column] = slopes;
+      continue;
+    }
+    double* cells = values.sums.data() + column * points;
+    for (std::size_t i = 0; i < points; ++i) cells[i] += slopes[i];
+    values.columns[column] = cells;
+  }
+  // Where something is unusable, each point is looked at on its own.
+  values.usable.assign(blockFailures_.begin(), blockFailures_.end());
+  bool anyFailed = false;
+  for (std::uint8_t& usable : values.usable) {
+    anyFailed |= usable != 0;
+    usable = usable == 0;
+  }
+  values.allUsable = !anyFailed && !anyUnusable;
+  for (std::size_t i = 0; anyUnusable && i < points; ++i) {
+    bool usable = IsUsable(values.fitted[i]);
+    for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
+      usable = usable &&
+               (columnOfSlot_[slot] == kFixed || IsUsable(blockDerivatives_[slot * points + i]));
+    }
+    values.usable[i] &= usable;
+  }
+}
+
 double Evaluator::Peak(int peak) const {
   const double value = y_[2 + peak];
   if (!IsUsable(value)) return kMissingValue;
@@ -156,6 +225,7 @@ Vector FindXForValue(FitObject& fit, int dependent, double target) {
   Independent& variable = fit.data.VariablesOf(set).front();
   Evaluator evaluator(fit, set);
   fit.iteration.curRow = -1;
+  fit.data.RenewLoans();
   const auto sample = [&](double x) -> std::optional<Sample> {
     variable.x = x;
     if (!evaluator.EvaluateFitFunction()) return std::nullopt;

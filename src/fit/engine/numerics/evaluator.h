@@ -33,6 +33,22 @@ class Evaluator {
   // One peak of the last evaluation alone, on the baseline if the definition asks for that.
   double Peak(int peak) const;
 
+  // Whether the function serves many points at once, and with `derivatives` its derivatives too:
+  // one of a group library, in a set of one variable and one dependent.
+  bool ServesBlocks(bool derivatives) const {
+    return block_ != nullptr && (!derivatives || analytic_);
+  }
+
+  // The values at the points `x` of the variable, with `derivatives` the Jacobian's rows as well.
+  struct BlockValues {
+    Vector fitted;
+    std::vector<std::uint8_t> usable;  // as a point's own evaluation would be
+    bool allUsable = false;
+    std::vector<const double*> columns;  // of the Jacobian, a number for each point
+    Vector sums;                         // the columns of parameters that feed several slots
+  };
+  void EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values);
+
  private:
   static constexpr int kFixed = -1;
 
@@ -51,6 +67,10 @@ class Evaluator {
   std::vector<int> columnOfSlot_;
   bool sharesColumns_ = false;  // some parameter feeds more than one slot
   Matrix jacobian_;
+
+  abi::FitBlockFunction* block_ = nullptr;
+  Vector blockDerivatives_;  // by slots
+  std::vector<std::uint8_t> blockFailures_;
 
   Vector p_, x_, y_, dydp_, unshifted_;
   std::vector<DatasetHandle> datasets_;

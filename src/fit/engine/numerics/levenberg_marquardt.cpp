@@ -4,13 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
-#include "coreutil/number_text.h"
-#include "fit/engine/numerics/chi_square.h"
-#include "fit/engine/numerics/covariance.h"
-#include "fit/engine/numerics/feasible_region.h"
-#include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
 namespace {
@@ -28,145 +21,139 @@ bool HasConverged(double before, double after, double tolerance) {
   return sum == 0 || std::abs(after - before) / sum < tolerance;
 }
 
-FitError MoveToTrial(FitObject& fit, const Vector& origin) {
-  DampedStep step;
-  if (const FitError error = SolveDampedSystem(fit, step); error != FitError::None) return error;
-  Vector values = origin;
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    values[k] += fit.settings.paraChange * step.delta[k];
+class LevenbergMarquardt {
+ public:
+  LevenbergMarquardt(LeastSquaresProblem& problem, const MinimiserSettings& settings,
+                     IterationState& state)
+      : problem_(problem),
+        settings_(settings),
+        state_(state),
+        gathersWithTrials_(problem.CanGatherWithTrials()) {}
+
+  // None or Converged, unless the last step gave up.
+  FitError Iterate(int iterations) {
+    FitError outcome = FitError::None;
+    while (outcome == FitError::None && state_.nIter < iterations) {
+      const int number = state_.nIter + 1;
+      outcome = Step(number);
+      problem_.IterationDone(number, outcome, state_.mu);
+      if (outcome == FitError::None || outcome == FitError::Converged) state_.nIter = number;
+    }
+    return outcome;
   }
-  fit.parameters.SetVaryingValues(values);
-  RunOnParamChange(fit, ChangeTiming::EachStep);
-  return ConfineStep(fit, origin, step.pseudoInverse ? &*step.pseudoInverse : nullptr);
-}
 
-FitError Accept(FitObject& fit, double before, const ChiSquare& trial) {
-  IterationState& state = fit.iteration;
-  state.mu *= 0.1;
-  state.muMin = std::min(state.muMin, state.mu);
-  fit.statistics.chiSquare = trial;
-  return HasConverged(before, trial.ssr, fit.settings.tolerance) ? FitError::Converged
-                                                                 : FitError::None;
-}
+  // Whether the normal equations are those of the present values, formed in this run.
+  bool AreCurrent() const { return current_; }
 
-// With analytic derivatives the pass over a trial can gather its normal equations as well, so that
-// an accepted trial needs no pass of its own at the next step. Code that runs when the parameters
-// change, and a curve that shows every pass, keep one pass for each purpose.
-bool GathersWithTrials(const FitObject& fit) {
-  const auto isShown = [](const Dependent& dependent) {
-    return dependent.curves.onData != nullptr;
-  };
-  return fit.bound->HasDerivatives() && ChangeTimingOf(fit) == ChangeTiming::Never &&
-         std::ranges::none_of(fit.data.dependents, isShown);
-}
+ private:
+  FitError MoveToTrial(const Vector& origin) {
+    DampedStep step;
+    if (const FitError error = problem_.SolveDampedSystem(state_.mu, step);
+        error != FitError::None) {
+      return error;
+    }
+    Vector values = origin;
+    for (std::size_t k = 0; k < values.size(); ++k)
+      values[k] += settings_.paraChange * step.delta[k];
+    problem_.SetValues(values);
+    problem_.ValuesChanged();
+    return problem_.ConfineStep(origin, step.pseudoInverse ? &*step.pseudoInverse : nullptr);
+  }
 
-// Whether `fit.statistics` hold the normal equations of the present values, gathered in this run.
-struct NormalEquations {
-  const bool gathersWithTrials;
-  bool current = false;
+  FitError Accept(double before, const ChiSquare& trial) {
+    state_.mu *= 0.1;
+    state_.muMin = std::min(state_.muMin, state_.mu);
+    problem_.Accept(trial);
+    return HasConverged(before, trial.ssr, settings_.tolerance) ? FitError::Converged
+                                                                : FitError::None;
+  }
+
+  // The sums of a trial. When they are formed with its normal equations, those of the accepted
+  // values are kept aside; a pass that cannot form them is made again for the sums alone, so that
+  // a trial fares as it would have without gathering.
+  FitError TryTrial(ChiSquare& trial, bool& kept) {
+    if (gathersWithTrials_) {
+      problem_.KeepNormalEquations();
+      const FitError error = problem_.FormNormalEquations();
+      if (error == FitError::None) {
+        trial = problem_.Accepted();
+        kept = true;
+        return error;
+      }
+      problem_.RestoreNormalEquations();
+      if (error == FitError::Stopped) return error;
+    }
+    return problem_.SumSquares(trial);
+  }
+
+  // Raises the damping, which shortens the step and turns it downhill, until a trial is better. The
+  // normal equations stay those of the last accepted values throughout.
+  FitError Step(int number) {
+    ++state_.sincePreparation;
+    if (!current_) {
+      if (const FitError error = problem_.FormNormalEquations(); error != FitError::None) {
+        return error;
+      }
+    }
+    current_ = false;
+    const Vector origin = problem_.Values();
+
+    for (int failures = 0, rejections = 0;;) {
+      ++state_.evaluations;
+      if (const FitError error = MoveToTrial(origin); error != FitError::None) return error;
+      problem_.ShowStatus(abi::FitStatus::Trial, fmt::format("{}:{}", number, state_.evaluations));
+      ChiSquare trial;
+      bool kept = false;
+      const FitError error = TryTrial(trial, kept);
+      const bool failed = error != FitError::None;
+      const ChiSquare current = kept ? problem_.Kept() : problem_.Accepted();
+      if (!failed && Improves(trial, current)) {
+        current_ = kept;
+        if (kept) problem_.DropKeptNormalEquations();
+        return Accept(current.ssr, trial);
+      }
+      if (kept) problem_.RestoreNormalEquations();
+
+      problem_.SetValues(origin);
+      if (!failed) problem_.ValuesChanged();
+      state_.mu *= 10;
+      if (error == FitError::Stopped) return error;
+      if (++(failed ? failures : rejections) >= kMaxSetbacks || state_.mu >= kLargestMu) {
+        state_.mu = IterationState::kInitialMu;
+        return failed ? error : FitError::CannotReduce;
+      }
+    }
+  }
+
+  LeastSquaresProblem& problem_;
+  const MinimiserSettings& settings_;
+  IterationState& state_;
+  const bool gathersWithTrials_;
+  bool current_ = false;
 };
-
-// The sums of a trial. When they are gathered with its normal equations, those of the accepted
-// values wait in `accepted`; a pass that cannot gather them is made again for the sums alone, so
-// that a trial fares as it would have without gathering.
-FitError TryTrial(FitObject& fit, const NormalEquations& normal, ChiSquare& trial,
-                  std::optional<FitStatistics>& accepted) {
-  if (normal.gathersWithTrials) {
-    accepted = fit.statistics;
-    const FitError error = AccumulateNormalEquations(fit);
-    if (error == FitError::None) {
-      trial = fit.statistics.chiSquare;
-      return error;
-    }
-    fit.statistics = *std::exchange(accepted, std::nullopt);
-    if (error == FitError::Stopped) return error;
-  }
-  return ComputeChiSquare(fit, trial);
-}
-
-// Raises the damping, which shortens the step and turns it downhill, until a trial is better. The
-// statistics stay those of the last accepted values throughout.
-FitError LevenbergMarquardtStep(FitObject& fit, int number, NormalEquations& normal) {
-  IterationState& state = fit.iteration;
-  ++state.sincePreparation;
-  if (!normal.current) {
-    if (const FitError error = AccumulateNormalEquations(fit); error != FitError::None)
-      return error;
-  }
-  normal.current = false;
-  const Vector origin = fit.parameters.VaryingValues();
-
-  for (int failures = 0, rejections = 0;;) {
-    ++state.evaluations;
-    if (const FitError error = MoveToTrial(fit, origin); error != FitError::None) return error;
-    fit.ShowStatus(abi::FitStatus::Trial, fmt::format("{}:{}", number, state.evaluations));
-    ChiSquare trial;
-    std::optional<FitStatistics> accepted;
-    const FitError error = TryTrial(fit, normal, trial, accepted);
-    const bool failed = error != FitError::None;
-    const ChiSquare& current = accepted ? accepted->chiSquare : fit.statistics.chiSquare;
-    if (!failed && Improves(trial, current)) {
-      normal.current = accepted.has_value();
-      return Accept(fit, current.ssr, trial);
-    }
-    if (accepted) fit.statistics = std::move(*accepted);
-
-    fit.parameters.SetVaryingValues(origin);
-    if (!failed) RunOnParamChange(fit, ChangeTiming::EachStep);
-    state.mu *= 10;
-    if (error == FitError::Stopped) return error;
-    if (++(failed ? failures : rejections) >= kMaxSetbacks || state.mu >= kLargestMu) {
-      state.mu = IterationState::kInitialMu;
-      return failed ? error : FitError::CannotReduce;
-    }
-  }
-}
-
-// None or Converged, unless the last step gave up.
-FitError Iterate(FitObject& fit, int iterations, NormalEquations& normal) {
-  IterationState& state = fit.iteration;
-  FitError outcome = FitError::None;
-  while (outcome == FitError::None && state.nIter < iterations) {
-    const int number = state.nIter + 1;
-    outcome = fit.errors.last = LevenbergMarquardtStep(fit, number, normal);
-    fit.ShowStatus(abi::FitStatus::Damping,
-                   fmt::format("{} at iteration {}", coreutil::FormatNumber(state.mu), number));
-    RunOnParamChange(fit, ChangeTiming::EachIteration);
-    if (outcome == FitError::None || outcome == FitError::Converged) state.nIter = number;
-  }
-  return outcome;
-}
 
 }  // namespace
 
-FitError RunLevenbergMarquardt(FitObject& fit, int iterations) {
-  IterationState& state = fit.iteration;
-  state.nIter = 0;
-  if (fit.settings.maxIter == 0) return FitError::None;
-  if (const FitError error = ApplyBoundsAndConstraints(fit); error != FitError::None) return error;
-
-  NormalEquations normal{GathersWithTrials(fit)};
-  switch (const FitError outcome = Iterate(fit, iterations, normal)) {
+Minimised MinimiseByLevenbergMarquardt(LeastSquaresProblem& problem,
+                                       const MinimiserSettings& settings, IterationState& state,
+                                       int iterations) {
+  if (const FitError error = problem.MakeFeasible(); error != FitError::None) return {error};
+  LevenbergMarquardt method(problem, settings, state);
+  switch (const FitError outcome = method.Iterate(iterations)) {
     case FitError::None:
-    case FitError::Converged:
-      if (normal.current) break;
-      if (const auto error = AccumulateNormalEquations(fit); error != FitError::None) return error;
-      break;
+    case FitError::Converged: {
+      const FitError error = method.AreCurrent() ? FitError::None : problem.FormNormalEquations();
+      return {error, error == FitError::None};
+    }
     case FitError::CannotReduce:  // The normal equations are those of the present values.
-      break;
+      return {FitError::None, true};
     case FitError::Stopped:
-      fit.session.iterTotal += state.nIter;
-      return outcome;
+      return {outcome, true};
     default:
       state.mu = IterationState::kInitialMu;
       state.nIter = 0;
-      return outcome;
+      return {outcome};
   }
-
-  fit.session.iterTotal += state.nIter;
-  InvertCurvature(fit);
-  ComputeParameterErrors(fit);
-  return CheckMutualDependency(fit);
 }
 
 }  // namespace kavolt::fit

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "fit/engine/numerics/chi_square.h"
-#include "fit/engine/numerics/feasible_region.h"
-
 namespace kavolt::fit {
 namespace {
 
@@ -28,11 +25,12 @@ bool IsBetter(const ChiSquare& a, const ChiSquare& b) {
 
 class Simplex {
  public:
-  explicit Simplex(FitObject& fit) : fit_(fit) {}
+  Simplex(LeastSquaresProblem& problem, const MinimiserSettings& settings, IterationState& state)
+      : problem_(problem), settings_(settings), state_(state) {}
 
   FitError Minimise() {
     if (Build()) {
-      fit_.iteration.evaluations = 0;
+      state_.evaluations = 0;
       for (Rank(); !IsFinished() && Move();) Rank();
     }
     if (!vertices_.empty()) AdoptBest();
@@ -45,14 +43,14 @@ class Simplex {
 
   // Moves the vertex into the feasible region first. False once anything has failed.
   bool EvaluateVertex(Vertex& vertex) {
-    fit_.parameters.SetVaryingValues(vertex.values);
-    error_ = ApplyBoundsAndConstraints(fit_);
+    problem_.SetValues(vertex.values);
+    error_ = problem_.MakeFeasible();
     if (error_ != FitError::None) return false;
-    vertex.values = fit_.parameters.VaryingValues();
+    vertex.values = problem_.Values();
 
-    fit_.ShowStatus(abi::FitStatus::Trial, std::to_string(++fit_.iteration.evaluations));
-    error_ = ComputeChiSquare(fit_, vertex.chiSquare);
-    fit_.ShowStatus(abi::FitStatus::None);
+    problem_.ShowStatus(abi::FitStatus::Trial, std::to_string(++state_.evaluations));
+    error_ = problem_.SumSquares(vertex.chiSquare);
+    problem_.ShowStatus(abi::FitStatus::None);
     if (error_ == FitError::TooFewPoints && !vertices_.empty()) error_ = FitError::None;
     return error_ == FitError::None;
   }
@@ -65,8 +63,8 @@ class Simplex {
   }
 
   bool Build() {
-    if (!AddVertex(fit_.parameters.VaryingValues())) return false;
-    for (int k = 0; k < fit_.parameters.VaryingCount(); ++k) {
+    if (!AddVertex(problem_.Values())) return false;
+    for (std::size_t k = 0; k < vertices_.front().values.size(); ++k) {
       Vector values = vertices_.front().values;
       values[k] = values[k] == 0 ? kInitialSize : values[k] * (1 + kInitialSize);
       if (!AddVertex(std::move(values))) return false;
@@ -92,12 +90,12 @@ class Simplex {
   }
 
   bool IsFinished() const {
-    if (fit_.iteration.evaluations >= fit_.settings.maxIter) return true;
+    if (state_.evaluations >= settings_.maxIter) return true;
     const ChiSquare& best = At(best_);
     const ChiSquare& worst = At(worst_);
     const double sum = std::abs(worst.ssr) + std::abs(best.ssr);
     return best.points == worst.points &&
-           (sum == 0 || 2 * std::abs(worst.ssr - best.ssr) / sum < fit_.settings.tolerance);
+           (sum == 0 || 2 * std::abs(worst.ssr - best.ssr) / sum < settings_.tolerance);
   }
 
   // Tries the point at `factor` times the worst vertex's distance from the centre of the others,
@@ -142,12 +140,14 @@ class Simplex {
 
   void AdoptBest() {
     const Vertex& best = *std::ranges::min_element(vertices_, IsBetter, &Vertex::chiSquare);
-    fit_.parameters.SetVaryingValues(best.values);
-    fit_.statistics.chiSquare = best.chiSquare;
-    fit_.iteration.nIter = improvements_;
+    problem_.SetValues(best.values);
+    problem_.Accept(best.chiSquare);
+    state_.nIter = improvements_;
   }
 
-  FitObject& fit_;
+  LeastSquaresProblem& problem_;
+  const MinimiserSettings& settings_;
+  IterationState& state_;
   FitError error_ = FitError::None;
   std::vector<Vertex> vertices_;
   int best_ = 0;
@@ -158,6 +158,9 @@ class Simplex {
 
 }  // namespace
 
-FitError RunSimplex(FitObject& fit) { return Simplex(fit).Minimise(); }
+FitError MinimiseBySimplex(LeastSquaresProblem& problem, const MinimiserSettings& settings,
+                           IterationState& state) {
+  return Simplex(problem, settings, state).Minimise();
+}
 
 }  // namespace kavolt::fit

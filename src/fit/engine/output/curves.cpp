@@ -136,6 +136,7 @@ class CurveWriter {
   }
 
   FitError OnDataRows() {
+    fit_.data.RenewLoans();
     return FillRows(dependent_.rows, Request::ShareX, dependent_.dataset,
                     [&](int row) { fit_.data.ReadFitDataRow(host_, set_, row); });
   }

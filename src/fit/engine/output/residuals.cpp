@@ -26,6 +26,7 @@ FitError WriteDifferences(FitObject& fit, int index, DatasetHandle source, Datas
   const Dependent& dependent = fit.data.dependents[index];
   const int set = fit.data.FitSetOfDataset(index);
   Evaluator evaluator(fit, set);
+  fit.data.RenewLoans();
   for (int row = dependent.rows.first; row < dependent.rows.end; ++row) {
     if (fit.host.IsStopRequested()) return FitError::Stopped;
     fit.iteration.curRow = row;

@@ -5,12 +5,11 @@
 #include "fit/engine/numerics/chi_square.h"
 #include "fit/engine/numerics/covariance.h"
 #include "fit/engine/numerics/feasible_region.h"
-#include "fit/engine/numerics/levenberg_marquardt.h"
-#include "fit/engine/numerics/simplex.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/fit_graph.h"
+#include "fit/engine/run/fit_problem.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/bound_code.h"
@@ -37,6 +36,8 @@ FitError ComputeStatistics(FitObject& fit) {
 
 FitError MinimiseBySimplex(FitObject& fit) {
   const FitError error = RunSimplex(fit);
+  // Its rounds are the session's, as those of Levenberg-Marquardt are.
+  fit.session.iterTotal += fit.iteration.nIter;
   if (AccumulateNormalEquations(fit) == FitError::None) {
     InvertCurvature(fit);
     ComputeParameterErrors(fit);

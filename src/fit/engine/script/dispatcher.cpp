@@ -60,7 +60,14 @@ FitError CheckAndPerform(const Member& member, const MemberCall& call) {
   return member.perform({fit, false, call.argument, unwanted.data()});
 }
 
-FitError Perform(const Member& member, const MemberCall& call) {
+// A script that gave the fit another function, layout or dataset changed what an open page shows.
+bool ChangesWhatPagesShow(const Member& member, const MemberCall& call) {
+  if (call.fetches) return false;
+  if (member.Has(kRestructures)) return true;
+  return member.kind == MemberKind::Text && (member.Has(kOfDependent) || member.Has(kOfVariable));
+}
+
+FitError PerformAndReport(const Member& member, const MemberCall& call) {
   FitObject& fit = call.fit;
   const platform::ScopedValue busy(fit.activity, Activity::Computing);
   // Without a function such a member fails at once, and ERR keeps the code that it had.
@@ -69,6 +76,12 @@ FitError Perform(const Member& member, const MemberCall& call) {
   const bool direct = member.Has(kDirect) || (call.fetches && member.Has(kDirectFetch));
   if (!direct && !lacksFunction) return fit.errors.ReportFitError(fit.host, result);
   fit.errors.Show(fit.host, result);
+  return result;
+}
+
+FitError Perform(const Member& member, const MemberCall& call) {
+  const FitError result = PerformAndReport(member, call);
+  if (ChangesWhatPagesShow(member, call)) call.fit.ui->ShowDatasets(call.fit);
   return result;
 }
 

@@ -90,6 +90,7 @@ void FitData::RefreshRange(const HostLink& host, Independent& variable) const {
 }
 
 void FitData::RefreshFitRanges(const HostLink& host) {
+  RenewLoans();
   for (Dependent& dependent : dependents) {
     if (dependent.dataset) dependent.rows = RowsToFit(host, dependent.dataset, dependent.rows);
   }

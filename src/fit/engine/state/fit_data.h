@@ -12,6 +12,7 @@
 #include "abi/missing.h"
 #include "coreutil/host_link.h"
 #include "fit/engine/library/keywords.h"
+#include "fit/engine/state/lent_column.h"
 
 namespace kavolt::fit {
 
@@ -44,11 +45,10 @@ struct Independent {
 
   double x = kMissingValue;  // at the current point
 
+  LentColumn column;
+
   std::optional<double> Read(const HostLink& host, int row) const {
-    if (!implicitX) return host.ReadNumber(dataset, row);
-    abi::CellPoint point{.row = row};
-    if (!host.Ask(abi::Request::ReadX, dataset, &point)) return std::nullopt;
-    return point.x;
+    return column.Read(host, dataset, row, implicitX);
   }
 };
 
@@ -78,6 +78,9 @@ struct Dependent {
   int curvePoints = 0;
   Keyword curveSpacing = Keyword::UniformOnScale;  // of simulated curves
   bool spansGrid = false;  // the curve covers every combination of the variables' grids
+
+  LentColumn yColumn;
+  LentColumn weightColumn;
 
   // At the current point.
   double y = 0;
@@ -125,16 +128,23 @@ class FitData {
   RowContent ReadFitDataRow(const HostLink& host, int set, int row) {
     RowContent content = RowContent::Complete;
     for (Dependent& dependent : DependentsOf(set)) {
-      const std::optional<double> y = host.ReadNumber(dependent.dataset, row);
-      dependent.y = y.value_or(kMissingValue);
-      if (!y) content = RowContent::NoY;
+      dependent.y = dependent.yColumn.Value(host, dependent.dataset, row);
+      if (IsMissing(dependent.y)) content = RowContent::NoY;
     }
     for (Independent& variable : VariablesOf(set)) {
-      const std::optional<double> x = variable.Read(host, row);
-      variable.x = x.value_or(kMissingValue);
-      if (!x) content = RowContent::NoX;
+      variable.x = variable.column.Value(host, variable.dataset, row, variable.implicitX);
+      if (IsMissing(variable.x)) content = RowContent::NoX;
     }
     return content;
+  }
+
+  // Before a pass over the rows.
+  void RenewLoans() const {
+    for (const Dependent& dependent : dependents) {
+      dependent.yColumn.Renew();
+      dependent.weightColumn.Renew();
+    }
+    for (const Independent& variable : variables) variable.column.Renew();
   }
 
   // Whether the set's variables admit the row that was read last.

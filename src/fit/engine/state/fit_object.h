@@ -13,18 +13,11 @@
 #include "fit/engine/state/error_state.h"
 #include "fit/engine/state/fit_data.h"
 #include "fit/engine/state/fitter_ui.h"
+#include "fit/engine/state/minimiser_records.h"
 #include "fit/engine/state/parameters.h"
 #include "fit/engine/state/settings.h"
 
 namespace kavolt::fit {
-
-// How well the function matches the data at some parameter values.
-struct ChiSquare {
-  double ssr = 0;       // the weighted sum of squared residuals
-  double reduced = 0;   // ssr for each degree of freedom
-  double ssrRatio = 0;  // ssr against the weighted sum of (|y| + |f|)^2
-  int points = 0;
-};
 
 // The matrices have a row and a column for each entry of `varying`.
 struct FitStatistics {
@@ -38,17 +31,6 @@ struct FitStatistics {
   Vector beta;   // J'W(y - f)
   Matrix varCov;
   bool stale = true;  // to be computed again before bands are drawn
-};
-
-struct IterationState {
-  static constexpr double kInitialMu = 0.001;
-
-  double mu = kInitialMu;
-  double muMin = kInitialMu;
-  int nIter = 0;
-  int sincePreparation = 0;
-  int evaluations = 0;
-  int curRow = 0;
 };
 
 struct FitSession {

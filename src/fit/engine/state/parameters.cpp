@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kavolt::fit {
@@ -14,8 +15,20 @@ int CountShared(const Parameters::Sharing& shared, int first, int end) {
   return count;
 }
 
-double PulledInside(const Bound& bound, double previous) {
-  return bound.exclusive ? 0.99 * bound.value + 0.01 * previous : bound.value;
+// An exclusive bound gives way by a hundredth of the distance to where the value came from. Where
+// that lay beyond the bound too (a start outside it), its mirror image inside stands in for it, and
+// where it lay on the bound, the nearest number inside.
+double PulledInside(const Bound& bound, double previous, double inward) {
+  if (!bound.exclusive) return bound.value;
+  const bool cameFromInside = (previous - bound.value) * inward > 0;
+  const double from = cameFromInside ? previous : 2 * bound.value - previous;
+  const double value = 0.99 * bound.value + 0.01 * from;
+  const bool isInside = (value - bound.value) * inward > 0;
+  return isInside ? value : std::nextafter(bound.value, inward * HUGE_VAL);
+}
+
+bool Crosses(const Bound& bound, double value, double inward) {
+  return bound.IsInForce() && (value - bound.value) * inward <= 0;
 }
 
 }  // namespace
@@ -147,11 +160,15 @@ void Parameters::ClampToBounds(std::span<const double> previous) {
   for (int k = 0; k < VaryingCount(); ++k) {
     const Parameter& parameter = attributes_[varying_[k]];
     double& value = values_[varying_[k]];
-    if (parameter.lower.IsInForce() && value <= parameter.lower.value) {
-      value = PulledInside(parameter.lower, previous[k]);
-    }
-    if (parameter.upper.IsInForce() && value >= parameter.upper.value) {
-      value = PulledInside(parameter.upper, previous[k]);
+    const Bound& lower = parameter.lower;
+    const Bound& upper = parameter.upper;
+    if (Crosses(lower, value, +1)) value = PulledInside(lower, previous[k], +1);
+    if (Crosses(upper, value, -1)) value = PulledInside(upper, previous[k], -1);
+    // Pulled back from far outside a narrow range, the value can overshoot the other bound.
+    const bool isOutside = (lower.exclusive ? Crosses(lower, value, +1) : value < lower.value) ||
+                           (upper.exclusive ? Crosses(upper, value, -1) : value > upper.value);
+    if (lower.IsInForce() && upper.IsInForce() && isOutside) {
+      value = (lower.value + upper.value) / 2;
     }
   }
 }

@@ -1,6 +1,9 @@
 // Peaks on a baseline. Most leave out a peak of size 0, whatever its other parameters are.
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "fit/functions/convention.h"
 #include "fit/functions/special_functions.h"
@@ -46,6 +49,113 @@ KAVOLT_PEAK(Gauss, kSequential, T xc, T w, T area) {
   const T inverse = 1 / w;
   return area * inverse / kRootOfHalfPi * ExpOrZero(-2 * Square((x - xc) * inverse));
 }
+
+namespace {
+
+// The Gauss peak for a block of points, with the operations of its formula above for doubles and
+// for dual numbers spelt out, so that the values and derivatives agree to the bit; the loops over
+// the points then become vector code, apart from the exponential.
+class GaussBlock {
+ public:
+  GaussBlock(const double* p, std::int32_t points, const double* x)
+      : p_(p), points_(points), x_(x), t_(points), power_(points) {}
+
+  // Adds the peak whose parameters start at p[first] to the values, and its derivatives by them
+  // to the columns that follow `dydp`. False for the points where it fails.
+  void AddPeak(int first, bool derives, double* y, double* dydp, std::uint8_t* failed) {
+    const double xc = p_[first], w = p_[first + 1], area = p_[first + 2];
+    if (area == 0) {
+      for (std::int32_t i = 0; i < points_; ++i) y[i] += 0.0;
+      for (int k = 0; derives && k < 3; ++k)
+        std::fill_n(dydp + std::size_t(k) * points_, points_, 0.0);
+      return;
+    }
+    if (derives ? w <= 0 : w == 0) {
+      std::fill_n(failed, points_, 1);
+      return;
+    }
+    const double q = 1 / w;
+    for (std::int32_t i = 0; i < points_; ++i) t_[i] = (x_[i] - xc) * q;
+    for (std::int32_t i = 0; i < points_; ++i) {
+      const double exponent = t_[i] * t_[i] * -2;
+      power_[i] = ExpOrZero(exponent);
+    }
+    const double height = area * q / kRootOfHalfPi;
+    for (std::int32_t i = 0; i < points_; ++i) {
+      const double peak = height * power_[i];
+      failed[i] |= !std::isfinite(peak);
+      y[i] += peak;
+    }
+    if (derives) StoreSlopes(xc, q, area, dydp);
+  }
+
+ private:
+  // The dual numbers' slopes by xc, w and the area, in the order of their operations.
+  void StoreSlopes(double xc, double q, double area, double* dydp) {
+    const double f = -q * q;  // of 1/w by w
+    const double scale = 1 / kRootOfHalfPi;
+    const double heightValue = area * q / kRootOfHalfPi;
+    const double heightByW = scale * (q * 0 + area * f);
+    const double heightByArea = scale * (q * 1 + area * -0.0);
+    const double heightByXc = scale * (q * 0 + area * -0.0);
+    double* byXc = dydp;
+    double* byW = dydp + points_;
+    double* byArea = dydp + 2 * std::size_t(points_);
+    for (std::int32_t i = 0; i < points_; ++i) {
+      const double d = x_[i] - xc;
+      const double t = t_[i];
+      const double tByXc = q * -1 + d * -0.0;
+      const double tByW = q * -0.0 + d * f;
+      const double tByArea = q * -0.0 + d * -0.0;
+      const double power = power_[i];
+      // The exponent -2 t^2 and the power e^(-2 t^2); a power of 0 has no slopes.
+      const double e = power == 0 ? 0 : power;
+      const double eByXc = power == 0 ? 0 : power * (-2 * (t * tByXc + t * tByXc));
+      const double eByW = power == 0 ? 0 : power * (-2 * (t * tByW + t * tByW));
+      const double eByArea = power == 0 ? 0 : power * (-2 * (t * tByArea + t * tByArea));
+      byXc[i] = Slope(e * heightByXc + heightValue * eByXc);
+      byW[i] = Slope(e * heightByW + heightValue * eByW);
+      byArea[i] = Slope(e * heightByArea + heightValue * eByArea);
+    }
+  }
+
+  static double Slope(double slope) { return std::isfinite(slope) ? slope : kMissingValue; }
+
+  const double* p_;
+  std::int32_t points_;
+  const double* x_;
+  std::vector<double> t_, power_;
+};
+
+// As the entry above serves each point, apart from the peaks alone. The loops need a newer vector
+// unit than every processor has for their comparisons, and each gets the code that it can run.
+[[gnu::target_clones("avx2", "default")]] void GaussByBlocks(std::int32_t flags, std::int16_t count,
+                                                             const double* p, std::int32_t points,
+                                                             const double* x, double* y,
+                                                             double* dydp, std::uint8_t* failed) {
+  if (points <= 0) return;
+  const KeepsErrno keepsErrno;
+  const bool derives = (flags & abi::kFitDerivatives) != 0;
+  const auto n = static_cast<std::size_t>(points);
+  std::fill_n(failed, n, count > 0 ? 0 : 1);
+  std::fill_n(y, n, count > 0 ? p[1] : kMissingValue);
+  if (derives && count > 0) {
+    // Parameters past the last whole peak have no derivatives; they read as 0.
+    std::fill_n(dydp, static_cast<std::size_t>(count) * n, 0.0);
+    std::fill_n(dydp, n, 1.0);
+  }
+  GaussBlock block(p, points, x);
+  for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
+    block.AddPeak(first, derives, y, dydp + std::size_t(first - 1) * points, failed);
+  }
+  for (std::int32_t i = 0; i < points; ++i) {
+    if (failed[i] != 0) y[i] = kMissingValue;
+  }
+}
+
+const BlockForms::Registration kGaussByBlocks(&Gauss, &GaussByBlocks);
+
+}  // namespace
 
 // Only the first peak must have a positive width.
 KAVOLT_FIT_FUNCTION(Lorentz) {

@@ -24,7 +24,7 @@ constexpr ControlTemplate kColumnControls[] = {
     {kDatabaseLabel, ControlKind::Label, "Database", 0, {13, 7, 35, 12}},
     {kDatabaseName, ControlKind::Label, "database", forms::style::kNoPrefix, {57, 7, 42, 10}},
     {kTableLabel, ControlKind::Label, "Table", 0, {15, 25, 24, 11}},
-    {kTableName, ControlKind::Label, "table", forms::style::kNoPrefix, {57, 26, 44, 16}},
+    {kTableName, ControlKind::Label, "table", forms::style::kNoPrefix, {57, 26, 46, 16}},
     {kCheckAll, ControlKind::Button, "Check All", 0, {104, 7, 49, 16}},
     {kUncheckAll, ControlKind::Button, "Uncheck All", 0, {103, 27, 49, 15}},
     {kGrid, ControlKind::Custom, "", 0, {7, 44, 278, 177}, kGridClass},
@@ -78,6 +78,7 @@ void SourcePage::OnCommand(int id, Notification notification) {
       ShowSources();
       return;
     case kAddSource:
+      if (notification != Notification::Clicked) return;
       sheet_.AddSource();
       ShowSources();
       return;
@@ -103,7 +104,7 @@ void ColumnPage::ShowNames() {
 }
 
 void ColumnPage::OnCommand(int id, Notification notification) {
-  if (id != kCheckAll && id != kUncheckAll) {
+  if ((id != kCheckAll && id != kUncheckAll) || notification != Notification::Clicked) {
     Presenter::OnCommand(id, notification);
     return;
   }

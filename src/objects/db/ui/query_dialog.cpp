@@ -15,6 +15,7 @@
 #include "framework/nu/host.h"
 #include "objects/db/source_methods.h"
 #include "platform/messages.h"
+#include "platform/ui/dialog_frame.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
 
@@ -83,6 +84,11 @@ CaseGridView::CaseGridView(QWidget* parent) : QTableWidget(parent) {
   for (const GridHeading& heading : kHeadings) titles << ToQString(TextOf(heading.title));
   setHorizontalHeaderLabels(titles);
   for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, kHeadings[c].width);
+  // The Sort column takes the width of its longest choice, which would be cut in its own.
+  QComboBox sort;
+  for (const auto& [text, value] : kSortChoices) sort.addItem(ToQString(TextOf(text)));
+  const int sortColumn = static_cast<int>(Column::Sort);
+  setColumnWidth(sortColumn, std::max(columnWidth(sortColumn), sort.sizeHint().width()));
   verticalHeader()->setFixedWidth(kSideHeadingWidth);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setSelectionMode(SingleSelection);
@@ -166,7 +172,7 @@ void CaseGridView::OnSortChosen(int row, int choice) {
 
 QueryDialog::QueryDialog(DbState& db, QWidget* parent) : QDialog(parent), sheet_(db, *this) {
   setWindowTitle(ToQString(TextOf(SheetText::Caption)));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  platform::ui::ShowAsDialog(*this);
   pages_ = new QStackedWidget(this);
   sourcePanel_ = new platform::ui::FormPanel(kSourcePageTemplate, sourceForm_, sourcePage_, *this);
   columnPanel_ = new platform::ui::FormPanel(kColumnPageTemplate, columnForm_, columnPage_, *this);

@@ -12,6 +12,7 @@
 
 #include "platform/ui/screenshots.h"
 #include "support/data_source.h"
+#include "support/manual_page.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -121,6 +122,12 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     EXPECT_EQ(qobject_cast<QComboBox*>(Grid(dialog).cellWidget(1, 2))->currentText(), "Ascending");
     TypeCondition(dialog, 2, "abc");
     EXPECT_EQ(Grid(dialog).item(2, 3)->text(), "='abc'");
+    // The sort box shows its choice whole, and the dialog has no minimise or maximise button.
+    auto* sort = qobject_cast<QComboBox*>(Grid(dialog).cellWidget(1, 2));
+    EXPECT_GE(sort->width(), sort->sizeHint().width());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(dialog.windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     platform::ui::SaveScreenshot(dialog, "query-dialog-columns");
     QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
   });
@@ -194,6 +201,45 @@ TEST_F(QueryDialogTest, CancelPutsThePropertiesBackAfterFailedListings) {
   EXPECT_EQ(Text("db.tabletype"), "");
   Run("db.read()");  // the table that was chosen before
   EXPECT_THAT(Column("S_Code"), IsEmpty());
+}
+
+// A table's name shows on one line beside its label, as long as the dialog leaves it room.
+TEST_F(QueryDialogTest, ShowsATableNameOnOneLine) {
+  test::RunSqlite(R"(create table "Größe Tabelle"(Wert double);)");
+  Run("db.dbtable$ = Größe Tabelle");
+  WhenShown([](QDialog& dialog) {
+    ShowColumnPage(dialog);
+    auto& name = Find<QLabel>(dialog, "c1005");
+    ASSERT_EQ(name.text(), "Größe Tabelle");
+    EXPECT_LE(name.fontMetrics().horizontalAdvance(name.text()), name.contentsRect().width());
+    EXPECT_LE(name.geometry().right(), Find(dialog, "c1014").geometry().left());
+    platform::ui::SaveScreenshot(dialog, "query-dialog-long-table");
+  });
+  EditSql();
+}
+
+class QueryManual : public test::SessionTest {
+ protected:
+  QueryManual() {
+    test::DefineDataSources();
+    test::RunSqlite(R"(
+        create table Orders(Id integer, Customer varchar(20));
+        insert into Orders values (1, 'abc'), (2, 'x');)");
+  }
+  test::ScriptedMessenger messenger;
+};
+
+TEST_F(QueryManual, TheExampleRunsAsPrinted) {
+  const std::string example = test::FirstCodeBlock(KAVOLT_QUERY_MANUAL);
+  ASSERT_THAT(example, HasSubstr("db.editsql()"));
+  WhenShown([](QDialog& dialog) {
+    ShowColumnPage(dialog);
+    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+  });
+  Run(example);
+  EXPECT_EQ(Number("answer"), 0);
+  EXPECT_THAT(Column("S_Id"), ElementsAre(1, 2));
+  EXPECT_THAT(messenger.asked, IsEmpty());
 }
 
 }  // namespace

@@ -10,14 +10,31 @@
 #include "abi/host.h"
 #include "abi/missing.h"
 #include "abi/requests.h"
+#include "coreutil/host_link.h"
 
-namespace kavolt::stat {
+namespace kavolt::coreutil {
 
 // A column of doubles with the rows that it uses and those that it hides.
 class LentNumbers {
  public:
   // None unless the core lends the column's cells as doubles.
-  static std::optional<LentNumbers> Borrow(abi::DatasetHandle dataset);
+  static std::optional<LentNumbers> Borrow(const HostLink& host, abi::DatasetHandle dataset);
+
+  // Whether the core has moved or changed the cells since they were lent.
+  bool IsStale() const { return storage_.IsStale(); }
+
+  // Rows first, ..., first + count - 1 into `values`, as At gives them.
+  void CopyRows(int first, int count, double* values) const {
+    const bool isPlain = storage_.mask == nullptr && first >= used_.first && first >= 0 &&
+                         count >= 0 && first + count <= used_.end &&
+                         first + count <= storage_.count;
+    if (!isPlain) {
+      for (int i = 0; i < count; ++i) values[i] = At(first + i);
+      return;
+    }
+    std::memcpy(values, cells_ + static_cast<std::size_t>(first) * sizeof(double),
+                static_cast<std::size_t>(count) * sizeof(double));
+  }
 
   // Missing wherever the core would answer that the row holds no number.
   double At(int row) const {
@@ -37,11 +54,21 @@ class LentNumbers {
 // The points as the core answers them one at a time: a point is missing where its x or its y is.
 class LentPoints {
  public:
-  static std::optional<LentPoints> Borrow(abi::DatasetHandle dataset);
+  static std::optional<LentPoints> Borrow(const HostLink& host, abi::DatasetHandle dataset);
+
+  bool IsStale() const { return y_.IsStale() || (x_ && x_->IsStale()); }
+
+  // Missing where the core would answer so; the y of the row plays no part.
+  double X(int row) const { return x_ ? x_->At(row) : implicitX_.start + row * implicitX_.step; }
+
+  void CopyX(int first, int count, double* values) const {
+    if (x_) return x_->CopyRows(first, count, values);
+    for (int i = 0; i < count; ++i) values[i] = X(first + i);
+  }
 
   std::optional<abi::CellPoint> At(int row) const {
     const double y = y_.At(row);
-    const double x = x_ ? x_->At(row) : implicitX_.start + row * implicitX_.step;
+    const double x = X(row);
     if (IsMissing(x) || IsMissing(y)) return std::nullopt;
     return abi::CellPoint{.row = row, .y = y, .x = x};
   }
@@ -52,4 +79,4 @@ class LentPoints {
   abi::ImplicitX implicitX_;
 };
 
-}  // namespace kavolt::stat
+}  // namespace kavolt::coreutil

@@ -1,4 +1,4 @@
-#include "editor/debug/debug_host.h"
+#include "editor/doc/debug_host.h"
 
 #include "abi/editor_services.h"
 #include "abi/workspace.h"

@@ -1,4 +1,4 @@
-#include "editor/find/find_support.h"
+#include "editor/view/find_support.h"
 
 #include <fmt/core.h>
 

@@ -1,4 +1,4 @@
-#include "editor/find/search.h"
+#include "editor/text/search.h"
 
 #include <algorithm>
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/find/search.h"
+#include "editor/text/search.h"
 #include "editor/text/text_pos.h"
 
 namespace kavolt::editor {

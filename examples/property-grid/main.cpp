@@ -1,0 +1,38 @@
+// A window with a property grid that holds one item of each kind. Each edit that ends prints its
+// row on a line: the label, the value as an integer, the value's text, and whether the row is now
+// marked as changed, with a tab between them.
+#include <QApplication>
+#include <QScrollArea>
+#include <iostream>
+
+#include "core/core.h"
+#include "every_kind.h"
+
+namespace {
+
+using kavolt::core::ui::PropertyGrid;
+
+void Report(const PropertyGrid& grid, int row) {
+  const kavolt::controls::CProperty& item = *grid.Item(row);
+  std::string text;
+  item.GetValue(text);
+  std::cout << grid.Label(row) << '\t' << item.GetValue() << '\t' << text << '\t'
+            << (item.IsDirty() ? "changed" : "unchanged") << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  kavolt::core::Core core;  // the colours of the palette and the fonts' names come from the core
+  auto* grid = new PropertyGrid;
+  kavolt::examples::AddEveryKindOfItem(*grid);
+  grid->onEdited = [grid](int row) { Report(*grid, row); };
+  QScrollArea window;
+  window.setWindowTitle("Property grid");
+  window.setWidget(grid);
+  window.setWidgetResizable(true);
+  window.resize(grid->sizeHint().width() + 24, grid->sizeHint().height() + 4);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,167 @@
+#include "fit/engine/numerics/block_sums.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace kavolt::fit {
+namespace {
+
+// Beyond these a square, or a sum of squares, is about to overflow.
+constexpr double kLargestValue = 1e153;
+constexpr double kLargestSum = 1.7e307;
+
+bool IsModerate(double value) { return std::abs(value) <= kLargestValue; }
+
+}  // namespace
+
+PointBlock::PointBlock(int columns)
+    : columns_(columns),
+      y_(kBlockPoints),
+      fitted_(kBlockPoints),
+      weights_(kBlockPoints),
+      jacobian_(static_cast<std::size_t>(columns) * kBlockPoints) {}
+
+int SquareSums::Add(const PointBlock& block, int count) {
+  const std::span<const double> y = block.Y(), fitted = block.Fitted(), weights = block.Weights();
+  for (int i = 0; i < count; ++i) {
+    const double residual = y[i] - fitted[i];
+    const double size = std::abs(y[i]) + std::abs(fitted[i]);
+    // Compensated, since the stop rule compares sums that differ in their last digits.
+    const double term = residual * weights[i] * residual - lostDigits_;
+    const double sum = residuals_ + term;
+    lostDigits_ = (sum - residuals_) - term;
+    residuals_ = sum;
+    sizes_ += size * size * weights[i];
+    ++points_;
+    // The residual is at most `size`, so these tests cover its sum too.
+    if (!IsModerate(size) || !IsModerate(size * weights[i]) || sizes_ > kLargestSum) return i;
+  }
+  return count;
+}
+
+void Spread::Add(const PointBlock& block) {
+  const std::span<const double> y = block.Y(), weights = block.Weights();
+  if (!origin_ && !y.empty()) origin_ = y[0];
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    const double offset = y[i] - *origin_;
+    weights_ += weights[i];
+    sum_ += weights[i] * offset;
+    squares_ += weights[i] * offset * offset;
+  }
+}
+
+NormalSums::NormalSums(std::span<const int> columns)
+    : columns_(columns),
+      alpha_(columns.size() * (columns.size() + 1) / 2),
+      beta_(columns.size()),
+      weighted_(columns.size() * kBlockPoints) {}
+
+namespace {
+
+// Forms w J for a column and tells whether any of it overflows. The search for the point stays out
+// of the loop, which the compiler then turns into vector code, for each processor what it can run.
+[[gnu::target_clones("avx2", "default")]] bool WeighColumn(const double* weights,
+                                                           const double* column, int count,
+                                                           double* weighted) {
+  long overflows = 0;
+  for (int i = 0; i < count; ++i) {
+    weighted[i] = weights[i] * column[i];
+    overflows |= static_cast<long>(!(std::abs(column[i]) <= kLargestValue)) |
+                 static_cast<long>(!(std::abs(weighted[i]) <= kLargestValue));
+  }
+  return overflows != 0;
+}
+
+}  // namespace
+
+int NormalSums::FirstOverflow(const PointBlock& block) {
+  const std::span<const double> weights = block.Weights();
+  const int count = block.Count();
+  bool overflows = false;
+  for (int k = 0; k < block.Columns(); ++k) {
+    double* weighted = weighted_.data() + std::size_t(k) * kBlockPoints;
+    overflows |= WeighColumn(weights.data(), block.Column(k).data(), count, weighted);
+  }
+  if (!overflows) return count;
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < block.Columns(); ++k) {
+      const double derivative = block.Column(k)[i];
+      if (!IsModerate(derivative) || !IsModerate(weights[i] * derivative)) return i;
+    }
+  }
+  return count;
+}
+
+namespace {
+
+// The cells of the lower triangle and the right-hand side, each adding its terms in the order of
+// the points, so that the sums are those of one point at a time. With the number of columns known
+// to the compiler, they stay in registers through the block.
+template <int kColumns>
+void AddRankUpdates(const PointBlock& block, const double* weighted, double* alpha, double* beta) {
+  constexpr int columns = kColumns;
+  constexpr int kCells = kColumns * (kColumns + 1) / 2;
+  double a[kCells > 0 ? kCells : 1];
+  double b[kColumns > 0 ? kColumns : 1];
+  std::copy_n(alpha, columns * (columns + 1) / 2, a);
+  std::copy_n(beta, columns, b);
+  const std::span<const double> y = block.Y(), fitted = block.Fitted();
+  const double* jacobian = block.Column(0).data();
+  for (int i = 0; i < block.Count(); ++i) {
+    const double residual = y[i] - fitted[i];
+    int cell = 0;
+    for (int k = 0; k < columns; ++k) {
+      const double wk = weighted[std::size_t(k) * kBlockPoints + i];
+      for (int l = 0; l <= k; ++l) a[cell++] += wk * jacobian[std::size_t(l) * kBlockPoints + i];
+      b[k] += wk * residual;
+    }
+  }
+  std::copy_n(a, columns * (columns + 1) / 2, alpha);
+  std::copy_n(b, columns, beta);
+}
+
+// Beyond this many columns the cells are kept in memory.
+constexpr int kRegisterColumns = 8;
+
+template <int... kColumns>
+constexpr auto UpdatesByColumns(std::integer_sequence<int, kColumns...>) {
+  using Update = void (*)(const PointBlock&, const double*, double*, double*);
+  return std::array<Update, sizeof...(kColumns)>{&AddRankUpdates<kColumns>...};
+}
+
+}  // namespace
+
+void NormalSums::Add(const PointBlock& block) {
+  static constexpr auto kUpdates =
+      UpdatesByColumns(std::make_integer_sequence<int, kRegisterColumns + 1>());
+  const int columns = block.Columns();
+  if (columns <= kRegisterColumns) {
+    kUpdates[columns](block, weighted_.data(), alpha_.data(), beta_.data());
+    return;
+  }
+  // Too many for registers: the cells are summed point by point where they lie.
+  const std::span<const double> y = block.Y(), fitted = block.Fitted();
+  for (int i = 0; i < block.Count(); ++i) {
+    const double residual = y[i] - fitted[i];
+    double* cell = alpha_.data();
+    for (int k = 0; k < columns; ++k) {
+      const double wk = weighted_[std::size_t(k) * kBlockPoints + i];
+      for (int l = 0; l <= k; ++l) *cell++ += wk * block.Column(l)[i];
+      beta_[k] += wk * residual;
+    }
+  }
+}
+
+void NormalSums::AddTo(Matrix& alpha, Vector& beta) const {
+  const double* cell = alpha_.data();
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    for (std::size_t l = 0; l <= k; ++l) {
+      alpha(columns_[l], columns_[k]) = alpha(columns_[k], columns_[l]) += *cell++;
+    }
+    beta[columns_[k]] += beta_[k];
+  }
+}
+
+}  // namespace kavolt::fit

@@ -1,0 +1,52 @@
+// The least-squares problem of a fit, as its minimisers see it, and the runs of the minimisers with
+// what the fit keeps of them: the statistics, the errors and the session's count of iterations.
+#pragma once
+
+#include <optional>
+
+#include "fit/engine/numerics/least_squares_problem.h"
+#include "fit/engine/state/fit_object.h"
+
+namespace kavolt::fit {
+
+class FitProblem final : public LeastSquaresProblem {
+ public:
+  explicit FitProblem(FitObject& fit) : fit_(fit) {}
+
+  std::vector<double> Values() const override { return fit_.parameters.VaryingValues(); }
+  void SetValues(std::span<const double> values) override;
+  FitError SumSquares(ChiSquare& result) override;
+  FitError FormNormalEquations() override;
+  const ChiSquare& Accepted() const override { return fit_.statistics.chiSquare; }
+  void Accept(const ChiSquare& chiSquare) override { fit_.statistics.chiSquare = chiSquare; }
+  FitError SolveDampedSystem(double mu, DampedStep& step) override;
+
+  bool CanGatherWithTrials() const override;
+  void KeepNormalEquations() override { kept_ = fit_.statistics; }
+  const ChiSquare& Kept() const override { return kept_->chiSquare; }
+  void RestoreNormalEquations() override;
+  void DropKeptNormalEquations() override { kept_.reset(); }
+
+  FitError MakeFeasible() override;
+  FitError ConfineStep(std::span<const double> previous, const Matrix* metric) override;
+
+  void ValuesChanged() override;
+  void IterationDone(int number, FitError outcome, double mu) override;
+  void ShowStatus(abi::FitStatus status, std::string_view text) override;
+
+ private:
+  FitObject& fit_;
+  std::optional<FitStatistics> kept_;
+};
+
+MinimiserSettings SettingsOf(const FitObject& fit);
+
+// Iterates a prepared fit until it converges, cannot be improved or has had its iterations, and
+// then computes the errors. MutualDependency is a warning that comes with a finished fit.
+FitError RunLevenbergMarquardt(FitObject& fit, int iterations);
+
+// Minimises a prepared fit by the simplex, with at most about MAXITER evaluations. Even after a
+// failure the parameters are those of the best vertex.
+FitError RunSimplex(FitObject& fit);
+
+}  // namespace kavolt::fit

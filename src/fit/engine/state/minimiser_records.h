@@ -1,0 +1,42 @@
+// What the minimisers of a fit work with and leave behind, apart from the fit itself.
+#pragma once
+
+#include <optional>
+
+#include "fit/engine/numerics/linear_algebra.h"
+
+namespace kavolt::fit {
+
+// How well the function matches the data at some parameter values.
+struct ChiSquare {
+  double ssr = 0;       // the weighted sum of squared residuals
+  double reduced = 0;   // ssr for each degree of freedom
+  double ssrRatio = 0;  // ssr against the weighted sum of (|y| + |f|)^2
+  int points = 0;
+};
+
+// The damping and the counts of the minimisers, which outlive a run.
+struct IterationState {
+  static constexpr double kInitialMu = 0.001;
+
+  double mu = kInitialMu;
+  double muMin = kInitialMu;
+  int nIter = 0;
+  int sincePreparation = 0;
+  int evaluations = 0;
+  int curRow = 0;
+};
+
+struct MinimiserSettings {
+  double tolerance = 0;   // of the relative change of the sum of squares
+  double paraChange = 1;  // the share of each step that is taken
+  int maxIter = 0;        // Levenberg-Marquardt runs nothing for 0; the simplex's evaluations
+};
+
+struct DampedStep {
+  Vector delta;
+  // If some parameter has no influence at all: the pseudo-inverse that gave the step.
+  std::optional<Matrix> pseudoInverse;
+};
+
+}  // namespace kavolt::fit

@@ -1,0 +1,159 @@
+// The fitter's windows as a scientist uses them: what a run that cannot start says, where the
+// window opens again, what a saved function keeps and what an open page shows after a script.
+#include <filesystem>
+
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+constexpr char kGaussData[] =
+    "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) "
+    "}; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A\n";
+
+class FitterWindows : public Journey {
+ protected:
+  // kavolt with the fitter open on `page` for a Gauss peak and its data.
+  Program& OpenFitter(const std::string& page, const std::string& title) {
+    Program& kavolt = StartKavolt();
+    Step("make the data and open the fitter");
+    Type(kavolt, kGaussData);
+    Type(kavolt, "zave.control(" + page + ")\n");
+    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
+    return kavolt;
+  }
+
+  // Types statements into the command window.
+  void Type(const Program& kavolt, std::string_view statements) {
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(statements);
+  }
+};
+
+TEST_F(FitterWindows, ARunWithMissingParametersSaysWhy) {
+  const Query why{"label",
+                  "Error! Parameter(s) y0, xc, w, A is(are) not properly initialized. Check "
+                  "their values."};
+  Program& kavolt = OpenFitter("Fit", "Fitting Session");
+  Step("iterate once with no parameter given a value");
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  Step("read why the run did not start");
+  Expect(kavolt, why);
+  You().Key("Return");
+  ExpectGone(kavolt, why);
+  EXPECT_EQ(Evaluate(kavolt, "zave.err"), "28051");
+}
+
+TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
+  const std::string start = "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30\n";
+  Program& kavolt = StartKavolt();
+  Step("fit a Gauss peak twice");
+  Type(kavolt, kGaussData);
+  Type(kavolt, start);
+  Type(kavolt, "zave.control()\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return log.Text().find("(2)") != std::string::npos; }, "a second run");
+  Step("go to the datasets, take another function and come back");
+  ClickOn(kavolt, {"check box", "Select the datasets to fit."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Dataset"});
+  Type(kavolt, "zave.func$ = Lorentz; " + start);
+  ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  const Accessible fresh = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return fresh.Text().find("(1)") != std::string::npos; }, "a first run");
+  EXPECT_EQ(fresh.Text().find("(3)"), std::string::npos) << fresh.Text();
+}
+
+TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
+  Program& kavolt = StartKavolt();
+  Step("open the simulation of a Gauss peak");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Simu)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Simulate Curves"});
+  const Accessible points = Expect(kavolt, {"text", "c661"});
+  const std::string inUse = points.Text();
+  Step("type a count that is too large and make the curve");
+  TypeInto(kavolt, {"text", "c661"}, "1e12");
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  ExpectState([&] { return points.Text() == inUse; }, "the box to show " + inUse + " again");
+  EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), inUse);
+}
+
+TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
+  Program& kavolt = OpenFitter("Sele", "Select Function");
+  const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};
+  // The title names a tool-bar button while the pointer is over it: the window is held as found.
+  const Accessible shown = Expect(kavolt, window);
+  std::optional<Box> before;
+  ExpectState([&] { return (before = shown.Place()).has_value(); }, "the window on the screen");
+  Step("move the window by its title bar");
+  constexpr int kTitleBar = -8;  // the window manager's title bar, above the window
+  // In small steps, as a hand moves, so that the window manager follows.
+  const int x = before->CentreX();
+  const int y = before->y + kTitleBar;
+  You().MoveTo(x, y);
+  You().Press();
+  for (int step = 1; step <= 10; ++step) You().MoveTo(x + 9 * step, y + 6 * step);
+  You().Release();
+  std::optional<Box> moved;
+  ExpectState(
+      [&] {
+        moved = shown.Place();
+        return moved.has_value() && moved->x != before->x;
+      },
+      "the window to move");
+  Step("close it and open it again");
+  Type(kavolt, "zave.control(Clos)\n");
+  ExpectGone(kavolt, window);
+  Type(kavolt, "zave.control(Sele)\n");
+  std::optional<Box> place;
+  ExpectState(
+      [&] {
+        place = Expect(kavolt, window).Place();
+        return place.has_value() && place->x == moved->x && place->y == moved->y;
+      },
+      "the window where it was closed");
+}
+
+TEST_F(FitterWindows, ANewFunctionOfThreeParametersKeepsTheirNamesAndValues) {
+  Program& kavolt = StartKavolt();
+  Step("define a new function");
+  Type(kavolt, "zave.control(New)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  ClickOn(kavolt, {"combo box", "1"});  // the number of parameters
+  Expect(kavolt, {"list item", "3"});
+  You().Type("3\n");
+  Expect(kavolt, {"combo box", "3"});
+  TypeInto(kavolt, {"text", "c113"}, "y = P1 + P2*x + P3*x^2");
+  Step("save it");
+  ClickOn(kavolt, {"push button", "Save"});
+  const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
+  std::string saved;
+  ExpectState(
+      [&] {
+        if (!std::filesystem::exists(file)) return false;
+        saved = test::ReadFile(file);
+        return saved.find("[FORMULA]") != std::string::npos;
+      },
+      file.string() + " to be saved");
+  EXPECT_NE(saved.find("Number Of Parameters=3\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Names=P1,P2,P3\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Initial Values=--(V),--(V),--(V)\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(FitterWindows, AnOpenPageFollowsAScriptsRebinding) {
+  Program& kavolt = OpenFitter("Data", "Select Dataset");
+  Expect(kavolt, {"list item", "y\tDep\tS_B\t(1...20)"});
+  Step("bind other data in a script");
+  Type(kavolt, "newsheet T P Q; for (i=1; i<=8; i+=1) { T_P[i] = i; T_Q[i] = 2*i }\n");
+  Type(kavolt, "zave.y1$ = T_Q\n");
+  Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...8)"});
+}
+
+}  // namespace
+}  // namespace kavolt::journey

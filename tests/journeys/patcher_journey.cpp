@@ -1,0 +1,284 @@
+// The resource patcher as a person uses it: a copy with a translation pack appended, a program
+// chosen in its file dialog, the options form's Continue and the messages that follow.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScript = R"(LANGUAGE 9, 1
+1 MENU
+BEGIN
+  POPUP "&File"
+  BEGIN
+    MENUITEM "&Open", 100
+  END
+END
+10 DIALOG 0, 0, 100, 50
+CAPTION "Settings"
+FONT 8, "MS Sans Serif"
+BEGIN
+  LTEXT "Name:", 1, 5, 5, 40, 8
+END
+2 RCDATA "blank.bin"
+)";
+
+// Texts of the pack's list in ASCII, which every code page writes alike.
+constexpr const char* kList = ":app.exe\r\n#&Open@#&Offnen\r\n~Settings@~Optionen\r\n";
+constexpr std::size_t kAuthorRecordSize = 640;
+
+void Put(std::string& bytes, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+}
+
+std::uint32_t Word(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// The pack as the tool that makes patchers appends it: title, target, the translator's record,
+// the list, and the size of all that.
+std::string Pack() {
+  std::string body;
+  for (const std::string text : {"Demo", "app.exe"}) {
+    Put(body, static_cast<std::uint32_t>(text.size()), 2);
+    body += text;
+  }
+  std::string record(kAuthorRecordSize, '\0');
+  record.replace(0, 4, "Jane");
+  body += record + kList;
+  std::string size;
+  Put(size, static_cast<std::uint32_t>(body.size()), 4);
+  return body + size;
+}
+
+// The PE format's offsets that the journeys read and damage.
+constexpr std::size_t kNewHeaderOffset = 60;      // of the PE header, in the DOS header
+constexpr std::size_t kSectionCountOffset = 6;    // from the PE signature
+constexpr std::size_t kFileAlignmentOffset = 60;  // from the PE signature
+constexpr std::size_t kSectionTableOffset = 248;  // from the signature of a 32-bit program
+constexpr std::size_t kSectionHeaderSize = 40;
+constexpr std::size_t kRawSizeOffset = 16;         // in a section header
+constexpr std::size_t kRawDataOffset = 20;         // in a section header
+constexpr std::size_t kMarkerSavedSizeOffset = 8;  // in the patcher's marker
+constexpr std::uint32_t kOverlap = 16;             // bytes that a damaged section shares
+
+// Where the header of a section lies in a PE file, and the file alignment.
+struct PeLayout {
+  std::size_t resources = 0;
+  std::size_t relocations = 0;
+  std::uint32_t fileAlignment = 0;
+};
+
+PeLayout LayoutOf(const std::string& file) {
+  const std::size_t pe = Word(file, kNewHeaderOffset);
+  PeLayout layout{.fileAlignment = Word(file, pe + kFileAlignmentOffset)};
+  const std::size_t count = static_cast<std::uint8_t>(file[pe + kSectionCountOffset]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = pe + kSectionTableOffset + kSectionHeaderSize * i;
+    if (file.compare(at, 6, ".rsrc\0", 6) == 0) layout.resources = at;
+    if (file.compare(at, 7, ".reloc\0", 7) == 0) layout.relocations = at;
+  }
+  return layout;
+}
+
+class Patcher : public Journey {
+ protected:
+  void SetUp() override {
+    Journey::SetUp();
+    if (test::RunCommand("command -v i686-w64-mingw32-windres").status != 0) {
+      GTEST_SKIP() << "the tools that make Windows programs are not installed";
+    }
+    test::WriteFile(Folder() / "app.rc", kScript);
+    test::WriteFile(Folder() / "main.c", "int main(void) { return 0; }\n");
+    // Resources of several file units, whose last bytes are zero.
+    test::WriteFile(Folder() / "blank.bin", std::string(3000, '\0'));
+    const auto built = test::RunCommand("cd '" + Folder().string() +
+                                        "' && i686-w64-mingw32-windres app.rc -O coff -o app.o && "
+                                        "i686-w64-mingw32-gcc -s main.c app.o -o app.exe 2>&1");
+    ASSERT_EQ(built.status, 0) << built.output;
+    // The packed copy finds its libraries from the build's programs folder, as from an
+    // installation's.
+    const auto& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    packed_ = std::string("respatch-") + test.test_suite_name() + "." + test.name();
+    const fs::path copy = test::ProgramPath(packed_);
+    test::WriteFile(copy, test::ReadFile(test::ProgramPath("respatch")) + Pack());
+    fs::permissions(copy, fs::perms::owner_all);
+  }
+
+  void TearDown() override {
+    if (!packed_.empty()) fs::remove(test::ProgramPath(packed_));
+    Journey::TearDown();
+  }
+
+  Program& StartPatcher() {
+    Program& patcher = Start(packed_);
+    Expect(patcher, {"push button", "选择文件"});
+    return patcher;
+  }
+
+  // Chooses the program in the file dialog and runs the options form's Continue.
+  void PatchThroughTheForms(Program& patcher, const fs::path& file) {
+    Step("choose " + file.filename().string());
+    ClickOn(patcher, {"push button", "选择文件"});
+    ExpectKeyboardIn(patcher, {"dialog", "打开需要汉化的文件"});
+    You().Key("ctrl+a");
+    You().Type(file.string() + "\n");
+    ExpectGone(patcher, {"dialog", "打开需要汉化的文件"});
+    Step("open the options and continue");
+    ClickOn(patcher, {"push button", "开始汉化"});
+    Expect(patcher, {"dialog", "汉化选项的设置"});
+    Picture(patcher, {"dialog", "汉化选项的设置"}, "patcher-journey-options");
+    ClickOn(patcher, {"push button", "继续"});
+  }
+
+  // Answers the message that shows, whose caption is `caption`; another of the same caption may
+  // follow it at once.
+  void Answer(Program& patcher, const std::string& caption) {
+    Step("answer the message " + caption);
+    const Accessible message = Expect(patcher, {"alert", caption});
+    ExpectKeyboardIn(patcher, {"alert", caption});
+    You().Key("Return");
+    ExpectState([&] { return !message.Showing(); }, "the message " + caption + " to go");
+  }
+
+  void ExpectEnd(Program& patcher) {
+    Step("the patcher ends");
+    ExpectState([&] { return patcher.Itself().WaitForExit(kPatience).has_value(); },
+                "the patcher to end");
+  }
+
+  // One whole run on a program that can be patched.
+  void Patch(const fs::path& file) {
+    Program& patcher = StartPatcher();
+    PatchThroughTheForms(patcher, file);
+    Answer(patcher, "警告");  // done
+    ExpectEnd(patcher);
+  }
+
+  // A run on a program that is refused with an error, which stays as it was.
+  void ExpectRefused(const fs::path& file) {
+    const std::string before = test::ReadFile(file);
+    Program& patcher = StartPatcher();
+    PatchThroughTheForms(patcher, file);
+    // Once as the modules beside it are looked for, once as it is to be patched.
+    Answer(patcher, "错误");
+    Answer(patcher, "错误");
+    Answer(patcher, "警告");
+    ExpectEnd(patcher);
+    Step("look at the program");
+    EXPECT_TRUE(test::ReadFile(file) == before);
+  }
+
+  std::string packed_;
+};
+
+TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
+  Program& patcher = StartPatcher();
+  Expect(patcher, {"dialog", "Demo 汉化器"});
+  Picture(patcher, {"dialog", "Demo 汉化器"}, "patcher-journey-main");
+  Step("open the author form");
+  ClickOn(patcher, {"push button", "作者信息"});
+  Expect(patcher, {"dialog", "汉化器作者详细信息"});
+  Picture(patcher, {"dialog", "汉化器作者详细信息"}, "patcher-journey-author");
+  ClickOn(patcher, {"push button", "确定"});
+  ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
+  Step("leave");
+  ClickOn(patcher, {"push button", "退出程序"});
+  ExpectEnd(patcher);
+}
+
+TEST_F(Patcher, TheBackupKeepsTheProgramsMode) {
+  const fs::path app = Folder() / "app.exe";
+  fs::permissions(app, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  Patch(app);
+  Step("look at the backup");
+  ASSERT_TRUE(fs::exists(Folder() / "app.exe.BAK"));
+  EXPECT_EQ(fs::status(Folder() / "app.exe.BAK").permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// A patcher that can write no file as large as the program, as on a full disk: its limit and the
+// ignored signal of a write beyond it pass on to the process it starts.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t limit) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*signal_)(int);
+};
+
+TEST_F(Patcher, ARefusedBackupLeavesTheOptionsFormFree) {
+  const fs::path app = Folder() / "app.exe";
+  const std::string before = test::ReadFile(app);
+  Program* started = nullptr;
+  {
+    const FullDisk full(before.size() / 2);
+    started = &StartPatcher();
+  }
+  Program& patcher = *started;
+  PatchThroughTheForms(patcher, app);
+  Answer(patcher, "错误");
+  Step("the options form is in front, alone");
+  Expect(patcher, {"dialog", "汉化选项的设置"});
+  ExpectGone(patcher, {"dialog", "正在翻译处理"});
+  ClickOn(patcher, {"push button", "返回"});
+  ExpectGone(patcher, {"dialog", "汉化选项的设置"});
+  ClickOn(patcher, {"push button", "退出程序"});
+  ExpectEnd(patcher);
+  EXPECT_FALSE(fs::exists(Folder() / "app.exe.BAK"));
+  EXPECT_TRUE(test::ReadFile(app) == before);
+}
+
+TEST_F(Patcher, AMarkerThatLiesAboutItsSavedBlockIsRefused) {
+  const fs::path app = Folder() / "app.exe";
+  Patch(app);
+  Step("damage the marker's size");
+  std::string file = test::ReadFile(app);
+  const PeLayout layout = LayoutOf(file);
+  const std::size_t marker = Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
+  ASSERT_EQ(file.compare(marker, 8, std::string("MWKAVRC\0", 8)), 0);
+  // One unit of the saved block's zero end in front of the marker: a tree with no resources.
+  ASSERT_GT(Word(file, marker + kMarkerSavedSizeOffset), layout.fileAlignment);
+  PutWord(file, marker + kMarkerSavedSizeOffset, layout.fileAlignment);
+  test::WriteFile(app, file);
+  ExpectRefused(app);
+}
+
+TEST_F(Patcher, SectionsThatShareTheResourcesBytesAreRefused) {
+  const fs::path app = Folder() / "app.exe";
+  std::string file = test::ReadFile(app);
+  const PeLayout layout = LayoutOf(file);
+  ASSERT_NE(layout.relocations, 0u);
+  const std::uint32_t resourcesEnd =
+      Word(file, layout.resources + kRawDataOffset) + Word(file, layout.resources + kRawSizeOffset);
+  PutWord(file, layout.relocations + kRawDataOffset, resourcesEnd - kOverlap);
+  test::WriteFile(app, file);
+  ExpectRefused(app);
+}
+
+}  // namespace
+}  // namespace kavolt::journey

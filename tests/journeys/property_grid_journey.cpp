@@ -1,0 +1,186 @@
+// The property controls as a person uses them, in the example program's grid. The program prints
+// a line for each edit that ends: the row's label, its value, the value's text and whether the row
+// is now marked as changed.
+#include <algorithm>
+
+#include "journeys/support/journey.h"
+
+namespace kavolt::journey {
+namespace {
+
+class PropertyGrid : public Journey {
+ protected:
+  Program& OpenGrid() {
+    Program& grid = Start("example-property-grid");
+    Step("open the grid");
+    Expect(grid, {"list item", "Integer"});
+    return grid;
+  }
+
+  // Waits until the program has printed `count` lines, and answers the last one.
+  std::string LineOfEdit(Program& grid, std::size_t count) {
+    std::vector<std::string> lines;
+    ExpectState(
+        [&] {
+          lines.clear();
+          std::istringstream output(grid.Itself().Output());
+          for (std::string line; std::getline(output, line);) lines.push_back(line);
+          return lines.size() >= count;
+        },
+        std::to_string(count) + " edits to end");
+    return lines[count - 1];
+  }
+
+  // The person clicks an entry of the open list of the row's editor.
+  void ChooseEntry(Program& grid, const std::string& row, std::size_t entry) {
+    const Accessible list = Expect(grid, {"combo box", row}).Find({"list", ""}).value();
+    std::vector<Accessible> entries;
+    ExpectState(
+        [&] {
+          entries = list.FindAll({"list item", ""});
+          return entries.size() > entry;
+        },
+        "the list of " + row + " to show");
+    const Box place = entries[entry].Place().value();
+    You().Click(place.CentreX(), place.CentreY());
+  }
+};
+
+// The colours along the middle line of a place on the screen.
+std::vector<std::uint32_t> MiddleLine(Desktop& screen, const Box& place) {
+  std::vector<std::uint32_t> colours;
+  for (int x = place.x + 2; x < place.x + place.width - 2; ++x) {
+    colours.push_back(screen.ColourAt(x, place.CentreY()));
+  }
+  return colours;
+}
+
+constexpr std::uint32_t kRed = 0xFF0000;
+
+TEST_F(PropertyGrid, AnIntegerKeepsItsValueWhenItsEditorIsLeft) {
+  Program& grid = OpenGrid();
+  Step("open the integer's editor and press Enter");
+  ClickOn(grid, {"list item", "Integer"});
+  ExpectKeyboardIn(grid, {"text", "Integer"});
+  You().Key("Return");
+  EXPECT_EQ(LineOfEdit(grid, 1), "Integer\t-7\t4294967289\tunchanged");
+  Step("open it again and leave it for another row");
+  ClickOn(grid, {"list item", "Integer"});
+  ExpectKeyboardIn(grid, {"text", "Integer"});
+  ClickOn(grid, {"list item", "Text"});
+  EXPECT_EQ(LineOfEdit(grid, 2), "Integer\t-7\t4294967289\tunchanged");
+}
+
+TEST_F(PropertyGrid, EscapeLeavesAnEditWithoutChangingTheValue) {
+  Program& grid = OpenGrid();
+  Step("type into the text and press Escape");
+  ClickOn(grid, {"list item", "Text"});
+  ExpectKeyboardIn(grid, {"text", "Text"});
+  You().Type(" typed");
+  You().Key("Escape");
+  ExpectGone(grid, {"text", "Text"});
+  EXPECT_EQ(LineOfEdit(grid, 1), "Text\t0\tSample text\tunchanged");
+}
+
+TEST_F(PropertyGrid, TabTakesTheTypedValue) {
+  Program& grid = OpenGrid();
+  Step("type a new integer and press Tab");
+  ClickOn(grid, {"list item", "Integer"});
+  ExpectKeyboardIn(grid, {"text", "Integer"});
+  You().Key("ctrl+a");
+  You().Type("12");
+  You().Key("Tab");
+  EXPECT_EQ(LineOfEdit(grid, 1), "Integer\t12\t12\tchanged");
+}
+
+TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
+  Program& grid = OpenGrid();
+  const std::string rows[] = {"Colour", "Symbol", "Line end", "Fill pattern", "Font"};
+  std::size_t edits = 0;
+  for (const std::string& row : rows) {
+    Step("click " + row + ", then its fourth entry");
+    ClickOn(grid, {"list item", row});
+    ChooseEntry(grid, row, 3);
+    ExpectGone(grid, {"combo box", row});
+    const std::string line = LineOfEdit(grid, ++edits);
+    EXPECT_TRUE(line.starts_with(row + "\t")) << line;
+    EXPECT_TRUE(line.ends_with("\tchanged")) << line;
+    if (row != "Font") {
+      EXPECT_TRUE(line.starts_with(row + "\t3\t")) << line;
+    }
+  }
+}
+
+TEST_F(PropertyGrid, ADrawnListChoosesWhereAPressIsDraggedAndReleased) {
+  Program& grid = OpenGrid();
+  Step("press on Symbol, drag to its fourth entry and release there");
+  const Box cell = Expect(grid, {"list item", "Symbol"}).Place().value();
+  You().MoveTo(cell.CentreX(), cell.CentreY());
+  You().Press();
+  const Accessible list = Expect(grid, {"combo box", "Symbol"}).Find({"list", ""}).value();
+  std::vector<Accessible> entries;
+  ExpectState(
+      [&] {
+        entries = list.FindAll({"list item", ""});
+        return entries.size() > 3;
+      },
+      "the list to show");
+  const Box entry = entries[3].Place().value();
+  You().MoveTo(entry.CentreX(), entry.CentreY());
+  You().Release();
+  EXPECT_EQ(LineOfEdit(grid, 1).substr(0, 9), "Symbol\t3\t");
+}
+
+TEST_F(PropertyGrid, TheFontSizeArrowOpensItsSuggestions) {
+  Program& grid = OpenGrid();
+  Step("open the font size's editor and click its arrow");
+  ClickOn(grid, {"list item", "Font size"});
+  // A combo box that takes typing is named by its text: the grid's one editor is the one there.
+  const Box field = Expect(grid, {"combo box", "10"}).Place().value();
+  You().Click(field.x + field.width - field.height / 2, field.CentreY());
+  Step("choose 14 among the suggestions");
+  const Accessible list = Expect(grid, {"combo box", ""}).Find({"list", ""}).value();
+  std::optional<Accessible> entry;
+  ExpectState(
+      [&] {
+        entry = list.Find({"list item", "14"});
+        return entry.has_value();
+      },
+      "the suggestions to show");
+  const Box place = entry->Place().value();
+  You().Click(place.CentreX(), place.CentreY());
+  EXPECT_EQ(LineOfEdit(grid, 1), "Font size\t14\t14\tchanged");
+}
+
+TEST_F(PropertyGrid, CellsAndEditorsShowWhatTheirItemsHold) {
+  Program& grid = OpenGrid();
+  Step("rows of items edited elsewhere that draw nothing are empty");
+  for (const std::string row : {"Integers", "Doubles", "Not in place"}) {
+    const auto line = MiddleLine(Screen(), Expect(grid, {"list item", row}).Place().value());
+    EXPECT_EQ(std::ranges::count(line, line.front()), std::ssize(line)) << row;
+  }
+
+  Step("the open colour list shows the colour held, red, in its field");
+  ClickOn(grid, {"list item", "Colour"});
+  const Box field = Expect(grid, {"combo box", "Colour"}).Place().value();
+  ExpectState([&] { return std::ranges::count(MiddleLine(Screen(), field), kRed) > 0; },
+              "red in the field of the open list");
+  You().Key("Escape");
+  ExpectGone(grid, {"combo box", "Colour"});
+
+  Step("the rows are typed through their mask, which takes no letters");
+  ClickOn(grid, {"list item", "Rows"});
+  ExpectKeyboardIn(grid, {"text", "Rows"});
+  You().Key("ctrl+a");
+  You().Type("00x7020\n");
+  EXPECT_EQ(LineOfEdit(grid, 2), "Rows\t7\t007 - 020\tchanged");
+
+  Step("the bar is one entry of the character list");
+  ClickOn(grid, {"list item", "Character"});
+  ExpectKeyboardIn(grid, {"combo box", ""});  // a combo box is named by the entry it shows
+  You().Type("|");
+  EXPECT_EQ(LineOfEdit(grid, 3), "Character\t91\t91\tchanged");
+}
+
+}  // namespace
+}  // namespace kavolt::journey

@@ -1,0 +1,81 @@
+// The application's command window, worksheets and menus as a person uses them.
+#include <cstdint>
+#include <optional>
+
+#include "journeys/support/journey.h"
+
+namespace kavolt::journey {
+namespace {
+
+class ShellUse : public Journey {
+ protected:
+  Program& StartWith(std::string_view statements) {
+    Program& kavolt = StartKavolt();
+    Step("type statements");
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(statements);
+    return kavolt;
+  }
+};
+
+// The worksheet that the first statement opens must not take the statements typed after it.
+TEST_F(ShellUse, StatementsTypedAfterOneThatOpensAWindowStayInTheCommandWindow) {
+  Program& kavolt = StartWith("newsheet W A\nW_A[1] = 42\nx = 7\n");
+  Expect(kavolt, {"table", "W"});
+  EXPECT_EQ(Evaluate(kavolt, "W_A[1]"), "42");
+  EXPECT_EQ(Evaluate(kavolt, "x"), "7");
+}
+
+TEST_F(ShellUse, AColumnTypedWithEnterKeepsEveryValue) {
+  Program& kavolt = StartWith("newsheet S A B\n");
+  Step("type a column into the worksheet");
+  FocusOn(kavolt, {"table", "S"});
+  You().Key("ctrl+Home");
+  You().Type("1\n2\n3\n");
+  Step("type a row with Tab");
+  You().Type("4\t5\t");
+  EXPECT_EQ(Evaluate(kavolt, "S_A[1] * 100 + S_A[2] * 10 + S_A[3]"), "123");
+  EXPECT_EQ(Evaluate(kavolt, "S_A[4] * 10 + S_B[4]"), "45");
+}
+
+// Whether a red line, the colour of a graph's second plot, crosses a few columns through the
+// middle of the picture within its top third: where a curve fitted to a peak in the middle
+// passes, and a curve of the starting values, which lies lower, does not.
+bool ShowsARedPeak(const Desktop& screen, const Box& picture) {
+  for (int dx = -8; dx <= 8; dx += 4) {
+    for (int y = picture.y; y < picture.y + picture.height / 3; ++y) {
+      const std::uint32_t colour = screen.ColourAt(picture.CentreX() + dx, y);
+      const int red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
+      if (red > 150 && green < 90 && blue < 90) return true;
+    }
+  }
+  return false;
+}
+
+// What the fitter makes from its own window shows at once: after Done the graph has the fitted
+// curve, with no statement typed after it.
+TEST_F(ShellUse, TheFittedCurveShowsInTheGraphAfterDone) {
+  Program& kavolt = StartWith(
+      "newsheet L X Y; for (i=1; i<=41; i+=1) { L_X[i] = i; L_Y[i] = 2 + 10*exp(-((i-21)/4)^2/2) }"
+      "; wks.c1 = 2; wks.c2 = 2; worksheet -p\n"
+      "zave.func$ = Gauss; zave.y1$ = L_Y; zave.x1$ = L_X; zave.p1 = 1; zave.p2 = 20; "
+      "zave.p3 = 3; zave.p4 = 20; zave.control(Fit)\n");
+  Accessible graph = Expect(kavolt, {"", "Graph1 picture"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  std::optional<Box> place = graph.Place();
+  ASSERT_TRUE(place);
+  Step("fit and end the session");
+  for (int i = 0; i < 3; ++i) ClickOn(kavolt, {"push button", "1 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectState([&] { return ShowsARedPeak(Screen(), *place); }, "the fitted curve in Graph1");
+}
+
+TEST_F(ShellUse, TheToolsMenuOpensTheCurveFitter) {
+  Program& kavolt = StartKavolt();
+  Step("open the fitter from the menu");
+  PickMenu(kavolt, {"Tools", "Curve Fitter..."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+}
+
+}  // namespace
+}  // namespace kavolt::journey
