@@ -131,6 +131,27 @@ void Desktop::StartWindowManager(const fs::path& folder) {
     throw std::runtime_error("the window manager did not start");
 }
 
+std::string Desktop::Describe() {
+  std::string description =
+      windowManager_->Running() ? "the window manager runs\n" : "the window manager has ended\n";
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes window;
+      if (!XGetWindowAttributes(display_, children[i], &window)) continue;
+      if (window.map_state != IsViewable) continue;
+      description += "a window at " + std::to_string(window.x) + "," + std::to_string(window.y) +
+                     " of " + std::to_string(window.width) + "x" + std::to_string(window.height) +
+                     "\n";
+    }
+    if (children != nullptr) XFree(children);
+  }
+  return description;
+}
+
 void Desktop::SavePicture(const fs::path& path) const {
   SaveArea(0, 0, size_.width, size_.height, path);
 }

@@ -32,6 +32,10 @@ class Desktop {
   Display* X() const { return display_; }
   ScreenSize Size() const { return size_; }
 
+  // What a failing journey reports of the desktop: whether the window manager still runs, and the
+  // top-level windows with their state.
+  std::string Describe();
+
   // The whole screen as a PNG file.
   void SavePicture(const std::filesystem::path& path) const;
   // The window that the window manager framed around the point (x, y), with its title bar and
