@@ -70,6 +70,33 @@ TEST_F(ShellUse, TheFittedCurveShowsInTheGraphAfterDone) {
   ExpectState([&] { return ShowsARedPeak(Screen(), *place); }, "the fitted curve in Graph1");
 }
 
+// The worksheet's menus and the main window's tool buttons each do what their text says.
+TEST_F(ShellUse, TheWorksheetsMenusAndTheToolButtonsDoWhatTheySay) {
+  Program& kavolt = StartWith("newsheet S A B; S_A[1] = 1; S_B[1] = 2\n");
+  Step("choose cell B1");
+  FocusOn(kavolt, {"table", "S"});
+  You().Key("ctrl+Home");
+  You().Key("Right");
+  PickMenu(kavolt, {"Edit", "Clear"});
+  PickMenu(kavolt, {"Column", "Add New Columns"});
+  EXPECT_EQ(Evaluate(kavolt, "S_A[1] * 10 + (S_B[1] == 2)"), "10");
+  EXPECT_EQ(Evaluate(kavolt, "wks.ncols"), "3");
+
+  Step("make one window of each kind with the tool buttons");
+  for (const char* button : {"Worksheet", "Graph", "Matrix"}) {
+    ClickOn(kavolt, {"push button", button});
+  }
+  EXPECT_EQ(Evaluate(kavolt, "(exist(Data1) > 0) + (exist(Graph1) > 0) + (exist(Matrix1) > 0)"),
+            "3");
+  ClickOn(kavolt, {"push button", "Notes"});
+  Expect(kavolt, {"", "Notes1"});
+  Step("hide and show the command window");
+  ClickOn(kavolt, {"check box", "Command Window"});
+  ExpectGone(kavolt, {"text", "Statement"});
+  ClickOn(kavolt, {"check box", "Command Window"});
+  Expect(kavolt, {"text", "Statement"});
+}
+
 TEST_F(ShellUse, TheToolsMenuOpensTheCurveFitter) {
   Program& kavolt = StartKavolt();
   Step("open the fitter from the menu");
