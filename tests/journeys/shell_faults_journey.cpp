@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "journeys/support/journey.h"
+#include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
@@ -90,11 +91,31 @@ TEST_F(ShellUse, TheWorksheetsMenusAndTheToolButtonsDoWhatTheySay) {
             "3");
   ClickOn(kavolt, {"push button", "Notes"});
   Expect(kavolt, {"", "Notes1"});
+  Step("run a script picked with Run Script");
+  test::WriteFile(Folder() / "seven.kgs", "picked = 7\n");
+  ClickOn(kavolt, {"push button", "Run Script"});
+  ExpectKeyboardIn(kavolt, {"dialog", "Run Script"});
+  You().Type((Folder() / "seven.kgs").string() + "\n");
+  ExpectGone(kavolt, {"dialog", "Run Script"});
+  EXPECT_EQ(Evaluate(kavolt, "picked"), "7");
   Step("hide and show the command window");
   ClickOn(kavolt, {"check box", "Command Window"});
   ExpectGone(kavolt, {"text", "Statement"});
   ClickOn(kavolt, {"check box", "Command Window"});
   Expect(kavolt, {"text", "Statement"});
+}
+
+// A graph's File > Close asks before its data go, and Yes takes the window and its data away.
+TEST_F(ShellUse, AGraphClosedFromItsMenuGoesWithItsData) {
+  Program& kavolt =
+      StartWith("newsheet L X Y; L_X[1] = 1; L_Y[1] = 1; wks.c1 = 2; wks.c2 = 2; worksheet -p\n");
+  Expect(kavolt, {"", "Graph1 picture"});
+  ClickOn(kavolt, {"", "Graph1 picture"});
+  PickMenu(kavolt, {"File", "Close"});
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  ClickOn(kavolt, {"push button", "Yes"});
+  ExpectGone(kavolt, {"", "Graph1 picture"});
+  EXPECT_EQ(Evaluate(kavolt, "exist(Graph1) * 10 + exist(L)"), "2");
 }
 
 TEST_F(ShellUse, TheToolsMenuOpensTheCurveFitter) {
