@@ -602,6 +602,9 @@ void KeepInside(QWidget& frame, QSize area) {
 
 void CMainFrame::Adopt(CChildFrame& frame) {
   frame.SetOwner(this);
+  if (const QIcon icon = app_.DocumentIcon(frame.Template().ResourceId()); !icon.isNull()) {
+    frame.setWindowIcon(icon);
+  }
   area_->addSubWindow(&frame);
   frame.resize(area_->width() / 2, area_->height() * 2 / 3);
   platform::ui::RegisterForScreenshot(frame, ToUtf8(frame.windowTitle()));
