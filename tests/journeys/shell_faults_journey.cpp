@@ -103,6 +103,11 @@ TEST_F(ShellUse, TheWorksheetsMenusAndTheToolButtonsDoWhatTheySay) {
   ExpectGone(kavolt, {"text", "Statement"});
   ClickOn(kavolt, {"check box", "Command Window"});
   Expect(kavolt, {"text", "Statement"});
+  Step("hide and show the tool bar");
+  PickMenu(kavolt, {"View", "Toolbar"});
+  ExpectGone(kavolt, {"push button", "Matrix"});
+  PickMenu(kavolt, {"View", "Toolbar"});
+  Expect(kavolt, {"push button", "Matrix"});
 }
 
 // A graph's File > Close asks before its data go, and Yes takes the window and its data away.
