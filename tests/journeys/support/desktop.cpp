@@ -74,7 +74,7 @@ bool WindowManagerRuns(Display* display) {
 
 }  // namespace
 
-Desktop::Desktop(const fs::path& folder, ScreenSize size) : size_(size) {
+Desktop::Desktop(const fs::path& folder, ScreenSize size) : folder_(folder), size_(size) {
   fs::create_directories(folder / "runtime");
   fs::permissions(folder / "runtime", fs::perms::owner_all);
   environment_ = CurrentEnvironment({
@@ -97,6 +97,9 @@ Desktop::~Desktop() {
   if (display_ != nullptr) XCloseDisplay(display_);
   bus_.reset();
   xServer_.reset();
+  // The servers' folders and logs; a failed journey keeps its own folder and picture elsewhere.
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
 }
 
 void Desktop::StartXServer(const fs::path& folder) {

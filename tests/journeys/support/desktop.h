@@ -56,6 +56,7 @@ class Desktop {
   std::optional<unsigned long> FrameAt(int x, int y) const;
   bool InsideWindow(unsigned long window, int x, int y) const;
 
+  std::filesystem::path folder_;
   ScreenSize size_;
   Environment environment_;
   std::unique_ptr<Process> xServer_;
