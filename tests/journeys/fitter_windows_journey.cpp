@@ -92,12 +92,15 @@ TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   const std::optional<Box> before = PlaceInSight(kavolt, shown, "the window");
   Step("move the window by its title bar");
   constexpr int kTitleBar = -8;  // the window manager's title bar, above the window
-  // In small steps, as a hand moves, so that the window manager follows.
+  // In small steps, as a hand moves, so that the window manager follows; towards the middle of
+  // the screen, whose edges hold a window that is pushed against them.
   const int x = before->CentreX();
   const int y = before->y + kTitleBar;
+  const int right = x < Screen().Size().width / 2 ? 1 : -1;
+  const int down = y < Screen().Size().height / 2 ? 1 : -1;
   You().MoveTo(x, y);
   You().Press();
-  for (int step = 1; step <= 10; ++step) You().MoveTo(x + 9 * step, y + 6 * step);
+  for (int step = 1; step <= 10; ++step) You().MoveTo(x + right * 9 * step, y + down * 6 * step);
   You().Release();
   std::optional<Box> moved;
   ExpectState(
