@@ -1081,6 +1081,33 @@ TEST_F(EditorWindowTest, ComingToTheFrontTakesChangedOptionsForNewViewsOnly) {
   EXPECT_EQ(PositionAfter(second, Qt::Key_End), "Ln 1, Col 4");  // the new one takes tab 2
 }
 
+// A font the user chose is kept in screen pixels; on paper it keeps its point size, so a long
+// line is cut at the right margin after about as many characters as at the default size.
+TEST_F(EditorWindowTest, AChosenFontPrintsAtItsPointSize) {
+  WriteFile("before.c", "x\r\n");
+  WriteFile("after.c", std::string(400, 'x') + "TAILMARK\r\n");
+  Open(sandbox.Folder() / "before.c");
+  QTimer::singleShot(0, [] { ModalDialog()->findChild<QPushButton*>("c1")->click(); });
+  Command(60705);
+  const fs::path options = StoredOptionsFile(sandbox.Folder());
+  ASSERT_FALSE(options.empty());
+  std::string text = ReadFile(options);
+  text.insert(text.find("[EditorOptions]") + 15, "\nFont=Liberation Mono,-13");
+  WriteFile(options, text);
+  QWidget other;  // the options are read again when the editor comes to the front
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EditorWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EditorWindow()));
+  Open(sandbox.Folder() / "after.c");
+  PrintToPdf(sandbox.Folder() / "chosen.pdf", [this](int id) { Command(id); });
+  const std::string printed = PdfText(sandbox.Folder() / "chosen.pdf");
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
+  EXPECT_THAT(printed, testing::HasSubstr(std::string(60, 'x')));
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr(std::string(120, 'x'))));
+}
+
 }  // namespace
 }  // namespace kavolt
 
