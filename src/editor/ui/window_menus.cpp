@@ -238,7 +238,7 @@ void MainWindow::BuildBars() {
                                     : info.side == DockSide::Right ? Qt::RightDockWidgetArea
                                                                    : Qt::BottomDockWidgetArea;
     addDockWidget(area, dock);
-    dock->hide();
+    dock->setVisible(info.shownAtFirst);
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
     view->addAction(toggle);

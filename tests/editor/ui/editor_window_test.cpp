@@ -565,8 +565,16 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
     EXPECT_NE(window->findChild<QDockWidget*>(QString("pane%1").arg(pane)), nullptr) << pane;
   }
   EXPECT_EQ(window->findChildren<QToolBar*>().size(), 4);
+  // A first start shows the output and the workspace; the debugger's panes and the command
+  // pane wait until they are asked for.
+  for (int pane : {133, 135, 141, 142, 143, 144}) {
+    EXPECT_EQ(window->findChild<QDockWidget*>(QString("pane%1").arg(pane))->isVisible(),
+              pane == 133 || pane == 135)
+        << pane;
+  }
   Command(32823);  // hides the edit bar
-  Command(32850);  // shows the output pane
+  Command(32854);  // hides the workspace pane
+  Command(32853);  // shows the call stack
   QAction* step = window->findChild<QAction*>("command41746");
   ASSERT_NE(step, nullptr);
   EXPECT_FALSE(step->isEnabled());
@@ -580,6 +588,7 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
   EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
   EXPECT_TRUE(window->findChild<QDockWidget*>("pane133")->isVisible());
   EXPECT_FALSE(window->findChild<QDockWidget*>("pane135")->isVisible());
+  EXPECT_TRUE(window->findChild<QDockWidget*>("pane143")->isVisible());
 }
 
 }  // namespace
@@ -850,8 +859,7 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   WriteFile("p.c", "x\r\n");
   Open(sandbox.Folder() / "p.c");
   QMainWindow& window = *EditorWindow();
-  Command(32850);  // output
-  Command(32851);  // watch, beside it at the bottom
+  Command(32851);  // watch, beside the output at the bottom
   QApplication::processEvents();
   auto* output = window.findChild<QDockWidget*>("pane133");
   auto* watch = window.findChild<QDockWidget*>("pane142");
