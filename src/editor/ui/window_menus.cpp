@@ -104,6 +104,8 @@ constexpr MenuEntry kEditMenu[] = {
     {kToggleUnnamedBookmark, "Toggle &Bookmark"},
     {kNextUnnamedBookmark, "Ne&xt Bookmark"},
     {kPreviousUnnamedBookmark, "Pre&vious Bookmark"},
+    {kClearUnnamedBookmarks, "Clear Bookmar&ks"},
+    {kClearBookmarks, "Clear Numbere&d Bookmarks"},
 };
 
 constexpr MenuEntry kWindowMenu[] = {

@@ -124,6 +124,23 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
 }
 
+// The numbered bookmarks, which only keys set and reach, are cleared from the Edit menu.
+TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
+  WriteFile("marks.c", "one\r\ntwo\r\nthree\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "marks.c");
+  QTest::keyClick(&view, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);  // mark 3
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);
+  QTest::keyClicks(&view, "A");  // back on the first line
+  QTest::keyClick(&view, Qt::Key_Down);
+  Command(37220);
+  QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);  // no mark to go to: the caret stays
+  QTest::keyClicks(&view, "B");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("marks.c"), "Aone\r\ntBwo\r\nthree\r\n");
+}
+
 // Each indicator of the status bar follows the active view; the line-end kind is the file's.
 TEST_F(EditorWindowTest, TheStatusBarShowsTheLineEndKindAndTheOtherIndicators) {
   WriteFile("unix.txt", "one\ntwo\n");
