@@ -124,6 +124,22 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
 }
 
+// A short text shows both scroll bars, disabled; a long one enables the vertical one.
+TEST_F(EditorWindowTest, ScrollBarsShowDisabledWhenAllTheTextFits) {
+  WriteFile("short.c", "x\r\n");
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "line\r\n";
+  WriteFile("long.c", many);
+  QAbstractScrollArea& fits = Open(sandbox.Folder() / "short.c");
+  for (QScrollBar* bar : {fits.verticalScrollBar(), fits.horizontalScrollBar()}) {
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isEnabled());
+  }
+  QAbstractScrollArea& scrolls = Open(sandbox.Folder() / "long.c");
+  EXPECT_TRUE(scrolls.verticalScrollBar()->isEnabled());
+  EXPECT_FALSE(scrolls.horizontalScrollBar()->isEnabled());
+}
+
 // The numbered bookmarks, which only keys set and reach, are cleared from the Edit menu.
 TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
   WriteFile("marks.c", "one\r\ntwo\r\nthree\r\n");
