@@ -152,10 +152,7 @@ TEST_F(EditorJourney, TheWorkspaceMenuRemovesTheFileLastSelectedInTheTree) {
     You().Type(std::string("editor.open(") + file + ", , WORKSPACE)\n");
     Expect(kavolt, {"frame", file});
   }
-  Step("show the workspace pane");
-  You().Key("alt+v");
-  ClickOn(kavolt, {"menu item", "Workspace"});  // the open View menu's, found before the bar's
-  Step("select a.c in the tree, then click into the text of b.c");
+  Step("select a.c in the tree, which a first start shows, then click into the text of b.c");
   ClickOn(kavolt, {"table cell", "a.c"});
   ClickOn(kavolt, {"frame", "b.c"});
   PickMenu(kavolt, {"Workspace", "Remove from Workspace"});

@@ -4,9 +4,9 @@ namespace kavolt::editor {
 namespace {
 
 constexpr PaneInfo kPanes[] = {
-    {133, "Output", 32850, DockSide::Bottom},    {135, "Workspace", 32854, DockSide::Left},
-    {141, "Variables", 32852, DockSide::Bottom}, {142, "Watch", 32851, DockSide::Bottom},
-    {143, "Call Stack", 32853, DockSide::Right}, {144, "Command", 32859, DockSide::Bottom},
+    {133, "Output", 32850, DockSide::Bottom, true}, {135, "Workspace", 32854, DockSide::Left, true},
+    {141, "Variables", 32852, DockSide::Bottom},    {142, "Watch", 32851, DockSide::Bottom},
+    {143, "Call Stack", 32853, DockSide::Right},    {144, "Command", 32859, DockSide::Bottom},
 };
 
 // File and clipboard; editing and bookmarks; building and running; searching.

@@ -15,6 +15,7 @@ struct PaneInfo {
   std::string_view title;
   int toggleCommand;  // 0 when no command shows it
   DockSide side;
+  bool shownAtFirst = false;  // before any stored arrangement of the bars says otherwise
 };
 
 struct ToolBarInfo {

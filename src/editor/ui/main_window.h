@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RunPageSetup();
   void Print();
   void PrintDirect();
+  static void ReportPrinting(int pagesPrinted);
   void PrintPreview();
   PageMargins LoadMargins() const;
   std::optional<EditorFont> ChooseFont(const EditorFont& current);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "platform/messages.h"
 
@@ -35,9 +36,12 @@ OutputText::OutputText(QWidget* parent) : QPlainTextEdit(parent) {
   setFont(font);
 }
 
+// Whole lines that fit: the document's margin above and below the text takes its share, or the
+// last line of a full pane would sit just out of sight.
 int OutputText::VisibleLineCount() const {
   const int height = fontMetrics().lineSpacing();
-  return height > 0 ? viewport()->height() / height : viewport()->height();
+  const int room = viewport()->height() - 2 * static_cast<int>(document()->documentMargin());
+  return height > 0 ? std::max(room, 0) / height : viewport()->height();
 }
 
 void OutputText::Append(std::string_view text) {

@@ -24,6 +24,17 @@ void PrintRow(QPainter& painter, const DisplayRow& row, const QFont& font, int c
   }
 }
 
+// The view's font for the printer at the point size it has on screen. A font kept in screen pixels
+// (as a chosen one is) would otherwise be that many of the printer's far smaller dots.
+QFont PrinterFont(const SourceView& view, QPrinter& printer) {
+  QFont font = view.font();
+  if (font.pixelSize() > 0) {
+    constexpr double kPointsPerInch = 72.0;
+    font.setPointSizeF(font.pixelSize() * kPointsPerInch / std::max(view.logicalDpiY(), 1));
+  }
+  return QFont(font, &printer);
+}
+
 // The pages the user asked for, numbered from 0: all of them, or the range the print dialog
 // gave, cut to the pages there are.
 std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
@@ -38,7 +49,7 @@ std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
 
 int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly) {
   printer.setFullPage(true);
-  const QFont font(view.font(), &printer);  // the same point size on the printer
+  const QFont font = PrinterFont(view, printer);
   const QFontMetrics metrics(font, &printer);
   const CodeEditView& engine = view.Engine();
   PrintJob job;

@@ -66,6 +66,9 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
   setFrameShape(QFrame::NoFrame);
+  // A bar with nothing to scroll shows disabled rather than going, so the text never jumps.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   engine_->AttachBuffer(&document_.Buffer());
   engine_->SetScanner(scanner);
   if (panes != nullptr) engine_->SetPaneGroup(panes, row, column);

@@ -109,6 +109,16 @@ void MainWindow::RunPageSetup() {
   if (failure) platform::ShowMessage("Cannot save the margins: " + *failure);
 }
 
+// A printout that could not be made is explained; one that was made needs no word.
+void MainWindow::ReportPrinting(int pagesPrinted) {
+  if (pagesPrinted == kNoRoomForText) {
+    platform::ShowMessage(
+        "The page margins leave no room for the text. Make them smaller in Page Setup.");
+  } else if (pagesPrinted == 0) {
+    platform::ShowMessage("The printer could not be started.");
+  }
+}
+
 void MainWindow::Print() {
   SourceView* view = ActiveView();
   if (view == nullptr) return;
@@ -119,13 +129,7 @@ void MainWindow::Print() {
   if (view->Engine().HasSelection()) dialog.setPrintRange(QAbstractPrintDialog::Selection);
   if (dialog.exec() != QDialog::Accepted) return;
   const bool selection = printer.printRange() == QPrinter::Selection;
-  const int printed = PrintView(*view, printer, LoadMargins(), selection);
-  if (printed == kNoRoomForText) {
-    platform::ShowMessage(
-        "The page margins leave no room for the text. Make them smaller in Page Setup.");
-  } else if (printed == 0) {
-    platform::ShowMessage("The printer could not be started.");
-  }
+  ReportPrinting(PrintView(*view, printer, LoadMargins(), selection));
   ApplyOptions(view->Engine());  // printing reset the view
 }
 
@@ -138,9 +142,7 @@ void MainWindow::PrintDirect() {
     return;
   }
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-  if (PrintView(*view, printer, LoadMargins(), false) == 0) {
-    platform::ShowMessage("The printer could not be started.");
-  }
+  ReportPrinting(PrintView(*view, printer, LoadMargins(), false));
   ApplyOptions(view->Engine());  // printing reset the view
 }
 

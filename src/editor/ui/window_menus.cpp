@@ -104,6 +104,8 @@ constexpr MenuEntry kEditMenu[] = {
     {kToggleUnnamedBookmark, "Toggle &Bookmark"},
     {kNextUnnamedBookmark, "Ne&xt Bookmark"},
     {kPreviousUnnamedBookmark, "Pre&vious Bookmark"},
+    {kClearUnnamedBookmarks, "Clear Bookmar&ks"},
+    {kClearBookmarks, "Clear Numbere&d Bookmarks"},
 };
 
 constexpr MenuEntry kWindowMenu[] = {
@@ -238,7 +240,7 @@ void MainWindow::BuildBars() {
                                     : info.side == DockSide::Right ? Qt::RightDockWidgetArea
                                                                    : Qt::BottomDockWidgetArea;
     addDockWidget(area, dock);
-    dock->hide();
+    dock->setVisible(info.shownAtFirst);
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
     view->addAction(toggle);

@@ -125,6 +125,39 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
 }
 
+// A short text shows both scroll bars, disabled; a long one enables the vertical one.
+TEST_F(EditorWindowTest, ScrollBarsShowDisabledWhenAllTheTextFits) {
+  WriteFile("short.c", "x\r\n");
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "line\r\n";
+  WriteFile("long.c", many);
+  QAbstractScrollArea& fits = Open(sandbox.Folder() / "short.c");
+  for (QScrollBar* bar : {fits.verticalScrollBar(), fits.horizontalScrollBar()}) {
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isEnabled());
+  }
+  QAbstractScrollArea& scrolls = Open(sandbox.Folder() / "long.c");
+  EXPECT_TRUE(scrolls.verticalScrollBar()->isEnabled());
+  EXPECT_FALSE(scrolls.horizontalScrollBar()->isEnabled());
+}
+
+// The numbered bookmarks, which only keys set and reach, are cleared from the Edit menu.
+TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
+  WriteFile("marks.c", "one\r\ntwo\r\nthree\r\n");
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "marks.c");
+  QTest::keyClick(&view, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);  // mark 3
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);
+  QTest::keyClicks(&view, "A");  // back on the first line
+  QTest::keyClick(&view, Qt::Key_Down);
+  Command(37220);
+  QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);  // no mark to go to: the caret stays
+  QTest::keyClicks(&view, "B");
+  Command(kSave);
+  EXPECT_EQ(ReadFile("marks.c"), "Aone\r\ntBwo\r\nthree\r\n");
+}
+
 // Each indicator of the status bar follows the active view; the line-end kind is the file's.
 TEST_F(EditorWindowTest, TheStatusBarShowsTheLineEndKindAndTheOtherIndicators) {
   WriteFile("unix.txt", "one\ntwo\n");
@@ -583,8 +616,16 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
     EXPECT_NE(window->findChild<QDockWidget*>(QString("pane%1").arg(pane)), nullptr) << pane;
   }
   EXPECT_EQ(window->findChildren<QToolBar*>().size(), 4);
+  // A first start shows the output and the workspace; the debugger's panes and the command
+  // pane wait until they are asked for.
+  for (int pane : {133, 135, 141, 142, 143, 144}) {
+    EXPECT_EQ(window->findChild<QDockWidget*>(QString("pane%1").arg(pane))->isVisible(),
+              pane == 133 || pane == 135)
+        << pane;
+  }
   Command(32823);  // hides the edit bar
-  Command(32850);  // shows the output pane
+  Command(32854);  // hides the workspace pane
+  Command(32853);  // shows the call stack
   QAction* step = window->findChild<QAction*>("command41746");
   ASSERT_NE(step, nullptr);
   EXPECT_FALSE(step->isEnabled());
@@ -598,6 +639,7 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
   EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
   EXPECT_TRUE(window->findChild<QDockWidget*>("pane133")->isVisible());
   EXPECT_FALSE(window->findChild<QDockWidget*>("pane135")->isVisible());
+  EXPECT_TRUE(window->findChild<QDockWidget*>("pane143")->isVisible());
 }
 
 }  // namespace
@@ -868,8 +910,7 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   WriteFile("p.c", "x\r\n");
   Open(sandbox.Folder() / "p.c");
   QMainWindow& window = *EditorWindow();
-  Command(32850);  // output
-  Command(32851);  // watch, beside it at the bottom
+  Command(32851);  // watch, beside the output at the bottom
   QApplication::processEvents();
   auto* output = window.findChild<QDockWidget*>("pane133");
   auto* watch = window.findChild<QDockWidget*>("pane142");
@@ -1097,6 +1138,33 @@ TEST_F(EditorWindowTest, ComingToTheFrontTakesChangedOptionsForNewViewsOnly) {
   EXPECT_EQ(PositionAfter(first, Qt::Key_End), "Ln 1, Col 10");  // the open view keeps tab 8
   QAbstractScrollArea& second = Open(sandbox.Folder() / "r2.c");
   EXPECT_EQ(PositionAfter(second, Qt::Key_End), "Ln 1, Col 4");  // the new one takes tab 2
+}
+
+// A font the user chose is kept in screen pixels; on paper it keeps its point size, so a long
+// line is cut at the right margin after about as many characters as at the default size.
+TEST_F(EditorWindowTest, AChosenFontPrintsAtItsPointSize) {
+  WriteFile("before.c", "x\r\n");
+  WriteFile("after.c", std::string(400, 'x') + "TAILMARK\r\n");
+  Open(sandbox.Folder() / "before.c");
+  QTimer::singleShot(0, [] { ModalDialog()->findChild<QPushButton*>("c1")->click(); });
+  Command(60705);
+  const fs::path options = StoredOptionsFile(sandbox.Folder());
+  ASSERT_FALSE(options.empty());
+  std::string text = ReadFile(options);
+  text.insert(text.find("[EditorOptions]") + 15, "\nFont=Liberation Mono,-13");
+  WriteFile(options, text);
+  QWidget other;  // the options are read again when the editor comes to the front
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EditorWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EditorWindow()));
+  Open(sandbox.Folder() / "after.c");
+  PrintToPdf(sandbox.Folder() / "chosen.pdf", [this](int id) { Command(id); });
+  const std::string printed = PdfText(sandbox.Folder() / "chosen.pdf");
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr("TAILMARK")));
+  EXPECT_THAT(printed, testing::HasSubstr(std::string(60, 'x')));
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr(std::string(120, 'x'))));
 }
 
 }  // namespace
