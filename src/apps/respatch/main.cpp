@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "patch/ui/patcher_windows.h"
-#include "patch/windows/pack.h"
+#include "patch/forms/pack.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
 #include "platform/program_start.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "patch/reporter.h"
-#include "patch/windows/patcher_forms.h"
+#include "patch/forms/patcher_forms.h"
 #include "platform/forms/form.h"
 
 class QWidget;
