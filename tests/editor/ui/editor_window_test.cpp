@@ -31,8 +31,10 @@
 
 #include "abi/script_object.h"
 #include "core/core.h"
+#include "core/editor/debug_state.h"
 #include "core/editor/editor_services.h"
 #include "core/project/workspace.h"
+#include "core/script/interpreter.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
