@@ -92,7 +92,7 @@ endfunction()
 # files of fuzz/cases/<name>.
 function(kavolt_add_fuzzer name)
   kavolt_add_program(fuzz-${name} SOURCES ${name}.cpp ${ARGN})
-  target_link_libraries(fuzz-${name} PRIVATE test_sandbox)
+  target_link_libraries(fuzz-${name} PRIVATE test_sandbox fuzz_accepted)
   add_dependencies(fuzzers fuzz-${name})
   if(KAVOLT_FUZZ)
     target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)

@@ -9,5 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.Run(
       "cfstream.inputfilename$ = input; cfstream.outputpath$ = .; cfstream.pattern$ = ab;"
       "cfstream.extractstreams(contents)");
+  // The streams that match the pattern are written beside the input and the user folder.
+  if (std::distance(std::filesystem::directory_iterator("."), {}) > 2) fuzz::Accepted();
   return 0;
 }

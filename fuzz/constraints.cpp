@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fit::LinearConstraints system;
   system.Assign(std::move(parsed.rows));
   if (system.ReduceConstraints(values, varying) != FitError::None) return 0;
+  fuzz::Accepted();
 
   fit::Vector point(values, values + std::size(varying));
   const bool enforced = system.EnforceConstraints(point) == FitError::None;

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
   CKKDIB bitmap;
   if (!bitmap.Read(file)) return 0;
+  kavolt::fuzz::Accepted();
   CKKDIBPal palette;
   if (palette.Create(bitmap)) bitmap.RemapToPalette(&palette);
   CKKDIB target;

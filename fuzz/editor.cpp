@@ -121,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextBuffer buffer;
   if (!buffer.LoadFile("input.txt")) std::abort();
+  if (buffer.GetLineCount() > 1) kavolt::fuzz::Accepted();
   Check(Bytes(buffer) == file, "Bytes(buffer) == file");
   const std::vector<std::string> original = Lines(buffer);
 

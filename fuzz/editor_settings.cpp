@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kavolt::platform::IniFile file(std::string_view(reinterpret_cast<const char*>(data), size));
   EditorOptions options;
   options.Load(file);
+  if (!Same(options, EditorOptions())) kavolt::fuzz::Accepted();
   // Saving turns line breaks into blanks and loading trims, so the first save may differ from
   // what was read; from there on the options save and load as they are.
   const EditorOptions saved = SavedAndLoaded(options);

@@ -16,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int settings = data[1];
   const std::string script = fmt::format(
       "file.new = {}; file.signed = {}; file.byteorder = {}; file.nlinemode = {}; file.skip = {}\n"
-      "try file.{}",
+      "file.{}",
       settings % 2, settings / 2 % 2, settings / 4 % 3, settings / 12 % 3, settings / 36,
       kReaders[data[0] % std::size(kReaders)]);
-  kavolt::fuzz::WithOpenFile(kavolt::platform::AsText({data + 2, size - 2}),
-                             [&](auto& session) { session.Run(script); });
+  kavolt::fuzz::WithOpenFile(kavolt::platform::AsText({data + 2, size - 2}), [&](auto& session) {
+    if (session.ErrorOf(script).empty()) kavolt::fuzz::Accepted();
+  });
   return 0;
 }

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FolderSearch search(searcher, [&](const std::string& line) { listed.push_back(line); });
   const int count = search.Run(sandbox.Folder(), "*.c", text, flags | kSearchSubfolders);
   if (count != static_cast<int>(listed.size())) std::abort();
+  if (count > 0) kavolt::fuzz::Accepted();
   for (const std::string& line : listed) {
     const auto target = ParseJumpLine(line);
     if (!target || target->file != file) std::abort();

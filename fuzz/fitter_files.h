@@ -11,15 +11,23 @@
 
 namespace kavolt::fuzz {
 
-// Runs a script on a fitter whose user folder holds just these two files. The files may hold script
-// too, so the core gets no other plug-in with which that could write.
-inline void RunFitter(std::string_view settings, std::string_view definition, const char* script) {
+// Runs a script on a fitter whose user folder holds just these two files, and answers whether its
+// last statement, which is not tried, succeeded. The files may hold script too, so the core gets no
+// other plug-in with which that could write; the fitter's own libraries come along, since it finds
+// them beside itself.
+inline bool RunFitter(std::string_view settings, std::string_view definition, const char* script) {
   namespace fs = std::filesystem;
   static const test::Sandbox sandbox;
-  for (const char* plugin : {"curvefit", "fitfuncs"}) {
-    const fs::path path = test::PluginPath(plugin);
-    if (!fs::exists(path.filename())) fs::create_symlink(path, path.filename());
-  }
+  static const bool linked = [] {
+    const fs::path plugins = test::PluginPath("curvefit").parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(plugins)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "curvefit.so" || name == "fitfuncs.so" || name.starts_with("lib"))
+        fs::create_symlink(entry.path(), name);
+    }
+    return true;
+  }();
+  (void)linked;
   fs::remove_all("user");
   test::WriteFile("user/zave.ini", settings);
   test::WriteFile("user/FitFunc/F.fdf", definition);
@@ -30,7 +38,9 @@ inline void RunFitter(std::string_view settings, std::string_view definition, co
   try {
     core.Script().Run("newsheet S A B; for (i=1; i<=8; i+=1) { S_A[i] = i; S_B[i] = sqrt(i) }");
     core.Script().Run(script);
+    return true;
   } catch (const core::ScriptError&) {
+    return false;
   }
 }
 

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt;
-  fuzz::RunFitter(
+  const bool ran = fuzz::RunFitter(
       platform::AsText({data, size}),
       "[GENERAL INFORMATION]\nFunction Name=F\nFunction Type=Built-in\n"
       "Function Source=fitfuncs.Line\n[FITTING PARAMETERS]\nNames=a,b\n"
@@ -14,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       R"(try zave.func$ = F; try zave.y1$ = S_B; try zave.x1$ = S_A; try zave.iterate(2)
                      try zave.addfunc(B, FitFunc/F.fdf); try zave.renamecategory(A, C)
                      try zave.category(B); try zave.deletecategory(C); zave.addcategory(D))");
+  if (ran) fuzz::Accepted();
   return 0;
 }

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kavolt::fuzz::QuietReporter reporter;
   const std::string written = form::WriteRCData(input, translated, {"Arial", 8}, reporter);
   if (listing.empty()) return 0;
+  kavolt::fuzz::Accepted();
   try {
     FormTextToStream(FormStreamToText(input));
   } catch (const kavolt::platform::MalformedData&) {

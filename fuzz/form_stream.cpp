@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const std::string text = patch::FormStreamToText(input);
     if (patch::FormStreamToText(patch::FormTextToStream(text)) != text) std::abort();
+    fuzz::Accepted();
   } catch (const platform::MalformedData&) {
   }
   try {

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string image = original;
     const bool stamped = StampBadge(image, sizes);
     if (image.size() != original.size() || (!stamped && image != original)) std::abort();
+    if (stamped) kavolt::fuzz::Accepted();
   }
   return 0;
 }

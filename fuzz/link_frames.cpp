@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       again.Feed(frame);
       const auto back = again.Next();
       if (!back || back->text != message->text || back->name != message->name) std::abort();
+      kavolt::fuzz::Accepted();
     }
   } catch (const LinkError&) {
   }
   try {
     const WorksheetBlock block = DecodeBlock(input);
+    kavolt::fuzz::Accepted();
     const auto bytes = EncodeBlock(block);
     if (bytes.size() != size || DecodeBlock(bytes).columns.size() != block.columns.size()) {
       std::abort();

@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const test::Sandbox sandbox;
   test::WriteFile("settings.ini", kSettings[size / 4 % kSettings.size()]);
   const abi::Metafile metafile{data, size};
-  library.Find<abi::PdfExportEntry>(abi::kPdfExportName)(&metafile, "/dev/null", "settings.ini",
-                                                         nullptr, nullptr);
+  if (library.Find<abi::PdfExportEntry>(abi::kPdfExportName)(&metafile, "/dev/null", "settings.ini",
+                                                             nullptr, nullptr)) {
+    fuzz::Accepted();
+  }
   return 0;
 }

@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   EditorApp first;
   Opened opened = Restore(first, store);
+  if (!opened.documents.empty()) kavolt::fuzz::Accepted();
   EditorDocument* active = opened.documents.empty() ? nullptr : opened.documents.back();
   kavolt::platform::IniFile saved;
   first.SaveOpenFileList(

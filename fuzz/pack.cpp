@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto patcher = windows::LoadPatcher(pack, reporter);
   if (patcher.has_value() != pack.has_value()) std::abort();
   if (!patcher) return 0;
+  kavolt::fuzz::Accepted();
   if (pack->list.size() > size) std::abort();
   MakerText(patcher->author);
   patcher->list.Translate(patcher->list.Sources(), pack->targetName);

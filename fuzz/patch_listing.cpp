@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kavolt::fuzz::QuietReporter reporter;
   const TranslationList pack = TranslationList::Parse(text, reporter);
   const Listing& listing = pack.Sources();
+  if (!listing.empty()) kavolt::fuzz::Accepted();
   const Listing translated = pack.Translate(listing, "module.exe");
   if (translated.size() != listing.size()) __builtin_trap();
   for (const std::string& line : listing) {

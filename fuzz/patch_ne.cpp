@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.FontName = "System";
   file.FontSize = 10;
   if (!file.OpenFile()) return 0;
+  kavolt::fuzz::Accepted();
   Listing listing;
   file.ReadResource(true, listing);
   Listing current;

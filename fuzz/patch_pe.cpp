@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pe::TPE file(reporter);
     file.FileName = "in.exe";
     if (!file.OpenFile()) return 0;
+    kavolt::fuzz::Accepted();
     Listing listing;
     file.ReadResource(true, listing, pe::kEnglish);
     Listing current;

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kavolt;
   const auto metafile = gfx::LoadPlaceableMetafile({data, size});
   if (!metafile) return 0;
+  fuzz::Accepted();
   static gfx::FontLibrary fonts;
   gfx::Canvas canvas({64, 64});
   gfx::RasterPlayer(*metafile, fonts, canvas).PlayRecords();

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt;
   try {
-    fit::PreviewFontNames(platform::AsText({data, size}));
+    if (!fit::PreviewFontNames(platform::AsText({data, size})).empty()) fuzz::Accepted();
   } catch (const platform::MalformedData&) {
   }
   return 0;

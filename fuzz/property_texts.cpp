@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A text that an array takes reads back as the same values.
   CIntArrayProperty array(1);
   if (array.SetValue(text.c_str())) {
+    kavolt::fuzz::Accepted();
     std::vector<std::int32_t> values;
     array.GetValue(values);
     std::string stored;

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       // Only the records that were there are written back, so the file cannot grow.
       const double count = objects.Run("file.readrecord", fmt::format("S,1000,{}", text));
+      if (count > 0) kavolt::fuzz::Accepted();
       objects.Run("file.rewind", "");
       objects.Run("file.writerecord", fmt::format("S,{},{}", count, text));
     } catch (const kavolt::core::ScriptError&) {

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RequestStopSoon();
   try {
     core.Script().RunNamed(platform::AsText({data, size}), "script");
+    fuzz::Accepted();
   } catch (const core::ScriptError&) {
   }
   return 0;

@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kavolt::db;
   const StoredQuery query = StoredQuery::Parse(kavolt::platform::AsText({data, size}));
+  if (!query.statement.empty()) kavolt::fuzz::Accepted();
   CCaseGrid grid;
   grid.LoadFromStatement(query.QuotedColumns(), query.statement);
   grid.BuildStatement(query.table);

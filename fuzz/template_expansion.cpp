@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wizardhost::LiteralQuoting::CSource}) {
     const wizardhost::Expansion expansion = ExpandTemplate(input, lookup, quoting, limits);
     if (!expansion.IsGood() && !expansion.text.empty()) std::abort();
+    if (expansion.IsGood() && !expansion.text.empty()) fuzz::Accepted();
     if (expansion.text.size() > limits.maxOutput + input.size() * 64) std::abort();
     std::string error;
     // No destination of a list that reads leaves the project's folder.

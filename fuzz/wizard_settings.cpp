@@ -26,6 +26,7 @@ constexpr ScreenMetrics kScreen{.width = 1280,
 void CheckPlacement(const platform::IniFile& ini) {
   const auto rect = fit::RestorePlacement(ini, fit::kParamDlgKey, kScreen);
   if (!rect) return;
+  fuzz::Accepted();
   WindowRect fitted = *rect;
   if (!platform::forms::FitRectToScreen(fitted, false, kScreen) || fitted != *rect) std::abort();
   platform::IniFile saved;

@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (CountThroughTable(workspace) != CountElements(workspace)) std::abort();
+  kavolt::fuzz::Accepted();
   workspace.Save("first.kws");
   Workspace again;
   again.Load("first.kws");

@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(Xml(tree) == empty);
     return 0;
   }
+  fuzz::Accepted();
   int visits = 0;
   Walk(fixture, tree, visits);
   const std::string loaded = Xml(tree);

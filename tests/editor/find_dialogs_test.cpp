@@ -28,7 +28,7 @@ class FindDialogsTest : public testing::Test {
   FindContext Context() {
     return {.activeView = [this] { return &view; },
             .loadSettings = [this] { return settings; },
-            .storeSettings = [this](const platform::IniFile& file) { settings = file; },
+            .changeSettings = [this](const platform::SettingsChange& change) { change(settings); },
             .focusView = {}};
   }
   void Start(forms::Presenter& presenter) {

@@ -16,7 +16,7 @@ class FindInFilesDialogTest : public testing::Test {
  protected:
   FindInFilesContext Context(std::string selected) {
     return {.loadSettings = [this] { return settings; },
-            .storeSettings = [this](const platform::IniFile& file) { settings = file; },
+            .changeSettings = [this](const platform::SettingsChange& change) { change(settings); },
             .selectedWord = std::move(selected),
             .findBoxText = {},
             .defaultFolder = "/data/user/",

@@ -41,12 +41,13 @@ class AnsweringHost : public forms::FormHost {
 struct Dialog {
   Dialog(const fs::path& templates, std::vector<std::optional<int>> answers, bool workspace = false)
       : host(std::move(answers)),
-        presenter({.templateFolder = templates,
-                   .defaultFolder = fs::current_path(),
-                   .workspace = workspace,
-                   .loadSettings = [this] { return settings; },
-                   .storeSettings = [this](const platform::IniFile& file) { settings = file; },
-                   .chooseFolder = {}}) {
+        presenter(
+            {.templateFolder = templates,
+             .defaultFolder = fs::current_path(),
+             .workspace = workspace,
+             .loadSettings = [this] { return settings; },
+             .changeSettings = [this](const platform::SettingsChange& change) { change(settings); },
+             .chooseFolder = {}}) {
     presenter.Attach(&form, &host);
     presenter.OnInit();
   }

@@ -29,6 +29,17 @@ TEST_F(DdeSample, TheAreaShowsAsTheFormShowsNumbers) {
   ClickOn(sample, {"push button", "Load Kavolt"});
   ExpectState([] { return test::OpenWhenServed(platform::link::kTopicVariable).has_value(); },
               "Kavolt to serve");
+  Step("wait for Kavolt's window, which comes over the sample's");
+  ExpectState(
+      [&] {
+        for (const auto& application : Applications()) {
+          if (application.ProcessId() != sample.Itself().Id() &&
+              application.Find({"frame", "Kavolt 1.0"}))
+            return true;
+        }
+        return false;
+      },
+      "Kavolt's window to show");
   Step("bring the sample back over Kavolt's window, by its title bar");
   const Box form = Expect(sample, {"filler", "Kavolt DDE"}).Place().value();
   constexpr int kIntoTheTitleBar = 8;

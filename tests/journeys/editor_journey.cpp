@@ -17,7 +17,7 @@ class EditorJourney : public Journey {
     Step("open the editor on " + file);
     FocusOn(kavolt, {"text", "Statement"});
     You().Type("editor.open(" + file + ")\n");
-    Expect(kavolt, {"frame", file});
+    ExpectKeyboardIn(kavolt, {"frame", file});
     return kavolt;
   }
 

@@ -89,8 +89,7 @@ TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};
   // The title names a tool-bar button while the pointer is over it: the window is held as found.
   const Accessible shown = Expect(kavolt, window);
-  std::optional<Box> before;
-  ExpectState([&] { return (before = shown.Place()).has_value(); }, "the window on the screen");
+  const std::optional<Box> before = PlaceInSight(kavolt, shown, "the window");
   Step("move the window by its title bar");
   constexpr int kTitleBar = -8;  // the window manager's title bar, above the window
   // In small steps, as a hand moves, so that the window manager follows.

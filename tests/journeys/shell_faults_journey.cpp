@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "journeys/support/journey.h"
+#include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
@@ -68,6 +69,58 @@ TEST_F(ShellUse, TheFittedCurveShowsInTheGraphAfterDone) {
   for (int i = 0; i < 3; ++i) ClickOn(kavolt, {"push button", "1 Iter."});
   ClickOn(kavolt, {"push button", "Done"});
   ExpectState([&] { return ShowsARedPeak(Screen(), *place); }, "the fitted curve in Graph1");
+}
+
+// The worksheet's menus and the main window's tool buttons each do what their text says.
+TEST_F(ShellUse, TheWorksheetsMenusAndTheToolButtonsDoWhatTheySay) {
+  Program& kavolt = StartWith("newsheet S A B; S_A[1] = 1; S_B[1] = 2\n");
+  Step("choose cell B1");
+  FocusOn(kavolt, {"table", "S"});
+  You().Key("ctrl+Home");
+  You().Key("Right");
+  PickMenu(kavolt, {"Edit", "Clear"});
+  PickMenu(kavolt, {"Column", "Add New Columns"});
+  EXPECT_EQ(Evaluate(kavolt, "S_A[1] * 10 + (S_B[1] == 2)"), "10");
+  EXPECT_EQ(Evaluate(kavolt, "wks.ncols"), "3");
+
+  Step("make one window of each kind with the tool buttons");
+  for (const char* button : {"Worksheet", "Graph", "Matrix"}) {
+    ClickOn(kavolt, {"push button", button});
+  }
+  EXPECT_EQ(Evaluate(kavolt, "(exist(Data1) > 0) + (exist(Graph1) > 0) + (exist(Matrix1) > 0)"),
+            "3");
+  ClickOn(kavolt, {"push button", "Notes"});
+  Expect(kavolt, {"", "Notes1"});
+  Step("run a script picked with Run Script");
+  test::WriteFile(Folder() / "seven.kgs", "picked = 7\n");
+  ClickOn(kavolt, {"push button", "Run Script"});
+  ExpectKeyboardIn(kavolt, {"dialog", "Run Script"});
+  You().Type((Folder() / "seven.kgs").string() + "\n");
+  ExpectGone(kavolt, {"dialog", "Run Script"});
+  EXPECT_EQ(Evaluate(kavolt, "picked"), "7");
+  Step("hide and show the command window");
+  ClickOn(kavolt, {"check box", "Command Window"});
+  ExpectGone(kavolt, {"text", "Statement"});
+  ClickOn(kavolt, {"check box", "Command Window"});
+  Expect(kavolt, {"text", "Statement"});
+  Step("hide and show the tool bar");
+  PickMenu(kavolt, {"View", "Toolbar"});
+  ExpectGone(kavolt, {"push button", "Matrix"});
+  PickMenu(kavolt, {"View", "Toolbar"});
+  Expect(kavolt, {"push button", "Matrix"});
+}
+
+// A graph's File > Close asks before its data go, and Yes takes the window and its data away.
+TEST_F(ShellUse, AGraphClosedFromItsMenuGoesWithItsData) {
+  Program& kavolt =
+      StartWith("newsheet L X Y; L_X[1] = 1; L_Y[1] = 1; wks.c1 = 2; wks.c2 = 2; worksheet -p\n");
+  Expect(kavolt, {"", "Graph1 picture"});
+  ClickOn(kavolt, {"", "Graph1 picture"});
+  PickMenu(kavolt, {"File", "Close"});
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  ClickOn(kavolt, {"push button", "Yes"});
+  ExpectGone(kavolt, {"", "Graph1 picture"});
+  EXPECT_EQ(Evaluate(kavolt, "exist(Graph1) * 10 + exist(L)"), "2");
 }
 
 TEST_F(ShellUse, TheToolsMenuOpensTheCurveFitter) {

@@ -37,5 +37,23 @@ TEST_F(ShellWindows, AboutShowsAndCloses) {
   ExpectGone(kavolt, {"alert", ""});
 }
 
+// A C source opened with runfile, as a file manager opens it, shows in the running
+// application's editor.
+TEST_F(ShellWindows, RunfileOpensASourceInTheRunningApplicationsEditor) {
+  Program& kavolt = StartKavolt();
+  Expect(kavolt, {"frame", "Kavolt 1.0"});
+  test::WriteFile(Folder() / "opened.c", "int main(void) { return 0; }\n");
+  Program& runfile = Start("runfile", {(Folder() / "opened.c").string()});
+  Step("see the source in the editor");
+  Expect(kavolt, {"frame", "opened.c"});
+  EXPECT_EQ(runfile.Itself().WaitForExit(kPatience), 0);
+
+  Step("open a project, which the application does not open");
+  Program& project = Start("runfile", {"x.kpj"});
+  EXPECT_EQ(project.Itself().WaitForExit(kPatience), 1);
+  EXPECT_NE(test::ReadFile(Folder() / "runfile2.err").find("project files are not opened"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace kavolt::journey

@@ -39,12 +39,13 @@ inline void LimitFileSize() {
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(kNotApplied);
 }
 
-// Root writes through permissions by this capability alone. The libc has no wrapper for capset.
+// Root writes through permissions by the first of these capabilities alone, and reads through them
+// by either. The libc has no wrapper for capset.
 inline void DropPermissionOverride() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
   if (syscall(SYS_capget, &header, data) != 0) std::_Exit(kNotApplied);
-  const unsigned override = 1u << CAP_DAC_OVERRIDE;
+  const unsigned override = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
   data[0].effective &= ~override;
   data[0].permitted &= ~override;
   if (syscall(SYS_capset, &header, data) != 0) std::_Exit(kNotApplied);

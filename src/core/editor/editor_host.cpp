@@ -47,7 +47,7 @@ std::int32_t BreakEntry(abi::Word) { return coreutil::IsStopRequested() ? 1 : 0;
 
 int SearchFile(const fs::path& file, std::string_view text, std::int32_t flags, abi::HitSink sink,
                abi::Word sinkContext) {
-  const auto content = platform::ReadFile(file);
+  const auto content = platform::ReadRegularFile(file);
   if (!content) return -1;
   if (text.empty()) return 0;
   int hits = 0;

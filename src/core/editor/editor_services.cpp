@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
+#include "platform/messages.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace kavolt::core {
@@ -219,10 +221,9 @@ void EditorServices::SaveWorkspace(const fs::path& file) {
 
 // The next start reads the same workspace.
 void EditorServices::Remember(const fs::path& file) const {
-  const fs::path path = userFolder_ / kSettings;
-  platform::IniFile settings = platform::IniFile::Load(path).value_or(platform::IniFile());
-  settings.SetValue(kWorkspaceSection, kWorkspaceKey, file.string());
-  std::ignore = settings.Save(path);
+  const auto failure = platform::SaveSetting(userFolder_ / kSettings, kWorkspaceSection,
+                                             kWorkspaceKey, file.string());
+  if (failure) platform::ShowMessage(*failure);
 }
 
 bool EditorServices::Redirect(std::string_view text) const {

@@ -199,8 +199,10 @@ abi::WorkspaceFileState Workspace::StateOf(const fs::path& path) {
 }
 
 void Workspace::Load(const fs::path& file) {
-  const auto text = platform::ReadFile(file);
-  if (!text) throw std::runtime_error("cannot read " + file.string());
+  // The file is named by stored settings, so it may be anything: a pipe or a device is refused.
+  const auto text = platform::ReadRegularFile(file);
+  if (!text)
+    throw std::runtime_error("cannot read " + file.string() + ": " + platform::ReadFailure(file));
   std::istringstream lines(*text);
   std::string line;
   if (!std::getline(lines, line) || line != kHeader)
@@ -210,7 +212,8 @@ void Workspace::Load(const fs::path& file) {
   for (int number = 2; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    if (line.starts_with(kFolderWord)) {
+    // A name that holds a line end could not be written back as it was read.
+    if (line.starts_with(kFolderWord) && line.find('\r') == std::string::npos) {
       folder = &loaded.AddFolder(line.substr(kFolderWord.size()));
     } else if (line.starts_with(kFileWord) && folder != nullptr) {
       // A file listed twice is kept once.

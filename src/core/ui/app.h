@@ -3,6 +3,7 @@
 // and OnAfterSplashScreen.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <memory>
 #include <sstream>
@@ -60,6 +61,10 @@ class CKavoltApp {
 
   // The menus by id: 480 with no document open, and those of the templates.
   virtual const platform::forms::ResourceTable<Menu>& MenuResources() const { return Menus(); }
+
+  // The icon of the windows of a template's documents, by the template's resource id; none where
+  // the windows take the application's.
+  virtual QIcon DocumentIcon(int /*resourceId*/) const { return {}; }
 
   // The id of the main frame's menu, tool bar and title string.
   virtual int GetMainFrameResourceId() const { return kMainFrameResourceId; }

@@ -196,6 +196,24 @@ void CloseActive(CMainFrame& frame) {
   if (CChildFrame* child = frame.ActiveChild()) child->close();
 }
 
+// The minimised windows go in a row along the bottom of the area, left to right in the order
+// they were made, and a full row goes on above it.
+void ArrangeIcons(CMainFrame& frame) {
+  const QRect area = frame.Area().viewport()->rect();
+  int x = 0;
+  int bottom = area.bottom() + 1;
+  for (CChildFrame* child : frame.Children()) {
+    if (!child->isMinimized()) continue;
+    const QSize icon = child->size();
+    if (x > 0 && x + icon.width() > area.width()) {
+      x = 0;
+      bottom -= icon.height();
+    }
+    child->move(x, bottom - icon.height());
+    x += icon.width();
+  }
+}
+
 void CloseAll(CMainFrame& frame) {
   for (CChildFrame* child : frame.Children()) child->close();
 }
@@ -262,6 +280,7 @@ const Command kCommands[] = {
     {CommandId::FileClose, CloseActive, OnChild},
     {CommandId::WindowCascade, [](CMainFrame& f) { f.Area().cascadeSubWindows(); }, OnChild},
     {CommandId::WindowTile, [](CMainFrame& f) { f.Area().tileSubWindows(); }, OnChild},
+    {CommandId::WindowArrange, ArrangeIcons, OnChild},
     {CommandId::AppAbout, About, Always},
     {CommandId::AppExit, [](CMainFrame& f) { f.close(); }, Always},
     {CommandId::ViewToolBar, ToggleToolBar, Always},
@@ -584,6 +603,9 @@ void KeepInside(QWidget& frame, QSize area) {
 
 void CMainFrame::Adopt(CChildFrame& frame) {
   frame.SetOwner(this);
+  if (const QIcon icon = app_.DocumentIcon(frame.Template().ResourceId()); !icon.isNull()) {
+    frame.setWindowIcon(icon);
+  }
   area_->addSubWindow(&frame);
   frame.resize(area_->width() / 2, area_->height() * 2 / 3);
   platform::ui::RegisterForScreenshot(frame, ToUtf8(frame.windowTitle()));

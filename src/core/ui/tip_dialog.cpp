@@ -5,6 +5,7 @@
 #include "coreutil/number_text.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
@@ -73,11 +74,10 @@ TipSettings LoadTipSettings(const std::filesystem::path& userFolder) {
 }
 
 bool SaveTipSettings(const std::filesystem::path& userFolder, const TipSettings& settings) {
-  const auto path = SettingsPath(userFolder);
-  platform::IniFile file = platform::IniFile::Load(path).value_or(platform::IniFile());
-  file.SetValue(kSection, kStartUpKey, settings.showAtStartUp ? "1" : "0");
-  file.SetValue(kSection, kNextKey, std::to_string(settings.next));
-  return file.Save(path);
+  return platform::ChangeSettingsInPassing(SettingsPath(userFolder), [&](platform::IniFile& file) {
+    file.SetValue(kSection, kStartUpKey, settings.showAtStartUp ? "1" : "0");
+    file.SetValue(kSection, kNextKey, std::to_string(settings.next));
+  });
 }
 
 void TipPresenter::OnInit() {
@@ -114,7 +114,7 @@ void ShowStartupTips(const std::filesystem::path& tipsFile, const std::filesyste
   std::error_code ignored;
   if (!std::filesystem::exists(tipsFile, ignored)) {
     problem = kMissingFile;
-  } else if (const auto text = platform::ReadFile(tipsFile)) {
+  } else if (const auto text = platform::ReadRegularFile(tipsFile)) {
     tips = ReadTips(*text);
   } else {
     problem = kUnreadable;

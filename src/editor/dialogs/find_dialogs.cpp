@@ -149,11 +149,11 @@ void FindPresenter::OnCommand(int id, Notification notification) {
 }
 
 void FindPresenter::SaveSettings() {
-  platform::IniFile file = context_.loadSettings();
-  const std::vector<std::string> history =
-      SaveTextHistory(file, kFindSection, kFindPattern, FindText());
-  SaveOptions(file, kFindSection, BoxOptions(form()));
-  context_.storeSettings(file);
+  std::vector<std::string> history;
+  context_.changeSettings([&](platform::IniFile& file) {
+    history = SaveTextHistory(file, kFindSection, kFindPattern, FindText());
+    SaveOptions(file, kFindSection, BoxOptions(form()));
+  });
   const std::string text = FindText();
   form().SetItems(kFindTextCombo, history);
   form().SetText(kFindTextCombo, text);
@@ -187,13 +187,13 @@ void ReplacePresenter::OnInit() {
 }
 
 void ReplacePresenter::SaveSettings() {
-  platform::IniFile file = context_.loadSettings();
   const std::string find = ComboText(form(), kFindTextCombo);
   const std::string replace = form().Text(kReplaceTextCombo);
-  SaveTextHistory(file, kReplaceSection, kFindPattern, find);
-  SaveTextHistory(file, kReplaceSection, kReplacePattern, replace);
-  SaveOptions(file, kReplaceSection, BoxOptions(form()));
-  context_.storeSettings(file);
+  context_.changeSettings([&](platform::IniFile& file) {
+    SaveTextHistory(file, kReplaceSection, kFindPattern, find);
+    SaveTextHistory(file, kReplaceSection, kReplacePattern, replace);
+    SaveOptions(file, kReplaceSection, BoxOptions(form()));
+  });
 }
 
 // A pass lasts while its texts, options and scope stay; any change starts a new one.
@@ -250,9 +250,10 @@ std::vector<std::string> LoadFindBoxHistory(const platform::IniFile& file) {
 }
 
 std::vector<std::string> AddToFindBoxHistory(const FindContext& context, std::string_view text) {
-  platform::IniFile file = context.loadSettings();
-  std::vector<std::string> history = SaveTextHistory(file, kFindBoxSection, kFindPattern, text);
-  context.storeSettings(file);
+  std::vector<std::string> history;
+  context.changeSettings([&](platform::IniFile& file) {
+    history = SaveTextHistory(file, kFindBoxSection, kFindPattern, text);
+  });
   return history;
 }
 

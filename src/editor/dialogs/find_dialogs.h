@@ -13,6 +13,7 @@
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/presenter.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 
 namespace kavolt::editor {
 
@@ -43,7 +44,8 @@ const platform::forms::DialogTemplate& ReplaceDialogTemplate();
 struct FindContext {
   std::function<CodeEditView*()> activeView;
   std::function<platform::IniFile()> loadSettings;
-  std::function<void(const platform::IniFile&)> storeSettings;
+  // Reads, changes and writes the settings while other programs wait to change them.
+  std::function<void(const platform::SettingsChange&)> changeSettings;
   std::function<void()> focusView;
   // Whether the replace dialog's window lies over the start or the end of this text of the
   // active view; a hit under it is scrolled to the top of the view.

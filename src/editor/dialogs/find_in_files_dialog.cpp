@@ -1,13 +1,13 @@
 #include "editor/dialogs/find_in_files_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "abi/run_control.h"
 #include "editor/dialogs/notifications.h"
 #include "editor/find/find_in_files.h"
 #include "editor/frame/persistence.h"
 #include "platform/files.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace kavolt::editor {
@@ -58,10 +58,7 @@ constexpr struct {
 int IntegerOf(const platform::IniFile& file, std::string_view key) {
   const auto text = file.Value(kFindInFilesSection, key);
   if (!text) return 0;
-  const std::string_view trimmed = platform::Trim(*text);
-  int value = 0;
-  std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  return value;
+  return platform::SettingInteger(*text).value_or(0);
 }
 
 std::string ComboText(const forms::Form& form, int id) {
@@ -163,7 +160,11 @@ void FindInFilesPresenter::Find() {
 }
 
 void FindInFilesPresenter::SaveSettings(const FindInFilesRequest& request) {
-  platform::IniFile file = context_.loadSettings();
+  context_.changeSettings([&](platform::IniFile& file) { SaveRequest(file, request); });
+}
+
+void FindInFilesPresenter::SaveRequest(platform::IniFile& file,
+                                       const FindInFilesRequest& request) const {
   std::vector<std::string> texts = LoadHistory(file, kFindInFilesSection, kTextPattern);
   PutOnTop(texts, request.text);
   SaveHistory(file, kFindInFilesSection, kTextPattern, texts, kHistoryLength);
@@ -180,7 +181,6 @@ void FindInFilesPresenter::SaveSettings(const FindInFilesRequest& request) {
   file.SetValue(kFindInFilesSection, kFolderIndexKey, "0");
   for (const auto& option : kOptions)
     file.SetValue(kFindInFilesSection, option.key, (request.flags & option.bit) != 0 ? "1" : "0");
-  context_.storeSettings(file);
 }
 
 }  // namespace kavolt::editor

@@ -11,6 +11,7 @@
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/presenter.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 
 namespace kavolt::editor {
 
@@ -31,7 +32,8 @@ const platform::forms::DialogTemplate& FindInFilesDialogTemplate();
 
 struct FindInFilesContext {
   std::function<platform::IniFile()> loadSettings;
-  std::function<void(const platform::IniFile&)> storeSettings;
+  // Reads, changes and writes the settings while other programs wait to change them.
+  std::function<void(const platform::SettingsChange&)> changeSettings;
   // The word at the caret of the active view, and the text of the tool bar's find box.
   std::string selectedWord;
   std::string findBoxText;
@@ -61,6 +63,7 @@ class FindInFilesPresenter : public platform::forms::Presenter {
   void Browse();
   void Find();
   void SaveSettings(const FindInFilesRequest& request);
+  void SaveRequest(platform::IniFile& file, const FindInFilesRequest& request) const;
 
   FindInFilesContext context_;
   std::optional<FindInFilesRequest> request_;

@@ -209,11 +209,12 @@ bool NewFilePresenter::Confirm() {
     choice_.templateFile = templateFile;
   }
   StoreFolder();
-  platform::IniFile file = context_.loadSettings();
-  file.SetValue(kNewFileSection, kKavoltCFolderKey, kavoltCFolder_.string());
-  file.SetValue(kNewFileSection, kOtherFolderKey, otherFolder_.string());
-  file.SetValue(kNewFileSection, kFromTemplateKey, form().IsChecked(kFromTemplateBox) ? "1" : "0");
-  context_.storeSettings(file);
+  context_.changeSettings([&](platform::IniFile& file) {
+    file.SetValue(kNewFileSection, kKavoltCFolderKey, kavoltCFolder_.string());
+    file.SetValue(kNewFileSection, kOtherFolderKey, otherFolder_.string());
+    file.SetValue(kNewFileSection, kFromTemplateKey,
+                  form().IsChecked(kFromTemplateBox) ? "1" : "0");
+  });
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/presenter.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 
 namespace kavolt::editor {
 
@@ -58,7 +59,8 @@ struct NewFileContext {
   // Whether there is a workspace that a new source can be added to.
   bool workspace = false;
   std::function<platform::IniFile()> loadSettings;
-  std::function<void(const platform::IniFile&)> storeSettings;
+  // Reads, changes and writes the settings while other programs wait to change them.
+  std::function<void(const platform::SettingsChange&)> changeSettings;
   // Answers the folder chosen, none on cancel.
   std::function<std::optional<std::filesystem::path>(const std::filesystem::path&)> chooseFolder;
 };

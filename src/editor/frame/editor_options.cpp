@@ -2,10 +2,10 @@
 
 #include <fmt/core.h>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "editor/view/text_view_core.h"
+#include "platform/settings_file.h"
 
 namespace kavolt::editor {
 
@@ -34,13 +34,17 @@ constexpr OptionColour kSlotColours[] = {
     OptionColour::C,       OptionColour::D,       OptionColour::E,
 };
 
+// A number that is the whole text; beyond the range it stops at the limits, as settings do.
+std::optional<std::int32_t> WholeInteger(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("+-0123456789") != text.npos) return std::nullopt;
+  return platform::SettingInteger(text);
+}
+
 std::int32_t ReadInteger(const platform::IniFile& file, std::string_view key,
                          std::int32_t fallback) {
   const auto text = file.Value(kOptionsSection, key);
   if (!text) return fallback;
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  return error == std::errc() && end == text->data() + text->size() ? value : fallback;
+  return WholeInteger(*text).value_or(fallback);
 }
 
 // Decimal, hexadecimal after 0x, or octal after a leading 0.
@@ -76,11 +80,9 @@ void EditorOptions::Load(const platform::IniFile& file) {
   const std::string_view fontText = file.Value(kOptionsSection, "Font").value_or("");
   const std::size_t comma = fontText.find(',');
   if (comma == std::string_view::npos || comma == 0) return;
-  std::int32_t height = 0;
-  const std::string_view number = fontText.substr(comma + 1);
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), height);
-  if (error != std::errc() || end != number.data() + number.size()) return;
-  font = {std::string(fontText.substr(0, comma)), height, kDefaultCharset};
+  const auto height = WholeInteger(fontText.substr(comma + 1));
+  if (!height) return;
+  font = {std::string(fontText.substr(0, comma)), *height, kDefaultCharset};
 }
 
 void EditorOptions::Save(platform::IniFile& file) const {

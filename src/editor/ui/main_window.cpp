@@ -374,10 +374,13 @@ platform::IniFile MainWindow::LoadSettings() const {
   return platform::IniFile();
 }
 
-void MainWindow::StoreSettings(const platform::IniFile& file) const {
-  std::error_code failure;
-  fs::create_directories(settingsPath_.parent_path(), failure);
-  static_cast<void>(file.Save(settingsPath_));
+// Other editors may change the file at the same time; the lock makes them take turns.
+void MainWindow::ChangeSettings(const platform::SettingsChange& change) const {
+  std::error_code ignored;
+  fs::create_directories(settingsPath_.parent_path(), ignored);
+  if (const auto failure = platform::ChangeSettings(settingsPath_, change)) {
+    statusBar()->showMessage(QString::fromStdString(*failure));
+  }
 }
 
 fs::path MainWindow::DialogFolder(std::string_view section) const {
@@ -388,9 +391,9 @@ fs::path MainWindow::DialogFolder(std::string_view section) const {
 }
 
 void MainWindow::RememberFolder(std::string_view section, const fs::path& file) {
-  platform::IniFile settings = LoadSettings();
-  settings.SetValue(section, kFolderKey, file.parent_path().string());
-  StoreSettings(settings);
+  ChangeSettings([&](platform::IniFile& settings) {
+    settings.SetValue(section, kFolderKey, file.parent_path().string());
+  });
 }
 
 void MainWindow::RestoreState() {
@@ -414,19 +417,20 @@ void MainWindow::RestoreState() {
 }
 
 void MainWindow::SaveWindowState() {
-  platform::IniFile file = LoadSettings();
   const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
-  SaveFrameGeometry(file, kFrameSection,
-                    {.known = true,
-                     .left = frame.left(),
-                     .top = frame.top(),
-                     .width = frame.width(),
-                     .height = frame.height(),
-                     .maximized = isMaximized()},
-                    isMinimized());
-  file.SetValue(kBarStateSection, kBarStateKey, saveState().toBase64().toStdString());
-  options_.Save(file);
-  StoreSettings(file);
+  const std::string barState = saveState().toBase64().toStdString();
+  ChangeSettings([&](platform::IniFile& file) {
+    SaveFrameGeometry(file, kFrameSection,
+                      {.known = true,
+                       .left = frame.left(),
+                       .top = frame.top(),
+                       .width = frame.width(),
+                       .height = frame.height(),
+                       .maximized = isMaximized()},
+                      isMinimized());
+    file.SetValue(kBarStateSection, kBarStateKey, barState);
+    options_.Save(file);
+  });
 }
 
 // Coming to the front, the window reads its options again, which another editor's window may have

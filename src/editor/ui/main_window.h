@@ -19,6 +19,7 @@
 #include "editor/view/pagination.h"
 #include "editor/view/text_view_core.h"
 #include "platform/forms/form.h"
+#include "platform/settings_file.h"
 #include "platform/ui/form_binder.h"
 
 class QAction;
@@ -132,7 +133,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void UpdateIndicators();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
-  void StoreSettings(const platform::IniFile& file) const;
+  void ChangeSettings(const platform::SettingsChange& change) const;
   std::filesystem::path DialogFolder(std::string_view section) const;
   void RememberFolder(std::string_view section, const std::filesystem::path& file);
   const Scanner* ScannerFor(const EditorDocument& document) const;

@@ -104,11 +104,9 @@ void MainWindow::RunPageSetup() {
   dialog.setObjectName("pageSetup");
   platform::ui::RegisterForScreenshot(dialog, "editor-page-setup");
   if (dialog.RunModal() != platform::forms::kOk) return;
-  platform::IniFile file = platform::IniFile::Load(marginsPath_).value_or(platform::IniFile());
-  presenter.Result().Save(file);
-  if (!file.Save(marginsPath_)) {
-    platform::ShowMessage("Cannot save the margins in " + marginsPath_.string());
-  }
+  const auto failure = platform::ChangeSettings(
+      marginsPath_, [&](platform::IniFile& file) { presenter.Result().Save(file); });
+  if (failure) platform::ShowMessage("Cannot save the margins: " + *failure);
 }
 
 void MainWindow::Print() {
@@ -167,7 +165,7 @@ void MainWindow::RunNewFileDialog() {
       .defaultFolder = fs::current_path(failure),
       .workspace = CoreServices() != nullptr,
       .loadSettings = [this] { return LoadSettings(); },
-      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
         const QString folder =
             QFileDialog::getExistingDirectory(this, "Folder", ToQString(start.string()));
@@ -221,9 +219,7 @@ void MainWindow::SetOptions(const EditorOptions& options) {
       view->viewport()->update();
     }
   }
-  platform::IniFile file = LoadSettings();
-  options_.Save(file);
-  StoreSettings(file);
+  ChangeSettings([&](platform::IniFile& file) { options_.Save(file); });
 }
 
 }  // namespace kavolt::editor::ui

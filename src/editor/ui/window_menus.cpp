@@ -280,7 +280,7 @@ FindContext MainWindow::FindContextOf() {
         return view != nullptr ? &view->Engine() : nullptr;
       },
       .loadSettings = [this] { return LoadSettings(); },
-      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .focusView =
           [this] {
             if (SourceView* view = ActiveView()) view->setFocus();

@@ -223,7 +223,7 @@ ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   dialog.setObjectName(QStringLiteral("addFilesDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  platform::IniFile settings = LoadSettings();
+  const platform::IniFile settings = LoadSettings();
   auto* open = new QCheckBox(QStringLiteral("&Open the files as well"), &dialog);
   open->setObjectName(QStringLiteral("openAddedFiles"));
   open->setChecked(settings.Value(kSourceSection, kOpenAddedKey).value_or("0") == "1");
@@ -233,8 +233,9 @@ ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   if (dialog.exec() != QDialog::Accepted) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(file.toStdString());
   chosen.open = open->isChecked();
-  settings.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
-  StoreSettings(settings);
+  ChangeSettings([&](platform::IniFile& stored) {
+    stored.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
+  });
   if (!chosen.files.empty()) RememberFolder(kSourceSection, chosen.files.front());
   return chosen;
 }
@@ -306,7 +307,6 @@ void MainWindow::SaveOpenFiles() {
   const fs::path workspace = WorkspaceFile();
   if (workspace.empty()) return;
   const fs::path list = OpenListOf(workspace);
-  platform::IniFile store = platform::IniFile::Load(list).value_or(platform::IniFile());
   SourceView* view = ActiveView();
   const auto rectOf = [this](EditorDocument& document) {
     ChildFrame* frame = FrameOf(document);
@@ -321,12 +321,13 @@ void MainWindow::SaveOpenFiles() {
         .toStdString();
   };
   const auto* frame = area_->currentSubWindow();
-  app_.SaveOpenFileList(store, view != nullptr ? &view->Document() : nullptr, rectOf,
-                        frame != nullptr && frame->isMaximized());
   std::error_code ignored;
   fs::create_directories(list.parent_path(), ignored);
-  if (!store.Save(list))
-    platform::ShowMessage("Cannot keep the list of open files in " + list.string());
+  const auto failure = platform::ChangeSettings(list, [&](platform::IniFile& store) {
+    app_.SaveOpenFileList(store, view != nullptr ? &view->Document() : nullptr, rectOf,
+                          frame != nullptr && frame->isMaximized());
+  });
+  if (failure) platform::ShowMessage("Cannot keep the list of open files: " + *failure);
 }
 
 void MainWindow::RestoreOpenFiles() {
@@ -461,7 +462,7 @@ void MainWindow::RunFindInFiles() {
   SourceView* view = ActiveView();
   FindInFilesContext context{
       .loadSettings = [this] { return LoadSettings(); },
-      .storeSettings = [this](const platform::IniFile& file) { StoreSettings(file); },
+      .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .selectedWord = view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string(),
       .findBoxText = findBox_ != nullptr ? findBox_->currentText().toStdString() : std::string(),
       .defaultFolder = CoreFolderOf(abi::CoreFolder::Default),

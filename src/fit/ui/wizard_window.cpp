@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <iostream>
 #include <vector>
 
 #include "fit/engine/library/library_folders.h"
@@ -181,7 +182,7 @@ void WizardDialogWindow::SavePlacement() {
   const platform::forms::WindowRect rect{place.left(), place.top(), place.left() + place.width(),
                                          place.top() + place.height()};
   const ShowState state = StateOf(*dialog_);
-  fit_.library.ChangeSettings(
+  SaveInPassing(
       [&](platform::IniFile& ini) { fit::SavePlacement(ini, kParamDlgKey, rect, state, false); });
 }
 
@@ -196,8 +197,14 @@ void WizardDialogWindow::SaveColumnWidths() {
   for (int c = 0; c < list_->Model().ColumnCount(); ++c) widths.push_back(list_->columnWidth(c));
   list_->Model().KeepWidths(widths);
   const std::string text = list_->Model().SavedWidthsText();
-  fit_.library.ChangeSettings(
-      [&](platform::IniFile& ini) { ini.SetValue(kWinPosSection, kColWidthsKey, text); });
+  SaveInPassing([&](platform::IniFile& ini) { ini.SetValue(kWinPosSection, kColWidthsKey, text); });
+}
+
+// No statement is running to fail when the dialog closes, so a failure is said here.
+void WizardDialogWindow::SaveInPassing(const FunctionLibrary::Change& change) const {
+  if (const auto failure = fit_.library.SettingsChangeFailure(change)) {
+    std::cerr << *failure << '\n';
+  }
 }
 
 void WizardDialogWindow::CloseDialog() { close_(); }

@@ -47,6 +47,7 @@ class WizardDialogWindow : public QObject, public WizardWindow {
 
  private:
   void RestorePlacement();
+  void SaveInPassing(const FunctionLibrary::Change& change) const;
   void FitListToDialog();
 
   FitObject& fit_;

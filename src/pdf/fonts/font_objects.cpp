@@ -170,7 +170,7 @@ CPdfStreamedObj& FontWriter::MakeFontFile(std::string program) {
 CPdfObject* FontWriter::GetFontFile2(const std::string& path) {
   CPdfStreamedObj*& file = fontFiles_[path];
   if (file != nullptr) return file;
-  if (std::optional<std::string> program = platform::ReadFile(path)) {
+  if (std::optional<std::string> program = platform::ReadRegularFile(path)) {
     const std::int64_t size = std::ssize(*program);
     file = &MakeFontFile(std::move(*program));
     file->AddInteger("Length1", size);

@@ -6,6 +6,7 @@
 
 #include "platform/forms/text_utilities.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace kavolt::platform::forms {
@@ -300,9 +301,9 @@ void LoadColumnWidths(ListModel& list, const std::filesystem::path& file, std::s
 
 bool SaveColumnWidths(const ListModel& list, const std::filesystem::path& file,
                       std::string_view section, std::string_view key) {
-  platform::IniFile profile = platform::IniFile::Load(file).value_or(platform::IniFile());
-  profile.SetValue(section, key, list.SavedWidthsText());
-  return profile.Save(file);
+  return platform::ChangeSettingsInPassing(file, [&](platform::IniFile& profile) {
+    profile.SetValue(section, key, list.SavedWidthsText());
+  });
 }
 
 PrintLayout LayOutPrint(const ListModel& list, const PrintMetrics& metrics) {

@@ -18,6 +18,7 @@
 #include "apps/shell/app/app_kavolt.h"
 #include "apps/shell/app/dib_painting.h"
 #include "apps/shell/app/kavolt_classes.h"
+#include "apps/shell/app/shell_icons.h"
 #include "apps/shell/app/shell_menus.h"
 #include "apps/shell/app/shell_resources.h"
 #include "apps/shell/app/splash.h"
@@ -196,6 +197,12 @@ TEST_F(ShellTest, MainWindowWithEveryKindOfWindow) {
   ASSERT_TRUE(app->MainFrame()->RunCommand(core::ui::CommandId::NewNotes));
   app->MainFrame()->RunCommand(core::ui::CommandId::WindowTile);
   EXPECT_EQ(app->MainFrame()->Children().size(), 4u);
+  // Each window shows the icon of its kind, notes too, whose frame is the core's.
+  for (core::ui::CChildFrame* child : app->MainFrame()->Children()) {
+    EXPECT_EQ(child->windowIcon().pixmap(16).toImage(),
+              ShellIcon(child->Template().ResourceId()).pixmap(16).toImage())
+        << child->windowTitle().toStdString();
+  }
   app->MainFrame()->resize(1000, 700);
   platform::ui::SaveScreenshot(*app->MainFrame(), "shell-main-window");
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "abi/dataset_records.h"
@@ -422,6 +423,58 @@ TEST_F(WindowsTest, NewWindowsLieInsideTheArea) {
   EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
   EXPECT_EQ(view->model()->data(view->model()->index(0, 0), Qt::ToolTipRole).toString(),
             "3.3333333333333334e-301");
+}
+
+// Every item of the menus is one that some window enables: with each kind of window in front,
+// and cells chosen in the worksheet, each item is enabled at least once.
+TEST_F(WindowsTest, EveryMenuItemIsEnabledSomewhere) {
+  std::set<CommandId> enabled;
+  const auto note = [&] {
+    for (int id : {kMainFrameResourceId, 500, 502, 505, 508}) {
+      for (const MenuItem& title : *Menus().Find(id)) {
+        for (const MenuItem& item : title.popup) {
+          if (Frame().CanRun(item.id)) enabled.insert(item.id);
+        }
+      }
+    }
+  };
+  note();
+  Type("newsheet Data1 A B; Data1_A[1] = 1; Data1_B[1] = 2");
+  auto* sheet = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(sheet, nullptr);
+  sheet->selectionModel()->select(
+      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(0, 1)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Columns);
+  note();
+  Type("wks.c1 = 2; wks.c2 = 2; worksheet -p");
+  note();
+  Type("win -t matrix matrix M1");
+  note();
+  ASSERT_TRUE(Frame().RunCommand(CommandId::NewNotes));
+  note();
+  for (int id : {kMainFrameResourceId, 500, 502, 505, 508}) {
+    for (const MenuItem& title : *Menus().Find(id)) {
+      for (const MenuItem& item : title.popup) {
+        if (item.id != CommandId::Separator && item.popup.empty()) {
+          EXPECT_TRUE(enabled.contains(item.id)) << item.text;
+        }
+      }
+    }
+  }
+}
+
+// Arrange Icons puts the minimised windows back in a row along the bottom of the area.
+TEST_F(WindowsTest, ArrangeIconsLinesTheMinimisedWindowsAlongTheBottom) {
+  Type("newsheet S1 A; newsheet S2 A; newsheet S3 A");
+  const std::vector<CChildFrame*> children = Frame().Children();
+  ASSERT_EQ(children.size(), 3u);
+  for (CChildFrame* child : {children[0], children[2]}) child->showMinimized();
+  children[2]->move(40, 10);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::WindowArrange));
+  const QRect area = Frame().Area().viewport()->rect();
+  EXPECT_EQ(children[0]->geometry().bottomLeft(), area.bottomLeft());
+  EXPECT_EQ(children[2]->geometry().bottom(), area.bottom());
+  EXPECT_EQ(children[2]->x(), children[0]->geometry().right() + 1);
 }
 
 TEST_F(WindowsTest, AScriptThatDeletesAWindowClosesItsFrame) {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -237,6 +238,23 @@ TEST_F(EditorWindowTest, PlacementSurvivesARestart) {
   const QRect geometry = EditorWindow()->geometry();
   EXPECT_EQ(geometry.topLeft(), QPoint(40, 50));
   EXPECT_EQ(geometry.size(), QSize(700, 480));
+}
+
+// Settings that cannot be read are not saved over, and the window says so where it shows its state.
+// Per user, the editor keeps them in the application's own file.
+TEST_F(EditorWindowTest, SettingsThatCannotBeReadAreKeptAndTheWindowSaysSo) {
+  WriteFile("e.c", "x\r\n");
+  QMainWindow* window = &dynamic_cast<QMainWindow&>(*Open(sandbox.Folder() / "e.c").window());
+  const fs::path settings = core.UserFolder() / "kavolt.ini";
+  fs::remove(settings);
+  fs::create_directories(settings / "kept");
+  ASSERT_TRUE(window->close());  // which keeps the window's place
+  EXPECT_EQ(
+      window->statusBar()->currentMessage().toStdString(),
+      "cannot read " + settings.string() + ": it is not a regular file, so it is not saved over");
+  QApplication::processEvents();
+  EXPECT_TRUE(fs::is_directory(settings / "kept"));
+  fs::remove_all(settings);
 }
 
 TEST_F(EditorWindowTest, ShowsASourceFile) {

@@ -180,7 +180,7 @@ TEST_F(UserFunction, AFailedAddLeavesNothingBehind) {
   std::filesystem::remove("user/zave.ini");
   std::filesystem::create_directory("user/zave.ini");
   test::WriteFile("new.fdf", DefinitionText("Added", "", "a"));
-  EXPECT_THAT(ErrorOf("zave.addfunc(Mine, new.fdf)"), HasSubstr("cannot write"));
+  EXPECT_THAT(ErrorOf("zave.addfunc(Mine, new.fdf)"), HasSubstr("so it is not saved over"));
   EXPECT_FALSE(std::filesystem::exists("user/FitFunc/Added.fdf"));
   std::filesystem::remove("user/zave.ini");
   test::WriteFile("user/zave.ini", settings);

@@ -179,10 +179,13 @@ std::string Accessible::Outline() const {
   return outline;
 }
 
-std::optional<Accessible> ApplicationOf(pid_t pid) {
+std::vector<Accessible> Applications() {
   InitialiseOnce();
-  Accessible desktop(atspi_get_desktop(0));
-  for (auto& application : desktop.Children()) {
+  return Accessible(atspi_get_desktop(0)).Children();
+}
+
+std::optional<Accessible> ApplicationOf(pid_t pid) {
+  for (auto& application : Applications()) {
     if (application.ProcessId() == pid) return application;
   }
   return std::nullopt;

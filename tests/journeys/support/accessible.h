@@ -71,7 +71,9 @@ class Accessible {
   AtspiAccessible* object_ = nullptr;
 };
 
-// The applications on the accessibility bus whose process is `pid`.
+// The application on the accessibility bus whose process is `pid`.
 std::optional<Accessible> ApplicationOf(pid_t pid);
+// Every application on the bus, as a screen reader lists them.
+std::vector<Accessible> Applications();
 
 }  // namespace kavolt::journey

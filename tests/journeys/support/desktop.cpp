@@ -74,7 +74,7 @@ bool WindowManagerRuns(Display* display) {
 
 }  // namespace
 
-Desktop::Desktop(const fs::path& folder, ScreenSize size) : size_(size) {
+Desktop::Desktop(const fs::path& folder, ScreenSize size) : folder_(folder), size_(size) {
   fs::create_directories(folder / "runtime");
   fs::permissions(folder / "runtime", fs::perms::owner_all);
   environment_ = CurrentEnvironment({
@@ -97,6 +97,9 @@ Desktop::~Desktop() {
   if (display_ != nullptr) XCloseDisplay(display_);
   bus_.reset();
   xServer_.reset();
+  // The servers' folders and logs; a failed journey keeps its own folder and picture elsewhere.
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
 }
 
 void Desktop::StartXServer(const fs::path& folder) {
@@ -129,6 +132,27 @@ void Desktop::StartWindowManager(const fs::path& folder) {
                                              environment_, folder / "openbox");
   if (!WaitUntil([this] { return WindowManagerRuns(display_); }))
     throw std::runtime_error("the window manager did not start");
+}
+
+std::string Desktop::Describe() {
+  std::string description =
+      windowManager_->Running() ? "the window manager runs\n" : "the window manager has ended\n";
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes window;
+      if (!XGetWindowAttributes(display_, children[i], &window)) continue;
+      if (window.map_state != IsViewable) continue;
+      description += "a window at " + std::to_string(window.x) + "," + std::to_string(window.y) +
+                     " of " + std::to_string(window.width) + "x" + std::to_string(window.height) +
+                     "\n";
+    }
+    if (children != nullptr) XFree(children);
+  }
+  return description;
 }
 
 void Desktop::SavePicture(const fs::path& path) const {
@@ -168,6 +192,18 @@ bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
   return SaveArea(left, top, right - left, bottom - top, path);
 }
 
+bool Desktop::InsideWindow(unsigned long window, int x, int y) const {
+  XWindowAttributes place;
+  if (!XGetWindowAttributes(display_, window, &place)) return false;
+  int left = 0;
+  int top = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top,
+                             &child))
+    return false;
+  return x >= left && y >= top && x < left + place.width && y < top + place.height;
+}
+
 std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
   const auto frame = FrameAt(x, y);
   if (!frame) return std::nullopt;
@@ -187,7 +223,8 @@ std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
         data != nullptr && items == 1) {
       const auto pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
       XFree(data);
-      return pid;
+      // The point must be in the program's own window, not on the frame's title bar or border.
+      return InsideWindow(window, x, y) ? std::optional<pid_t>(pid) : std::nullopt;
     }
     if (data != nullptr) XFree(data);
     Window root = 0;

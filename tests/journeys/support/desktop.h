@@ -32,6 +32,10 @@ class Desktop {
   Display* X() const { return display_; }
   ScreenSize Size() const { return size_; }
 
+  // What a failing journey reports of the desktop: whether the window manager still runs, and the
+  // top-level windows with their state.
+  std::string Describe();
+
   // The whole screen as a PNG file.
   void SavePicture(const std::filesystem::path& path) const;
   // The window that the window manager framed around the point (x, y), with its title bar and
@@ -50,7 +54,9 @@ class Desktop {
   bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
   // The frame of the window manager, a child of the root, that a person sees at (x, y).
   std::optional<unsigned long> FrameAt(int x, int y) const;
+  bool InsideWindow(unsigned long window, int x, int y) const;
 
+  std::filesystem::path folder_;
   ScreenSize size_;
   Environment environment_;
   std::unique_ptr<Process> xServer_;

@@ -75,7 +75,8 @@ void Journey::TearDown() {
     const fs::path picture = JourneysFolder() / (TestName() + ".png");
     Screen().SavePicture(picture);
     ADD_FAILURE() << "the journey failed at step \"" << step_ << "\"; the screen is in "
-                  << picture.string();
+                  << picture.string() << "\n"
+                  << Screen().Describe();
   }
   programs_.clear();
 }
@@ -127,8 +128,8 @@ void Journey::ExpectState(const std::function<bool()>& ready, const std::string&
   throw std::runtime_error("step failed: " + step_);
 }
 
-void Journey::ClickOn(const Program& program, const Query& query) {
-  Accessible control = Expect(program, query);
+Box Journey::PlaceInSight(const Program& program, const Accessible& control,
+                          const std::string& what) {
   // A window that has just shown may not be mapped yet, or still be moved by the window manager:
   // the place counts once it holds still between two looks and the program's window is what a
   // person sees there.
@@ -137,12 +138,18 @@ void Journey::ClickOn(const Program& program, const Query& query) {
   ExpectState(
       [&] {
         before = std::exchange(place, control.Place());
-        return control.Enabled() && place && before && SamePlace(*place, *before) &&
-               Screen().ProcessAt(place->CentreX(), place->CentreY()) ==
-                   program.Application()->ProcessId();
+        const auto application = program.Application();
+        return control.Enabled() && place && before && SamePlace(*place, *before) && application &&
+               Screen().ProcessAt(place->CentreX(), place->CentreY()) == application->ProcessId();
       },
-      query.role + " \"" + query.name + "\" to be enabled, still and in sight on the screen");
-  You().Click(place->CentreX(), place->CentreY());
+      what + " to be enabled, still and in sight on the screen");
+  return *place;
+}
+
+void Journey::ClickOn(const Program& program, const Query& query) {
+  const Box place =
+      PlaceInSight(program, Expect(program, query), query.role + " \"" + query.name + "\"");
+  You().Click(place.CentreX(), place.CentreY());
 }
 
 void Journey::FocusOn(const Program& program, const Query& query) {

@@ -61,7 +61,10 @@ class Journey : public ::testing::Test {
   void ExpectState(const std::function<bool()>& ready, const std::string& what,
                    std::chrono::milliseconds patience = kPatience);
 
-  // The person clicks a control in the middle of it, once it is showing and enabled.
+  // Where a control is once a person can see it there: enabled, no longer moving, and the
+  // program's window, not another, at its middle.
+  Box PlaceInSight(const Program& program, const Accessible& control, const std::string& what);
+  // The person clicks a control in the middle of it, once it is in sight.
   void ClickOn(const Program& program, const Query& query);
   // The person clicks into a control and waits until it has the keyboard.
   void FocusOn(const Program& program, const Query& query);

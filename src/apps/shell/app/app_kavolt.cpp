@@ -125,10 +125,7 @@ bool CMainFrameKavolt::OnCreate() {
   return true;
 }
 
-void CChildFrameKavolt::showEvent(QShowEvent* event) {
-  setWindowIcon(ShellIcon(Template().ResourceId()));
-  CChildFrame::showEvent(event);
-}
+QIcon CAppKavolt::DocumentIcon(int resourceId) const { return ShellIcon(resourceId); }
 
 const platform::forms::ResourceTable<core::ui::Menu>& CAppKavolt::MenuResources() const {
   return ShellMenus();

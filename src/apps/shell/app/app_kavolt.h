@@ -46,6 +46,7 @@ class CAppKavolt : public core::ui::CKavoltApp {
   std::unique_ptr<core::ui::CMainFrame> CreateMainFrame() override;
   void RegisterDocTemplates() override;
   const platform::forms::ResourceTable<core::ui::Menu>& MenuResources() const override;
+  QIcon DocumentIcon(int resourceId) const override;
   int GetMainFrameResourceId() const override { return core::ui::kMainFrameResourceId; }
   int GetOleInitFailedMessageId() const { return kOleInitFailedMessageId; }
 

@@ -20,10 +20,7 @@ class CMainFrameKavolt : public ui::CMainFrame {
 };
 
 // Shows the icon of its document's kind.
-class CChildFrameKavolt : public ui::CChildFrame {
- protected:
-  void showEvent(QShowEvent* event) override;
-};
+class CChildFrameKavolt : public ui::CChildFrame {};
 
 class CWksDocKavolt : public ui::CKUWksDoc {
  public:

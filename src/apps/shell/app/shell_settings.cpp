@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
 
 namespace kavolt::shell {
 namespace {
@@ -31,9 +32,9 @@ bool ReadTipsAtStartUp(const std::filesystem::path& userFolder) {
 }
 
 bool WriteTipsAtStartUp(const std::filesystem::path& userFolder, bool show) {
-  platform::IniFile settings = Load(userFolder);
-  settings.SetValue("Tips", "StartUp", show ? "1" : "0");
-  return settings.Save(userFolder / kSettingsFile);
+  return platform::ChangeSettingsInPassing(
+      userFolder / kSettingsFile,
+      [&](platform::IniFile& file) { file.SetValue("Tips", "StartUp", show ? "1" : "0"); });
 }
 
 }  // namespace kavolt::shell

@@ -88,9 +88,9 @@ auto CNLStdio::LoadFunctionFile(const Path& path, bool maySave) -> Loaded {
   if (!file || !fs::is_regular_file(*file, ignored)) {
     return {.problem = fmt::format("cannot find {}", WithDefinitionExtension(path).string())};
   }
-  const auto text = platform::ReadFile(*file);
+  const auto text = platform::ReadRegularFile(*file);
   if (!text) {
-    const std::string reason = platform::LastSystemError();
+    const std::string reason = platform::ReadFailure(*file);
     return {.problem = fmt::format("cannot read {}: {}", file->string(), reason)};
   }
   auto definition = std::make_shared<FitFuncDef>(ReadDefinition(*text, library_.controlDefaults));

@@ -12,6 +12,7 @@
 #include "fit/engine/library/lists.h"
 #include "fit/engine/state/fit_error.h"
 #include "platform/files.h"
+#include "platform/settings_file.h"
 
 namespace kavolt::fit {
 namespace {
@@ -76,20 +77,24 @@ IniFile FunctionLibrary::ReadSettings() const {
   return IniFile::Load(GetZaveIniPath(host_)).value_or(IniFile());
 }
 
+std::optional<std::string> FunctionLibrary::SettingsReadFailure() const {
+  const fs::path path = GetZaveIniPath(host_);
+  if (platform::LoadSettings(path)) return std::nullopt;
+  return platform::SettingsReadFailure(path);
+}
+
+std::optional<std::string> FunctionLibrary::SettingsChangeFailure(const Change& change) const {
+  // Until the user has a copy of their own, the shipped file is what they change.
+  return platform::ChangeSettings(UserZaveIniPath(host_), change, GetZaveIniPath(host_));
+}
+
 bool FunctionLibrary::TryChangeSettings(const Change& change) const {
-  // A file that is there but cannot be read must not be replaced by a nearly empty one.
-  const fs::path source = GetZaveIniPath(host_);
-  auto ini = FileExists(source) ? IniFile::Load(source) : IniFile();
-  if (!ini) return false;
-  const std::string before = ini->Text();
-  change(*ini);
-  return ini->Text() == before || ini->Save(UserZaveIniPath(host_));
+  return !SettingsChangeFailure(change);
 }
 
 bool FunctionLibrary::ChangeSettings(const Change& change) const {
-  if (TryChangeSettings(change)) return true;
-  const std::string reason = platform::LastSystemError();
-  return Fail(host_, fmt::format("cannot write {}: {}", UserZaveIniPath(host_).string(), reason));
+  const std::optional<std::string> failure = SettingsChangeFailure(change);
+  return !failure || Fail(host_, *failure);
 }
 
 auto FunctionLibrary::FindFitFuncByField(std::string FitFuncDef::*field,

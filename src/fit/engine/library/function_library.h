@@ -39,6 +39,10 @@ class FunctionLibrary {
   using Change = std::function<void(platform::IniFile&)>;
   bool ChangeSettings(const Change& change) const;
   bool TryChangeSettings(const Change& change) const;  // fails silently
+  // None on success, else the words for why zave.ini was left as it was.
+  std::optional<std::string> SettingsChangeFailure(const Change& change) const;
+  // None if zave.ini is missing or can be read, else the words for why it cannot.
+  std::optional<std::string> SettingsReadFailure() const;
 
   // The table.
   std::span<const Definition> Functions() const { return functions_; }

@@ -30,11 +30,12 @@ constexpr std::array<std::pair<std::string_view, int>, 2> kSymbolFonts = {
 std::optional<std::string> ReadPreview(const HostLink& host, const fs::path& basePath,
                                        std::string_view extension) {
   fs::path loose = basePath;
-  if (auto text = platform::ReadFile(loose += extension)) return text;
+  // The definition names the picture, which may be anything: only a regular file is read.
+  if (auto text = platform::ReadRegularFile(loose += extension)) return text;
   const fs::path shipped = ResolvePreviewPath(host, basePath, extension);
   if (shipped == basePath) return std::nullopt;
   fs::path located = shipped;
-  return platform::ReadFile(located += extension);
+  return platform::ReadRegularFile(located += extension);
 }
 
 std::optional<PreviewSize> ReadSize(std::string_view metafile) {

@@ -61,7 +61,8 @@ void FitObjectRelease(FitObject& fit, Release how) {
   EndFitSession(fit, kNoActions);
   fit.ui->Close(fit);
   if (how == Release::ByCore) {
-    fit.settings.Save(fit.library);
+    // No statement is left to fail, so the user hears of a change that was lost here.
+    if (const auto failure = fit.settings.Save(fit.library)) fit.ui->Inform(*failure);
   } else {
     SetParameterVariables(fit);
   }

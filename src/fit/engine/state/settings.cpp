@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <variant>
 
 #include "abi/missing.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr std::string_view kSection = "ZAVE Control";
 constexpr char kDefaultGroup[] = "Kavolt Basic Functions";
 constexpr double kStepAtZero = 1.49e-8;  // the root of the machine precision
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 struct Key {
   std::string_view name;
@@ -57,8 +59,11 @@ struct Reader {
   const std::string& text;
 
   void operator()(double* field) const {
-    const std::optional<double> value = host.Evaluate(text);
-    if (value && !IsMissing(*value)) *field = *value;
+    std::optional<double> value = host.Evaluate(text);
+    // A number too large for a double evaluates to nothing; like every other large number, it
+    // stops at the limit instead.
+    if (!value || IsMissing(*value)) value = coreutil::ParseNumber(text);
+    if (value && !IsMissing(*value)) *field = std::clamp(*value, -kLargest, kLargest);
   }
   void operator()(int* field) const {
     double value = *field;
@@ -88,6 +93,9 @@ void PublishPointCounts(const HostLink& host, const FitSettings& settings) {
 void FitSettings::Load(FunctionLibrary& library) {
   library.funcGroup = kDefaultGroup;
   errorsWithChiSq = false;
+  if (const std::optional<std::string> failure = library.SettingsReadFailure()) {
+    library.Ui().Inform(*failure + "; the fitter starts with its defaults");
+  }
   const platform::IniFile ini = library.ReadSettings();
   for (const Key& key : KeysOf(*this, library)) {
     const std::string text = ReadIniString(ini, kSection, key.name);
@@ -96,8 +104,8 @@ void FitSettings::Load(FunctionLibrary& library) {
   PublishPointCounts(library.Host(), *this);
 }
 
-void FitSettings::Save(FunctionLibrary& library) {
-  library.ChangeSettings([&](platform::IniFile& ini) {
+std::optional<std::string> FitSettings::Save(FunctionLibrary& library) {
+  const auto failure = library.SettingsChangeFailure([&](platform::IniFile& ini) {
     for (const Key& key : KeysOf(*this, library)) {
       const std::string text = std::visit(Writer(), key.field);
       if (text.empty()) {
@@ -108,6 +116,7 @@ void FitSettings::Save(FunctionLibrary& library) {
     }
   });
   PublishPointCounts(library.Host(), *this);
+  return failure;
 }
 
 double FitSettings::BoundedStep(double value) const {

@@ -1,6 +1,9 @@
 // The controls of the fitter, and the section of zave.ini that keeps them.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "fit/engine/library/keywords.h"
 
 namespace kavolt::fit {
@@ -38,7 +41,8 @@ struct FitSettings {
 
   // The library holds the rest of the section: the category and the defaults of the CONTROLS.
   void Load(FunctionLibrary& library);
-  void Save(FunctionLibrary& library);
+  // None on success, else the words for why zave.ini was left as it was.
+  std::optional<std::string> Save(FunctionLibrary& library);
 
   // The step of a forward difference at a parameter's value.
   double DerivativeStep(double value) const;
