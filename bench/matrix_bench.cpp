@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "core/project/project.h"
 #include "core/values/value_loader.h"
 #include "support/session.h"
 

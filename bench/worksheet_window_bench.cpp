@@ -2,6 +2,7 @@
 
 #include "comparison.h"
 #include "core/project/dataset.h"
+#include "core/project/project.h"
 #include "core/ui/app.h"
 #include "support/sandbox.h"
 #include "windows.h"

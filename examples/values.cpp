@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/values/value_loader.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "patience.h"
 #include "support/sandbox.h"

@@ -1,12 +1,12 @@
 // Any bytes as the patcher program's own file: no pack, or a pack whose texts and translation list
 // are read as the program reads them.
 
-#include "patch/windows/pack.h"
+#include "patch/forms/pack.h"
 
 #include <cstdlib>
 
 #include "fuzz_target.h"
-#include "patch/windows/patcher_forms.h"
+#include "patch/forms/patcher_forms.h"
 #include "quiet_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

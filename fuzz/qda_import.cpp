@@ -3,6 +3,7 @@
 
 #include "apps/shell/scripts/qda_script.h"
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "fuzz_target.h"
 #include "patience.h"

@@ -1,5 +1,6 @@
 // Record templates. The first line is the template, and the rest the file that it reads.
 
+#include "core/script/object_table.h"
 #include "core/script/script_error.h"
 #include "file_script.h"
 #include "fuzz_target.h"

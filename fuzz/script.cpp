@@ -1,6 +1,7 @@
 // Any text as a script. The core finds no plug-ins, so a script cannot write files.
 
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "fuzz_target.h"
 #include "patience.h"

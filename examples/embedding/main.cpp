@@ -3,6 +3,9 @@
 #include <iostream>
 
 #include "core/core.h"
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 
 int main() {
   kavolt::core::Core core;

@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/editor/debug_state.h"
+#include "core/editor/editor_host.h"
+#include "core/editor/editor_services.h"
+#include "core/fitter_state.h"
+#include "core/project/palette.h"
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "coreutil/interface_language.h"
 #include "coreutil/number_text.h"
 #include "coreutil/progress.h"
@@ -35,16 +43,24 @@ fs::path DefaultUserFolder() {
 
 }  // namespace
 
-Core::Core(CoreOptions options) : options_(std::move(options)) {
+Core::Core(CoreOptions options)
+    : options_(std::move(options)),
+      palette_(std::make_unique<StandardPalette>()),
+      project_(std::make_unique<Project>()),
+      editorHost_(std::make_unique<EditorHost>()),
+      interpreter_(std::make_unique<Interpreter>(*this)),
+      objects_(std::make_unique<ObjectTable>(*this)),
+      debugState_(std::make_unique<DebugState>(*this)),
+      fitter_(std::make_unique<FitterState>()) {
   if (current != nullptr) throw std::logic_error("only one core can exist at a time");
   if (options_.userFolder.empty()) options_.userFolder = DefaultUserFolder();
   if (options_.libraryFolder.empty()) options_.libraryFolder = platform::LibraryFolder();
   options_.userFolder = fs::absolute(options_.userFolder);
   PrepareUserFolder();
   editorServices_ = std::make_unique<EditorServices>(options_.userFolder);
-  coreutil::SetPalette(&palette_);
+  coreutil::SetPalette(palette_.get());
   coreutil::SetInterfaceLanguage(ReadInterfaceLanguage());
-  interpreter_.Debugger().AttachLink(editorHost_.LinkCell());
+  interpreter_->Debugger().AttachLink(editorHost_->LinkCell());
   current = this;
 }
 
@@ -61,7 +77,7 @@ std::uint16_t Core::ReadInterfaceLanguage() const {
 
 // Components send requests while they end, so they go first.
 Core::~Core() {
-  objects_.Clear();
+  objects_->Clear();
   editorLoop_ = {};
   // A library that stays loaded must not keep the debugger of a core that is gone.
   for (auto& [name, library] : plugins_) {
@@ -75,6 +91,8 @@ Core::~Core() {
   current = nullptr;
 }
 
+DatasetTable& Core::Datasets() { return project_->Datasets(); }
+
 coreutil::HostLink Core::Host() { return {abi::ToWord(this), &Answer}; }
 
 // A library that offers the editor's link gets the core's editor host when it loads, and its
@@ -84,7 +102,7 @@ const platform::Library& Core::Plugin(std::string_view name) {
   if (loaded) {
     const platform::Library& library = entry->second;
     if (auto* link = library.Find<void(const abi::EditorHostTable*)>(abi::kEditorLinkEntryName)) {
-      link(&editorHost_.Table());
+      link(&editorHost_->Table());
     }
     if (auto* services =
             library.Find<void(const abi::EditorServicesTable*)>(abi::kEditorServicesEntryName)) {
@@ -96,7 +114,7 @@ const platform::Library& Core::Plugin(std::string_view name) {
     }
     using DebugEntry = void(const abi::EditorNoticeTable*);
     if (auto* debug = library.Find<DebugEntry>(abi::kEditorDebugEntryName))
-      debug(&debugState_.Notices());
+      debug(&debugState_->Notices());
   }
   return entry->second;
 }

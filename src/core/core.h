@@ -9,17 +9,20 @@
 
 #include "abi/editor_loop.h"
 #include "core/application_hooks.h"
-#include "core/editor/debug_state.h"
-#include "core/editor/editor_host.h"
-#include "core/editor/editor_services.h"
-#include "core/project/palette.h"
-#include "core/project/project.h"
-#include "core/script/interpreter.h"
-#include "core/script/object_table.h"
 #include "coreutil/host_link.h"
 #include "platform/library.h"
 
 namespace kavolt::core {
+
+class DatasetTable;
+class DebugState;
+class EditorHost;
+class EditorServices;
+class Interpreter;
+class ObjectTable;
+class Project;
+class StandardPalette;
+struct FitterState;
 
 // The code editor's entries for the application's event loop; null until its library is loaded.
 struct EditorLoopEntries {
@@ -43,14 +46,16 @@ class Core {
   Core& operator=(const Core&) = delete;
   ~Core();
 
-  Project& GetProject() { return project_; }
-  DatasetTable& Datasets() { return project_.Datasets(); }
-  Interpreter& Script() { return interpreter_; }
-  ObjectTable& Objects() { return objects_; }
-  EditorHost& Editor() { return editorHost_; }
+  Project& GetProject() { return *project_; }
+  DatasetTable& Datasets();
+  Interpreter& Script() { return *interpreter_; }
+  ObjectTable& Objects() { return *objects_; }
+  EditorHost& Editor() { return *editorHost_; }
   EditorServices& EditorSide() { return *editorServices_; }
   const EditorLoopEntries& EditorLoop() const { return editorLoop_; }
-  DebugState& Debugging() { return debugState_; }
+  DebugState& Debugging() { return *debugState_; }
+  // What the fitter keeps in the application between its calls.
+  FitterState& Fitter() { return *fitter_; }
 
   // The context and callback to hand to a component.
   coreutil::HostLink Host();
@@ -66,13 +71,6 @@ class Core {
   void PrintLine(std::string_view text);
   void FlushLog() { options_.log->flush(); }
 
-  // The fitter's own object, kept for it between calls.
-  void* fitObject = nullptr;
-  // What the fitter's window shows: its page (null when none) and the tip of the tool-bar button
-  // under the pointer (empty when none).
-  abi::Word fitterPage = 0;
-  std::string fitterTip;
-
   // The application around the core, where there is one.
   ApplicationHooks application;
   // The windows show the project as it is now: the next request of a component is reported again.
@@ -86,15 +84,17 @@ class Core {
   void ReportChange();
   std::uint16_t ReadInterfaceLanguage() const;
 
+  // Declared in the order in which they are made; they end in the reverse order.
   CoreOptions options_;
-  StandardPalette palette_;
-  Project project_;
-  EditorHost editorHost_;
+  std::unique_ptr<StandardPalette> palette_;
+  std::unique_ptr<Project> project_;
+  std::unique_ptr<EditorHost> editorHost_;
   std::unique_ptr<EditorServices> editorServices_;
   EditorLoopEntries editorLoop_;
-  Interpreter interpreter_{*this};
-  ObjectTable objects_{*this};
-  DebugState debugState_{*this};
+  std::unique_ptr<Interpreter> interpreter_;
+  std::unique_ptr<ObjectTable> objects_;
+  std::unique_ptr<DebugState> debugState_;
+  std::unique_ptr<FitterState> fitter_;
   platform::NameMap<platform::Library> plugins_;
   bool changeReported_ = false;
 };

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "core/core.h"
+#include "core/project/project.h"
 #include "core/project/worksheet.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "coreutil/number_text.h"
 #include "platform/byte_reader.h"

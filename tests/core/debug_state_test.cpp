@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "support/session.h"
 
 namespace kavolt {

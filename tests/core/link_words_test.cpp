@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "core/project/graph.h"
+#include "core/project/project.h"
 #include "support/session.h"
 
 namespace kavolt {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "support/session.h"
 

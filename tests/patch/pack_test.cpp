@@ -1,4 +1,4 @@
-#include "patch/windows/pack.h"
+#include "patch/forms/pack.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "pack_writer.h"
 #include "patch/ansi_text.h"
-#include "patch/windows/patcher_forms.h"
+#include "patch/forms/patcher_forms.h"
 #include "patch_fixtures.h"
 
 namespace kavolt::patch {

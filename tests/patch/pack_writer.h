@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "patch/windows/pack.h"
+#include "patch/forms/pack.h"
 
 namespace kavolt::patch::test {
 

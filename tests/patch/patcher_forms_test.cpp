@@ -1,4 +1,4 @@
-#include "patch/windows/patcher_forms.h"
+#include "patch/forms/patcher_forms.h"
 
 #include <gtest/gtest.h>
 

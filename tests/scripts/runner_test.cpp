@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "support/metafile_builder.h"
 #include "support/session.h"

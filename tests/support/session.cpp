@@ -1,5 +1,8 @@
 #include "support/session.h"
 
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "core/script/script_error.h"
 
 namespace kavolt::test {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "support/sandbox.h"
 
 namespace kavolt::test {

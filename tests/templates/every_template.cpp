@@ -30,7 +30,7 @@
 #include "fit/pages/simulate_page.h"
 #include "fit/pages/wizard_dialog.h"
 #include "objects/db/query/query_pages.h"
-#include "patch/windows/patcher_forms.h"
+#include "patch/forms/patcher_forms.h"
 
 namespace kavolt::test {
 

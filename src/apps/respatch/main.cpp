@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
+#include "patch/forms/pack.h"
 #include "patch/ui/patcher_windows.h"
-#include "patch/windows/pack.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
 #include "platform/program_start.h"

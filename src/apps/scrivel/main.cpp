@@ -11,6 +11,7 @@
 
 #include "core/command_line.h"
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
 #include "platform/files.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/core.h"
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "core/script/statements.h"
 #include "core/script/straight_line_code.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "abi/binding_records.h"
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 #include "coreutil/permutation.h"
 #include "platform/integers.h"

@@ -1,5 +1,6 @@
 // Whole datasets: finding and making them, their x values, their rows and their storage.
 
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 
 namespace kavolt::core {

@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 #include "core/script/commands.h"
 #include "core/script/expression.h"
+#include "core/script/interpreter.h"
 #include "coreutil/number_text.h"
 #include "platform/text.h"
 

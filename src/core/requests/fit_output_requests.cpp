@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "abi/fit_records.h"
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 
 namespace kavolt::core {

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "abi/fit_records.h"
+#include "core/fitter_state.h"
 #include "core/requests/request_table.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "coreutil/progress.h"
 #include "platform/messages.h"
 
@@ -15,29 +18,30 @@ namespace {
 using abi::FitStatus;
 
 bool RegisterFitObject(Core& core, void* object) {
-  core.fitObject = object;
+  core.Fitter().object = object;
   return true;
 }
 
 bool UnregisterFitObject(Core& core) { return RegisterFitObject(core, nullptr); }
 
 bool FindFitObject(Core& core, void*& object) {
-  object = core.fitObject;
+  object = core.Fitter().object;
   return object != nullptr;
 }
 
 bool ShowFitterPage(Core& core, abi::Word page) {
-  core.fitterPage = page;
+  core.Fitter().page = page;
   return true;
 }
 
 // The tip shows where the pointer is; without a record, or away from the buttons, it goes.
 bool RelayToolbarTip(Core& core, abi::Word button, const abi::ToolbarTip* tip) {
   const bool shown = button != 0 && tip != nullptr;
-  core.fitterTip = shown ? std::string(tip->text, strnlen(tip->text, abi::ToolbarTip::kTextLimit))
-                         : std::string();
+  core.Fitter().tip = shown
+                          ? std::string(tip->text, strnlen(tip->text, abi::ToolbarTip::kTextLimit))
+                          : std::string();
   if (core.application.showTip)
-    core.application.showTip(core.fitterTip, shown ? tip->x : 0, shown ? tip->y : 0);
+    core.application.showTip(core.Fitter().tip, shown ? tip->x : 0, shown ? tip->y : 0);
   return true;
 }
 

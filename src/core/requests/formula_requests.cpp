@@ -4,6 +4,7 @@
 #include "abi/missing.h"
 #include "core/requests/request_table.h"
 #include "core/script/compile_server.h"
+#include "core/script/interpreter.h"
 #include "coreutil/tokens.h"
 
 namespace kavolt::core {

@@ -1,5 +1,6 @@
 // Layers, and the frames in which components store texts with the project.
 
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 
 namespace kavolt::core {

@@ -1,6 +1,7 @@
 // What a component needs when it moves a file into a worksheet.
 
 #include "abi/script_records.h"
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 
 namespace kavolt::core {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 
 namespace kavolt::core {

@@ -19,6 +19,8 @@
 #include "abi/host.h"
 #include "abi/requests.h"
 #include "core/core.h"
+#include "core/project/project.h"
+#include "core/script/object_table.h"
 
 namespace kavolt::core {
 

@@ -2,6 +2,7 @@
 
 #include "abi/script_records.h"
 #include "core/requests/request_table.h"
+#include "core/script/interpreter.h"
 #include "coreutil/number_text.h"
 
 namespace kavolt::core {

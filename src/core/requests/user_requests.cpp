@@ -3,6 +3,8 @@
 #include "abi/fit_function.h"
 #include "abi/script_records.h"
 #include "core/requests/request_table.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "coreutil/progress.h"
 #include "platform/files.h"
 #include "platform/messages.h"

@@ -1,6 +1,7 @@
 // Windows, and the layers, plots and labels of graphs.
 
 #include "abi/fit_records.h"
+#include "core/project/project.h"
 #include "core/requests/request_table.h"
 #include "coreutil/tokens.h"
 

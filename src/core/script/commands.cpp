@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "core/core.h"
+#include "core/project/project.h"
 #include "core/script/export_command.h"
 #include "core/script/file_commands.h"
+#include "core/script/interpreter.h"
 #include "core/script/link_commands.h"
 #include "core/script/scanner.h"
 #include "core/script/window_commands.h"

@@ -4,6 +4,8 @@
 
 #include "abi/missing.h"
 #include "core/core.h"
+#include "core/project/project.h"
+#include "core/script/script.h"
 #include "core/script/script_error.h"
 #include "core/script/straight_line_code.h"
 

@@ -1,6 +1,7 @@
 #include "core/script/export_command.h"
 
 #include "abi/pdf_export.h"
+#include "core/script/interpreter.h"
 #include "core/script/plugin_entry.h"
 #include "coreutil/tokens.h"
 #include "platform/files.h"

@@ -7,6 +7,9 @@
 
 #include "abi/missing.h"
 #include "core/core.h"
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "core/script/scanner.h"
 #include "coreutil/number_text.h"
 #include "platform/integers.h"

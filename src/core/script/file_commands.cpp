@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "coreutil/tokens.h"
 #include "platform/files.h"

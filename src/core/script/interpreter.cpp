@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/core.h"
+#include "core/editor/editor_host.h"
+#include "core/project/project.h"
 #include "core/script/file_commands.h"
 #include "core/script/link_commands.h"
 #include "core/script/scanner.h"

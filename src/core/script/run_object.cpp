@@ -1,6 +1,7 @@
 #include "core/script/run_object.h"
 
 #include "core/core.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "coreutil/tokens.h"
 

@@ -1,7 +1,10 @@
 #include "core/script/statements.h"
 
 #include "core/core.h"
+#include "core/project/project.h"
 #include "core/script/commands.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "core/script/scanner.h"
 
 namespace kavolt::core {

@@ -8,6 +8,7 @@
 
 #include "core/core.h"
 #include "core/project/dataset.h"
+#include "core/project/project.h"
 #include "core/ui/app.h"
 #include "core/ui/cell_keys.h"
 #include "platform/ui/message_boxes.h"

@@ -19,6 +19,7 @@
 
 #include "core/core.h"
 #include "core/project/dataset.h"
+#include "core/project/project.h"
 #include "core/ui/app.h"
 #include "core/ui/command_window.h"
 #include "core/ui/doc_templates.h"

@@ -7,6 +7,7 @@
 
 #include "abi/missing.h"
 #include "core/project/dataset.h"
+#include "core/project/project.h"
 #include "coreutil/number_text.h"
 #include "platform/ui/message_boxes.h"
 

@@ -18,6 +18,9 @@
 
 #include "core/link_conversation.h"
 #include "core/project/graph.h"
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
 #include "core/ui/frames.h"

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "core/editor/editor_host.h"
 #include "core/ui/property_grid.h"
 
 namespace kavolt::core::ui {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "abi/tree_types.h"
+#include "core/script/object_table.h"
 #include "core/values/argument_list.h"
 #include "core/values/value_loader.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/routines/routines.h"
+#include "core/script/object_table.h"
 #include "core/values/argument_list.h"
 
 namespace kavolt::core {

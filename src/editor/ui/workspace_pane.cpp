@@ -10,7 +10,6 @@
 
 #include "editor/debug/workspace_order.h"
 #include "editor/doc/core_services.h"
-#include "editor/doc/doc_kinds.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -25,17 +24,8 @@ using abi::kCommandNotHandled;
 
 constexpr int kElementRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
-constexpr int kFolderKind = 1;
-constexpr int kFileKinds[] = {2, 7, 12, 13, 14};
 constexpr std::size_t kMaxChildren = 4096;
 constexpr int kFolderDepth = 1;
-
-bool IsFileKind(int kind) {
-  for (int file : kFileKinds) {
-    if (kind == file) return true;
-  }
-  return false;
-}
 
 ElementHandle ElementOf(const QTreeWidgetItem* item) {
   return item != nullptr ? static_cast<ElementHandle>(item->data(0, kElementRole).toULongLong())
@@ -59,8 +49,8 @@ std::vector<std::string> ChildTexts(const QTreeWidgetItem* parent) {
 
 QIcon IconOf(int kind) {
   QStyle* style = QApplication::style();
-  if (kind == kFolderKind) return style->standardIcon(QStyle::SP_DirIcon);
-  if (IsFileKind(kind)) return style->standardIcon(QStyle::SP_FileIcon);
+  if (kind == kWorkspaceFolderKind) return style->standardIcon(QStyle::SP_DirIcon);
+  if (IsWorkspaceFile(kind)) return style->standardIcon(QStyle::SP_FileIcon);
   return style->standardIcon(QStyle::SP_DriveHDIcon);
 }
 
@@ -69,17 +59,6 @@ constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create
 constexpr std::string_view kYesNo[] = {"Yes", "No"};
 constexpr std::string_view kCannotCreate = "Cannot create ";
 constexpr std::string_view kNotBuilt = "Its source has not been built into compiled code: ";
-
-constexpr struct {
-  int kind;
-  int id;
-  const char* text;
-} kMenuItems[] = {
-    {kFolderKind, kAddFilesCommand, "&Add Files to Folder..."},
-    {kFolderKind, kPathDisplayCommand, "Show &Paths"},
-    {2, kOpenFileCommand, "&Open"},
-    {2, kRemoveFileCommand, "&Remove from Workspace"},
-};
 
 }  // namespace
 
@@ -118,7 +97,7 @@ void WorkspaceTree::Insert(ElementHandle element, QTreeWidgetItem* parent) {
   item->setData(0, kElementRole, QVariant::fromValue<qulonglong>(element));
   item->setData(0, kKindRole, kind);
   item->setIcon(0, IconOf(kind));
-  if (IsFileKind(kind)) {
+  if (IsWorkspaceFile(kind)) {
     SetFileText(item);  // the text that it is sorted by is the one it shows
     const std::size_t at = FileInsertIndex(ChildTexts(parent), item->text(0).toStdString());
     parent->insertChild(static_cast<int>(at), item);
@@ -171,7 +150,7 @@ void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
   item->setText(0, QString::fromUtf8(name.c_str()));
   item->setData(0, kKindRole, kind);
   item->setIcon(0, IconOf(kind));
-  if (IsFileKind(kind)) SetFileText(item);
+  if (IsWorkspaceFile(kind)) SetFileText(item);
   InsertChildren(element, item);
   item->setExpanded(true);
 }
@@ -203,7 +182,7 @@ QTreeWidgetItem* WorkspaceTree::ItemOf(const fs::path& file) const {
 
 abi::ElementHandle WorkspaceTree::SelectedFolder() const {
   for (QTreeWidgetItem* item = currentItem(); item != nullptr; item = item->parent()) {
-    if (KindOf(item) == kFolderKind) return ElementOf(item);
+    if (KindOf(item) == kWorkspaceFolderKind) return ElementOf(item);
   }
   return 0;
 }
@@ -224,7 +203,8 @@ std::vector<QTreeWidgetItem*> WorkspaceTree::Collected() const {
   std::vector<QTreeWidgetItem*> items;
   for (QTreeWidgetItem* item : ActingSelection()) {
     const int kind = KindOf(item);
-    if (item->parent() == nullptr || kind == kFolderKind || IsFileKind(kind)) items.push_back(item);
+    if (item->parent() == nullptr || kind == kWorkspaceFolderKind || IsWorkspaceFile(kind))
+      items.push_back(item);
   }
   if (items.empty() && topLevelItemCount() > 0) items.push_back(topLevelItem(0));
   return items;
@@ -263,11 +243,18 @@ bool WorkspaceTree::RunCommand(int id) {
 }
 
 void WorkspaceTree::DefaultCommand(QTreeWidgetItem* item, int id, int argument) {
-  const int kind = KindOf(item);
-  if (id == kAddFilesCommand && kind == kFolderKind) AddFiles(item);
-  if (id == kRemoveFileCommand && IsFileKind(kind)) Remove(item);
-  if (id == kPathDisplayCommand && item->childCount() > 0) ShowPaths(item, argument == 1);
-  if (id == kOpenFileCommand && IsFileKind(kind)) Open(item);
+  switch (DefaultActionOf(id, KindOf(item), item->childCount() > 0)) {
+    case DefaultAction::AddFiles:
+      return AddFiles(item);
+    case DefaultAction::Remove:
+      return Remove(item);
+    case DefaultAction::ShowPaths:
+      return ShowPaths(item, argument == 1);
+    case DefaultAction::Open:
+      return Open(item);
+    case DefaultAction::None:
+      return;
+  }
 }
 
 void WorkspaceTree::AddFiles(QTreeWidgetItem* folder) {
@@ -308,14 +295,15 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
   if (table->path(table->self, ElementOf(file), path.data()) == 0 || !context_.open) return;
   const fs::path target = platform::PathFromText(path.c_str());
   std::error_code error;
-  if (fs::exists(target, error)) {
-    context_.open(target);
-    return;
-  }
-  // Compiled code is made by building its source, never as an empty file.
-  if (platform::EqualsNoCase(target.extension().string(), kDerivedExtension)) {
-    platform::ShowMessage(std::string(kNotBuilt) + target.string());
-    return;
+  switch (WhenOpening(target, fs::exists(target, error))) {
+    case MissingFile::Open:
+      context_.open(target);
+      return;
+    case MissingFile::NotBuilt:
+      platform::ShowMessage(std::string(kNotBuilt) + target.string());
+      return;
+    case MissingFile::AskToCreate:
+      break;
   }
   const QString question = QString::fromUtf8(kCreateQuestion.data(), kCreateQuestion.size())
                                .arg(QString::fromStdString(target.string()));
@@ -373,15 +361,14 @@ void WorkspaceTree::mousePressEvent(QMouseEvent* event) {
     clearSelection();
     lastSelection_.clear();
   }
-  pressed_ = event->button() == Qt::LeftButton && IsFileKind(KindOf(item)) ? item : nullptr;
+  pressed_ = event->button() == Qt::LeftButton && IsWorkspaceFile(KindOf(item)) ? item : nullptr;
   pressPoint_ = event->position().toPoint();
   QTreeWidget::mousePressEvent(event);
 }
 
-// A file may go to any folder but its own.
 bool WorkspaceTree::IsDropTarget(QTreeWidgetItem* target) const {
-  return dragged_ != nullptr && target != nullptr && KindOf(target) == kFolderKind &&
-         target != dragged_->parent();
+  return dragged_ != nullptr && target != nullptr &&
+         editor::IsDropTarget(KindOf(target), target == dragged_->parent());
 }
 
 void WorkspaceTree::mouseMoveEvent(QMouseEvent* event) {
@@ -458,13 +445,14 @@ void WorkspaceTree::contextMenuEvent(QContextMenuEvent* event) {
     item->setSelected(true);
   }
   QMenu menu(this);
-  const int kind = IsFileKind(KindOf(item)) ? 2 : KindOf(item);
-  for (const auto& entry : kMenuItems) {
+  const int kind = MenuKindOf(KindOf(item));
+  for (const WorkspaceMenuItem& entry : WorkspaceMenu()) {
     if (entry.kind != kind) continue;
-    QAction* action = menu.addAction(QString::fromUtf8(entry.text));
-    action->setObjectName(QStringLiteral("workspace%1").arg(entry.id));
-    UpdateCommand(entry.id, *action);
-    connect(action, &QAction::triggered, this, [this, id = entry.id] { RunCommand(id); });
+    QAction* action =
+        menu.addAction(QString::fromUtf8(entry.text.data(), static_cast<int>(entry.text.size())));
+    action->setObjectName(QStringLiteral("workspace%1").arg(entry.command));
+    UpdateCommand(entry.command, *action);
+    connect(action, &QAction::triggered, this, [this, id = entry.command] { RunCommand(id); });
   }
   if (!menu.isEmpty()) menu.exec(event->globalPos());
 }

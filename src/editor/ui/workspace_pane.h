@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "abi/workspace.h"
+#include "editor/debug/workspace_commands.h"
 
 class QAction;
 
 namespace kavolt::editor::ui {
-
-enum WorkspaceCommand : int {
-  kAddFilesCommand = 41728,
-  kRemoveFileCommand = 41729,
-  kPathDisplayCommand = 41732,
-  kOpenFileCommand = 41739,
-};
 
 // The files that the user picked to add, and whether they are to be opened too.
 struct ChosenFiles {

@@ -102,13 +102,4 @@ class FitterPage : public platform::forms::Presenter {
   void ShowControlTip(int id, platform::forms::Notification notification);
 };
 
-struct PageMaking {
-  std::unique_ptr<FitterPage> page;
-  const platform::forms::DialogTemplate* dialog = nullptr;
-};
-
-// The presenter and template of a page. A page that has no presenter of its own yet is an empty
-// area.
-PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window);
-
 }  // namespace kavolt::fit

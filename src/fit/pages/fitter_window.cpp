@@ -161,6 +161,44 @@ bool FitterWindowModel::SwitchPage(int command) {
   return target.has_value() ? ShowPage(*target) : RebuildCurrent();
 }
 
+CommandOutcome FitterWindowModel::RunCommand(int id) {
+  using enum WindowCommand;
+  using Effect = CommandEffect;
+  switch (static_cast<WindowCommand>(id)) {
+    case NewCategory:
+    case RenameCategory:
+    case DeleteCategory:
+    case DeleteFunction:
+    case AddFunctions:
+      return {state_.current == SelectFunction ? Effect::PageMenuCommand : Effect::CommandStates};
+    case HelpContents:
+    case HelpSearch:
+      return {};
+    case About:
+      return {Effect::About};
+    case ResetFitter:
+      return {Effect::ResetFitter};
+    case Exit:
+      return {Effect::CloseWindow};
+    case BasicModeButton:
+    case WindowCommand::BasicMode:
+    case MoreButton:
+      return {Effect::ModeSwitched, SwitchMode()};
+    case Toolbar:
+      state_.toolbar = !state_.toolbar;
+      return {Effect::ToolbarToggled};
+    case MoreMenu:
+    case ShortMenu:
+      state_.fullMenu = id == static_cast<int>(MoreMenu);
+      return {Effect::MenuChanged};
+    case Save:
+    case SaveAs:
+      SaveCurrentFunction(id == static_cast<int>(SaveAs));
+      return {};
+  }
+  return {SwitchPage(id) ? Effect::PageBuilt : Effect::PageKept};
+}
+
 PageCommand FitterWindowModel::SwitchMode() {
   state_.basicMode = !state_.basicMode;
   const PageCommand target = BasicModePage(state_.current);

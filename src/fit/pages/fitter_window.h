@@ -97,6 +97,26 @@ struct CommandState {
   bool enabled;
 };
 
+// What the window shows after one of its commands, which the model has carried out.
+enum class CommandEffect {
+  None,
+  PageMenuCommand,  // the selection page runs it; then the command states change
+  CommandStates,    // the command states change
+  About,
+  ResetFitter,
+  CloseWindow,
+  ModeSwitched,  // the page command to post is `page`; the layout and the hint follow the mode
+  ToolbarToggled,
+  MenuChanged,
+  PageBuilt,  // a page was built: the basic layout and the command states follow it
+  PageKept,
+};
+
+struct CommandOutcome {
+  CommandEffect effect = CommandEffect::None;
+  PageCommand page = PageCommand::None;
+};
+
 // What the script asks of the window.
 enum class Opening { Closed, Raised, Opened };
 
@@ -127,6 +147,8 @@ class FitterWindowModel {
   // The window exists: the first page to show.
   void FirstOpening();
 
+  // A command of the window's menu, tool bar or buttons.
+  CommandOutcome RunCommand(int id);
   // A page command from a button or the menu; true when a page was built.
   bool SwitchPage(int command);
   // Toggles the mode and answers the page command to post.

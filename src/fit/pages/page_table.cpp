@@ -2,10 +2,25 @@
 
 #include <algorithm>
 
+#include "fit/engine/state/fit_object.h"
+#include "fit/pages/constraints_page.h"
+#include "fit/pages/control_page.h"
+#include "fit/pages/dataset_page.h"
+#include "fit/pages/definition_page.h"
+#include "fit/pages/init_page.h"
+#include "fit/pages/replicas_page.h"
+#include "fit/pages/results_page.h"
+#include "fit/pages/script_pages.h"
+#include "fit/pages/select_function_page.h"
+#include "fit/pages/session_page.h"
+#include "fit/pages/simulate_page.h"
+
 namespace kavolt::fit {
 namespace {
 
 using enum PageCommand;
+
+using platform::forms::DialogTemplate;
 
 constexpr int kEditFunctionHelp = 23403;  // a help context only: there is no such template
 
@@ -25,6 +40,28 @@ constexpr PageInfo kPages[] = {
     {DuringFit, 938, "During Fitting", 23405, 0, 0, "bonchangeparam", false},
     {BeforeFit, 939, "Before Fitting", 23408, 0, 0, "", false},
 };
+
+constexpr DialogTemplate kEmptyPage{"", {250, 231}, {}, {}};
+constexpr DialogTemplate kEmptyBasicPage{"", {200, 105}, {}, {}};
+
+class EmptyPage : public FitterPage {};
+
+PageMaking MakeEmptyPage(bool basic) {
+  return {std::make_unique<EmptyPage>(), basic ? &kEmptyBasicPage : &kEmptyPage};
+}
+
+// A page that runs fits opens only once its session has begun.
+template <typename Page>
+PageMaking MakeSessionPage(FitObject& fit, PageWindow& window, const DialogTemplate& dialog) {
+  if (BeginPageSession(fit) != FitError::None) return {};
+  return {std::make_unique<Page>(fit, window), &dialog};
+}
+
+PageMaking MakeDefinitionPage(PageCommand command, FitObject& fit, PageWindow& window) {
+  auto page = std::make_unique<DefinitionPage>(fit, window, command == NewFunction);
+  const DialogTemplate* dialog = &page->Template();
+  return {std::move(page), dialog};
+}
 
 }  // namespace
 
@@ -50,6 +87,41 @@ int PageIdForCommand(PageCommand command, bool basicMode) {
 PageCommand BasicModePage(PageCommand current) {
   const PageInfo* page = FindPage(current);
   return page != nullptr && page->basicTemplate == 0 ? SelectFunction : current;
+}
+
+PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window) {
+  const bool basic = window.BasicMode();
+  const bool hasFunction = fit.Function() != nullptr;
+  switch (command) {
+    case SelectFunction:
+      return {std::make_unique<SelectFunctionPage>(fit, window), &SelectFunctionTemplate(basic)};
+    case EditFunction:
+    case NewFunction:
+      return MakeDefinitionPage(command, fit, window);
+    case Initialization:
+      return {std::make_unique<InitPage>(fit, window), &InitPageTemplate()};
+    case Fitting:
+      return MakeSessionPage<SessionPage>(fit, window, SessionTemplate(basic));
+    case Simulate:
+      return MakeSessionPage<SimulatePage>(fit, window, SimulateTemplate());
+    case Datasets:
+      return {std::make_unique<DatasetPage>(fit, window), &DatasetTemplate(basic)};
+    case Results:
+      return {std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
+    case Constraints:
+      return {std::make_unique<ConstraintsPage>(fit), &ConstraintsTemplate()};
+    case PageCommand::Control:
+      return {std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
+    case BeforeFit:
+    case DuringFit:
+    case AfterFit:
+      return hasFunction ? MakeScriptPage(command, fit) : MakeEmptyPage(basic);
+    case Replicas:
+      if (!hasFunction) return MakeEmptyPage(basic);
+      return {std::make_unique<ReplicasPage>(fit, window), &ReplicasTemplate()};
+    default:
+      return MakeEmptyPage(basic);
+  }
 }
 
 }  // namespace kavolt::fit

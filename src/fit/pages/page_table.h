@@ -2,11 +2,20 @@
 // item and the id of its tip string, and its title, templates and button bitmap.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 
+namespace kavolt::platform::forms {
+struct DialogTemplate;
+}
+
 namespace kavolt::fit {
+
+struct FitObject;
+class FitterPage;
+class PageWindow;
 
 enum class PageCommand : int {
   None = 0,
@@ -53,5 +62,14 @@ inline constexpr int kTitlePrefixId = 23625;
 inline constexpr std::string_view kTitlePrefix = "NonLinear Curve Fitting:  ";
 inline constexpr std::size_t kTitlePrefixLimit = 120;
 inline constexpr std::size_t kTitleLimit = 255;
+
+struct PageMaking {
+  std::unique_ptr<FitterPage> page;
+  const platform::forms::DialogTemplate* dialog = nullptr;
+};
+
+// The presenter and template of a page. A page that has no presenter of its own yet, or that the
+// fit cannot have, is an empty area; a page whose session cannot begin is none.
+PageMaking MakeFitterPage(PageCommand command, FitObject& fit, PageWindow& window);
 
 }  // namespace kavolt::fit

@@ -10,16 +10,9 @@
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
-#include "fit/pages/constraints_page.h"
-#include "fit/pages/control_page.h"
-#include "fit/pages/dataset_page.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window.h"
-#include "fit/pages/replicas_page.h"
-#include "fit/pages/results_page.h"
 #include "fit/pages/run_failure.h"
-#include "fit/pages/script_pages.h"
-#include "fit/pages/simulate_page.h"
 
 namespace kavolt::fit {
 namespace {
@@ -411,47 +404,12 @@ bool SessionPage::Close() {
   return true;
 }
 
-namespace {
-
 // A page that begins a session begins its log too: what the last session logged is gone.
 FitError BeginPageSession(FitObject& fit) {
   const bool fresh = !fit.session.active;
   const FitError error = BeginFitSession(fit, Scripts::Run);
   if (fresh && fit.session.active) SessionRecordOf(fit).savedLog.reset();
   return error;
-}
-
-}  // namespace
-
-std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageWindow& window) {
-  switch (command) {
-    case PageCommand::Fitting:
-      if (BeginPageSession(fit) != FitError::None) return PageMaking{};
-      return PageMaking{std::make_unique<SessionPage>(fit, window),
-                        &SessionTemplate(window.BasicMode())};
-    case PageCommand::Datasets:
-      return PageMaking{std::make_unique<DatasetPage>(fit, window),
-                        &DatasetTemplate(window.BasicMode())};
-    case PageCommand::Results:
-      return PageMaking{std::make_unique<ResultsPage>(fit, window), &ResultsTemplate()};
-    case PageCommand::Simulate:
-      if (BeginPageSession(fit) != FitError::None) return PageMaking{};
-      return PageMaking{std::make_unique<SimulatePage>(fit, window), &SimulateTemplate()};
-    case PageCommand::BeforeFit:
-    case PageCommand::DuringFit:
-    case PageCommand::AfterFit:
-      if (fit.Function() == nullptr) return std::nullopt;
-      return MakeScriptPage(command, fit);
-    case PageCommand::Constraints:
-      return PageMaking{std::make_unique<ConstraintsPage>(fit), &ConstraintsTemplate()};
-    case PageCommand::Replicas:
-      if (fit.Function() == nullptr) return std::nullopt;
-      return PageMaking{std::make_unique<ReplicasPage>(fit, window), &ReplicasTemplate()};
-    case PageCommand::Control:
-      return PageMaking{std::make_unique<ControlPage>(fit, window), &ControlPageTemplate()};
-    default:
-      return std::nullopt;
-  }
 }
 
 }  // namespace kavolt::fit

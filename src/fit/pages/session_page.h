@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/engine/state/fit_error.h"
 #include "fit/pages/fitter_page.h"
 #include "fit/pages/parameter_history.h"
 #include "fit/pages/parameter_rows.h"
@@ -94,8 +95,7 @@ class SessionPage : public FitterPage {
 
 const platform::forms::DialogTemplate& SessionTemplate(bool basic);
 
-// The pages that run and report fits; none for another command, and no page when the fit cannot
-// have it.
-std::optional<PageMaking> MakeRunPage(PageCommand command, FitObject& fit, PageWindow& window);
+// Begins a session for a page that runs fits; a page that begins one begins its log too.
+FitError BeginPageSession(FitObject& fit);
 
 }  // namespace kavolt::fit

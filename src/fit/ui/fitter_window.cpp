@@ -559,55 +559,42 @@ void WindowedUi::UpdateCommandStates() {
 
 void WindowedUi::RunCommand(int id) {
   if (window_ == nullptr || fit_ == nullptr) return;
-  WindowState& state = model_.State();
-  switch (static_cast<WindowCommand>(id)) {
-    case NewCategory:
-    case RenameCategory:
-    case DeleteCategory:
-    case DeleteFunction:
-    case AddFunctions:
-      if (state.current == PageCommand::SelectFunction && window_->Page() != nullptr)
-        window_->Page()->RunMenuCommand(id);
+  const CommandOutcome outcome = model_.RunCommand(id);
+  switch (outcome.effect) {
+    case CommandEffect::None:
+      return;
+    case CommandEffect::PageMenuCommand:
+      if (window_->Page() != nullptr) window_->Page()->RunMenuCommand(id);
+      [[fallthrough]];
+    case CommandEffect::CommandStates:
       UpdateCommandStates();
       return;
-    case HelpContents:
-    case HelpSearch:
-      return;
-    case About:
+    case CommandEffect::About:
       ShowAbout();
       return;
-    case ResetFitter:
+    case CommandEffect::ResetFitter:
       fit_->host.Send(abi::Request::RunScript, kResetScript);
       return;
-    case Exit:
+    case CommandEffect::CloseWindow:
       CloseWindow();
       return;
-    case BasicModeButton:
-    case WindowCommand::BasicMode:
-    case MoreButton: {
-      const PageCommand target = model_.SwitchMode();
-      Post(static_cast<int>(target));
+    case CommandEffect::ModeSwitched:
+      Post(static_cast<int>(outcome.page));
       window_->ApplyModeLayout();
       window_->ShowStatus(FitterText(kBasicModeHint));
       return;
-    }
-    case Toolbar:
-      state.toolbar = !state.toolbar;
+    case CommandEffect::ToolbarToggled:
       window_->ApplyToolbarVisibility(true);
       return;
-    case MoreMenu:
-    case ShortMenu:
-      state.fullMenu = id == static_cast<int>(MoreMenu);
+    case CommandEffect::MenuChanged:
       window_->ReloadMenu();
       return;
-    case Save:
-    case SaveAs:
-      model_.SaveCurrentFunction(id == static_cast<int>(SaveAs));
-      return;
-  }
-  if (model_.SwitchPage(id)) {
-    if (state.basicMode) window_->ApplyModeLayout();
-    UpdateCommandStates();
+    case CommandEffect::PageBuilt:
+      if (model_.State().basicMode) window_->ApplyModeLayout();
+      UpdateCommandStates();
+      break;
+    case CommandEffect::PageKept:
+      break;
   }
   if (window_ != nullptr) window_->RefreshButtons();
 }

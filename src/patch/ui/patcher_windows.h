@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "patch/forms/patcher_forms.h"
 #include "patch/reporter.h"
-#include "patch/windows/patcher_forms.h"
 #include "platform/forms/form.h"
 
 class QWidget;

@@ -11,6 +11,7 @@
 #include "apps/shell/scripts/qda_script.h"
 #include "core/core.h"
 #include "core/project/project.h"
+#include "core/script/interpreter.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
 

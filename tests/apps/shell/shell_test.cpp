@@ -24,6 +24,7 @@
 #include "apps/shell/app/splash.h"
 #include "apps/shell/app/splash_picture.h"
 #include "core/project/project.h"
+#include "core/script/interpreter.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 

@@ -23,6 +23,7 @@
 #include "controls/palette_editor.h"
 #include "controls/range_items.h"
 #include "controls/text_items.h"
+#include "core/editor/editor_host.h"
 #include "every_kind.h"
 #include "platform/ui/screenshots.h"
 #include "support/session.h"

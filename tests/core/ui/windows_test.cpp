@@ -18,6 +18,8 @@
 
 #include "abi/dataset_records.h"
 #include "core/project/dataset.h"
+#include "core/project/project.h"
+#include "core/script/interpreter.h"
 #include "core/ui/app.h"
 #include "core/ui/command_window.h"
 #include "core/ui/graph_view.h"

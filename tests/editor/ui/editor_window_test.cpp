@@ -28,12 +28,16 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "abi/script_object.h"
 #include "core/core.h"
+#include "core/editor/debug_state.h"
 #include "core/editor/editor_services.h"
 #include "core/project/workspace.h"
+#include "core/script/interpreter.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -296,6 +300,43 @@ TEST_F(EditorWindowTest, ShowsASourceFile) {
   QTest::keyClick(&view, Qt::Key_F2, Qt::ControlModifier);
   QApplication::processEvents();
   platform::ui::SaveScreenshot(*EditorWindow(), "editor-source");
+
+  QGuiApplication::clipboard()->clear();
+  Command(kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "// A sample of Kavolt C\n#include <kavolt.h>\n");
+
+  const QImage picture = view.viewport()->grab().toImage();
+  const int cell = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('x'));
+  const int height = QFontMetrics(view.font()).height();
+  constexpr int kMargin = 20;
+  // The colour that most of the ink of a run of cells on a line has; the blank page does not count.
+  const auto ink = [&](int line, int first, int last) {
+    const QRgb blank = picture.pixel(picture.width() - 1, line * height);
+    std::map<QRgb, int> counts;
+    for (int x = kMargin + first * cell; x < kMargin + (last + 1) * cell; ++x)
+      for (int y = line * height; y < (line + 1) * height; ++y)
+        if (picture.pixel(x, y) != blank) ++counts[picture.pixel(x, y)];
+    const auto most = std::ranges::max_element(counts, {}, [](const auto& c) { return c.second; });
+    return most == counts.end() ? blank : most->first;
+  };
+  const QRgb keyword = ink(6, 4, 9);  // return
+  const QRgb plain = ink(6, 11, 11);  // x
+  const QRgb comment = ink(6, 18, 34);
+  const QRgb text = ink(5, 23, 30);  // "square"
+  EXPECT_EQ(std::set<QRgb>({keyword, plain, comment, text}).size(), 4u);
+
+  // The bookmark marks the margin of the caret's line and of no other.
+  const auto marked = [&](int line) {
+    const QRgb margin = picture.pixel(0, 0);
+    for (int x = 0; x < kMargin; ++x)
+      for (int y = line * height; y < (line + 1) * height; ++y)
+        if (picture.pixel(x, y) != margin) return true;
+    return false;
+  };
+  EXPECT_TRUE(marked(2));
+  EXPECT_FALSE(marked(1));
+  EXPECT_FALSE(marked(3));
 }
 
 // The entry unloads on the release code in its low 16 bits only; a quiet release is dispatched.

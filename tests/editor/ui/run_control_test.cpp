@@ -19,6 +19,8 @@
 #include <functional>
 
 #include "core/core.h"
+#include "core/editor/editor_host.h"
+#include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "platform/ui/screenshots.h"
 #include "support/editor_idle.h"

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/editor/editor_host.h"
 #include "core/editor/editor_services.h"
 #include "coreutil/progress.h"
 #include "platform/ui/screenshots.h"

@@ -2,6 +2,7 @@
 
 #include "fit/engine/run/dataset_selection.h"
 
+#include "core/fitter_state.h"
 #include "fit/engine/output/fit_graph.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit_fixture.h"
@@ -19,7 +20,7 @@ class DatasetSelection : public FitTest {
     Run("zave.p1 = 1; zave.p2 = 2");
   }
 
-  fit::FitObject& Fit() { return *static_cast<fit::FitObject*>(core.fitObject); }
+  fit::FitObject& Fit() { return *static_cast<fit::FitObject*>(core.Fitter().object); }
 
   Page Choose(std::deque<int> buttons = {}) {
     answers = std::move(buttons);

@@ -185,6 +185,38 @@ TEST(FitterWindow, OnlyAWriteThatSucceededCountsAsSaved) {
   EXPECT_TRUE(window.model.State().saved);
 }
 
+TEST(FitterWindow, CommandsOfTheWindowChangeItsStateAndSayWhatToShow) {
+  using Effect = CommandEffect;
+  Window window(Fitting);
+  WindowState& state = window.model.State();
+  EXPECT_EQ(window.model.RunCommand(226).effect, Effect::CommandStates);  // not on the selection
+  EXPECT_EQ(window.model.RunCommand(932).effect, Effect::ToolbarToggled);
+  EXPECT_FALSE(state.toolbar);
+  EXPECT_EQ(window.model.RunCommand(935).effect, Effect::MenuChanged);
+  EXPECT_FALSE(state.fullMenu);
+  window.model.RunCommand(934);
+  EXPECT_TRUE(state.fullMenu);
+  EXPECT_EQ(window.model.RunCommand(372).effect, Effect::About);
+  EXPECT_EQ(window.model.RunCommand(900).effect, Effect::ResetFitter);
+  EXPECT_EQ(window.model.RunCommand(921).effect, Effect::CloseWindow);
+  EXPECT_EQ(window.model.RunCommand(370).effect, Effect::None);
+  EXPECT_TRUE(window.services.calls.empty());
+
+  const CommandOutcome basic = window.model.RunCommand(1902);
+  EXPECT_EQ(basic.effect, Effect::ModeSwitched);
+  EXPECT_EQ(basic.page, Fitting);  // basic mode has a session page
+  EXPECT_TRUE(state.basicMode);
+
+  EXPECT_EQ(window.model.RunCommand(911).effect, Effect::PageBuilt);
+  EXPECT_EQ(state.current, Datasets);
+  EXPECT_EQ(window.model.RunCommand(911).effect, Effect::PageKept);
+  EXPECT_EQ(window.model.RunCommand(904).effect, Effect::PageBuilt);
+  EXPECT_EQ(window.model.RunCommand(227).effect, Effect::PageMenuCommand);
+
+  window.model.RunCommand(937);
+  EXPECT_TRUE(state.saved);
+}
+
 TEST(FitterWindow, ScriptNamesPagesByTheirFirstFourLetters) {
   struct Case {
     std::string_view name;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/fitter_state.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -181,7 +182,7 @@ TEST_F(FitterWindowTest, TheCoreKnowsThePageShowsTheTipsAndTheHelp) {
   };
   Run("zave.control(New)");
   ASSERT_NE(Window(), nullptr);
-  EXPECT_EQ(core.fitterPage, abi::ToWord(Window()->findChild<QWidget*>("page906")));
+  EXPECT_EQ(core.Fitter().page, abi::ToWord(Window()->findChild<QWidget*>("page906")));
 
   // The pointer itself stays where it is, so that no later window finds it over a button.
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
@@ -189,7 +190,7 @@ TEST_F(FitterWindowTest, TheCoreKnowsThePageShowsTheTipsAndTheHelp) {
   QApplication::sendEvent(Control(904), &move);
   ASSERT_FALSE(tips.empty());
   EXPECT_EQ(tips.back().first, "Select a fitting function or change a function category.");
-  EXPECT_EQ(core.fitterTip, tips.back().first);
+  EXPECT_EQ(core.Fitter().tip, tips.back().first);
   // Away from the buttons the tip stays while a page shows.
   const std::size_t shown = tips.size();
   QEvent leave(QEvent::Leave);
@@ -203,7 +204,7 @@ TEST_F(FitterWindowTest, TheCoreKnowsThePageShowsTheTipsAndTheHelp) {
 
   Run("zave.control(Clos)");
   Settle();
-  EXPECT_EQ(core.fitterPage, 0);
+  EXPECT_EQ(core.Fitter().page, 0);
   core.application.showTip = nullptr;
 }
 

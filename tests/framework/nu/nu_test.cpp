@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/project/project.h"
+#include "core/script/object_table.h"
 #include "core/script/plugin_object.h"
 #include "support/session_test.h"
 

@@ -1,3 +1,4 @@
+#include "core/script/object_table.h"
 #include "core/script/plugin_object.h"
 #include "core/script/script_error.h"
 #include "support/session_test.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "patch/windows/patcher_forms.h"
+#include "patch/forms/patcher_forms.h"
 
 namespace {
 

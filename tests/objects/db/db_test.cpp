@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "core/project/project.h"
+#include "core/script/object_table.h"
 #include "objects/db/sql/case_grid.h"
 #include "objects/db/sql/criteria.h"
 #include "support/data_source.h"

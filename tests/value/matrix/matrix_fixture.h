@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "abi/value_library.h"
+#include "core/project/project.h"
 #include "core/routines/routines.h"
 #include "support/value_fixture.h"
 

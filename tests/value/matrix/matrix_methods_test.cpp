@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "abi/host_routines.h"
+#include "core/project/project.h"
 #include "core/values/worksheet_value.h"
 #include "value/matrix/matrix_fixture.h"
 

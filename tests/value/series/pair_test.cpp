@@ -1,3 +1,4 @@
+#include "core/project/project.h"
 #include "core/values/worksheet_value.h"
 #include "value/series/series_fixture.h"
 

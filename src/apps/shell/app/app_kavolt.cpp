@@ -11,6 +11,7 @@
 #include "apps/shell/app/shell_settings.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/scripts/qda_script.h"
+#include "core/script/interpreter.h"
 #include "platform/ui/dialog_frame.h"
 
 namespace kavolt::shell {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "patch/driver.h"
+#include "patch/forms/pack.h"
 #include "patch/listing.h"
 #include "patch/reporter.h"
-#include "patch/windows/pack.h"
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/presenter.h"
 

@@ -1,4 +1,4 @@
-#include "patch/windows/pack.h"
+#include "patch/forms/pack.h"
 
 #include "patch/ansi_text.h"
 #include "platform/files.h"
