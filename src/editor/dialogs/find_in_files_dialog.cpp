@@ -1,7 +1,6 @@
 #include "editor/dialogs/find_in_files_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "abi/run_control.h"
 #include "editor/dialogs/notifications.h"
@@ -56,12 +55,10 @@ constexpr struct {
 };
 
 int IntegerOf(const platform::IniFile& file, std::string_view key) {
+  // A value that is missing or does not read counts as 0: the first entry, or an option off.
   const auto text = file.Value(kFindInFilesSection, key);
   if (!text) return 0;
-  const std::string_view trimmed = platform::Trim(*text);
-  int value = 0;
-  std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  return value;
+  return platform::ParseInteger<int>(platform::Trim(*text)).value_or(0);
 }
 
 std::string ComboText(const forms::Form& form, int id) {

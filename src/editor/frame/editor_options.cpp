@@ -2,10 +2,10 @@
 
 #include <fmt/core.h>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "editor/view/text_view_core.h"
+#include "platform/text.h"
 
 namespace kavolt::editor {
 
@@ -38,9 +38,7 @@ std::int32_t ReadInteger(const platform::IniFile& file, std::string_view key,
                          std::int32_t fallback) {
   const auto text = file.Value(kOptionsSection, key);
   if (!text) return fallback;
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  return error == std::errc() && end == text->data() + text->size() ? value : fallback;
+  return platform::ParseInteger<std::int32_t>(*text).value_or(fallback);
 }
 
 // Decimal, hexadecimal after 0x, or octal after a leading 0.
@@ -76,11 +74,9 @@ void EditorOptions::Load(const platform::IniFile& file) {
   const std::string_view fontText = file.Value(kOptionsSection, "Font").value_or("");
   const std::size_t comma = fontText.find(',');
   if (comma == std::string_view::npos || comma == 0) return;
-  std::int32_t height = 0;
-  const std::string_view number = fontText.substr(comma + 1);
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), height);
-  if (error != std::errc() || end != number.data() + number.size()) return;
-  font = {std::string(fontText.substr(0, comma)), height, kDefaultCharset};
+  const auto height = platform::ParseInteger<std::int32_t>(fontText.substr(comma + 1));
+  if (!height) return;
+  font = {std::string(fontText.substr(0, comma)), *height, kDefaultCharset};
 }
 
 void EditorOptions::Save(platform::IniFile& file) const {
