@@ -8,7 +8,7 @@
 #include "abi/missing.h"
 #include "core/project/dataset.h"
 #include "coreutil/number_text.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 namespace {
