@@ -47,8 +47,6 @@ class PROPCTRLS_API CAdvancedColorProperty : public CColorProperty {
   bool GetActionRect(Rect& out, const Rect* cell, enEventType event, int* word) override;
   bool DoModal(ParentWindow* parent) override;
 
-  ColorRef CustomRgb() const { return custom_; }
-
  protected:
   ColorRef GetRGB(int index) const override;
   // The kind of an entry, with the index made one within its kind.

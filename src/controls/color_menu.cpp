@@ -122,29 +122,6 @@ void CColorMenuController::SetMenuOptions(std::uint32_t options) {
   }
 }
 
-bool CColorMenuController::IsOffered(ColorKind kind) const {
-  switch (kind) {
-    case ColorKind::None:
-      return offered_[kNone];
-    case ColorKind::Auto:
-      return offered_[kAuto];
-    case ColorKind::Palette:
-      return offered_[kPalette];
-    case ColorKind::Custom:
-      return offered_[kCustom];
-    case ColorKind::Increment:
-      return offered_[kIncrement];
-    case ColorKind::Indexing:
-      return offered_[kIndexing];
-    case ColorKind::DirectRgb:
-      return offered_[kDirectRgb];
-    case ColorKind::Mapping:
-      return offered_[kMapping];
-    default:
-      return false;
-  }
-}
-
 std::optional<CColorMenuController::Category> CColorMenuController::CategoryOf(std::int32_t value) {
   switch (KindOfColor(value)) {
     case ColorKind::None:

@@ -108,7 +108,6 @@ class PROPCTRLS_API CColorMenuController {
 
   // The popup while it is built; null otherwise.
   const CKKColorMenu* MainMenu() const { return main_; }
-  bool IsOffered(ColorKind kind) const;
 
  private:
   enum Category {

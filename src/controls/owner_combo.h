@@ -26,7 +26,6 @@ class PROPCTRLS_API COwnerCombo {
   bool Create(ParentWindow& parent, const Rect& cell, std::uint32_t id);
   ComboWindow* Window() const { return window_.get(); }
   CEditableProperty* Item() const { return item_; }
-  bool IsClosing() const { return closing_; }
   // Each editor keeps its own font, so no item's end can take it from an open editor.
   void SetFont(const FontDescription& font);
   const FontDescription& Font() const { return font_; }

@@ -1,7 +1,6 @@
 #include "controls/palette_editor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "controls/color_value.h"
@@ -145,14 +144,9 @@ void CKPaletteEditor::OnChangeInterpolation(int selection) {
 }
 
 void CKPaletteEditor::OnChangeNumberOfColors(const std::string& text) {
-  const std::string_view trimmed = platform::Trim(text);
-  int count = 0;
-  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), count);
   // A text that is no count in range keeps the last valid one.
-  if (error == std::errc{} && end == trimmed.data() + trimmed.size() && count >= 0 &&
-      count <= maxCount_) {
-    count_ = count;
-  }
+  const auto count = platform::ParseInteger<int>(platform::Trim(text));
+  if (count && *count >= 0 && *count <= maxCount_) count_ = *count;
   OnColorChange();
 }
 

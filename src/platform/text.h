@@ -1,8 +1,12 @@
 // Plain text helpers. Case and blanks are those of ASCII, whatever the locale.
 #pragma once
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,5 +60,21 @@ bool CopyText(std::string_view text, std::span<char> buffer);
 
 // The same for a buffer that came without a size, which holds abi::kTextCapacity characters.
 bool CopyToTextBuffer(std::string_view text, char* buffer);
+
+// The integer that the whole text spells, in the given base: no blanks, no plus sign, nothing
+// after the digits. Nothing when the text is no such integer or the integer does not fit in T;
+// the caller says what that means.
+template <std::integral T>
+std::optional<T> ParseInteger(std::string_view text, int base = 10) {
+  T value{};
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, value, base);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+// A message pattern with its fields filled in: each "%s" or "%d", in turn, takes the next
+// argument. Fields beyond the arguments stay as they are.
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> arguments);
 
 }  // namespace kavolt::platform

@@ -48,7 +48,6 @@ class DialogAppWiz {
   // A run starts from nothing that an earlier run left.
   void Start();
   void End() { steps_.reset(); }
-  bool IsRunning() const { return steps_ != nullptr; }
 
   StepId NextStep();
   StepId PreviousStep();

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
+#include "platform/text.h"
 
 namespace kavolt::wizard {
 
@@ -27,9 +27,9 @@ std::string MacroDictionary::Value(std::string_view key, std::string_view fallba
 int MacroDictionary::Count(std::string_view key) const {
   const std::string* value = Find(key);
   if (value == nullptr) return 0;
-  int count = 0;
-  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), count);
-  return error == std::errc() && end == value->data() + value->size() && count > 0 ? count : 0;
+  // A count that does not read, or is not positive, means no entries.
+  const auto count = platform::ParseInteger<int>(*value);
+  return count && *count > 0 ? *count : 0;
 }
 
 std::string IndexedKey(std::string_view prefix, int index) {

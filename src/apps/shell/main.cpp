@@ -20,6 +20,7 @@
 #include "platform/program_start.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt {
 namespace {
@@ -68,8 +69,7 @@ int Run(QApplication& application, const Invocation& invocation) {
   platform::ui::MessageBoxScope messages(core::ui::CKavoltApp::Title());
   // Import scripts ask for their file with the usual dialog.
   core::SetFileChooser([](std::string_view kind) -> std::optional<std::filesystem::path> {
-    const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, platform::ui::ToQString(kind));
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
   });

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "controls/image_list.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::controls::ui {
 namespace {
@@ -99,7 +100,7 @@ void QtCanvas::Line(Point from, Point to) {
 }
 
 void QtCanvas::TextOut(Point at, std::string_view text, bool opaque) {
-  const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const QString shown = platform::ui::ToQString(text);
   const QFontMetrics metrics = painter_.fontMetrics();
   if (opaque) {
     painter_.fillRect(QRect(at.x, at.y, metrics.horizontalAdvance(shown), metrics.height()),
@@ -115,7 +116,7 @@ void QtCanvas::TextInRect(const Rect& rect, std::string_view text) {
   painter_.save();
   painter_.setPen(ToQColor(State().textColor));
   painter_.drawText(ToQRect(rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    QString::fromUtf8(text.data(), qsizetype(text.size())));
+                    platform::ui::ToQString(text));
   painter_.restore();
 }
 

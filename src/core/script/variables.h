@@ -17,7 +17,6 @@ class Variable {
 
   const std::string& Name() const { return name_; }
   bool IsDefined() const { return value_ != nullptr; }
-  bool IsLinked() const { return IsDefined() && value_ != &own_; }
 
   double Get() const { return *value_; }  // Requires IsDefined().
 

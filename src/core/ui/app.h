@@ -81,8 +81,6 @@ class CKavoltApp {
   // What the core prints, until the command window takes it.
   std::ostringstream& Log() { return log_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
-  // The code editor's part in the event loop; made by start-up.
-  EditorLoop* GetEditorLoop() const { return editorLoop_.get(); }
 
   // The title of the main frame.
   static QString Title();

@@ -15,7 +15,7 @@
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
 #include "platform/files.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 

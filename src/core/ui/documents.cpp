@@ -11,7 +11,7 @@
 #include "core/project/project.h"
 #include "core/ui/app.h"
 #include "core/ui/cell_keys.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 namespace {

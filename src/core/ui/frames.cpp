@@ -26,7 +26,7 @@
 #include "core/ui/matrix_dimensions.h"
 #include "coreutil/interface_language.h"
 #include "platform/messages.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::core::ui {

@@ -99,7 +99,6 @@ class CMainFrame : public QMainWindow {
   void OnChildActivated(QMdiSubWindow* child);
   void Adopt(CChildFrame& frame);
   void UpdateCommands();
-  void RunStatement(const std::string& statement);
   std::vector<QWidget*> OtherWindows() const;
   void FinishClosing(int turnsLeft);
 

@@ -9,7 +9,7 @@
 #include "core/project/dataset.h"
 #include "core/project/project.h"
 #include "coreutil/number_text.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 namespace {

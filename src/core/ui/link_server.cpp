@@ -25,6 +25,7 @@
 #include "core/ui/app.h"
 #include "core/ui/frames.h"
 #include "platform/link/socket_folder.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 
@@ -368,7 +369,7 @@ void LinkServer::InstallHooks() {
   hooks.openInEditor = [this](std::string_view path) { return OpenInEditor(path); };
   hooks.showTip = [](std::string_view text, int x, int y) {
     if (text.empty()) return QToolTip::hideText();
-    QToolTip::showText({x, y}, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QToolTip::showText({x, y}, platform::ui::ToQString(text));
   };
 }
 

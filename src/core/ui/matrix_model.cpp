@@ -2,7 +2,7 @@
 
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 

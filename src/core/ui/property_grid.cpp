@@ -15,6 +15,7 @@
 #include "controls/ui/qt_canvas.h"
 #include "controls/ui/qt_dialogs.h"
 #include "platform/text.h"
+#include "platform/ui/message_boxes.h"
 
 namespace kavolt::core::ui {
 
@@ -316,7 +317,7 @@ void PropertyGrid::CloseEditor(bool commit) {
   const std::string typed = text.toStdString();
   if (!commit) item->CancelEdit();
   if (commit && !item->ValidateEdit(typed)) {
-    QApplication::beep();
+    platform::ui::Beep();
     item->CancelEdit();
     FinishEdit(item, nullptr, nullptr);
     return;

@@ -30,7 +30,6 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
 
   // Opens the row's editor, popup or dialog; `at` is where the user clicked, if it was a click.
   void BeginEdit(int row, std::optional<QPoint> at = std::nullopt);
-  int EditRow() const { return editRow_; }
   QWidget* Editor() const { return editor_; }
 
   // Told with the row whenever an edit of it has ended, whatever became of its value.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/project/dataset.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 namespace {

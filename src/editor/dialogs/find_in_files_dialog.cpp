@@ -56,6 +56,7 @@ constexpr struct {
 };
 
 int IntegerOf(const platform::IniFile& file, std::string_view key) {
+  // A value that is missing or does not read counts as 0: the first entry, or an option off.
   const auto text = file.Value(kFindInFilesSection, key);
   if (!text) return 0;
   return platform::SettingInteger(*text).value_or(0);

@@ -1,7 +1,6 @@
 #include "editor/dialogs/margins_dialog.h"
 
 #include <array>
-#include <charconv>
 
 #include "editor/dialogs/notifications.h"
 #include "platform/text.h"
@@ -55,22 +54,16 @@ std::optional<std::int32_t> ParseMillimetres(std::string_view text) {
   std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
   if (whole.empty() || fraction.size() > 2) return std::nullopt;
   if (!fraction.empty() && fraction.front() == '-') return std::nullopt;  // "7.-5" is no margin
-  std::int32_t millimetres = 0;
-  auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), millimetres);
-  if (error != std::errc() || end != whole.data() + whole.size() || millimetres < 0) {
-    return std::nullopt;
-  }
+  const auto millimetres = platform::ParseInteger<std::int32_t>(whole);
+  if (!millimetres || *millimetres < 0) return std::nullopt;
   std::int32_t hundredths = 0;
   if (!fraction.empty()) {
-    auto [fractionEnd, fractionError] =
-        std::from_chars(fraction.data(), fraction.data() + fraction.size(), hundredths);
-    if (fractionError != std::errc() || fractionEnd != fraction.data() + fraction.size()) {
-      return std::nullopt;
-    }
-    if (fraction.size() == 1) hundredths *= 10;
+    const auto digits = platform::ParseInteger<std::int32_t>(fraction);
+    if (!digits) return std::nullopt;
+    hundredths = fraction.size() == 1 ? *digits * 10 : *digits;
   }
-  if (millimetres > kLargestMargin / kHundredths) return std::nullopt;
-  return millimetres * kHundredths + hundredths;
+  if (*millimetres > kLargestMargin / kHundredths) return std::nullopt;
+  return *millimetres * kHundredths + hundredths;
 }
 
 std::string FormatMillimetres(std::int32_t hundredths) {

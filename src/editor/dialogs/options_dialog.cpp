@@ -1,7 +1,5 @@
 #include "editor/dialogs/options_dialog.h"
 
-#include <charconv>
-
 #include "editor/dialogs/notifications.h"
 #include "platform/text.h"
 
@@ -56,14 +54,6 @@ constexpr int kPointsPerInch = 72;
 
 int Component(std::uint32_t colour, int shift) {
   return static_cast<int>((colour >> shift) & 0xFF);
-}
-
-std::optional<int> ParseInteger(std::string_view text) {
-  text = platform::Trim(text);
-  int value = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -185,7 +175,8 @@ void OptionsPresenter::FollowColouringBox() {
 }
 
 bool OptionsPresenter::Confirm() {
-  const std::optional<int> tabSize = ParseInteger(form().Text(kTabSizeEdit));
+  const std::optional<int> tabSize =
+      platform::ParseInteger<int>(platform::Trim(form().Text(kTabSizeEdit)));
   if (!tabSize || *tabSize < kMinimumTabSize || *tabSize > kMaximumTabSize) {
     host().Ask(kDialog.caption, "Please enter an integer between 1 and 20.", {});
     host().Focus(kTabSizeEdit);

@@ -7,6 +7,7 @@
 #include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 
 namespace kavolt::editor {
 namespace {
@@ -18,12 +19,6 @@ constexpr char kHostCodeRefused[] = "the application did not take the code";
 // Where an untitled document's title stops being usable as a file name.
 constexpr std::string_view kNotInFileNames = "/\\:*?\"<>|";
 constexpr std::string_view kLineSeparator = "\r\n";
-
-std::string Substitute(std::string_view pattern, std::string_view value) {
-  std::string text(pattern);
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 fs::path Normalised(const fs::path& path) {
   std::error_code failure;
@@ -136,8 +131,8 @@ bool EditorDocument::DoSave(std::optional<fs::path> name, bool replace) {
   std::error_code failure;
   const bool existedBefore = fs::exists(*name, failure);
   if (!SaveDocument(*name)) {
-    platform::ShowMessage(Substitute(LoadEditorString(kSaveFailedString), name->string()) + "\n" +
-                          error_);
+    platform::ShowMessage(platform::FillIn(LoadEditorString(kSaveFailedString), {name->string()}) +
+                          "\n" + error_);
     if (!existedBefore && fs::exists(*name, failure)) fs::remove(*name, failure);
     return false;
   }

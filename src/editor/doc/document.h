@@ -122,7 +122,6 @@ class EditorDocument {
   // by another program.
   void CheckOutsideChange();
   bool IsFileReadOnly() const { return fileReadOnly_; }
-  bool WasAsked() const { return asked_; }
 
   // Views, in the order that requests reach them.
   void AddView(DocumentView* view);

@@ -8,6 +8,7 @@
 #include "editor/doc/strings.h"
 #include "editor/frame/persistence.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 
 namespace kavolt::editor {
 namespace {
@@ -189,9 +190,7 @@ bool EditorApp::SaveAllDocuments(bool ask) {
     }
     // A build must not run on files that did not reach the disk.
     for (const std::string& failure : failed) {
-      std::string text(LoadEditorString(kSaveFailedString));
-      text.replace(text.find("%s"), 2, failure);
-      platform::ShowMessage(text);
+      platform::ShowMessage(platform::FillIn(LoadEditorString(kSaveFailedString), {failure}));
     }
     allSaved = failed.empty();
   }

@@ -420,13 +420,6 @@ std::string CodeEditView::UndoMenuText() const {
   return fmt::format("&Undo {}", name);
 }
 
-std::string CodeEditView::RedoMenuText() const {
-  std::string name;
-  if (buffer_ == nullptr || !buffer_->CanRedo()) return "Can't Redo";
-  buffer_->GetRedoName(name);
-  return fmt::format("&Redo {}", name);
-}
-
 // --- Drops ---
 
 const std::vector<std::string>* CodeEditView::ActiveDrag() { return activeDrag; }

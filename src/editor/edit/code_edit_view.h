@@ -70,7 +70,6 @@ class CodeEditView : public TextViewCore {
   // The text of a status-bar indicator: position, line-end kind, overwrite, read-only; empty for
   // one that is off, for the one that is always disabled, and for any other id.
   std::string IndicatorText(int id) const;
-  std::string RedoMenuText() const;
 
   // Drops from any view or program.
   DropEffect OnDragEnter(Point point, bool hasText, KeyState keys);

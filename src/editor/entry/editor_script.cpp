@@ -92,8 +92,6 @@ std::optional<fs::path> ResolveBareName(std::string_view name) {
   return full;
 }
 
-bool ScriptObjectExists() { return scriptObject != nullptr; }
-
 void UnloadScriptObject() { scriptObject.reset(); }
 
 }  // namespace kavolt::editor

@@ -34,8 +34,6 @@ OpenRequest ParseOpenArguments(std::string_view text);
 // is empty or already has a folder.
 std::optional<std::filesystem::path> ResolveBareName(std::string_view name);
 
-// Whether the script object exists: between its first call and its unloading.
-bool ScriptObjectExists();
 void UnloadScriptObject();
 
 }  // namespace kavolt::editor

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -126,9 +125,9 @@ std::optional<JumpTarget> ParseJumpLine(std::string_view line) {
   const fs::path file = platform::PathFromText(line.substr(0, open));
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return std::nullopt;
-  int number = 0;
-  const std::string_view digits = line.substr(open + 1, close - open - 1);
-  std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  // A line number that does not read goes to the first line of the file.
+  const int number =
+      platform::ParseInteger<int>(line.substr(open + 1, close - open - 1)).value_or(1);
   return JumpTarget{file, std::max(number - 1, 0)};
 }
 

@@ -84,13 +84,9 @@ void SavePlacement(platform::IniFile& file, std::string_view section, const Wind
 }
 
 std::string HistoryKey(std::string_view pattern, int number) {
-  std::string key(pattern);
-  if (const std::size_t mark = key.find(kNumberMark); mark != std::string::npos) {
-    key.replace(mark, kNumberMark.size(), std::to_string(number));
-  } else {
-    key += std::to_string(number);
-  }
-  return key;
+  const std::string digits = std::to_string(number);
+  if (pattern.find(kNumberMark) == std::string_view::npos) return std::string(pattern) + digits;
+  return platform::FillIn(pattern, {digits});
 }
 
 std::vector<std::string> LoadHistory(const platform::IniFile& file, std::string_view section,

@@ -74,7 +74,6 @@ class TextBuffer {
   void Clear();
   const std::string& ErrorText() const { return error_; }
   void SetKeepBackup(bool on) { keepBackup_ = on; }
-  bool KeepsBackup() const { return keepBackup_; }
   static std::filesystem::path BackupPath(const std::filesystem::path& target);
   // Lets a test make the final rename of a save fail.
   void SetRenameForTesting(RenameFunction rename) { rename_ = rename; }
@@ -125,7 +124,6 @@ class TextBuffer {
   bool DeleteTextWithUndo(BufferView* sender, TextPos start, TextPos end, Action action);
   bool BeginUndoGroup(bool merge);
   void EndUndoGroup(BufferView* sender);
-  bool InUndoGroup() const { return inGroup_; }
   bool CanUndo() const { return undoPosition_ > 0; }
   bool CanRedo() const { return undoPosition_ < RecordCount(); }
   // False, changing nothing, when the step would touch a protected line.

@@ -1,5 +1,7 @@
 #include "editor/ui/cell_painting.h"
 
+#include "platform/ui/qt_text.h"
+
 namespace kavolt::editor::ui {
 
 QColor FromColourRef(std::uint32_t colour) {
@@ -8,7 +10,7 @@ QColor FromColourRef(std::uint32_t colour) {
 }
 
 void DrawRunCells(QPainter& painter, const TextRun& run, int baseline, int cellWidth) {
-  const QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+  const QString text = platform::ui::ToQString(run.text);
   int x = run.x;
   for (const char32_t character : text.toUcs4()) {
     const char32_t glyph = CellGlyph(character);

@@ -7,7 +7,7 @@
 #include "editor/ui/document_icons.h"
 #include "editor/ui/source_view.h"
 #include "platform/messages.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 using platform::ui::ToQString;

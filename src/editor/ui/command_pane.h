@@ -19,7 +19,6 @@ class CommandEdit final : public QPlainTextEdit {
 
   // Runs the selection, or the line of the caret, as Enter does.
   void RunCurrent();
-  int Executed() const { return executed_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

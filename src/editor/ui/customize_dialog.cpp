@@ -1,27 +1,26 @@
 #include "editor/ui/customize_dialog.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "editor/frame/frame_layout.h"
+#include "platform/messages.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
 
+using platform::ui::ToQString;
+
 namespace forms = platform::forms;
 
 constexpr int kButtonRightGap = 10;  // the close button's right edge from the sheet's
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QToolBar* BarOf(QMainWindow& window, const ToolBarInfo& info) {
   return window.findChild<QToolBar*>(QString("toolBar%1").arg(info.resource));
@@ -66,7 +65,7 @@ CustomizeSheet::CustomizeSheet(std::vector<ShownToolBar> bars, ToolBarsPresenter
       barsPresenter_(std::move(bars), std::move(show)),
       commandsPresenter_(std::move(entries), std::move(text)) {
   setObjectName("customizeSheet");
-  setWindowTitle(FromUtf8(kCustomizeTitle));
+  setWindowTitle(ToQString(kCustomizeTitle));
   setContextMenuPolicy(Qt::PreventContextMenu);
   pages_ = new QTabWidget(this);
   barsPage_ = new platform::ui::FormPanel(ToolBarsPageTemplate(), barsForm_, barsPresenter_, *this);
@@ -75,10 +74,10 @@ CustomizeSheet::CustomizeSheet(std::vector<ShownToolBar> bars, ToolBarsPresenter
   for (QWidget* page : std::initializer_list<QWidget*>{barsPage_, commandsPage_}) {
     page->setMinimumSize(page->size());
   }
-  pages_->addTab(barsPage_, FromUtf8(ToolBarsPageTemplate().caption));
-  pages_->addTab(commandsPage_, FromUtf8(CommandsPageTemplate().caption));
+  pages_->addTab(barsPage_, ToQString(ToolBarsPageTemplate().caption));
+  pages_->addTab(commandsPage_, ToQString(CommandsPageTemplate().caption));
 
-  auto* close = new QPushButton(FromUtf8(kCustomizeCloseText), this);
+  auto* close = new QPushButton(ToQString(kCustomizeCloseText), this);
   close->setObjectName(QString("c%1").arg(forms::kOk));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, [this] { Close(forms::kOk); });
@@ -105,9 +104,8 @@ int CustomizeSheet::RunModal() {
 void CustomizeSheet::ShowStatus(std::string_view) {}
 
 std::optional<int> CustomizeSheet::Ask(std::string_view caption, std::string_view text,
-                                       std::span<const std::string_view>) {
-  QMessageBox::information(this, FromUtf8(caption), FromUtf8(text));
-  return std::nullopt;
+                                       std::span<const std::string_view> answers) {
+  return platform::AskUser(caption, text, answers);
 }
 
 void CustomizeSheet::Close(int result) { done(result); }
@@ -121,6 +119,6 @@ void CustomizeSheet::Focus(int id) {
   }
 }
 
-void CustomizeSheet::Beep() { QApplication::beep(); }
+void CustomizeSheet::Beep() { platform::ui::Beep(); }
 
 }  // namespace kavolt::editor::ui

@@ -23,9 +23,12 @@
 #include "framework/nu/host.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
+
+using platform::ui::ToQString;
 
 constexpr int kVariablesPane = 141;
 constexpr int kWatchPane = 142;
@@ -43,10 +46,6 @@ enum DebugCommand : int {
   kRunAsScript = 32841,
 };
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The two forms of a call-stack row: a frame in a file, and one of code without a file.
 QString FrameRow(const abi::DebugFrameRecord& frame) {
   const QString text = QString::fromUtf8(frame.text != nullptr ? frame.text : "");
@@ -55,7 +54,7 @@ QString FrameRow(const abi::DebugFrameRecord& frame) {
 }
 
 QTreeWidgetItem* MakeItem(const ValueRow& row) {
-  auto* item = new QTreeWidgetItem({FromUtf8(row.name), FromUtf8(row.value)});
+  auto* item = new QTreeWidgetItem({ToQString(row.name), ToQString(row.value)});
   item->setToolTip(1, item->text(1));
   for (const ValueRow& child : row.children) item->addChild(MakeItem(child));
   return item;
@@ -104,7 +103,7 @@ std::string WordAt(SourceView& view, const QPoint& point) {
 
 ValueTreeWidget::ValueTreeWidget(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(2);
-  setHeaderLabels({FromUtf8(kNameTitle), FromUtf8(kValueTitle)});
+  setHeaderLabels({ToQString(kNameTitle), ToQString(kValueTitle)});
   header()->setStretchLastSection(true);
   header()->resizeSection(1, kValueColumnWidth);
   setUniformRowHeights(true);
@@ -338,7 +337,7 @@ bool DebugPanes::ShowValueTip(QWidget& viewport, QEvent& event) {
   if (tip.empty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(help.globalPos(), FromUtf8(tip), &viewport);
+    QToolTip::showText(help.globalPos(), ToQString(tip), &viewport);
   }
   return true;
 }

@@ -255,12 +255,6 @@ constexpr abi::EditorLinkTable kTable{
 }  // namespace link
 }  // namespace
 
-// For tests and screenshots: the editor's window, when it is shown.
-MainWindow* CurrentMainWindow() {
-  EditorShell* shell = MakeShell();
-  return shell != nullptr ? static_cast<WindowedShell*>(shell)->Window() : nullptr;
-}
-
 }  // namespace kavolt::editor::ui
 
 // The core hands over its editor host; the link registers with it when there are windows.

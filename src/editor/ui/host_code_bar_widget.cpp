@@ -1,20 +1,19 @@
 #include "editor/ui/host_code_bar_widget.h"
 
-#include <QApplication>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "editor/dialogs/host_code_bar.h"
 #include "platform/forms/form.h"
+#include "platform/messages.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::ui::ToQString;
 
 // Holds the bar's form and presenter as long as the bar lives.
 class HostCodeBar : public QWidget, public platform::forms::FormHost {
@@ -33,15 +32,14 @@ class HostCodeBar : public QWidget, public platform::forms::FormHost {
 
   void ShowStatus(std::string_view) override {}
   std::optional<int> Ask(std::string_view caption, std::string_view text,
-                         std::span<const std::string_view>) override {
-    QMessageBox::information(this, FromUtf8(caption), FromUtf8(text));
-    return std::nullopt;
+                         std::span<const std::string_view> answers) override {
+    return platform::AskUser(caption, text, answers);
   }
   void Close(int) override {}
   void Focus(int id) override {
     if (QWidget* control = panel_->Control(id)) control->setFocus();
   }
-  void Beep() override { QApplication::beep(); }
+  void Beep() override { platform::ui::Beep(); }
 
  private:
   platform::forms::Form form_;

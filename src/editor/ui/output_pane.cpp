@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/messages.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -49,7 +50,7 @@ void OutputText::Append(std::string_view text) {
   end.movePosition(QTextCursor::End);
   QTextCharFormat format;
   format.setForeground(colour_);
-  end.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format);
+  end.insertText(platform::ui::ToQString(text), format);
   // Lines from the first in sight to the last, against those that fit.
   QScrollBar* bar = verticalScrollBar();
   const int below = blockCount() - bar->value();

@@ -21,8 +21,6 @@ class WindowRunViews final : public QObject, public RunViews {
   ~WindowRunViews() override;
 
   void SetController(RunController* controller) { controller_ = controller; }
-  // The view that shows the paused run, while there is one.
-  SourceView* CurrentView() const { return current_.data(); }
 
   bool ShouldStop(std::string_view path, int line, bool breakRequested) override;
   std::optional<int> FunctionLine(std::string_view path, std::string_view function,

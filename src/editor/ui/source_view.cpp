@@ -18,16 +18,16 @@
 #include "editor/ui/cell_painting.h"
 #include "editor/ui/key_translation.h"
 #include "editor/view/commands.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
 
+using platform::ui::ToQString;
+
 constexpr int kBlinkMs = 530;
 constexpr int kWindowColourIndex = 0;  // the view's background
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 KeyState KeysOf(Qt::KeyboardModifiers modifiers) {
   return {.shift = (modifiers & Qt::ShiftModifier) != 0,
@@ -194,10 +194,10 @@ void SourceView::FollowScrollBar(ScrollBar bar, int value) {
   }
 }
 
-void SourceView::Beep() { QApplication::beep(); }
+void SourceView::Beep() { platform::ui::Beep(); }
 
 bool SourceView::PutClipboardText(std::string_view text) {
-  QGuiApplication::clipboard()->setText(FromUtf8(text));
+  QGuiApplication::clipboard()->setText(ToQString(text));
   return true;
 }
 
@@ -249,7 +249,7 @@ void SourceView::SetDragLoop(DragLoop loop) { ReplacedDragLoop() = std::move(loo
 
 DropEffect SourceView::RunDrag(std::string_view text, bool allowMove) {
   auto* data = new QMimeData;
-  data->setText(FromUtf8(text));
+  data->setText(ToQString(text));
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
   const Qt::DropActions actions = allowMove ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;

@@ -15,7 +15,7 @@
 #include "editor/view/find_support.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::editor::ui {

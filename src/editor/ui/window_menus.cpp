@@ -29,8 +29,9 @@
 #include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 #include "platform/ui/form_binder.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::editor::ui {
@@ -363,8 +364,7 @@ void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
   const std::optional<IncludeName> include =
       IncludeOnLine(buffer.GetLine(view.Engine().GetCaret().line));
   if (!include) return;
-  std::string text(LoadEditorString(kOpenIncludeString));
-  text.replace(text.find("%s"), 2, include->name);
+  const std::string text = platform::FillIn(LoadEditorString(kOpenIncludeString), {include->name});
   QAction* action = menu.addAction(ToQString(text));
   action->setObjectName(QString("command%1").arg(kOpenIncludeCommand));
   const fs::path including = view.Document().PathName();
@@ -373,9 +373,7 @@ void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
       app_.OpenSourceFile(*file, -1);
       return;
     }
-    std::string missing(LoadEditorString(kIncludeMissingString));
-    missing.replace(missing.find("%s"), 2, name.name);
-    platform::ShowMessage(missing);
+    platform::ShowMessage(platform::FillIn(LoadEditorString(kIncludeMissingString), {name.name}));
   });
   menu.addSeparator();
 }

@@ -22,10 +22,13 @@
 #include "platform/messages.h"
 #include "platform/ui/escape_watch.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::editor::ui {
 namespace {
+
+using platform::ui::ToQString;
 
 namespace fs = std::filesystem;
 
@@ -97,10 +100,6 @@ constexpr WorkMenuEntry kWorkMenu[] = {
     {"&Build", kStopRunningScript, "Stop the Running &Script"},
 };
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string Buffer() { return std::string(abi::kTextCapacity, '\0'); }
 
 fs::path WorkspaceFile() {
@@ -152,7 +151,7 @@ void MainWindow::BuildWorkPanes() {
       menu->addSeparator();
       continue;
     }
-    AddCommand(menu, entry.id, FromUtf8(entry.text));
+    AddCommand(menu, entry.id, ToQString(entry.text));
   }
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kOutputPane))) {
     output_ = new OutputEdit([this](const JumpTarget& target) {
@@ -192,7 +191,7 @@ void MainWindow::UpdateWorkspaceTitle() {
   const fs::path file = WorkspaceFile();
   const std::string title =
       file.empty() ? std::string("Code Editor") : file.stem().string() + std::string(kTitleSuffix);
-  setWindowTitle(FromUtf8(title));
+  setWindowTitle(ToQString(title));
 }
 
 void MainWindow::ShowPane(int id) {
@@ -218,7 +217,7 @@ void MainWindow::SetBusyBits(int bits, bool on) {
 // The file dialog's own, with a box that opens the files as well, remembered in the settings.
 ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   QFileDialog dialog(this, QStringLiteral("Add Files to Folder"),
-                     FromUtf8(DialogFolder(kSourceSection).string()),
+                     ToQString(DialogFolder(kSourceSection).string()),
                      QString::fromUtf8(kSourceFilter));
   dialog.setObjectName(QStringLiteral("addFilesDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -347,7 +346,7 @@ void MainWindow::SwitchWorkspace(bool open) {
   fs::path file;
   if (open) {
     const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open Workspace"), FromUtf8(WorkspaceFile().parent_path().string()),
+        this, QStringLiteral("Open Workspace"), ToQString(WorkspaceFile().parent_path().string()),
         QString::fromUtf8(kWorkspaceFilter));
     if (chosen.isEmpty()) return;
     file = fs::path(chosen.toStdString());
@@ -375,7 +374,7 @@ bool MainWindow::SaveWorkspace(bool askName) {
   fs::path file = current;
   if (askName || (WorkspaceModified() && untitled)) {
     const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Workspace As"),
-                                                        FromUtf8(current.string()),
+                                                        ToQString(current.string()),
                                                         QString::fromUtf8(kWorkspaceFilter));
     if (chosen.isEmpty()) return false;
     file = fs::path(chosen.toStdString());
@@ -468,7 +467,7 @@ void MainWindow::RunFindInFiles() {
       .defaultFolder = CoreFolderOf(abi::CoreFolder::Default),
       .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"),
-                                                                 FromUtf8(start.string()));
+                                                                 ToQString(start.string()));
         if (folder.isEmpty()) return std::nullopt;
         return fs::path(folder.toStdString());
       },

@@ -13,9 +13,13 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
+
+using platform::ui::ToQString;
 
 namespace fs = std::filesystem;
 using abi::ElementHandle;
@@ -34,8 +38,6 @@ ElementHandle ElementOf(const QTreeWidgetItem* item) {
 int KindOf(const QTreeWidgetItem* item) {
   return item != nullptr ? item->data(0, kKindRole).toInt() : -1;
 }
-
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
 std::string Buffer() { return std::string(abi::kTextCapacity, '\0'); }
 
@@ -93,7 +95,7 @@ void WorkspaceTree::Insert(ElementHandle element, QTreeWidgetItem* parent) {
   const int kind = table->nameAndKind(table->self, element, name.data());
   name.resize(std::strlen(name.c_str()));
   auto* item = new QTreeWidgetItem;
-  item->setText(0, FromUtf8(name));
+  item->setText(0, ToQString(name));
   item->setData(0, kElementRole, QVariant::fromValue<qulonglong>(element));
   item->setData(0, kKindRole, kind);
   item->setIcon(0, IconOf(kind));
@@ -138,7 +140,7 @@ void WorkspaceTree::ShowFile(QTreeWidgetItem* item, bool path) const {
     base = platform::PathFromText(workspace.c_str()).parent_path();
   }
   const fs::path relative = base.empty() ? file : file.lexically_proximate(base);
-  item->setText(0, FromUtf8(path ? relative.string() : file.filename().string()));
+  item->setText(0, ToQString(path ? relative.string() : file.filename().string()));
 }
 
 void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
@@ -279,7 +281,7 @@ void WorkspaceTree::AddFiles(QTreeWidgetItem* folder) {
 void WorkspaceTree::Remove(QTreeWidgetItem* file) {
   const abi::WorkspaceTable* table = Table();
   if (table->removeFile(table->self, ElementOf(file)) == 0) {
-    QApplication::beep();
+    platform::ui::Beep();
     return;
   }
   delete file;
@@ -305,8 +307,7 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
     case MissingFile::AskToCreate:
       break;
   }
-  const QString question = QString::fromUtf8(kCreateQuestion.data(), kCreateQuestion.size())
-                               .arg(QString::fromStdString(target.string()));
+  const QString question = ToQString(kCreateQuestion).arg(QString::fromStdString(target.string()));
   if (platform::AskUser(question.toStdString(), kYesNo) != 0) return;
   if (!platform::ReplaceFile(target, "")) {
     platform::ShowMessage(std::string(kCannotCreate) + target.string() + ": " +
@@ -413,7 +414,7 @@ void WorkspaceTree::Drop(QTreeWidgetItem* target) {
   const abi::WorkspaceTable* table = Table();
   const ElementHandle moved = table->moveFile(table->self, ElementOf(dragged_), ElementOf(target));
   if (moved == 0) {
-    QApplication::beep();
+    platform::ui::Beep();
     return;
   }
   delete dragged_;

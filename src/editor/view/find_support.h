@@ -38,7 +38,6 @@ class FindSupport {
   bool IsSetUp() const { return used_; }
   void Forget() { used_ = false; }
   std::uint32_t Options() const { return options_; }
-  const std::string& LastText() const { return lastText_; }
   bool Found() const { return found_; }
   // Called with each text of a quick find, for the frame's find box history.
   void SetHistorySink(std::function<void(std::string_view)> sink) { history_ = std::move(sink); }

@@ -3,7 +3,8 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/text.h"
 
 namespace kavolt::editor {
 
@@ -26,9 +27,9 @@ PageMargins PageMargins::Load(const platform::IniFile& file) {
   for (std::size_t i = 0; i < std::size(kKeys); ++i) {
     const auto text = file.Value(kSection, kKeys[i]);
     if (!text) continue;
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error == std::errc() && value >= 0) *sides[i] = value;
+    // A side that does not read, or is negative, keeps its default.
+    const auto value = platform::ParseInteger<std::int32_t>(*text);
+    if (value && *value >= 0) *sides[i] = *value;
   }
   return margins;
 }
@@ -49,10 +50,6 @@ std::pair<std::int32_t, std::int32_t> PageLayout::LinesOf(int page) const {
 PageRect PageLayout::LineRect(int page, std::int32_t line) const {
   const std::int32_t top = text.top + (line - pages[page]) * lineHeight;
   return {text.left, top, text.right, text.bottom};
-}
-
-PageRect PageLayout::HeaderBand() const {
-  return {text.left, text.top - (lineHeight + lineHeight / 2), text.right, text.top};
 }
 
 PageRect PageLayout::FooterBand() const {

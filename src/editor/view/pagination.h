@@ -41,8 +41,7 @@ struct PageLayout {
   std::pair<std::int32_t, std::int32_t> LinesOf(int page) const;
   // Where a line of a page is drawn: from its row's top to the bottom of the text.
   PageRect LineRect(int page, std::int32_t line) const;
-  // The header is centred in the band above the text, the footer at the foot of the band below.
-  PageRect HeaderBand() const;
+  // The footer stands at the foot of the band below the text.
   PageRect FooterBand() const;
 };
 

@@ -142,7 +142,6 @@ class TextViewCore : public BufferView {
   bool HasSelection() const { return anchor_ != active_; }
   TextRange GetSelection() const;
   void SetExtensionAnchor(TextPos position) { extensionAnchor_ = ClampPosition(position); }
-  TextPos GetExtensionAnchor() const { return extensionAnchor_; }
   void UpdateCaret();
   void HideCaretTemporarily();
   void ShowCaretAgain();
@@ -150,7 +149,6 @@ class TextViewCore : public BufferView {
   TextPos GetWordEnd(TextPos position) const;
   void SelectAll();
   void MoveCaretTo(TextPos position);  // caret, collapsed selection, anchor, scrolled into view
-  bool HasFocus() const { return focus_; }
   void SetKeepSelection(bool on) { keepSelection_ = on; }
 
   // Searching and brackets.
@@ -192,7 +190,6 @@ class TextViewCore : public BufferView {
   void ClearMarker(std::uint32_t mask);
   void MarkLineAndGoTo(std::int32_t line, std::uint32_t mask);
   void GoToPosition(std::int32_t column, std::int32_t line);
-  bool HasUnnamedBookmarks() const { return anyUnnamedBookmark_; }
   // The selection that a replace dialog works in, kept while the dialog is being shown; views that
   // edit keep it in step with the text.
   virtual void SaveReplaceSelection(TextRange) {}
@@ -204,8 +201,6 @@ class TextViewCore : public BufferView {
   int OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) override;
 
  protected:
-  Surface& GetSurface() { return surface_; }
-  bool IsDragging() const { return dragging_; }
   std::int32_t NextCharacter(TextPos p) const;
   std::int32_t PreviousCharacter(TextPos p) const;
   virtual DropEffect OfferDrag(std::string_view text);

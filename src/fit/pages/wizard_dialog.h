@@ -143,7 +143,6 @@ class WizardParamDialog : public platform::forms::Presenter {
   std::optional<FitError> RunIterations(RunKind kind, int count);
   void Iterate(int button, RunKind kind, int count);
   void AppendIterationLog(int button, FitError result);
-  void AppendChiSquareLine();
   void Append(std::string_view text);
   std::string ReducedChiSquare() const;
 

@@ -37,20 +37,19 @@
 #include "platform/text.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
 namespace {
+
+using platform::ui::ToQString;
 
 using platform::forms::Notification;
 using enum WindowCommand;
 
 constexpr int kMargin = 5;  // round the page area in basic mode, and under the status line
 constexpr char kResetScript[] = ";zave.init();zave.control();";
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The binder names a control "c" and its id.
 int ControlId(const QObject& control) { return control.objectName().mid(1).toInt(); }

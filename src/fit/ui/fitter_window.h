@@ -35,7 +35,6 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   bool CreatePage(FitObject& fit, PageCommand command);
   void DestroyPage();
   FitterPage* Page() const { return page_.get(); }
-  platform::forms::Form* PageForm() const { return pageForm_.get(); }
   platform::ui::FormPanel* PagePanel() const { return pagePanel_.get(); }
 
   // Asks the core for the help of the current page.

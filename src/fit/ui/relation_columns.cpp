@@ -12,6 +12,7 @@
 
 #include "fit/pages/dataset_page.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -31,8 +32,7 @@ RelationTabs MeasureTabs(const QListWidget& list) {
     const QStringList parts = list.item(i)->text().split('\t');
     widestName = std::max(widestName, metrics.horizontalAdvance(parts.value(kNamePart)));
     QString dataset = parts.value(kDatasetPart).left(kRelationDatasetWidth);
-    if (dataset == QString::fromUtf8(kMissingDataset.data(), kMissingDataset.size()))
-      dataset = kMissingHeading;
+    if (dataset == platform::ui::ToQString(kMissingDataset)) dataset = kMissingHeading;
     widestDataset = std::max(widestDataset, metrics.horizontalAdvance(dataset));
   }
   return ComputeRelationTabs(widestName, metrics.horizontalAdvance(kKindText), widestDataset);

@@ -127,8 +127,4 @@ Error CCallFrame::SetReturnPointer(void* address) const {
   return Delivered(HasReturnSlot() && !Failed(result_->SetPointer(address)));
 }
 
-Error CCallFrame::SetReturnObject(CScriptNuboObject* object) const {
-  return Delivered(HasReturnSlot() && !Failed(result_->SetObject(object)));
-}
-
 }  // namespace kavolt::nubo

@@ -92,7 +92,6 @@ class CCallFrame {
   Error SetReturnComplex(Complex value) const;
   Error SetReturnString(std::string_view text) const;
   Error SetReturnPointer(void* address) const;
-  Error SetReturnObject(CScriptNuboObject* object) const;
 
  private:
   CScriptNuboObject* Find(int i) const {

@@ -15,6 +15,7 @@
 #include "patch/form/form_stream.h"
 #include "patch/form/form_values.h"
 #include "platform/code_page.h"
+#include "platform/text.h"
 
 namespace kavolt::patch {
 namespace {
@@ -135,12 +136,10 @@ class FormParser {
   }
   std::int64_t BracketedInteger() {
     const std::string number = NumberToken();
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size())
-      Fail("a whole number expected");
+    const auto value = platform::ParseInteger<std::int64_t>(number);
+    if (!value) Fail("a whole number expected");
     Expect(']');
-    return value;
+    return *value;
   }
 
   void ParseObject(int depth) {

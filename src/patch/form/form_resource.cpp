@@ -1,12 +1,12 @@
 #include "patch/form/form_resource.h"
 
 #include <algorithm>
-#include <charconv>
 #include <new>
 #include <optional>
 
 #include "patch/ansi_text.h"
 #include "patch/form/form_stream.h"
+#include "platform/text.h"
 
 namespace kavolt::patch::form {
 namespace {
@@ -100,9 +100,8 @@ std::vector<Unit> LiteralUnits(std::string_view literal) {
     if (literal[at] == kCode) {
       const std::size_t start = ++at;
       while (at < literal.size() && literal[at] >= '0' && literal[at] <= '9') ++at;
-      std::uint32_t code = 0;
-      const auto [end, error] = std::from_chars(literal.data() + start, literal.data() + at, code);
-      units.push_back({error == std::errc() && code <= kLastUnit ? code : '?', false});
+      const auto code = platform::ParseInteger<std::uint32_t>(literal.substr(start, at - start));
+      units.push_back({code && *code <= kLastUnit ? *code : '?', false});
       continue;
     }
     for (++at; at < literal.size(); ++at) {
@@ -448,8 +447,11 @@ std::string AddAuthorIntoForm(const std::string& form, const pe::AuthorControl& 
     for (std::string& line : lines) {
       const std::string_view trimmed = TrimLeft(line);
       if (!trimmed.starts_with(kClientHeight)) continue;
-      const std::string_view number = trimmed.substr(kClientHeight.size());
-      std::from_chars(number.data(), number.data() + number.size(), height);
+      // A height that does not read would put the panel at a guess and write the guess back.
+      const auto stated =
+          platform::ParseInteger<int>(platform::TrimRight(trimmed.substr(kClientHeight.size())));
+      if (!stated) throw platform::MalformedData("a ClientHeight that is no number");
+      height = *stated;
       line = std::string(kClientHeight) + std::to_string(height + kAuthorPanelHeight);
       break;
     }

@@ -1,8 +1,7 @@
 #include "patch/forms/patcher_forms.h"
 
-#include <charconv>
-
 #include "patch/ansi_text.h"
+#include "platform/text.h"
 
 namespace kavolt::patch::windows {
 namespace {
@@ -265,8 +264,8 @@ PatchSetup SetupPresenter::Setup() const {
   setup.icons = form().IsChecked(kSetupIcon);
   setup.fontName = std::string(form().SelectedItem(kSetupFontName));
   const std::string_view size = form().SelectedItem(kSetupFontSize);
-  setup.fontSize = 0;
-  std::from_chars(size.data(), size.data() + size.size(), setup.fontSize);
+  // No size chosen, or one that is no number, leaves the size unset.
+  setup.fontSize = platform::ParseInteger<decltype(setup.fontSize)>(size).value_or(0);
   return setup;
 }
 

@@ -36,8 +36,6 @@ class TPE {
 
   bool Unmarked() const { return unmarked_; }
   const std::vector<std::string>& ImportModules() const { return importModules_; }
-  const std::string& SavedResources() const { return savedRes_; }
-  const std::string& CurrentResources() const { return currentRes_; }
 
  private:
   bool Refuse(ImageRefusal::Kind kind);

@@ -17,7 +17,7 @@
 #include <QUrl>
 
 #include "platform/ui/form_binder.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::patch::ui {

@@ -44,8 +44,6 @@ class PatcherWindows : public windows::PatcherShell {
   // Shows the main form until the program ends.
   void Run();
 
-  // The main form, once Run has made it.
-  platform::ui::FormDialog* MainForm() const { return main_.get(); }
   bool QuitRequested() const { return quit_; }
   // The progress form of the last run, until the next one.
   const platform::forms::Form* ProgressForm() const { return progressForm_.get(); }

@@ -94,10 +94,4 @@ void Form::SetScroll(int id, int range, int position) {
   Assign(id, &ControlState::position, std::clamp(position, 0, range), Field::Scroll);
 }
 
-std::vector<int> Form::Ids() const {
-  std::vector<int> ids;
-  for (const auto& [id, state] : controls_) ids.push_back(id);
-  return ids;
-}
-
 }  // namespace kavolt::platform::forms

@@ -76,9 +76,6 @@ class Form {
   // The position is kept within 0..range, and a range below 0 is 0.
   void SetScroll(int id, int range, int position);
 
-  // The ids that have a state, in ascending order.
-  std::vector<int> Ids() const;
-
   // One observer; a new one replaces the old. An empty function removes it.
   void Watch(Observer observer) { observer_ = std::move(observer); }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/text.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::platform::ui {
 namespace {
@@ -42,10 +43,6 @@ constexpr Substitute kSubstitutes[] = {
     {"Palatino Linotype", "P052"},
     {"Century Schoolbook", "C059"},
 };
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "platform/forms/edit_rules.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::platform::ui {
 namespace {
@@ -26,10 +27,6 @@ constexpr int kPrintFontHeight = 350;
 constexpr int kCheckIndent = 10;
 constexpr int kCheckSize = 13;
 constexpr char kPrintDocument[] = "Printing...";
-
-QString ToQt(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 forms::EditKey KeyOf(int key) {
   switch (key) {
@@ -64,13 +61,13 @@ class ListControl::TableModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole) return {};
     const forms::ListColumn* column = list_.Column(index.column());
     if (column == nullptr || column->IsCheckBox()) return {};
-    return ToQt(list_.CellText(index.row(), index.column()));
+    return ToQString(list_.CellText(index.row(), index.column()));
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const forms::ListColumn* column = list_.Column(section);
-    return column == nullptr ? QVariant() : ToQt(column->title);
+    return column == nullptr ? QVariant() : ToQString(column->title);
   }
 
   void Reset() {
@@ -273,7 +270,7 @@ void ListControl::OpenEditor() {
   auto* editor = new EditBox(*this);
   editor_ = editor;
   editor->setGeometry(visualRect(table_->index(edit.row, edit.column)));
-  editor->setText(ToQt(edit.text));
+  editor->setText(ToQString(edit.text));
   editor->selectAll();
   editor->setEnabled(edit.enabled);
   editor->show();
@@ -363,7 +360,7 @@ bool ListControl::PrintTo(QPrinter& printer, int x, int y, bool proportional) {
     const int baseline = y + line * layoutMetrics.lineHeight;
     for (int c = 0; c < list_.ColumnCount(); ++c) {
       painter.drawText(QPoint(layout.columnLeft[static_cast<std::size_t>(c)], baseline),
-                       ToQt(textOf(c)));
+                       ToQString(textOf(c)));
     }
   };
   for (std::size_t p = 0; p < layout.pages.size(); ++p) {

@@ -7,17 +7,12 @@
 #include <limits>
 #include <vector>
 
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::platform::ui {
 
 void HoldAnyLength(QLineEdit& edit) { edit.setMaxLength(std::numeric_limits<int>::max()); }
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::optional<int> MessageBoxMessenger::Ask(std::string_view text,
                                             std::span<const std::string_view> answers) {

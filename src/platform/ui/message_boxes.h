@@ -44,9 +44,6 @@ class MessageBoxScope {
 // The warning sound.
 void Beep();
 
-QString ToQString(std::string_view text);
-std::string ToUtf8(const QString& text);
-
 // A QLineEdit cuts what it is given at 32767 characters; ours hold a text of any length, and the
 // forms' typing limits bind typing only.
 void HoldAnyLength(QLineEdit& edit);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/ui/qt_text.h"
+
 namespace kavolt::platform::ui {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr const char* kFolderVariable = "KAVOLT_SCREENSHOTS";
 // Letters, digits, '-' and '_' are kept; every other run of characters becomes one '_'.
 QString FileStem(std::string_view name) {
   QString stem;
-  for (QChar c : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))) {
+  for (QChar c : ToQString(name)) {
     const bool kept = c.isLetterOrNumber() || c == u'-' || c == u'_';
     if (kept) {
       stem += c;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <span>
 #include <utility>
+
+#include "platform/text.h"
 
 namespace kavolt::platform::xml {
 namespace {
@@ -61,9 +62,7 @@ char32_t ReferencedCharacter(std::string_view name) {
   if (!name.starts_with('#')) return 0;
   const bool hexadecimal = name.starts_with("#x");
   name.remove_prefix(hexadecimal ? 2 : 1);
-  std::uint32_t code = 0;
-  const char* end = name.data() + name.size();
-  return std::from_chars(name.data(), end, code, hexadecimal ? 16 : 10).ptr == end ? code : 0;
+  return ParseInteger<std::uint32_t>(name, hexadecimal ? 16 : 10).value_or(0);
 }
 
 }  // namespace

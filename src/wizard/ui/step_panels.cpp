@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "wizard/steps/list_step.h"
 
 namespace kavolt::wizard::ui {

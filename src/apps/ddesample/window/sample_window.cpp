@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/messages.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::ddesample {
@@ -36,7 +37,7 @@ SampleWindow::SampleWindow(QWidget* parent)
             if (interval == 0) return timer_.stop();
             timer_.start(interval);
           }) {
-  setWindowTitle(QString::fromUtf8(kCaption.data(), static_cast<int>(kCaption.size())));
+  setWindowTitle(platform::ui::ToQString(kCaption));
   setFixedSize(Pixels(kFormSize).size());
   QFont font = this->font();
   font.setFamily(QStringLiteral("MS Sans Serif"));
@@ -80,8 +81,7 @@ void SampleWindow::Build() {
       }
       widget = label;
     }
-    widget->setObjectName(
-        QString::fromUtf8(control.name.data(), static_cast<int>(control.name.size())));
+    widget->setObjectName(platform::ui::ToQString(control.name));
     widget->setGeometry(Pixels(control.place));
     controls_[id] = widget;
   }

@@ -36,8 +36,6 @@ const Flag* FindFlag(std::string_view word) {
 
 }  // namespace
 
-bool IsShellFlag(std::string_view word) { return FindFlag(word) != nullptr; }
-
 std::optional<ShellCommandLine> ParseShellCommandLine(std::span<const std::string> words) {
   ShellCommandLine line;
   for (const std::string& word : words) {

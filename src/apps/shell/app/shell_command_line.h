@@ -26,7 +26,4 @@ struct ShellCommandLine {
 // None when a flag is not known or a second file is named.
 std::optional<ShellCommandLine> ParseShellCommandLine(std::span<const std::string> words);
 
-// Whether a word is one of the flags above.
-bool IsShellFlag(std::string_view word);
-
 }  // namespace kavolt::shell

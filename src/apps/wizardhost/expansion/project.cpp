@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <system_error>
@@ -151,11 +150,9 @@ class Draft {
          !unreadable && entry != end; entry.increment(unreadable)) {
       const std::string name = entry->path().filename();
       if (!name.starts_with(prefix_)) continue;
-      pid_t owner = 0;
-      const char* last = name.data() + name.size();
-      const auto [stop, error] = std::from_chars(name.data() + prefix_.size(), last, owner);
-      if (error == std::errc() && stop == last && owner > 0 && ::kill(owner, 0) != 0 &&
-          errno == ESRCH) {
+      const auto owner =
+          platform::ParseInteger<pid_t>(std::string_view(name).substr(prefix_.size()));
+      if (owner && *owner > 0 && ::kill(*owner, 0) != 0 && errno == ESRCH) {
         std::error_code ignored;
         fs::remove_all(entry->path(), ignored);
       }

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "platform/text.h"
@@ -230,9 +229,8 @@ class Expander {
 
   int LoopCount(std::string_view key) const {
     const std::string value = Resolve(key).value_or("0");
-    int count = 0;
-    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), count);
-    return failure == std::errc() && end == value.data() + value.size() ? count : -1;
+    // A count that does not read is refused by the caller as a negative one.
+    return platform::ParseInteger<int>(value).value_or(-1);
   }
 
   bool RunLoop(const Node& node) {

@@ -12,7 +12,7 @@
 
 #include "apps/wizardhost/expansion/header_symbols.h"
 #include "platform/messages.h"
-#include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::wizardhost {

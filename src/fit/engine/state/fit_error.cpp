@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -166,27 +168,16 @@ std::string_view TextOf(const Table& table, Id id) {
   return found == std::end(table) ? "" : found->second;
 }
 
-std::string Substitute(std::string_view format, std::initializer_list<std::string_view> arguments) {
-  std::string text;
-  for (std::string_view argument : arguments) {
-    const std::size_t field = std::min(format.find("%s"), format.find("%d"));
-    if (field == std::string_view::npos) break;
-    text.append(format.substr(0, field)).append(argument);
-    format.remove_prefix(field + 2);
-  }
-  return text.append(format);
-}
-
 }  // namespace
 
 std::string_view LoadLocalizedString(StringId id) { return TextOf(kStrings, id); }
 
 std::string FormatFromStringId(StringId id, std::initializer_list<std::string_view> arguments) {
-  return Substitute(LoadLocalizedString(id), arguments);
+  return platform::FillIn(LoadLocalizedString(id), arguments);
 }
 
 std::string ErrorText(FitError error, std::string_view argument) {
-  return Substitute(TextOf(kErrorTexts, error), {argument});
+  return platform::FillIn(TextOf(kErrorTexts, error), {argument});
 }
 
 }  // namespace kavolt::fit

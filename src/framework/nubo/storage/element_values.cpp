@@ -64,10 +64,6 @@ bool SetNodeId(const Element& element, std::int32_t id, bool skipNegative) {
   return SetIntAttribute(element, kNodeIdAttribute, id);
 }
 
-bool IsShown(const Element& element) {
-  return IntAttribute(element, kShowAttribute).value_or(1) != 0;
-}
-
 Error ReadValueText(const Element& element, std::string& text) {
   if (!element) return Error::NotAllocated;
   if (element.HasChildElement()) return Error::NeedsLeaf;

@@ -29,9 +29,6 @@ std::optional<std::int32_t> NodeId(const Element& element);
 // Writes nothing and answers false for a negative id when `skipNegative`.
 bool SetNodeId(const Element& element, std::int32_t id, bool skipNegative);
 
-// Missing means shown.
-bool IsShown(const Element& element);
-
 // The text of a leaf. NeedsLeaf when the element has a child element, NotAllocated when there is
 // no element.
 Error ReadValueText(const Element& element, std::string& text);

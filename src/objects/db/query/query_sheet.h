@@ -82,7 +82,6 @@ class QuerySheet {
   enum class GridColumn { Name = 0, Import = 1, Sort = 2, Criteria = 3, Or = 4 };
   void InitColumnPage();
   void ActivateColumnPage();
-  void LeaveColumnPage() {}
   void CheckAll(bool ticked);
   void ToggleImport(int row);
   void ChooseSort(int row, CCaseGrid::Sort sort);

@@ -17,6 +17,7 @@
 #include "platform/messages.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::db::ui {
