@@ -194,5 +194,26 @@ TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   EXPECT_EQ(after->x, before->x);
 }
 
+TEST_F(FitterWindows, DoneDrawsTheFitOfEveryDataset) {
+  Program& kavolt = StartKavolt();
+  Step("fit two peaks together from the window");
+  Type(kavolt,
+       "newsheet S A B C; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
+       "10*exp(-((i/2-5)/1.5)^2/2); S_C[i] = 6*exp(-((i/2-4)/1.5)^2/2) }; wks.c1 = 2; wks.c2 = 3; "
+       "worksheet -p\n");
+  Expect(kavolt, {"", "Graph1 picture"});
+  Type(kavolt,
+       "zave.func$ = Gauss; zave.numfitsets = 2; zave.y1$ = S_B; zave.x1$ = S_A; zave.y2$ = S_C; "
+       "zave.x2$ = S_A; zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.p5 = 0; "
+       "zave.p6 = 4; zave.p7 = 2; zave.p8 = 20; zave.control(Fit)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectGone(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  Step("count the graph's plots");
+  Type(kavolt, "win -a Graph1; layer -c\n");
+  EXPECT_EQ(Evaluate(kavolt, "count"), "4");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
