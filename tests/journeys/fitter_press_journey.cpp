@@ -14,6 +14,7 @@ class FitterPress : public Journey {
     FocusOn(kavolt, {"text", "Statement"});
     You().Type("zave.control()\n");
     Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+    PickMenu(kavolt, {"More.."});  // the full menu and tool bar
     return kavolt;
   }
 };

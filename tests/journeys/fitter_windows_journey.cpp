@@ -58,6 +58,7 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   const Accessible log = Expect(kavolt, {"text", "c326"});
   ExpectState([&] { return log.Text().find("(2)") != std::string::npos; }, "a second run");
   Step("go to the datasets, take another function and come back");
+  PickMenu(kavolt, {"More.."});  // the window opens with the short menu
   ClickOn(kavolt, {"check box", "Select the datasets to fit."});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Dataset"});
   Type(kavolt, "zave.func$ = Lorentz; " + start);
@@ -155,6 +156,65 @@ TEST_F(FitterWindows, AnOpenPageFollowsAScriptsRebinding) {
   Type(kavolt, "newsheet T P Q; for (i=1; i<=8; i+=1) { T_P[i] = i; T_Q[i] = 2*i }\n");
   Type(kavolt, "zave.y1$ = T_Q\n");
   Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...8)"});
+}
+
+TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
+  Program& kavolt = OpenFitter("Fit", "Fitting Session");
+  Step("open the About box from the Help menu");
+  ClickOn(kavolt, {"menu item", "Help", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"menu item", "About ZAVE..."});
+  Expect(kavolt, {"label", "Nonlinear Curve Fitter"});
+  Step("close it and ask for the full menu");
+  ClickOn(kavolt, {"push button", "OK"});
+  ExpectGone(kavolt, {"label", "Nonlinear Curve Fitter"});
+  PickMenu(kavolt, {"More.."});
+  PickMenu(kavolt, {"Options", "Control"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
+}
+
+TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
+  Program& kavolt = StartKavolt();
+  Step("open the parameter dialog of a Gauss peak");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.parameters()\n");
+  const Accessible name = Expect(kavolt, {"table cell", "xc"});
+  const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
+  std::optional<Box> before;
+  std::optional<Box> column;
+  ExpectState(
+      [&] {
+        before = name.Place();
+        column = fixed.Place();
+        return before.has_value() && column.has_value();
+      },
+      "the name and the Fixed column on the screen");
+  Step("fix xc with a click in its Fixed box");
+  You().Click(column->CentreX(), before->CentreY());
+  ExpectState([&] { return Evaluate(kavolt, "zave.v2") == "0"; }, "xc to be fixed");
+  const std::optional<Box> after = name.Place();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->x, before->x);
+}
+
+TEST_F(FitterWindows, DoneDrawsTheFitOfEveryDataset) {
+  Program& kavolt = StartKavolt();
+  Step("fit two peaks together from the window");
+  Type(kavolt,
+       "newsheet S A B C; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
+       "10*exp(-((i/2-5)/1.5)^2/2); S_C[i] = 6*exp(-((i/2-4)/1.5)^2/2) }; wks.c1 = 2; wks.c2 = 3; "
+       "worksheet -p\n");
+  Expect(kavolt, {"", "Graph1 picture"});
+  Type(kavolt,
+       "zave.func$ = Gauss; zave.numfitsets = 2; zave.y1$ = S_B; zave.x1$ = S_A; zave.y2$ = S_C; "
+       "zave.x2$ = S_A; zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.p5 = 0; "
+       "zave.p6 = 4; zave.p7 = 2; zave.p8 = 20; zave.control(Fit)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectGone(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  Step("count the graph's plots");
+  Type(kavolt, "win -a Graph1; layer -c\n");
+  EXPECT_EQ(Evaluate(kavolt, "count"), "4");
 }
 
 }  // namespace

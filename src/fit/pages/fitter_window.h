@@ -125,7 +125,7 @@ struct WindowState {
   bool windowOpen = false;
   bool pageOpen = false;
   bool basicMode = false;
-  bool fullMenu = true;
+  bool fullMenu = false;  // the short menu until the person asks for more
   bool toolbar = true;
   bool pendingSwitch = false;   // rebuild the page even when its command is the current one
   bool formFileSwitch = false;  // the definition page swaps between its form and its file text

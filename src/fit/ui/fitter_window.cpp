@@ -294,6 +294,7 @@ void FitterWindow::ReloadMenu() {
   if (model_.State().basicMode) return;
   BuildMenu();
   ApplyModeLayout();
+  ui_.UpdateCommandStates();  // the new menu's items are greyed as the old ones were
 }
 
 void FitterWindow::ApplyToolbarVisibility(bool toggle) {

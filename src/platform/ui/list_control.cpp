@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "platform/forms/edit_rules.h"
@@ -286,7 +287,11 @@ void ListControl::mousePressEvent(QMouseEvent* event) {
     return;
   }
   list_.ClickCell(index.row(), index.column());
+  // A click selects where it lands and never scrolls the columns sideways, so the cells beside
+  // it, a row's name among them, stay where the person saw them.
+  const int across = horizontalScrollBar()->value();
   QTableView::mousePressEvent(event);
+  horizontalScrollBar()->setValue(across);
   SelectionToModel();
   const forms::ListColumn* column = list_.Column(index.column());
   if (column != nullptr && !column->IsCheckBox()) {

@@ -264,7 +264,7 @@ TEST(FitterWindow, AnEmptyNameTakesTheDatasetChoiceAndItsFullMenu) {
   FakeServices services;
   services.datasetsTarget = Datasets;
   FitterWindowModel model(services);
-  model.State().fullMenu = false;
+  EXPECT_FALSE(model.State().fullMenu);  // a window opens with the short menu
   model.OpenPage("");
   EXPECT_EQ(model.State().current, Datasets);
   EXPECT_TRUE(model.State().fullMenu);

@@ -53,10 +53,10 @@ TEST_F(BadInputTest, ADatasetDeletedDuringTheSessionStopsNoWindow) {
   ASSERT_NE(Window(), nullptr);
   EXPECT_FALSE(messages.asked.empty());  // the datasets are said to be invalid
 
-  Window()->findChild<QAction*>("m911")->trigger();
+  MenuItem(911)->trigger();
   Settle();
   Run("del S_A");
-  Window()->findChild<QAction*>("m907")->trigger();
+  MenuItem(907)->trigger();
   Settle();
   EXPECT_NE(Window(), nullptr);
   EXPECT_GT(notices, 0);  // there is nothing to fit

@@ -14,7 +14,7 @@ class ConstraintsPageTest : public FitterPageTest {
 
 TEST_F(ConstraintsPageTest, ALowerBoundTurnedOnHoldsTheFit) {
   OpenWithData();
-  Window()->findChild<QAction*>("m910")->trigger();
+  MenuItem(910)->trigger();
   Settle();
   ASSERT_EQ(OpenPage(), 910);
   EXPECT_EQ(Text(1053).toStdString(), "w");
@@ -26,12 +26,12 @@ TEST_F(ConstraintsPageTest, ALowerBoundTurnedOnHoldsTheFit) {
   Type(1063, "3");
   platform::ui::SaveScreenshot(*Window(), "fitter-constraints");
 
-  Window()->findChild<QAction*>("m907")->trigger();  // leaving stores the bound
+  MenuItem(907)->trigger();  // leaving stores the bound
   Settle();
   Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 4; zave.p4 = 30; zave.iterate(100)");
   EXPECT_GE(Number("zave.p3"), 3);
 
-  Window()->findChild<QAction*>("m910")->trigger();
+  MenuItem(910)->trigger();
   Settle();
   EXPECT_EQ(Text(1063), "3");
   Control<QCheckBox>(1153)->click();

@@ -16,9 +16,9 @@ class ControlPageTest : public FitterPageTest {
 
   // Leaves the page for the session and comes back, which reads it back.
   void LeaveAndReturn() {
-    Window()->findChild<QAction*>("m907")->trigger();
+    MenuItem(907)->trigger();
     Settle();
-    Window()->findChild<QAction*>("m909")->trigger();
+    MenuItem(909)->trigger();
     Settle();
   }
 
@@ -64,10 +64,10 @@ TEST_F(ControlPageTest, DisplayFormatsAreKeptInTheFunction) {
   OpenControl();
   Pick(1172, 4);
   Pick(1174, 2);
-  Window()->findChild<QAction*>("m907")->trigger();
+  MenuItem(907)->trigger();
   Settle();
   Run("zave.func$ = Lorentz; zave.func$ = Gauss");  // binds the function anew
-  Window()->findChild<QAction*>("m909")->trigger();
+  MenuItem(909)->trigger();
   Settle();
   EXPECT_EQ(Control<QComboBox>(1171)->currentIndex(), 0);
   EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 4);

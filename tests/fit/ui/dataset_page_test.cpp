@@ -32,7 +32,7 @@ class DatasetPageTest : public FitterPageTest {
   }
 
   void Leave() {
-    Window()->findChild<QAction*>("m909")->trigger();
+    MenuItem(909)->trigger();
     Settle();
   }
 };
@@ -77,7 +77,7 @@ TEST_F(DatasetPageTest, TheOpenPageFollowsAScriptsRebinding) {
   Settle();
   EXPECT_EQ(Line(0), "y\tDep\tT_Q\t(1...8)");
 
-  Window()->findChild<QAction*>("m907")->trigger();
+  MenuItem(907)->trigger();
   Settle();
   ASSERT_EQ(OpenPage(), 907);
   EXPECT_EQ(Text(1051), "y0");

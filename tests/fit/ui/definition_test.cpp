@@ -58,7 +58,7 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
 TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   Run("zave.control(New)");
   ASSERT_EQ(OpenPage(), 906);
-  auto* simulate = Window()->findChild<QAction*>("m913");
+  auto* simulate = MenuItem(913);
   auto* independents = Control<QLineEdit>(204);
   independents->selectAll();
   QTest::keyClicks(independents, "x1,x2");

@@ -87,8 +87,19 @@ class FitterUiTest : public test::SessionTest {
     Settle();
   }
 
+  // A menu item as a person reaches it: one that only the full menu has is found after More..,
+  // since the window opens with the short menu.
+  static QAction* MenuItem(int id) {
+    constexpr int kMore = 934;
+    const auto find = [](int item) {
+      return Window()->findChild<QAction*>(QString("m%1").arg(item));
+    };
+    if (find(id) == nullptr && find(kMore) != nullptr) find(kMore)->trigger();
+    return find(id);
+  }
+
   static void Trigger(int menuId) {
-    Window()->findChild<QAction*>(QString("m%1").arg(menuId))->trigger();
+    MenuItem(menuId)->trigger();
     Settle();
   }
 

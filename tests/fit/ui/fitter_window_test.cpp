@@ -116,15 +116,13 @@ TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks
   const int modeY = Control(923)->y();
   EXPECT_TRUE(Control(907)->isVisible());
 
-  window->findChild<QAction*>("m932")->trigger();
-  Settle();
+  Trigger(932);
   EXPECT_EQ(Control(917)->y(), statusY - 32);
   EXPECT_EQ(Control(923)->y(), modeY - 32);
   EXPECT_EQ(window->height(), height - 32);
   EXPECT_FALSE(Control(907)->isVisible());
 
-  window->findChild<QAction*>("m932")->trigger();
-  Settle();
+  Trigger(932);
   EXPECT_EQ(window->height(), height);
   EXPECT_TRUE(Control(907)->isVisible());
 }
@@ -144,7 +142,7 @@ TEST_F(FitterWindowTest, CommandsThatNeedAFunctionAreDisabledWithoutOne) {
   Run("zave.category(none); zave.control(Sele)");
   ASSERT_NE(Window(), nullptr);
   EXPECT_FALSE(Control(907)->isEnabled());
-  EXPECT_FALSE(Window()->findChild<QAction*>("m1008")->isEnabled());
+  EXPECT_FALSE(MenuItem(1008)->isEnabled());
   EXPECT_TRUE(Control(906)->isEnabled());
 
   Click(907);  // not taken

@@ -64,7 +64,7 @@ TEST_F(InitExecute, RunsTheCompiledCodeAndReportsWhatFails) {
   EXPECT_EQ(Number("zave.p1"), 4);  // the typed value was taken, and nothing ran after it
 
   // Saved, the function is not offered for saving when the core lets the fitter go.
-  Window()->findChild<QAction*>("m937")->trigger();
+  MenuItem(937)->trigger();
   Settle();
 }
 

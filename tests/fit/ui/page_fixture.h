@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -45,6 +46,16 @@ class FitterPageTest : public test::SessionTest {
       if (widget->objectName() == "fitterWindow" && widget->isVisible())
         return static_cast<QMainWindow*>(widget);
     return nullptr;
+  }
+  // A menu item as a person reaches it: one that only the full menu has is found after More..,
+  // since the window opens with the short menu.
+  static QAction* MenuItem(int id) {
+    constexpr int kMore = 934;
+    const auto find = [](int item) {
+      return Window()->findChild<QAction*>(QString("m%1").arg(item));
+    };
+    if (find(id) == nullptr && find(kMore) != nullptr) find(kMore)->trigger();
+    return find(id);
   }
 
   // A control of the open page, or of the window.

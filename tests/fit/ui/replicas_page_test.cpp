@@ -9,14 +9,14 @@ class ReplicasPageTest : public FitterPageTest {};
 
 TEST_F(ReplicasPageTest, ChosenReplicasAndSharingRebindTheParameters) {
   OpenWithData();
-  Window()->findChild<QAction*>("m915")->trigger();
+  MenuItem(915)->trigger();
   Settle();
   ASSERT_EQ(OpenPage(), 915);
   platform::ui::SaveScreenshot(*Window(), "fitter-replicas");
   auto* count = Control<QComboBox>(519);
   ASSERT_NE(count, nullptr);
   ASSERT_GT(count->count(), 2);
-  QAction* initialization = Window()->findChild<QAction*>("m912");
+  QAction* initialization = MenuItem(912);
   ASSERT_NE(initialization, nullptr);
   EXPECT_TRUE(initialization->isEnabled());
   // The parameter initialization waits while replicas are chosen, and comes back with none.
@@ -26,7 +26,7 @@ TEST_F(ReplicasPageTest, ChosenReplicasAndSharingRebindTheParameters) {
     Settle();
     EXPECT_EQ(initialization->isEnabled(), chosen == 0) << chosen;
   }
-  Window()->findChild<QAction*>("m909")->trigger();
+  MenuItem(909)->trigger();
   Settle();
   EXPECT_EQ(Number("zave.npara"), 10);  // y0 and three peaks of three
   EXPECT_FALSE(initialization->isEnabled());

@@ -13,7 +13,7 @@ class ResultsPageTest : public FitterPageTest {
   void OpenResults() {
     OpenWithData();
     Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.iterate(100)");
-    Window()->findChild<QAction*>("m908")->trigger();
+    MenuItem(908)->trigger();
     Settle();
     ASSERT_EQ(OpenPage(), 908);
   }

@@ -187,7 +187,7 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
     }
     Open(page.name);
     if (*page.name != '\0') return;
-    Window()->findChild<QAction*>(QString("m%1").arg(page.command))->trigger();
+    MenuItem(page.command)->trigger();
     Settle();
   };
   for (const RangePage page : {RangePage{"Simu", 913, "fitter-simulate-ranges-scrolled"},
@@ -222,7 +222,7 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
     Settle();
     EXPECT_EQ(Text(1113), "7");
     // The last variable, typed while in view, reaches the curve's grid.
-    Window()->findChild<QAction*>("m1015")->trigger();
+    MenuItem(1015)->trigger();
     Settle();
     ASSERT_EQ(OpenPage(), 1015);
     Reopen(page);

@@ -13,7 +13,7 @@ class ScriptPagesTest : public FitterPageTest {
   ~ScriptPagesTest() override { DiscardEditsWhenOffered(); }
 
   void Show(int page) {
-    Window()->findChild<QAction*>(QString("m%1").arg(page))->trigger();
+    MenuItem(page)->trigger();
     Settle();
   }
   static void TypeScript(int id, const QString& text) {

@@ -172,7 +172,7 @@ TEST_F(UnsavedFunctions, AboutBoxCloses) {
   Run("zave.control(Fit)");
   static_cast<FitterWindow*>(Window())->Ui().RunCommand(935);  // the short menu has About
   Settle();
-  EXPECT_EQ(Window()->findChild<QAction*>("m934")->text(), "&More..");
+  EXPECT_EQ(MenuItem(934)->text(), "&More..");
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "About");
     ExpectWholeTexts(dialog);

@@ -112,17 +112,17 @@ TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
   Click(306);
   Click(306);
   ASSERT_TRUE(Text(326).contains("(2)"));
-  Window()->findChild<QAction*>("m911")->trigger();
+  MenuItem(911)->trigger();
   Settle();
-  Window()->findChild<QAction*>("m907")->trigger();
+  MenuItem(907)->trigger();
   Settle();
   EXPECT_TRUE(Text(326).contains("(2)")) << Text(326).toStdString();
 
   // Another function ends the session; the page opens on a new one.
-  Window()->findChild<QAction*>("m911")->trigger();
+  MenuItem(911)->trigger();
   Settle();
   Run("zave.func$ = Lorentz");
-  Window()->findChild<QAction*>("m907")->trigger();
+  MenuItem(907)->trigger();
   Settle();
   ASSERT_EQ(Session::Text("zave.func$"), "Lorentz");
   EXPECT_EQ(Text(326), "Press 'Esc' key to stop fitting iterations\n");

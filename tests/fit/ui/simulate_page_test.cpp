@@ -11,7 +11,7 @@ class SimulatePageTest : public FitterPageTest {
   void OpenSimulate() {
     OpenWithData();
     Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30");
-    Window()->findChild<QAction*>("m913")->trigger();
+    MenuItem(913)->trigger();
     Settle();
     ASSERT_EQ(OpenPage(), 913);
   }
