@@ -46,6 +46,13 @@ endif()
 if(KAVOLT_SANITIZERS)
   add_compile_options(-fsanitize=${KAVOLT_SANITIZERS} -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${KAVOLT_SANITIZERS})
+  if(KAVOLT_SANITIZERS MATCHES "undefined")
+    # An event filter that the application installs on itself sees Qt's private kinds of event,
+    # whose type information Qt keeps hidden: the check of dynamic types cannot tell that they
+    # are events and stops the program at the first look at one. Every other check stays.
+    add_compile_options(-fno-sanitize=vptr)
+    add_link_options(-fno-sanitize=vptr)
+  endif()
   # Libraries then stay mapped after they are closed, so that leak reports can name their code.
   add_compile_definitions(KAVOLT_KEEP_CLOSED_LIBRARIES)
 endif()

@@ -12,6 +12,12 @@
 namespace kavolt::test {
 namespace {
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kCheckedMemory = true;
+#else
+constexpr bool kCheckedMemory = false;
+#endif
+
 constexpr rlim_t kDescriptorLimit = 128;
 constexpr double kMostIdleShareOfACore = 0.1;
 constexpr auto kMostAnswerTime = 500ms;
@@ -118,9 +124,10 @@ TEST_F(LinkServerTest, UnfinishedFramesOfAllClientsShareOneBound) {
     return std::ranges::count_if(clients, [](const auto& client) { return client->Dropped(); });
   };
   EXPECT_TRUE(WaitFor([&] { return dropped() > 0; }, 10s));
-  // Without a bound the server would hold every unfinished frame, over 80 MB.
+  // Without a bound the server would hold every unfinished frame, over 80 MB. With checked
+  // memory freed blocks are kept aside, so the process's size tells nothing there.
   const long grown = ResidentKilobytes(shell_.Pid()) - before;
-  EXPECT_LT(grown, 60'000) << dropped() << " of " << kClients << " dropped";
+  if (!kCheckedMemory) EXPECT_LT(grown, 60'000) << dropped() << " of " << kClients << " dropped";
   EXPECT_TRUE(TimedRequest(*first_));
 }
 
