@@ -127,7 +127,9 @@ TEST_F(LinkServerTest, UnfinishedFramesOfAllClientsShareOneBound) {
   // Without a bound the server would hold every unfinished frame, over 80 MB. With checked
   // memory freed blocks are kept aside, so the process's size tells nothing there.
   const long grown = ResidentKilobytes(shell_.Pid()) - before;
-  if (!kCheckedMemory) EXPECT_LT(grown, 60'000) << dropped() << " of " << kClients << " dropped";
+  if (!kCheckedMemory) {
+    EXPECT_LT(grown, 60'000) << dropped() << " of " << kClients << " dropped";
+  }
   EXPECT_TRUE(TimedRequest(*first_));
 }
 
