@@ -124,5 +124,34 @@ TEST_F(FitterWalk, ACategoryMadeRenamedAndDeletedIsKeptSoInTheSettings) {
   ExpectState([&] { return !settingsHold("Spectra"); }, "no Spectra in " + settings.string());
 }
 
+TEST_F(FitterWalk, ANewFunctionLeftUnsavedIsOfferedAndSavedOverTheFileInItsPlace) {
+  Program& kavolt = StartKavolt();
+  Step("define a new function");
+  Type(kavolt, "zave.control(New)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  Step("put another file where it is to be saved");
+  const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
+  std::filesystem::create_directories(file.parent_path());
+  test::WriteFile(file, "an older file\n");
+  Step("go to another category without saving");
+  PickMenu(kavolt, {"More.."});
+  PickMenu(kavolt, {"Function", "Select"});
+  ClickOn(kavolt, {"list item", "Exponential"});
+  Expect(kavolt, {"list item", "user1\tNewly defined function"});
+  ClickOn(kavolt, {"push button", "Save All"});
+  Step("save over the file that is there");
+  Expect(kavolt, {"label", "You may enter a new name to avoid over writing existing file."});
+  ClickOn(kavolt, {"push button", "Save"});
+  std::string saved;
+  ExpectState(
+      [&] {
+        saved = test::ReadFile(file);
+        return saved.find("[FORMULA]") != std::string::npos;
+      },
+      file.string() + " to be saved over");
+  EXPECT_NE(saved.find("y = P1*x"), std::string::npos) << saved;
+}
+
 }  // namespace
 }  // namespace kavolt::journey
