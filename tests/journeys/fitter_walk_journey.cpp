@@ -153,5 +153,31 @@ TEST_F(FitterWalk, ANewFunctionLeftUnsavedIsOfferedAndSavedOverTheFileInItsPlace
   EXPECT_NE(saved.find("y = P1*x"), std::string::npos) << saved;
 }
 
+TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
+  Program& kavolt = StartKavolt();
+  Step("open the parameter dialog of a Gauss peak");
+  Type(kavolt,
+       "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = i }; zave.func$ = Gauss; "
+       "zave.y1$ = S_B; zave.x1$ = S_A; zave.p1 = 0; zave.p2 = 4.25; zave.p3 = 2; zave.p4 = 30; "
+       "zave.parameters()\n");
+  Expect(kavolt, {"table cell", "xc"});
+  Step("print the list to a PDF file");
+  ClickOn(kavolt, {"push button", "Print"});
+  Expect(kavolt, {"dialog", "Print"});
+  const std::filesystem::path pdf = Folder() / "parameters.pdf";
+  TypeInto(kavolt, {"text", "Output file:"}, pdf.string());
+  ClickOn(kavolt, {"push button", "Print", "Print"});
+  ExpectGone(kavolt, {"dialog", "Print"});
+  Step("read the printed list");
+  std::string text;
+  ExpectState(
+      [&] {
+        text = test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
+        return text.find("xc") != std::string::npos;
+      },
+      "the PDF to name xc");
+  EXPECT_NE(text.find("4.25"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace kavolt::journey
