@@ -1,0 +1,183 @@
+// The fitter's less travelled pages, walked as a scientist walks them: what is typed on a page
+// holds in the fit that follows, and what is done to a category is kept in the settings.
+#include <filesystem>
+
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+class FitterWalk : public Journey {
+ protected:
+  // kavolt with the fitter open on `page` for a Gauss peak at 5, its parameters started near
+  // their values, and the full menu.
+  Program& OpenFitter(const std::string& page = "Fit",
+                      const std::string& title = "Fitting Session") {
+    Program& kavolt = StartKavolt();
+    Step("make the data and open the fitter");
+    Type(kavolt,
+         "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
+         "10*exp(-((i/2-5)/1.5)^2/2) }; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; "
+         "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(" +
+             page + ")\n");
+    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
+    PickMenu(kavolt, {"More.."});  // the window opens with the short menu
+    return kavolt;
+  }
+
+  // Types statements into the command window.
+  void Type(const Program& kavolt, std::string_view statements) {
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(statements);
+  }
+};
+
+TEST_F(FitterWalk, AReplicaChosenOnItsPageAddsAPeaksParameters) {
+  Program& kavolt = OpenFitter();
+  Step("ask for one replica of the peak");
+  PickMenu(kavolt, {"Options", "Replicas"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Replicas"});
+  ClickOn(kavolt, {"combo box", "0"});  // the number of replicas
+  Expect(kavolt, {"list item", "1"});
+  You().Type("1\n");
+  Expect(kavolt, {"combo box", "1"});
+  Step("go to the fit");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  // The baseline is shared; the centre, width and area come again for the second peak.
+  EXPECT_EQ(Evaluate(kavolt, "zave.npara"), "7");
+  EXPECT_EQ(Evaluate(kavolt, "zave.numreplica"), "1");
+}
+
+TEST_F(FitterWalk, ScriptsTypedBeforeAndDuringFittingRunInTheFit) {
+  // The menu item of the page during fitting is always grayed: a script opens it.
+  Program& kavolt = OpenFitter("Para", "During Fitting");
+  Step("type a script to run while the parameters change");
+  TypeInto(kavolt, {"text", "c1009"}, "during = 5");
+  const Query during{"check box", "Scripts executed during fitting"};
+  if (!Expect(kavolt, during).Checked()) ClickOn(kavolt, during);
+  ExpectState([&] { return Expect(kavolt, during).Checked(); }, "the script enabled");
+  Step("type a script to run before fitting");
+  PickMenu(kavolt, {"Scripts", "Before Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Before Fitting"});
+  TypeInto(kavolt, {"text", "c1017"}, "before = 3");
+  const Query before{"check box", "Enabled"};
+  if (!Expect(kavolt, before).Checked()) ClickOn(kavolt, before);
+  ExpectState([&] { return Expect(kavolt, before).Checked(); }, "the script enabled");
+  Step("fit");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, "during") == "5"; }, "the script during fitting");
+  EXPECT_EQ(Evaluate(kavolt, "before"), "3");
+}
+
+TEST_F(FitterWalk, ALinearConstraintTypedOnItsPageHoldsInTheFit) {
+  Program& kavolt = OpenFitter();
+  Step("type a constraint that holds the peak's centre away from the data's");
+  PickMenu(kavolt, {"Options", "Constraints"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Constraints"});
+  TypeInto(kavolt, {"text", "c1001"}, "xc = 6");
+  const Query enabled{"check box", "Enabled"};
+  ClickOn(kavolt, enabled);
+  ExpectState([&] { return Expect(kavolt, enabled).Checked(); }, "the constraints enabled");
+  Step("fit");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 6) < 1e-6") == "1"; },
+              "xc to be held at 6");
+}
+
+TEST_F(FitterWalk, ACategoryMadeRenamedAndDeletedIsKeptSoInTheSettings) {
+  Program& kavolt = StartKavolt();
+  Step("open the choice of functions with the full menu");
+  Type(kavolt, "zave.control(Sele)\n");
+  const std::string page = "NonLinear Curve Fitting:  Select Function";
+  Expect(kavolt, {"frame", page});
+  PickMenu(kavolt, {"More.."});
+  const std::filesystem::path settings = UserFolder() / "zave.ini";
+  const auto settingsHold = [&](std::string_view line) {
+    return std::filesystem::exists(settings) &&
+           test::ReadFile(settings).find(line) != std::string::npos;
+  };
+  Step("make a category");
+  PickMenu(kavolt, {"Category", "New..."});
+  TypeInto(kavolt, {"text", "c225"}, "Peaks");
+  ClickOn(kavolt, {"push button", "OK"});
+  Expect(kavolt, {"list item", "Peaks"});
+  ExpectState([&] { return settingsHold("Peaks="); }, "Peaks in " + settings.string());
+  Step("rename it");
+  ClickOn(kavolt, {"list item", "Peaks"});
+  PickMenu(kavolt, {"Category", "Rename..."});
+  TypeInto(kavolt, {"text", "c225"}, "Spectra");
+  ClickOn(kavolt, {"push button", "OK"});
+  Expect(kavolt, {"list item", "Spectra"});
+  ExpectState([&] { return settingsHold("Spectra=") && !settingsHold("Peaks="); },
+              "Spectra in place of Peaks in " + settings.string());
+  Step("delete it");
+  ClickOn(kavolt, {"list item", "Spectra"});
+  PickMenu(kavolt, {"Category", "Delete..."});
+  ClickOn(kavolt, {"push button", "Yes"});
+  ExpectGone(kavolt, {"list item", "Spectra"});
+  ExpectState([&] { return !settingsHold("Spectra"); }, "no Spectra in " + settings.string());
+}
+
+TEST_F(FitterWalk, ANewFunctionLeftUnsavedIsOfferedAndSavedOverTheFileInItsPlace) {
+  Program& kavolt = StartKavolt();
+  Step("define a new function");
+  Type(kavolt, "zave.control(New)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  Step("put another file where it is to be saved");
+  const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
+  std::filesystem::create_directories(file.parent_path());
+  test::WriteFile(file, "an older file\n");
+  Step("go to another category without saving");
+  PickMenu(kavolt, {"More.."});
+  PickMenu(kavolt, {"Function", "Select"});
+  ClickOn(kavolt, {"list item", "Exponential"});
+  Expect(kavolt, {"list item", "user1\tNewly defined function"});
+  ClickOn(kavolt, {"push button", "Save All"});
+  Step("save over the file that is there");
+  Expect(kavolt, {"label", "You may enter a new name to avoid over writing existing file."});
+  ClickOn(kavolt, {"push button", "Save"});
+  std::string saved;
+  ExpectState(
+      [&] {
+        saved = test::ReadFile(file);
+        return saved.find("[FORMULA]") != std::string::npos;
+      },
+      file.string() + " to be saved over");
+  EXPECT_NE(saved.find("y = P1*x"), std::string::npos) << saved;
+}
+
+TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
+  Program& kavolt = StartKavolt();
+  Step("open the parameter dialog of a Gauss peak");
+  Type(kavolt,
+       "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = i }; zave.func$ = Gauss; "
+       "zave.y1$ = S_B; zave.x1$ = S_A; zave.p1 = 0; zave.p2 = 4.25; zave.p3 = 2; zave.p4 = 30; "
+       "zave.parameters()\n");
+  Expect(kavolt, {"table cell", "xc"});
+  Step("print the list to a PDF file");
+  ClickOn(kavolt, {"push button", "Print"});
+  Expect(kavolt, {"dialog", "Print"});
+  const std::filesystem::path pdf = Folder() / "parameters.pdf";
+  TypeInto(kavolt, {"text", "Output file:"}, pdf.string());
+  ClickOn(kavolt, {"push button", "Print", "Print"});
+  ExpectGone(kavolt, {"dialog", "Print"});
+  Step("read the printed list");
+  std::string text;
+  ExpectState(
+      [&] {
+        text = test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
+        return text.find("xc") != std::string::npos;
+      },
+      "the PDF to name xc");
+  EXPECT_NE(text.find("4.25"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kavolt::journey
