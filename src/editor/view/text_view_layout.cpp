@@ -73,6 +73,11 @@ ByteCounts CountBytes(std::string_view text) {
   return counts;
 }
 
+// The cells that a character starting at `cell` covers: a tab reaches the next tab stop.
+int CellsOf(unsigned char byte, int cell, int tabSize) {
+  return byte == '\t' ? tabSize - cell % tabSize : 1;
+}
+
 }  // namespace
 
 int TextViewCore::DisplayColumn(TextPos position) const {
@@ -139,7 +144,7 @@ std::string TextViewCore::ExpandCells(std::int32_t line, std::int32_t start, std
       if (lastKept) out += static_cast<char>(byte);
       continue;
     }
-    const int width = byte == '\t' ? tabSize_ - cell % tabSize_ : 1;
+    const int width = CellsOf(byte, cell, tabSize_);
     const bool kept = cell + width > clipFrom && cell < clipTo;
     lastKept = kept;
     if (kept) {
@@ -173,7 +178,7 @@ std::int32_t TextViewCore::ByteColumnAtCell(std::int32_t line, int target) const
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (utf8 && IsContinuationByte(byte)) continue;
-    const int next = byte == '\t' ? cell + tabSize_ - cell % tabSize_ : cell + 1;
+    const int next = cell + CellsOf(byte, cell, tabSize_);
     if (next > target) return static_cast<std::int32_t>(i);
     cell = next;
   }
@@ -190,7 +195,7 @@ std::int32_t TextViewCore::ByteColumnForDisplay(std::int32_t line, int target) c
     const auto byte = static_cast<unsigned char>(text[i]);
     if (utf8 && IsContinuationByte(byte)) continue;
     if (cell >= target) return static_cast<std::int32_t>(i);
-    const int next = byte == '\t' ? cell + tabSize_ - cell % tabSize_ : cell + 1;
+    const int next = cell + CellsOf(byte, cell, tabSize_);
     if (next >= target) {
       if (next - tabSize_ / 2 < target) return NextCharacter({static_cast<std::int32_t>(i), line});
       return static_cast<std::int32_t>(i);
