@@ -72,6 +72,19 @@ bool WindowManagerRuns(Display* display) {
   return read == Success && type == XA_WINDOW && count == 1;
 }
 
+// A window's children, bottom first.
+std::vector<Window> ChildrenOf(Display* display, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> found;
+  if (XQueryTree(display, window, &root, &parent, &children, &count))
+    found.assign(children, children + count);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 }  // namespace
 
 Desktop::Desktop(const fs::path& folder, ScreenSize size) : folder_(folder), size_(size) {
@@ -137,20 +150,12 @@ void Desktop::StartWindowManager(const fs::path& folder) {
 std::string Desktop::Describe() {
   std::string description =
       windowManager_->Running() ? "the window manager runs\n" : "the window manager has ended\n";
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes window;
-      if (!XGetWindowAttributes(display_, children[i], &window)) continue;
-      if (window.map_state != IsViewable) continue;
-      description += "a window at " + std::to_string(window.x) + "," + std::to_string(window.y) +
-                     " of " + std::to_string(window.width) + "x" + std::to_string(window.height) +
-                     "\n";
-    }
-    if (children != nullptr) XFree(children);
+  for (const Window child : ChildrenOf(display_, DefaultRootWindow(display_))) {
+    XWindowAttributes window;
+    if (!XGetWindowAttributes(display_, child, &window) || window.map_state != IsViewable) continue;
+    description += "a window at " + std::to_string(window.x) + "," + std::to_string(window.y) +
+                   " of " + std::to_string(window.width) + "x" + std::to_string(window.height) +
+                   "\n";
   }
   return description;
 }
@@ -162,21 +167,14 @@ void Desktop::SavePicture(const fs::path& path) const {
 std::optional<unsigned long> Desktop::FrameAt(int x, int y) const {
   // The window manager's frames are the root's children, bottom first; the topmost that is
   // shown and holds the point is the one a person sees there.
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-    return std::nullopt;
+  const std::vector<Window> frames = ChildrenOf(display_, DefaultRootWindow(display_));
   std::optional<unsigned long> found;
-  for (unsigned i = count; i-- > 0 && !found;) {
-    XWindowAttributes frame;
-    if (!XGetWindowAttributes(display_, children[i], &frame) || frame.map_state != IsViewable)
-      continue;
-    if (x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height)
-      found = children[i];
+  for (auto frame = frames.rbegin(); frame != frames.rend() && !found; ++frame) {
+    XWindowAttributes place;
+    if (!XGetWindowAttributes(display_, *frame, &place) || place.map_state != IsViewable) continue;
+    if (x >= place.x && y >= place.y && x < place.x + place.width && y < place.y + place.height)
+      found = *frame;
   }
-  if (children != nullptr) XFree(children);
   return found;
 }
 
@@ -227,14 +225,8 @@ std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
       return InsideWindow(window, x, y) ? std::optional<pid_t>(pid) : std::nullopt;
     }
     if (data != nullptr) XFree(data);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
-      pending.insert(pending.end(), children, children + count);
-      if (children != nullptr) XFree(children);
-    }
+    const std::vector<Window> children = ChildrenOf(display_, window);
+    pending.insert(pending.end(), children.begin(), children.end());
   }
   return std::nullopt;
 }
