@@ -146,7 +146,9 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
   }
   GaussBlock block(p, points, x);
   for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
-    block.AddPeak(first, derives, y, dydp + std::size_t(first - 1) * points, failed);
+    // Without derivatives there are no columns, and no pointer past the first is formed.
+    double* slopes = derives ? dydp + std::size_t(first - 1) * n : nullptr;
+    block.AddPeak(first, derives, y, slopes, failed);
   }
   for (std::int32_t i = 0; i < points; ++i) {
     if (failed[i] != 0) y[i] = kMissingValue;
