@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -51,11 +52,13 @@ class QuadraticProfile final : public ProfileProblem {
     ++searches;
   }
   void Profiling(int k) override { profiled.push_back(k); }
+  void ShowProgress(int percent) override { shown.push_back(percent); }
 
   int stopAt = 0;  // the refit that the user stops; none for 0
   bool flat = false;
   int searches = 0;
   std::vector<int> profiled;
+  std::vector<int> shown;  // percentages of the whole search
 
  private:
   Quadratic q_;
@@ -85,6 +88,9 @@ TEST(ProfileLimits, LieWhereTheRefittedSumReachesTheTarget) {
   EXPECT_FALSE(limits.stopped);
   EXPECT_THAT(problem.profiled, ElementsAre(0, 1));
   EXPECT_EQ(problem.searches, 4);
+  EXPECT_TRUE(std::ranges::is_sorted(problem.shown));
+  EXPECT_THAT(problem.shown, Each(testing::AllOf(testing::Ge(0), testing::Lt(100))));
+  EXPECT_GE(problem.shown.back(), 75);  // within the last of the four searches
 }
 
 TEST(ProfileLimits, AreMissingWhereNoneCanBeFound) {

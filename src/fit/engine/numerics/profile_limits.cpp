@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "abi/missing.h"
-#include "coreutil/progress.h"
 
 namespace kavolt::fit {
 namespace {
@@ -43,7 +42,7 @@ class Profiler {
 
   void ShowProgress(int step) {
     const int searches = 2 * static_cast<int>(start_.values.size());
-    progress_.SetPercent(100 * (searchesDone_ * kMaxSteps + step) / (searches * kMaxSteps));
+    problem_.ShowProgress(100 * (searchesDone_ * kMaxSteps + step) / (searches * kMaxSteps));
   }
 
   // The secant method, started a tenth of the way back from the linear estimate.
@@ -74,7 +73,6 @@ class Profiler {
 
   ProfileProblem& problem_;
   const ProfileStart& start_;
-  coreutil::Progress progress_{"Calculating Confidence Interval Limits..."};
   int searchesDone_ = 0;
   bool stopped_ = false;
 };

@@ -21,8 +21,10 @@ class ProfileProblem {
   // Every parameter back at its fitted value, varying as before.
   virtual void Release() = 0;
 
-  // What the search reports as it goes: the limits of parameter k are searched for now.
+  // What the search reports as it goes: the limits of parameter k are searched for now, and the
+  // share of the whole search that is done.
   virtual void Profiling(int /*k*/) {}
+  virtual void ShowProgress(int /*percent*/) {}
 };
 
 struct ProfileStart {

@@ -123,8 +123,8 @@ class CurveWriter {
     }
   }
 
-  // That of the dependent at `position` in its set, at the evaluator's point. The function's values
-  // are left in the records.
+  // The variance of the fitted value of the dependent at `position` in its set, at the
+  // evaluator's point. The function's values are left in the records.
   std::optional<double> VarianceAt(int position) {
     const FitStatistics& statistics = fit_.statistics;
     if (statistics.varying != fit_.parameters.Varying()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coreutil/distributions.h"
+#include "coreutil/progress.h"
 #include "fit/engine/numerics/chi_square.h"
 #include "fit/engine/numerics/covariance.h"
 #include "fit/engine/numerics/profile_limits.h"
@@ -49,6 +50,7 @@ class FitProfile final : public ProfileProblem {
   void Profiling(int k) override {
     fit_.ShowStatus(abi::FitStatus::ConfidenceLimits, fitted_[varying_[k]].name);
   }
+  void ShowProgress(int percent) override { progress_.SetPercent(percent); }
 
   int IndexOf(int k) const { return varying_[k]; }
 
@@ -57,6 +59,7 @@ class FitProfile final : public ProfileProblem {
   const Parameters fitted_;
   const std::vector<int> varying_;
   int held_ = 0;
+  coreutil::Progress progress_{"Calculating Confidence Interval Limits..."};
 };
 
 }  // namespace
