@@ -1,6 +1,8 @@
 // The fitter's windows as a scientist uses them: what a run that cannot start says, where the
 // window opens again, what a saved function keeps and what an open page shows after a script.
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "journeys/support/journey.h"
 #include "support/sandbox.h"
@@ -88,26 +90,37 @@ TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   Program& kavolt = OpenFitter("Sele", "Select Function");
   const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};
-  // The title names a tool-bar button while the pointer is over it: the window is held as found.
-  const Accessible shown = Expect(kavolt, window);
-  const std::optional<Box> before = PlaceInSight(kavolt, shown, "the window");
+  // The window is followed by its first menu, whose place the bus gives the same way whether or
+  // not the window manager has framed the window yet; the title bar lies just above it.
+  const Query menu{"menu item", "Control", window.name};
+  const auto placeOfMenu = [&] { return Expect(kavolt, menu).Place(); };
+  const std::optional<Box> before = PlaceInSight(kavolt, Expect(kavolt, menu), "the window");
   Step("move the window by its title bar");
-  constexpr int kTitleBar = -8;  // the window manager's title bar, above the window
+  constexpr int kTitleBar = -8;
   // In small steps, as a hand moves, so that the window manager follows; towards the middle of
   // the screen, whose edges hold a window that is pushed against them.
-  const int x = before->CentreX();
+  const int x = before->x + before->width;
   const int y = before->y + kTitleBar;
   const int right = x < Screen().Size().width / 2 ? 1 : -1;
   const int down = y < Screen().Size().height / 2 ? 1 : -1;
   You().MoveTo(x, y);
   You().Press();
-  for (int step = 1; step <= 10; ++step) You().MoveTo(x + right * 9 * step, y + down * 6 * step);
+  // The window manager takes the window once the pointer leaves the press by a few points, and
+  // shows so by its pointer; the hand goes on only then, or the window would stay behind.
+  const unsigned long resting = You().PointerShape();
+  You().MoveTo(x + right * 9, y + down * 6);
+  ExpectState([&] { return You().PointerShape() != resting; },
+              "the window manager to take the window");
+  for (int step = 2; step <= 10; ++step) You().MoveTo(x + right * 9 * step, y + down * 6 * step);
   You().Release();
-  std::optional<Box> moved;
+  // The program learns where the window manager put it once the drag ends; it has moved once two
+  // looks find it at the same new place.
+  std::optional<Box> moved, last;
   ExpectState(
       [&] {
-        moved = shown.Place();
-        return moved.has_value() && moved->x != before->x;
+        last = std::exchange(moved, placeOfMenu());
+        return moved.has_value() && moved->x != before->x && last.has_value() &&
+               last->x == moved->x && last->y == moved->y;
       },
       "the window to move");
   Step("close it and open it again");
@@ -117,7 +130,7 @@ TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   std::optional<Box> place;
   ExpectState(
       [&] {
-        place = Expect(kavolt, window).Place();
+        place = placeOfMenu();
         return place.has_value() && place->x == moved->x && place->y == moved->y;
       },
       "the window where it was closed");
