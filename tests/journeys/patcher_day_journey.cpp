@@ -59,7 +59,9 @@ constexpr const char* kList =
     "#Name:@#名称：\r\n"
     "#Ready@#就绪\r\n"
     "~Main@~主窗口\r\n"
-    "#Go@#开始\r\n";
+    "#Go@#开始\r\n"
+    ":helper.dll\r\n"
+    "#Helper\\sready@#助手已就绪\r\n";
 
 constexpr int kChineseCodePage = 936;
 constexpr std::string_view kFormsTranslation = "主窗口";
@@ -143,10 +145,10 @@ class PatcherDay : public PatcherJourney {
 
   fs::path App() const { return Folder() / "app.exe"; }
 
-  // The program's resources as the cross tools' resource compiler writes them out.
-  std::string Resources() {
-    const auto dumped =
-        test::RunCommand("x86_64-w64-mingw32-windres -i '" + App().string() + "' -O rc 2>&1");
+  // A module's resources as the cross tools' resource compiler writes them out.
+  std::string Resources(const std::string& module = "app.exe") {
+    const auto dumped = test::RunCommand("x86_64-w64-mingw32-windres -i '" +
+                                         (Folder() / module).string() + "' -O rc 2>&1");
     EXPECT_EQ(dumped.status, 0) << dumped.output;
     return dumped.output;
   }
@@ -262,6 +264,38 @@ TEST_F(PatcherDay, DialogsAndStringsStayWhenTheirBoxesAreCleared) {
   for (const char* text : {"Settings", "Name:", "Ready", "文件(&F)", "打开(&O)"})
     EXPECT_TRUE(Holds(resources, Literal(text))) << text << "\n" << resources;
   EXPECT_TRUE(Holds(resources, "FONT 8, \"MS Sans Serif\""));
+}
+
+TEST_F(PatcherDay, TheLibraryThatTheProgramImportsFromItsFolderIsPatchedToo) {
+  Step("build a library with strings of its own, and the program on it");
+  const auto built = test::RunCommand(
+      "cd '" + Folder().string() +
+      "' && printf 'STRINGTABLE\\nBEGIN\\n  7 \"Helper ready\"\\nEND\\n' > helper.rc && "
+      "printf '__declspec(dllexport) int Helper(void) { return 1; }\\n' > helper.c && "
+      "printf 'int Helper(void);\\nint main(void) { return Helper(); }\\n' > main.c && "
+      "i686-w64-mingw32-windres helper.rc -O coff -o helper.o && "
+      "i686-w64-mingw32-gcc -s -shared helper.c helper.o -o helper.dll && "
+      "i686-w64-mingw32-gcc -s main.c app.o helper.dll -o app.exe 2>&1");
+  ASSERT_EQ(built.status, 0) << built.output;
+  Program& patcher = StartPatcher();
+  ChooseAndOpenOptions(patcher, App());
+  ContinueToTheEnd(patcher);
+  Step("read both modules");
+  EXPECT_TRUE(Holds(Resources("helper.dll"), Literal("助手已就绪"))) << Resources("helper.dll");
+  EXPECT_TRUE(Holds(Resources(), Literal("就绪")));
+  // Only the program chosen is backed up.
+  EXPECT_TRUE(fs::exists(Folder() / "app.exe.BAK"));
+  EXPECT_FALSE(fs::exists(Folder() / "helper.dll.BAK"));
+}
+
+TEST_F(PatcherDay, AFileThatIsNoProgramIsPassedOverAndTheRunStillEnds) {
+  const fs::path notes = Folder() / "notes.exe";
+  test::WriteFile(notes, "These are notes, not a program.\n");
+  Program& patcher = StartPatcher();
+  ChooseAndOpenOptions(patcher, notes);
+  ContinueToTheEnd(patcher);
+  EXPECT_EQ(patcher.Itself().WaitForExit(kPatience), 0);
+  EXPECT_EQ(test::ReadFile(notes), "These are notes, not a program.\n");
 }
 
 // Where the patcher sends a page to open, a stand-in for the desktop's opener writes it down.
