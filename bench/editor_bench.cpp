@@ -12,7 +12,7 @@
 #include "editor/edit/code_edit_view.h"
 #include "editor/syntax/scanners.h"
 #include "editor/text/search.h"
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "support/sandbox.h"
 
 namespace kavolt::bench {

@@ -4,7 +4,7 @@
 #include "editor/doc/document.h"
 #include "editor/syntax/scanners.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "support/sandbox.h"
 #include "windows.h"
 

@@ -9,7 +9,7 @@
 #include "editor/edit/code_edit_view.h"
 #include "editor/find/replace_pass.h"
 #include "editor/syntax/scanners.h"
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "fuzz_target.h"
 #include "platform/messages.h"
 #include "support/sandbox.h"

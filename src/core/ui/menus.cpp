@@ -7,135 +7,139 @@ using platform::forms::kNeutral;
 using platform::forms::Resource;
 using C = CommandId;
 
+constexpr MenuItem Item(std::string_view text, CommandId id) {
+  return {text, static_cast<int>(id)};
+}
+constexpr MenuItem Popup(std::string_view text, Menu items) {
+  return {text, platform::forms::kMenuSeparator, items};
+}
+constexpr MenuItem kSeparator{};
+
 constexpr MenuItem kNew[] = {
-    {"&Worksheet", C::NewWorksheet},
-    {"&Graph", C::NewGraph},
-    {"&Matrix", C::NewMatrix},
-    {"&Notes", C::NewNotes},
+    Item("&Worksheet", C::NewWorksheet),
+    Item("&Graph", C::NewGraph),
+    Item("&Matrix", C::NewMatrix),
+    Item("&Notes", C::NewNotes),
 };
 
 constexpr MenuItem kFileOfMain[] = {
-    {"&New", C::Separator, kNew},
-    {"", C::Separator},
-    {"E&xit", C::AppExit},
+    Popup("&New", kNew),
+    kSeparator,
+    Item("E&xit", C::AppExit),
 };
 
 constexpr MenuItem kFileOfChild[] = {
-    {"&New", C::Separator, kNew},
-    {"&Close", C::FileClose},
-    {"", C::Separator},
-    {"E&xit", C::AppExit},
+    Popup("&New", kNew),
+    Item("&Close", C::FileClose),
+    kSeparator,
+    Item("E&xit", C::AppExit),
 };
 
 constexpr MenuItem kView[] = {
-    {"&Toolbar", C::ViewToolBar},
-    {"&Status Bar", C::ViewStatusBar},
+    Item("&Toolbar", C::ViewToolBar),
+    Item("&Status Bar", C::ViewStatusBar),
 };
 
 constexpr MenuItem kTools[] = {
-    {"&Command Window", C::CommandWindow},
-    {"&Run Script...", C::RunScript},
-    {"", C::Separator},
-    {"Curve &Fitter...", C::CurveFitter},
-    {"Code &Editor...", C::CodeEditor},
-    {"&Database Query...", C::DatabaseQuery},
+    Item("&Command Window", C::CommandWindow),
+    Item("&Run Script...", C::RunScript),
+    kSeparator,
+    Item("Curve &Fitter...", C::CurveFitter),
+    Item("Code &Editor...", C::CodeEditor),
+    Item("&Database Query...", C::DatabaseQuery),
 };
 
 constexpr MenuItem kWindow[] = {
-    {"&Cascade", C::WindowCascade},
-    {"&Tile", C::WindowTile},
-    {"&Arrange Icons", C::WindowArrange},
-    {"Close &All", C::CloseAllWindows},
+    Item("&Cascade", C::WindowCascade),
+    Item("&Tile", C::WindowTile),
+    Item("&Arrange Icons", C::WindowArrange),
+    Item("Close &All", C::CloseAllWindows),
 };
 
 constexpr MenuItem kHelp[] = {
-    {"&About Kavolt...", C::AppAbout},
+    Item("&About Kavolt...", C::AppAbout),
 };
 
 constexpr MenuItem kWorksheetEdit[] = {
-    {"&Copy", C::EditCopy},
-    {"Cl&ear", C::EditClear},
-    {"Select &All", C::EditSelectAll},
+    Item("&Copy", C::EditCopy),
+    Item("Cl&ear", C::EditClear),
+    Item("Select &All", C::EditSelectAll),
 };
 
 constexpr MenuItem kGraphEdit[] = {
-    {"&Copy", C::EditCopy},
+    Item("&Copy", C::EditCopy),
 };
 
 constexpr MenuItem kPlot[] = {
-    {"&Scatter", C::PlotScatter},
+    Item("&Scatter", C::PlotScatter),
 };
 
 constexpr MenuItem kColumn[] = {
-    {"&Add New Columns", C::AddColumn},
-    {"", C::Separator},
-    {"Set as &X", C::SetAsX},
-    {"Set as &Y", C::SetAsY},
-    {"Set as Y &Error", C::SetAsYError},
+    Item("&Add New Columns", C::AddColumn),
+    kSeparator,
+    Item("Set as &X", C::SetAsX),
+    Item("Set as &Y", C::SetAsY),
+    Item("Set as Y &Error", C::SetAsYError),
 };
 
 constexpr MenuItem kAnalysis[] = {
-    {"Fit &Linear", C::FitLinear},
+    Item("Fit &Linear", C::FitLinear),
 };
 
 constexpr MenuItem kStatistics[] = {
-    {"&Descriptive Statistics", C::DescriptiveStatistics},
+    Item("&Descriptive Statistics", C::DescriptiveStatistics),
 };
 
 constexpr MenuItem kGraph[] = {
-    {"&Rescale to Show All", C::RescaleAxes},
+    Item("&Rescale to Show All", C::RescaleAxes),
 };
 
 constexpr MenuItem kMatrix[] = {
-    {"Set &Dimensions...", C::MatrixDimensions},
+    Item("Set &Dimensions...", C::MatrixDimensions),
 };
 
 constexpr MenuItem kNotesEdit[] = {
-    {"&Undo", C::EditUndo},
-    {"", C::Separator},
-    {"Cu&t", C::EditCut},
-    {"&Copy", C::EditCopy},
-    {"&Paste", C::EditPaste},
-    {"", C::Separator},
-    {"Select &All", C::EditSelectAll},
+    Item("&Undo", C::EditUndo),
+    kSeparator,
+    Item("Cu&t", C::EditCut),
+    Item("&Copy", C::EditCopy),
+    Item("&Paste", C::EditPaste),
+    kSeparator,
+    Item("Select &All", C::EditSelectAll),
 };
 
 constexpr MenuItem kMainMenu[] = {
-    {"&File", C::Separator, kFileOfMain}, {"&View", C::Separator, kView},
-    {"&Tools", C::Separator, kTools},     {"&Window", C::Separator, kWindow},
-    {"&Help", C::Separator, kHelp},
+    Popup("&File", kFileOfMain), Popup("&View", kView), Popup("&Tools", kTools),
+    Popup("&Window", kWindow),   Popup("&Help", kHelp),
 };
 
 constexpr MenuItem kWorksheetMenu[] = {
-    {"&File", C::Separator, kFileOfChild},
-    {"&Edit", C::Separator, kWorksheetEdit},
-    {"&View", C::Separator, kView},
-    {"&Plot", C::Separator, kPlot},
-    {"&Column", C::Separator, kColumn},
-    {"&Analysis", C::Separator, kAnalysis},
-    {"&Statistics", C::Separator, kStatistics},
-    {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},
-    {"&Help", C::Separator, kHelp},
+    Popup("&File", kFileOfChild),
+    Popup("&Edit", kWorksheetEdit),
+    Popup("&View", kView),
+    Popup("&Plot", kPlot),
+    Popup("&Column", kColumn),
+    Popup("&Analysis", kAnalysis),
+    Popup("&Statistics", kStatistics),
+    Popup("&Tools", kTools),
+    Popup("&Window", kWindow),
+    Popup("&Help", kHelp),
 };
 
 constexpr MenuItem kGraphMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&Edit", C::Separator, kGraphEdit},
-    {"&View", C::Separator, kView},        {"&Graph", C::Separator, kGraph},
-    {"&Tools", C::Separator, kTools},      {"&Window", C::Separator, kWindow},
-    {"&Help", C::Separator, kHelp},
+    Popup("&File", kFileOfChild), Popup("&Edit", kGraphEdit), Popup("&View", kView),
+    Popup("&Graph", kGraph),      Popup("&Tools", kTools),    Popup("&Window", kWindow),
+    Popup("&Help", kHelp),
 };
 
 constexpr MenuItem kMatrixMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&View", C::Separator, kView},
-    {"&Matrix", C::Separator, kMatrix},    {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},    {"&Help", C::Separator, kHelp},
+    Popup("&File", kFileOfChild), Popup("&View", kView),     Popup("&Matrix", kMatrix),
+    Popup("&Tools", kTools),      Popup("&Window", kWindow), Popup("&Help", kHelp),
 };
 
 constexpr MenuItem kNotesMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&Edit", C::Separator, kNotesEdit},
-    {"&View", C::Separator, kView},        {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},    {"&Help", C::Separator, kHelp},
+    Popup("&File", kFileOfChild), Popup("&Edit", kNotesEdit), Popup("&View", kView),
+    Popup("&Tools", kTools),      Popup("&Window", kWindow),  Popup("&Help", kHelp),
 };
 
 constexpr Resource<Menu> kMenus[] = {

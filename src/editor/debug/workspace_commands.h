@@ -7,15 +7,9 @@
 #include <span>
 #include <string_view>
 
-namespace kavolt::editor {
+#include "editor/commands.h"
 
-// The commands of the workspace tree.
-enum WorkspaceCommand : int {
-  kAddFilesCommand = 41728,
-  kRemoveFileCommand = 41729,
-  kPathDisplayCommand = 41732,
-  kOpenFileCommand = 41739,
-};
+namespace kavolt::editor {
 
 inline constexpr int kWorkspaceFolderKind = 1;
 inline constexpr int kWorkspaceFileKind = 2;  // the kind whose menu every file shares

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "editor/edit/code_edit_view.h"
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "editor/view/find_support.h"
 
 namespace kavolt::editor {

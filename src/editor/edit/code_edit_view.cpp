@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "editor/text/utf8.h"
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "platform/code_page.h"
 
 namespace kavolt::editor {

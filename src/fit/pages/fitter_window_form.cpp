@@ -1,5 +1,7 @@
 #include "fit/pages/fitter_window_form.h"
 
+#include "fit/pages/fitter_commands.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -34,50 +36,82 @@ constexpr ControlTemplate kControls[] = {
 
 constexpr DialogTemplate kTemplate{"Nonlinear Curve Fitting", {255, 281}, {}, kControls};
 
-constexpr FitterMenuItem kSeparator{};
+using platform::forms::Menu;
+using platform::forms::MenuItem;
+using P = PageCommand;
+using W = WindowCommand;
 
-constexpr FitterMenuItem kCategoryItems[] = {
-    {"New...", 226}, {"Rename...", 227}, {"Delete...", 228}};
-constexpr FitterMenuItem kFunctionItems[] = {
-    {"Se&lect", 904}, {"&Edit", 905},   {"&New", 906},       {"&Save", 937}, {"Sa&ve As...", 941},
-    kSeparator,       {"&Add...", 931}, {"&Delete...", 930}, kSeparator,     {"E&xit", 921},
+constexpr MenuItem Item(std::string_view text, PageCommand id) {
+  return {text, static_cast<int>(id)};
+}
+constexpr MenuItem Item(std::string_view text, WindowCommand id) {
+  return {text, static_cast<int>(id)};
+}
+constexpr MenuItem Popup(std::string_view text, Menu items, bool rightAligned = false) {
+  return {text, platform::forms::kMenuSeparator, items, {}, rightAligned};
+}
+constexpr MenuItem kSeparator{};
+
+constexpr MenuItem kCategoryItems[] = {
+    Item("New...", W::NewCategory),
+    Item("Rename...", W::RenameCategory),
+    Item("Delete...", W::DeleteCategory),
 };
-constexpr FitterMenuItem kActionItems[] = {
-    {"&Dataset", 911}, kSeparator,        {"&Simulate", 913},
-    {"&Fit", 907},     {"&Results", 908}, {"&Reset Fitter", 900},
+constexpr MenuItem kFunctionItems[] = {
+    Item("Se&lect", P::SelectFunction),
+    Item("&Edit", P::EditFunction),
+    Item("&New", P::NewFunction),
+    Item("&Save", W::Save),
+    Item("Sa&ve As...", W::SaveAs),
+    kSeparator,
+    Item("&Add...", W::AddFunctions),
+    Item("&Delete...", W::DeleteFunction),
+    kSeparator,
+    Item("E&xit", W::Exit),
 };
-constexpr FitterMenuItem kOptionItems[] = {
-    {"&Constraints", 910}, {"C&ontrol", 909},    {"&Replicas", 915}, kSeparator,
-    {"&Toolbar", 932},     {"&Basic Mode", 936},
+constexpr MenuItem kActionItems[] = {
+    Item("&Dataset", P::Datasets),  kSeparator,
+    Item("&Simulate", P::Simulate), Item("&Fit", P::Fitting),
+    Item("&Results", P::Results),   Item("&Reset Fitter", W::ResetFitter),
 };
-constexpr FitterMenuItem kScriptItems[] = {
-    {"&Parameter Initialization", 912},
-    {"&Before Fit", 1015},
-    {"&After Fit", 914},
-    {"During Fitting", 1008},
+constexpr MenuItem kOptionItems[] = {
+    Item("&Constraints", P::Constraints), Item("C&ontrol", P::Control),
+    Item("&Replicas", P::Replicas),       kSeparator,
+    Item("&Toolbar", W::Toolbar),         Item("&Basic Mode", W::BasicMode),
 };
-constexpr FitterMenuItem kFullMenu[] = {
-    {"Category", 0, kCategoryItems},     {"&Function", 0, kFunctionItems},
-    {"&Action", 0, kActionItems},        {"&Options", 0, kOptionItems},
-    {"&Scripts", 0, kScriptItems, true},
+constexpr MenuItem kScriptItems[] = {
+    Item("&Parameter Initialization", P::Initialization),
+    Item("&Before Fit", P::BeforeFit),
+    Item("&After Fit", P::AfterFit),
+    Item("During Fitting", P::DuringFit),
+};
+constexpr MenuItem kFullMenu[] = {
+    Popup("Category", kCategoryItems),     Popup("&Function", kFunctionItems),
+    Popup("&Action", kActionItems),        Popup("&Options", kOptionItems),
+    Popup("&Scripts", kScriptItems, true),
 };
 
-constexpr FitterMenuItem kControlItems[] = {
-    {"&Select", 904}, {"&Fit", 907}, kSeparator, {"&Basic Mode", 936}, {"E&xit", 921},
+constexpr MenuItem kControlItems[] = {
+    Item("&Select", P::SelectFunction), Item("&Fit", P::Fitting), kSeparator,
+    Item("&Basic Mode", W::BasicMode),  Item("E&xit", W::Exit),
 };
-constexpr FitterMenuItem kHelpItems[] = {
-    {"&Contents", 370}, {"&Search for Help On...", 371}, kSeparator, {"&About ZAVE...", 372}};
-constexpr FitterMenuItem kShortMenu[] = {
-    {"&Control", 0, kControlItems},
-    {"&More..", 934},
-    {"&Help", 0, kHelpItems, true},
+constexpr MenuItem kHelpItems[] = {
+    Item("&Contents", W::HelpContents),
+    Item("&Search for Help On...", W::HelpSearch),
+    kSeparator,
+    Item("&About ZAVE...", W::About),
+};
+constexpr MenuItem kShortMenu[] = {
+    Popup("&Control", kControlItems),
+    Item("&More..", W::MoreMenu),
+    Popup("&Help", kHelpItems, true),
 };
 
 }  // namespace
 
 const DialogTemplate& FitterWindowTemplate() { return kTemplate; }
 
-std::span<const FitterMenuItem> FitterMenu(std::string_view name) {
+platform::forms::Menu FitterMenu(std::string_view name) {
   if (name == kFullMenuName) return kFullMenu;
   if (name == kShortMenuName) return kShortMenu;
   return {};

@@ -11,7 +11,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
 
