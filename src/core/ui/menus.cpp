@@ -3,143 +3,138 @@
 namespace kavolt::core::ui {
 namespace {
 
+using platform::forms::CommandItem;
 using platform::forms::kNeutral;
+using platform::forms::kSeparatorItem;
+using platform::forms::PopupItem;
 using platform::forms::Resource;
 using C = CommandId;
 
-constexpr MenuItem Item(std::string_view text, CommandId id) {
-  return {text, static_cast<int>(id)};
-}
-constexpr MenuItem Popup(std::string_view text, Menu items) {
-  return {text, platform::forms::kMenuSeparator, items};
-}
-constexpr MenuItem kSeparator{};
-
 constexpr MenuItem kNew[] = {
-    Item("&Worksheet", C::NewWorksheet),
-    Item("&Graph", C::NewGraph),
-    Item("&Matrix", C::NewMatrix),
-    Item("&Notes", C::NewNotes),
+    CommandItem("&Worksheet", C::NewWorksheet),
+    CommandItem("&Graph", C::NewGraph),
+    CommandItem("&Matrix", C::NewMatrix),
+    CommandItem("&Notes", C::NewNotes),
 };
 
 constexpr MenuItem kFileOfMain[] = {
-    Popup("&New", kNew),
-    kSeparator,
-    Item("E&xit", C::AppExit),
+    PopupItem("&New", kNew),
+    kSeparatorItem,
+    CommandItem("E&xit", C::AppExit),
 };
 
 constexpr MenuItem kFileOfChild[] = {
-    Popup("&New", kNew),
-    Item("&Close", C::FileClose),
-    kSeparator,
-    Item("E&xit", C::AppExit),
+    PopupItem("&New", kNew),
+    CommandItem("&Close", C::FileClose),
+    kSeparatorItem,
+    CommandItem("E&xit", C::AppExit),
 };
 
 constexpr MenuItem kView[] = {
-    Item("&Toolbar", C::ViewToolBar),
-    Item("&Status Bar", C::ViewStatusBar),
+    CommandItem("&Toolbar", C::ViewToolBar),
+    CommandItem("&Status Bar", C::ViewStatusBar),
 };
 
 constexpr MenuItem kTools[] = {
-    Item("&Command Window", C::CommandWindow),
-    Item("&Run Script...", C::RunScript),
-    kSeparator,
-    Item("Curve &Fitter...", C::CurveFitter),
-    Item("Code &Editor...", C::CodeEditor),
-    Item("&Database Query...", C::DatabaseQuery),
+    CommandItem("&Command Window", C::CommandWindow),
+    CommandItem("&Run Script...", C::RunScript),
+    kSeparatorItem,
+    CommandItem("Curve &Fitter...", C::CurveFitter),
+    CommandItem("Code &Editor...", C::CodeEditor),
+    CommandItem("&Database Query...", C::DatabaseQuery),
 };
 
 constexpr MenuItem kWindow[] = {
-    Item("&Cascade", C::WindowCascade),
-    Item("&Tile", C::WindowTile),
-    Item("&Arrange Icons", C::WindowArrange),
-    Item("Close &All", C::CloseAllWindows),
+    CommandItem("&Cascade", C::WindowCascade),
+    CommandItem("&Tile", C::WindowTile),
+    CommandItem("&Arrange Icons", C::WindowArrange),
+    CommandItem("Close &All", C::CloseAllWindows),
 };
 
 constexpr MenuItem kHelp[] = {
-    Item("&About Kavolt...", C::AppAbout),
+    CommandItem("&About Kavolt...", C::AppAbout),
 };
 
 constexpr MenuItem kWorksheetEdit[] = {
-    Item("&Copy", C::EditCopy),
-    Item("Cl&ear", C::EditClear),
-    Item("Select &All", C::EditSelectAll),
+    CommandItem("&Copy", C::EditCopy),
+    CommandItem("Cl&ear", C::EditClear),
+    CommandItem("Select &All", C::EditSelectAll),
 };
 
 constexpr MenuItem kGraphEdit[] = {
-    Item("&Copy", C::EditCopy),
+    CommandItem("&Copy", C::EditCopy),
 };
 
 constexpr MenuItem kPlot[] = {
-    Item("&Scatter", C::PlotScatter),
+    CommandItem("&Scatter", C::PlotScatter),
 };
 
 constexpr MenuItem kColumn[] = {
-    Item("&Add New Columns", C::AddColumn),
-    kSeparator,
-    Item("Set as &X", C::SetAsX),
-    Item("Set as &Y", C::SetAsY),
-    Item("Set as Y &Error", C::SetAsYError),
+    CommandItem("&Add New Columns", C::AddColumn),
+    kSeparatorItem,
+    CommandItem("Set as &X", C::SetAsX),
+    CommandItem("Set as &Y", C::SetAsY),
+    CommandItem("Set as Y &Error", C::SetAsYError),
 };
 
 constexpr MenuItem kAnalysis[] = {
-    Item("Fit &Linear", C::FitLinear),
+    CommandItem("Fit &Linear", C::FitLinear),
 };
 
 constexpr MenuItem kStatistics[] = {
-    Item("&Descriptive Statistics", C::DescriptiveStatistics),
+    CommandItem("&Descriptive Statistics", C::DescriptiveStatistics),
 };
 
 constexpr MenuItem kGraph[] = {
-    Item("&Rescale to Show All", C::RescaleAxes),
+    CommandItem("&Rescale to Show All", C::RescaleAxes),
 };
 
 constexpr MenuItem kMatrix[] = {
-    Item("Set &Dimensions...", C::MatrixDimensions),
+    CommandItem("Set &Dimensions...", C::MatrixDimensions),
 };
 
 constexpr MenuItem kNotesEdit[] = {
-    Item("&Undo", C::EditUndo),
-    kSeparator,
-    Item("Cu&t", C::EditCut),
-    Item("&Copy", C::EditCopy),
-    Item("&Paste", C::EditPaste),
-    kSeparator,
-    Item("Select &All", C::EditSelectAll),
+    CommandItem("&Undo", C::EditUndo),
+    kSeparatorItem,
+    CommandItem("Cu&t", C::EditCut),
+    CommandItem("&Copy", C::EditCopy),
+    CommandItem("&Paste", C::EditPaste),
+    kSeparatorItem,
+    CommandItem("Select &All", C::EditSelectAll),
 };
 
 constexpr MenuItem kMainMenu[] = {
-    Popup("&File", kFileOfMain), Popup("&View", kView), Popup("&Tools", kTools),
-    Popup("&Window", kWindow),   Popup("&Help", kHelp),
+    PopupItem("&File", kFileOfMain), PopupItem("&View", kView), PopupItem("&Tools", kTools),
+    PopupItem("&Window", kWindow),   PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kWorksheetMenu[] = {
-    Popup("&File", kFileOfChild),
-    Popup("&Edit", kWorksheetEdit),
-    Popup("&View", kView),
-    Popup("&Plot", kPlot),
-    Popup("&Column", kColumn),
-    Popup("&Analysis", kAnalysis),
-    Popup("&Statistics", kStatistics),
-    Popup("&Tools", kTools),
-    Popup("&Window", kWindow),
-    Popup("&Help", kHelp),
+    PopupItem("&File", kFileOfChild),
+    PopupItem("&Edit", kWorksheetEdit),
+    PopupItem("&View", kView),
+    PopupItem("&Plot", kPlot),
+    PopupItem("&Column", kColumn),
+    PopupItem("&Analysis", kAnalysis),
+    PopupItem("&Statistics", kStatistics),
+    PopupItem("&Tools", kTools),
+    PopupItem("&Window", kWindow),
+    PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kGraphMenu[] = {
-    Popup("&File", kFileOfChild), Popup("&Edit", kGraphEdit), Popup("&View", kView),
-    Popup("&Graph", kGraph),      Popup("&Tools", kTools),    Popup("&Window", kWindow),
-    Popup("&Help", kHelp),
+    PopupItem("&File", kFileOfChild), PopupItem("&Edit", kGraphEdit), PopupItem("&View", kView),
+    PopupItem("&Graph", kGraph),      PopupItem("&Tools", kTools),    PopupItem("&Window", kWindow),
+    PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kMatrixMenu[] = {
-    Popup("&File", kFileOfChild), Popup("&View", kView),     Popup("&Matrix", kMatrix),
-    Popup("&Tools", kTools),      Popup("&Window", kWindow), Popup("&Help", kHelp),
+    PopupItem("&File", kFileOfChild), PopupItem("&View", kView),     PopupItem("&Matrix", kMatrix),
+    PopupItem("&Tools", kTools),      PopupItem("&Window", kWindow), PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kNotesMenu[] = {
-    Popup("&File", kFileOfChild), Popup("&Edit", kNotesEdit), Popup("&View", kView),
-    Popup("&Tools", kTools),      Popup("&Window", kWindow),  Popup("&Help", kHelp),
+    PopupItem("&File", kFileOfChild), PopupItem("&Edit", kNotesEdit), PopupItem("&View", kView),
+    PopupItem("&Tools", kTools),      PopupItem("&Window", kWindow),  PopupItem("&Help", kHelp),
 };
 
 constexpr Resource<Menu> kMenus[] = {

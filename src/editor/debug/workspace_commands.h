@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/commands.h"
+#include "platform/forms/menu.h"
 
 namespace kavolt::editor {
 
@@ -28,13 +29,7 @@ MissingFile WhenOpening(const std::filesystem::path& file, bool exists);
 // A file may go to any folder but its own.
 bool IsDropTarget(int targetKind, bool ownFolder);
 
-struct WorkspaceMenuItem {
-  int kind;
-  int command;
-  std::string_view text;
-};
-// The context menu of an element of that kind.
-std::span<const WorkspaceMenuItem> WorkspaceMenu();
-int MenuKindOf(int kind);
+// The context menu of an element of that kind: every file shares one, and folders have theirs.
+platform::forms::Menu WorkspaceMenu(int kind);
 
 }  // namespace kavolt::editor

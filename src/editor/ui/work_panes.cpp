@@ -59,16 +59,15 @@ constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
 
+using platform::forms::kSeparatorItem;
 using platform::forms::MenuItem;
-
-constexpr MenuItem kSeparator{};
 
 constexpr MenuItem kWorkspaceMenu[] = {
     {"&New Workspace", kNewWorkspace},
     {"&Open Workspace...", kOpenWorkspace},
     {"&Save Workspace", kSaveWorkspace},
     {"Save Workspace &As...", kSaveWorkspaceAs},
-    kSeparator,
+    kSeparatorItem,
     {"Add &Active File", kAddActiveFile},
     {"Add &Files to Folder...", kAddFilesCommand},
     {"&Remove from Workspace", kRemoveFileCommand},
@@ -80,7 +79,7 @@ constexpr MenuItem kBuildMenu[] = {
     {"&Compile", kCompile},
     {"&Build", kBuild},
     {"&Rebuild All", kRebuildAll},
-    kSeparator,
+    kSeparatorItem,
     {"Stop the Running &Script", kStopRunningScript},
 };
 

@@ -36,75 +36,66 @@ constexpr ControlTemplate kControls[] = {
 
 constexpr DialogTemplate kTemplate{"Nonlinear Curve Fitting", {255, 281}, {}, kControls};
 
-using platform::forms::Menu;
+using platform::forms::CommandItem;
+using platform::forms::kSeparatorItem;
 using platform::forms::MenuItem;
+using platform::forms::PopupItem;
 using P = PageCommand;
 using W = WindowCommand;
 
-constexpr MenuItem Item(std::string_view text, PageCommand id) {
-  return {text, static_cast<int>(id)};
-}
-constexpr MenuItem Item(std::string_view text, WindowCommand id) {
-  return {text, static_cast<int>(id)};
-}
-constexpr MenuItem Popup(std::string_view text, Menu items, bool rightAligned = false) {
-  return {text, platform::forms::kMenuSeparator, items, {}, rightAligned};
-}
-constexpr MenuItem kSeparator{};
-
 constexpr MenuItem kCategoryItems[] = {
-    Item("New...", W::NewCategory),
-    Item("Rename...", W::RenameCategory),
-    Item("Delete...", W::DeleteCategory),
+    CommandItem("New...", W::NewCategory),
+    CommandItem("Rename...", W::RenameCategory),
+    CommandItem("Delete...", W::DeleteCategory),
 };
 constexpr MenuItem kFunctionItems[] = {
-    Item("Se&lect", P::SelectFunction),
-    Item("&Edit", P::EditFunction),
-    Item("&New", P::NewFunction),
-    Item("&Save", W::Save),
-    Item("Sa&ve As...", W::SaveAs),
-    kSeparator,
-    Item("&Add...", W::AddFunctions),
-    Item("&Delete...", W::DeleteFunction),
-    kSeparator,
-    Item("E&xit", W::Exit),
+    CommandItem("Se&lect", P::SelectFunction),
+    CommandItem("&Edit", P::EditFunction),
+    CommandItem("&New", P::NewFunction),
+    CommandItem("&Save", W::Save),
+    CommandItem("Sa&ve As...", W::SaveAs),
+    kSeparatorItem,
+    CommandItem("&Add...", W::AddFunctions),
+    CommandItem("&Delete...", W::DeleteFunction),
+    kSeparatorItem,
+    CommandItem("E&xit", W::Exit),
 };
 constexpr MenuItem kActionItems[] = {
-    Item("&Dataset", P::Datasets),  kSeparator,
-    Item("&Simulate", P::Simulate), Item("&Fit", P::Fitting),
-    Item("&Results", P::Results),   Item("&Reset Fitter", W::ResetFitter),
+    CommandItem("&Dataset", P::Datasets),  kSeparatorItem,
+    CommandItem("&Simulate", P::Simulate), CommandItem("&Fit", P::Fitting),
+    CommandItem("&Results", P::Results),   CommandItem("&Reset Fitter", W::ResetFitter),
 };
 constexpr MenuItem kOptionItems[] = {
-    Item("&Constraints", P::Constraints), Item("C&ontrol", P::Control),
-    Item("&Replicas", P::Replicas),       kSeparator,
-    Item("&Toolbar", W::Toolbar),         Item("&Basic Mode", W::BasicMode),
+    CommandItem("&Constraints", P::Constraints), CommandItem("C&ontrol", P::Control),
+    CommandItem("&Replicas", P::Replicas),       kSeparatorItem,
+    CommandItem("&Toolbar", W::Toolbar),         CommandItem("&Basic Mode", W::BasicMode),
 };
 constexpr MenuItem kScriptItems[] = {
-    Item("&Parameter Initialization", P::Initialization),
-    Item("&Before Fit", P::BeforeFit),
-    Item("&After Fit", P::AfterFit),
-    Item("During Fitting", P::DuringFit),
+    CommandItem("&Parameter Initialization", P::Initialization),
+    CommandItem("&Before Fit", P::BeforeFit),
+    CommandItem("&After Fit", P::AfterFit),
+    CommandItem("During Fitting", P::DuringFit),
 };
 constexpr MenuItem kFullMenu[] = {
-    Popup("Category", kCategoryItems),     Popup("&Function", kFunctionItems),
-    Popup("&Action", kActionItems),        Popup("&Options", kOptionItems),
-    Popup("&Scripts", kScriptItems, true),
+    PopupItem("Category", kCategoryItems),     PopupItem("&Function", kFunctionItems),
+    PopupItem("&Action", kActionItems),        PopupItem("&Options", kOptionItems),
+    PopupItem("&Scripts", kScriptItems, true),
 };
 
 constexpr MenuItem kControlItems[] = {
-    Item("&Select", P::SelectFunction), Item("&Fit", P::Fitting), kSeparator,
-    Item("&Basic Mode", W::BasicMode),  Item("E&xit", W::Exit),
+    CommandItem("&Select", P::SelectFunction), CommandItem("&Fit", P::Fitting), kSeparatorItem,
+    CommandItem("&Basic Mode", W::BasicMode),  CommandItem("E&xit", W::Exit),
 };
 constexpr MenuItem kHelpItems[] = {
-    Item("&Contents", W::HelpContents),
-    Item("&Search for Help On...", W::HelpSearch),
-    kSeparator,
-    Item("&About ZAVE...", W::About),
+    CommandItem("&Contents", W::HelpContents),
+    CommandItem("&Search for Help On...", W::HelpSearch),
+    kSeparatorItem,
+    CommandItem("&About ZAVE...", W::About),
 };
 constexpr MenuItem kShortMenu[] = {
-    Popup("&Control", kControlItems),
-    Item("&More..", W::MoreMenu),
-    Popup("&Help", kHelpItems, true),
+    PopupItem("&Control", kControlItems),
+    CommandItem("&More..", W::MoreMenu),
+    PopupItem("&Help", kHelpItems, true),
 };
 
 }  // namespace

@@ -20,4 +20,16 @@ struct MenuItem {
 
 using Menu = std::span<const MenuItem>;
 
+inline constexpr MenuItem kSeparatorItem{};
+
+// A command item from a component's enumeration of its command numbers.
+template <typename Id>
+constexpr MenuItem CommandItem(std::string_view text, Id id) {
+  return {text, static_cast<int>(id)};
+}
+
+constexpr MenuItem PopupItem(std::string_view text, Menu items, bool rightAligned = false) {
+  return {text, kMenuSeparator, items, {}, rightAligned};
+}
+
 }  // namespace kavolt::platform::forms
