@@ -14,6 +14,7 @@ class PropertyGrid : public Journey {
     Program& grid = Start("example-property-grid");
     Step("open the grid");
     Expect(grid, {"list item", "Integer"});
+    Picture(grid, {"filler", "Property grid"}, "property-grid");
     return grid;
   }
 
