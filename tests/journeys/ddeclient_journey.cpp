@@ -4,25 +4,31 @@
 namespace kavolt::journey {
 namespace {
 
-using DdeClient = LinkedKavolt;
+const Query kClientDialog{"dialog", "Kavolt DDE Demo"};
+
+class DdeClient : public LinkedKavolt {
+ protected:
+  // The client, with the Kavolt that its first button starts.
+  Program& ConnectedClient() {
+    Program& client = Start("ddeclient");
+    Step("start Kavolt from the client");
+    ClickOn(client, {"push button", "Open Kavolt Command Line.."});
+    ExpectKavoltFrom(client, kClientDialog);
+    return client;
+  }
+};
 
 TEST_F(DdeClient, StartsKavoltAndSendsItTheDataOnce) {
-  Program& client = Start("ddeclient");
-  Step("start Kavolt from the client");
-  ClickOn(client, {"push button", "Open Kavolt Command Line.."});
-  ExpectKavoltFrom(client, {"dialog", "Kavolt DDE Demo"});
+  Program& client = ConnectedClient();
   Step("send the data once");
   ClickOn(client, {"push button", "Send Data"});
   ExpectState([&] { return AskKavolt("size(OneTime_A)") == "2000"; },
               "Kavolt to hold the 2000 rows sent");
-  Picture(client, {"dialog", "Kavolt DDE Demo"}, "ddeclient-connected");
+  Picture(client, kClientDialog, "ddeclient-connected");
 }
 
 TEST_F(DdeClient, SendsRealTimeDataUntilStoppedAndShowsItsAboutBox) {
-  Program& client = Start("ddeclient");
-  Step("start Kavolt from the client");
-  ClickOn(client, {"push button", "Open Kavolt Command Line.."});
-  ExpectKavoltFrom(client, {"dialog", "Kavolt DDE Demo"});
+  Program& client = ConnectedClient();
   Step("start sending: ten rows a second");
   ClickOn(client, {"push button", "Start Sending Data"});
   ExpectState([&] { return AskKavolt("size(RealTime_A) >= 20") == "1"; },
