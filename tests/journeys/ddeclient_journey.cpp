@@ -44,5 +44,35 @@ TEST_F(DdeClient, SendsRealTimeDataUntilStoppedAndShowsItsAboutBox) {
   ExpectGone(client, {"dialog", "About ddeclient"});
 }
 
+// Each "Server Graph" button has Kavolt copy that graph to the clipboard, as a picture that a
+// program which pastes takes from it.
+TEST_F(DdeClient, TheGraphButtonsCopyEachGraphToTheClipboard) {
+  Program& client = ConnectedClient();
+  Step("make two graphs of different data in Kavolt");
+  auto script = test::OpenWhenServed(platform::link::kTopicScript);
+  ASSERT_TRUE(script);
+  ASSERT_TRUE(
+      script->Execute("newsheet Data1 A B; Data1_B[1] = 1; Data1_B[2] = 5; win -t plot").Done());
+  ASSERT_TRUE(
+      script->Execute("newsheet Data2 A B; Data2_B[1] = 5; Data2_B[2] = 1; win -t plot").Done());
+  script->Terminate();
+  ExpectKavoltFrom(client, kClientDialog);
+  constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+  ASSERT_FALSE(Screen().Clipboard("image/png")) << "a picture before any copy";
+  std::optional<std::string> first;
+  for (const std::string graph : {"Graph1", "Graph2"}) {
+    Step("copy " + graph);
+    ClickOn(client, {"push button", "Server " + graph});
+    std::optional<std::string> picture;
+    ExpectState(
+        [&] {
+          picture = Screen().Clipboard("image/png");
+          return picture && picture->starts_with(kPngSignature) && picture != first;
+        },
+        "a picture of " + graph + " on the clipboard");
+    if (!first) first = picture;
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::journey
