@@ -27,7 +27,7 @@ TEST_F(DdeClient, StartsKavoltAndSendsItTheDataOnce) {
   Picture(client, kClientDialog, "ddeclient-connected");
 }
 
-TEST_F(DdeClient, SendsRealTimeDataUntilStoppedAndShowsItsAboutBox) {
+TEST_F(DdeClient, SendsRealTimeDataUntilStoppedShowsItsAboutBoxAndCloses) {
   Program& client = ConnectedClient();
   Step("start sending: ten rows a second");
   ClickOn(client, {"push button", "Start Sending Data"});
@@ -42,6 +42,10 @@ TEST_F(DdeClient, SendsRealTimeDataUntilStoppedAndShowsItsAboutBox) {
   Expect(client, {"label", "ddeclient Version 1.0"});
   ClickOn(client, {"push button", "OK"});
   ExpectGone(client, {"dialog", "About ddeclient"});
+  Step("close the client, which ends its conversation and itself");
+  ExpectKeyboardIn(client, kClientDialog);
+  You().Key("alt+F4");
+  EXPECT_EQ(client.Itself().WaitForExit(kPatience), 0);
 }
 
 // Each "Server Graph" button has Kavolt copy that graph to the clipboard, as a picture that a

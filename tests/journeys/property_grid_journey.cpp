@@ -225,5 +225,21 @@ TEST_F(PropertyGrid, TheColourMenuPicksAValueAndCustomAsksForTheColour) {
   EXPECT_EQ(LineOfEdit(grid, 2), "Colour menu\t16777216\t16777216\tchanged");
 }
 
+// The custom colour's swatch in its cell opens the colour dialog; the colour typed there becomes
+// the row's custom colour, an RGB value: 0x1000000 plus the colour with red in the low byte.
+TEST_F(PropertyGrid, TheCustomSwatchTakesTheColourChosenInTheDialog) {
+  Program& grid = OpenGrid();
+  Step("click the custom colour's swatch");
+  const Box cell = Expect(grid, {"list item", "Advanced colour"}).Place().value();
+  constexpr int kIntoTheSwatch = 12;
+  You().Click(cell.x + kIntoTheSwatch, cell.CentreY());
+  Step("type red into the colour dialog and confirm");
+  TypeInto(grid, {"text", "HTML:"}, "#ff0000\n");
+  ExpectGone(grid, {"dialog", "Select Color"});
+  const std::string line = LineOfEdit(grid, 1);
+  EXPECT_TRUE(line.starts_with("Advanced colour\t16777471\t")) << line;
+  EXPECT_TRUE(line.ends_with("\tchanged")) << line;
+}
+
 }  // namespace
 }  // namespace kavolt::journey
