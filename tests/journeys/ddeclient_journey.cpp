@@ -42,10 +42,11 @@ TEST_F(DdeClient, SendsRealTimeDataUntilStoppedShowsItsAboutBoxAndCloses) {
   Expect(client, {"label", "ddeclient Version 1.0"});
   ClickOn(client, {"push button", "OK"});
   ExpectGone(client, {"dialog", "About ddeclient"});
-  Step("close the client, which ends its conversation and itself");
+  Step("close the client, which ends its conversation, the Kavolt it started and itself");
   ExpectKeyboardIn(client, kClientDialog);
   You().Key("alt+F4");
   EXPECT_EQ(client.Itself().WaitForExit(kPatience), 0);
+  ExpectKavoltEnded();
 }
 
 // Each "Server Graph" button has Kavolt copy that graph to the clipboard, as a picture that a

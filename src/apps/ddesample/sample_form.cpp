@@ -184,11 +184,9 @@ bool SampleForm::Send(ControlLink& link, std::string_view line) {
   return link.Execute(std::string(line));
 }
 
-// Step 2. The started program is left to run; it is the user's now.
+// Step 2: the whole line, however long. The started program is left to run; it is the user's now.
 void SampleForm::StartProgram() {
-  std::string line = form().Text(KavoltCommandLine);
-  if (line.size() > link::kCommandLineLimit) line.resize(link::kCommandLineLimit);
-  started_ = link::StartProgram(link::SplitCommandLine(line));
+  started_ = link::StartProgram(link::SplitCommandLine(form().Text(KavoltCommandLine)));
 }
 
 // Step 3.

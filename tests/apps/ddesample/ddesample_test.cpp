@@ -98,6 +98,20 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
 }
 
+// Step 2 starts the text of step 1 as it stands: a long line is not cut.
+TEST(DdeSample, StartsTheWholeCommandLine) {
+  test::Sandbox sandbox;
+  test::UsePrivateRuntime(sandbox.Folder());
+  SampleWindow window;
+  window.Open();
+  const std::filesystem::path made = sandbox.Folder() / std::string(220, 'x');
+  window.Form().SetText(KavoltCommandLine, "/bin/touch " + made.string());
+  Click(window, Command1);
+  ASSERT_GT(window.Steps().Started(), 0);
+  EXPECT_EQ(test::WaitForExit(window.Steps().Started(), 20s), 0);
+  EXPECT_TRUE(std::filesystem::exists(made));
+}
+
 // A person who presses a step's button again while its lines are still on their way (the form
 // serves its window meanwhile) does not pull the link from under them.
 TEST(DdeSample, APressWhileALineIsOnItsWayLeavesTheLinkAlone) {
