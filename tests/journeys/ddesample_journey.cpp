@@ -45,5 +45,16 @@ TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   EXPECT_EQ(sample.Itself().WaitForExit(kPatience), 0);
 }
 
+// Step 2 starts what step 1 holds, however long the line the person typed there.
+TEST_F(DdeSample, LoadStartsTheWholeCommandLineTyped) {
+  Program& sample = Start("ddesample");
+  const std::filesystem::path made = Folder() / std::string(220, 'x');
+  std::filesystem::remove(made);  // from a run before
+  Step("type a long command line into step 1 and start it");
+  TypeInto(sample, {"text", "c107"}, "/bin/touch " + made.string());
+  ClickOn(sample, {"push button", "Load Kavolt"});
+  ExpectState([&] { return std::filesystem::exists(made); }, "the file that the line makes");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
