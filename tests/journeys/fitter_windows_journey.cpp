@@ -72,6 +72,25 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   EXPECT_EQ(fresh.Text().find("(3)"), std::string::npos) << fresh.Text();
 }
 
+// A long log drops its head by characters, up to the first place past 512 with four line feeds
+// before it: the log then starts inside a line, not at a run's heading or its result.
+TEST_F(FitterWindows, ALongLogDropsItsHeadByCharacters) {
+  Program& kavolt = StartKavolt();
+  Step("fit a Gauss peak's chi-square until the log grows long");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30\n");
+  Type(kavolt, "zave.control()\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  constexpr int kRuns = 34;  // about 110 characters each: the log passes 3,584 once
+  for (int run = 1; run <= kRuns; ++run) ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const std::string last = "(" + std::to_string(kRuns) + ")";
+  ExpectState([&] { return log.Text().find(last) != std::string::npos; }, "the last run logged");
+  const std::string text = log.Text();
+  EXPECT_EQ(text.find("Press 'Esc'"), std::string::npos) << text;
+  EXPECT_FALSE(text.starts_with("(") || text.starts_with("Reduced")) << text.substr(0, 120);
+}
+
 TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
   Program& kavolt = StartKavolt();
   Step("open the simulation of a Gauss peak");
