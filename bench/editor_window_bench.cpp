@@ -13,17 +13,21 @@ namespace {
 
 using benchmark::State;
 
+std::string SourceText(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    text += "\tint value" + std::to_string(i) + " = 0x1F + 12.5; // note\r\n";
+  }
+  return text;
+}
+
 // After loading: the first paint of a source view, a jump to the end of the text and the paint
 // there, then back to the start for the next round.
 Measurement PaintAndScroll(int lines) {
   return [lines](State& state) {
     EnsureApplication();
     test::Sandbox sandbox;
-    std::string text;
-    for (int i = 0; i < lines; ++i) {
-      text += "\tint value" + std::to_string(i) + " = 0x1F + 12.5; // note\r\n";
-    }
-    test::WriteFile("source.c", text);
+    test::WriteFile("source.c", SourceText(lines));
     editor::EditorDocument document(editor::DocKind::Code, nullptr);
     if (!document.OpenDocument("source.c")) return state.SkipWithError("cannot load");
     const editor::CScanner scanner;
@@ -41,6 +45,28 @@ Measurement PaintAndScroll(int lines) {
     }
   };
 }
+
+// What a person waits for on opening a file: reading it, and the source view's first paint.
+Measurement OpenAndPaint(int lines) {
+  return [lines](State& state) {
+    EnsureApplication();
+    test::Sandbox sandbox;
+    test::WriteFile("source.c", SourceText(lines));
+    const editor::CScanner scanner;
+    for (auto _ : state) {
+      editor::EditorDocument document(editor::DocKind::Code, nullptr);
+      if (!document.OpenDocument("source.c")) return state.SkipWithError("cannot load");
+      editor::ui::SourceView view(document, &scanner, nullptr, 0, 0);
+      view.resize(800, 600);
+      view.show();
+      view.viewport()->repaint();
+      benchmark::DoNotOptimize(view.Engine().FirstLine());
+    }
+  };
+}
+
+const Comparison kOpen("source view: open a 100,000-line file and paint it", OpenAndPaint(100'000),
+                       "the same for 1,000 lines", OpenAndPaint(1'000), 2);
 
 const Comparison kPaint("source view: first paint and scroll to the end of 100,000 lines",
                         PaintAndScroll(100'000), "the same for 1,000 lines", PaintAndScroll(1'000),

@@ -65,6 +65,39 @@ Measurement Fit(bool fromPage) {
   };
 }
 
+// From the script's request to the fitter's window shown and painted, on `rows` points that are
+// ready for a fit; the window closes again for the next round.
+Measurement OpenWindow(int rows) {
+  return [=](benchmark::State& state) {
+    EnsureApplication();
+    test::Session session;
+    std::vector<double> x(rows), y(rows);
+    for (int i = 0; i < rows; ++i) {
+      x[i] = 10.0 * i / rows;
+      y[i] = std::exp(-std::pow(x[i] - 5, 2));
+    }
+    session.SetColumn("S_A", x);
+    session.SetColumn("S_B", y);
+    session.Run(std::string("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A;") + kStart +
+                "zave.begin()");
+    for (auto _ : state) {
+      session.Run("zave.control(Fit)");
+      QWidget* window = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "fitterWindow" && widget->isVisible()) window = widget;
+      if (window == nullptr) return state.SkipWithError("no fitter window");
+      window->repaint();
+      state.PauseTiming();
+      session.Run("zave.control(Clos)");
+      QApplication::processEvents();
+      state.ResumeTiming();
+    }
+  };
+}
+
+const Comparison kOpenWindow("fitter window: open on 200,000 points", OpenWindow(200'000),
+                             "the same on 1,000 points", OpenWindow(1'000), 2);
+
 const Comparison kSessionPage("fit: Gauss to 200k points from the session page", Fit(true),
                               "the same fit by zave.iterate()", Fit(false), 1.3);
 

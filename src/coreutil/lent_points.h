@@ -66,6 +66,8 @@ class LentPoints {
     for (int i = 0; i < count; ++i) values[i] = X(first + i);
   }
 
+  void CopyY(int first, int count, double* values) const { y_.CopyRows(first, count, values); }
+
   std::optional<abi::CellPoint> At(int row) const {
     const double y = y_.At(row);
     const double x = X(row);

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "coreutil/progress.h"
 #include "platform/messages.h"
 #include "support/session.h"
@@ -29,6 +32,32 @@ TEST(Script, EvaluatesExpressions) {
       {"(m == m) + (m < 1) + (m != 0)", 2},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(session.Number(text), expected) << text;
+}
+
+// Constants are worked out once and joined to the steps beside them; a jump's landing place and
+// the order in which names are checked must survive that, and every result keep its last bit.
+TEST(Script, CompiledConstantsKeepEveryBit) {
+  test::Session session;
+  session.Run("x = 0.7; xc = 0.3; w = 1.9; a = 3");
+  const double x = 0.7, xc = 0.3, w = 1.9;
+  const std::pair<const char*, double> cases[] = {
+      {"1 + 3/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)",
+       1 + 3 / (w * std::sqrt(std::numbers::pi / 2)) * std::exp(-2 * std::pow((x - xc) / w, 2))},
+      {"0.1 + 0.2 + x", 0.1 + 0.2 + x},
+      {"x + 0.1 + 0.2", x + 0.1 + 0.2},
+      {"3 - x - 0.4", 3 - x - 0.4},
+      {"1 / 3 * x", 1.0 / 3 * x},
+      {"2 / x / w", 2 / x / w},
+      {"x^3 + 2^0.5 - -x", std::pow(x, 3) + std::pow(2, 0.5) + x},
+      {"(a || 1) * 5 + (0 || 7) + (1 && 0.5)", 7},
+      {"2 * (x > 0 && a > 2) + 4 * !0", 6},
+      {"5 * (x - xc) * (x + xc)", 5 * (x - xc) * (x + xc)},
+      {"sin(0.5) * x", std::sin(0.5) * x},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(session.Number(text), expected) << text;
+  for (const char* text : {"2 * 3 + u1 * u2", "x * (1 + u1) - u2", "(u1 || 1) * 2 * u2"}) {
+    EXPECT_THAT(session.ErrorOf(std::string("n = ") + text), HasSubstr("unknown name u1")) << text;
+  }
 }
 
 TEST(Script, RunsStatementsAndSubstitutes) {

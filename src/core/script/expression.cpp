@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 
 #include "abi/missing.h"
@@ -24,6 +25,11 @@ using Binary = double (*)(double, double);
 double Import(double value) { return IsMissing(value) ? NAN : value; }
 bool Holds(double value) { return value < 0 || value > 0; }
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+double Read(const Variable& variable) {
+  if (!variable.IsDefined()) Fail("unknown name {}", variable.Name());
+  return Import(variable.Get());
+}
 
 // pow would turn a missing base or exponent into 1.
 double Power(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : std::pow(a, b); }
@@ -103,6 +109,7 @@ class ExpressionCompiler {
       Combine({.operation = skip});
       (this->*operand)();
       code_[jump].position = code_.size();
+      Fix();  // the jump lands on the next step, which must stay where it is
       Apply([](double value) -> double { return Holds(value); });
     }
   }
@@ -122,15 +129,73 @@ class ExpressionCompiler {
                   std::string_view inverseSymbol, Expression::Operation inverse, Level operand) {
     (this->*operand)();
     for (bool direct; (direct = input_.Take(symbol)) || input_.Take(inverseSymbol);) {
+      const std::size_t left = code_.size() - 1;
+      const bool isConstantLeft = IsRewritable(Constant);
       (this->*operand)();
-      Combine({.operation = direct ? operation : inverse});
+      const Expression::Operation combined = direct ? operation : inverse;
+      if (isConstantLeft && combined != inverse && fixed_ <= left) {
+        MoveConstantRight(left, combined);
+      } else {
+        CombineArithmetic(combined);
+      }
     }
+  }
+
+  // 2*f is f*2 to the last bit, and so it needs no step of its own for the 2. No jump lands in f,
+  // so f can move.
+  void MoveConstantRight(std::size_t left, Expression::Operation operation) {
+    if (left + 2 == code_.size()) return CombineArithmetic(operation);
+    const double constant = code_[left].constant;
+    code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(left));
+    --height_;
+    Combine({.operation = WithConstant(operation), .constant = constant});
+  }
+
+  // A constant or a variable on the right joins the operation, and two constants are one.
+  void CombineArithmetic(Expression::Operation operation) {
+    if (const auto right = TakeConstant()) {
+      if (const auto left = TakeConstant())
+        return Push(ConstantOf(Arithmetic(operation, *left, *right)));
+      return Combine({.operation = WithConstant(operation), .constant = *right});
+    }
+    if (IsRewritable(Load)) {
+      const Variable* right = code_.back().variable;
+      Drop();
+      return Combine({.operation = WithVariable(operation), .variable = right});
+    }
+    Combine({.operation = operation});
+  }
+
+  static double Arithmetic(Expression::Operation operation, double a, double b) {
+    switch (operation) {
+      case Add:
+        return a + b;
+      case Subtract:
+        return a - b;
+      case Multiply:
+        return a * b;
+      default:
+        return a / b;
+    }
+  }
+
+  static Expression::Operation WithConstant(Expression::Operation operation) {
+    constexpr Expression::Operation kForms[] = {AddConstant, SubtractConstant, MultiplyConstant,
+                                                DivideConstant};
+    return kForms[static_cast<int>(operation) - static_cast<int>(Add)];
+  }
+
+  static Expression::Operation WithVariable(Expression::Operation operation) {
+    constexpr Expression::Operation kForms[] = {AddVariable, SubtractVariable, MultiplyVariable,
+                                                DivideVariable};
+    return kForms[static_cast<int>(operation) - static_cast<int>(Add)];
   }
 
   void Signed() {
     const NestingGuard guard(nesting_);
     if (input_.Take("-")) {
       Signed();
+      if (const auto constant = TakeConstant()) return Push(ConstantOf(-*constant));
       code_.push_back({.operation = Negate});
     } else if (input_.Take("!")) {
       Signed();
@@ -146,19 +211,24 @@ class ExpressionCompiler {
   }
 
   void Raise() {
-    if (code_.back().operation == Constant && code_.back().constant == 2) {
-      code_.pop_back();
-      Combine({.operation = Square});
-    } else {
-      Combine({.operation = Binary, .binary = Power});
+    const auto exponent = TakeConstant();
+    if (exponent && *exponent == 2) {
+      if (const auto base = TakeConstant()) return Push(ConstantOf(*base * *base));
+      code_.push_back({.operation = Square});
+      return;
     }
+    if (exponent) {
+      if (const auto base = TakeConstant()) return Push(ConstantOf(Power(*base, *exponent)));
+      Push(ConstantOf(*exponent));
+    }
+    Combine({.operation = Binary, .binary = Power});
   }
 
   void Primary() {
     std::string_view rest = input_.Rest();
     if (const auto number = coreutil::TakeNumber(rest)) {
       input_.Skip(input_.Rest().size() - rest.size());
-      return Push({.operation = Constant, .constant = Import(*number)});
+      return Push(ConstantOf(Import(*number)));
     }
     if (input_.Take("(")) return Enclosed(")");
     const std::string name(input_.TakeName());
@@ -166,8 +236,7 @@ class ExpressionCompiler {
     if (IsMemberName(name)) return Member(name);
     if (input_.Take("(")) return Call(name);
     if (input_.Take("[")) return Cell(name);
-    if (EqualsNoCase(name, "pi"))
-      return Push({.operation = Constant, .constant = std::numbers::pi});
+    if (EqualsNoCase(name, "pi")) return Push(ConstantOf(std::numbers::pi));
     Push({.operation = Load, .variable = &variables_[name]});
   }
 
@@ -232,7 +301,9 @@ class ExpressionCompiler {
     code_.push_back(instruction);
   }
 
+  // A function of a constant is worked out once, here, with the same arithmetic.
   void Apply(double (*function)(double)) {
+    if (const auto constant = TakeConstant()) return Push(ConstantOf(function(*constant)));
     code_.push_back({.operation = Unary, .unary = function});
   }
 
@@ -241,6 +312,27 @@ class ExpressionCompiler {
     code_.push_back(instruction);
   }
 
+  static Instruction ConstantOf(double value) { return {.operation = Constant, .constant = value}; }
+
+  // The last step, if it is of that kind and no jump lands on or behind it.
+  bool IsRewritable(Expression::Operation operation) const {
+    return code_.size() > fixed_ && code_.back().operation == operation;
+  }
+
+  std::optional<double> TakeConstant() {
+    if (!IsRewritable(Constant)) return std::nullopt;
+    const double value = code_.back().constant;
+    Drop();
+    return value;
+  }
+
+  void Drop() {
+    --height_;
+    code_.pop_back();
+  }
+
+  void Fix() { fixed_ = code_.size(); }
+
   Core& core_;
   VariableTable& variables_;
   Scanner input_;
@@ -248,6 +340,7 @@ class ExpressionCompiler {
   std::vector<Expression::Source>& sources_;
   int nesting_ = 0;
   int height_ = 0;
+  std::size_t fixed_ = 0;  // the steps before it are never rewritten
 };
 
 Expression::Expression(Core& core, std::string_view text)
@@ -270,8 +363,7 @@ double Expression::Evaluate() const {
         *below++ = std::exchange(top, step.constant);
         break;
       case Load:
-        if (!step.variable->IsDefined()) Fail("unknown name {}", step.variable->Name());
-        *below++ = std::exchange(top, Import(step.variable->Get()));
+        *below++ = std::exchange(top, Read(*step.variable));
         break;
       case Fetch:
         *below++ = top;
@@ -303,6 +395,30 @@ double Expression::Evaluate() const {
       case Divide:
         top = *--below / top;
         break;
+      case AddConstant:
+        top += step.constant;
+        break;
+      case SubtractConstant:
+        top -= step.constant;
+        break;
+      case MultiplyConstant:
+        top *= step.constant;
+        break;
+      case DivideConstant:
+        top /= step.constant;
+        break;
+      case AddVariable:
+        top += Read(*step.variable);
+        break;
+      case SubtractVariable:
+        top -= Read(*step.variable);
+        break;
+      case MultiplyVariable:
+        top *= Read(*step.variable);
+        break;
+      case DivideVariable:
+        top /= Read(*step.variable);
+        break;
       case SkipIfFalse:
       case SkipIfTrue:
         if (Holds(top) == (step.operation == SkipIfTrue)) {
@@ -311,6 +427,8 @@ double Expression::Evaluate() const {
           top = *--below;
         }
         break;
+      default:
+        __builtin_unreachable();  // the compiler makes no other steps
     }
   }
   return std::isfinite(top) ? top : kMissingValue;

@@ -29,6 +29,9 @@ class Expression {
   // False for 0 and for the missing value.
   bool IsTrue() const;
 
+  // Whether evaluating it asks for nothing beyond variables, so that it cannot run a script.
+  bool IsSelfContained() const { return sources_.empty(); }
+
  private:
   friend class ExpressionCompiler;
 
@@ -47,6 +50,16 @@ class Expression {
     Subtract,
     Multiply,
     Divide,
+    // The same with a constant or a variable as the right operand, which then never goes on the
+    // stack: a formula spends most of its steps on such pairs.
+    AddConstant,
+    SubtractConstant,
+    MultiplyConstant,
+    DivideConstant,
+    AddVariable,
+    SubtractVariable,
+    MultiplyVariable,
+    DivideVariable,
     SkipIfFalse,
     SkipIfTrue,
   };

@@ -77,8 +77,12 @@ void Interpreter::Run(abi::PreparedText& script) {
   Enter(*compiled, compiled->main);
 }
 
+// A fit evaluates its formula once a row. An expression that cannot run a script cannot push
+// itself out of the cache while it runs, so it needs no share of its own.
 double Interpreter::Evaluate(abi::PreparedText& expression) {
   const NestingGuard guard(nesting_);
+  const Expression* kept = preparedExpressions_.Find(expression.compiled);
+  if (kept != nullptr && kept->IsSelfContained()) return kept->Evaluate();
   const auto compile = [&] {
     return std::make_shared<Expression>(core_, platform::ViewOf(expression.text));
   };

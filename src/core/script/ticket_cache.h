@@ -24,6 +24,13 @@ class TicketCache {
     return SlotOf(ticket).thing;
   }
 
+  // What the ticket holds if it is still kept, without a share: it stays only until the next
+  // Redeem.
+  const T* Find(abi::Word ticket) const {
+    const Slot& slot = SlotOf(ticket);
+    return ticket != 0 && slot.ticket == ticket ? slot.thing.get() : nullptr;
+  }
+
  private:
   struct Slot {
     abi::Word ticket = 0;
@@ -31,6 +38,7 @@ class TicketCache {
   };
 
   Slot& SlotOf(abi::Word ticket) { return slots_[std::size_t(ticket) % slots_.size()]; }
+  const Slot& SlotOf(abi::Word ticket) const { return slots_[std::size_t(ticket) % slots_.size()]; }
 
   std::array<Slot, 512> slots_;
   abi::Word lastTicket_ = 0;

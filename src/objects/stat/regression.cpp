@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <numeric>
+
 #include "coreutil/lent_points.h"
 #include "framework/nu/host.h"
 
@@ -21,6 +23,36 @@ bool Tabulate(nu::NuData& target, const nu::NuData& grid, Function valueAt) {
       return false;
   }
   return true;
+}
+
+// A point is left out where the core would not answer it, as where its x or y holds no number.
+bool IsPoint(double x, double y) {
+  return !IsMissing(x) && !IsMissing(y) && !std::isnan(x) && !std::isnan(y);
+}
+
+// The lent columns are copied whole, and the points that are not there are then squeezed out.
+// Resizing keeps what the buffers held, so nothing is filled twice.
+void TakeLentPoints(const coreutil::LentPoints& lent, abi::RowRange rows, Points& points) {
+  const int count = rows.Count();
+  points.x.resize(count);
+  points.y.resize(count);
+  points.rows.resize(count);
+  lent.CopyX(rows.first, count, points.x.data());
+  lent.CopyY(rows.first, count, points.y.data());
+  int kept = 0;
+  while (kept < count && IsPoint(points.x[kept], points.y[kept])) ++kept;
+  std::iota(points.rows.begin(), points.rows.begin() + kept, rows.first);
+  for (int i = kept; i < count; ++i) {
+    const double x = points.x[i], y = points.y[i];
+    if (!IsPoint(x, y)) continue;
+    points.x[kept] = x;
+    points.y[kept] = y;
+    points.rows[kept] = rows.first + i;
+    ++kept;
+  }
+  points.x.resize(kept);
+  points.y.resize(kept);
+  points.rows.resize(kept);
 }
 
 }  // namespace
@@ -46,12 +78,17 @@ const Points* Regression::LoadPoints(const Input& input) {
 
   dataRows_ = data.Rows();
   Points& points = points_;
-  for (auto* column : {&points.x, &points.y, &points.sigma}) column->clear();
+  const auto lent = coreutil::LentPoints::Borrow(nu::Host(), data.Handle());
+  points.sigma.clear();
+  if (lent && !errors.IsBound()) {
+    TakeLentPoints(*lent, dataRows_, points);
+    return &points;
+  }
+  for (auto* column : {&points.x, &points.y}) column->clear();
   points.rows.clear();
   points.rows.reserve(dataRows_.Count());
   points.x.reserve(dataRows_.Count());
   points.y.reserve(dataRows_.Count());
-  const auto lent = coreutil::LentPoints::Borrow(nu::Host(), data.Handle());
   for (int row = dataRows_.first; row < dataRows_.end; ++row) {
     const auto point = lent ? lent->At(row) : data.GetInfo(row);
     if (!point || std::isnan(point->x) || std::isnan(point->y)) continue;

@@ -20,30 +20,66 @@ Real WeightOf(const Points& points, int i) {
   }
 }
 
-// The first pass measures from the first point, so that equal values have exactly their own mean.
+// The sums take one pass through memory, a block at a time. A block is small enough to stay in
+// the cache and is summed twice: first from the first point, so that equal values have exactly
+// their own mean, then about the block's mean. The blocks then merge, each moving the running
+// means and sums by the distance between its mean and theirs (Chan, Golub and LeVeque). The means
+// are kept as distances from the first point, which hold as many digits of the spread as the sums
+// do however far the data lie from zero. Up to one block this is the plain two-pass algorithm, to
+// the last bit.
+constexpr int kBlock = 4096;
+
+struct Moments {
+  Real weight = 0, x = 0, y = 0;  // the means as distances from the first point
+  Real xx = 0, yy = 0, xy = 0;
+};
+
 template <bool kWeighted>
-void AddUp(const Points& points, StatLR::Sums& sums) {
-  const int count = points.Count();
+Moments SumBlock(const Points& points, int begin, int end) {
   const Real x0 = points.x[0], y0 = points.y[0];
   Real w = 0, wx = 0, wy = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = begin; i < end; ++i) {
     const Real each = WeightOf<kWeighted>(points, i);
     w += each;
     wx += each * (points.x[i] - x0);
     wy += each * (points.y[i] - y0);
   }
-  const Real xBar = x0 + wx / w, yBar = y0 + wy / w;
-
-  Real wxx = 0, wyy = 0, wxy = 0;
-  for (int i = 0; i < count; ++i) {
+  Moments block{.weight = w, .x = wx / w, .y = wy / w};
+  const Real xBar = x0 + block.x, yBar = y0 + block.y;
+  for (int i = begin; i < end; ++i) {
     const Real each = WeightOf<kWeighted>(points, i), dx = points.x[i] - xBar,
                dy = points.y[i] - yBar;
-    wxx += each * dx * dx;
-    wyy += each * dy * dy;
-    wxy += each * dx * dy;
+    block.xx += each * dx * dx;
+    block.yy += each * dy * dy;
+    block.xy += each * dx * dy;
   }
-  std::tie(sums.weight, sums.xMean, sums.yMean, sums.xx, sums.yy, sums.xy) =
-      std::tie(w, xBar, yBar, wxx, wyy, wxy);
+  return block;
+}
+
+void Merge(Moments& sums, const Moments& block) {
+  const Real weight = sums.weight + block.weight;
+  const Real dx = block.x - sums.x, dy = block.y - sums.y;
+  const Real share = block.weight / weight, spread = sums.weight * share;
+  sums.x += dx * share;
+  sums.y += dy * share;
+  sums.xx += block.xx + dx * dx * spread;
+  sums.yy += block.yy + dy * dy * spread;
+  sums.xy += block.xy + dx * dy * spread;
+  sums.weight = weight;
+}
+
+template <bool kWeighted>
+void AddUp(const Points& points, StatLR::Sums& sums) {
+  Moments total;
+  for (int begin = 0; begin < points.Count(); begin += kBlock) {
+    const Moments block =
+        SumBlock<kWeighted>(points, begin, std::min(begin + kBlock, points.Count()));
+    begin == 0 ? void(total = block) : Merge(total, block);
+  }
+  std::tie(sums.weight, sums.xx, sums.yy, sums.xy) =
+      std::tie(total.weight, total.xx, total.yy, total.xy);
+  sums.xMean = points.x[0] + total.x;
+  sums.yMean = points.y[0] + total.y;
 }
 
 template <bool kWeighted>

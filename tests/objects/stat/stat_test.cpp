@@ -198,6 +198,32 @@ TEST_F(Stat, FitsThroughTheOriginWhatIsLevelOrUpright) {
                  {"pvalue", 1 - std::sqrt(48.0 / 50)}});
 }
 
+// Many points, far from zero and with rows left out, are summed in parts that must join without
+// losing the digits of the spread. y = 3 + 2x + d with d = +h, -h, ... has a known line: the
+// deviations move the slope by -h s n/2 / Sxx, with Sxx = s^2 n (n^2 - 1) / 12 for x = x0 + s i.
+TEST_F(Stat, ALineThroughManyPointsFarFromZeroKeepsItsDigits) {
+  constexpr int kPoints = 20'000;
+  // Powers of two, so that every x and y is exact and the spread is 2^-46 of the values.
+  const double kFrom = std::ldexp(1, 20), kStep = std::ldexp(1, -26), kH = std::ldexp(1, -30);
+  std::vector<double> x, y;
+  for (int i = 0; i < kPoints; ++i) {
+    x.push_back(kFrom + kStep * i);
+    y.push_back(3 + 2 * x.back() + (i % 2 == 0 ? kH : -kH));
+  }
+  x.insert(x.begin() + 7'000, M);
+  y.insert(y.begin() + 7'000, 1);
+  SetPoints(x, y);
+  Run("stat.lr()");
+  const double n = kPoints, sxx = kStep * kStep * n * (n * n - 1) / 12;
+  const double slope = 2 - kH * kStep * n / 2 / sxx;
+  ExpectResults(
+      {{"npts", n}, {"xmean", kFrom + kStep * (n - 1) / 2}, {"sxx", sxx}, {"lr.b", slope}}, 1e-14);
+  std::ranges::fill(x, kFrom);
+  x[7'000] = M;
+  SetPoints(x, y);
+  EXPECT_EQ(Run("try stat.lr()"), "The X coordinates have the same value!\n");
+}
+
 TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
   SetPoints({1e-30, 2e-30, 3e-30, 4e-30}, {1e-25, 3e-25, 2e-25, 4e-25});
   Run("stat.chisqrerr = 1; stat.pr.order = 1");

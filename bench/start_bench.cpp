@@ -1,0 +1,83 @@
+// A person's wait from starting the application to its first window, beside the start of a bare
+// window: what any program of these windows pays before it can show anything.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "comparison.h"
+#include "support/sandbox.h"
+
+namespace kavolt::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The application runs a script named on its command line once its main window shows; this one
+// leaves a file behind to say so.
+constexpr char kScript[] = "file.open(shown.txt,1); file.lwrite(\"shown\"); file.close()\n";
+constexpr char kMarker[] = "shown.txt";
+constexpr auto kPoll = std::chrono::microseconds(200);
+constexpr auto kPatience = std::chrono::seconds(30);
+
+pid_t Start(const fs::path& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::string path = program.string();
+  argv.push_back(path.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/1);
+    execv(path.c_str(), argv.data());
+    std::_Exit(127);
+  }
+  return child;
+}
+
+// Whether the file appears before the program ends by itself; `ended` says whether it did.
+bool Appears(const fs::path& file, pid_t child, bool& ended) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  ended = false;
+  while (!fs::exists(file)) {
+    if (ended || std::chrono::steady_clock::now() > giveUp) return false;
+    ended = waitpid(child, nullptr, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+// Each round starts the program afresh, and ends it outside the time.
+Measurement StartUntilShown(std::string_view name, std::vector<std::string> arguments) {
+  return [name, arguments](benchmark::State& state) {
+    const test::Sandbox sandbox;
+    test::WriteFile("start.kgs", kScript);
+    test::WriteFile("user/kavolt.ini", "[Tips]\nStartUp=0\n");
+    for (auto _ : state) {
+      fs::remove(kMarker);
+      const pid_t child = Start(test::ProgramPath(name), arguments);
+      bool ended = false;
+      const bool shown = Appears(kMarker, child, ended);
+      state.PauseTiming();
+      if (!ended) {
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+      }
+      state.ResumeTiming();
+      if (!shown) return state.SkipWithError("the program did not show its window");
+    }
+  };
+}
+
+const Comparison kStart("kavolt: start to the first window",
+                        StartUntilShown("kavolt", {"--user-dir", "user", "start.kgs"}),
+                        "a bare window", StartUntilShown("kavolt-bench-window", {kMarker}), 2);
+
+}  // namespace
+}  // namespace kavolt::bench
