@@ -1,5 +1,6 @@
 // The query dialog as a person builds a query with it, from the application's Tools menu.
 #include <cstdlib>
+#include <sstream>
 
 #include "journeys/support/journey.h"
 #include "support/sandbox.h"
@@ -20,7 +21,10 @@ class QueryDialogUse : public Journey {
     test::WriteFile(Folder() / "shop.sql",
                     "create table Orders(Id integer, Customer varchar(20));"
                     "insert into Orders values (1, 'abc'), (2, 'x'), (3, 'abc');"
-                    "create table Parts(Code text);");
+                    "create table Parts(Code text);"
+                    "create table Stock(Part text, Price real, Shelf integer, Note text);"
+                    "insert into Stock values ('bolt', 0.25, 7, 'a'), ('nut', 0.125, 3, 'b'), "
+                    "('gear', 12.5, 11, 'c'), ('axle', 40, 2, 'd');");
     ASSERT_EQ(test::RunCommand("sqlite3 -bail '" + database.string() + "' <'" +
                                (Folder() / "shop.sql").string() + "'")
                   .status,
@@ -60,6 +64,51 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   FocusOn(kavolt, {"text", "Statement"});
   You().Type("db.open(); db.read()\n");
   EXPECT_EQ(Evaluate(kavolt, "S_Id[1] + 10 * S_Id[2] + 100 * S_Id[3]"), "321");
+}
+
+// The person ticks two of a table's columns in the grid and imports them: the sheet holds what
+// the database holds, as sqlite3 reads it from the same file.
+TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThem) {
+  ASSERT_TRUE(kSourcesOfTheJourney);
+  Program& kavolt = StartKavolt();
+  Step("name the worksheet and the source");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("newsheet S A B; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
+  Expect(kavolt, {"table", "S"});
+  PickMenu(kavolt, {"Tools", "Database Query..."});
+  Expect(kavolt, {"dialog", "ODBC Dialog"});
+  Step("choose the table and two of its columns");
+  ClickOn(kavolt, {"list item", "Stock"});
+  ClickOn(kavolt, {"page tab", "Select Case"});
+  ClickOn(kavolt, {"push button", "Uncheck All"});
+  // Price's tick, then Shelf's in the row below: Space ticks the cell that has the keyboard.
+  const Box import = PlaceInSight(
+      kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
+  const Box priceRow = PlaceInSight(kavolt, Expect(kavolt, {"table cell", "Price"}), "Price");
+  You().Click(import.CentreX(), priceRow.CentreY());
+  You().Key("space");
+  You().Key("Down");
+  You().Key("space");
+  ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
+  ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
+
+  Step("import and compare with the database");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("db.open(); db.read()\n");
+  const test::CommandResult stored = test::RunCommand(
+      "sqlite3 -separator ' ' '" + (Folder() / "shop.db").string() + "' 'select Price, Shelf from Stock'");
+  ASSERT_EQ(stored.status, 0);
+  std::istringstream rows(stored.output);
+  int count = 0;
+  for (std::string price, shelf; rows >> price >> shelf;) {
+    ++count;
+    const std::string row = "[" + std::to_string(count) + "]";
+    EXPECT_EQ(Evaluate(kavolt, "S_Price" + row + " == " + price), "1") << "row " << count;
+    EXPECT_EQ(Evaluate(kavolt, "S_Shelf" + row), shelf) << "row " << count;
+  }
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(Evaluate(kavolt, "size(S_Price) * 10 + size(S_Shelf)"), "44");
+  EXPECT_EQ(Evaluate(kavolt, "exist(S_Part) + exist(S_Note)"), "0");
 }
 
 }  // namespace
