@@ -619,6 +619,7 @@ CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate)
   if (auto* notes = dynamic_cast<CKUNotesDoc*>(&frame->Document())) {
     notes->title = docTemplate.NewName() + QString::number(++notesMade_);
     frame->setWindowTitle(notes->title);
+    frame->View().Widget().setAccessibleName(notes->title);  // as a worksheet's table is named
   }
   Adopt(*frame);
   area_->setActiveSubWindow(frame);

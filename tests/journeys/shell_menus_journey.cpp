@@ -1,0 +1,128 @@
+// The items of the application's menus that no other journey presses, each pressed as a person
+// presses it, with what it did read from what the program makes or shows.
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "journeys/support/clipboard.h"
+#include "journeys/support/colours.h"
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+class ShellMenus : public Journey {
+ protected:
+  Program& StartWith(std::string_view statements) {
+    Program& kavolt = StartKavolt();
+    Step("type statements");
+    Type(kavolt, statements);
+    return kavolt;
+  }
+
+  void Type(const Program& kavolt, std::string_view statements) {
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(statements);
+  }
+
+  // Waits until the command window's log has a line that holds `text`.
+  void ExpectLogged(const Program& kavolt, const std::string& text) {
+    const Accessible log = Expect(kavolt, {"text", "Results"});
+    ExpectState([&] { return log.Text().find(text) != std::string::npos; },
+                "the log to say \"" + text + "\"");
+  }
+
+  std::string Clipboard(std::string_view form) {
+    return ReadClipboard(Screen().X(), form).value_or("(nothing)");
+  }
+};
+
+TEST_F(ShellMenus, TheWorksheetsColumnStatisticsAndEditItemsDoWhatTheySay) {
+  Program& kavolt = StartWith(
+      "newsheet S A B C; S_A[1] = 1; S_A[2] = 2; S_A[3] = 3; S_B[1] = 2; S_B[2] = 4; "
+      "S_B[3] = 7; S_C[1] = 9\n");
+  Step("choose column B");
+  const Accessible header = Expect(kavolt, {"table column header", "B(Y)"});
+  const Box column = PlaceInSight(kavolt, header, "the heading of B");
+  ClickOn(kavolt, {"table column header", "B(Y)"});
+
+  // Of 2, 4 and 7: the mean 13/3, the sample deviation sqrt(19/3); against x = 1, 2, 3 the line
+  // has the slope 5/2 and meets the axis at -2/3.
+  PickMenu(kavolt, {"Statistics", "Descriptive Statistics"});
+  ExpectLogged(kavolt, "S_B: N = 3, mean = 4.333333333333333, SD = 2.516611478423583, min = 2, "
+                       "max = 7");
+  PickMenu(kavolt, {"Analysis", "Fit Linear"});
+  ExpectLogged(kavolt, "S_B: A = -0.6666666666666");
+  ExpectLogged(kavolt, "B = 2.5 +-");
+
+  Step("copy the column");
+  PickMenu(kavolt, {"Edit", "Copy"});
+  ExpectState([&] { return Clipboard("UTF8_STRING").starts_with("2\n4\n7\n"); },
+              "the column's values on the clipboard");
+
+  Step("give column B each role in turn");
+  const std::pair<const char*, const char*> roles[] = {
+      {"Set as Y Error", "3"}, {"Set as X", "4"}, {"Set as Y", "1"}};
+  for (const auto& [item, type] : roles) {
+    You().Click(column.CentreX(), column.CentreY());  // its heading changes with its role
+    PickMenu(kavolt, {"Column", item});
+    EXPECT_EQ(Evaluate(kavolt, "wks.col2.type"), type) << item;
+  }
+
+  Step("select everything and clear it");
+  FocusOn(kavolt, {"table", "S"});
+  PickMenu(kavolt, {"Edit", "Select All"});
+  PickMenu(kavolt, {"Edit", "Clear"});
+  EXPECT_EQ(Evaluate(kavolt, "S_A[1]"), "--");
+  EXPECT_EQ(Evaluate(kavolt, "S_B[3]"), "--");
+  EXPECT_EQ(Evaluate(kavolt, "S_C[1]"), "--");
+}
+
+TEST_F(ShellMenus, TheNotesEditItemsDoWhatTheySay) {
+  Program& kavolt = StartKavolt();
+  Step("write a note");
+  ClickOn(kavolt, {"push button", "Notes"});
+  const Query note{"text", "Notes1"};
+  FocusOn(kavolt, note);
+  You().Type("one");
+  const Accessible text = Expect(kavolt, note);
+  const auto shows = [&](const std::string& wanted) {
+    ExpectState([&] { return text.Text() == wanted; }, "the note to read \"" + wanted + "\"");
+  };
+  shows("one");
+
+  const auto clipped = [&](const std::string& wanted) {
+    ExpectState([&] { return Clipboard("UTF8_STRING") == wanted; },
+                "\"" + wanted + "\" on the clipboard");
+  };
+
+  Step("copy it");
+  PickMenu(kavolt, {"Edit", "Select All"});
+  PickMenu(kavolt, {"Edit", "Copy"});
+  clipped("one");
+  shows("one");
+
+  Step("add to it, cut it all and take the cut back");
+  FocusOn(kavolt, note);
+  You().Key("ctrl+End");
+  You().Type(" two");
+  shows("one two");
+  PickMenu(kavolt, {"Edit", "Select All"});
+  PickMenu(kavolt, {"Edit", "Cut"});
+  shows("");
+  clipped("one two");
+  PickMenu(kavolt, {"Edit", "Undo"});
+  shows("one two");
+
+  Step("paste at the end");
+  FocusOn(kavolt, note);
+  You().Key("ctrl+End");
+  PickMenu(kavolt, {"Edit", "Paste"});
+  shows("one twoone two");
+}
+
+}  // namespace
+}  // namespace kavolt::journey
