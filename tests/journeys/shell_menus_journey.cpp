@@ -124,5 +124,69 @@ TEST_F(ShellMenus, TheNotesEditItemsDoWhatTheySay) {
   shows("one twoone two");
 }
 
+// Whether two windows overlap on the screen.
+bool Overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(ShellMenus, TheWindowMenuLaysOutBringsToFrontAndClosesAll) {
+  Program& kavolt = StartKavolt();
+  Step("make one window of each kind from File > New");
+  for (const char* kind : {"Worksheet", "Graph", "Matrix", "Notes"}) {
+    PickMenu(kavolt, {"File", "New", kind});
+  }
+  const char* const names[] = {"Data1", "Graph1", "Matrix1", "Notes1"};
+  std::vector<Accessible> windows;
+  for (const char* name : names) windows.push_back(Expect(kavolt, {"frame", name}));
+  EXPECT_EQ(Evaluate(kavolt, "exist(Data1) * 100 + exist(Graph1) * 10 + exist(Matrix1)"), "235");
+  const auto places = [&] {
+    std::vector<Box> boxes;
+    for (const Accessible& window : windows) boxes.push_back(window.Place().value_or(Box{}));
+    return boxes;
+  };
+
+  Step("tile them");
+  PickMenu(kavolt, {"Window", "Tile"});
+  ExpectState(
+      [&] {
+        const std::vector<Box> boxes = places();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+          for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (Overlap(boxes[i], boxes[j])) return false;
+          }
+        }
+        return true;
+      },
+      "the four windows side by side");
+
+  Step("cascade them");
+  PickMenu(kavolt, {"Window", "Cascade"});
+  ExpectState(
+      [&] {
+        const std::vector<Box> boxes = places();
+        for (std::size_t i = 1; i < boxes.size(); ++i) {
+          if (!Overlap(boxes[i - 1], boxes[i]) || boxes[i].x <= boxes[i - 1].x ||
+              boxes[i].y <= boxes[i - 1].y) {
+            return false;
+          }
+        }
+        return true;
+      },
+      "each window below and right of the one before, over it");
+
+  Step("bring the worksheet to the front from the list of windows");
+  PickMenu(kavolt, {"Window", "1 Data1"});
+  ExpectState([&] { return Evaluate(kavolt, "exist(%H)") == "2"; }, "the worksheet in front");
+
+  Step("close them all");
+  PickMenu(kavolt, {"Window", "Close All"});
+  for (int question = 0; question < 3; ++question) {  // the notes go without asking
+    ExpectKeyboardIn(kavolt, {"alert", ""});
+    ClickOn(kavolt, {"push button", "Yes"});
+  }
+  for (const char* name : names) ExpectGone(kavolt, {"frame", name});
+  EXPECT_EQ(Evaluate(kavolt, "exist(Data1) + exist(Graph1) + exist(Matrix1)"), "0");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
