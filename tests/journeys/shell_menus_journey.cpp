@@ -2,7 +2,8 @@
 // presses it, with what it did read from what the program makes or shows.
 #include <cairo.h>
 
-#include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,77 @@ TEST_F(ShellMenus, TheWindowMenuLaysOutBringsToFrontAndClosesAll) {
   }
   for (const char* name : names) ExpectGone(kavolt, {"frame", name});
   EXPECT_EQ(Evaluate(kavolt, "exist(Data1) + exist(Graph1) + exist(Matrix1)"), "0");
+}
+
+TEST_F(ShellMenus, TheViewAndToolsItemsShowHideAndOpen) {
+  Program& kavolt = StartKavolt();
+  Step("hide and show the status bar");
+  PickMenu(kavolt, {"View", "Status Bar"});
+  ExpectGone(kavolt, {"status bar", ""});
+  PickMenu(kavolt, {"View", "Status Bar"});
+  Expect(kavolt, {"status bar", ""});
+
+  Step("hide and show the command window");
+  PickMenu(kavolt, {"Tools", "Command Window"});
+  ExpectGone(kavolt, {"text", "Statement"});
+  PickMenu(kavolt, {"Tools", "Command Window"});
+  Expect(kavolt, {"text", "Statement"});
+
+  Step("run a script picked with Run Script...");
+  test::WriteFile(Folder() / "eight.kgs", "picked = 8\n");
+  PickMenu(kavolt, {"Tools", "Run Script..."});
+  ExpectKeyboardIn(kavolt, {"dialog", "Run Script"});
+  You().Type((Folder() / "eight.kgs").string() + "\n");
+  ExpectGone(kavolt, {"dialog", "Run Script"});
+  EXPECT_EQ(Evaluate(kavolt, "picked"), "8");
+
+  Step("open the code editor");
+  PickMenu(kavolt, {"Tools", "Code Editor..."});
+  ExpectKeyboardIn(kavolt, {"frame", "Untitled - Code Editor"});
+}
+
+TEST_F(ShellMenus, TheGraphAndMatrixItemsDoWhatTheySay) {
+  Program& kavolt = StartWith(
+      "newsheet L X Y; for (i=1; i<=3; i+=1) { L_X[i] = i; L_Y[i] = i }; wks.c1 = 2; wks.c2 = 2; "
+      "worksheet -p; L_X[4] = 4; L_Y[4] = 100\n");
+  Accessible picture = Expect(kavolt, {"", "Graph1 picture"});
+  const auto labels = [&](const std::string& pdf) {
+    const std::filesystem::path file = Folder() / pdf;
+    Type(kavolt, "export pdf Graph1 " + pdf + "\n");
+    ExpectState([&] { return std::filesystem::exists(file); }, pdf + " to be written");
+    return test::RunCommand("pdftotext '" + file.string() + "' -").output;
+  };
+  Step("see the axes end before the new point");
+  EXPECT_EQ(labels("before.pdf").find("100"), std::string::npos);
+  Step("rescale the axes to show it");
+  ClickOn(kavolt, {"", "Graph1 picture"});
+  PickMenu(kavolt, {"Graph", "Rescale to Show All"});
+  EXPECT_NE(labels("after.pdf").find("100"), std::string::npos);
+
+  Step("copy the graph's picture");
+  ClickOn(kavolt, {"", "Graph1 picture"});
+  PickMenu(kavolt, {"Edit", "Copy"});
+  const std::optional<Box> place = picture.Place();
+  ASSERT_TRUE(place);
+  std::string png;
+  ExpectState([&] { return (png = Clipboard("image/png")).starts_with("\x89PNG"); },
+              "a picture on the clipboard");
+  test::WriteFile(Folder() / "copied.png", png);
+  cairo_surface_t* copied = cairo_image_surface_create_from_png((Folder() / "copied.png").c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(copied), place->width);
+  EXPECT_EQ(cairo_image_surface_get_height(copied), place->height);
+  cairo_surface_destroy(copied);
+
+  Step("size a matrix");
+  ClickOn(kavolt, {"push button", "Matrix"});
+  Expect(kavolt, {"table", "Matrix1"});
+  PickMenu(kavolt, {"Matrix", "Set Dimensions..."});
+  ExpectKeyboardIn(kavolt, {"dialog", "Matrix Dimensions"});
+  TypeInto(kavolt, {"text", "c1001"}, "3");
+  TypeInto(kavolt, {"text", "c1002"}, "4");
+  ClickOn(kavolt, {"push button", "OK", "Matrix Dimensions"});
+  ExpectGone(kavolt, {"dialog", "Matrix Dimensions"});
+  EXPECT_EQ(Evaluate(kavolt, "size(Matrix1)"), "12");
 }
 
 }  // namespace
