@@ -1,4 +1,5 @@
 // The query dialog as a person builds a query with it, from the application's Tools menu.
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -24,7 +25,8 @@ class QueryDialogUse : public Journey {
                     "create table Parts(Code text);"
                     "create table Stock(Part text, Price real, Shelf integer, Note text);"
                     "insert into Stock values ('bolt', 0.25, 7, 'a'), ('nut', 0.125, 3, 'b'), "
-                    "('gear', 12.5, 11, 'c'), ('axle', 40, 2, 'd');");
+                    "('gear', 12.5, 11, 'c'), ('axle', 40, 2, 'd');"
+                    "create view Cheap as select Part from Stock where Price < 1;");
     ASSERT_EQ(test::RunCommand("sqlite3 -bail '" + database.string() + "' <'" +
                                (Folder() / "shop.sql").string() + "'")
                   .status,
@@ -82,13 +84,22 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   ClickOn(kavolt, {"page tab", "Select Case"});
   ClickOn(kavolt, {"push button", "Uncheck All"});
   // Price's tick, then Shelf's in the row below: Space ticks the cell that has the keyboard.
+  const Accessible grid = Expect(kavolt, {"table", "c1007"});
+  const auto tickOf = [&](const std::string& column) {
+    const std::vector<Accessible> cells = grid.Children();
+    const auto name = std::ranges::find(cells, column, &Accessible::Name);
+    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
+  };
   const Box import = PlaceInSight(
       kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
-  const Box priceRow = PlaceInSight(kavolt, Expect(kavolt, {"table cell", "Price"}), "Price");
+  const Box priceRow = PlaceInSight(kavolt, tickOf("Price"), "Price's tick");
   You().Click(import.CentreX(), priceRow.CentreY());
+  ExpectState([&] { return grid.Focused(); }, "the grid to take keys");
   You().Key("space");
+  ExpectState([&] { return tickOf("Price").Checked(); }, "Price ticked");
   You().Key("Down");
   You().Key("space");
+  ExpectState([&] { return tickOf("Shelf").Checked(); }, "Shelf ticked");
   ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
   ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
 
@@ -109,6 +120,36 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   EXPECT_EQ(count, 4);
   EXPECT_EQ(Evaluate(kavolt, "size(S_Price) * 10 + size(S_Shelf)"), "44");
   EXPECT_EQ(Evaluate(kavolt, "exist(S_Part) + exist(S_Note)"), "0");
+}
+
+// View lists the views in place of the tables, and a view is imported as a table is.
+TEST_F(QueryDialogUse, AViewChosenUnderViewIsImported) {
+  ASSERT_TRUE(kSourcesOfTheJourney);
+  Program& kavolt = StartKavolt();
+  Step("name the worksheet and the source");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("newsheet S A; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
+  Expect(kavolt, {"table", "S"});
+  PickMenu(kavolt, {"Tools", "Database Query..."});
+  Expect(kavolt, {"list item", "Orders"});
+  Step("list the views");
+  ClickOn(kavolt, {"radio button", "View"});
+  ClickOn(kavolt, {"list item", "Cheap"});
+  ExpectGone(kavolt, {"list item", "Orders"});
+  ClickOn(kavolt, {"page tab", "Select Case"});
+  Expect(kavolt, {"table cell", "Part"});
+  ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
+  ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
+  Step("import");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("db.open(); db.read()\n");
+  const test::CommandResult stored = test::RunCommand(
+      "sqlite3 '" + (Folder() / "shop.db").string() + "' 'select Part from Cheap'");
+  ASSERT_EQ(stored.status, 0);
+  EXPECT_EQ(stored.output, "bolt\nnut\n");
+  EXPECT_EQ(Evaluate(kavolt, "S_Part[1]$") + "\n" + Evaluate(kavolt, "S_Part[2]$") + "\n",
+            stored.output);
+  EXPECT_EQ(Evaluate(kavolt, "size(S_Part)"), "2");
 }
 
 }  // namespace
