@@ -46,8 +46,8 @@ class PagePicture {
 
   // The colour at (x, y) as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const {
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get());
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               y * cairo_image_surface_get_stride(surface_.get());
     std::uint32_t pixel;
     std::memcpy(&pixel, row + 4 * x, 4);
     return pixel & 0xFFFFFF;

@@ -90,8 +90,8 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
     const auto name = std::ranges::find(cells, column, &Accessible::Name);
     return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
   };
-  const Box import = PlaceInSight(
-      kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
+  const Box import =
+      PlaceInSight(kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
   const Box priceRow = PlaceInSight(kavolt, tickOf("Price"), "Price's tick");
   You().Click(import.CentreX(), priceRow.CentreY());
   ExpectState([&] { return grid.Focused(); }, "the grid to take keys");
@@ -106,8 +106,9 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   Step("import and compare with the database");
   FocusOn(kavolt, {"text", "Statement"});
   You().Type("db.open(); db.read()\n");
-  const test::CommandResult stored = test::RunCommand(
-      "sqlite3 -separator ' ' '" + (Folder() / "shop.db").string() + "' 'select Price, Shelf from Stock'");
+  const test::CommandResult stored =
+      test::RunCommand("sqlite3 -separator ' ' '" + (Folder() / "shop.db").string() +
+                       "' 'select Price, Shelf from Stock'");
   ASSERT_EQ(stored.status, 0);
   std::istringstream rows(stored.output);
   int count = 0;

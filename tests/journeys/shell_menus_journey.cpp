@@ -53,8 +53,9 @@ TEST_F(ShellMenus, TheWorksheetsColumnStatisticsAndEditItemsDoWhatTheySay) {
   // Of 2, 4 and 7: the mean 13/3, the sample deviation sqrt(19/3); against x = 1, 2, 3 the line
   // has the slope 5/2 and meets the axis at -2/3.
   PickMenu(kavolt, {"Statistics", "Descriptive Statistics"});
-  ExpectLogged(kavolt, "S_B: N = 3, mean = 4.333333333333333, SD = 2.516611478423583, min = 2, "
-                       "max = 7");
+  ExpectLogged(kavolt,
+               "S_B: N = 3, mean = 4.333333333333333, SD = 2.516611478423583, min = 2, "
+               "max = 7");
   PickMenu(kavolt, {"Analysis", "Fit Linear"});
   ExpectLogged(kavolt, "S_B: A = -0.6666666666666");
   ExpectLogged(kavolt, "B = 2.5 +-");

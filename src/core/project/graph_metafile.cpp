@@ -21,22 +21,23 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kPixelsPerMillimetre = 5;
 constexpr int kHundredthsPerPixel = 100 / kPixelsPerMillimetre;
-constexpr int kFontHeight = 13;      // pixels, as the window's labels
-constexpr int kLabelGap = 2;         // between a tick and its label
-constexpr std::uint32_t kFont = 1;   // the indices of the objects that the picture makes
+constexpr int kFontHeight = 13;     // pixels, as the window's labels
+constexpr int kLabelGap = 2;        // between a tick and its label
+constexpr std::uint32_t kFont = 1;  // the indices of the objects that the picture makes
 constexpr std::uint32_t kPen = 2;
 constexpr std::uint32_t kBrush = 3;
-constexpr std::uint32_t kHandles = 4;  // those three and the metafile itself
+constexpr std::uint32_t kHandles = 4;             // those three and the metafile itself
 constexpr std::uint32_t kNullBrush = 0x80000005;  // stock objects
 constexpr std::uint32_t kNullPen = 0x80000008;
 constexpr std::uint32_t kTransparent = 1;
-constexpr std::uint32_t kCentredOnBaseline = 6 | 24;
+constexpr std::uint32_t kCentredOnBaseline = 6 | 24;  // how a text stands on its point
 constexpr std::uint32_t kRightOnBaseline = 2 | 24;
 
 // Records as they are added, and the header that counts them once all are there.
 class Records {
  public:
-  void Add(RecordType type, std::initializer_list<std::int32_t> fields, std::string_view tail = {}) {
+  void Add(RecordType type, std::initializer_list<std::int32_t> fields,
+           std::string_view tail = {}) {
     std::string body;
     for (const std::int32_t field : fields) Put(body, field);
     body.append(tail);
@@ -49,16 +50,19 @@ class Records {
 
   std::string Metafile() {
     Add(RecordType::Eof, {0, 16, 20});
+    constexpr std::int32_t kHeaderSize = 88;
+    constexpr std::int32_t kSignature = 0x464D4520;  // " EMF"
+    constexpr std::int32_t kVersion = 0x10000;
     std::string header;
-    constexpr int kHeaderSize = 88;
-    for (const std::int32_t field :
-         {1, kHeaderSize, 0, 0, kWidth - 1, kHeight - 1, 0, 0, kWidth * kHundredthsPerPixel - 1,
-          kHeight * kHundredthsPerPixel - 1, 0x464D4520, 0x10000,
-          static_cast<std::int32_t>(kHeaderSize + bytes_.size()), count_ + 1,
-          static_cast<std::int32_t>(kHandles), 0, 0, 0, kWidth, kHeight,
-          kWidth / kPixelsPerMillimetre, kHeight / kPixelsPerMillimetre}) {
-      Put(header, field);
-    }
+    const auto put = [&](std::initializer_list<std::int32_t> fields) {
+      for (const std::int32_t field : fields) Put(header, field);
+    };
+    put({static_cast<std::int32_t>(RecordType::Header), kHeaderSize});
+    put({0, 0, kWidth - 1, kHeight - 1});  // the bounds in pixels
+    put({0, 0, kWidth * kHundredthsPerPixel - 1, kHeight * kHundredthsPerPixel - 1});
+    put({kSignature, kVersion, static_cast<std::int32_t>(kHeaderSize + bytes_.size())});
+    put({count_ + 1, static_cast<std::int32_t>(kHandles), 0, 0, 0});  // no text, no palette
+    put({kWidth, kHeight, kWidth / kPixelsPerMillimetre, kHeight / kPixelsPerMillimetre});
     return header + bytes_;
   }
 
@@ -159,8 +163,8 @@ void AddPlot(Records& out, const PlotMapping& map, const Dataset& data, abi::Plo
       continue;
     }
     const double half = kPointSize / 2.0;
-    out.Add(RecordType::Rectangle, {Pixel(at.x - half), Pixel(at.y - half), Pixel(at.x + half),
-                                    Pixel(at.y + half)});
+    out.Add(RecordType::Rectangle,
+            {Pixel(at.x - half), Pixel(at.y - half), Pixel(at.x + half), Pixel(at.y + half)});
   }
   AddPolyline(out, run);
 }
@@ -182,8 +186,10 @@ void AddFrame(Records& out, const PlotMapping& map, const PlotRange& range, cons
   for (double y : TickValues(range.y.from, range.y.to)) {
     const PlotPoint at = map.At(range.x.from, y);
     AddPolyline(out, {at, {at.x - kTickLength, at.y}});
-    AddText(out, {static_cast<double>(frame.left - kTickLength - kLabelGap - 1), at.y + kFontHeight / 2.0},
-            TickLabel(y));
+    AddText(
+        out,
+        {static_cast<double>(frame.left - kTickLength - kLabelGap - 1), at.y + kFontHeight / 2.0},
+        TickLabel(y));
   }
 }
 
@@ -198,7 +204,8 @@ std::string GraphMetafile(const Graph& graph, const DatasetTable& datasets) {
   AddFont(out);
   out.Add(RecordType::SaveDC, {});
   // Points outside the axes' ranges stay inside the frame.
-  out.Add(RecordType::IntersectClipRect, {frame.left, frame.top, frame.right + 1, frame.bottom + 1});
+  out.Add(RecordType::IntersectClipRect,
+          {frame.left, frame.top, frame.right + 1, frame.bottom + 1});
   std::size_t number = 0;
   for (const Layer::Plot& plot : graph.layer.Plots()) {
     const std::uint32_t rgb = PlotColour(number++);

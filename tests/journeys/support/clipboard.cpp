@@ -44,8 +44,10 @@ class Requestor {
     XGetWindowProperty(display_, window_, property, 0, kAll, True, AnyPropertyType, &type, &format,
                        &items, &left, &data);
     const std::unique_ptr<unsigned char, decltype(&XFree)> owned(data, XFree);
-    const std::size_t size = items * static_cast<std::size_t>(format == 32 ? sizeof(long) : format / 8);
-    return {type, data == nullptr ? std::string() : std::string(reinterpret_cast<char*>(data), size)};
+    const std::size_t size =
+        items * static_cast<std::size_t>(format == 32 ? sizeof(long) : format / 8);
+    return {type,
+            data == nullptr ? std::string() : std::string(reinterpret_cast<char*>(data), size)};
   }
 
  private:
