@@ -32,17 +32,29 @@ class QueryDialogUse : public Journey {
                   .status,
               0);
   }
+
+  // kavolt with the query dialog open from the Tools menu, for the worksheet S made by `sheet`.
+  Program& OpenDialog(const std::string& sheet) {
+    Program& kavolt = StartKavolt();
+    Step("name the worksheet and the source");
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(sheet + "; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
+    Expect(kavolt, {"table", "S"});
+    PickMenu(kavolt, {"Tools", "Database Query..."});
+    Expect(kavolt, {"dialog", "ODBC Dialog"});
+    return kavolt;
+  }
+
+  void Import(const Program& kavolt) {
+    Step("import");
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type("db.open(); db.read()\n");
+  }
 };
 
 TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   ASSERT_TRUE(kSourcesOfTheJourney);
-  Program& kavolt = StartKavolt();
-  Step("name the worksheet and the source");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("newsheet S A B; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
-  Expect(kavolt, {"table", "S"});
-  PickMenu(kavolt, {"Tools", "Database Query..."});
-  Expect(kavolt, {"dialog", "ODBC Dialog"});
+  Program& kavolt = OpenDialog("newsheet S A B");
   Step("choose the table");
   ClickOn(kavolt, {"list item", "Orders"});
   EXPECT_FALSE(Expect(kavolt, {"push button", "OK", "ODBC Dialog"}).Enabled());
@@ -62,9 +74,7 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   ClickOn(kavolt, {"push button", "Check All"});
   ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
   ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
-  Step("import");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("db.open(); db.read()\n");
+  Import(kavolt);
   EXPECT_EQ(Evaluate(kavolt, "S_Id[1] + 10 * S_Id[2] + 100 * S_Id[3]"), "321");
 }
 
@@ -72,13 +82,7 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
 // the database holds, as sqlite3 reads it from the same file.
 TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThem) {
   ASSERT_TRUE(kSourcesOfTheJourney);
-  Program& kavolt = StartKavolt();
-  Step("name the worksheet and the source");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("newsheet S A B; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
-  Expect(kavolt, {"table", "S"});
-  PickMenu(kavolt, {"Tools", "Database Query..."});
-  Expect(kavolt, {"dialog", "ODBC Dialog"});
+  Program& kavolt = OpenDialog("newsheet S A B");
   Step("choose the table and two of its columns");
   ClickOn(kavolt, {"list item", "Stock"});
   ClickOn(kavolt, {"page tab", "Select Case"});
@@ -103,9 +107,7 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
   ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
 
-  Step("import and compare with the database");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("db.open(); db.read()\n");
+  Import(kavolt);
   const test::CommandResult stored =
       test::RunCommand("sqlite3 -separator ' ' '" + (Folder() / "shop.db").string() +
                        "' 'select Price, Shelf from Stock'");
@@ -126,12 +128,7 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
 // View lists the views in place of the tables, and a view is imported as a table is.
 TEST_F(QueryDialogUse, AViewChosenUnderViewIsImported) {
   ASSERT_TRUE(kSourcesOfTheJourney);
-  Program& kavolt = StartKavolt();
-  Step("name the worksheet and the source");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("newsheet S A; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
-  Expect(kavolt, {"table", "S"});
-  PickMenu(kavolt, {"Tools", "Database Query..."});
+  Program& kavolt = OpenDialog("newsheet S A");
   Expect(kavolt, {"list item", "Orders"});
   Step("list the views");
   ClickOn(kavolt, {"radio button", "View"});
@@ -141,9 +138,7 @@ TEST_F(QueryDialogUse, AViewChosenUnderViewIsImported) {
   Expect(kavolt, {"table cell", "Part"});
   ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
   ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
-  Step("import");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("db.open(); db.read()\n");
+  Import(kavolt);
   const test::CommandResult stored = test::RunCommand(
       "sqlite3 '" + (Folder() / "shop.db").string() + "' 'select Part from Cheap'");
   ASSERT_EQ(stored.status, 0);
