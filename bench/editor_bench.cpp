@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "comparison.h"
+#include "editor/commands.h"
 #include "editor/edit/code_edit_view.h"
 #include "editor/syntax/scanners.h"
 #include "editor/text/search.h"
-#include "editor/view/commands.h"
 #include "support/sandbox.h"
 
 namespace kavolt::bench {

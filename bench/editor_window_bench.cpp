@@ -1,10 +1,10 @@
 #include <QApplication>
 
 #include "comparison.h"
+#include "editor/commands.h"
 #include "editor/doc/document.h"
 #include "editor/syntax/scanners.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
 #include "support/sandbox.h"
 #include "windows.h"
 

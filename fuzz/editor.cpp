@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/commands.h"
 #include "editor/edit/code_edit_view.h"
 #include "editor/find/replace_pass.h"
 #include "editor/syntax/scanners.h"
-#include "editor/view/commands.h"
 #include "fuzz_target.h"
 #include "platform/messages.h"
 #include "support/sandbox.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/commands.h"
 #include "editor/edit/code_edit_view.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "editor/view/key_bindings.h"
 #include "fake_surface.h"

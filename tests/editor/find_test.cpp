@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "editor/commands.h"
 #include "editor/edit/code_edit_view.h"
 #include "editor/find/replace_pass.h"
 #include "editor/syntax/scanners.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "fake_surface.h"
 #include "support/sandbox.h"

@@ -2,8 +2,8 @@
 
 #include <random>
 
+#include "editor/commands.h"
 #include "editor/syntax/scanners.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "editor/view/text_view_core.h"
 #include "fake_surface.h"

@@ -45,8 +45,7 @@ TEST(WorkspaceCommands, AFileDropsOnAnotherFolderOnly) {
 TEST(WorkspaceCommands, EveryFileSharesOneMenuAndFoldersHaveTheirs) {
   const auto commandsOf = [](int kind) {
     std::vector<int> commands;
-    for (const WorkspaceMenuItem& item : WorkspaceMenu())
-      if (item.kind == MenuKindOf(kind)) commands.push_back(item.command);
+    for (const platform::forms::MenuItem& item : WorkspaceMenu(kind)) commands.push_back(item.id);
     return commands;
   };
   EXPECT_EQ(commandsOf(kHostCode), (std::vector<int>{41739, 41729}));

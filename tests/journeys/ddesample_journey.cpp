@@ -1,60 +1,59 @@
-// ddesample's steps as a person clicks them, with the Kavolt that its first step starts.
-#include <cstdlib>
-#include <fstream>
-
-#include "apps/link/running_shell.h"
-#include "journeys/support/journey.h"
+// ddesample's six steps as a person clicks them, with the Kavolt that its first step starts.
+#include "journeys/linked_kavolt.h"
 
 namespace kavolt::journey {
 namespace {
 
-class DdeSample : public Journey {
- protected:
-  // The Kavolt that the sample starts uses the desktop's folders; it shows no tip, and the
-  // journey sees its service where the sample does.
-  void SetUp() override {
-    Journey::SetUp();
-    const auto& environment = Screen().ProgramEnvironment();
-    const std::filesystem::path user =
-        std::filesystem::path(environment.at("XDG_CONFIG_HOME")) / "kavolt";
-    std::filesystem::create_directories(user);
-    std::ofstream(user / "kavolt.ini") << "[Tips]\nStartUp=0\n";
-    setenv("XDG_RUNTIME_DIR", environment.at("XDG_RUNTIME_DIR").c_str(), 1);
-  }
-};
+using DdeSample = LinkedKavolt;
 
-TEST_F(DdeSample, TheAreaShowsAsTheFormShowsNumbers) {
+TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   Program& sample = Start("ddesample");
-  Step("start Kavolt");
+  const Query form{"dialog", "Kavolt DDE"};
+  Step("start Kavolt by the command line of step 1");
+  Expect(sample, {"text", "c107"});
   ClickOn(sample, {"push button", "Load Kavolt"});
-  ExpectState([] { return test::OpenWhenServed(platform::link::kTopicVariable).has_value(); },
-              "Kavolt to serve");
-  Step("wait for Kavolt's window, which comes over the sample's");
-  ExpectState(
-      [&] {
-        for (const auto& application : Applications()) {
-          if (application.ProcessId() != sample.Itself().Id() &&
-              application.Find({"frame", "Kavolt 1.0"}))
-            return true;
-        }
-        return false;
-      },
-      "Kavolt's window to show");
-  Step("bring the sample back over Kavolt's window, by its title bar");
-  const Box form = Expect(sample, {"filler", "Kavolt DDE"}).Place().value();
-  constexpr int kIntoTheTitleBar = 8;
-  You().Click(form.CentreX(), form.y - kIntoTheTitleBar);
+  ExpectKavoltFrom(sample, form);
+
+  Step("get the project's text");
+  ClickOn(sample, {"push button", "Get Kavolt File Name"});
+  Expect(sample, {"label", "%B=%G.KPJ is open using Kavolt in %Y"});
+  const std::string project = AskKavolt("%B");
+  EXPECT_TRUE(project.starts_with("UNTITLED.KPJ is open using Kavolt in /")) << project;
+  Expect(sample, {"label", project});
+
   Step("pass the curve");
   ClickOn(sample, {"push button", "Pass Data"});
   Expect(sample, {"push button", "Busy"});
   Expect(sample, {"push button", "Pass Data"});
+  EXPECT_EQ(AskKavolt("size(DDEDATA_A)"), "80");
+  EXPECT_EQ(AskKavolt("DDEDATA_A[1]"), "1");
+  EXPECT_EQ(AskKavolt("DDEDATA_A[80]"), "80");
+  EXPECT_EQ(AskKavolt("DDEDATA_B[40]"), "7.98");
+
   Step("integrate it");
   ClickOn(sample, {"push button", "Integrate Area Under Curve"});
   Expect(sample, {"label", "200.06"});
+  Picture(sample, form, "ddesample");
+
   Step("shut Kavolt down");
   ClickOn(sample, {"push button", "Shut Down Kavolt via DDE"});
-  ExpectState([] { return !platform::link::ConnectService(platform::link::kService); },
-              "Kavolt to end");
+  ExpectKavoltEnded();
+
+  Step("close the form");
+  FocusOn(sample, {"text", "c107"});
+  You().Key("alt+F4");
+  EXPECT_EQ(sample.Itself().WaitForExit(kPatience), 0);
+}
+
+// Step 2 starts what step 1 holds, however long the line the person typed there.
+TEST_F(DdeSample, LoadStartsTheWholeCommandLineTyped) {
+  Program& sample = Start("ddesample");
+  const std::filesystem::path made = Folder() / std::string(220, 'x');
+  std::filesystem::remove(made);  // from a run before
+  Step("type a long command line into step 1 and start it");
+  TypeInto(sample, {"text", "c107"}, "/bin/touch " + made.string());
+  ClickOn(sample, {"push button", "Load Kavolt"});
+  ExpectState([&] { return std::filesystem::exists(made); }, "the file that the line makes");
 }
 
 }  // namespace

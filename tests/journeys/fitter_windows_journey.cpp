@@ -1,6 +1,8 @@
 // The fitter's windows as a scientist uses them: what a run that cannot start says, where the
 // window opens again, what a saved function keeps and what an open page shows after a script.
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "journeys/support/journey.h"
 #include "support/sandbox.h"
@@ -70,6 +72,25 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   EXPECT_EQ(fresh.Text().find("(3)"), std::string::npos) << fresh.Text();
 }
 
+// A long log drops its head by characters, up to the first place past 512 with four line feeds
+// before it: the log then starts inside a line, not at a run's heading or its result.
+TEST_F(FitterWindows, ALongLogDropsItsHeadByCharacters) {
+  Program& kavolt = StartKavolt();
+  Step("fit a Gauss peak's chi-square until the log grows long");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30\n");
+  Type(kavolt, "zave.control()\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  constexpr int kRuns = 34;  // about 110 characters each: the log passes 3,584 once
+  for (int run = 1; run <= kRuns; ++run) ClickOn(kavolt, {"push button", "Chi-Sqr"});
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const std::string last = "(" + std::to_string(kRuns) + ")";
+  ExpectState([&] { return log.Text().find(last) != std::string::npos; }, "the last run logged");
+  const std::string text = log.Text();
+  EXPECT_EQ(text.find("Press 'Esc'"), std::string::npos) << text;
+  EXPECT_FALSE(text.starts_with("(") || text.starts_with("Reduced")) << text.substr(0, 120);
+}
+
 TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
   Program& kavolt = StartKavolt();
   Step("open the simulation of a Gauss peak");
@@ -88,26 +109,37 @@ TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   Program& kavolt = OpenFitter("Sele", "Select Function");
   const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};
-  // The title names a tool-bar button while the pointer is over it: the window is held as found.
-  const Accessible shown = Expect(kavolt, window);
-  const std::optional<Box> before = PlaceInSight(kavolt, shown, "the window");
+  // The window is followed by its first menu, whose place the bus gives the same way whether or
+  // not the window manager has framed the window yet; the title bar lies just above it.
+  const Query menu{"menu item", "Control", window.name};
+  const auto placeOfMenu = [&] { return Expect(kavolt, menu).Place(); };
+  const std::optional<Box> before = PlaceInSight(kavolt, Expect(kavolt, menu), "the window");
   Step("move the window by its title bar");
-  constexpr int kTitleBar = -8;  // the window manager's title bar, above the window
+  constexpr int kTitleBar = -8;
   // In small steps, as a hand moves, so that the window manager follows; towards the middle of
   // the screen, whose edges hold a window that is pushed against them.
-  const int x = before->CentreX();
+  const int x = before->x + before->width;
   const int y = before->y + kTitleBar;
   const int right = x < Screen().Size().width / 2 ? 1 : -1;
   const int down = y < Screen().Size().height / 2 ? 1 : -1;
   You().MoveTo(x, y);
   You().Press();
-  for (int step = 1; step <= 10; ++step) You().MoveTo(x + right * 9 * step, y + down * 6 * step);
+  // The window manager takes the window once the pointer leaves the press by a few points, and
+  // shows so by its pointer; the hand goes on only then, or the window would stay behind.
+  const unsigned long resting = You().PointerShape();
+  You().MoveTo(x + right * 9, y + down * 6);
+  ExpectState([&] { return You().PointerShape() != resting; },
+              "the window manager to take the window");
+  for (int step = 2; step <= 10; ++step) You().MoveTo(x + right * 9 * step, y + down * 6 * step);
   You().Release();
-  std::optional<Box> moved;
+  // The program learns where the window manager put it once the drag ends; it has moved once two
+  // looks find it at the same new place.
+  std::optional<Box> moved, last;
   ExpectState(
       [&] {
-        moved = shown.Place();
-        return moved.has_value() && moved->x != before->x;
+        last = std::exchange(moved, placeOfMenu());
+        return moved.has_value() && moved->x != before->x && last.has_value() &&
+               last->x == moved->x && last->y == moved->y;
       },
       "the window to move");
   Step("close it and open it again");
@@ -117,7 +149,7 @@ TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   std::optional<Box> place;
   ExpectState(
       [&] {
-        place = Expect(kavolt, window).Place();
+        place = placeOfMenu();
         return place.has_value() && place->x == moved->x && place->y == moved->y;
       },
       "the window where it was closed");

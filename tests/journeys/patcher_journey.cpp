@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "journeys/support/journey.h"
-#include "support/sandbox.h"
+#include "journeys/patcher_fixture.h"
 
 namespace kavolt::journey {
 namespace {
@@ -33,11 +32,6 @@ END
 
 // Texts of the pack's list in ASCII, which every code page writes alike.
 constexpr const char* kList = ":app.exe\r\n#&Open@#&Offnen\r\n~Settings@~Optionen\r\n";
-constexpr std::size_t kAuthorRecordSize = 640;
-
-void Put(std::string& bytes, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
-}
 
 std::uint32_t Word(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
@@ -47,22 +41,6 @@ std::uint32_t Word(const std::string& bytes, std::size_t at) {
 
 void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
-// The pack as the tool that makes patchers appends it: title, target, the translator's record,
-// the list, and the size of all that.
-std::string Pack() {
-  std::string body;
-  for (const std::string text : {"Demo", "app.exe"}) {
-    Put(body, static_cast<std::uint32_t>(text.size()), 2);
-    body += text;
-  }
-  std::string record(kAuthorRecordSize, '\0');
-  record.replace(0, 4, "Jane");
-  body += record + kList;
-  std::string size;
-  Put(size, static_cast<std::uint32_t>(body.size()), 4);
-  return body + size;
 }
 
 // The PE format's offsets that the journeys read and damage.
@@ -95,70 +73,21 @@ PeLayout LayoutOf(const std::string& file) {
   return layout;
 }
 
-class Patcher : public Journey {
+class Patcher : public PatcherJourney {
  protected:
   void SetUp() override {
-    Journey::SetUp();
-    if (test::RunCommand("command -v i686-w64-mingw32-windres").status != 0) {
-      GTEST_SKIP() << "the tools that make Windows programs are not installed";
-    }
-    test::WriteFile(Folder() / "app.rc", kScript);
-    test::WriteFile(Folder() / "main.c", "int main(void) { return 0; }\n");
+    PatcherJourney::SetUp();
+    if (IsSkipped()) return;
     // Resources of several file units, whose last bytes are zero.
-    test::WriteFile(Folder() / "blank.bin", std::string(3000, '\0'));
-    const auto built = test::RunCommand("cd '" + Folder().string() +
-                                        "' && i686-w64-mingw32-windres app.rc -O coff -o app.o && "
-                                        "i686-w64-mingw32-gcc -s main.c app.o -o app.exe 2>&1");
-    ASSERT_EQ(built.status, 0) << built.output;
-    // The packed copy finds its libraries from the build's programs folder, as from an
-    // installation's.
-    const auto& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    packed_ = std::string("respatch-") + test.test_suite_name() + "." + test.name();
-    const fs::path copy = test::ProgramPath(packed_);
-    test::WriteFile(copy, test::ReadFile(test::ProgramPath("respatch")) + Pack());
-    fs::permissions(copy, fs::perms::owner_all);
-  }
-
-  void TearDown() override {
-    if (!packed_.empty()) fs::remove(test::ProgramPath(packed_));
-    Journey::TearDown();
-  }
-
-  Program& StartPatcher() {
-    Program& patcher = Start(packed_);
-    Expect(patcher, {"push button", "选择文件"});
-    return patcher;
+    BuildProgram(kScript, {{"blank.bin", std::string(3000, '\0')}});
+    MakePatcher(PackOf("Demo", {}, kList));
   }
 
   // Chooses the program in the file dialog and runs the options form's Continue.
   void PatchThroughTheForms(Program& patcher, const fs::path& file) {
-    Step("choose " + file.filename().string());
-    ClickOn(patcher, {"push button", "选择文件"});
-    ExpectKeyboardIn(patcher, {"dialog", "打开需要汉化的文件"});
-    You().Key("ctrl+a");
-    You().Type(file.string() + "\n");
-    ExpectGone(patcher, {"dialog", "打开需要汉化的文件"});
-    Step("open the options and continue");
-    ClickOn(patcher, {"push button", "开始汉化"});
-    Expect(patcher, {"dialog", "汉化选项的设置"});
+    ChooseAndOpenOptions(patcher, file);
     Picture(patcher, {"dialog", "汉化选项的设置"}, "patcher-journey-options");
     ClickOn(patcher, {"push button", "继续"});
-  }
-
-  // Answers the message that shows, whose caption is `caption`; another of the same caption may
-  // follow it at once.
-  void Answer(Program& patcher, const std::string& caption) {
-    Step("answer the message " + caption);
-    const Accessible message = Expect(patcher, {"alert", caption});
-    ExpectKeyboardIn(patcher, {"alert", caption});
-    You().Key("Return");
-    ExpectState([&] { return !message.Showing(); }, "the message " + caption + " to go");
-  }
-
-  void ExpectEnd(Program& patcher) {
-    Step("the patcher ends");
-    ExpectState([&] { return patcher.Itself().WaitForExit(kPatience).has_value(); },
-                "the patcher to end");
   }
 
   // One whole run on a program that can be patched.
@@ -182,8 +111,6 @@ class Patcher : public Journey {
     Step("look at the program");
     EXPECT_TRUE(test::ReadFile(file) == before);
   }
-
-  std::string packed_;
 };
 
 TEST_F(Patcher, TheAuthorFormOpensAndCloses) {

@@ -14,6 +14,7 @@ class PropertyGrid : public Journey {
     Program& grid = Start("example-property-grid");
     Step("open the grid");
     Expect(grid, {"list item", "Integer"});
+    Picture(grid, {"filler", "Property grid"}, "property-grid");
     return grid;
   }
 
@@ -180,6 +181,64 @@ TEST_F(PropertyGrid, CellsAndEditorsShowWhatTheirItemsHold) {
   ExpectKeyboardIn(grid, {"combo box", ""});  // a combo box is named by the entry it shows
   You().Type("|");
   EXPECT_EQ(LineOfEdit(grid, 3), "Character\t91\t91\tchanged");
+}
+
+// The range's row is edited in its own dialog: the person unticks the automatic start, types the
+// ends and confirms, and the row takes the range typed.
+TEST_F(PropertyGrid, TheRangeEditorSetsTheRange) {
+  Program& grid = OpenGrid();
+  Step("open the range's editor");
+  ClickOn(grid, {"list item", "Range"});
+  Expect(grid, {"dialog", "Range"});
+  Step("untick the automatic start, type the ends and confirm");
+  ClickOn(grid, {"check box", "Auto"});  // the start's, the first of the two
+  TypeInto(grid, {"text", "c16387"}, "5");
+  TypeInto(grid, {"text", "c16388"}, "20");
+  ClickOn(grid, {"push button", "OK"});
+  ExpectGone(grid, {"dialog", "Range"});
+  const std::string line = LineOfEdit(grid, 1);
+  EXPECT_TRUE(line.starts_with("Range\t")) << line;
+  EXPECT_TRUE(line.ends_with("\t[5:20]\tchanged")) << line;
+}
+
+// The colour menu's row opens the menu under its cell; "Custom" goes on to the colour dialog. The
+// menu is a popup, which the bus does not list: the person sees it cover the row below and picks
+// from it with the keys.
+TEST_F(PropertyGrid, TheColourMenuPicksAValueAndCustomAsksForTheColour) {
+  Program& grid = OpenGrid();
+  const auto pick = [&](const std::string& what, int downs) {
+    Step("pick " + what + " from the colour menu");
+    const Box below = Expect(grid, {"list item", "Symbol"}).Place().value();
+    const std::vector<std::uint32_t> before = MiddleLine(Screen(), below);
+    ClickOn(grid, {"list item", "Colour menu"});
+    ExpectState([&] { return MiddleLine(Screen(), below) != before; }, "the menu to open");
+    for (int i = 0; i < downs; ++i) You().Key("Down");
+    You().Key("Return");
+  };
+  pick("None", 1);
+  EXPECT_EQ(LineOfEdit(grid, 1), "Colour menu\t-4\t4294967292\tchanged");
+  pick("Custom", 4);
+  Step("confirm the colour dialog");
+  ExpectKeyboardIn(grid, {"dialog", "Select Color"});
+  You().Key("Return");
+  // The dialog starts at the last custom colour, black: an RGB value is 0x1000000 plus the colour.
+  EXPECT_EQ(LineOfEdit(grid, 2), "Colour menu\t16777216\t16777216\tchanged");
+}
+
+// The custom colour's swatch in its cell opens the colour dialog; the colour typed there becomes
+// the row's custom colour, an RGB value: 0x1000000 plus the colour with red in the low byte.
+TEST_F(PropertyGrid, TheCustomSwatchTakesTheColourChosenInTheDialog) {
+  Program& grid = OpenGrid();
+  Step("click the custom colour's swatch");
+  const Box cell = Expect(grid, {"list item", "Advanced colour"}).Place().value();
+  constexpr int kIntoTheSwatch = 12;
+  You().Click(cell.x + kIntoTheSwatch, cell.CentreY());
+  Step("type red into the colour dialog and confirm");
+  TypeInto(grid, {"text", "HTML:"}, "#ff0000\n");
+  ExpectGone(grid, {"dialog", "Select Color"});
+  const std::string line = LineOfEdit(grid, 1);
+  EXPECT_TRUE(line.starts_with("Advanced colour\t16777471\t")) << line;
+  EXPECT_TRUE(line.ends_with("\tchanged")) << line;
 }
 
 }  // namespace

@@ -100,6 +100,12 @@ class ClosingHost : public NoHost {
   std::optional<int> closed;
 };
 
+TEST(PatcherForms, TheFontListOffersEachFaceOnceByItsName) {
+  EXPECT_EQ(FaceNames({"Nimbus Sans [urw]", "DejaVu Sans", "Nimbus Sans [UKWN]", "宋体",
+                       "Odd [Name] Here"}),
+            (std::vector<std::string>{"宋体", "Nimbus Sans", "DejaVu Sans", "Odd [Name] Here"}));
+}
+
 // The binder tells of focus moving too; a button, a link or a check box acts on a click alone.
 TEST(PatcherForms, FocusMovingActsOnNothing) {
   PatcherData data;

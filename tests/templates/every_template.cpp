@@ -1,6 +1,7 @@
 #include "templates/every_template.h"
 
 #include "apps/ddeclient/client_presenter.h"
+#include "apps/ddesample/sample_form.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/app/tip_presenter.h"
 #include "controls/editor_forms.h"
@@ -38,6 +39,7 @@ std::vector<NamedTemplate> EveryTemplate() {
   return {
       {"ddeclient", ddeclient::ClientDialog()},
       {"ddeclient about", ddeclient::AboutDialog()},
+      {"ddesample", ddesample::SampleTemplate()},
       {"splash", shell::SplashTemplate()},
       {"shell tip", shell::TipDialogTemplate()},
       {"range editor", controls::RangeEditorTemplate()},

@@ -26,6 +26,8 @@ struct Alternates {
 
 constexpr Alternates kAlternates[] = {
     {"ddeclient", 1007, 1008, "the faces of a conversation and of a failed one"},
+    {"ddesample", 120, 108, "a link holder that never shows, over the second step's button"},
+    {"ddesample", 121, 108, "as above"},
     {"datasets", 723, 725, "the range button of an independent variable, the label of a dependent"},
     {"datasets basic", 723, 725, "as above"},
     {"definition", 202, 2502, "the type list, and the label of a built-in function"},

@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   platform::ui::InstallFontSubstitutes();
   platform::ui::MessageBoxScope messages(QStringLiteral("Kavolt DDE"));
   ddesample::SampleWindow window;
-  window.show();
-  return application.exec();
+  window.Run();
+  return 0;
 }

@@ -20,49 +20,47 @@ constexpr float kStepX = 0.1F;
 constexpr float kLastX = 3.9F;
 constexpr int kDisplayDigits = 15;
 
-// clang-format off
-constexpr ControlPlace kControls[] = {
-    {Label5, "Label5", {120, 120, 255, 375}},
-    {Label6, "Label6", {120, 600, 255, 375}},
-    {Label7, "Label7", {120, 1080, 255, 375}},
-    {Label8, "Label8", {120, 2160, 255, 375}},
-    {Label9, "Label9", {120, 3000, 255, 375}},
-    {Label3, "Label3", {120, 3840, 255, 375}},
-    {KavoltCommandLine, "KavoltCommandLine", {480, 120, 3495, 375}},
-    {Command1, "Command1", {480, 600, 3495, 375}},
-    {GetDocName, "GetDocName", {480, 1080, 3495, 375}},
-    {KrgDocName, "KrgDocName", {480, 1560, 3495, 495}},
-    {Command2, "Command2", {480, 2160, 3495, 375}},
-    {Label1, "Label1", {480, 2640, 255, 255}},
-    {Xdata, "Xdata", {840, 2640, 1455, 255}},
-    {Label2, "Label2", {2520, 2640, 255, 255}},
-    {YData, "YData", {2880, 2640, 1095, 255}},
-    {Integrate, "Integrate", {480, 3000, 3495, 375}},
-    {AreaLabel, "AreaLabel", {480, 3480, 3495, 255}},
-    {Command4, "Command4", {480, 3840, 3495, 375}},
-    {ScrivelCommand, "ScrivelCommand", {480, 4320, 3495, 495}},
-    {Shutdown, "Shutdown", {2880, 480, 615, 285}},
-    {PokeLabel, "PokeLabel", {2040, 480, 615, 285}},
-};
+namespace forms = platform::forms;
+using forms::ControlKind;
 
-constexpr std::pair<Control, std::string_view> kTexts[] = {
-    {Label5, "1"}, {Label6, "2"}, {Label7, "3"}, {Label8, "4"}, {Label9, "5"}, {Label3, "6"},
-    {Command1, "Load Kavolt"},
-    {GetDocName, "Get Kavolt File Name"},
-    {KrgDocName, "Kavolt document file name will go here"},
-    {Command2, "Pass Data"},
-    {Label1, "X"},
-    {Label2, "Y"},
-    {Integrate, "Integrate Area Under Curve"},
-    {AreaLabel, "Area under curve will go here"},
-    {Command4, "Shut Down Kavolt via DDE"},
-    {ScrivelCommand, "Scrivel commands sent via DDE appear here as they are sent"},
+// The form's places in dialog units of its font, from its 4080 x 4920 twips: at 96 dots an inch
+// a twip is a fifteenth of a pixel, and a dialog unit of 8-point MS Sans Serif is 1.5 pixels
+// across and 1.625 down.
+constexpr std::uint32_t kShown = forms::style::kNoPrefix;  // what the application answers
+
+// clang-format off
+constexpr forms::ControlTemplate kControls[] = {
+    {Label5, ControlKind::Custom, "1", 0, {5, 5, 11, 15}, kStepNumberClass},
+    {Label6, ControlKind::Custom, "2", 0, {5, 25, 11, 15}, kStepNumberClass},
+    {Label7, ControlKind::Custom, "3", 0, {5, 44, 11, 15}, kStepNumberClass},
+    {Label8, ControlKind::Custom, "4", 0, {5, 89, 11, 15}, kStepNumberClass},
+    {Label9, ControlKind::Custom, "5", 0, {5, 123, 11, 15}, kStepNumberClass},
+    {Label3, ControlKind::Custom, "6", 0, {5, 158, 11, 15}, kStepNumberClass},
+    {KavoltCommandLine, ControlKind::Edit, "", forms::style::kAutoHScroll, {21, 5, 155, 15}},
+    {Command1, ControlKind::Button, "Load Kavolt", 0, {21, 25, 155, 15}},
+    {GetDocName, ControlKind::Button, "Get Kavolt File Name", 0, {21, 44, 155, 15}},
+    {KrgDocName, ControlKind::Label, "Kavolt document file name will go here", kShown,
+     {21, 64, 155, 20}},
+    {Command2, ControlKind::Button, "Pass Data", 0, {21, 89, 155, 15}},
+    {Label1, ControlKind::Label, "X", 0, {21, 108, 11, 10}},
+    {Xdata, ControlKind::Label, "", kShown, {37, 108, 65, 10}},
+    {Label2, ControlKind::Label, "Y", 0, {112, 108, 11, 10}},
+    {YData, ControlKind::Label, "", kShown, {128, 108, 49, 10}},
+    {Integrate, ControlKind::Button, "Integrate Area Under Curve", 0, {21, 123, 155, 15}},
+    {AreaLabel, ControlKind::Label, "Area under curve will go here", kShown, {21, 143, 155, 10}},
+    {Command4, ControlKind::Button, "Shut Down Kavolt via DDE", 0, {21, 158, 155, 15}},
+    {ScrivelCommand, ControlKind::Label,
+     "Scrivel commands sent via DDE appear here as they are sent", kShown, {21, 177, 155, 20}},
+    {Shutdown, ControlKind::Edit, "", forms::style::kHidden, {128, 20, 27, 12}},
+    {PokeLabel, ControlKind::Edit, "", forms::style::kHidden, {91, 20, 27, 12}},
 };
 // clang-format on
 
+constexpr forms::DialogTemplate kTemplate{kCaption, {181, 202}, {"MS Sans Serif", 8}, kControls};
+
 }  // namespace
 
-std::span<const ControlPlace> FormControls() { return kControls; }
+const forms::DialogTemplate& SampleTemplate() { return kTemplate; }
 
 std::string FormatByPattern(double value, std::string_view pattern) {
   const std::size_t blanks = pattern.find_first_not_of(' ');
@@ -146,28 +144,26 @@ void ControlLink::Close() {
   conversation_.reset();
 }
 
-SampleForm::SampleForm(platform::forms::Form& form, ControlLink::Pump pump,
-                       ControlLink::Report report, std::function<void(int)> setTimer)
-    : form_(form),
-      setTimer_(std::move(setTimer)),
+SampleForm::SampleForm(ControlLink::Pump pump, ControlLink::Report report,
+                       std::function<void(int)> setTimer)
+    : setTimer_(std::move(setTimer)),
       docLink_(pump, report),
       pokeLink_(pump, report),
       areaLink_(pump, report),
       shutdownLink_(pump, report) {}
 
 void SampleForm::OnInit() {
-  for (const auto& [id, text] : kTexts) form_.SetText(id, text);
-  form_.SetText(KavoltCommandLine, link::CommandLineFor(link::ProgramBeside("kavolt"), ""));
-  form_.Show(Shutdown, false);
-  form_.Show(PokeLabel, false);
+  form().SetText(KavoltCommandLine, link::CommandLineFor(link::ProgramBeside("kavolt"), ""));
 }
 
-// The form serves its window while a line is on its way, and a press or a tick then would take
-// the link from under that line: until it is answered the form takes neither.
-void SampleForm::OnClick(Control id) {
-  if (waiting_) return;
+// The form serves its window while a line is on its way, and a press, a tick or the close box
+// then would take the link from under that line: until it is answered the form takes none.
+void SampleForm::OnCommand(int id, forms::Notification notification) {
+  if (waiting_ || notification != forms::Notification::Clicked) return;
   const platform::ScopedValue waiting(waiting_, true);
   switch (id) {
+    case forms::kCancel:
+      return host().Close(forms::kCancel);
     case Command1:
       return StartProgram();
     case GetDocName:
@@ -184,15 +180,13 @@ void SampleForm::OnClick(Control id) {
 }
 
 bool SampleForm::Send(ControlLink& link, std::string_view line) {
-  form_.SetText(ScrivelCommand, line);
+  form().SetText(ScrivelCommand, line);
   return link.Execute(std::string(line));
 }
 
-// Step 2. The started program is left to run; it is the user's now.
+// Step 2: the whole line, however long. The started program is left to run; it is the user's now.
 void SampleForm::StartProgram() {
-  std::string line = form_.Text(KavoltCommandLine);
-  if (line.size() > link::kCommandLineLimit) line.resize(link::kCommandLineLimit);
-  started_ = link::StartProgram(link::SplitCommandLine(line));
+  started_ = link::StartProgram(link::SplitCommandLine(form().Text(KavoltCommandLine)));
 }
 
 // Step 3.
@@ -201,13 +195,13 @@ void SampleForm::ShowDocumentName() {
   docLink_.SetItem("%B");
   if (!docLink_.Open()) return;
   Send(docLink_, "%B=%G.KPJ is open using Kavolt in %Y");
-  if (auto text = docLink_.Request()) form_.SetText(KrgDocName, *text);
+  if (auto text = docLink_.Request()) form().SetText(KrgDocName, *text);
   docLink_.Close();
 }
 
 // Step 4: the timer pokes one point of the curve each tick.
 void SampleForm::PassData() {
-  form_.SetText(Command2, "Busy");
+  form().SetText(Command2, "Busy");
   pokeLink_.SetTopic(kScriptTopic);
   pokeLink_.SetItem("DDEData");
   pokeLink_.Open();
@@ -222,13 +216,13 @@ void SampleForm::OnTimer() {
   const platform::ScopedValue waiting(waiting_, true);
   x_ = x_ + kStepX;
   y_ = 20 * std::exp(-x_ * x_ / 2) / std::sqrt(2 * 3.14F);
-  form_.SetText(Xdata, FormatByPattern((4 + x_) * 10, "   ##0.0"));
-  form_.SetText(YData, FormatByPattern(y_, "    ##0.00"));
-  form_.SetText(PokeLabel, form_.Text(Xdata) + "\t" + form_.Text(YData) + "\r\n");
-  pokeLink_.Poke(form_.Text(PokeLabel));
+  form().SetText(Xdata, FormatByPattern((4 + x_) * 10, "   ##0.0"));
+  form().SetText(YData, FormatByPattern(y_, "    ##0.00"));
+  form().SetText(PokeLabel, form().Text(Xdata) + "\t" + form().Text(YData) + "\r\n");
+  pokeLink_.Poke(form().Text(PokeLabel));
   if (x_ > kLastX) {
     setTimer_(0);
-    form_.SetText(Command2, "Pass Data");
+    form().SetText(Command2, "Pass Data");
     pokeLink_.Close();
   }
 }
@@ -239,7 +233,7 @@ void SampleForm::IntegrateArea() {
   areaLink_.SetItem("Integ.Area");
   if (!areaLink_.Open()) return;
   Send(areaLink_, "win -o DDEPLOT {integ %C}");
-  if (auto text = areaLink_.Request()) form_.SetText(AreaLabel, DisplayNumber(*text));
+  if (auto text = areaLink_.Request()) form().SetText(AreaLabel, DisplayNumber(*text));
   areaLink_.Close();
 }
 

@@ -9,16 +9,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/forms/form.h"
+#include "platform/forms/dialog_template.h"
+#include "platform/forms/presenter.h"
 #include "platform/link/client.h"
 
 namespace kavolt::ddesample {
 
 namespace link = platform::link;
 
-// The form's controls, by name.
+// The form's controls, by name. Numbers of our own: the form names its controls only.
 enum Control : int {
-  Label5 = 1,
+  Label5 = 101,
   Label6,
   Label7,
   Label8,
@@ -41,22 +42,13 @@ enum Control : int {
   PokeLabel,
 };
 
-// Positions in twips: left, top, width, height.
-struct TwipRect {
-  int left, top, width, height;
-};
-
-struct ControlPlace {
-  Control id;
-  std::string_view name;
-  TwipRect place;
-};
-
-inline constexpr int kTwipsPerPixel = 15;  // at 96 dots an inch
-inline constexpr TwipRect kFormSize{0, 0, 4080, 4920};
 inline constexpr std::string_view kCaption = "Kavolt DDE";
 
-std::span<const ControlPlace> FormControls();
+// The step numbers' labels: red, bold and larger than the form's text, drawn by the window.
+inline constexpr std::string_view kStepNumberClass = "StepNumber";
+inline constexpr int kStepNumberPoints = 12;
+
+const platform::forms::DialogTemplate& SampleTemplate();
 
 // "   ##0.0" and "    ##0.00": the blanks as they stand, then the number with at least one
 // digit before the point and as many after it as the pattern has.
@@ -95,14 +87,13 @@ class ControlLink {
   std::optional<link::Conversation> conversation_;
 };
 
-class SampleForm {
+class SampleForm : public platform::forms::Presenter {
  public:
   // `setTimer` switches the form's timer on with the interval in ms, or off with 0.
-  SampleForm(platform::forms::Form& form, ControlLink::Pump pump, ControlLink::Report report,
-             std::function<void(int)> setTimer);
+  SampleForm(ControlLink::Pump pump, ControlLink::Report report, std::function<void(int)> setTimer);
 
-  void OnInit();
-  void OnClick(Control id);
+  void OnInit() override;
+  void OnCommand(int id, platform::forms::Notification notification) override;
   void OnTimer();
 
   // The program that step 2 started last, or 0.
@@ -117,7 +108,6 @@ class SampleForm {
   // Shows the line in ScrivelCommand, then executes it on the link.
   bool Send(ControlLink& link, std::string_view line);
 
-  platform::forms::Form& form_;
   std::function<void(int)> setTimer_;
   ControlLink docLink_, pokeLink_, areaLink_, shutdownLink_;
   pid_t started_ = 0;

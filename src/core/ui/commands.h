@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/forms/menu.h"
 #include "platform/forms/resources.h"
 
 namespace kavolt::core::ui {
@@ -45,14 +46,9 @@ enum class CommandId : int {
   ViewStatusBar = 59393,
 };
 
-// A menu item, or a pop-up when it has items of its own. The Window menu also lists the windows.
-struct MenuItem {
-  std::string_view text;
-  CommandId id = CommandId::Separator;
-  std::span<const MenuItem> popup = {};
-};
-
-using Menu = std::span<const MenuItem>;
+// The Window menu also lists the windows.
+using platform::forms::Menu;
+using platform::forms::MenuItem;
 
 // The menus: 480 with no document open, 500 worksheets, 502 graphs, 505 matrices, 508 notes.
 const platform::forms::ResourceTable<Menu>& Menus();

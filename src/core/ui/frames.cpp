@@ -27,6 +27,7 @@
 #include "core/ui/matrix_dimensions.h"
 #include "coreutil/interface_language.h"
 #include "platform/messages.h"
+#include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
@@ -482,22 +483,22 @@ QAction* CMainFrame::Action(CommandId id) {
   return action;
 }
 
+// One action a command, whichever menus show it; a pop-up's items are brought up to date as it
+// opens.
 void CMainFrame::AddItems(QMenu& menu, Menu items) {
-  for (const MenuItem& item : items) {
-    const QString text = ToQString(item.text);
-    if (!item.popup.empty()) {
-      QMenu* popup = menu.addMenu(text);
-      AddItems(*popup, item.popup);
-      connect(popup, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
-    } else if (item.id == CommandId::Separator) {
-      menu.addSeparator();
-    } else {
-      QAction* action = Action(item.id);
-      action->setText(text);
-      ForgetForScreenReaders(*action);
-      menu.addAction(action);
-    }
-  }
+  const platform::ui::MenuActions actions{
+      .command =
+          [this](const MenuItem& item, QWidget&) {
+            QAction* action = Action(static_cast<CommandId>(item.id));
+            action->setText(ToQString(item.text));
+            ForgetForScreenReaders(*action);
+            return action;
+          },
+      .popupMade =
+          [this](const MenuItem&, QMenu& popup) {
+            connect(&popup, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+          }};
+  platform::ui::AddMenuItems(menu, items, actions);
 }
 
 // The window menu ends with the list of windows.

@@ -3,139 +3,138 @@
 namespace kavolt::core::ui {
 namespace {
 
+using platform::forms::CommandItem;
 using platform::forms::kNeutral;
+using platform::forms::kSeparatorItem;
+using platform::forms::PopupItem;
 using platform::forms::Resource;
 using C = CommandId;
 
 constexpr MenuItem kNew[] = {
-    {"&Worksheet", C::NewWorksheet},
-    {"&Graph", C::NewGraph},
-    {"&Matrix", C::NewMatrix},
-    {"&Notes", C::NewNotes},
+    CommandItem("&Worksheet", C::NewWorksheet),
+    CommandItem("&Graph", C::NewGraph),
+    CommandItem("&Matrix", C::NewMatrix),
+    CommandItem("&Notes", C::NewNotes),
 };
 
 constexpr MenuItem kFileOfMain[] = {
-    {"&New", C::Separator, kNew},
-    {"", C::Separator},
-    {"E&xit", C::AppExit},
+    PopupItem("&New", kNew),
+    kSeparatorItem,
+    CommandItem("E&xit", C::AppExit),
 };
 
 constexpr MenuItem kFileOfChild[] = {
-    {"&New", C::Separator, kNew},
-    {"&Close", C::FileClose},
-    {"", C::Separator},
-    {"E&xit", C::AppExit},
+    PopupItem("&New", kNew),
+    CommandItem("&Close", C::FileClose),
+    kSeparatorItem,
+    CommandItem("E&xit", C::AppExit),
 };
 
 constexpr MenuItem kView[] = {
-    {"&Toolbar", C::ViewToolBar},
-    {"&Status Bar", C::ViewStatusBar},
+    CommandItem("&Toolbar", C::ViewToolBar),
+    CommandItem("&Status Bar", C::ViewStatusBar),
 };
 
 constexpr MenuItem kTools[] = {
-    {"&Command Window", C::CommandWindow},
-    {"&Run Script...", C::RunScript},
-    {"", C::Separator},
-    {"Curve &Fitter...", C::CurveFitter},
-    {"Code &Editor...", C::CodeEditor},
-    {"&Database Query...", C::DatabaseQuery},
+    CommandItem("&Command Window", C::CommandWindow),
+    CommandItem("&Run Script...", C::RunScript),
+    kSeparatorItem,
+    CommandItem("Curve &Fitter...", C::CurveFitter),
+    CommandItem("Code &Editor...", C::CodeEditor),
+    CommandItem("&Database Query...", C::DatabaseQuery),
 };
 
 constexpr MenuItem kWindow[] = {
-    {"&Cascade", C::WindowCascade},
-    {"&Tile", C::WindowTile},
-    {"&Arrange Icons", C::WindowArrange},
-    {"Close &All", C::CloseAllWindows},
+    CommandItem("&Cascade", C::WindowCascade),
+    CommandItem("&Tile", C::WindowTile),
+    CommandItem("&Arrange Icons", C::WindowArrange),
+    CommandItem("Close &All", C::CloseAllWindows),
 };
 
 constexpr MenuItem kHelp[] = {
-    {"&About Kavolt...", C::AppAbout},
+    CommandItem("&About Kavolt...", C::AppAbout),
 };
 
 constexpr MenuItem kWorksheetEdit[] = {
-    {"&Copy", C::EditCopy},
-    {"Cl&ear", C::EditClear},
-    {"Select &All", C::EditSelectAll},
+    CommandItem("&Copy", C::EditCopy),
+    CommandItem("Cl&ear", C::EditClear),
+    CommandItem("Select &All", C::EditSelectAll),
 };
 
 constexpr MenuItem kGraphEdit[] = {
-    {"&Copy", C::EditCopy},
+    CommandItem("&Copy", C::EditCopy),
 };
 
 constexpr MenuItem kPlot[] = {
-    {"&Scatter", C::PlotScatter},
+    CommandItem("&Scatter", C::PlotScatter),
 };
 
 constexpr MenuItem kColumn[] = {
-    {"&Add New Columns", C::AddColumn},
-    {"", C::Separator},
-    {"Set as &X", C::SetAsX},
-    {"Set as &Y", C::SetAsY},
-    {"Set as Y &Error", C::SetAsYError},
+    CommandItem("&Add New Columns", C::AddColumn),
+    kSeparatorItem,
+    CommandItem("Set as &X", C::SetAsX),
+    CommandItem("Set as &Y", C::SetAsY),
+    CommandItem("Set as Y &Error", C::SetAsYError),
 };
 
 constexpr MenuItem kAnalysis[] = {
-    {"Fit &Linear", C::FitLinear},
+    CommandItem("Fit &Linear", C::FitLinear),
 };
 
 constexpr MenuItem kStatistics[] = {
-    {"&Descriptive Statistics", C::DescriptiveStatistics},
+    CommandItem("&Descriptive Statistics", C::DescriptiveStatistics),
 };
 
 constexpr MenuItem kGraph[] = {
-    {"&Rescale to Show All", C::RescaleAxes},
+    CommandItem("&Rescale to Show All", C::RescaleAxes),
 };
 
 constexpr MenuItem kMatrix[] = {
-    {"Set &Dimensions...", C::MatrixDimensions},
+    CommandItem("Set &Dimensions...", C::MatrixDimensions),
 };
 
 constexpr MenuItem kNotesEdit[] = {
-    {"&Undo", C::EditUndo},
-    {"", C::Separator},
-    {"Cu&t", C::EditCut},
-    {"&Copy", C::EditCopy},
-    {"&Paste", C::EditPaste},
-    {"", C::Separator},
-    {"Select &All", C::EditSelectAll},
+    CommandItem("&Undo", C::EditUndo),
+    kSeparatorItem,
+    CommandItem("Cu&t", C::EditCut),
+    CommandItem("&Copy", C::EditCopy),
+    CommandItem("&Paste", C::EditPaste),
+    kSeparatorItem,
+    CommandItem("Select &All", C::EditSelectAll),
 };
 
 constexpr MenuItem kMainMenu[] = {
-    {"&File", C::Separator, kFileOfMain}, {"&View", C::Separator, kView},
-    {"&Tools", C::Separator, kTools},     {"&Window", C::Separator, kWindow},
-    {"&Help", C::Separator, kHelp},
+    PopupItem("&File", kFileOfMain), PopupItem("&View", kView), PopupItem("&Tools", kTools),
+    PopupItem("&Window", kWindow),   PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kWorksheetMenu[] = {
-    {"&File", C::Separator, kFileOfChild},
-    {"&Edit", C::Separator, kWorksheetEdit},
-    {"&View", C::Separator, kView},
-    {"&Plot", C::Separator, kPlot},
-    {"&Column", C::Separator, kColumn},
-    {"&Analysis", C::Separator, kAnalysis},
-    {"&Statistics", C::Separator, kStatistics},
-    {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},
-    {"&Help", C::Separator, kHelp},
+    PopupItem("&File", kFileOfChild),
+    PopupItem("&Edit", kWorksheetEdit),
+    PopupItem("&View", kView),
+    PopupItem("&Plot", kPlot),
+    PopupItem("&Column", kColumn),
+    PopupItem("&Analysis", kAnalysis),
+    PopupItem("&Statistics", kStatistics),
+    PopupItem("&Tools", kTools),
+    PopupItem("&Window", kWindow),
+    PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kGraphMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&Edit", C::Separator, kGraphEdit},
-    {"&View", C::Separator, kView},        {"&Graph", C::Separator, kGraph},
-    {"&Tools", C::Separator, kTools},      {"&Window", C::Separator, kWindow},
-    {"&Help", C::Separator, kHelp},
+    PopupItem("&File", kFileOfChild), PopupItem("&Edit", kGraphEdit), PopupItem("&View", kView),
+    PopupItem("&Graph", kGraph),      PopupItem("&Tools", kTools),    PopupItem("&Window", kWindow),
+    PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kMatrixMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&View", C::Separator, kView},
-    {"&Matrix", C::Separator, kMatrix},    {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},    {"&Help", C::Separator, kHelp},
+    PopupItem("&File", kFileOfChild), PopupItem("&View", kView),     PopupItem("&Matrix", kMatrix),
+    PopupItem("&Tools", kTools),      PopupItem("&Window", kWindow), PopupItem("&Help", kHelp),
 };
 
 constexpr MenuItem kNotesMenu[] = {
-    {"&File", C::Separator, kFileOfChild}, {"&Edit", C::Separator, kNotesEdit},
-    {"&View", C::Separator, kView},        {"&Tools", C::Separator, kTools},
-    {"&Window", C::Separator, kWindow},    {"&Help", C::Separator, kHelp},
+    PopupItem("&File", kFileOfChild), PopupItem("&Edit", kNotesEdit), PopupItem("&View", kView),
+    PopupItem("&Tools", kTools),      PopupItem("&Window", kWindow),  PopupItem("&Help", kHelp),
 };
 
 constexpr Resource<Menu> kMenus[] = {

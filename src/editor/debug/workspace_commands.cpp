@@ -10,11 +10,14 @@ namespace {
 
 constexpr int kFileKinds[] = {kWorkspaceFileKind, 7, 12, 13, 14};
 
-constexpr WorkspaceMenuItem kMenuItems[] = {
-    {kWorkspaceFolderKind, kAddFilesCommand, "&Add Files to Folder..."},
-    {kWorkspaceFolderKind, kPathDisplayCommand, "Show &Paths"},
-    {kWorkspaceFileKind, kOpenFileCommand, "&Open"},
-    {kWorkspaceFileKind, kRemoveFileCommand, "&Remove from Workspace"},
+constexpr platform::forms::MenuItem kFolderMenu[] = {
+    {"&Add Files to Folder...", kAddFilesCommand},
+    {"Show &Paths", kPathDisplayCommand},
+};
+
+constexpr platform::forms::MenuItem kFileMenu[] = {
+    {"&Open", kOpenFileCommand},
+    {"&Remove from Workspace", kRemoveFileCommand},
 };
 
 }  // namespace
@@ -43,8 +46,10 @@ bool IsDropTarget(int targetKind, bool ownFolder) {
   return targetKind == kWorkspaceFolderKind && !ownFolder;
 }
 
-std::span<const WorkspaceMenuItem> WorkspaceMenu() { return kMenuItems; }
-
-int MenuKindOf(int kind) { return IsWorkspaceFile(kind) ? kWorkspaceFileKind : kind; }
+platform::forms::Menu WorkspaceMenu(int kind) {
+  if (IsWorkspaceFile(kind)) return kFileMenu;
+  if (kind == kWorkspaceFolderKind) return kFolderMenu;
+  return {};
+}
 
 }  // namespace kavolt::editor

@@ -7,15 +7,10 @@
 #include <span>
 #include <string_view>
 
-namespace kavolt::editor {
+#include "editor/commands.h"
+#include "platform/forms/menu.h"
 
-// The commands of the workspace tree.
-enum WorkspaceCommand : int {
-  kAddFilesCommand = 41728,
-  kRemoveFileCommand = 41729,
-  kPathDisplayCommand = 41732,
-  kOpenFileCommand = 41739,
-};
+namespace kavolt::editor {
 
 inline constexpr int kWorkspaceFolderKind = 1;
 inline constexpr int kWorkspaceFileKind = 2;  // the kind whose menu every file shares
@@ -34,13 +29,7 @@ MissingFile WhenOpening(const std::filesystem::path& file, bool exists);
 // A file may go to any folder but its own.
 bool IsDropTarget(int targetKind, bool ownFolder);
 
-struct WorkspaceMenuItem {
-  int kind;
-  int command;
-  std::string_view text;
-};
-// The context menu of an element of that kind.
-std::span<const WorkspaceMenuItem> WorkspaceMenu();
-int MenuKindOf(int kind);
+// The context menu of an element of that kind: every file shares one, and folders have theirs.
+platform::forms::Menu WorkspaceMenu(int kind);
 
 }  // namespace kavolt::editor

@@ -14,7 +14,6 @@ namespace kavolt::editor {
 
 inline constexpr std::string_view kCustomizeTitle = "Customize";
 inline constexpr std::string_view kCustomizeCloseText = "Close";
-inline constexpr int kCustomizeCommand = 37227;
 
 enum CustomizeControl : int {
   kToolBarList = 1000,

@@ -8,8 +8,6 @@
 
 namespace kavolt::editor {
 
-inline constexpr int kOpenIncludeCommand = 60724;
-
 struct IncludeName {
   std::string name;
   bool angleBrackets = false;  // <name>, else "name"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/commands.h"
 #include "editor/edit/code_edit_view.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 
 namespace kavolt::editor {

@@ -5,21 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/commands.h"
+
 namespace kavolt::editor {
 
 class CodeEditView;
 class TextBuffer;
-
-enum SourceCommand : std::int32_t {
-  kMatchBracketCommand = 32781,
-  kShowWhitespaceCommand = 32864,
-  kToggleBookmarkCommand = 60708,
-  kNextBookmarkCommand = 60709,
-  kPreviousBookmarkCommand = 60710,
-  kClearBookmarksCommand = 60711,
-  kCommentCommand = 60714,
-  kUncommentCommand = 60715,
-};
 
 // The lines of the selection, or the caret's line, from the first to the last.
 struct LineSpan {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "editor/commands.h"
 #include "editor/text/utf8.h"
-#include "editor/view/commands.h"
 #include "platform/code_page.h"
 
 namespace kavolt::editor {

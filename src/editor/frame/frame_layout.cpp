@@ -1,24 +1,39 @@
 #include "editor/frame/frame_layout.h"
 
+#include "editor/commands.h"
+
 namespace kavolt::editor {
 namespace {
 
 constexpr PaneInfo kPanes[] = {
-    {133, "Output", 32850, DockSide::Bottom, true}, {135, "Workspace", 32854, DockSide::Left, true},
-    {141, "Variables", 32852, DockSide::Bottom},    {142, "Watch", 32851, DockSide::Bottom},
-    {143, "Call Stack", 32853, DockSide::Right},    {144, "Command", 32859, DockSide::Bottom},
+    {133, "Output", kShowOutputPane, DockSide::Bottom, true},
+    {135, "Workspace", kShowWorkspacePane, DockSide::Left, true},
+    {141, "Variables", kShowVariablesPane, DockSide::Bottom},
+    {142, "Watch", kShowWatchPane, DockSide::Bottom},
+    {143, "Call Stack", kShowCallStackPane, DockSide::Right},
+    {144, "Command", kShowCommandPane, DockSide::Bottom},
 };
 
 // File and clipboard; editing and bookmarks; building and running; searching.
-constexpr int kStandardCommands[] = {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607};
-constexpr int kEditCommands[] = {57643, 57644, 0, 37223, 37224, 37225, 37226};
-constexpr int kBuildCommands[] = {41746, 41749, 41748, 41750, 0, 41751, 41752, 0, 60707};
-constexpr int kFindCommands[] = {57636, 57641};
+constexpr int kSeparator = 0;
+constexpr int kStandardCommands[] = {kFileNew, kFileOpen, kFileSave,  kSeparator, kCut,
+                                     kCopy,    kPaste,    kSeparator, kPrint};
+constexpr int kEditCommands[] = {kUndo,
+                                 kRedo,
+                                 kSeparator,
+                                 kToggleUnnamedBookmark,
+                                 kNextUnnamedBookmark,
+                                 kPreviousUnnamedBookmark,
+                                 kClearUnnamedBookmarks};
+constexpr int kBuildCommands[] = {kGoCommand,      kStepIntoCommand, kStepOverCommand,
+                                  kStepOutCommand, kSeparator,       kStopCommand,
+                                  kBreakCommand,   kSeparator,       kRemoveAllBreakpoints};
+constexpr int kFindCommands[] = {kFindCommand, kReplaceCommand};
 
 constexpr ToolBarInfo kToolBars[] = {
-    {128, "Standard", 32822, kStandardCommands},
-    {130, "Edit", 32823, kEditCommands},
-    {134, "Build", 32826, kBuildCommands},
+    {128, "Standard", kShowStandardBar, kStandardCommands},
+    {130, "Edit", kShowEditBar, kEditCommands},
+    {134, "Build", kShowBuildBar, kBuildCommands},
     {131, "Find", 0, kFindCommands},
 };
 

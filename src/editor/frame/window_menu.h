@@ -6,18 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace kavolt::editor {
+#include "editor/commands.h"
 
-enum WindowCommand : int {
-  kNewWindow = 37236,  // another window on the active document
-  kCascadeWindows = 37237,
-  kTileHorizontally = 37238,  // one above another
-  kTileVertically = 37239,    // side by side
-  kArrangeIcons = 37240,
-  kCloseAllWindows = 37241,
-  kFirstWindowItem = 37242,  // the n-th window of the list is 37242 + n - 1
-  kMoreWindows = 37251,      // the windows dialog
-};
+namespace kavolt::editor {
 
 // At most nine windows are listed; with more, the list ends in the windows dialog's item.
 inline constexpr int kMostListedWindows = 9;

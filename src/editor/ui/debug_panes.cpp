@@ -38,14 +38,6 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;
 constexpr char kObjectName[] = "debugPanes";
 
-enum DebugCommand : int {
-  kSwitchDebugger = 41753,
-  kRunSection = 41755,
-  kRunSelection = 41756,
-  kRemoveAllBreakpoints = 60707,
-  kRunAsScript = 32841,
-};
-
 // The two forms of a call-stack row: a frame in a file, and one of code without a file.
 QString FrameRow(const abi::DebugFrameRecord& frame) {
   const QString text = QString::fromUtf8(frame.text != nullptr ? frame.text : "");

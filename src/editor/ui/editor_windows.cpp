@@ -58,8 +58,9 @@ constexpr struct {
   int command;
   RunState state;
 } kRunCommands[] = {
-    {41746, RunState::Continue}, {41749, RunState::StepInto}, {41748, RunState::StepOver},
-    {41750, RunState::StepOut},  {41751, RunState::Stop},     {41752, RunState::BreakRequested},
+    {kGoCommand, RunState::Continue},       {kStepIntoCommand, RunState::StepInto},
+    {kStepOverCommand, RunState::StepOver}, {kStepOutCommand, RunState::StepOut},
+    {kStopCommand, RunState::Stop},         {kBreakCommand, RunState::BreakRequested},
 };
 
 class WindowedShell final : public EditorShell {

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <string_view>
 
+#include "editor/commands.h"
 #include "editor/debug/breakpoints.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/new_file_dialog.h"
@@ -22,12 +23,10 @@
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
-#include "editor/ui/frame_commands.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "framework/nu/host.h"
 #include "platform/messages.h"

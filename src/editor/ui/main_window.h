@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/commands.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
@@ -21,6 +22,7 @@
 #include "platform/forms/form.h"
 #include "platform/settings_file.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/menu_builder.h"
 
 class QAction;
 class QComboBox;
@@ -43,9 +45,6 @@ class WorkspaceTree;
 struct ChosenFiles;
 
 // The step, stop and break commands of a run under the debugger.
-inline constexpr int kFirstRunControlCommand = 41746;
-inline constexpr int kStopCommand = 41751;
-inline constexpr int kBreakCommand = 41752;
 constexpr bool IsRunControlCommand(int id) {
   return id >= kFirstRunControlCommand && id <= kBreakCommand;
 }
@@ -120,7 +119,10 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildFindBox(QToolBar* bar);
   void ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text);
   void BuildBars();
-  QAction* AddCommand(QMenu* menu, int id, const QString& text);
+  // An action that runs the command, owned by `owner`.
+  QAction* AddCommand(QObject* owner, int id, const QString& text);
+  // The window's actions for the items of its menu tables.
+  platform::ui::MenuActions MenuCommands();
   QAction* FindCommand(int id) const;
   void FillWindowList(QMenu* menu);
   std::vector<ChildFrame*> ListedFrames() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/messages.h"
+#include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
@@ -17,13 +18,10 @@ constexpr std::string_view kClearCaption = "Clear";
 constexpr std::string_view kClearAnswers[] = {"OK", "Cancel"};
 constexpr int kClearConfirmed = 0;
 
-constexpr struct {
-  int id;
-  const char* text;
-} kMenu[] = {
-    {kCopyOutput, "&Copy"},
-    {kSelectAllOutput, "Select &All"},
-    {kClearOutput, "C&lear"},
+constexpr platform::forms::MenuItem kMenu[] = {
+    {"&Copy", kCopyOutput},
+    {"Select &All", kSelectAllOutput},
+    {"C&lear", kClearOutput},
 };
 
 }  // namespace
@@ -87,11 +85,14 @@ void OutputText::keyPressEvent(QKeyEvent* event) {
 
 void OutputText::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  for (const auto& item : kMenu) {
-    QAction* action = menu.addAction(QString::fromUtf8(item.text));
-    action->setObjectName(QStringLiteral("output%1").arg(item.id));
-    connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
-  }
+  const platform::ui::MenuActions actions{
+      .command = [this](const platform::forms::MenuItem& item, QWidget& owner) {
+        auto* action = new QAction(platform::ui::ToQString(item.text), &owner);
+        action->setObjectName(QStringLiteral("output%1").arg(item.id));
+        connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+        return action;
+      }};
+  platform::ui::AddMenuItems(menu, kMenu, actions);
   menu.exec(event->globalPos());
 }
 

@@ -8,13 +8,12 @@
 #include <functional>
 #include <string_view>
 
+#include "editor/commands.h"
 #include "editor/find/find_in_files.h"
 
 class QSplitter;
 
 namespace kavolt::editor::ui {
-
-enum OutputCommand : int { kCopyOutput = 32867, kSelectAllOutput = 32868, kClearOutput = 32871 };
 
 class OutputText : public QPlainTextEdit {
  public:

@@ -11,13 +11,13 @@
 #include <QWheelEvent>
 
 #include "abi/host.h"
+#include "editor/commands.h"
 #include "editor/debug/breakpoints.h"
 #include "editor/doc/source_commands.h"
 #include "editor/edit/smart_indent.h"
 #include "editor/text/line_flags.h"
 #include "editor/ui/cell_painting.h"
 #include "editor/ui/key_translation.h"
-#include "editor/view/commands.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 

@@ -40,6 +40,7 @@ void MainWindow::FillWindowList(QMenu* menu) {
   windowList_.push_back(menu->addSeparator());
   for (const WindowItem& item : WindowListItems(titles)) {
     QAction* action = AddCommand(menu, item.id, ToQString(item.text));
+    menu->addAction(action);
     action->setCheckable(item.id == kFirstWindowItem);  // the active window
     action->setChecked(item.id == kFirstWindowItem);
     windowList_.push_back(action);

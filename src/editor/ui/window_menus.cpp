@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "editor/commands.h"
 #include "editor/debug/breakpoints.h"
 #include "editor/dialogs/find_dialogs.h"
 #include "editor/dialogs/new_file_dialog.h"
@@ -20,17 +21,16 @@
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
-#include "editor/ui/frame_commands.h"
 #include "editor/ui/host_code_bar_widget.h"
 #include "editor/ui/key_translation.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
@@ -38,6 +38,7 @@ namespace kavolt::editor::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::forms::kMenuSeparator;
 using platform::ui::ToQString;
 
 // The bar that starts the second row, so that the default window shows every button.
@@ -53,120 +54,99 @@ struct ButtonText {
 };
 
 constexpr ButtonText kButtonTexts[] = {
-    {kToggleUnnamedBookmark, "Bookmark"},
-    {kNextUnnamedBookmark, "Next"},
-    {kPreviousUnnamedBookmark, "Previous"},
-    {kClearUnnamedBookmarks, "Clear"},
-    {60707, "Clear All"},  // removes every breakpoint
+    {kToggleUnnamedBookmark, "Bookmark"},   {kNextUnnamedBookmark, "Next"},
+    {kPreviousUnnamedBookmark, "Previous"}, {kClearUnnamedBookmarks, "Clear"},
+    {kRemoveAllBreakpoints, "Clear All"},
 };
 
-// A key of a menu entry: the platform's standard one, else the text of one that no standard key
-// fits.
-struct MenuKey {
-  QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
-  const char* text = nullptr;
+using platform::forms::MenuItem;
+
+// The keys of the view's commands come from the view's key table; an item's own key is for the
+// commands that the view does not take.
+constexpr MenuItem kFileMenu[] = {
+    {"&New", kFileNew, {}, "Ctrl+N"},
+    {"&Open...", kFileOpen, {}, "Ctrl+O"},
+    {"&Close", kFileClose},
+    {"&Save", kFileSave, {}, "Ctrl+S"},
+    {"Save &As...", kFileSaveAs},
+    {"Save A&ll", kFileSaveAll},
+    {"Page Set&up...", kPageSetup},
+    {"&Print...", kPrint, {}, "Ctrl+P"},
+    {"Print &Directly", kPrintDirect},
+    {"Print Pre&view", kPrintPreview},
+    {"E&xit", kAppExit},
 };
 
-struct MenuEntry {
-  int id;
-  const char* text;
-  MenuKey key = {};
+constexpr MenuItem kEditMenu[] = {
+    {"&Undo", kUndo},
+    {"&Redo", kRedo},
+    {"Cu&t", kCut},
+    {"&Copy", kCopy},
+    {"&Paste", kPaste},
+    {"Select &All", kSelectAll},
+    {"&Find...", kFindCommand, {}, "Ctrl+F"},
+    {"R&eplace...", kReplaceCommand, {}, "Ctrl+H"},
+    {"Co&mment Lines", kCommentCommand},
+    {"Unc&omment Lines", kUncommentCommand},
+    {"Matching &Bracket", kMatchBracketCommand, {}, "Ctrl+]"},
+    {"Show &Whitespace", kShowWhitespaceCommand},
+    {"Find &Next", kRepeatFind},
+    {"Toggle &Bookmark", kToggleUnnamedBookmark},
+    {"Ne&xt Bookmark", kNextUnnamedBookmark},
+    {"Pre&vious Bookmark", kPreviousUnnamedBookmark},
+    {"Clear Bookmar&ks", kClearUnnamedBookmarks},
+    {"Clear Numbere&d Bookmarks", kClearBookmarks},
+    {"F&ind in Files...", kFindInFilesCommand},
 };
 
-constexpr MenuEntry kFileMenu[] = {
-    {kFileNew, "&New", {QKeySequence::New}},
-    {kFileOpen, "&Open...", {QKeySequence::Open}},
-    {kFileClose, "&Close"},
-    {kFileSave, "&Save", {QKeySequence::Save}},
-    {kFileSaveAs, "Save &As..."},
-    {kFileSaveAll, "Save A&ll"},
-    {kPageSetup, "Page Set&up..."},
-    {kPrint, "&Print...", {QKeySequence::Print}},
-    {kPrintDirect, "Print &Directly"},
-    {kPrintPreview, "Print Pre&view"},
-    {kAppExit, "E&xit"},
+constexpr MenuItem kWindowMenu[] = {
+    {"S&plit", kWindowSplit},
+    {"&New Window", kNewWindow},
+    {"&Cascade", kCascadeWindows},
+    {"Tile &Horizontally", kTileHorizontally},
+    {"Tile &Vertically", kTileVertically},
+    {"&Arrange Icons", kArrangeIcons},
+    {"Close A&ll", kCloseAllWindows},
 };
 
-constexpr MenuEntry kEditMenu[] = {
-    // The keys of the view's commands come from the view's key table.
-    {kUndo, "&Undo"},
-    {kRedo, "&Redo"},
-    {kCut, "Cu&t"},
-    {kCopy, "&Copy"},
-    {kPaste, "&Paste"},
-    {kSelectAll, "Select &All"},
-    {kFindCommand, "&Find...", {QKeySequence::Find}},
-    {kReplaceCommand, "R&eplace...", {.text = "Ctrl+H"}},
-    {kCommentCommand, "Co&mment Lines"},
-    {kUncommentCommand, "Unc&omment Lines"},
-    {kMatchBracketCommand, "Matching &Bracket", {.text = "Ctrl+]"}},
-    {kShowWhitespaceCommand, "Show &Whitespace"},
-    {kRepeatFind, "Find &Next"},
-    {kToggleUnnamedBookmark, "Toggle &Bookmark"},
-    {kNextUnnamedBookmark, "Ne&xt Bookmark"},
-    {kPreviousUnnamedBookmark, "Pre&vious Bookmark"},
-    {kClearUnnamedBookmarks, "Clear Bookmar&ks"},
-    {kClearBookmarks, "Clear Numbere&d Bookmarks"},
+constexpr MenuItem kToolsMenu[] = {
+    {"Syntax &Colouring", kColouringSwitch},
+    {"&Restore Default Options", kRestoreDefaults},
+    {"&Options...", kEditorOptions},
+    {"&Customize...", kCustomizeCommand},
 };
 
-constexpr MenuEntry kWindowMenu[] = {
-    {kWindowSplit, "S&plit"},
-    {kNewWindow, "&New Window"},
-    {kCascadeWindows, "&Cascade"},
-    {kTileHorizontally, "Tile &Horizontally"},
-    {kTileVertically, "Tile &Vertically"},
-    {kArrangeIcons, "&Arrange Icons"},
-    {kCloseAllWindows, "Close A&ll"},
-};
-
-constexpr MenuEntry kToolsMenu[] = {
-    {kColouringSwitch, "Syntax &Colouring"},
-    {kRestoreDefaults, "&Restore Default Options"},
-    {kEditorOptions, "&Options..."},
-    {kCustomizeCommand, "&Customize..."},
-};
-
-// The menus in the order of the menu bar.
-struct MenuTable {
-  const char* title;
-  std::span<const MenuEntry> entries;
+// The debugger's commands, and the run commands that the tool bars and panes add.
+constexpr MenuItem kDebugMenu[] = {
+    {"Toggle Breakpoint", kToggleBreakpointCommand, {}, "F9"},
+    {"Go", kGoCommand, {}, "F5"},
+    {"Step Into", kStepIntoCommand, {}, "F11"},
+    {"Step Over", kStepOverCommand, {}, "F10"},
+    {"Step Out", kStepOutCommand, {}, "Shift+F11"},
+    {"Stop", kStopCommand, {}, "Shift+F5"},
+    {"Break", kBreakCommand},
+    {"Remove All Breakpoints", kRemoveAllBreakpoints},
+    {"Debugger On", kSwitchDebugger},
+    {"Run Section at Caret", kRunSection},
+    {"Run Selection", kRunSelection},
+    {"Run as Script", kRunAsScript},
 };
 
 constexpr std::string_view kWindowMenuTitle = "&Window";
 
-constexpr MenuTable kMenus[] = {
-    {"&File", kFileMenu},
-    {"&Edit", kEditMenu},
-    {kWindowMenuTitle.data(), kWindowMenu},
-    {"&Tools", kToolsMenu},
+// The menus before the View menu, in the order of the menu bar.
+constexpr MenuItem kMenus[] = {
+    {"&File", kMenuSeparator, kFileMenu},
+    {"&Edit", kMenuSeparator, kEditMenu},
+    {kWindowMenuTitle, kMenuSeparator, kWindowMenu},
+    {"&Tools", kMenuSeparator, kToolsMenu},
+    {"&Debug", kMenuSeparator, kDebugMenu},
 };
 
 }  // namespace
 
-// The commands that the tool bars and panes add: their texts and the debugger's.
-struct ExtraCommand {
-  int id;
-  const char* text;
-  const char* key = nullptr;
-};
-
-constexpr ExtraCommand kExtraCommands[] = {
-    {kToggleBreakpointCommand, "Toggle Breakpoint", "F9"},
-    {41746, "Go", "F5"},
-    {41749, "Step Into", "F11"},
-    {41748, "Step Over", "F10"},
-    {41750, "Step Out", "Shift+F11"},
-    {41751, "Stop", "Shift+F5"},
-    {41752, "Break"},
-    {60707, "Remove All Breakpoints"},
-    {41753, "Debugger On"},
-    {41755, "Run Section at Caret"},
-    {41756, "Run Selection"},
-    {32841, "Run as Script"},
-};
-
-QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
-  QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
+QAction* MainWindow::AddCommand(QObject* owner, int id, const QString& text) {
+  auto* action = new QAction(text, owner);
   action->setObjectName(QString("command%1").arg(id));
   action->setData(id);
   action->setShortcutContext(Qt::WindowShortcut);
@@ -175,30 +155,30 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
   return action;
 }
 
+platform::ui::MenuActions MainWindow::MenuCommands() {
+  return {.command =
+              [this](const MenuItem& item, QWidget& owner) {
+                QAction* action = AddCommand(&owner, item.id, ToQString(item.text));
+                if (const std::optional<KeyChord> chord = KeyForCommand(item.id)) {
+                  action->setShortcut(SequenceOf(*chord));
+                }
+                if (!item.key.empty()) action->setShortcut(QKeySequence(ToQString(item.key)));
+                return action;
+              },
+          .popupMade =
+              [this](const MenuItem& item, QMenu& popup) {
+                if (item.text != kWindowMenuTitle) return;
+                connect(&popup, &QMenu::aboutToShow, this,
+                        [this, menu = &popup] { FillWindowList(menu); });
+              }};
+}
+
 QAction* MainWindow::FindCommand(int id) const {
   return findChild<QAction*>(QString("command%1").arg(id));
 }
 
 void MainWindow::BuildMenus() {
-  for (const MenuTable& table : kMenus) {
-    QMenu* menu = menuBar()->addMenu(table.title);
-    if (table.title == kWindowMenuTitle) {
-      connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
-    }
-    for (const MenuEntry& entry : table.entries) {
-      QAction* action = AddCommand(menu, entry.id, entry.text);
-      if (const std::optional<KeyChord> chord = KeyForCommand(entry.id)) {
-        action->setShortcut(SequenceOf(*chord));
-      }
-      if (entry.key.standard != QKeySequence::UnknownKey) action->setShortcut(entry.key.standard);
-      if (entry.key.text != nullptr) action->setShortcut(QKeySequence(entry.key.text));
-    }
-  }
-  QMenu* debug = menuBar()->addMenu("&Debug");
-  for (const ExtraCommand& command : kExtraCommands) {
-    QAction* action = AddCommand(debug, command.id, command.text);
-    if (command.key != nullptr) action->setShortcut(QKeySequence(command.key));
-  }
+  platform::ui::AddMenuBarItems(*menuBar(), kMenus, MenuCommands());
   BuildBars();
   KeepDockRowsInProportion(*this);
 }

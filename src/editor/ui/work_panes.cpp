@@ -32,22 +32,6 @@ using platform::ui::ToQString;
 
 namespace fs = std::filesystem;
 
-enum WorkCommand : int {
-  kFindInFilesCommand = 32861,
-  kNewWorkspace = 32873,
-  kOpenWorkspace = 32874,
-  kSaveWorkspace = 32875,
-  kSaveWorkspaceAs = 32876,
-  kFirstWorkspaceCommand = 41728,
-  kLastWorkspaceCommand = 41741,
-  kBuild = 41742,
-  kRebuildAll = 41743,
-  kCompile = 41744,
-  kAddActiveFile = 41760,
-  kStopRunningScript = 41761,
-  kLastBuildCommand = 41775,
-};
-
 // The range's ids that neither the run control, building nor the window take: the workspace's
 // elements answer them.
 constexpr bool IsElementCommand(int id) {
@@ -75,29 +59,34 @@ constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
 
-struct WorkMenuEntry {
-  const char* menu;
-  int id;
-  const char* text;
+using platform::forms::kSeparatorItem;
+using platform::forms::MenuItem;
+
+constexpr MenuItem kWorkspaceMenu[] = {
+    {"&New Workspace", kNewWorkspace},
+    {"&Open Workspace...", kOpenWorkspace},
+    {"&Save Workspace", kSaveWorkspace},
+    {"Save Workspace &As...", kSaveWorkspaceAs},
+    kSeparatorItem,
+    {"Add &Active File", kAddActiveFile},
+    {"Add &Files to Folder...", kAddFilesCommand},
+    {"&Remove from Workspace", kRemoveFileCommand},
+    {"Show &Paths", kPathDisplayCommand},
+    {"Op&en File", kOpenFileCommand},
 };
 
-constexpr WorkMenuEntry kWorkMenu[] = {
-    {"&Edit", kFindInFilesCommand, "F&ind in Files..."},
-    {"Wor&kspace", kNewWorkspace, "&New Workspace"},
-    {"Wor&kspace", kOpenWorkspace, "&Open Workspace..."},
-    {"Wor&kspace", kSaveWorkspace, "&Save Workspace"},
-    {"Wor&kspace", kSaveWorkspaceAs, "Save Workspace &As..."},
-    {"Wor&kspace", 0, nullptr},
-    {"Wor&kspace", kAddActiveFile, "Add &Active File"},
-    {"Wor&kspace", kAddFilesCommand, "Add &Files to Folder..."},
-    {"Wor&kspace", kRemoveFileCommand, "&Remove from Workspace"},
-    {"Wor&kspace", kPathDisplayCommand, "Show &Paths"},
-    {"Wor&kspace", kOpenFileCommand, "Op&en File"},
-    {"&Build", kCompile, "&Compile"},
-    {"&Build", kBuild, "&Build"},
-    {"&Build", kRebuildAll, "&Rebuild All"},
-    {"&Build", 0, nullptr},
-    {"&Build", kStopRunningScript, "Stop the Running &Script"},
+constexpr MenuItem kBuildMenu[] = {
+    {"&Compile", kCompile},
+    {"&Build", kBuild},
+    {"&Rebuild All", kRebuildAll},
+    kSeparatorItem,
+    {"Stop the Running &Script", kStopRunningScript},
+};
+
+// The menus that follow the View menu.
+constexpr MenuItem kWorkMenus[] = {
+    {"Wor&kspace", platform::forms::kMenuSeparator, kWorkspaceMenu},
+    {"&Build", platform::forms::kMenuSeparator, kBuildMenu},
 };
 
 std::string Buffer() { return std::string(abi::kTextCapacity, '\0'); }
@@ -135,24 +124,10 @@ class WatchedSearcher final : public FileSearcher {
   platform::ui::EscapeWatch escape_;
 };
 
-QMenu* MenuNamed(QMenuBar& bar, const char* title) {
-  for (QAction* action : bar.actions()) {
-    if (action->text() == title && action->menu() != nullptr) return action->menu();
-  }
-  return bar.addMenu(title);
-}
-
 }  // namespace
 
 void MainWindow::BuildWorkPanes() {
-  for (const WorkMenuEntry& entry : kWorkMenu) {
-    QMenu* menu = MenuNamed(*menuBar(), entry.menu);
-    if (entry.id == 0) {
-      menu->addSeparator();
-      continue;
-    }
-    AddCommand(menu, entry.id, ToQString(entry.text));
-  }
+  platform::ui::AddMenuBarItems(*menuBar(), kWorkMenus, MenuCommands());
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kOutputPane))) {
     output_ = new OutputEdit([this](const JumpTarget& target) {
       app_.OpenSourceFile(target.file, target.line);

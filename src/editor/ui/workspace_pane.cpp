@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/ui/menu_builder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -446,15 +447,15 @@ void WorkspaceTree::contextMenuEvent(QContextMenuEvent* event) {
     item->setSelected(true);
   }
   QMenu menu(this);
-  const int kind = MenuKindOf(KindOf(item));
-  for (const WorkspaceMenuItem& entry : WorkspaceMenu()) {
-    if (entry.kind != kind) continue;
-    QAction* action =
-        menu.addAction(QString::fromUtf8(entry.text.data(), static_cast<int>(entry.text.size())));
-    action->setObjectName(QStringLiteral("workspace%1").arg(entry.command));
-    UpdateCommand(entry.command, *action);
-    connect(action, &QAction::triggered, this, [this, id = entry.command] { RunCommand(id); });
-  }
+  const platform::ui::MenuActions actions{
+      .command = [this](const platform::forms::MenuItem& entry, QWidget& owner) {
+        auto* action = new QAction(platform::ui::ToQString(entry.text), &owner);
+        action->setObjectName(QStringLiteral("workspace%1").arg(entry.id));
+        UpdateCommand(entry.id, *action);
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { RunCommand(id); });
+        return action;
+      }};
+  platform::ui::AddMenuItems(menu, WorkspaceMenu(KindOf(item)), actions);
   if (!menu.isEmpty()) menu.exec(event->globalPos());
 }
 

@@ -1,6 +1,6 @@
 #include "editor/view/key_bindings.h"
 
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 
 namespace kavolt::editor {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <optional>
 
+#include "editor/commands.h"
 #include "editor/text/utf8.h"
-#include "editor/view/commands.h"
 #include "editor/view/find_support.h"
 #include "editor/view/view_colours.h"
 #include "platform/code_page.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "editor/view/commands.h"
+#include "editor/commands.h"
 #include "editor/view/text_view_core.h"
 
 namespace kavolt::editor {

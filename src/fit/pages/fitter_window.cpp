@@ -233,16 +233,25 @@ std::vector<CommandState> FitterWindowModel::CommandStates() const {
   const bool current = facts.hasCurrent;
   const bool onSelection = state_.current == SelectFunction;
   std::vector<CommandState> states;
-  for (int id : {907, 908, 909, 910, 911, 914, 937, 941, 1015}) states.push_back({id, current});
-  states.push_back({905, state_.current != NewFunction});
-  states.push_back({913, current && facts.independentCount == 1});
-  states.push_back({915, current && facts.duplicates >= 0});
-  states.push_back({1008, false});
-  states.push_back({931, onSelection && !facts.categoryLocked});
-  states.push_back({930, onSelection && facts.hasFunctions && current && !facts.categoryLocked});
-  states.push_back({906, !facts.categoryLocked});
-  for (int id : {226, 227, 228}) states.push_back({id, onSelection});
-  states.push_back({912, facts.replicaCount == 0});
+  const auto set = [&states](auto command, bool enabled) {
+    states.push_back({static_cast<int>(command), enabled});
+  };
+  using W = WindowCommand;
+  for (PageCommand page : {Fitting, Results, Control, Constraints, Datasets, AfterFit})
+    set(page, current);
+  set(W::Save, current);
+  set(W::SaveAs, current);
+  set(BeforeFit, current);
+  set(EditFunction, state_.current != NewFunction);
+  set(Simulate, current && facts.independentCount == 1);
+  set(Replicas, current && facts.duplicates >= 0);
+  set(DuringFit, false);
+  set(W::AddFunctions, onSelection && !facts.categoryLocked);
+  set(W::DeleteFunction, onSelection && facts.hasFunctions && current && !facts.categoryLocked);
+  set(NewFunction, !facts.categoryLocked);
+  for (W command : {W::NewCategory, W::RenameCategory, W::DeleteCategory})
+    set(command, onSelection);
+  set(Initialization, facts.replicaCount == 0);
   return states;
 }
 

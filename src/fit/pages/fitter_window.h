@@ -11,28 +11,6 @@
 
 namespace kavolt::fit {
 
-// The commands of the window that open no page.
-enum class WindowCommand : int {
-  NewCategory = 226,
-  RenameCategory = 227,
-  DeleteCategory = 228,
-  HelpContents = 370,
-  HelpSearch = 371,
-  About = 372,
-  ResetFitter = 900,
-  Exit = 921,
-  BasicModeButton = 923,
-  DeleteFunction = 930,
-  AddFunctions = 931,
-  Toolbar = 932,
-  MoreMenu = 934,
-  ShortMenu = 935,
-  BasicMode = 936,
-  Save = 937,
-  SaveAs = 941,
-  MoreButton = 1902,
-};
-
 // What the window's rules ask of the fit.
 struct FitFacts {
   bool hasFunctions = false;  // the function table is not empty

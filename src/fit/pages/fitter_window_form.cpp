@@ -1,5 +1,7 @@
 #include "fit/pages/fitter_window_form.h"
 
+#include "fit/pages/fitter_commands.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -34,50 +36,73 @@ constexpr ControlTemplate kControls[] = {
 
 constexpr DialogTemplate kTemplate{"Nonlinear Curve Fitting", {255, 281}, {}, kControls};
 
-constexpr FitterMenuItem kSeparator{};
+using platform::forms::CommandItem;
+using platform::forms::kSeparatorItem;
+using platform::forms::MenuItem;
+using platform::forms::PopupItem;
+using P = PageCommand;
+using W = WindowCommand;
 
-constexpr FitterMenuItem kCategoryItems[] = {
-    {"New...", 226}, {"Rename...", 227}, {"Delete...", 228}};
-constexpr FitterMenuItem kFunctionItems[] = {
-    {"Se&lect", 904}, {"&Edit", 905},   {"&New", 906},       {"&Save", 937}, {"Sa&ve As...", 941},
-    kSeparator,       {"&Add...", 931}, {"&Delete...", 930}, kSeparator,     {"E&xit", 921},
+constexpr MenuItem kCategoryItems[] = {
+    CommandItem("New...", W::NewCategory),
+    CommandItem("Rename...", W::RenameCategory),
+    CommandItem("Delete...", W::DeleteCategory),
 };
-constexpr FitterMenuItem kActionItems[] = {
-    {"&Dataset", 911}, kSeparator,        {"&Simulate", 913},
-    {"&Fit", 907},     {"&Results", 908}, {"&Reset Fitter", 900},
+constexpr MenuItem kFunctionItems[] = {
+    CommandItem("Se&lect", P::SelectFunction),
+    CommandItem("&Edit", P::EditFunction),
+    CommandItem("&New", P::NewFunction),
+    CommandItem("&Save", W::Save),
+    CommandItem("Sa&ve As...", W::SaveAs),
+    kSeparatorItem,
+    CommandItem("&Add...", W::AddFunctions),
+    CommandItem("&Delete...", W::DeleteFunction),
+    kSeparatorItem,
+    CommandItem("E&xit", W::Exit),
 };
-constexpr FitterMenuItem kOptionItems[] = {
-    {"&Constraints", 910}, {"C&ontrol", 909},    {"&Replicas", 915}, kSeparator,
-    {"&Toolbar", 932},     {"&Basic Mode", 936},
+constexpr MenuItem kActionItems[] = {
+    CommandItem("&Dataset", P::Datasets),  kSeparatorItem,
+    CommandItem("&Simulate", P::Simulate), CommandItem("&Fit", P::Fitting),
+    CommandItem("&Results", P::Results),   CommandItem("&Reset Fitter", W::ResetFitter),
 };
-constexpr FitterMenuItem kScriptItems[] = {
-    {"&Parameter Initialization", 912},
-    {"&Before Fit", 1015},
-    {"&After Fit", 914},
-    {"During Fitting", 1008},
+constexpr MenuItem kOptionItems[] = {
+    CommandItem("&Constraints", P::Constraints), CommandItem("C&ontrol", P::Control),
+    CommandItem("&Replicas", P::Replicas),       kSeparatorItem,
+    CommandItem("&Toolbar", W::Toolbar),         CommandItem("&Basic Mode", W::BasicMode),
 };
-constexpr FitterMenuItem kFullMenu[] = {
-    {"Category", 0, kCategoryItems},     {"&Function", 0, kFunctionItems},
-    {"&Action", 0, kActionItems},        {"&Options", 0, kOptionItems},
-    {"&Scripts", 0, kScriptItems, true},
+constexpr MenuItem kScriptItems[] = {
+    CommandItem("&Parameter Initialization", P::Initialization),
+    CommandItem("&Before Fit", P::BeforeFit),
+    CommandItem("&After Fit", P::AfterFit),
+    CommandItem("During Fitting", P::DuringFit),
+};
+constexpr MenuItem kFullMenu[] = {
+    PopupItem("Category", kCategoryItems),     PopupItem("&Function", kFunctionItems),
+    PopupItem("&Action", kActionItems),        PopupItem("&Options", kOptionItems),
+    PopupItem("&Scripts", kScriptItems, true),
 };
 
-constexpr FitterMenuItem kControlItems[] = {
-    {"&Select", 904}, {"&Fit", 907}, kSeparator, {"&Basic Mode", 936}, {"E&xit", 921},
+constexpr MenuItem kControlItems[] = {
+    CommandItem("&Select", P::SelectFunction), CommandItem("&Fit", P::Fitting), kSeparatorItem,
+    CommandItem("&Basic Mode", W::BasicMode),  CommandItem("E&xit", W::Exit),
 };
-constexpr FitterMenuItem kHelpItems[] = {
-    {"&Contents", 370}, {"&Search for Help On...", 371}, kSeparator, {"&About ZAVE...", 372}};
-constexpr FitterMenuItem kShortMenu[] = {
-    {"&Control", 0, kControlItems},
-    {"&More..", 934},
-    {"&Help", 0, kHelpItems, true},
+constexpr MenuItem kHelpItems[] = {
+    CommandItem("&Contents", W::HelpContents),
+    CommandItem("&Search for Help On...", W::HelpSearch),
+    kSeparatorItem,
+    CommandItem("&About ZAVE...", W::About),
+};
+constexpr MenuItem kShortMenu[] = {
+    PopupItem("&Control", kControlItems),
+    CommandItem("&More..", W::MoreMenu),
+    PopupItem("&Help", kHelpItems, true),
 };
 
 }  // namespace
 
 const DialogTemplate& FitterWindowTemplate() { return kTemplate; }
 
-std::span<const FitterMenuItem> FitterMenu(std::string_view name) {
+platform::forms::Menu FitterMenu(std::string_view name) {
   if (name == kFullMenuName) return kFullMenu;
   if (name == kShortMenuName) return kShortMenu;
   return {};

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/forms/dialog_template.h"
+#include "platform/forms/menu.h"
 
 namespace kavolt::fit {
 
@@ -23,18 +24,10 @@ enum FitterWindowControl : int {
 
 const platform::forms::DialogTemplate& FitterWindowTemplate();
 
-// A menu item, or a pop-up when it has items of its own; id 0 with no text is a separator.
-struct FitterMenuItem {
-  std::string_view text;
-  int id = 0;
-  std::span<const FitterMenuItem> popup = {};
-  bool rightAligned = false;
-};
-
 inline constexpr std::string_view kFullMenuName = "ZAVEMenu";
 inline constexpr std::string_view kShortMenuName = "ZAVEMenuShort";
 
 // The menu bar by name; empty for a name that has none.
-std::span<const FitterMenuItem> FitterMenu(std::string_view name);
+platform::forms::Menu FitterMenu(std::string_view name);
 
 }  // namespace kavolt::fit

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "fit/pages/fitter_commands.h"
+
 namespace kavolt::platform::forms {
 struct DialogTemplate;
 }
@@ -16,24 +18,6 @@ namespace kavolt::fit {
 struct FitObject;
 class FitterPage;
 class PageWindow;
-
-enum class PageCommand : int {
-  None = 0,
-  SelectFunction = 904,
-  EditFunction = 905,
-  NewFunction = 906,
-  Fitting = 907,
-  Results = 908,
-  Control = 909,
-  Constraints = 910,
-  Datasets = 911,
-  Initialization = 912,
-  Simulate = 913,
-  AfterFit = 914,
-  Replicas = 915,
-  DuringFit = 1008,
-  BeforeFit = 1015,
-};
 
 struct PageInfo {
   PageCommand command;

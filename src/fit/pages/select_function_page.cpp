@@ -239,21 +239,23 @@ bool SelectFunctionPage::Close() {
 }
 
 void SelectFunctionPage::RunMenuCommand(int id) {
-  switch (id) {
-    case 226:
+  switch (static_cast<WindowCommand>(id)) {
+    case WindowCommand::NewCategory:
       NewCategory();
       break;
-    case 227:
+    case WindowCommand::RenameCategory:
       RenameSelectedCategory();
       break;
-    case 228:
+    case WindowCommand::DeleteCategory:
       DeleteSelectedCategory();
       break;
-    case 930:
+    case WindowCommand::DeleteFunction:
       DeleteSelectedFunction();
       break;
-    case 931:
+    case WindowCommand::AddFunctions:
       AddFunctionsToCategory();
+      break;
+    default:
       break;
   }
 }

@@ -20,8 +20,8 @@ enum class SessionRun : int {
 inline constexpr std::string_view kSessionLogStart =
     "Press 'Esc' key to stop fitting iterations\r\n";
 
-// A log this long loses its oldest lines before the next block: at least kTrimmedLength
-// characters and kTrimmedLines whole lines.
+// A log this long loses its head before the next block: everything up to the first position past
+// kTrimmedLength by which kTrimmedLines line feeds have been seen.
 inline constexpr std::size_t kLogTrimLength = 3584;
 inline constexpr std::size_t kTrimmedLength = 512;
 inline constexpr int kTrimmedLines = 4;
@@ -39,10 +39,21 @@ struct RunOutcome {
   std::optional<std::string> failure;
 };
 
-// Drops whole lines from the start of a long log and keeps its end.
+// Drops the head of a long log and keeps its end; a long log of fewer than kTrimmedLines lines is
+// dropped whole.
 std::string TrimSessionLog(std::string log);
 
 // The block of one run: its heading and what it achieved.
 std::string RunBlock(const RunOutcome& outcome);
+
+// The texts that the session page and the wizard's parameter dialog share: the captions of the
+// batch buttons, a run's title and the lines that say what it came to.
+std::string IterationsCaption(int count);
+std::string SimplexIterationsCaption(int count);
+std::string_view RunTitle(SessionRun run);
+std::string ChiSquareLine(std::string_view reducedChiSquare);
+// "Chi-sqr is not reduced." for a run of no round, else the rounds it progressed; then the
+// reduced chi-square.
+std::string ProgressLines(int rounds, std::string_view reducedChiSquare);
 
 }  // namespace kavolt::fit

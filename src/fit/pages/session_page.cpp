@@ -231,8 +231,8 @@ void SessionPage::ShowBasicChiSquare() {
 
 void SessionPage::OnInit() {
   FillRows();
-  form().SetText(kIterationsButton, fmt::format("{} Iter.", fit_.settings.maxIter));
-  form().SetText(kSimplexButton, fmt::format("{} Simplex Iter.", fit_.settings.maxIter));
+  form().SetText(kIterationsButton, IterationsCaption(fit_.settings.maxIter));
+  form().SetText(kSimplexButton, SimplexIterationsCaption(fit_.settings.maxIter));
   if (!record_.modeSwitch) record_.history.Begin(fit_.statistics.chiSquare.reduced, Values());
   record_.modeSwitch = false;
   EnableHistoryButtons();

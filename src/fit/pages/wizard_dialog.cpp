@@ -1,7 +1,5 @@
 #include "fit/pages/wizard_dialog.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "fit/engine/run/dataset_selection.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/run_failure.h"
+#include "fit/pages/session_log.h"
 
 namespace kavolt::fit {
 namespace {
@@ -84,35 +83,9 @@ struct StringEntry {
   std::string_view text;
 };
 constexpr StringEntry kStrings[] = {
-    {28052, "Name"},
-    {28053, "Value"},
-    {28054, "Fixed"},
-    {28055, "Shared"},
-    {28056, "Lower Bound"},
-    {28057, "Upper Bound"},
-    {28058, "Error"},
-    {28059, "Dependency"},
-    {28063, "LConf. Limit"},
-    {28064, "UConf. Limit"},
-    {23632, "{} Iter."},
-    {23633, "{} Simplex Iter."},
-    {23635, "Chi-Square"},
-    {23636, "Simplex"},
-    {23637, "Reduced Chi-sqr = {}\r\n"},
-    {23638, "Levenberg-Marquardt"},
-    {23650, "Successfully progressed {} rounds.\r\nReduced Chi-sqr = {}\r\n"},
-    {23651, "Chi-sqr is not reduced.\r\nReduced Chi-sqr = {}\r\n"},
-};
-
-enum WizardString : int {
-  kIterationsText = 23632,
-  kSimplexText = 23633,
-  kChiSquareHeader = 23635,
-  kSimplexHeader = 23636,
-  kChiSquareLine = 23637,
-  kIterationHeader = 23638,
-  kProgressedText = 23650,
-  kNotReducedText = 23651,
+    {28052, "Name"},         {28053, "Value"},        {28054, "Fixed"}, {28055, "Shared"},
+    {28056, "Lower Bound"},  {28057, "Upper Bound"},  {28058, "Error"}, {28059, "Dependency"},
+    {28063, "LConf. Limit"}, {28064, "UConf. Limit"},
 };
 
 constexpr std::string_view kLogRule = "---------------\r\n";
@@ -274,8 +247,8 @@ std::optional<platform::forms::WindowRect> RestorePlacement(
 void WizardParamDialog::OnInit() {
   if (fit_ == nullptr) return;
   const int count = fit_->settings.maxIter;
-  form().SetText(kWizardIterations, fmt::format(fmt::runtime(Text(kIterationsText)), count));
-  form().SetText(kWizardSimplex, fmt::format(fmt::runtime(Text(kSimplexText)), count));
+  form().SetText(kWizardIterations, IterationsCaption(count));
+  form().SetText(kWizardSimplex, SimplexIterationsCaption(count));
   const FitFuncDef* function = fit_->Function();
   BuildParamColumns(*list_, function != nullptr && function->nDup >= 0);
   Refresh();
@@ -357,20 +330,18 @@ void WizardParamDialog::Iterate(int button, RunKind kind, int count) {
 }
 
 void WizardParamDialog::AppendIterationLog(int button, FitError result) {
-  const int header = button == kWizardSimplex     ? kSimplexHeader
-                     : button == kWizardChiSquare ? kChiSquareHeader
-                                                  : kIterationHeader;
-  std::string log = std::string(Text(header)) + std::string(kLineEnd);
+  const SessionRun run = button == kWizardSimplex     ? SessionRun::Simplex
+                         : button == kWizardChiSquare ? SessionRun::ChiSquare
+                                                      : SessionRun::Iterations;
+  std::string log = std::string(RunTitle(run)) + std::string(kLineEnd);
   const std::string chiSquare = ReducedChiSquare();
   const std::optional<std::string> failure = FailureWords(*fit_, result);
   if (failure.has_value() && !ReachedChiSquare(result, fit_->iteration.nIter)) {
     log += *failure + std::string(kLineEnd);
-  } else if (button == kWizardChiSquare) {
-    log += fmt::format(fmt::runtime(Text(kChiSquareLine)), chiSquare);
-  } else if (fit_->iteration.nIter <= 0) {
-    log += fmt::format(fmt::runtime(Text(kNotReducedText)), chiSquare);
+  } else if (run == SessionRun::ChiSquare) {
+    log += ChiSquareLine(chiSquare);
   } else {
-    log += fmt::format(fmt::runtime(Text(kProgressedText)), fit_->iteration.nIter, chiSquare);
+    log += ProgressLines(fit_->iteration.nIter, chiSquare);
   }
   log += kLogRule;
   Append(log);

@@ -36,6 +36,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/menu_builder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
@@ -254,33 +255,24 @@ void FitterWindow::BuildMenu() {
     if (action->menu() == nullptr) action->deleteLater();
   menuBar()->clear();
   actions_.clear();
-  const auto addItems = [this](QMenu& menu, std::span<const FitterMenuItem> items) {
-    for (const FitterMenuItem& item : items) {
-      if (item.id == 0) {
-        menu.addSeparator();
-        continue;
-      }
-      QAction* action = menu.addAction(ToQString(item.text));
-      const int id = item.id;
-      action->setObjectName(QString("m%1").arg(id));
-      action->setCheckable(FindPage(id) != nullptr || id == static_cast<int>(Toolbar));
-      connect(action, &QAction::triggered, this, [this, id] { ui_.RunCommand(id); });
-      connect(action, &QAction::hovered, this, [this, id] { ShowStatus(FitterText(id)); });
-      actions_[id] = action;
-    }
-  };
+  // The items of the pop-ups tell what they do in the status line, and a page's item or the tool
+  // bar's shows a check; the bar's own item does neither.
+  const platform::ui::MenuActions actions{
+      .command = [this](const platform::forms::MenuItem& item, QWidget& owner) {
+        auto* action = new QAction(ToQString(item.text), &owner);
+        const int id = item.id;
+        action->setObjectName(QString("m%1").arg(id));
+        if (qobject_cast<QMenu*>(&owner) != nullptr) {
+          action->setCheckable(FindPage(id) != nullptr || id == static_cast<int>(Toolbar));
+          connect(action, &QAction::hovered, this, [this, id] { ShowStatus(FitterText(id)); });
+        }
+        connect(action, &QAction::triggered, this, [this, id] { ui_.RunCommand(id); });
+        actions_[id] = action;
+        return action;
+      }};
   const bool full = model_.State().fullMenu;
-  for (const FitterMenuItem& top : FitterMenu(full ? kFullMenuName : kShortMenuName)) {
-    if (top.popup.empty()) {
-      QAction* action = menuBar()->addAction(ToQString(top.text));
-      const int id = top.id;
-      action->setObjectName(QString("m%1").arg(id));
-      connect(action, &QAction::triggered, this, [this, id] { ui_.RunCommand(id); });
-      actions_[id] = action;
-      continue;
-    }
-    addItems(*menuBar()->addMenu(ToQString(top.text)), top.popup);
-  }
+  platform::ui::AddMenuBarItems(*menuBar(), FitterMenu(full ? kFullMenuName : kShortMenuName),
+                                actions);
   CheckMenuItem(static_cast<int>(model_.State().current), true);
   CheckMenuItem(static_cast<int>(Toolbar), model_.State().toolbar);
 }

@@ -1,5 +1,7 @@
 #include "patch/forms/patcher_forms.h"
 
+#include <algorithm>
+
 #include "patch/ansi_text.h"
 #include "platform/text.h"
 
@@ -236,17 +238,27 @@ void AuthorPresenter::OnCommand(int id, forms::Notification notification) {
 
 // ---- options
 
+// The font is written into the patched files, not drawn here, so its name comes first whether
+// this machine has it or not. A family that several foundries make is listed by the toolkit with
+// the foundry behind it in brackets ("Nimbus Sans [urw]"); the files get the face name alone, and
+// each face is offered once.
+std::vector<std::string> FaceNames(const std::vector<std::string>& families) {
+  std::vector<std::string> faces = {std::string(kDefaultFace)};
+  for (const std::string& family : families) {
+    std::string face = family;
+    if (face.ends_with(']')) {
+      if (const auto open = face.rfind(" ["); open != std::string::npos) face.resize(open);
+    }
+    if (std::ranges::find(faces, face) == faces.end()) faces.push_back(std::move(face));
+  }
+  return faces;
+}
+
 void SetupPresenter::OnInit() {
   for (int id : {kSetupMenu, kSetupDialog, kSetupForm, kSetupString, kSetupIcon})
     form().SetChecked(id, true);
   form().SetChecked(kSetupChinese, true);
-  // The font is written into the patched files, not drawn here, so its name comes first whether
-  // this machine has it or not.
-  std::vector<std::string> faces = {std::string(kDefaultFace)};
-  for (const std::string& family : families_) {
-    if (family != kDefaultFace) faces.push_back(family);
-  }
-  form().SetItems(kSetupFontName, std::move(faces));
+  form().SetItems(kSetupFontName, FaceNames(families_));
   form().Select(kSetupFontName, 0);
   std::vector<std::string> sizes;
   for (int size = kFirstFontSize; size <= kLastFontSize; ++size)

@@ -172,6 +172,10 @@ class AuthorPresenter : public forms::Presenter {
   LinkSet links_;
 };
 
+// The faces that the options offer: the default first, then the installed families by face name,
+// each once.
+std::vector<std::string> FaceNames(const std::vector<std::string>& families);
+
 class SetupPresenter : public forms::Presenter {
  public:
   // `families`: the installed font families.

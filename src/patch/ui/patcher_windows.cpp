@@ -201,8 +201,12 @@ void FitModulePath(platform::ui::FormPanel& panel, const forms::Form& form) {
 constexpr int kFontListRows = 9;
 
 void StyleSetupForm(platform::ui::FormPanel& panel) {
-  if (auto* faces = qobject_cast<QComboBox*>(panel.Control(kSetupFontName)))
-    faces->setMaxVisibleItems(kFontListRows);
+  auto* faces = qobject_cast<QComboBox*>(panel.Control(kSetupFontName));
+  if (faces == nullptr) return;
+  faces->setMaxVisibleItems(kFontListRows);
+  // Styles that pop the list up around the current item show every row and ignore the count;
+  // this one drops a list of that many rows down.
+  faces->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }
 
 // A screen that tells no refresh rate is taken to refresh at the common one.

@@ -72,7 +72,7 @@ TEST_F(DdeClientTest, StartsTheShellSendsDataAndEndsWhatItStarted) {
   ASSERT_GT(shell, 0);
   EXPECT_TRUE(window.Form().Visible(kSmile));
   EXPECT_FALSE(window.Form().Visible(kCommandLine));
-  platform::ui::SaveScreenshot(window.Dialog(), "ddeclient-connected");
+  platform::ui::SaveScreenshot(window.Dialog(), "ddeclient-connected-offscreen");
 
   Click(window, kSendData);
   auto variables = test::OpenWhenServed(link::kTopicVariable);

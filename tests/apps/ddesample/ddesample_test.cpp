@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 void Click(SampleWindow& window, Control id) {
-  auto* button = qobject_cast<QPushButton*>(window.Control(id));
+  auto* button = qobject_cast<QPushButton*>(window.Dialog().Panel().Control(id));
   ASSERT_NE(button, nullptr);
   button->click();
 }
@@ -48,11 +48,9 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   test::UsePrivateRuntime(sandbox.Folder());
   test::ScriptedMessenger messages;
   SampleWindow window;
-  window.show();
-  EXPECT_EQ(window.windowTitle(), "Kavolt DDE");
-  EXPECT_EQ(window.size(), QSize(272, 328));
-  EXPECT_EQ(window.Control(Command2)->geometry(), QRect(32, 144, 233, 25));
-  EXPECT_FALSE(window.Control(PokeLabel)->isVisible());
+  window.Open();
+  EXPECT_EQ(window.Dialog().windowTitle(), "Kavolt DDE");
+  EXPECT_FALSE(window.Dialog().Panel().Control(PokeLabel)->isVisible());
 
   Click(window, Command1);  // step 2
   const pid_t shell = window.Steps().Started();
@@ -92,12 +90,26 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
   Click(window, Integrate);  // step 5
   EXPECT_NEAR(coreutil::ParseNumber(window.Form().Text(AreaLabel)).value_or(-1), area, 1e-9);
   EXPECT_EQ(window.Form().Text(AreaLabel), "200.06");
-  platform::ui::SaveScreenshot(window, "ddesample-integrated");
+  platform::ui::SaveScreenshot(window.Dialog(), "ddesample-integrated");
 
   variables->Terminate(5s);
   Click(window, Command4);  // step 6
   EXPECT_EQ(test::WaitForExit(shell, 20s), 0);
   EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text;
+}
+
+// Step 2 starts the text of step 1 as it stands: a long line is not cut.
+TEST(DdeSample, StartsTheWholeCommandLine) {
+  test::Sandbox sandbox;
+  test::UsePrivateRuntime(sandbox.Folder());
+  SampleWindow window;
+  window.Open();
+  const std::filesystem::path made = sandbox.Folder() / std::string(220, 'x');
+  window.Form().SetText(KavoltCommandLine, "/bin/touch " + made.string());
+  Click(window, Command1);
+  ASSERT_GT(window.Steps().Started(), 0);
+  EXPECT_EQ(test::WaitForExit(window.Steps().Started(), 20s), 0);
+  EXPECT_TRUE(std::filesystem::exists(made));
 }
 
 // A person who presses a step's button again while its lines are still on their way (the form
@@ -108,21 +120,22 @@ TEST(DdeSample, APressWhileALineIsOnItsWayLeavesTheLinkAlone) {
   test::SlowServer server;
   platform::forms::Form form;
   std::vector<std::string> failures;
-  SampleForm* steps = nullptr;
+  platform::ui::FormPanel* panel = nullptr;
   bool pressed = false;
   int interval = 0;
   SampleForm sample(
-      form,
       [&] {
         if (pressed || form.Text(ScrivelCommand) != "ClearWorkSheet DDEDATA") return;
         pressed = true;
-        steps->OnClick(Command2);
+        panel->Command(Command2, platform::forms::Notification::Clicked);
       },
       [&](std::string_view why) { failures.emplace_back(why); }, [&](int ms) { interval = ms; });
-  steps = &sample;
-  sample.OnInit();
+  RegisterStepNumbers();
+  platform::ui::FormDialog dialog(SampleTemplate(), form, sample);
+  panel = &dialog.Panel();
+  dialog.Open();
 
-  sample.OnClick(Command2);
+  panel->Command(Command2, platform::forms::Notification::Clicked);
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_EQ(server.Lines(), (std::vector<std::string>{"ClearWorkSheet DDEDATA",

@@ -78,7 +78,7 @@ TEST_F(GridTest, ShowsEveryKindOfItem) {
   grid.resize(grid.sizeHint());
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-  platform::ui::SaveScreenshot(grid, "property-grid");
+  platform::ui::SaveScreenshot(grid, "property-grid-offscreen");
 
   // The rows take the heights their items ask for.
   const int base = grid.fontMetrics().height() + 6;

@@ -99,13 +99,15 @@ TEST_F(WindowsTest, StartsWithItsTitleAndMenu) {
   EXPECT_THAT(MenuTitles(Frame()), ElementsAre("File", "View", "Tools", "Window", "Help"));
 }
 
+CommandId IdOf(const MenuItem& item) { return static_cast<CommandId>(item.id); }
+
 // Every menu has items, each of them a command that the application carries out.
 void ExpectCommands(Menu items) {
   for (const MenuItem& item : items) {
-    if (item.id != CommandId::Separator) {
-      EXPECT_FALSE(PromptOf(item.id).empty()) << item.text;
+    if (IdOf(item) != CommandId::Separator) {
+      EXPECT_FALSE(PromptOf(IdOf(item)).empty()) << item.text;
     }
-    if (item.id == CommandId::Separator && !item.text.empty()) {
+    if (IdOf(item) == CommandId::Separator && !item.text.empty()) {
       EXPECT_FALSE(item.popup.empty()) << item.text;
       ExpectCommands(item.popup);
     }
@@ -433,7 +435,7 @@ TEST_F(WindowsTest, EveryMenuItemIsEnabledSomewhere) {
     for (int id : {kMainFrameResourceId, 500, 502, 505, 508}) {
       for (const MenuItem& title : *Menus().Find(id)) {
         for (const MenuItem& item : title.popup) {
-          if (Frame().CanRun(item.id)) enabled.insert(item.id);
+          if (Frame().CanRun(IdOf(item))) enabled.insert(IdOf(item));
         }
       }
     }
@@ -455,8 +457,8 @@ TEST_F(WindowsTest, EveryMenuItemIsEnabledSomewhere) {
   for (int id : {kMainFrameResourceId, 500, 502, 505, 508}) {
     for (const MenuItem& title : *Menus().Find(id)) {
       for (const MenuItem& item : title.popup) {
-        if (item.id != CommandId::Separator && item.popup.empty()) {
-          EXPECT_TRUE(enabled.contains(item.id)) << item.text;
+        if (IdOf(item) != CommandId::Separator && item.popup.empty()) {
+          EXPECT_TRUE(enabled.contains(IdOf(item))) << item.text;
         }
       }
     }

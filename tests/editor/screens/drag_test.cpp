@@ -8,10 +8,10 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "editor/commands.h"
 #include "editor/doc/editor_app.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
 

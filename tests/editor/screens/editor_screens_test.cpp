@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include "editor/commands.h"
 #include "editor/doc/editor_app.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
-#include "editor/view/commands.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 

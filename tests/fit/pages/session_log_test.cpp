@@ -2,16 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace kavolt::fit {
 namespace {
-
-// The log's limits as the fitter gives them: a log of 3,584 characters or more loses its head, at
-// least 512 characters and four line feeds.
-constexpr std::size_t kLongLog = 3584;
-constexpr std::size_t kDroppedAtLeast = 512;
-constexpr long kDroppedFeeds = 4;
 
 std::string Lines(int count, std::size_t width) {
   std::string log;
@@ -20,49 +12,38 @@ std::string Lines(int count, std::size_t width) {
   return log;
 }
 
-TEST(SessionLog, ALongLogLosesWholeLinesFromItsStartAndKeepsItsEnd) {
+// A log of 3,584 characters or more drops its head: scanning from the start, up to and including
+// the first position beyond 512 at which four line feeds have been seen. The counts of dropped
+// characters below are worked out by hand from that rule.
+TEST(SessionLog, ALongLogDropsItsHeadByTheCharacterRule) {
+  const std::string longHead = "a\r\n" + std::string(600, 'b') + "\r\nc\r\nd\r\n";
   struct Case {
     const char* what;
     std::string log;
-    long droppedFeeds;  // at least
-    bool wholeLines = true;
+    std::size_t dropped;
   };
   const Case cases[] = {
-      {"just long enough", Lines(56, 62), kDroppedFeeds},  // 3,584 characters
-      {"beyond 4,096 characters", Lines(300, 40), kDroppedFeeds},
-      {"long lines, fewer than four past 512", Lines(3, 1500), 1},
-      {"one long line after short ones", Lines(2, 10) + std::string(4000, 'z') + "\r\n", 2, false},
-      {"no line feed at all", std::string(5000, 'x'), 0, false},
+      // Lines of 62 characters: the fourth feed is at 247, so the cut falls at 513, mid-line.
+      {"feeds come before 512", Lines(60, 60), 514},
+      {"just long enough", std::string(3580, 'x') + "\n\n\n\n", 3584},
+      // Feeds at 2, 604, 607 and 610.
+      {"the fourth feed comes past 512", longHead + Lines(60, 60), 611},
+      {"the fourth feed is the first past 512",
+       "a\r\nb\r\nc\r\n" + std::string(503, 'd') + "\r\n" + Lines(60, 60), 514},
+      // All of it is read, so its newest lines stay.
+      {"beyond 4,096 characters", Lines(100, 60), 514},
+      {"fewer than four feeds", Lines(3, 1500), 4506},
+      {"no line feed at all", std::string(5000, 'x'), 5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_GE(c.log.size(), kLongLog);
-    const std::string trimmed = TrimSessionLog(c.log);
-    ASSERT_LT(trimmed.size(), c.log.size());
-    EXPECT_GE(trimmed.size(), kDroppedAtLeast);
-    EXPECT_TRUE(c.log.ends_with(trimmed));
-    const std::size_t dropped = c.log.size() - trimmed.size();
-    EXPECT_GE(dropped, kDroppedAtLeast);
-    const auto feeds = std::count(c.log.begin(), c.log.begin() + dropped, '\n');
-    EXPECT_GE(feeds, c.droppedFeeds);
-    if (c.wholeLines) {
-      EXPECT_EQ(c.log[dropped - 1], '\n');
-    }
+    EXPECT_EQ(TrimSessionLog(c.log), c.log.substr(c.dropped));
   }
-  const std::string shortLog = Lines(10, 20);
-  EXPECT_EQ(TrimSessionLog(shortLog), shortLog);
-  const std::string almost(kLongLog - 1, 'y');
-  EXPECT_EQ(TrimSessionLog(almost), almost);
 }
 
-// The head goes up to and including the first place past 512 by which four line feeds were seen.
-TEST(SessionLog, TheHeadEndsAtTheFourthLineFeedPast512) {
-  const std::string heads[] = {
-      "a\r\nb\r\nc\r\n" + std::string(503, 'd') + "\r\n",  // the fourth feed is the first past 512
-      "a\r\n" + std::string(600, 'b') + "\r\nc\r\nd\r\n",  // past 512, the fourth comes later
-  };
-  const std::string rest = Lines(60, 60);
-  for (const std::string& head : heads) EXPECT_EQ(TrimSessionLog(head + rest), rest);
+TEST(SessionLog, ALogShorterThan3584CharactersStaysWhole) {
+  for (const std::string& log : {Lines(10, 20), std::string(3583, 'y'), Lines(57, 60)})
+    EXPECT_EQ(TrimSessionLog(log), log) << log.size();
 }
 
 TEST(SessionLog, BlocksSayWhatEachRunAchieved) {
@@ -89,6 +70,11 @@ TEST(SessionLog, BlocksSayWhatEachRunAchieved) {
        "(4)" + longDash + "Chi-Square" + longDash + "\r\nReduced Chi-sqr = 3\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunBlock(c.outcome), c.block);
+}
+
+TEST(SessionLog, TheBatchButtonsNameTheirCount) {
+  EXPECT_EQ(IterationsCaption(50), "50 Iter.");
+  EXPECT_EQ(SimplexIterationsCaption(50), "50 Simplex Iter.");
 }
 
 TEST(SessionLog, AFreshLogSaysHowToStopAndAStoppedRunSaysSo) {

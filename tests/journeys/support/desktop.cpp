@@ -260,4 +260,47 @@ std::uint32_t Desktop::ColourAt(int x, int y) const {
   return colour;
 }
 
+namespace {
+
+// The whole of a property that an owner of the clipboard wrote for us, in one piece: a picture
+// of a window fits in one request of a server with big requests.
+std::optional<std::string> TakeProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  constexpr long kWholeProperty = 1L << 26;  // in 32-bit units
+  if (XGetWindowProperty(display, window, property, 0, kWholeProperty, True, AnyPropertyType, &type,
+                         &format, &count, &left, &data) != Success ||
+      data == nullptr)
+    return std::nullopt;
+  std::string bytes(reinterpret_cast<const char*>(data), count * (format / 8));
+  XFree(data);
+  if (left != 0 || type == XInternAtom(display, "INCR", False)) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> Desktop::Clipboard(const std::string& type) const {
+  const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+  if (XGetSelectionOwner(display_, clipboard) == None) return std::nullopt;
+  const Atom into = XInternAtom(display_, "JOURNEY_PASTE", False);
+  const Window window =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(display_, clipboard, XInternAtom(display_, type.c_str(), False), into, window,
+                    CurrentTime);
+  XFlush(display_);
+  XEvent event{};
+  const bool answered = WaitUntil([&] {
+    XPending(display_);
+    return XCheckTypedWindowEvent(display_, window, SelectionNotify, &event) == True;
+  });
+  std::optional<std::string> bytes;
+  if (answered && event.xselection.property != None) bytes = TakeProperty(display_, window, into);
+  XDestroyWindow(display_, window);
+  return bytes;
+}
+
 }  // namespace kavolt::journey

@@ -46,6 +46,9 @@ class Desktop {
   std::optional<pid_t> ProcessAt(int x, int y) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
+  // What the clipboard holds as `type` (such as "image/png"), asked of its owner as a program
+  // that pastes asks; nothing when no program owns the clipboard or it holds no such thing.
+  std::optional<std::string> Clipboard(const std::string& type) const;
 
  private:
   void StartXServer(const std::filesystem::path& folder);

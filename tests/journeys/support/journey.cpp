@@ -81,9 +81,11 @@ void Journey::TearDown() {
   programs_.clear();
 }
 
-Program& Journey::Start(const std::string& name, const std::vector<std::string>& arguments) {
+Program& Journey::Start(const std::string& name, const std::vector<std::string>& arguments,
+                        const Environment& changes) {
   Step("start " + name);
   auto environment = Screen().ProgramEnvironment();
+  for (const auto& [variable, value] : changes) environment.insert_or_assign(variable, value);
   environment["PWD"] = folder_.string();
   const fs::path program = test::ProgramPath(name);
   // The program starts in the journey's folder, as from a terminal opened there.

@@ -42,8 +42,10 @@ class Journey : public ::testing::Test {
   const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path UserFolder() const { return folder_ / "user"; }
 
-  // Starts a program of the product, by its name in the build's bin folder, in Folder().
-  Program& Start(const std::string& name, const std::vector<std::string>& arguments = {});
+  // Starts a program of the product, by its name in the build's bin folder, in Folder(), with
+  // the desktop's environment and `changes` to it.
+  Program& Start(const std::string& name, const std::vector<std::string>& arguments = {},
+                 const Environment& changes = {});
   // `kavolt` with its own user folder, where the start-up tip is turned off unless `tips`.
   Program& StartKavolt(const std::vector<std::string>& arguments = {}, bool tips = false);
 

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <stdexcept>
@@ -111,6 +112,14 @@ void Person::Drag(int fromX, int fromY, int toX, int toY) {
   MoveTo((fromX + toX) / 2, (fromY + toY) / 2);
   MoveTo(toX, toY);
   Release();
+}
+
+unsigned long Person::PointerShape() const {
+  XFixesCursorImage* image = XFixesGetCursorImage(display_);
+  if (image == nullptr) return 0;
+  const unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
 }
 
 void Person::Stroke(unsigned long keysym, bool shifted) {

@@ -21,6 +21,9 @@ class Person {
   void Press(Button button = Button::Left);
   void Release(Button button = Button::Left);
   void Drag(int fromX, int fromY, int toX, int toY);
+  // Which pointer shape the screen shows: it changes when a program or the window manager takes
+  // the pointer for a drag of its own, as the window manager does to move a window.
+  unsigned long PointerShape() const;
 
   // Types the text as it stands, character by character; '\n' is Enter and '\t' is Tab.
   void Type(std::string_view text);

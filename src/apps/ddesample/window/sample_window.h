@@ -1,31 +1,39 @@
-// The "Kavolt DDE" form's window: its controls where the form places them, and its timer.
+// The "Kavolt DDE" form's window: its dialog, the step numbers drawn in red, and its timer.
 #pragma once
 
 #include <QTimer>
-#include <QWidget>
-#include <map>
+#include <memory>
 
 #include "apps/ddesample/sample_form.h"
+#include "platform/forms/form.h"
+#include "platform/ui/form_binder.h"
 
 namespace kavolt::ddesample {
 
-class SampleWindow : public QWidget {
+class SampleWindow {
  public:
-  explicit SampleWindow(QWidget* parent = nullptr);
+  SampleWindow();
+  SampleWindow(const SampleWindow&) = delete;
+  SampleWindow& operator=(const SampleWindow&) = delete;
 
+  // Runs the form until its close box closes it.
+  int Run();
+  // Shows the form and returns, for a test to drive it.
+  void Open();
+
+  platform::ui::FormDialog& Dialog() { return *dialog_; }
   platform::forms::Form& Form() { return form_; }
   SampleForm& Steps() { return steps_; }
-  QWidget* Control(Control id) const { return controls_.at(id); }
   bool TimerOn() const { return timer_.isActive(); }
 
  private:
-  void Build();
-  void Show(int id, platform::forms::Field field);
-
   platform::forms::Form form_;
   QTimer timer_;
   SampleForm steps_;
-  std::map<int, QWidget*> controls_;
+  std::unique_ptr<platform::ui::FormDialog> dialog_;
 };
+
+// The step numbers' labels, for the form and for tests that build it.
+void RegisterStepNumbers();
 
 }  // namespace kavolt::ddesample

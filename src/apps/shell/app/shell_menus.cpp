@@ -71,7 +71,7 @@ Built Build() {
   for (const MenuSpec& spec : kSpecs) {
     std::vector<MenuItem>& items = built.menus.emplace_back();
     for (std::string_view title : spec.titles) {
-      items.push_back({title, core::ui::CommandId::Separator, PopupOf(spec.id, title)});
+      items.push_back({title, platform::forms::kMenuSeparator, PopupOf(spec.id, title)});
     }
     built.resources.push_back({spec.id, kNeutral, items});
   }

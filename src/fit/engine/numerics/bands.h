@@ -2,19 +2,15 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
-#include "fit/engine/numerics/evaluator.h"
-#include "fit/engine/numerics/refit.h"
-#include "fit/engine/state/fit_object.h"
+#include "fit/engine/numerics/linear_algebra.h"
 
 namespace kavolt::fit {
 
-// Brings the statistics up to date and makes their tValue t * sqrt(chi-square) at that level. A
-// band then lies tValue * sqrt(v) from the curve, or for predictions tValue * sqrt(1 + v).
-FitError PrepareBandFactor(FitObject& fit, const Refit& refit, double level);
-
-// That v: g'Cg for the gradient g, at the evaluator's point, of the set's dependent at `position`.
-// The function's values are left in the records.
-std::optional<double> FittedValueVariance(const FitObject& fit, Evaluator& evaluator, int position);
+// The variance g'Cg of a fitted value whose gradient g has the derivatives by the parameters at
+// `columns` of the covariance matrix C; none if it is not finite.
+std::optional<double> FittedValueVariance(std::span<const double> gradient,
+                                          std::span<const int> columns, const Matrix& varCov);
 
 }  // namespace kavolt::fit

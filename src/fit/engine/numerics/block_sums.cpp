@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/vector_clones.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -62,9 +64,8 @@ namespace {
 
 // Forms w J for a column and tells whether any of it overflows. The search for the point stays out
 // of the loop, which the compiler then turns into vector code, for each processor what it can run.
-[[gnu::target_clones("avx2", "default")]] bool WeighColumn(const double* weights,
-                                                           const double* column, int count,
-                                                           double* weighted) {
+KAVOLT_VECTOR_CLONES bool WeighColumn(const double* weights, const double* column, int count,
+                                      double* weighted) {
   long overflows = 0;
   for (int i = 0; i < count; ++i) {
     weighted[i] = weights[i] * column[i];

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/vector_clones.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -15,8 +17,7 @@ bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); 
 // One test for a whole column, written so that the compiler turns it into vector code: a number
 // is finite where its size is at most the largest double, which no NaN is. The comparisons need a
 // newer vector unit than every processor has, and each gets the code that it can run.
-[[gnu::target_clones("avx2", "default")]] bool AreAllUsable(const double* numbers,
-                                                            std::size_t count) {
+KAVOLT_VECTOR_CLONES bool AreAllUsable(const double* numbers, std::size_t count) {
   constexpr double kLargest = std::numeric_limits<double>::max();
   long unusable = 0;
   for (std::size_t i = 0; i < count; ++i) {

@@ -123,9 +123,19 @@ class CurveWriter {
     }
   }
 
+  // The variance of the fitted value of the dependent at `position` in its set, at the
+  // evaluator's point. The function's values are left in the records.
+  std::optional<double> VarianceAt(int position) {
+    const FitStatistics& statistics = fit_.statistics;
+    if (statistics.varying != fit_.parameters.Varying()) return std::nullopt;
+    if (!evaluator_.NumericGradientAtPoint()) return std::nullopt;
+    return FittedValueVariance(evaluator_.JacobianRow(position), evaluator_.Columns(),
+                               statistics.varCov);
+  }
+
   void ComputeBandPoint(int row, bool hasX) {
     const int position = index_ % fit_.data.DependentsPerSet();
-    const auto variance = hasX ? FittedValueVariance(fit_, evaluator_, position) : std::nullopt;
+    const auto variance = hasX ? VarianceAt(position) : std::nullopt;
     const double scatter = kind_ == CurveKind::Prediction ? 1 : 0;
     const double halfWidth = fit_.statistics.tValue * std::sqrt(variance.value_or(0) + scatter);
     if (form_ == BandForm::HalfWidth) {

@@ -2,9 +2,9 @@
 
 #include <fmt/core.h>
 
-#include "fit/engine/numerics/bands.h"
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/report.h"
+#include "fit/engine/run/confidence_limits.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/iteration_driver.h"
 #include "fit/engine/run/session.h"
@@ -28,7 +28,7 @@ FitError PrepareBands(FitObject& fit, CurveKind kind) {
   if (error == FitError::None) error = PrepareFit(fit);
   if (error != FitError::None) return error;
   const FitSettings& settings = fit.settings;
-  return PrepareBandFactor(fit, DriverRefit(),
+  return PrepareBandFactor(fit,
                            kind == CurveKind::Prediction ? settings.predLevel : settings.confLevel);
 }
 

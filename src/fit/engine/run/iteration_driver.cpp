@@ -133,13 +133,4 @@ FitError UpdateStatistics(FitObject& fit) {
   return current ? FitError::None : RunFitIterations(fit, {.kind = RunKind::Statistics});
 }
 
-Refit DriverRefit() {
-  return {.updateStatistics = UpdateStatistics,
-          .iterate =
-              [](FitObject& fit, double count) {
-                return RunFitIterations(fit, {.kind = RunKind::Iterate, .count = count});
-              },
-          .prepare = PrepareFit};
-}
-
 }  // namespace kavolt::fit

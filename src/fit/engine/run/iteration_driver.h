@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "fit/engine/numerics/refit.h"
 #include "fit/engine/state/fit_object.h"
 
 namespace kavolt::fit {
@@ -30,8 +29,5 @@ FitError PrepareFit(FitObject& fit);
 
 // Computes the statistics again if the parameters or the data have changed.
 FitError UpdateStatistics(FitObject& fit);
-
-// These three, for the routines that refit.
-Refit DriverRefit();
 
 }  // namespace kavolt::fit

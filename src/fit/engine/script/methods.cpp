@@ -7,12 +7,12 @@
 #include "fit/engine/library/function_files.h"
 #include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/numerics/feasible_region.h"
-#include "fit/engine/numerics/profile_limits.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/fit_graph.h"
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
+#include "fit/engine/run/confidence_limits.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/dataset_assignment.h"
 #include "fit/engine/run/function_binding.h"
@@ -116,7 +116,7 @@ FitError ParaConf(const MemberCall& call) {
   FitError error = RequireFunctionAndData(call.fit);
   if (error == FitError::None) error = BeginFitSession(call.fit, Scripts::Skip);
   if (error == FitError::None) error = PrepareFit(call.fit);
-  return error != FitError::None ? error : ComputeConfidenceLimits(call.fit, DriverRefit());
+  return error != FitError::None ? error : ComputeConfidenceLimits(call.fit);
 }
 
 // Without a text, the host's value record gives the row and then the x values.

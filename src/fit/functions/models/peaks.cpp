@@ -7,6 +7,7 @@
 
 #include "fit/functions/convention.h"
 #include "fit/functions/special_functions.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::fitfuncs {
 namespace {
@@ -129,10 +130,9 @@ class GaussBlock {
 
 // As the entry above serves each point, apart from the peaks alone. The loops need a newer vector
 // unit than every processor has for their comparisons, and each gets the code that it can run.
-[[gnu::target_clones("avx2", "default")]] void GaussByBlocks(std::int32_t flags, std::int16_t count,
-                                                             const double* p, std::int32_t points,
-                                                             const double* x, double* y,
-                                                             double* dydp, std::uint8_t* failed) {
+KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, const double* p,
+                                        std::int32_t points, const double* x, double* y,
+                                        double* dydp, std::uint8_t* failed) {
   if (points <= 0) return;
   const KeepsErrno keepsErrno;
   const bool derives = (flags & abi::kFitDerivatives) != 0;
@@ -146,7 +146,9 @@ class GaussBlock {
   }
   GaussBlock block(p, points, x);
   for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
-    block.AddPeak(first, derives, y, dydp + std::size_t(first - 1) * points, failed);
+    // Without derivatives there are no columns, and no pointer past the first is formed.
+    double* slopes = derives ? dydp + std::size_t(first - 1) * n : nullptr;
+    block.AddPeak(first, derives, y, slopes, failed);
   }
   for (std::int32_t i = 0; i < points; ++i) {
     if (failed[i] != 0) y[i] = kMissingValue;
