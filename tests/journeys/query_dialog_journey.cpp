@@ -1,5 +1,7 @@
 // The query dialog as a person builds a query with it, from the application's Tools menu.
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "journeys/support/journey.h"
 #include "support/sandbox.h"
@@ -20,23 +22,39 @@ class QueryDialogUse : public Journey {
     test::WriteFile(Folder() / "shop.sql",
                     "create table Orders(Id integer, Customer varchar(20));"
                     "insert into Orders values (1, 'abc'), (2, 'x'), (3, 'abc');"
-                    "create table Parts(Code text);");
+                    "create table Parts(Code text);"
+                    "create table Stock(Part text, Price real, Shelf integer, Note text);"
+                    "insert into Stock values ('bolt', 0.25, 7, 'a'), ('nut', 0.125, 3, 'b'), "
+                    "('gear', 12.5, 11, 'c'), ('axle', 40, 2, 'd');"
+                    "create view Cheap as select Part from Stock where Price < 1;");
     ASSERT_EQ(test::RunCommand("sqlite3 -bail '" + database.string() + "' <'" +
                                (Folder() / "shop.sql").string() + "'")
                   .status,
               0);
   }
+
+  // kavolt with the query dialog open from the Tools menu, for the worksheet S made by `sheet`.
+  Program& OpenDialog(const std::string& sheet) {
+    Program& kavolt = StartKavolt();
+    Step("name the worksheet and the source");
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(sheet + "; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
+    Expect(kavolt, {"table", "S"});
+    PickMenu(kavolt, {"Tools", "Database Query..."});
+    Expect(kavolt, {"dialog", "ODBC Dialog"});
+    return kavolt;
+  }
+
+  void Import(const Program& kavolt) {
+    Step("import");
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type("db.open(); db.read()\n");
+  }
 };
 
 TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   ASSERT_TRUE(kSourcesOfTheJourney);
-  Program& kavolt = StartKavolt();
-  Step("name the worksheet and the source");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("newsheet S A B; db.wksname$ = S; db.autosetcol = 1; db.dbsource$ = shop\n");
-  Expect(kavolt, {"table", "S"});
-  PickMenu(kavolt, {"Tools", "Database Query..."});
-  Expect(kavolt, {"dialog", "ODBC Dialog"});
+  Program& kavolt = OpenDialog("newsheet S A B");
   Step("choose the table");
   ClickOn(kavolt, {"list item", "Orders"});
   EXPECT_FALSE(Expect(kavolt, {"push button", "OK", "ODBC Dialog"}).Enabled());
@@ -56,10 +74,78 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   ClickOn(kavolt, {"push button", "Check All"});
   ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
   ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
-  Step("import");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("db.open(); db.read()\n");
+  Import(kavolt);
   EXPECT_EQ(Evaluate(kavolt, "S_Id[1] + 10 * S_Id[2] + 100 * S_Id[3]"), "321");
+}
+
+// The person ticks two of a table's columns in the grid and imports them: the sheet holds what
+// the database holds, as sqlite3 reads it from the same file.
+TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThem) {
+  ASSERT_TRUE(kSourcesOfTheJourney);
+  Program& kavolt = OpenDialog("newsheet S A B");
+  Step("choose the table and two of its columns");
+  ClickOn(kavolt, {"list item", "Stock"});
+  ClickOn(kavolt, {"page tab", "Select Case"});
+  ClickOn(kavolt, {"push button", "Uncheck All"});
+  // Price's tick, then Shelf's in the row below: Space ticks the cell that has the keyboard.
+  const Accessible grid = Expect(kavolt, {"table", "c1007"});
+  const auto tickOf = [&](const std::string& column) {
+    const std::vector<Accessible> cells = grid.Children();
+    const auto name = std::ranges::find(cells, column, &Accessible::Name);
+    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
+  };
+  const Box import =
+      PlaceInSight(kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
+  const Box priceRow = PlaceInSight(kavolt, tickOf("Price"), "Price's tick");
+  You().Click(import.CentreX(), priceRow.CentreY());
+  ExpectState([&] { return grid.Focused(); }, "the grid to take keys");
+  You().Key("space");
+  ExpectState([&] { return tickOf("Price").Checked(); }, "Price ticked");
+  You().Key("Down");
+  You().Key("space");
+  ExpectState([&] { return tickOf("Shelf").Checked(); }, "Shelf ticked");
+  ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
+  ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
+
+  Import(kavolt);
+  const test::CommandResult stored =
+      test::RunCommand("sqlite3 -separator ' ' '" + (Folder() / "shop.db").string() +
+                       "' 'select Price, Shelf from Stock'");
+  ASSERT_EQ(stored.status, 0);
+  std::istringstream rows(stored.output);
+  int count = 0;
+  for (std::string price, shelf; rows >> price >> shelf;) {
+    ++count;
+    const std::string row = "[" + std::to_string(count) + "]";
+    EXPECT_EQ(Evaluate(kavolt, "S_Price" + row + " == " + price), "1") << "row " << count;
+    EXPECT_EQ(Evaluate(kavolt, "S_Shelf" + row), shelf) << "row " << count;
+  }
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(Evaluate(kavolt, "size(S_Price) * 10 + size(S_Shelf)"), "44");
+  EXPECT_EQ(Evaluate(kavolt, "exist(S_Part) + exist(S_Note)"), "0");
+}
+
+// View lists the views in place of the tables, and a view is imported as a table is.
+TEST_F(QueryDialogUse, AViewChosenUnderViewIsImported) {
+  ASSERT_TRUE(kSourcesOfTheJourney);
+  Program& kavolt = OpenDialog("newsheet S A");
+  Expect(kavolt, {"list item", "Orders"});
+  Step("list the views");
+  ClickOn(kavolt, {"radio button", "View"});
+  ClickOn(kavolt, {"list item", "Cheap"});
+  ExpectGone(kavolt, {"list item", "Orders"});
+  ClickOn(kavolt, {"page tab", "Select Case"});
+  Expect(kavolt, {"table cell", "Part"});
+  ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
+  ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
+  Import(kavolt);
+  const test::CommandResult stored = test::RunCommand(
+      "sqlite3 '" + (Folder() / "shop.db").string() + "' 'select Part from Cheap'");
+  ASSERT_EQ(stored.status, 0);
+  EXPECT_EQ(stored.output, "bolt\nnut\n");
+  EXPECT_EQ(Evaluate(kavolt, "S_Part[1]$") + "\n" + Evaluate(kavolt, "S_Part[2]$") + "\n",
+            stored.output);
+  EXPECT_EQ(Evaluate(kavolt, "size(S_Part)"), "2");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The application's command window, worksheets and menus as a person uses them.
-#include <cstdint>
 #include <optional>
 
+#include "journeys/support/colours.h"
 #include "journeys/support/journey.h"
 #include "support/sandbox.h"
 
@@ -37,20 +37,6 @@ TEST_F(ShellUse, AColumnTypedWithEnterKeepsEveryValue) {
   You().Type("4\t5\t");
   EXPECT_EQ(Evaluate(kavolt, "S_A[1] * 100 + S_A[2] * 10 + S_A[3]"), "123");
   EXPECT_EQ(Evaluate(kavolt, "S_A[4] * 10 + S_B[4]"), "45");
-}
-
-// Whether a red line, the colour of a graph's second plot, crosses a few columns through the
-// middle of the picture within its top third: where a curve fitted to a peak in the middle
-// passes, and a curve of the starting values, which lies lower, does not.
-bool ShowsARedPeak(const Desktop& screen, const Box& picture) {
-  for (int dx = -8; dx <= 8; dx += 4) {
-    for (int y = picture.y; y < picture.y + picture.height / 3; ++y) {
-      const std::uint32_t colour = screen.ColourAt(picture.CentreX() + dx, y);
-      const int red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
-      if (red > 150 && green < 90 && blue < 90) return true;
-    }
-  }
-  return false;
 }
 
 // What the fitter makes from its own window shows at once: after Done the graph has the fitted

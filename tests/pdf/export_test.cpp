@@ -106,5 +106,21 @@ TEST_F(PdfExport, DamagedRecordsAreDroppedAndTheRestIsDrawn) {
   EXPECT_THAT(Content(), testing::EndsWith("%%EOF\nQ\nQ\nQ\n"));
 }
 
+// A graph named in place of a metafile is drawn as its window draws it: a page of 160 by 120 mm
+// with the frame, its value labels and the points, black for the first plot.
+TEST_F(PdfExport, AGraphByItsNameIsExportedAsItsPicture) {
+  Run("newsheet L X Y; for (i=1; i<=5; i+=1) { L_X[i] = i; L_Y[i] = i*i }; wks.c1 = 2; "
+      "wks.c2 = 2; worksheet -p");
+  Run("export pdf Graph1 out.pdf");
+  Tool("qpdf --check out.pdf");
+  EXPECT_THAT(Tool("pdfinfo out.pdf"), HasSubstr("454 x 341 pts"));
+  // The Y axis is labelled down its side, the X axis along the foot.
+  EXPECT_THAT(Tool("pdftotext -layout out.pdf -"),
+              testing::ContainsRegex("25\\s+20\\s+15\\s+10\\s+5\\s+1 +2 +3 +4 +5"));
+  const Image page = Render();
+  EXPECT_GT(page.InkCount(), 5 * 9);  // at least the five points, at a point a pixel
+  EXPECT_THAT(ErrorOf("export pdf Graph9 out.pdf"), HasSubstr("cannot read Graph9"));
+}
+
 }  // namespace
 }  // namespace kavolt::test

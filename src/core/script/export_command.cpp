@@ -1,6 +1,9 @@
 #include "core/script/export_command.h"
 
 #include "abi/pdf_export.h"
+#include "core/core.h"
+#include "core/project/graph_metafile.h"
+#include "core/project/project.h"
 #include "core/script/interpreter.h"
 #include "core/script/plugin_entry.h"
 #include "coreutil/tokens.h"
@@ -37,6 +40,16 @@ void RefuseIrregularSettings(const std::filesystem::path& path, std::string_view
   }
 }
 
+// A graph of the project by that name gives its picture; anything else names a metafile.
+std::optional<std::string> PictureOf(Core& core, std::string_view name) {
+  const auto* graph = dynamic_cast<const Graph*>(core.GetProject().FindWindow(name));
+  if (graph != nullptr) return GraphMetafile(*graph, core.Datasets());
+  const std::filesystem::path path = platform::PathFromText(name);
+  std::optional<std::string> bytes = platform::ReadRegularFile(path);
+  if (!bytes) Fail("export pdf: cannot read {}: {}", name, platform::ReadFailure(path));
+  return bytes;
+}
+
 }  // namespace
 
 void Export(Core& core, std::string_view arguments) {
@@ -52,8 +65,7 @@ void Export(Core& core, std::string_view arguments) {
   const double width = sized ? core.Script().Evaluate(words[4]) : 0;
   const double height = sized ? core.Script().Evaluate(words[5]) : 0;
 
-  const std::optional<std::string> bytes = platform::ReadRegularFile(path(1));
-  if (!bytes) Fail("export pdf: cannot read {}: {}", words[1], platform::ReadFailure(path(1)));
+  const std::optional<std::string> bytes = PictureOf(core, words[1]);
   RefuseIrregularSettings(path(3), count > 3 ? words[3] : "");
   const abi::Metafile metafile{bytes->data(), bytes->size()};
 

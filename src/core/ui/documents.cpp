@@ -94,6 +94,7 @@ CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
     : model_(static_cast<CKUMatrixDoc&>(document).GetMatrix()) {
   ShowAsGrid(*this);
   setModel(&model_);
+  setAccessibleName(document.Title());
   document.AddView(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/frames.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -338,6 +339,15 @@ class TypedAheadGuard : public QObject {
   bool ready_ = false;
 };
 
+// A screen reader knows a menu item by its action, as an item of the menu that it first showed
+// in. The commands' actions move to new menus whenever another kind of window comes to the
+// front; there they must be made known anew, or the reader would find the new menus empty.
+void ForgetForScreenReaders(QAction& action) {
+  if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&action)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+  }
+}
+
 }  // namespace
 
 // The application's icon, drawn: a white K on blue.
@@ -481,6 +491,7 @@ void CMainFrame::AddItems(QMenu& menu, Menu items) {
           [this](const MenuItem& item, QWidget&) {
             QAction* action = Action(static_cast<CommandId>(item.id));
             action->setText(ToQString(item.text));
+            ForgetForScreenReaders(*action);
             return action;
           },
       .popupMade =
@@ -509,6 +520,8 @@ void CMainFrame::BuildMenus(int resourceId) {
   const Menu* menu = menus.Find(resourceId, coreutil::InterfaceLanguage());
   if (menu == nullptr) menu = menus.Find(kMainFrameResourceId);
   menuId_ = resourceId;
+  // The bar's clear leaves the pop-ups that it made, each still holding the commands' actions.
+  for (QMenu* old : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
   menuBar()->clear();
   for (const MenuItem& item : *menu) {
     QMenu* popup = menuBar()->addMenu(ToQString(item.text));
@@ -620,6 +633,7 @@ CChildFrame* CMainFrame::NewOwnDocument(const CKrgMultiDocTemplate& docTemplate)
   if (auto* notes = dynamic_cast<CKUNotesDoc*>(&frame->Document())) {
     notes->title = docTemplate.NewName() + QString::number(++notesMade_);
     frame->setWindowTitle(notes->title);
+    frame->View().Widget().setAccessibleName(notes->title);  // as a worksheet's table is named
   }
   Adopt(*frame);
   area_->setActiveSubWindow(frame);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/project/graph.h"
+#include "core/project/graph_layout.h"
 
 namespace kavolt::core::ui {
 
@@ -22,19 +23,5 @@ class GraphView : public QWidget {
   Graph& graph_;
   const DatasetTable& datasets_;
 };
-
-// Where the axes run: the layer's own, or else fitted to its points; [0, 1] without any.
-struct PlotRange {
-  Layer::Axis x{0, 1};
-  Layer::Axis y{0, 1};
-};
-PlotRange RangeOf(const Layer& layer);
-
-// About five round steps between `from` and `to`: 1, 2 or 5 times a power of ten.
-double TickStep(double from, double to);
-
-// The values that an axis from `from` to `to` is ticked and labelled at: the multiples of its
-// step, its ends included.
-std::vector<double> TickValues(double from, double to);
 
 }  // namespace kavolt::core::ui

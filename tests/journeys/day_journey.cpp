@@ -1,0 +1,172 @@
+// A person's day with data: a large file read in, a column computed, plotted and fitted in the
+// fitter's window, the graph exported to PDF; and a query of a database imported into a sheet.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "journeys/support/colours.h"
+#include "journeys/support/journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+constexpr int kRows = 50'000;
+constexpr double kCentre = 25;  // of the peak in the file, with its width, height and baseline
+constexpr double kWidth = 4;
+constexpr double kHeight = 10;
+constexpr double kBaseline = 2;
+
+// A Gauss peak over a baseline, sampled at x = 0.001, 0.002, ... 50, with a header line.
+void WritePeak(const std::filesystem::path& file) {
+  std::ofstream out(file);
+  out << "x,y\n";
+  for (int i = 1; i <= kRows; ++i) {
+    const double x = i / 1000.0;
+    out << x << ',' << kBaseline + kHeight * std::exp(-std::pow((x - kCentre) / kWidth, 2) / 2)
+        << '\n';
+  }
+}
+
+// A page rendered by pdftoppm, read with cairo, which knows nothing of the product.
+class PagePicture {
+ public:
+  explicit PagePicture(const std::filesystem::path& png)
+      : surface_(cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy) {}
+
+  bool Read() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return cairo_image_surface_get_width(surface_.get()); }
+  int Height() const { return cairo_image_surface_get_height(surface_.get()); }
+
+  // The colour at (x, y) as 0xRRGGBB.
+  std::uint32_t ColourAt(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               y * cairo_image_surface_get_stride(surface_.get());
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * x, 4);
+    return pixel & 0xFFFFFF;
+  }
+
+ private:
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
+
+// The frame of the axes, as the page shows it: the lines of dark pixels that run across most of it.
+struct PageFrame {
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+std::optional<PageFrame> FrameOf(const PagePicture& page) {
+  constexpr double kMost = 0.8;
+  PageFrame frame;
+  for (int x = 0; x < page.Width(); ++x) {
+    int dark = 0;
+    for (int y = 0; y < page.Height(); ++y) dark += IsDark(page.ColourAt(x, y));
+    if (dark > kMost * page.Height()) (frame.left < 0 ? frame.left : frame.right) = x;
+  }
+  for (int y = 0; y < page.Height(); ++y) {
+    int dark = 0;
+    for (int x = 0; x < page.Width(); ++x) dark += IsDark(page.ColourAt(x, y));
+    if (dark > kMost * page.Width()) (frame.top < 0 ? frame.top : frame.bottom) = y;
+  }
+  if (frame.right <= frame.left + 1 || frame.bottom <= frame.top + 1) return std::nullopt;
+  return frame;
+}
+
+// The fitted curve is red and runs over the black points of the data, which it fits: at the
+// peak, in the middle, it reaches the top of the frame, and on its flanks and its tails red lies
+// among the points.
+void ExpectCurveOnData(const PagePicture& page, const PageFrame& frame) {
+  constexpr int kNear = 4;  // pixels: the points are five wide
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  for (const double across : {0.1, 0.3, 0.45, 0.5, 0.55, 0.7, 0.9}) {
+    const int x = frame.left + static_cast<int>(across * width);
+    int red = -1;
+    for (int y = frame.top + 2; y < frame.bottom - 1 && red < 0; ++y) {
+      if (IsRed(page.ColourAt(x, y))) red = y;
+    }
+    ASSERT_GE(red, 0) << "no curve at " << across << " of the frame's width, x = " << x;
+    bool data = false;
+    for (int y = red - kNear; y <= red + kNear; ++y) data = data || IsDark(page.ColourAt(x, y));
+    EXPECT_TRUE(data) << "no data beside the curve at x = " << x << ", y = " << red;
+    if (across == 0.5) {
+      EXPECT_LT(red - frame.top, height / 20) << "the peak is not at the top";
+    } else if (across <= 0.1 || across >= 0.9) {
+      EXPECT_GT(red - frame.top, height * 9 / 10) << "a tail is not at the bottom";
+    }
+  }
+}
+
+class Day : public Journey {
+ protected:
+  void Type(const Program& kavolt, std::string_view statements) {
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type(statements);
+  }
+};
+
+TEST_F(Day, APeakReadFittedAndExportedShowsOnThePage) {
+  WritePeak(Folder() / "peak.csv");
+  Program& kavolt = StartKavolt();
+  Step("read the file and compute the peak above its baseline");
+  Type(kavolt,
+       "newsheet D X Y Z; file.newactions = 1; file.nlinemode = 1; file.open(peak.csv,0); "
+       "file.lread(T); for (; file.getpos() < file.size(); ) { file.linerow(D) }; file.close()\n");
+  Expect(kavolt, {"table", "D"});
+  Type(kavolt, "for (i=1; i<=size(D_Y); i+=1) { D_Z[i] = D_Y[i] - 2 }\n");
+  ASSERT_EQ(Evaluate(kavolt, "size(D_Z) * 10 + D_Z[25000]"), "500010");
+
+  Step("plot the computed column");
+  Type(kavolt, "wks.c1 = 3; wks.c2 = 3\n");
+  FocusOn(kavolt, {"table", "D"});
+  PickMenu(kavolt, {"Plot", "Scatter"});
+  const Accessible graph = Expect(kavolt, {"", "Graph1 picture"});
+  const std::optional<Box> place = graph.Place();
+  ASSERT_TRUE(place);
+
+  Step("open the fitter and choose a Gauss peak");
+  PickMenu(kavolt, {"Tools", "Curve Fitter..."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ClickOn(kavolt, {"list item", "Gauss"});
+  ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
+  Step("fit the plotted column");
+  Expect(kavolt, {"dialog", "Attention!"});
+  ClickOn(kavolt, {"push button", "Active Dataset "});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  // Near the peak, as a person reads them off the graph: the baseline, centre, width and area.
+  TypeInto(kavolt, {"text", "c1021"}, "0");
+  TypeInto(kavolt, {"text", "c1022"}, "22");
+  TypeInto(kavolt, {"text", "c1023"}, "6");
+  TypeInto(kavolt, {"text", "c1024"}, "80");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectState([&] { return ShowsARedPeak(Screen(), *place); }, "the fitted curve in Graph1");
+  // The file's peak: its centre, and the width and area as the function counts them.
+  EXPECT_EQ(Evaluate(kavolt, "abs(zave.p2 - 25) < 1e-3"), "1");
+  EXPECT_EQ(Evaluate(kavolt, "abs(zave.p3 - 2 * 4) < 1e-3"), "1");
+  EXPECT_EQ(Evaluate(kavolt, "abs(zave.p4 - 10 * 2 * 4 * sqrt(pi / 2)) < 1e-2"), "1");
+
+  Step("export the graph's picture and look at its page");
+  Type(kavolt, "export pdf Graph1 day.pdf\n");
+  const std::filesystem::path pdf = Folder() / "day.pdf";
+  ExpectState([&] { return std::filesystem::exists(pdf); }, pdf.string() + " to be written");
+  // At 127 dots an inch a pixel of the page is a fifth of a millimetre.
+  ASSERT_EQ(test::RunCommand("pdftoppm -r 127 -png -singlefile '" + pdf.string() + "' '" +
+                             (Folder() / "page").string() + "'")
+                .status,
+            0);
+  const PagePicture page(Folder() / "page.png");
+  ASSERT_TRUE(page.Read());
+  const std::optional<PageFrame> frame = FrameOf(page);
+  ASSERT_TRUE(frame) << "no frame of axes on the page";
+  ExpectCurveOnData(page, *frame);
+}
+
+}  // namespace
+}  // namespace kavolt::journey
