@@ -3,10 +3,15 @@
 #include <filesystem>
 
 #include "journeys/support/journey.h"
+#include "journeys/support/waiting.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
+
+// A list answers a click late, once no second click can make it a double click (400 ms by
+// default), so the names are watched for longer than that.
+constexpr std::chrono::milliseconds kLongerThanADoubleClick = 2s;
 
 constexpr char kGaussData[] =
     "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) "
@@ -174,7 +179,7 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
 
 // Still a fault where the program runs slowly, as under the memory checker: the names' column moved
 // 120 pixels on the click. Held back until the cause is found, so that the suite stays sound.
-TEST_F(FitterWindows, DISABLED_AClickInFixedKeepsTheParameterNamesInView) {
+TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   Program& kavolt = StartKavolt();
   Step("open the parameter dialog of a Gauss peak");
   Type(kavolt, kGaussData);
@@ -193,9 +198,14 @@ TEST_F(FitterWindows, DISABLED_AClickInFixedKeepsTheParameterNamesInView) {
   Step("fix xc with a click in its Fixed box");
   You().Click(column->CentreX(), before->CentreY());
   ExpectState([&] { return Evaluate(kavolt, "zave.v2") == "0"; }, "xc to be fixed");
-  const std::optional<Box> after = name.Place();
-  ASSERT_TRUE(after.has_value());
-  EXPECT_EQ(after->x, before->x);
+  Step("watch the name through the time in which a second click would make a double click");
+  const bool moved = WaitUntil(
+      [&] {
+        const std::optional<Box> now = name.Place();
+        return !now.has_value() || now->x != before->x;
+      },
+      kLongerThanADoubleClick);
+  EXPECT_FALSE(moved) << "the Name column left its place after the click";
 }
 
 TEST_F(FitterWindows, DoneDrawsTheFitOfEveryDataset) {
