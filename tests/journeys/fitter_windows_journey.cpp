@@ -177,8 +177,6 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
 }
 
-// Still a fault where the program runs slowly, as under the memory checker: the names' column moved
-// 120 pixels on the click. Held back until the cause is found, so that the suite stays sound.
 TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   Program& kavolt = StartKavolt();
   Step("open the parameter dialog of a Gauss peak");

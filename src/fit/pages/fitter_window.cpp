@@ -238,6 +238,9 @@ std::vector<CommandState> FitterWindowModel::CommandStates() const {
   states.push_back({913, current && facts.independentCount == 1});
   states.push_back({915, current && facts.duplicates >= 0});
   states.push_back({1008, false});
+  // No help texts ship, so the help items have nothing to show.
+  for (WindowCommand help : {WindowCommand::HelpContents, WindowCommand::HelpSearch})
+    states.push_back({static_cast<int>(help), false});
   states.push_back({931, onSelection && !facts.categoryLocked});
   states.push_back({930, onSelection && facts.hasFunctions && current && !facts.categoryLocked});
   states.push_back({906, !facts.categoryLocked});
