@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kTitlePrefix[] = "NonLinear Curve Fitting:  ";
 constexpr int kStatusLineRise = 10;  // pixels from the window's lower edge
+constexpr int kToolbarHeight = 32;
 
 struct PageItem {
   const char* menu;
@@ -182,9 +183,9 @@ TEST_F(FitterMenu, TheToolbarItemHidesAndShowsTheButtons) {
   ExpectState(
       [&] {
         const std::optional<Box> place = window.Place();
-        return place && place->height < tall;
+        return place && place->height == tall - kToolbarHeight;
       },
-      "the window to become shorter");
+      "the window to become " + std::to_string(kToolbarHeight) + " pixels shorter");
   PickFitterMenu(kavolt, {"Options", "Toolbar"});
   Expect(kavolt, select);
   ExpectState(

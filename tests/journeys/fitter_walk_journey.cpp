@@ -179,5 +179,74 @@ TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
   EXPECT_NE(text.find("4.25"), std::string::npos) << text;
 }
 
+TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
+  constexpr char kFitted[] = "abs(zave.p2 - 5) < 1e-6";
+  Program& kavolt = OpenFitter();
+  Step("fit the peak in one batch of iterations");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
+  Step("go back to the values the session started with, and forward again");
+  ClickOn(kavolt, {"push button", "<"});
+  ExpectState([&] { return Evaluate(kavolt, "zave.p2") == "4"; }, "the starting centre");
+  ClickOn(kavolt, {"push button", ">"});
+  ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the fitted centre");
+  Step("run the simplex from there");
+  ClickOn(kavolt, {"push button", "200 Simplex Iter."});
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return log.Text().find("Simplex---") != std::string::npos; },
+              "a simplex run in the log");
+  EXPECT_NE(log.Text().find("simplex vertices."), std::string::npos) << log.Text();
+  EXPECT_EQ(Evaluate(kavolt, kFitted), "1");
+}
+
+TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
+  Program& kavolt = OpenFitter();
+  Step("fit the peak");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 5) < 1e-6") == "1"; },
+              "the centre to be fitted");
+  PickMenu(kavolt, {"Action", "Results"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Generate Results"});
+  Step("find the curve's height at its centre");
+  TypeInto(kavolt, {"text", "c1020"}, "5");
+  ClickOn(kavolt, {"push button", "Find Y"});
+  const Accessible y = Expect(kavolt, {"text", "c1029"});
+  ExpectState([&] { return !y.Text().empty(); }, "a value of y");
+  // The height of the area-normalised peak at its centre, from its formula.
+  EXPECT_EQ(
+      Evaluate(kavolt, "abs(" + y.Text() + " - (zave.p1 + zave.p4/(zave.p3*sqrt(pi/2)))) < 1e-9"),
+      "1")
+      << y.Text();
+  Step("find where the curve is half as high");
+  TypeInto(kavolt, {"text", "c1029"}, "5");  // the data's peak is 10 high
+  ClickOn(kavolt, {"push button", "Find X"});
+  const Accessible x = Expect(kavolt, {"text", "c1020"});
+  std::string both;
+  ExpectState(
+      [&] {
+        both = x.Text();
+        return both.find(", ") != std::string::npos;
+      },
+      "two values of x");
+  const std::string left = both.substr(0, both.find(", ")),
+                    right = both.substr(both.find(", ") + 2);
+  // The search stops once the curve is within a thousandth of a percent of the height asked for.
+  const auto reachesHalf = [&](const std::string& x) {
+    return Evaluate(kavolt, "abs(zave.p1 + zave.p4/(zave.p3*sqrt(pi/2))*exp(-2*((" + x +
+                                " - zave.p2)/zave.p3)^2) - 5)*100/5 < 0.001");
+  };
+  EXPECT_EQ(reachesHalf(left), "1") << both;
+  EXPECT_EQ(reachesHalf(right), "1") << both;
+  EXPECT_EQ(Evaluate(kavolt, left + " < zave.p2 && zave.p2 < " + right), "1") << both;
+  Step("ask for y at a text that is no number");
+  TypeInto(kavolt, {"text", "c1020"}, "abc(");
+  ClickOn(kavolt, {"push button", "Find Y"});
+  const Query invalid{"label", "Invalid input value."};
+  Expect(kavolt, invalid);
+  You().Key("Return");
+  ExpectGone(kavolt, invalid);
+  EXPECT_EQ(y.Text(), "");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
