@@ -90,6 +90,34 @@ TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
   EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), inUse);
 }
 
+TEST_F(FitterWindows, SimulatedCurvesTakeAUniformRangeOrTheDatasX) {
+  const std::string peak = "30/(2*sqrt(pi/2))";  // the height of the peak at its centre, 4
+  Program& kavolt = StartKavolt();
+  Step("open the simulation of a Gauss peak");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Simu)\n");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Simulate Curves"});
+  const Accessible name = Expect(kavolt, {"text", "c1006"});
+  EXPECT_EQ(name.Text(), "Gauss_B");
+  Step("make a curve over a range of x of my own");
+  ClickOn(kavolt, {"radio button", "Uniform X"});
+  TypeInto(kavolt, {"text", "c1111"}, "0");
+  TypeInto(kavolt, {"text", "c1121"}, "8");
+  TypeInto(kavolt, {"text", "c661"}, "5");
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  ExpectState([&] { return name.Text() == "Gauss_C"; }, "the next free name");
+  EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), "5");
+  // Five points from 0 to 8 put the third at the centre.
+  EXPECT_EQ(Evaluate(kavolt, "abs(Gauss_B[3] - " + peak + ") < 1e-9"), "1");
+  Step("bring the fitter up again over the curve's new worksheet, and make one at the data's x");
+  ClickOn(kavolt, {"label", "Simulate curves with the current parameter values."});
+  ClickOn(kavolt, {"radio button", "Same X as Fitting Data"});
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  // The curve goes beside the data, in a column of the data's worksheet.
+  ExpectState([&] { return Evaluate(kavolt, "size(S_B1)") == "20"; }, "a curve beside the data");
+  EXPECT_EQ(Evaluate(kavolt, "abs(S_B1[8] - " + peak + ") < 1e-9"), "1");  // S_A[8] is 4
+}
+
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   Program& kavolt = OpenFitter("Sele", "Select Function");
   const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};
