@@ -248,5 +248,60 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
   EXPECT_EQ(y.Text(), "");
 }
 
+TEST_F(FitterWalk, TheControlPagesNumbersHoldInTheSession) {
+  Program& kavolt = OpenFitter();
+  PickMenu(kavolt, {"Options", "Control"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
+  Step("type a tolerance and a count of iterations that is none of the choices");
+  TypeInto(kavolt, {"text", "c502"}, "1e-6");
+  FocusOn(kavolt, {"combo box", "200"});
+  You().Key("ctrl+a");
+  You().Type("150");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  Expect(kavolt, {"push button", "150 Iter."});
+  EXPECT_EQ(Evaluate(kavolt, "zave.maxiter"), "150");
+  EXPECT_EQ(Evaluate(kavolt, "zave.tolerance == 1e-6"), "1");
+}
+
+TEST_F(FitterWalk, AScriptTypedAfterFittingRunsWhenTheSessionEnds) {
+  Program& kavolt = OpenFitter();
+  PickMenu(kavolt, {"Scripts", "After Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  After Fitting"});
+  Step("type a script to run after fitting");
+  TypeInto(kavolt, {"text", "c1205"}, "after = 7");
+  const Query enabled{"check box", "Enabled"};
+  if (!Expect(kavolt, enabled).Checked()) ClickOn(kavolt, enabled);
+  ExpectState([&] { return Expect(kavolt, enabled).Checked(); }, "the script enabled");
+  Step("fit and end the session");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectGone(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectState([&] { return Evaluate(kavolt, "after") == "7"; }, "the script after fitting");
+}
+
+TEST_F(FitterWalk, TheScriptDuringFittingIsCheckedByCompilingItOnlyWhenItIsToBeCompiled) {
+  const Query compile{"check box", "Compile"};
+  const Query check{"push button", "Check"};
+  Program& kavolt = OpenFitter("Para", "During Fitting");
+  Step("switch the script on and have it compiled");
+  for (const Query& box : {Query{"check box", "Scripts executed during fitting"}, compile}) {
+    if (!Expect(kavolt, box).Checked()) ClickOn(kavolt, box);
+    ExpectState([&] { return Expect(kavolt, box).Checked(); }, box.name + " checked");
+  }
+  TypeInto(kavolt, {"text", "c1009"}, "during = 5;");
+  ClickOn(kavolt, check);
+  // No Kavolt C compiler ships, and the check says so rather than claim success.
+  const Query said{"label", "Error during compilation"};
+  Expect(kavolt, said);
+  You().Key("Return");
+  ExpectGone(kavolt, said);
+  Step("a script that is not to be compiled has nothing to check");
+  ClickOn(kavolt, compile);
+  ExpectState([&] { return !Expect(kavolt, check).Enabled(); }, "Check to be greyed");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
