@@ -303,5 +303,19 @@ TEST_F(FitterWalk, TheScriptDuringFittingIsCheckedByCompilingItOnlyWhenItIsToBeC
   ExpectState([&] { return !Expect(kavolt, check).Enabled(); }, "Check to be greyed");
 }
 
+TEST_F(FitterWalk, ExecuteRunsANewFunctionsInitializationAndShowsItsValues) {
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("define a function of one parameter");
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  PickMenu(kavolt, {"Scripts", "Parameter Initialization"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Initializations"});
+  Step("type its initialization and run it");
+  TypeInto(kavolt, {"text", "c803"}, "zave.p1 = 3");
+  ClickOn(kavolt, {"push button", "Execute"});
+  const Accessible value = Expect(kavolt, {"text", "c1021"});
+  ExpectState([&] { return value.Text() == "3"; }, "P1 to show 3");
+  EXPECT_EQ(Evaluate(kavolt, "zave.p1"), "3");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
