@@ -234,6 +234,41 @@ TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   EXPECT_FALSE(moved) << "the Name column left its place after the click";
 }
 
+TEST_F(FitterWindows, TheParameterDialogsConstraintsHoldInItsIterationsAndItKeepsItsPlace) {
+  Program& kavolt = StartKavolt();
+  Step("open the parameter dialog of a Gauss peak");
+  Type(kavolt, kGaussData);
+  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.parameters()\n");
+  Expect(kavolt, {"table cell", "xc"});
+  Step("hold the centre away from the data's with a linear constraint");
+  ClickOn(kavolt, {"push button", "Constraints..."});
+  Expect(kavolt, {"label", "Ctrl-Enter for new line"});
+  TypeInto(kavolt, {"text", "c112"}, "xc = 6");
+  const Query enable{"check box", "Enable"};
+  ClickOn(kavolt, enable);
+  ExpectState([&] { return Expect(kavolt, enable).Checked(); }, "the constraint enabled");
+  ClickOn(kavolt, {"push button", "OK", "Set General Linear Constraints"});
+  ExpectGone(kavolt, {"label", "Ctrl-Enter for new line"});
+  Step("iterate from the dialog");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 6) < 1e-6") == "1"; },
+              "xc to be held at 6");
+  Step("a value that a script sets shows on Refresh");
+  Type(kavolt, "zave.p4 = 31.5; zave.parameters()\n");  // the dialog comes up again as it was
+  ClickOn(kavolt, {"push button", "Refresh"});
+  Expect(kavolt, {"table cell", "31.5"});
+  Step("close the dialog; its place is kept");
+  ClickOn(kavolt, {"push button", "OK", "Parameter"});
+  ExpectGone(kavolt, {"table cell", "xc"});
+  const std::filesystem::path settings = UserFolder() / "zave.ini";
+  ExpectState(
+      [&] {
+        return std::filesystem::exists(settings) &&
+               test::ReadFile(settings).find("ParamDlg=") != std::string::npos;
+      },
+      "the dialog's place in " + settings.string());
+}
+
 TEST_F(FitterWindows, DoneDrawsTheFitOfEveryDataset) {
   Program& kavolt = StartKavolt();
   Step("fit two peaks together from the window");
