@@ -317,5 +317,29 @@ TEST_F(FitterWalk, ExecuteRunsANewFunctionsInitializationAndShowsItsValues) {
   EXPECT_EQ(Evaluate(kavolt, "zave.p1"), "3");
 }
 
+TEST_F(FitterWalk, DefiningAFunctionGreysSimulateForTwoVariablesAndCancelRevertsAnEdit) {
+  const Query simulate{"check box", "Simulate curves with the current parameter values."};
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("give the new function two independent variables, then one");
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "c204"}, "x1,x2");
+  ExpectState([&] { return !Expect(kavolt, simulate).Enabled(); }, "Simulate to be greyed");
+  TypeInto(kavolt, {"text", "c204"}, "x");
+  ExpectState([&] { return Expect(kavolt, simulate).Enabled(); }, "Simulate to be enabled");
+  Step("edit it, once it is in the table, and cancel the change");
+  ClickOn(kavolt, {"check box", "Select a fitting function or change a function category."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ClickOn(kavolt, {"check box", "Edit the current fitting function."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Edit Function"});
+  const Accessible formula = Expect(kavolt, {"text", "c113"});
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x^2");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  ExpectState([&] { return formula.Text() == "y = P1*x"; }, "the formula as it was");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Edit Function"});
+  Step("cancel once more, with nothing changed");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+}
+
 }  // namespace
 }  // namespace kavolt::journey
