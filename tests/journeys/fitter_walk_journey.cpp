@@ -341,5 +341,31 @@ TEST_F(FitterWalk, DefiningAFunctionGreysSimulateForTwoVariablesAndCancelReverts
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
 }
 
+TEST_F(FitterWalk, AParameterNamedLikeASystemVariableIsQuestionedOnLeavingThePage) {
+  const Query why{"label",
+                  "System variables X1,X2,X3,X4,Y1,Y2,Y3,Y4,Z1,Z2,Z3,Z4 cannot be used as "
+                  "parameters or independent/dependent variables in a fitting function. You must "
+                  "modify the function or select another function."};
+  const Query select{"check box", "Select a fitting function or change a function category."};
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("name the parameter X1");
+  TypeInto(kavolt, {"text", "c113"}, "y = X1*x");
+  ClickOn(kavolt, {"check box", "User Defined Param. Names"});
+  TypeInto(kavolt, {"text", "c203"}, "X1");
+  FocusOn(kavolt, {"text", "c113"});
+  EXPECT_FALSE(kavolt.Find(why).has_value()) << "asked before leaving";
+  Step("try to leave, and stay");
+  ClickOn(kavolt, select);
+  Expect(kavolt, why);
+  ClickOn(kavolt, {"push button", "Cancel", "NonLinear Curve Fitting"});
+  ExpectGone(kavolt, why);
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  Step("try again, and leave anyway");
+  ClickOn(kavolt, select);
+  Expect(kavolt, why);
+  ClickOn(kavolt, {"push button", "Ok", "NonLinear Curve Fitting"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+}
+
 }  // namespace
 }  // namespace kavolt::journey
