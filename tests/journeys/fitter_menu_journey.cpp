@@ -199,19 +199,21 @@ TEST_F(FitterMenu, TheToolbarItemHidesAndShowsTheButtons) {
 TEST_F(FitterMenu, BasicModeFromEitherMenuAndBack) {
   const Query more{"push button", "More..."};
   Program& kavolt = OpenFitter();
-  Step("basic mode from the short menu");
-  PickFitterMenu(kavolt, {"Control", "Basic Mode"});
-  Expect(kavolt, more);
-  ExpectGone(kavolt, {"menu item", "Control"});
-  ClickOn(kavolt, more);
-  Expect(kavolt, {"menu item", "More.."});
-  Step("basic mode from the full menu");
-  PickFitterMenu(kavolt, {"More.."});
-  PickFitterMenu(kavolt, {"Options", "Basic Mode"});
-  Expect(kavolt, more);
-  ExpectGone(kavolt, {"menu item", "Options"});
-  ClickOn(kavolt, more);
-  Expect(kavolt, {"menu item", "Options"});
+  struct Way {
+    const char* menus;
+    std::vector<std::string> path;
+    const char* shownMenu;  // a menu of the bar that basic mode takes away and More... returns
+  };
+  const Way ways[] = {{"the short menu", {"Control", "Basic Mode"}, "Control"},
+                      {"the full menu", {"More..", "Options", "Basic Mode"}, "Options"}};
+  for (const Way& way : ways) {
+    Step(std::string("basic mode from ") + way.menus);
+    PickFitterMenu(kavolt, way.path);
+    Expect(kavolt, more);
+    ExpectGone(kavolt, {"menu item", way.shownMenu});
+    ClickOn(kavolt, more);
+    Expect(kavolt, {"menu item", way.shownMenu});
+  }
   Step("basic mode from the window's button");
   ClickOn(kavolt, {"push button", "Basic Mode"});
   Expect(kavolt, more);

@@ -55,16 +55,12 @@ TEST_F(FitterWalk, ScriptsTypedBeforeAndDuringFittingRunInTheFit) {
   Program& kavolt = OpenFitter("Para", "During Fitting");
   Step("type a script to run while the parameters change");
   TypeInto(kavolt, {"text", "c1009"}, "during = 5");
-  const Query during{"check box", "Scripts executed during fitting"};
-  if (!Expect(kavolt, during).Checked()) ClickOn(kavolt, during);
-  ExpectState([&] { return Expect(kavolt, during).Checked(); }, "the script enabled");
+  Tick(kavolt, {"check box", "Scripts executed during fitting"});
   Step("type a script to run before fitting");
   PickMenu(kavolt, {"Scripts", "Before Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Before Fitting"});
   TypeInto(kavolt, {"text", "c1017"}, "before = 3");
-  const Query before{"check box", "Enabled"};
-  if (!Expect(kavolt, before).Checked()) ClickOn(kavolt, before);
-  ExpectState([&] { return Expect(kavolt, before).Checked(); }, "the script enabled");
+  Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
@@ -79,9 +75,7 @@ TEST_F(FitterWalk, ALinearConstraintTypedOnItsPageHoldsInTheFit) {
   PickMenu(kavolt, {"Options", "Constraints"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Constraints"});
   TypeInto(kavolt, {"text", "c1001"}, "xc = 6");
-  const Query enabled{"check box", "Enabled"};
-  ClickOn(kavolt, enabled);
-  ExpectState([&] { return Expect(kavolt, enabled).Checked(); }, "the constraints enabled");
+  Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
@@ -231,8 +225,8 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
   const std::string left = both.substr(0, both.find(", ")),
                     right = both.substr(both.find(", ") + 2);
   // The search stops once the curve is within a thousandth of a percent of the height asked for.
-  const auto reachesHalf = [&](const std::string& x) {
-    return Evaluate(kavolt, "abs(zave.p1 + zave.p4/(zave.p3*sqrt(pi/2))*exp(-2*((" + x +
+  const auto reachesHalf = [&](const std::string& at) {
+    return Evaluate(kavolt, "abs(zave.p1 + zave.p4/(zave.p3*sqrt(pi/2))*exp(-2*((" + at +
                                 " - zave.p2)/zave.p3)^2) - 5)*100/5 < 0.001");
   };
   EXPECT_EQ(reachesHalf(left), "1") << both;
@@ -270,9 +264,7 @@ TEST_F(FitterWalk, AScriptTypedAfterFittingRunsWhenTheSessionEnds) {
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  After Fitting"});
   Step("type a script to run after fitting");
   TypeInto(kavolt, {"text", "c1205"}, "after = 7");
-  const Query enabled{"check box", "Enabled"};
-  if (!Expect(kavolt, enabled).Checked()) ClickOn(kavolt, enabled);
-  ExpectState([&] { return Expect(kavolt, enabled).Checked(); }, "the script enabled");
+  Tick(kavolt, {"check box", "Enabled"});
   Step("fit and end the session");
   PickMenu(kavolt, {"Action", "Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
@@ -287,10 +279,8 @@ TEST_F(FitterWalk, TheScriptDuringFittingIsCheckedByCompilingItOnlyWhenItIsToBeC
   const Query check{"push button", "Check"};
   Program& kavolt = OpenFitter("Para", "During Fitting");
   Step("switch the script on and have it compiled");
-  for (const Query& box : {Query{"check box", "Scripts executed during fitting"}, compile}) {
-    if (!Expect(kavolt, box).Checked()) ClickOn(kavolt, box);
-    ExpectState([&] { return Expect(kavolt, box).Checked(); }, box.name + " checked");
-  }
+  Tick(kavolt, {"check box", "Scripts executed during fitting"});
+  Tick(kavolt, compile);
   TypeInto(kavolt, {"text", "c1009"}, "during = 5;");
   ClickOn(kavolt, check);
   // No Kavolt C compiler ships, and the check says so rather than claim success.

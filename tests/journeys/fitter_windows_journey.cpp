@@ -13,19 +13,32 @@ namespace {
 // default), so the names are watched for longer than that.
 constexpr std::chrono::milliseconds kLongerThanADoubleClick = 2s;
 
+// Parameters started near the peak's, but not on it.
+constexpr char kGaussStart[] = "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; ";
+
 constexpr char kGaussData[] =
     "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) "
     "}; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A\n";
 
 class FitterWindows : public Journey {
  protected:
-  // kavolt with the fitter open on `page` for a Gauss peak and its data.
-  Program& OpenFitter(const std::string& page, const std::string& title) {
+  // kavolt with the fitter open on `page` for a Gauss peak and its data, after `statements`.
+  Program& OpenFitter(const std::string& page, const std::string& title,
+                      std::string_view statements = "") {
     Program& kavolt = StartKavolt();
     Step("make the data and open the fitter");
     Type(kavolt, kGaussData);
-    Type(kavolt, "zave.control(" + page + ")\n");
+    Type(kavolt, std::string(statements) + "zave.control(" + page + ")\n");
     Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
+    return kavolt;
+  }
+
+  // kavolt with the parameter dialog open on a Gauss peak, its parameters started near the data's.
+  Program& OpenParameterDialog() {
+    Program& kavolt = StartKavolt();
+    Step("open the parameter dialog of a Gauss peak");
+    Type(kavolt, kGaussData);
+    Type(kavolt, std::string(kGaussStart) + "zave.parameters()\n");
     return kavolt;
   }
 
@@ -76,11 +89,7 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
 }
 
 TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
-  Program& kavolt = StartKavolt();
-  Step("open the simulation of a Gauss peak");
-  Type(kavolt, kGaussData);
-  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Simu)\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Simulate Curves"});
+  Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
   const Accessible points = Expect(kavolt, {"text", "c661"});
   const std::string inUse = points.Text();
   Step("type a count that is too large and make the curve");
@@ -92,11 +101,7 @@ TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
 
 TEST_F(FitterWindows, SimulatedCurvesTakeAUniformRangeOrTheDatasX) {
   const std::string peak = "30/(2*sqrt(pi/2))";  // the height of the peak at its centre, 4
-  Program& kavolt = StartKavolt();
-  Step("open the simulation of a Gauss peak");
-  Type(kavolt, kGaussData);
-  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Simu)\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Simulate Curves"});
+  Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
   const Accessible name = Expect(kavolt, {"text", "c1006"});
   EXPECT_EQ(name.Text(), "Gauss_B");
   Step("make a curve over a range of x of my own");
@@ -206,10 +211,7 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
 }
 
 TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
-  Program& kavolt = StartKavolt();
-  Step("open the parameter dialog of a Gauss peak");
-  Type(kavolt, kGaussData);
-  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.parameters()\n");
+  Program& kavolt = OpenParameterDialog();
   const Accessible name = Expect(kavolt, {"table cell", "xc"});
   const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
   std::optional<Box> before;
@@ -235,18 +237,13 @@ TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
 }
 
 TEST_F(FitterWindows, TheParameterDialogsConstraintsHoldInItsIterationsAndItKeepsItsPlace) {
-  Program& kavolt = StartKavolt();
-  Step("open the parameter dialog of a Gauss peak");
-  Type(kavolt, kGaussData);
-  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.parameters()\n");
+  Program& kavolt = OpenParameterDialog();
   Expect(kavolt, {"table cell", "xc"});
   Step("hold the centre away from the data's with a linear constraint");
   ClickOn(kavolt, {"push button", "Constraints..."});
   Expect(kavolt, {"label", "Ctrl-Enter for new line"});
   TypeInto(kavolt, {"text", "c112"}, "xc = 6");
-  const Query enable{"check box", "Enable"};
-  ClickOn(kavolt, enable);
-  ExpectState([&] { return Expect(kavolt, enable).Checked(); }, "the constraint enabled");
+  Tick(kavolt, {"check box", "Enable"});
   ClickOn(kavolt, {"push button", "OK", "Set General Linear Constraints"});
   ExpectGone(kavolt, {"label", "Ctrl-Enter for new line"});
   Step("iterate from the dialog");
