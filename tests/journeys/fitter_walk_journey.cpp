@@ -55,16 +55,12 @@ TEST_F(FitterWalk, ScriptsTypedBeforeAndDuringFittingRunInTheFit) {
   Program& kavolt = OpenFitter("Para", "During Fitting");
   Step("type a script to run while the parameters change");
   TypeInto(kavolt, {"text", "c1009"}, "during = 5");
-  const Query during{"check box", "Scripts executed during fitting"};
-  if (!Expect(kavolt, during).Checked()) ClickOn(kavolt, during);
-  ExpectState([&] { return Expect(kavolt, during).Checked(); }, "the script enabled");
+  Tick(kavolt, {"check box", "Scripts executed during fitting"});
   Step("type a script to run before fitting");
   PickMenu(kavolt, {"Scripts", "Before Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Before Fitting"});
   TypeInto(kavolt, {"text", "c1017"}, "before = 3");
-  const Query before{"check box", "Enabled"};
-  if (!Expect(kavolt, before).Checked()) ClickOn(kavolt, before);
-  ExpectState([&] { return Expect(kavolt, before).Checked(); }, "the script enabled");
+  Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
@@ -79,9 +75,7 @@ TEST_F(FitterWalk, ALinearConstraintTypedOnItsPageHoldsInTheFit) {
   PickMenu(kavolt, {"Options", "Constraints"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Constraints"});
   TypeInto(kavolt, {"text", "c1001"}, "xc = 6");
-  const Query enabled{"check box", "Enabled"};
-  ClickOn(kavolt, enabled);
-  ExpectState([&] { return Expect(kavolt, enabled).Checked(); }, "the constraints enabled");
+  Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
@@ -177,6 +171,190 @@ TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
       },
       "the PDF to name xc");
   EXPECT_NE(text.find("4.25"), std::string::npos) << text;
+}
+
+TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
+  constexpr char kFitted[] = "abs(zave.p2 - 5) < 1e-6";
+  Program& kavolt = OpenFitter();
+  Step("fit the peak in one batch of iterations");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
+  Step("go back to the values the session started with, and forward again");
+  ClickOn(kavolt, {"push button", "<"});
+  ExpectState([&] { return Evaluate(kavolt, "zave.p2") == "4"; }, "the starting centre");
+  ClickOn(kavolt, {"push button", ">"});
+  ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the fitted centre");
+  Step("run the simplex from there");
+  ClickOn(kavolt, {"push button", "200 Simplex Iter."});
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return log.Text().find("Simplex---") != std::string::npos; },
+              "a simplex run in the log");
+  EXPECT_NE(log.Text().find("simplex vertices."), std::string::npos) << log.Text();
+  EXPECT_EQ(Evaluate(kavolt, kFitted), "1");
+}
+
+TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
+  Program& kavolt = OpenFitter();
+  Step("fit the peak");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 5) < 1e-6") == "1"; },
+              "the centre to be fitted");
+  PickMenu(kavolt, {"Action", "Results"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Generate Results"});
+  Step("find the curve's height at its centre");
+  TypeInto(kavolt, {"text", "c1020"}, "5");
+  ClickOn(kavolt, {"push button", "Find Y"});
+  const Accessible y = Expect(kavolt, {"text", "c1029"});
+  ExpectState([&] { return !y.Text().empty(); }, "a value of y");
+  // The height of the area-normalised peak at its centre, from its formula.
+  EXPECT_EQ(
+      Evaluate(kavolt, "abs(" + y.Text() + " - (zave.p1 + zave.p4/(zave.p3*sqrt(pi/2)))) < 1e-9"),
+      "1")
+      << y.Text();
+  Step("find where the curve is half as high");
+  TypeInto(kavolt, {"text", "c1029"}, "5");  // the data's peak is 10 high
+  ClickOn(kavolt, {"push button", "Find X"});
+  const Accessible x = Expect(kavolt, {"text", "c1020"});
+  std::string both;
+  ExpectState(
+      [&] {
+        both = x.Text();
+        return both.find(", ") != std::string::npos;
+      },
+      "two values of x");
+  const std::string left = both.substr(0, both.find(", ")),
+                    right = both.substr(both.find(", ") + 2);
+  // The search stops once the curve is within a thousandth of a percent of the height asked for.
+  const auto reachesHalf = [&](const std::string& at) {
+    return Evaluate(kavolt, "abs(zave.p1 + zave.p4/(zave.p3*sqrt(pi/2))*exp(-2*((" + at +
+                                " - zave.p2)/zave.p3)^2) - 5)*100/5 < 0.001");
+  };
+  EXPECT_EQ(reachesHalf(left), "1") << both;
+  EXPECT_EQ(reachesHalf(right), "1") << both;
+  EXPECT_EQ(Evaluate(kavolt, left + " < zave.p2 && zave.p2 < " + right), "1") << both;
+  Step("ask for y at a text that is no number");
+  TypeInto(kavolt, {"text", "c1020"}, "abc(");
+  ClickOn(kavolt, {"push button", "Find Y"});
+  const Query invalid{"label", "Invalid input value."};
+  Expect(kavolt, invalid);
+  You().Key("Return");
+  ExpectGone(kavolt, invalid);
+  EXPECT_EQ(y.Text(), "");
+}
+
+TEST_F(FitterWalk, TheControlPagesNumbersHoldInTheSession) {
+  Program& kavolt = OpenFitter();
+  PickMenu(kavolt, {"Options", "Control"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
+  Step("type a tolerance and a count of iterations that is none of the choices");
+  TypeInto(kavolt, {"text", "c502"}, "1e-6");
+  FocusOn(kavolt, {"combo box", "200"});
+  You().Key("ctrl+a");
+  You().Type("150");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  Expect(kavolt, {"push button", "150 Iter."});
+  EXPECT_EQ(Evaluate(kavolt, "zave.maxiter"), "150");
+  EXPECT_EQ(Evaluate(kavolt, "zave.tolerance == 1e-6"), "1");
+}
+
+TEST_F(FitterWalk, AScriptTypedAfterFittingRunsWhenTheSessionEnds) {
+  Program& kavolt = OpenFitter();
+  PickMenu(kavolt, {"Scripts", "After Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  After Fitting"});
+  Step("type a script to run after fitting");
+  TypeInto(kavolt, {"text", "c1205"}, "after = 7");
+  Tick(kavolt, {"check box", "Enabled"});
+  Step("fit and end the session");
+  PickMenu(kavolt, {"Action", "Fit"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectGone(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectState([&] { return Evaluate(kavolt, "after") == "7"; }, "the script after fitting");
+}
+
+TEST_F(FitterWalk, TheScriptDuringFittingIsCheckedByCompilingItOnlyWhenItIsToBeCompiled) {
+  const Query compile{"check box", "Compile"};
+  const Query check{"push button", "Check"};
+  Program& kavolt = OpenFitter("Para", "During Fitting");
+  Step("switch the script on and have it compiled");
+  Tick(kavolt, {"check box", "Scripts executed during fitting"});
+  Tick(kavolt, compile);
+  TypeInto(kavolt, {"text", "c1009"}, "during = 5;");
+  ClickOn(kavolt, check);
+  // No Kavolt C compiler ships, and the check says so rather than claim success.
+  const Query said{"label", "Error during compilation"};
+  Expect(kavolt, said);
+  You().Key("Return");
+  ExpectGone(kavolt, said);
+  Step("a script that is not to be compiled has nothing to check");
+  ClickOn(kavolt, compile);
+  ExpectState([&] { return !Expect(kavolt, check).Enabled(); }, "Check to be greyed");
+}
+
+TEST_F(FitterWalk, ExecuteRunsANewFunctionsInitializationAndShowsItsValues) {
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("define a function of one parameter");
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  PickMenu(kavolt, {"Scripts", "Parameter Initialization"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Initializations"});
+  Step("type its initialization and run it");
+  TypeInto(kavolt, {"text", "c803"}, "zave.p1 = 3");
+  ClickOn(kavolt, {"push button", "Execute"});
+  const Accessible value = Expect(kavolt, {"text", "c1021"});
+  ExpectState([&] { return value.Text() == "3"; }, "P1 to show 3");
+  EXPECT_EQ(Evaluate(kavolt, "zave.p1"), "3");
+}
+
+TEST_F(FitterWalk, DefiningAFunctionGreysSimulateForTwoVariablesAndCancelRevertsAnEdit) {
+  const Query simulate{"check box", "Simulate curves with the current parameter values."};
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("give the new function two independent variables, then one");
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "c204"}, "x1,x2");
+  ExpectState([&] { return !Expect(kavolt, simulate).Enabled(); }, "Simulate to be greyed");
+  TypeInto(kavolt, {"text", "c204"}, "x");
+  ExpectState([&] { return Expect(kavolt, simulate).Enabled(); }, "Simulate to be enabled");
+  Step("edit it, once it is in the table, and cancel the change");
+  ClickOn(kavolt, {"check box", "Select a fitting function or change a function category."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ClickOn(kavolt, {"check box", "Edit the current fitting function."});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Edit Function"});
+  const Accessible formula = Expect(kavolt, {"text", "c113"});
+  TypeInto(kavolt, {"text", "c113"}, "y = P1*x^2");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  ExpectState([&] { return formula.Text() == "y = P1*x"; }, "the formula as it was");
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Edit Function"});
+  Step("cancel once more, with nothing changed");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+}
+
+TEST_F(FitterWalk, AParameterNamedLikeASystemVariableIsQuestionedOnLeavingThePage) {
+  const Query why{"label",
+                  "System variables X1,X2,X3,X4,Y1,Y2,Y3,Y4,Z1,Z2,Z3,Z4 cannot be used as "
+                  "parameters or independent/dependent variables in a fitting function. You must "
+                  "modify the function or select another function."};
+  const Query select{"check box", "Select a fitting function or change a function category."};
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("name the parameter X1");
+  TypeInto(kavolt, {"text", "c113"}, "y = X1*x");
+  ClickOn(kavolt, {"check box", "User Defined Param. Names"});
+  TypeInto(kavolt, {"text", "c203"}, "X1");
+  FocusOn(kavolt, {"text", "c113"});
+  EXPECT_FALSE(kavolt.Find(why).has_value()) << "asked before leaving";
+  Step("try to leave, and stay");
+  ClickOn(kavolt, select);
+  Expect(kavolt, why);
+  ClickOn(kavolt, {"push button", "Cancel", "NonLinear Curve Fitting"});
+  ExpectGone(kavolt, why);
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  Step("try again, and leave anyway");
+  ClickOn(kavolt, select);
+  Expect(kavolt, why);
+  ClickOn(kavolt, {"push button", "Ok", "NonLinear Curve Fitting"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
 }
 
 }  // namespace

@@ -5,10 +5,18 @@
 #include <utility>
 
 #include "journeys/support/journey.h"
+#include "journeys/support/waiting.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
+
+// A list answers a click late, once no second click can make it a double click (400 ms by
+// default), so the names are watched for longer than that.
+constexpr std::chrono::milliseconds kLongerThanADoubleClick = 2s;
+
+// Parameters started near the peak's, but not on it.
+constexpr char kGaussStart[] = "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; ";
 
 constexpr char kGaussData[] =
     "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) "
@@ -16,13 +24,23 @@ constexpr char kGaussData[] =
 
 class FitterWindows : public Journey {
  protected:
-  // kavolt with the fitter open on `page` for a Gauss peak and its data.
-  Program& OpenFitter(const std::string& page, const std::string& title) {
+  // kavolt with the fitter open on `page` for a Gauss peak and its data, after `statements`.
+  Program& OpenFitter(const std::string& page, const std::string& title,
+                      std::string_view statements = "") {
     Program& kavolt = StartKavolt();
     Step("make the data and open the fitter");
     Type(kavolt, kGaussData);
-    Type(kavolt, "zave.control(" + page + ")\n");
+    Type(kavolt, std::string(statements) + "zave.control(" + page + ")\n");
     Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
+    return kavolt;
+  }
+
+  // kavolt with the parameter dialog open on a Gauss peak, its parameters started near the data's.
+  Program& OpenParameterDialog() {
+    Program& kavolt = StartKavolt();
+    Step("open the parameter dialog of a Gauss peak");
+    Type(kavolt, kGaussData);
+    Type(kavolt, std::string(kGaussStart) + "zave.parameters()\n");
     return kavolt;
   }
 
@@ -92,11 +110,7 @@ TEST_F(FitterWindows, ALongLogDropsItsHeadByCharacters) {
 }
 
 TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
-  Program& kavolt = StartKavolt();
-  Step("open the simulation of a Gauss peak");
-  Type(kavolt, kGaussData);
-  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Simu)\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Simulate Curves"});
+  Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
   const Accessible points = Expect(kavolt, {"text", "c661"});
   const std::string inUse = points.Text();
   Step("type a count that is too large and make the curve");
@@ -104,6 +118,30 @@ TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
   ClickOn(kavolt, {"push button", "Create Curve"});
   ExpectState([&] { return points.Text() == inUse; }, "the box to show " + inUse + " again");
   EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), inUse);
+}
+
+TEST_F(FitterWindows, SimulatedCurvesTakeAUniformRangeOrTheDatasX) {
+  const std::string peak = "30/(2*sqrt(pi/2))";  // the height of the peak at its centre, 4
+  Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
+  const Accessible name = Expect(kavolt, {"text", "c1006"});
+  EXPECT_EQ(name.Text(), "Gauss_B");
+  Step("make a curve over a range of x of my own");
+  ClickOn(kavolt, {"radio button", "Uniform X"});
+  TypeInto(kavolt, {"text", "c1111"}, "0");
+  TypeInto(kavolt, {"text", "c1121"}, "8");
+  TypeInto(kavolt, {"text", "c661"}, "5");
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  ExpectState([&] { return name.Text() == "Gauss_C"; }, "the next free name");
+  EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), "5");
+  // Five points from 0 to 8 put the third at the centre.
+  EXPECT_EQ(Evaluate(kavolt, "abs(Gauss_B[3] - " + peak + ") < 1e-9"), "1");
+  Step("bring the fitter up again over the curve's new worksheet, and make one at the data's x");
+  ClickOn(kavolt, {"label", "Simulate curves with the current parameter values."});
+  ClickOn(kavolt, {"radio button", "Same X as Fitting Data"});
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  // The curve goes beside the data, in a column of the data's worksheet.
+  ExpectState([&] { return Evaluate(kavolt, "size(S_B1)") == "20"; }, "a curve beside the data");
+  EXPECT_EQ(Evaluate(kavolt, "abs(S_B1[8] - " + peak + ") < 1e-9"), "1");  // S_A[8] is 4
 }
 
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
@@ -204,13 +242,8 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
 }
 
-// Still a fault where the program runs slowly, as under the memory checker: the names' column moved
-// 120 pixels on the click. Held back until the cause is found, so that the suite stays sound.
-TEST_F(FitterWindows, DISABLED_AClickInFixedKeepsTheParameterNamesInView) {
-  Program& kavolt = StartKavolt();
-  Step("open the parameter dialog of a Gauss peak");
-  Type(kavolt, kGaussData);
-  Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.parameters()\n");
+TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
+  Program& kavolt = OpenParameterDialog();
   const Accessible name = Expect(kavolt, {"table cell", "xc"});
   const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
   std::optional<Box> before;
@@ -225,9 +258,44 @@ TEST_F(FitterWindows, DISABLED_AClickInFixedKeepsTheParameterNamesInView) {
   Step("fix xc with a click in its Fixed box");
   You().Click(column->CentreX(), before->CentreY());
   ExpectState([&] { return Evaluate(kavolt, "zave.v2") == "0"; }, "xc to be fixed");
-  const std::optional<Box> after = name.Place();
-  ASSERT_TRUE(after.has_value());
-  EXPECT_EQ(after->x, before->x);
+  Step("watch the name through the time in which a second click would make a double click");
+  const bool moved = WaitUntil(
+      [&] {
+        const std::optional<Box> now = name.Place();
+        return !now.has_value() || now->x != before->x;
+      },
+      kLongerThanADoubleClick);
+  EXPECT_FALSE(moved) << "the Name column left its place after the click";
+}
+
+TEST_F(FitterWindows, TheParameterDialogsConstraintsHoldInItsIterationsAndItKeepsItsPlace) {
+  Program& kavolt = OpenParameterDialog();
+  Expect(kavolt, {"table cell", "xc"});
+  Step("hold the centre away from the data's with a linear constraint");
+  ClickOn(kavolt, {"push button", "Constraints..."});
+  Expect(kavolt, {"label", "Ctrl-Enter for new line"});
+  TypeInto(kavolt, {"text", "c112"}, "xc = 6");
+  Tick(kavolt, {"check box", "Enable"});
+  ClickOn(kavolt, {"push button", "OK", "Set General Linear Constraints"});
+  ExpectGone(kavolt, {"label", "Ctrl-Enter for new line"});
+  Step("iterate from the dialog");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 6) < 1e-6") == "1"; },
+              "xc to be held at 6");
+  Step("a value that a script sets shows on Refresh");
+  Type(kavolt, "zave.p4 = 31.5; zave.parameters()\n");  // the dialog comes up again as it was
+  ClickOn(kavolt, {"push button", "Refresh"});
+  Expect(kavolt, {"table cell", "31.5"});
+  Step("close the dialog; its place is kept");
+  ClickOn(kavolt, {"push button", "OK", "Parameter"});
+  ExpectGone(kavolt, {"table cell", "xc"});
+  const std::filesystem::path settings = UserFolder() / "zave.ini";
+  ExpectState(
+      [&] {
+        return std::filesystem::exists(settings) &&
+               test::ReadFile(settings).find("ParamDlg=") != std::string::npos;
+      },
+      "the dialog's place in " + settings.string());
 }
 
 TEST_F(FitterWindows, DoneDrawsTheFitOfEveryDataset) {

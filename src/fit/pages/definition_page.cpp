@@ -422,7 +422,8 @@ bool DefinitionPage::ConfirmLeave() {
   const NameFault fault = CheckVariableNames(fit_.host, Working());
   if (fault == NameFault::None) return true;
   const std::string message(LoadLocalizedString(MessageFor(fault)));
-  const std::string_view answers[] = {FitterText(kOkString)};
+  // Ok leaves the page anyway; Cancel stays to mend the names.
+  const std::string_view answers[] = {FitterText(kOkString), FitterText(kCancelString)};
   return host().Ask(kFitterCaption, message, answers) == 0;
 }
 

@@ -246,6 +246,9 @@ std::vector<CommandState> FitterWindowModel::CommandStates() const {
   set(Simulate, current && facts.independentCount == 1);
   set(Replicas, current && facts.duplicates >= 0);
   set(DuringFit, false);
+  // No help texts ship, so the help items have nothing to show.
+  set(W::HelpContents, false);
+  set(W::HelpSearch, false);
   set(W::AddFunctions, onSelection && !facts.categoryLocked);
   set(W::DeleteFunction, onSelection && facts.hasFunctions && current && !facts.categoryLocked);
   set(NewFunction, !facts.categoryLocked);

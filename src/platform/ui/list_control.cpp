@@ -10,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "platform/forms/edit_rules.h"
@@ -287,11 +286,13 @@ void ListControl::mousePressEvent(QMouseEvent* event) {
     return;
   }
   list_.ClickCell(index.row(), index.column());
-  // A click selects where it lands and never scrolls the columns sideways, so the cells beside
-  // it, a row's name among them, stay where the person saw them.
-  const int across = horizontalScrollBar()->value();
+  // A click selects where it lands and never scrolls, so the cells beside it, a row's name
+  // among them, stay where the person saw them. The view would otherwise bring a cut cell into
+  // full sight once the double-click time has passed, moving the columns under the pointer.
+  const bool autoScroll = hasAutoScroll();
+  setAutoScroll(false);
   QTableView::mousePressEvent(event);
-  horizontalScrollBar()->setValue(across);
+  setAutoScroll(autoScroll);
   SelectionToModel();
   const forms::ListColumn* column = list_.Column(index.column());
   if (column != nullptr && !column->IsCheckBox()) {

@@ -303,6 +303,8 @@ TEST(FitterWindow, EnablingRules) {
   EXPECT_FALSE(enabled.at(913));  // two independent variables
   EXPECT_FALSE(enabled.at(915));
   EXPECT_FALSE(enabled.at(1008));
+  EXPECT_FALSE(enabled.at(370));  // no help texts ship
+  EXPECT_FALSE(enabled.at(371));
   EXPECT_FALSE(enabled.at(906));  // the category is locked
   EXPECT_FALSE(enabled.at(226));  // category commands only on the selection page
   EXPECT_FALSE(enabled.at(912));  // replicas lock the initialization script

@@ -98,6 +98,28 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   EXPECT_TRUE(Control(212)->isEnabled());
 }
 
+// A name the fit cannot use is questioned on leaving: Cancel stays on the page, Ok leaves.
+TEST_F(DefineFunction, ASystemVariableAsParameterIsQuestionedAndCancelStays) {
+  Run("zave.control(New)");
+  ASSERT_EQ(OpenPage(), 906);
+  QTest::mouseClick(Control<QCheckBox>(208), Qt::LeftButton, {},
+                    QPoint(4, Control(208)->height() / 2));
+  auto* names = Control<QLineEdit>(203);
+  names->selectAll();
+  QTest::keyClicks(names, "X1");
+  constexpr int kOk = 0, kCancel = 1;
+  test::ScriptedMessenger messenger({kCancel, kOk});
+  MenuItem(904)->trigger();
+  Settle();
+  EXPECT_EQ(OpenPage(), 906);
+  MenuItem(904)->trigger();
+  Settle();
+  EXPECT_EQ(OpenPage(), 904);
+  ASSERT_EQ(messenger.asked.size(), 2U);
+  EXPECT_THAT(messenger.asked[0].text, HasSubstr("System variables X1"));
+  EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Ok", "Cancel"));
+}
+
 TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
   Run("zave.control(New)");
   QTest::keyClick(Control<QLineEdit>(201), Qt::Key_End);

@@ -167,6 +167,12 @@ void Journey::TypeInto(const Program& program, const Query& query, std::string_v
   You().Type(text);
 }
 
+void Journey::Tick(const Program& program, const Query& box) {
+  if (!Expect(program, box).Checked()) ClickOn(program, box);
+  ExpectState([&] { return Expect(program, box).Checked(); },
+              box.role + " \"" + box.name + "\" ticked");
+}
+
 Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window) {
   Accessible found = Expect(program, window);
   std::optional<Accessible> focused;

@@ -72,6 +72,8 @@ class Journey : public ::testing::Test {
   void FocusOn(const Program& program, const Query& query);
   // Replaces the text of a field with `text`, typed, as a person selects what is there first.
   void TypeInto(const Program& program, const Query& query, std::string_view text);
+  // Ticks a check box unless it is ticked already, and waits until it shows the tick.
+  void Tick(const Program& program, const Query& box);
   // Waits until a control of the window that matches `window` has the keyboard: a dialog that
   // has just opened takes it before it takes keys.
   Accessible ExpectKeyboardIn(const Program& program, const Query& window);

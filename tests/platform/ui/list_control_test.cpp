@@ -83,6 +83,17 @@ TEST_F(Control, TicksToggleWithoutAnEditor) {
   EXPECT_THAT(changed, ElementsAre(1, 0, 0));
 }
 
+TEST_F(Control, AClickInACutCellLeavesTheColumnsInPlace) {
+  list.resize(200, 200);
+  const QRect fixed = list.visualRect(list.model()->index(1, kFixed));
+  ASSERT_GT(fixed.right(), list.viewport()->width()) << "the Fixed column should be cut";
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, {fixed.left() + 5, fixed.center().y()});
+  EXPECT_TRUE(list.Model().IsChecked(1, kFixed));
+  // The view answers a press late, once it can no longer become a double click.
+  QTest::qWait(QApplication::doubleClickInterval() + 200);
+  EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
+}
+
 TEST_F(Control, ShowsTheEditCursorOverEditableCells) {
   QTest::mouseMove(list.viewport(), CellCentre(0, kName));
   EXPECT_EQ(list.viewport()->cursor().shape(), Qt::IBeamCursor);
