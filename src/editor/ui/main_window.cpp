@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 #include <string_view>
 
 #include "editor/debug/breakpoints.h"
@@ -53,6 +54,22 @@ constexpr int kDefaultHeight = 640;
 
 // Host code belongs to its host, under the name the host gave it.
 bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
+
+// The commands whose state the active view decides: the clipboard's, undo's, the unnamed
+// bookmarks' (while any is set) and the repeated search's (once a search is set up).
+constexpr int kViewStateCommands[] = {kUndo,
+                                      kRedo,
+                                      kCut,
+                                      kCopy,
+                                      kPaste,
+                                      kNextUnnamedBookmark,
+                                      kPreviousUnnamedBookmark,
+                                      kClearUnnamedBookmarks,
+                                      kRepeatFind};
+
+bool IsViewStateCommand(int id) {
+  return std::ranges::find(kViewStateCommands, id) != std::end(kViewStateCommands);
+}
 
 }  // namespace
 
@@ -123,7 +140,7 @@ void MainWindow::UpdateIndicators() {
   bool updateDebug = false;
   for (QAction* action : actions()) {
     const int id = action->data().toInt();
-    if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
+    if (IsViewStateCommand(id)) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
     if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
