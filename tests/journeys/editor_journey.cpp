@@ -21,16 +21,6 @@ class EditorJourney : public Journey {
     return kavolt;
   }
 
-  // Brings the application's window, which the editor's covers, to the front: a click on the
-  // empty end of its menu bar.
-  void RaiseKavolt(const Program& kavolt) {
-    Step("bring the application's window to the front");
-    const auto bar = Expect(kavolt, {"frame", "Kavolt 1.0"}).Find({"menu bar", ""});
-    const auto box = bar ? bar->Place() : std::nullopt;
-    if (!box) throw std::runtime_error("no menu bar of the application to click");
-    You().Click(box->x + box->width - 10, box->CentreY());
-  }
-
   void SaveAndExpect(const std::string& file, const std::string& text) {
     Step("save " + file);
     You().Key("ctrl+s");

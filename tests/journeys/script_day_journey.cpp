@@ -1,5 +1,6 @@
-// A script's day in the editor: written, saved, stopped at a breakpoint, stepped through with a
-// watched value, and run to its end, which the file it writes shows.
+// Scripts run from the editor under its debugger: written, saved, stopped at a breakpoint, stepped
+// through with watched values, broken into, stopped and run to their end, which the files they
+// write show.
 #include <fstream>
 
 #include "journeys/support/journey.h"
@@ -10,17 +11,56 @@ namespace {
 
 class ScriptDay : public Journey {
  protected:
-  // The value that the Watch pane shows beside `expression`, as a screen reader reads the row;
-  // nothing while no row watches it.
-  static std::optional<std::string> Watched(const Program& kavolt, const std::string& expression) {
-    const auto pane = kavolt.Find({"frame", "Watch"});
-    const auto tree = pane ? pane->Find({"tree", ""}) : std::nullopt;
+  // The value that a pane of values shows beside `name`, as a screen reader reads the row;
+  // nothing while no row names it.
+  static std::optional<std::string> Shown(const Program& kavolt, const std::string& pane,
+                                          const std::string& name) {
+    const auto frame = kavolt.Find({"frame", pane});
+    const auto tree = frame ? frame->Find({"tree", ""}) : std::nullopt;
     if (!tree) return std::nullopt;
     const std::vector<Accessible> cells = tree->FindAll({"table cell", ""});
     for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
-      if (cells[i].Name() == expression) return cells[i + 1].Name();
+      if (cells[i].Name() == name) return cells[i + 1].Name();
     }
     return std::nullopt;
+  }
+
+  static std::optional<std::string> Watched(const Program& kavolt, const std::string& name) {
+    return Shown(kavolt, "Watch", name);
+  }
+
+  Program& OpenInEditor(const std::string& file, std::string_view text) {
+    std::ofstream(Folder() / file) << text;
+    Program& kavolt = StartKavolt();
+    Step("open the editor on " + file);
+    FocusOn(kavolt, {"text", "Statement"});
+    You().Type("editor.open(" + file + ")\n");
+    ExpectKeyboardIn(kavolt, {"frame", file});
+    return kavolt;
+  }
+
+  void ExpectPaused(const Program& kavolt, bool paused) {
+    ExpectState(
+        [&] {
+          const auto go = kavolt.Find({"push button", "Go"});
+          return go && go->Enabled() == paused;
+        },
+        paused ? "the run to pause" : "the run to go on");
+  }
+
+  // Keys may overtake clicks, which pass the window manager first: a key after a click waits for
+  // what the click did, here where the status bar puts the caret.
+  void ExpectCaret(const Program& kavolt, const std::string& place) {
+    Expect(kavolt, {"label", place});
+  }
+
+  void ExpectButton(const Program& kavolt, const std::string& name, bool enabled) {
+    ExpectState(
+        [&] {
+          const auto button = kavolt.Find({"push button", name});
+          return button && button->Enabled() == enabled;
+        },
+        name + (enabled ? " to be enabled" : " to be disabled"));
   }
 };
 
@@ -31,12 +71,7 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
       "b = a * 10\n"
       "c = b + 1\n"
       "file.open(day.out,1); file.lwrite(\"$(c)\"); file.close()\n";
-  std::ofstream(Folder() / "day.kgs") << "";
-  Program& kavolt = StartKavolt();
-  Step("open the editor on an empty script");
-  FocusOn(kavolt, {"text", "Statement"});
-  You().Type("editor.open(day.kgs)\n");
-  ExpectKeyboardIn(kavolt, {"frame", "day.kgs"});
+  Program& kavolt = OpenInEditor("day.kgs", "");
 
   Step("write the script and save it");
   You().Type(script);
@@ -57,12 +92,7 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   ExpectKeyboardIn(kavolt, {"frame", "day.kgs"});
   You().Key("ctrl+Home");
   PickMenu(kavolt, {"Debug", "Run Section at Caret"});
-  ExpectState(
-      [&] {
-        const auto go = kavolt.Find({"push button", "Go"});
-        return go && go->Enabled();
-      },
-      "the run to pause");
+  ExpectPaused(kavolt, true);
   EXPECT_FALSE(std::filesystem::exists(Folder() / "day.out"));
 
   Step("watch b, which the paused line has not set yet");
@@ -92,12 +122,77 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   const std::filesystem::path out = Folder() / "day.out";
   ExpectState([&] { return std::filesystem::exists(out) && test::ReadFile(out) == "21\r\n"; },
               "the script to write c");
-  ExpectState(
-      [&] {
-        const auto go = kavolt.Find({"push button", "Go"});
-        return go && !go->Enabled();
-      },
-      "the run to end");
+  ExpectPaused(kavolt, false);
+}
+
+// The run's tool buttons, each judged by the values that the run then holds or writes.
+TEST_F(ScriptDay, TheRunButtonsStepGoBreakStopAndClearTheBreakpoints) {
+  Program& kavolt = OpenInEditor("steps.kgs",
+                                 "[Main]\n"
+                                 "n = 1\n"
+                                 "n = 2\n"
+                                 "n = 3\n"
+                                 "file.open(steps.out,1); file.lwrite(\"$(n)\"); file.close()\n"
+                                 "[Loop]\n"
+                                 "for (i=1; i<=100000000; i+=1) { m = i }\n");
+  const std::filesystem::path out = Folder() / "steps.out";
+  const auto written = [&] {
+    return std::filesystem::exists(out) && test::ReadFile(out) == "3\r\n";
+  };
+  Step("put a breakpoint on the first statement");
+  You().Key("Down");
+  ExpectCaret(kavolt, "Ln 2, Col 1");
+  You().Key("F9");
+  ExpectButton(kavolt, "Clear All", true);
+
+  Step("run the first section, and step over and into a statement each");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+  PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  ExpectPaused(kavolt, true);
+  ClickOn(kavolt, {"push button", "Step Over"});
+  ExpectState([&] { return Shown(kavolt, "Variables", "n") == "1"; }, "n to be 1");
+  ClickOn(kavolt, {"push button", "Step Into"});
+  ExpectState([&] { return Shown(kavolt, "Variables", "n") == "2"; }, "n to be 2");
+
+  Step("go on to the end");
+  ClickOn(kavolt, {"push button", "Go"});
+  ExpectState(written, "the section to write n");
+  ExpectPaused(kavolt, false);
+
+  Step("clear all breakpoints, and the section runs through");
+  ClickOn(kavolt, {"push button", "Clear All"});
+  ExpectButton(kavolt, "Clear All", false);
+  std::filesystem::remove(out);
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+  PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  ExpectState(written, "the section to write n without a pause");
+
+  Step("break into the long loop twice, going on between");
+  You().Key("ctrl+End");
+  ExpectCaret(kavolt, "Ln 8, Col 1");
+  You().Key("Up");
+  You().Key("Up");
+  ExpectCaret(kavolt, "Ln 6, Col 1");
+  PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  ClickOn(kavolt, {"push button", "Break"});
+  ExpectPaused(kavolt, true);
+  std::optional<std::string> first;
+  ExpectState([&] { return (first = Shown(kavolt, "Variables", "m")).has_value(); }, "m to show");
+  ClickOn(kavolt, {"push button", "Go"});
+  ExpectPaused(kavolt, false);
+  ClickOn(kavolt, {"push button", "Break"});
+  ExpectPaused(kavolt, true);
+  std::optional<std::string> second;
+  ExpectState([&] { return (second = Shown(kavolt, "Variables", "m")).has_value(); }, "m to show");
+  EXPECT_LT(std::stod(*first), std::stod(*second));
+
+  Step("stop the run");
+  ClickOn(kavolt, {"push button", "Stop"});
+  ExpectPaused(kavolt, false);
+  RaiseKavolt(kavolt);
+  EXPECT_LT(std::stod(Evaluate(kavolt, "m")), 100000000.0);
 }
 
 }  // namespace
