@@ -27,6 +27,15 @@ class EditorMenus : public Journey {
     Expect(kavolt, {"label", place});
   }
 
+  // A menu of the editor's window whose title is `window`, where the application's window has a
+  // menu of the same name.
+  void PickEditorMenu(const Program& kavolt, const std::string& window, const std::string& menu,
+                      const std::string& item) {
+    Step("pick " + item + " in the editor's " + menu + " menu");
+    ClickOn(kavolt, {"menu item", menu, window});
+    ClickOn(kavolt, {"menu item", item});
+  }
+
   void ExpectButton(const Program& kavolt, const std::string& name, bool enabled) {
     ExpectState(
         [&] {
@@ -96,12 +105,78 @@ TEST_F(EditorMenus, BookmarkClipboardUndoAndCommentCommandsChangeTheSavedText) {
   PickMenu(kavolt, {"Edit", "Uncomment Lines"});
 
   Step("save from the File menu");
-  // The application's window has a File menu of its own.
-  ClickOn(kavolt, {"menu item", "File", "Untitled - Code Editor - [menus.c*]"});
-  ClickOn(kavolt, {"menu item", "Save"});
+  PickEditorMenu(kavolt, "Untitled - Code Editor - [menus.c*]", "File", "Save");
   const std::string saved = "//xCone\nPNtwo\nthree\nCone\nPNtwo\nthree\n";
   ExpectState([&] { return test::ReadFile(Folder() / "menus.c") == saved; },
               "menus.c to hold \"" + saved + "\"");
+}
+
+// A second window on a file edits its text; Close All takes both windows.
+TEST_F(EditorMenus, ANewWindowEditsTheSameFileAndCloseAllClosesEveryWindow) {
+  Program& kavolt = OpenInEditor("twice.c", "text\n");
+  const auto windows = [&] {
+    const auto application = kavolt.Application();
+    return application ? application->FindAll({"frame", "twice.c"}).size() : 0;
+  };
+  Step("open a second window on the file, and type in it");
+  PickEditorMenu(kavolt, "Untitled - Code Editor - [twice.c]", "Window", "New Window");
+  ExpectState([&] { return windows() == 2; }, "two windows on twice.c");
+  You().Type("more ");
+  You().Key("ctrl+s");
+  ExpectState([&] { return test::ReadFile(Folder() / "twice.c") == "more text\n"; },
+              "twice.c to hold what the second window typed");
+  Step("close all windows");
+  PickEditorMenu(kavolt, "Untitled - Code Editor - [twice.c]", "Window", "Close All");
+  ExpectState([&] { return windows() == 0; }, "no window on twice.c");
+}
+
+// Building says in the output pane what this core answers; a pane's item hides it and shows it.
+TEST_F(EditorMenus, CompileReportsInTheOutputPaneAndTheViewMenuHidesAndShowsIt) {
+  Program& kavolt = OpenInEditor("unit.c", "int x;\n");
+  Step("compile the file");
+  PickMenu(kavolt, {"Build", "Compile"});
+  ExpectState(
+      [&] {
+        const auto pane = kavolt.Find({"frame", "Output"});
+        const auto text = pane ? pane->Find({"text", ""}) : std::nullopt;
+        return text && text->Text().starts_with("unit.c: ");
+      },
+      "the output pane to report on unit.c");
+  Step("hide the output pane, and show it again");
+  const std::string window = "Untitled - Code Editor - [unit.c]";
+  PickEditorMenu(kavolt, window, "View", "Output");
+  ExpectGone(kavolt, {"frame", "Output"});
+  PickEditorMenu(kavolt, window, "View", "Output");
+  Expect(kavolt, {"frame", "Output"});
+}
+
+// A text file runs as a script, a script's selected lines run alone.
+TEST_F(EditorMenus, RunAsScriptAndRunSelectionRunWhatTheyName) {
+  std::ofstream(Folder() / "plain.txt")
+      << "file.open(plain.out,1); file.lwrite(\"7\"); file.close()\n";
+  Program& kavolt = OpenInEditor("part.kgs",
+                                 "[Main]\n"
+                                 "file.open(first.out,1); file.lwrite(\"1\"); file.close()\n"
+                                 "file.open(second.out,1); file.lwrite(\"2\"); file.close()\n");
+  Step("select the second statement and run the selection");
+  You().Key("ctrl+End");
+  You().Key("shift+Up");
+  ExpectCaret(kavolt, "Ln 3, Col 1");
+  PickMenu(kavolt, {"Debug", "Run Selection"});
+  const std::filesystem::path second = Folder() / "second.out";
+  ExpectState([&] { return std::filesystem::exists(second) && test::ReadFile(second) == "2\r\n"; },
+              "the selected statement to write second.out");
+  EXPECT_FALSE(std::filesystem::exists(Folder() / "first.out"));
+
+  Step("open a text file and run it as a script");
+  RaiseKavolt(kavolt);
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(plain.txt)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "plain.txt"});
+  PickMenu(kavolt, {"Debug", "Run as Script"});
+  const std::filesystem::path plain = Folder() / "plain.out";
+  ExpectState([&] { return std::filesystem::exists(plain) && test::ReadFile(plain) == "7\r\n"; },
+              "the text file's statement to write plain.out");
 }
 
 }  // namespace
