@@ -179,5 +179,40 @@ TEST_F(EditorMenus, RunAsScriptAndRunSelectionRunWhatTheyName) {
               "the text file's statement to write plain.out");
 }
 
+// Find in Files lists in the output pane the hits of the files below a folder.
+TEST_F(EditorMenus, FindInFilesListsTheHitsBelowTheFolder) {
+  // Not a folder whose name starts the user folder's, which the folder box would complete to.
+  const std::filesystem::path sources = Folder() / "src";
+  std::filesystem::create_directories(sources / "sub");
+  std::ofstream(sources / "top.c") << "needle at the top\n";
+  std::ofstream(sources / "sub" / "deep.c") << "no\nneedle deep\n";
+  std::ofstream(sources / "other.txt") << "needle in a file of another type\n";
+  Program& kavolt = OpenInEditor("open.c", "int open;\n");
+  Step("search for needle in the journey's folder and below");
+  PickMenu(kavolt, {"Edit", "Find in Files..."});
+  Expect(kavolt, {"dialog", "Find in Files"});
+  TypeInto(kavolt, {"text", "c3015"}, "needle");
+  FocusOn(kavolt, {"text", "c3017"});
+  You().Key("ctrl+a");
+  You().Type(sources.string());
+  ClickOn(kavolt, {"check box", "Look in subfolders"});
+  ExpectState([&] { return Expect(kavolt, {"check box", "Look in subfolders"}).Checked(); },
+              "subfolders to be searched");
+  ClickOn(kavolt, {"push button", "Find", "Find in Files"});
+  ExpectGone(kavolt, {"dialog", "Find in Files"});
+  std::string listed;
+  ExpectState(
+      [&] {
+        const auto pane = kavolt.Find({"frame", "Output"});
+        const auto text = pane ? pane->Find({"text", ""}) : std::nullopt;
+        listed = text ? text->Text() : std::string();
+        return listed.find("occurrence(s) found") != std::string::npos;
+      },
+      "the output pane to list the hits");
+  EXPECT_NE(listed.find("2 occurrence(s) found."), std::string::npos) << listed;
+  EXPECT_NE(listed.find("deep.c"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("other.txt"), std::string::npos) << listed;
+}
+
 }  // namespace
 }  // namespace kavolt::journey
