@@ -128,6 +128,16 @@ TEST_F(EditorMenus, ANewWindowEditsTheSameFileAndCloseAllClosesEveryWindow) {
   Step("close all windows");
   PickEditorMenu(kavolt, "Untitled - Code Editor - [twice.c]", "Window", "Close All");
   ExpectState([&] { return windows() == 0; }, "no window on twice.c");
+  Step("with no window left, the Window menu has no window to act on");
+  ClickOn(kavolt, {"menu item", "Window", "Untitled - Code Editor"});
+  for (const char* item : {"New Window", "Cascade", "Tile Horizontally", "Close All"}) {
+    ExpectState(
+        [&] {
+          return !Expect(kavolt, {"menu item", item}).Enabled();
+        },
+        std::string(item) + " to be disabled");
+  }
+  You().Key("Escape");
 }
 
 // Building says in the output pane what this core answers; a pane's item hides it and shows it.
@@ -196,8 +206,11 @@ TEST_F(EditorMenus, FindInFilesListsTheHitsBelowTheFolder) {
   You().Key("ctrl+a");
   You().Type(sources.string());
   ClickOn(kavolt, {"check box", "Look in subfolders"});
-  ExpectState([&] { return Expect(kavolt, {"check box", "Look in subfolders"}).Checked(); },
-              "subfolders to be searched");
+  ExpectState(
+      [&] {
+        return Expect(kavolt, {"check box", "Look in subfolders"}).Checked();
+      },
+      "subfolders to be searched");
   ClickOn(kavolt, {"push button", "Find", "Find in Files"});
   ExpectGone(kavolt, {"dialog", "Find in Files"});
   std::string listed;

@@ -20,6 +20,7 @@
 #include "editor/doc/source_commands.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
+#include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
@@ -144,6 +145,9 @@ void MainWindow::UpdateIndicators() {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
     if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
+    // The Window menu's own commands act on the child windows, while there are any.
+    if (id >= kNewWindow && id <= kCloseAllWindows)
+      action->setEnabled(!area_->subWindowList().isEmpty());
     if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
