@@ -227,5 +227,37 @@ TEST_F(EditorMenus, FindInFilesListsTheHitsBelowTheFolder) {
   EXPECT_EQ(listed.find("other.txt"), std::string::npos) << listed;
 }
 
+// The options dialog's tab size holds in the open view and in the settings, and Restore Default
+// Options brings back the default one.
+TEST_F(EditorMenus, OptionsSetTheTabSizeAndRestoringTheDefaultsBringsItBack) {
+  Program& kavolt = OpenInEditor("tabs.txt", "abcdefghij\n");
+  Step("set the tab size to 2 in the options");
+  const std::string window = "Untitled - Code Editor - [tabs.txt]";
+  PickEditorMenu(kavolt, window, "Tools", "Options...");
+  Expect(kavolt, {"dialog", "Editor Options"});
+  FocusOn(kavolt, {"text", "c28184"});
+  You().Key("ctrl+a");
+  You().Type("2");
+  ClickOn(kavolt, {"push button", "OK", "Editor Options"});
+  ExpectGone(kavolt, {"dialog", "Editor Options"});
+  const std::filesystem::path settings = UserFolder() / "kavolt.ini";
+  ExpectState([&] { return test::ReadFile(settings).find("TabSize=2") != std::string::npos; },
+              "the settings to keep the tab size 2");
+
+  Step("in overwrite mode, Tab goes to the next stop of 2, where the typing lands");
+  ExpectKeyboardIn(kavolt, {"frame", "tabs.txt"});
+  You().Key("Insert");
+  You().Key("Tab");
+  You().Type("X");
+  You().Key("ctrl+s");
+  ExpectState([&] { return test::ReadFile(Folder() / "tabs.txt") == "abXdefghij\n"; },
+              "tabs.txt to hold X over the third letter");
+
+  Step("restore the default options");
+  PickEditorMenu(kavolt, window, "Tools", "Restore Default Options");
+  ExpectState([&] { return test::ReadFile(settings).find("TabSize=4") != std::string::npos; },
+              "the settings to keep the default tab size 4");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
