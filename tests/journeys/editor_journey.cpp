@@ -1,26 +1,16 @@
 // The code editor as a person uses it: its keys, its find dialog, its indentation, its status bar,
 // the options it starts with and the questions it asks, all through the window.
+#include "journeys/support/editor_journey.h"
+
 #include <fstream>
 
-#include "journeys/support/journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
-class EditorJourney : public Journey {
+class EditorJourney : public EditorJourneyBase {
  protected:
-  // The editor on `file`, opened from the command window as a person types it.
-  Program& OpenInEditor(const std::string& file, std::string_view text, bool ownSettings = false) {
-    std::ofstream(Folder() / file) << text;
-    Program& kavolt = StartKavolt({}, ownSettings);
-    Step("open the editor on " + file);
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type("editor.open(" + file + ")\n");
-    ExpectKeyboardIn(kavolt, {"frame", file});
-    return kavolt;
-  }
-
   void SaveAndExpect(const std::string& file, const std::string& text) {
     Step("save " + file);
     You().Key("ctrl+s");

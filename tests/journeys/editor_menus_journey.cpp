@@ -2,49 +2,13 @@
 // text that the editor then saves.
 #include <fstream>
 
-#include "journeys/support/journey.h"
+#include "journeys/support/editor_journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
-class EditorMenus : public Journey {
- protected:
-  // The editor on `file`, opened from the command window as a person types it.
-  Program& OpenInEditor(const std::string& file, std::string_view text) {
-    std::ofstream(Folder() / file) << text;
-    Program& kavolt = StartKavolt();
-    Step("open the editor on " + file);
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type("editor.open(" + file + ")\n");
-    ExpectKeyboardIn(kavolt, {"frame", file});
-    return kavolt;
-  }
-
-  // Keys may overtake a click, which passes the window manager first: before the next key, the
-  // journey waits for what the click does, here where the status bar puts the caret.
-  void ExpectCaret(const Program& kavolt, const std::string& place) {
-    Expect(kavolt, {"label", place});
-  }
-
-  // A menu of the editor's window whose title is `window`, where the application's window has a
-  // menu of the same name.
-  void PickEditorMenu(const Program& kavolt, const std::string& window, const std::string& menu,
-                      const std::string& item) {
-    Step("pick " + item + " in the editor's " + menu + " menu");
-    ClickOn(kavolt, {"menu item", menu, window});
-    ClickOn(kavolt, {"menu item", item});
-  }
-
-  void ExpectButton(const Program& kavolt, const std::string& name, bool enabled) {
-    ExpectState(
-        [&] {
-          const auto button = kavolt.Find({"push button", name});
-          return button && button->Enabled() == enabled;
-        },
-        name + (enabled ? " to be enabled" : " to be disabled"));
-  }
-};
+using EditorMenus = EditorJourneyBase;
 
 TEST_F(EditorMenus, BookmarkClipboardUndoAndCommentCommandsChangeTheSavedText) {
   Program& kavolt = OpenInEditor("menus.c", "one\ntwo\nthree\n");

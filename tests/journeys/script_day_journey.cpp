@@ -3,13 +3,13 @@
 // write show.
 #include <fstream>
 
-#include "journeys/support/journey.h"
+#include "journeys/support/editor_journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
-class ScriptDay : public Journey {
+class ScriptDay : public EditorJourneyBase {
  protected:
   // The value that a pane of values shows beside `name`, as a screen reader reads the row;
   // nothing while no row names it.
@@ -29,39 +29,8 @@ class ScriptDay : public Journey {
     return Shown(kavolt, "Watch", name);
   }
 
-  Program& OpenInEditor(const std::string& file, std::string_view text) {
-    std::ofstream(Folder() / file) << text;
-    Program& kavolt = StartKavolt();
-    Step("open the editor on " + file);
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type("editor.open(" + file + ")\n");
-    ExpectKeyboardIn(kavolt, {"frame", file});
-    return kavolt;
-  }
-
-  void ExpectPaused(const Program& kavolt, bool paused) {
-    ExpectState(
-        [&] {
-          const auto go = kavolt.Find({"push button", "Go"});
-          return go && go->Enabled() == paused;
-        },
-        paused ? "the run to pause" : "the run to go on");
-  }
-
-  // Keys may overtake clicks, which pass the window manager first: a key after a click waits for
-  // what the click did, here where the status bar puts the caret.
-  void ExpectCaret(const Program& kavolt, const std::string& place) {
-    Expect(kavolt, {"label", place});
-  }
-
-  void ExpectButton(const Program& kavolt, const std::string& name, bool enabled) {
-    ExpectState(
-        [&] {
-          const auto button = kavolt.Find({"push button", name});
-          return button && button->Enabled() == enabled;
-        },
-        name + (enabled ? " to be enabled" : " to be disabled"));
-  }
+  // Go is there while the run waits.
+  void ExpectPaused(const Program& kavolt, bool paused) { ExpectButton(kavolt, "Go", paused); }
 };
 
 TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
