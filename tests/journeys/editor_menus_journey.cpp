@@ -223,5 +223,34 @@ TEST_F(EditorMenus, OptionsSetTheTabSizeAndRestoringTheDefaultsBringsItBack) {
               "the settings to keep the default tab size 4");
 }
 
+// The View menu shows and hides the bars and panes; the command pane runs the line typed into it.
+TEST_F(EditorMenus, TheViewMenuTogglesBarsAndPanesAndTheCommandPaneRunsALine) {
+  Program& kavolt = OpenInEditor("view.c", "int v;\n");
+  const std::string window = "Untitled - Code Editor - [view.c]";
+  Step("hide the Build bar and the Workspace pane, and show the Call Stack pane");
+  PickEditorMenu(kavolt, window, "View", "Build");
+  ExpectGone(kavolt, {"tool bar", "Build"});
+  PickEditorMenu(kavolt, window, "View", "Workspace");
+  ExpectGone(kavolt, {"frame", "Workspace"});
+  PickEditorMenu(kavolt, window, "View", "Call Stack");
+  Expect(kavolt, {"frame", "Call Stack"});
+  PickEditorMenu(kavolt, window, "View", "Build");
+  Expect(kavolt, {"tool bar", "Build"});
+
+  Step("show the Command pane and run a statement in it");
+  PickEditorMenu(kavolt, window, "View", "Command");
+  std::vector<Accessible> texts = Expect(kavolt, {"frame", "Command"}).FindAll({"text", ""});
+  ASSERT_EQ(texts.size(), 2u);
+  // The line is typed above, what the core prints shows below.
+  const auto top = [](const Accessible& text) { return text.Place() ? text.Place()->y : 0; };
+  if (top(texts[1]) < top(texts[0])) std::swap(texts[0], texts[1]);
+  const Box line = PlaceInSight(kavolt, texts[0], "the command line");
+  You().Click(line.CentreX(), line.CentreY());
+  ExpectState([&] { return texts[0].Focused(); }, "the command line to take the keys");
+  You().Type("type printed from the pane\n");
+  ExpectState([&] { return texts[1].Text().find("printed from the pane") != std::string::npos; },
+              "the pane to show what the statement printed");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
