@@ -252,5 +252,33 @@ TEST_F(EditorMenus, TheViewMenuTogglesBarsAndPanesAndTheCommandPaneRunsALine) {
               "the pane to show what the statement printed");
 }
 
+// Matching Bracket selects the partner of the bracket at the caret; Find Next repeats the search.
+TEST_F(EditorMenus, MatchingBracketAndFindNextSelectWhatTheTypingReplaces) {
+  Program& kavolt = OpenInEditor("pairs.c", "f(a, (b))\nb\n");
+  Step("select the bracket that closes the first one, and type over it");
+  You().Key("Right");
+  ExpectCaret(kavolt, "Ln 1, Col 2");
+  PickMenu(kavolt, {"Edit", "Matching Bracket"});
+  ExpectCaret(kavolt, "Ln 1, Col 10");
+  You().Type("]");
+
+  Step("find b once in the dialog from the top, then again from the menu, and type over it");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+  You().Key("ctrl+f");
+  Expect(kavolt, {"dialog", "Find"});
+  TypeInto(kavolt, {"text", "c8605"}, "b");
+  ClickOn(kavolt, {"push button", "Find Next"});
+  ClickOn(kavolt, {"push button", "Cancel", "Find"});
+  ExpectGone(kavolt, {"dialog", "Find"});
+  ExpectCaret(kavolt, "Ln 1, Col 8");
+  PickMenu(kavolt, {"Edit", "Find Next"});
+  ExpectCaret(kavolt, "Ln 2, Col 2");
+  You().Type("X");
+  You().Key("ctrl+s");
+  ExpectState([&] { return test::ReadFile(Folder() / "pairs.c") == "f(a, (b)]\nX\n"; },
+              "pairs.c to hold the typing over both selections");
+}
+
 }  // namespace
 }  // namespace kavolt::journey
