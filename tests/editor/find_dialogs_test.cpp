@@ -106,6 +106,20 @@ TEST_F(FindDialogsTest, FindButtonNeedsATextAndSearchesUpWithWrapping) {
   EXPECT_EQ(view.GetSelection().start, (TextPos{4, 0}));
 }
 
+// Find Next repeats what the dialog searched for, not the word that it proposed when it opened.
+TEST_F(FindDialogsTest, FindNextRepeatsTheDialogsSearch) {
+  SetText("f(b)\rb");
+  const FindSetup setup = view.Find().PrepareFind(0);
+  EXPECT_EQ(setup.text, "f");  // the word at the caret
+  FindPresenter presenter(Context(), setup.text);
+  Start(presenter);
+  form.SetText(kFindTextCombo, "b");
+  Press(presenter, forms::kOk);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{2, 0}));
+  view.Find().RepeatFind(false);
+  EXPECT_EQ(view.GetSelection().start, (TextPos{0, 1}));
+}
+
 TEST_F(FindDialogsTest, HistoriesKeepTenAndTheBoxUsesTheDialogsOptions) {
   SetText("Alpha alpha");
   for (int i = 1; i <= 11; ++i) FindFromBox(Context(), "  word" + std::to_string(i) + " ");

@@ -1,36 +1,16 @@
 // The code editor as a person uses it: its keys, its find dialog, its indentation, its status bar,
 // the options it starts with and the questions it asks, all through the window.
+#include "journeys/support/editor_journey.h"
+
 #include <fstream>
 
-#include "journeys/support/journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
-class EditorJourney : public Journey {
+class EditorJourney : public EditorJourneyBase {
  protected:
-  // The editor on `file`, opened from the command window as a person types it.
-  Program& OpenInEditor(const std::string& file, std::string_view text, bool ownSettings = false) {
-    std::ofstream(Folder() / file) << text;
-    Program& kavolt = StartKavolt({}, ownSettings);
-    Step("open the editor on " + file);
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type("editor.open(" + file + ")\n");
-    ExpectKeyboardIn(kavolt, {"frame", file});
-    return kavolt;
-  }
-
-  // Brings the application's window, which the editor's covers, to the front: a click on the
-  // empty end of its menu bar.
-  void RaiseKavolt(const Program& kavolt) {
-    Step("bring the application's window to the front");
-    const auto bar = Expect(kavolt, {"frame", "Kavolt 1.0"}).Find({"menu bar", ""});
-    const auto box = bar ? bar->Place() : std::nullopt;
-    if (!box) throw std::runtime_error("no menu bar of the application to click");
-    You().Click(box->x + box->width - 10, box->CentreY());
-  }
-
   void SaveAndExpect(const std::string& file, const std::string& text) {
     Step("save " + file);
     You().Key("ctrl+s");

@@ -2,25 +2,14 @@
 // between the windows that the command opens.
 #include <fstream>
 
-#include "journeys/support/journey.h"
+#include "journeys/support/editor_journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
-class OnePress : public Journey {
+class OnePress : public EditorJourneyBase {
  protected:
-  // The editor on `file`, opened from the command window as a person types it.
-  Program& OpenInEditor(const std::string& file, std::string_view text) {
-    std::ofstream(Folder() / file) << text;
-    Program& kavolt = StartKavolt();
-    Step("open the editor on " + file);
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type("editor.open(" + file + ")\n");
-    ExpectKeyboardIn(kavolt, {"frame", file});
-    return kavolt;
-  }
-
   void SaveAndExpect(Program& kavolt, const std::string& file, const std::string& text) {
     Step("save " + file);
     You().Key("ctrl+s");

@@ -100,6 +100,8 @@ bool SearchAndSelect(const FindContext& context, CodeEditView& view, std::string
     platform::ShowMessage(fmt::format("The text's code page has no character for \"{}\".", text));
     return false;
   }
+  // Find Next then goes on with what the person searched for, not the text the dialog proposed.
+  view.Find().Remember(*bytes, options);
   // Upwards from the caret, which stands at the end of the last hit, would find that hit again.
   const TextPos from = (options & kSearchUp) != 0 ? view.Find().UpwardStart() : view.GetCaret();
   const std::optional<TextPos> hit = view.Find().Search(*bytes, from, options, true);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 #include <string_view>
 
 #include "editor/commands.h"
@@ -20,6 +21,7 @@
 #include "editor/doc/source_commands.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
+#include "editor/frame/window_menu.h"
 #include "editor/ui/customize_dialog.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/dock_proportions.h"
@@ -52,6 +54,22 @@ constexpr int kDefaultHeight = 640;
 
 // Host code belongs to its host, under the name the host gave it.
 bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
+
+// The commands whose state the active view decides: the clipboard's, undo's, the unnamed
+// bookmarks' (while any is set) and the repeated search's (once a search is set up).
+constexpr int kViewStateCommands[] = {kUndo,
+                                      kRedo,
+                                      kCut,
+                                      kCopy,
+                                      kPaste,
+                                      kNextUnnamedBookmark,
+                                      kPreviousUnnamedBookmark,
+                                      kClearUnnamedBookmarks,
+                                      kRepeatFind};
+
+bool IsViewStateCommand(int id) {
+  return std::ranges::find(kViewStateCommands, id) != std::end(kViewStateCommands);
+}
 
 }  // namespace
 
@@ -122,10 +140,13 @@ void MainWindow::UpdateIndicators() {
   bool updateDebug = false;
   for (QAction* action : actions()) {
     const int id = action->data().toInt();
-    if (id == kUndo || id == kRedo || id == kCut || id == kCopy || id == kPaste) {
+    if (IsViewStateCommand(id)) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
     if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
+    // The Window menu's own commands act on the child windows, while there are any.
+    if (id >= kNewWindow && id <= kCloseAllWindows)
+      action->setEnabled(!area_->subWindowList().isEmpty());
     if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
       action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));

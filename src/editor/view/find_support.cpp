@@ -109,6 +109,12 @@ FindSetup FindSupport::PrepareFind(std::uint32_t dialogOptions) {
   return setup;
 }
 
+void FindSupport::Remember(std::string text, std::uint32_t options) {
+  used_ = true;
+  lastText_ = std::move(text);
+  options_ = options;
+}
+
 ReplaceSetup FindSupport::PrepareReplace() {
   ReplaceSetup setup;
   const TextRange range = view_.GetSelection();

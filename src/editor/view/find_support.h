@@ -54,6 +54,8 @@ class FindSupport {
   void QuickFind(bool up);
   void RepeatFind(bool otherWay);
   FindSetup PrepareFind(std::uint32_t dialogOptions);
+  // A search made from a dialog is the one that the repeat commands repeat.
+  void Remember(std::string text, std::uint32_t options);
   // Before the replace dialog is shown; FinishReplacePreparation once it is, which selects a
   // selection that the view kept again.
   ReplaceSetup PrepareReplace();

@@ -162,6 +162,23 @@ TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
   EXPECT_EQ(ReadFile("marks.c"), "Aone\r\ntBwo\r\nthree\r\n");
 }
 
+// The unnamed bookmarks' commands are there while a bookmark is; Find Next once a search is.
+TEST_F(EditorWindowTest, BookmarkAndFindNextCommandsFollowTheView) {
+  WriteFile("marks.c", "one\r\ntwo\r\n");
+  Open(sandbox.Folder() / "marks.c");
+  const auto enabled = [](int id) {
+    QApplication::processEvents();
+    return EditorWindow()->findChild<QAction*>(QString("command%1").arg(id))->isEnabled();
+  };
+  constexpr int kToggle = 37223, kNext = 37224, kPrevious = 37225, kClear = 37226;
+  constexpr int kFindNext = 57640;
+  for (int id : {kNext, kPrevious, kClear, kFindNext}) EXPECT_FALSE(enabled(id)) << id;
+  Command(kToggle);
+  for (int id : {kNext, kPrevious, kClear}) EXPECT_TRUE(enabled(id)) << id;
+  Command(kClear);
+  for (int id : {kNext, kPrevious, kClear}) EXPECT_FALSE(enabled(id)) << id;
+}
+
 // Each indicator of the status bar follows the active view; the line-end kind is the file's.
 TEST_F(EditorWindowTest, TheStatusBarShowsTheLineEndKindAndTheOtherIndicators) {
   WriteFile("unix.txt", "one\ntwo\n");

@@ -189,6 +189,14 @@ Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window
   return found;
 }
 
+void Journey::RaiseKavolt(const Program& kavolt) {
+  Step("bring the application's window to the front");
+  const auto bar = Expect(kavolt, {"frame", "Kavolt 1.0"}).Find({"menu bar", ""});
+  const auto box = bar ? bar->Place() : std::nullopt;
+  if (!box) throw std::runtime_error("no menu bar of the application to click");
+  You().Click(box->x + box->width - 10, box->CentreY());
+}
+
 std::string Journey::Evaluate(const Program& kavolt, std::string_view expression) {
   const std::string file = "answer" + std::to_string(++answers_) + ".txt";
   Step("ask for " + std::string(expression));

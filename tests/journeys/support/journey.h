@@ -80,6 +80,10 @@ class Journey : public ::testing::Test {
   // Opens a menu of the program's menu bar and picks an item, each by its name.
   void PickMenu(const Program& program, const std::vector<std::string>& path);
 
+  // Brings kavolt's window, which the editor's covers, to the front: a click on the empty end of
+  // its menu bar.
+  void RaiseKavolt(const Program& kavolt);
+
   // Types into kavolt's command window statements that write `$(expression)` to a file, as a
   // person who checks a value would, and returns what the file says once it is written.
   std::string Evaluate(const Program& kavolt, std::string_view expression);

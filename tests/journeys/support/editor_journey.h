@@ -1,0 +1,29 @@
+// What the journeys through the code editor share: the editor opened as a person opens it, and the
+// states that a key after a click waits for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "journeys/support/journey.h"
+
+namespace kavolt::journey {
+
+class EditorJourneyBase : public Journey {
+ protected:
+  // The editor on `file`, which holds `text`, opened from kavolt's command window as a person
+  // types it; `ownSettings` keeps the settings that the journey has put in the user folder.
+  Program& OpenInEditor(const std::string& file, std::string_view text, bool ownSettings = false);
+
+  // Keys may overtake a click, which passes the window manager first: before the next key, a
+  // journey waits for what the click did, here where the status bar puts the caret.
+  void ExpectCaret(const Program& kavolt, const std::string& place);
+  void ExpectButton(const Program& kavolt, const std::string& name, bool enabled);
+
+  // A menu of the editor's window whose title is `window`, where kavolt's window has a menu of
+  // the same name.
+  void PickEditorMenu(const Program& kavolt, const std::string& window, const std::string& menu,
+                      const std::string& item);
+};
+
+}  // namespace kavolt::journey
