@@ -1,6 +1,7 @@
 // A window with a property grid that holds one item of each kind. Each edit that ends prints its
-// row on a line: the label, the value as an integer, the value's text, and whether the row is now
-// marked as changed, with a tab between them.
+// row on a line: the label, the value as a signed integer, the value's text as scripts read it (an
+// integer value, a colour among them, in its unsigned 32-bit form, which reads back as the same
+// value), and whether the row is now marked as changed, with a tab between them.
 #include <QApplication>
 #include <QScrollArea>
 #include <iostream>

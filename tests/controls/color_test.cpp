@@ -301,6 +301,28 @@ TEST_F(Colors, ActionRectAndEditing) {
   EXPECT_DOUBLE_EQ(item.GetCellHeightFactor(), 1.35);
 }
 
+// Scripts read a colour as the unsigned form of its signed value and write that text back; the
+// negative values none and automatic must come back as themselves.
+TEST_F(Colors, ColourValuesSurviveTheirScriptText) {
+  const struct {
+    std::int32_t value;
+    const char* text;
+  } cases[] = {
+      {kColorNone, "4294967292"}, {kColorAuto, "4294967287"}, {3, "3"},
+      {0x1123456, "17970262"},    {0x20000300, "536871680"},  {0x80006A, "8388714"},
+  };
+  for (const auto& c : cases) {
+    CColorCtrlProperty written(1, 0xFF);
+    ASSERT_TRUE(written.SetValue(c.value));
+    std::string text;
+    ASSERT_TRUE(written.GetKCValue(text));
+    EXPECT_EQ(text, c.text);
+    CColorCtrlProperty read(2, 0xFF);
+    ASSERT_TRUE(read.SetKCValue(text.c_str()));
+    EXPECT_EQ(read.GetValue(), c.value) << c.text;
+  }
+}
+
 TEST(ColorMenu, PalettesOfAnySize) {
   for (int size : {0, 10000}) {
     PaletteScope palette(size);
