@@ -179,6 +179,7 @@ TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
   Step("fit the peak in one batch of iterations");
   ClickOn(kavolt, {"push button", "200 Iter."});
   ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
+  Picture(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"}, "fitter-session");
   Step("go back to the values the session started with, and forward again");
   ClickOn(kavolt, {"push button", "<"});
   ExpectState([&] { return Evaluate(kavolt, "zave.p2") == "4"; }, "the starting centre");

@@ -116,7 +116,7 @@ class Patcher : public PatcherJourney {
 TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
   Program& patcher = StartPatcher();
   Expect(patcher, {"dialog", "Demo 汉化器"});
-  Picture(patcher, {"dialog", "Demo 汉化器"}, "patcher-journey-main");
+  Picture(patcher, {"dialog", "Demo 汉化器"}, "patcher-main");
   Step("open the author form");
   ClickOn(patcher, {"push button", "作者信息"});
   Expect(patcher, {"dialog", "汉化器作者详细信息"});

@@ -61,7 +61,7 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-sources");
   ClickOn(kavolt, {"page tab", "Select Case"});
   Expect(kavolt, {"push button", "Check All"});
-  Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-grid");
+  Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-columns");
 
   Step("confirm with no column ticked");
   ClickOn(kavolt, {"push button", "Uncheck All"});

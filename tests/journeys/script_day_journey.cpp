@@ -84,6 +84,7 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   Step("step over the breakpoint's line, and read b in the Watch pane");
   You().Key("F10");
   ExpectState([&] { return Watched(kavolt, "b") == "20"; }, "b to show 20");
+  Picture(kavolt, {"frame", "Untitled - Code Editor - [day.kgs]"}, "editor-sample");
 
   Step("go on to the end");
   You().Key("F5");

@@ -127,7 +127,7 @@ TEST_F(DialogWizard, EveryStepOfATabbedDialogTakesTypedNames) {
   TypeInto(wizard, {"text", "c1002"}, "Third");
   ClickOn(wizard, {"push button", "Add"});
   Expect(wizard, {"", "Third Tab"});
-  Picture(wizard, {"dialog", ""}, "wizard-journey-tab-list");
+  Picture(wizard, {"dialog", ""}, "wizard-tab-list");
   FinishAndCreate(wizard);
   Step("read the resource script");
   const std::string script = test::ReadFile(Folder() / "Tabs" / "Tabs.rc");

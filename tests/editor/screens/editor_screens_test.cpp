@@ -53,7 +53,7 @@ TEST(EditorScreens, SourceWithBookmarksAProtectedLineAndASelection) {
   view.Engine().SetSelection({4, 11}, {21, 11});
   QApplication::processEvents();
   EXPECT_TRUE(document->Buffer().IsProtected(3));
-  platform::ui::SaveScreenshot(window, "editor-sample");
+  platform::ui::SaveScreenshot(window, "editor-sample-offscreen");
   window.close();
 }
 

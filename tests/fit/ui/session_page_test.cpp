@@ -38,7 +38,7 @@ TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
   EXPECT_NEAR(Text(1022).toDouble(), 5.006, 5e-4) << Text(1022).toStdString();
   EXPECT_NEAR(Text(1032).toDouble(), 0.00407, 5e-6) << Text(1032).toStdString();
   EXPECT_NEAR(Number("zave.p2"), 5.005996784811844, 1e-9);
-  platform::ui::SaveScreenshot(*Window(), "fitter-session");
+  platform::ui::SaveScreenshot(*Window(), "fitter-session-offscreen");
 
   Click(306);  // the chi-square alone is the second run
   EXPECT_TRUE(Text(326).contains("(2)--------------------------------Chi-Square"))

@@ -85,7 +85,7 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
     EXPECT_FALSE(Control(main, kMainPatch).isEnabled());
     for (int id : {kMainBrowse, kMainAuthorButton, kMainPatch, kMainExit})
       EXPECT_FALSE(Control<QPushButton>(main, id).icon().isNull()) << id;  // each has its glyph
-    platform::ui::SaveScreenshot(main, "patcher-main");
+    platform::ui::SaveScreenshot(main, "patcher-main-offscreen");
     Click(main, kMainBrowse);
     EXPECT_EQ(Control<QLineEdit>(main, kMainFileName).text().toStdString(), chosen.string());
     EXPECT_TRUE(Control(main, kMainPatch).isEnabled());

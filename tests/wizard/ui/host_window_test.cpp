@@ -220,7 +220,7 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
   list->setCurrentItem(list->topLevelItem(0));
   ClickControl(1026);  // remove
   EXPECT_EQ(list->topLevelItemCount(), 2);
-  Screenshot("wizard-tab-list");
+  Screenshot("wizard-tab-list-offscreen");
 
   Click("finish");
   Click("create");

@@ -128,7 +128,7 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
     EXPECT_FALSE(dialog.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    platform::ui::SaveScreenshot(dialog, "query-dialog-columns");
+    platform::ui::SaveScreenshot(dialog, "query-dialog-columns-offscreen");
     QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
   });
   EXPECT_EQ(EditSql(), 0);
