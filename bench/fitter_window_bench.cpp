@@ -61,7 +61,7 @@ Measurement Fit(bool fromPage) {
     }
     state.counters["fit_iterations"] = session.Number("zave.niter");
     session.Run("zave.control(Clos)");
-    QApplication::processEvents();
+    Settle();
   };
 }
 
@@ -89,7 +89,7 @@ Measurement OpenWindow(int rows) {
       window->repaint();
       state.PauseTiming();
       session.Run("zave.control(Clos)");
-      QApplication::processEvents();
+      Settle();
       state.ResumeTiming();
     }
   };

@@ -23,6 +23,11 @@ void EnsureApplication() {
   Application() = std::make_unique<QApplication>(argc, argv);
 }
 
+void Settle() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void EndApplication() { Application().reset(); }
 
 }  // namespace kavolt::bench

@@ -65,6 +65,39 @@ TEST_F(Output, MakeFillsNamedDatasetsInEachXMode) {
   EXPECT_THAT(ErrorOf("zave.xmode = 1; zave.xstep = 0; zave.makecurve(F)"), HasSubstr("XSTEP"));
 }
 
+// A built-in function that serves blocks makes a curve a run of rows at a time. Each point is
+// still the function's value at its own x, a row without x has none, and runs join without a gap.
+TEST_F(Output, ABuiltInCurveOverManyRowsHoldsTheFunctionsValues) {
+  const auto gauss = [](double x) {
+    return 0.5 +
+           4 / (1.5 * std::sqrt(std::acos(-1.0) / 2)) * std::exp(-2 * std::pow((x - 3) / 1.5, 2));
+  };
+  constexpr int kRows = 700;  // more than two runs
+  constexpr int kWithoutX = 300;
+  Numbers x(kRows);
+  for (int i = 0; i < kRows; ++i) x[i] = 0.01 * i;
+  Numbers y = Tabulate(x, gauss);
+  x[kWithoutX] = kMissingValue;
+  SetColumn("S_A", x);
+  SetColumn("S_B", y);
+  Run("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; A = 4");
+  Run(
+      fmt::format("zave.funcx$ = S_A; zave.xbegin = 0; zave.xstep = 0.01; zave.xpoints = {}; "
+                  "zave.begin(); zave.iterate(0)",
+                  kRows));
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    Run(fmt::format("zave.make(F, {0}, curve{0})", mode));
+    const auto& curve = Data(fmt::format("CURVE{}", mode));
+    ASSERT_EQ(curve.Rows().end, kRows);
+    for (int row = 0; row < kRows; ++row) {
+      const bool hasX = mode == 1 || row != kWithoutX;
+      const double expected = hasX ? gauss(0.01 * row) : kMissingValue;
+      EXPECT_THAT(curve.Number(row), Near(expected, 1e-12)) << row;
+    }
+  }
+}
+
 TEST_F(Output, ResidualsAreMissingWhereTheDataAre) {
   FitLine();
   Run("S_B[2] = 0/0; zave.residuals()");

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/fitter_state.h"
@@ -39,6 +40,17 @@ TEST_F(FitterWindowTest, OpensTheNamedPageAndClosesAgain) {
   Settle();
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(OpenPage(), 0);
+
+  // Closed windows are gone, not merely hidden, however often the window opens.
+  for (int round = 0; round < 3; ++round) {
+    Run("zave.control(Fit)");
+    Run("zave.control(Clos)");
+    Settle();
+  }
+  const auto fitterWindows = std::ranges::count_if(
+      QApplication::topLevelWidgets(),
+      [](const QWidget* widget) { return widget->objectName() == "fitterWindow"; });
+  EXPECT_EQ(fitterWindows, 0);
 }
 
 // A button acts when pressed, never when the focus passes over it: each page's buttons get the

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "fit/engine/numerics/bands.h"
+#include "fit/engine/numerics/block_sums.h"
 #include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/output/fit_graph.h"
 #include "platform/integers.h"
@@ -98,6 +100,7 @@ class CurveWriter {
       if (!host_.Ask(Request::SetRows, target, &rows))
         return fit_.errors.Fail("The curve has too many points.");
     }
+    if (ServesRuns()) return FillRunsOfRows(rows, moveTo);
     for (int row = rows.first; row < rows.end; ++row) {
       if (host_.IsStopRequested()) return FitError::Stopped;
       fit_.iteration.curRow = row;
@@ -106,6 +109,51 @@ class CurveWriter {
       host_.Send(Request::RowComputed, row, kRowComputedFlags);
     }
     return FitError::None;
+  }
+
+  // A plain curve of a function that serves blocks needs no point's values on their own.
+  bool ServesRuns() const {
+    return !IsBand() && (!withPeaks_ || dependent_.curves.peaks.empty()) &&
+           evaluator_.ServesBlocks(false);
+  }
+
+  // The same rows as one at a time, evaluated a run at once: each row is still asked about
+  // stopping before it is placed, and reported as computed, in order, once its value is written.
+  FitError FillRunsOfRows(RowRange rows, auto moveTo) {
+    const Independent& variable = variables_.front();
+    for (int next = rows.first; next < rows.end;) {
+      run_.clear();
+      runHasX_.clear();
+      runX_.clear();
+      bool stopped = false;
+      for (; next < rows.end && std::ssize(run_) < kBlockPoints; ++next) {
+        if ((stopped = host_.IsStopRequested())) break;
+        fit_.iteration.curRow = next;
+        moveTo(next);
+        run_.push_back(next);
+        runHasX_.push_back(!IsMissing(variable.x));
+        if (runHasX_.back()) runX_.push_back(variable.x);
+      }
+      if (!runX_.empty()) evaluator_.EvaluateBlock(runX_, false, runValues_);
+      WriteRun();
+      if (stopped) return FitError::Stopped;
+    }
+    return FitError::None;
+  }
+
+  // The rows without x have no point in the block; a value that the function could not give is
+  // missing, and the last that it gave stays in the record, as after single points.
+  void WriteRun() {
+    std::size_t point = 0;
+    for (std::size_t i = 0; i < run_.size(); ++i) {
+      double value = kMissingValue;
+      if (runHasX_[i]) {
+        if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
+        ++point;
+      }
+      Write(targets_[0], run_[i], value);
+      host_.Send(Request::RowComputed, run_[i], kRowComputedFlags);
+    }
   }
 
   void Write(DatasetHandle dataset, int row, double value) const {
@@ -263,6 +311,11 @@ class CurveWriter {
   Evaluator evaluator_;
   const bool withPeaks_;
   RowRange rows_;
+  // The present run of rows, whether each has its x, and the values of those that have.
+  std::vector<int> run_;
+  std::vector<bool> runHasX_;
+  Vector runX_;
+  Evaluator::BlockValues runValues_;
 };
 
 }  // namespace
