@@ -178,8 +178,12 @@ TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
   Program& kavolt = OpenFitter();
   Step("fit the peak in one batch of iterations");
   ClickOn(kavolt, {"push button", "200 Iter."});
-  ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
+  // Pictured before a statement is typed, which brings the command window to the front.
+  const Accessible log = Expect(kavolt, {"text", "c326"});
+  ExpectState([&] { return log.Text().find("Reduced Chi-sqr") != std::string::npos; },
+              "the run's result in the log");
   Picture(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"}, "fitter-session");
+  ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
   Step("go back to the values the session started with, and forward again");
   ClickOn(kavolt, {"push button", "<"});
   ExpectState([&] { return Evaluate(kavolt, "zave.p2") == "4"; }, "the starting centre");
@@ -187,7 +191,6 @@ TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
   ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the fitted centre");
   Step("run the simplex from there");
   ClickOn(kavolt, {"push button", "200 Simplex Iter."});
-  const Accessible log = Expect(kavolt, {"text", "c326"});
   ExpectState([&] { return log.Text().find("Simplex---") != std::string::npos; },
               "a simplex run in the log");
   EXPECT_NE(log.Text().find("simplex vertices."), std::string::npos) << log.Text();

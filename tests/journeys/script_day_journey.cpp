@@ -84,7 +84,6 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   Step("step over the breakpoint's line, and read b in the Watch pane");
   You().Key("F10");
   ExpectState([&] { return Watched(kavolt, "b") == "20"; }, "b to show 20");
-  Picture(kavolt, {"frame", "Untitled - Code Editor - [day.kgs]"}, "editor-sample");
 
   Step("go on to the end");
   You().Key("F5");
@@ -93,6 +92,7 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   ExpectState([&] { return std::filesystem::exists(out) && test::ReadFile(out) == "21\r\n"; },
               "the script to write c");
   ExpectPaused(kavolt, false);
+  Picture(kavolt, {"frame", "Untitled - Code Editor - [day.kgs]"}, "editor-sample");
 }
 
 // The run's tool buttons, each judged by the values that the run then holds or writes.
