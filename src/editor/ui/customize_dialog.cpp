@@ -17,6 +17,7 @@ namespace kavolt::editor::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 namespace forms = platform::forms;
 
@@ -29,7 +30,7 @@ QToolBar* BarOf(QMainWindow& window, const ToolBarInfo& info) {
 std::string CommandText(QMainWindow& window, int id) {
   QAction* action = window.findChild<QAction*>(QString("command%1").arg(id));
   if (action == nullptr) return std::to_string(id);
-  return action->text().remove('&').toStdString();
+  return ToUtf8(action->text().remove('&'));
 }
 
 }  // namespace

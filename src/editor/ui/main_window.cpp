@@ -378,7 +378,7 @@ void MainWindow::ChangeSettings(const platform::SettingsChange& change) const {
   std::error_code ignored;
   fs::create_directories(settingsPath_.parent_path(), ignored);
   if (const auto failure = platform::ChangeSettings(settingsPath_, change)) {
-    statusBar()->showMessage(QString::fromStdString(*failure));
+    statusBar()->showMessage(ToQString(*failure));
   }
 }
 

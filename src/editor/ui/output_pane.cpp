@@ -11,6 +11,10 @@
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
 namespace {
 
 constexpr std::string_view kClearQuestion = "Clear all the text of this window?";
@@ -101,7 +105,7 @@ OutputEdit::OutputEdit(Jump jump, QWidget* parent) : OutputText(parent), jump_(s
 // The line under the click names a place only when it is an existing regular file.
 void OutputEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   const QTextCursor cursor = cursorForPosition(event->position().toPoint());
-  const std::string line = cursor.block().text().toStdString();
+  const std::string line = ToUtf8(cursor.block().text());
   if (const auto target = ParseJumpLine(line); target && jump_) jump_(*target);
 }
 

@@ -7,8 +7,12 @@
 
 #include "editor/ui/cell_painting.h"
 #include "editor/ui/source_view.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 // One row of the display list as the printer draws it, the text clipped at the right margin.
@@ -88,7 +92,7 @@ int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, b
     painter.setPen(Qt::black);
     const QRect footer(text.left(), text.bottom() + 1, text.width(), job.lineHeight);
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
-                     QString::fromStdString(FooterText(page + 1, layout.PageCount())));
+                     ToQString(FooterText(page + 1, layout.PageCount())));
   }
   painter.end();
   view.EndPrinting();

@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::forms::kMenuSeparator;
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 // The bar that starts the second row, so that the default window shows every button.
 constexpr int kSecondRowResource = 134;
@@ -244,7 +245,7 @@ void MainWindow::BuildFindBox(QToolBar* bar) {
   if (findBox_->count() > 0) findBox_->setCurrentIndex(0);
   connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     const QString text = findBox_->currentText();
-    ShowFindBoxHistory(FindFromBox(FindContextOf(), text.toStdString()), text.trimmed());
+    ShowFindBoxHistory(FindFromBox(FindContextOf(), ToUtf8(text)), text.trimmed());
     UpdateIndicators();
   });
 }

@@ -45,6 +45,7 @@ namespace kavolt::fit::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 using platform::forms::Notification;
 using enum WindowCommand;
@@ -633,10 +634,10 @@ std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
   std::error_code ignored;
   std::filesystem::create_directories(suggestion.parent_path(), ignored);
   for (;;) {
-    const QString chosen = QFileDialog::getSaveFileName(
-        window_, {}, QString::fromStdString(suggestion.string()), kFunctionFileFilter);
+    const QString chosen = QFileDialog::getSaveFileName(window_, {}, ToQString(suggestion.string()),
+                                                        kFunctionFileFilter);
     if (chosen.isEmpty()) return std::nullopt;
-    const std::filesystem::path path = chosen.toStdString();
+    const std::filesystem::path path = ToUtf8(chosen);
     if (!accepts || accepts(path)) return path;
   }
 }
@@ -644,7 +645,7 @@ std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
 std::vector<std::filesystem::path> WindowedUi::ChooseFilesToAdd() {
   std::vector<std::filesystem::path> paths;
   for (const QString& file : QFileDialog::getOpenFileNames(window_, {}, {}, kFunctionFileFilter))
-    paths.emplace_back(file.toStdString());
+    paths.emplace_back(ToUtf8(file));
   return paths;
 }
 

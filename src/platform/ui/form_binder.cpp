@@ -413,7 +413,7 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
       const std::string typed = ToUtf8(text->toPlainText());
       const int limit = form_.Limit(id);
       const auto stored = form_.Text(id).size();
-      if (limit > 0 && typed.size() > stored && QString::fromStdString(typed).size() > limit) {
+      if (limit > 0 && typed.size() > stored && ToQString(typed).size() > limit) {
         Show(id, Field::Text);  // typing past the limit is refused
         host_.Beep();
         return;

@@ -250,7 +250,7 @@ void ListControl::SelectionToView() {
 }
 
 void ListControl::TakeEditorText() {
-  if (editor_ != nullptr) list_.SetEditorText(editor_->text().toStdString());
+  if (editor_ != nullptr) list_.SetEditorText(ToUtf8(editor_->text()));
 }
 
 // Opens or closes the editor window to match the model's edit.
