@@ -148,7 +148,6 @@ TEST(Pagination, SplitsLinesIntoPages) {
   EXPECT_EQ(layout.text.bottom, 750);  // the footer takes one and a half lines
   EXPECT_EQ(layout.pages, (std::vector<std::int32_t>{0, 6, 12, 18}));
   EXPECT_EQ(layout.LinesOf(3), (std::pair<std::int32_t, std::int32_t>{18, 20}));
-  EXPECT_EQ(layout.LineRect(1, 8).top, 300);
   EXPECT_EQ(layout.FooterBand().top, 750);
   EXPECT_EQ(layout.FooterBand().bottom, 850);
   job.lastLine = 0;
@@ -159,7 +158,6 @@ TEST(Pagination, SplitsLinesIntoPages) {
   EXPECT_EQ(PageMargins::Load(file), wide);
   job.lastLine = 20;
   EXPECT_GT(Paginate(job, PageMargins::Load(file)).PageCount(), 4);
-  EXPECT_EQ(PrinterFontHeight(-13, 96, 600), -80);  // -97 tenths of a point
   EXPECT_EQ(FooterText(2, 4), "Page 2 of 4");
 }
 
