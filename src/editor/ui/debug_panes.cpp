@@ -18,6 +18,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/doc/script_text.h"
 #include "editor/doc/strings.h"
+#include "editor/frame/frame_layout.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
 #include "framework/nu/host.h"
@@ -31,9 +32,6 @@ namespace {
 using platform::ui::ToQString;
 using platform::ui::ToUtf8;
 
-constexpr int kVariablesPane = 141;
-constexpr int kWatchPane = 142;
-constexpr int kCallStackPane = 143;
 constexpr int kValueColumnWidth = 100;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;

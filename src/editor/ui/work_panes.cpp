@@ -15,6 +15,7 @@
 
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
+#include "editor/frame/frame_layout.h"
 #include "editor/ui/command_pane.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/output_pane.h"
@@ -45,9 +46,6 @@ constexpr bool IsElementCommand(int id) {
 
 constexpr std::string_view kSourceSection = "KavoltC";
 constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
-constexpr int kOutputPane = 133;
-constexpr int kWorkspacePane = 135;
-constexpr int kCommandPane = 144;
 constexpr int kBusyRunning = 0x1;
 constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
 // Beside a workspace, the files that were open with it.
