@@ -55,7 +55,6 @@ constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
 constexpr char kSourceFilter[] =
     "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)";
 constexpr std::string_view kSaveQuestion = "The workspace has changed. Save it?";
-constexpr std::string_view kYesNo[] = {"Yes", "No"};  // and Cancel
 constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
@@ -307,7 +306,7 @@ void MainWindow::RestoreOpenFiles() {
 // Asks to save a changed workspace: false on Cancel.
 bool MainWindow::SaveChangedWorkspace() {
   if (!WorkspaceModified()) return true;
-  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kYesNo);
+  const std::optional<int> answer = platform::AskUser(kSaveQuestion, platform::kYesNo);
   if (!answer) return false;
   return *answer != 0 || SaveWorkspace(false);
 }

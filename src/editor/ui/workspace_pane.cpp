@@ -59,7 +59,6 @@ QIcon IconOf(int kind) {
 
 constexpr std::string_view kAlreadyListed = "These files are in the workspace already:\n";
 constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create it?";
-constexpr std::string_view kYesNo[] = {"Yes", "No"};
 constexpr std::string_view kCannotCreate = "Cannot create ";
 constexpr std::string_view kNotBuilt = "Its source has not been built into compiled code: ";
 
@@ -309,7 +308,7 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
       break;
   }
   const QString question = ToQString(kCreateQuestion).arg(ToQString(target.string()));
-  if (platform::AskUser(ToUtf8(question), kYesNo) != 0) return;
+  if (platform::AskUser(ToUtf8(question), platform::kYesNo) != 0) return;
   if (!platform::ReplaceFile(target, "")) {
     platform::ShowMessage(std::string(kCannotCreate) + target.string() + ": " +
                           platform::LastSystemError());
