@@ -28,7 +28,7 @@ namespace forms = platform::forms;
 using platform::ui::FormDialog;
 using platform::ui::ToQString;
 using platform::ui::ToUtf8;
-using namespace windows;
+using namespace presenters;
 
 constexpr std::string_view kErrorCaption = "错误";
 constexpr std::string_view kWarningCaption = "警告";
