@@ -10,6 +10,7 @@
 
 #include "editor/frame/frame_layout.h"
 #include "platform/messages.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -79,7 +80,7 @@ CustomizeSheet::CustomizeSheet(std::vector<ShownToolBar> bars, ToolBarsPresenter
   pages_->addTab(commandsPage_, ToQString(CommandsPageTemplate().caption));
 
   auto* close = new QPushButton(ToQString(kCustomizeCloseText), this);
-  close->setObjectName(QString("c%1").arg(forms::kOk));
+  close->setObjectName(platform::ui::ControlName(forms::kOk));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, [this] { Close(forms::kOk); });
   auto* buttons = new QHBoxLayout;

@@ -20,7 +20,7 @@ class HostCodeBar : public QWidget, public platform::forms::FormHost {
  public:
   HostCodeBar(std::function<void()> done, std::function<void()> apply, QWidget* parent)
       : QWidget(parent), presenter_(std::move(done), std::move(apply)) {
-    setObjectName(QString("c%1").arg(kHostCodeBarId));
+    setObjectName(platform::ui::ControlName(kHostCodeBarId));
     panel_ = new platform::ui::FormPanel(HostCodeBarTemplate(), form_, presenter_, *this, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -105,7 +105,7 @@ void MainWindow::BuildStatusBar() {
   statusBar()->addPermanentWidget(blank);
   for (const int id : kStatusIndicators) {
     auto* label = new QLabel(this);
-    label->setObjectName(QString("c%1").arg(id));
+    label->setObjectName(platform::ui::ControlName(id));
     label->setEnabled(id != kAlwaysOffIndicator);
     statusBar()->addPermanentWidget(label);
     indicators_.push_back({id, label});

@@ -53,9 +53,6 @@ using enum WindowCommand;
 constexpr int kMargin = 5;  // round the page area in basic mode, and under the status line
 constexpr char kResetScript[] = ";zave.init();zave.control();";
 
-// The binder names a control "c" and its id.
-int ControlId(const QObject& control) { return control.objectName().mid(1).toInt(); }
-
 bool IsDefinitionPage(PageCommand page) {
   return page == PageCommand::EditFunction || page == PageCommand::NewFunction;
 }
@@ -126,7 +123,9 @@ void FitterWindow::RelayToolbarTip(const QWidget* button, QEvent::Type type) {
   const QPoint place = QCursor::pos();
   tip.x = place.x();
   tip.y = place.y();
-  platform::CopyText(FitterText(ControlId(*button)), tip.text);
+  const std::optional<int> id = platform::ui::ControlIdOf(*button);
+  if (!id) return;
+  platform::CopyText(FitterText(*id), tip.text);
   fit->host.Send(abi::Request::RelayToolbarTip, button, &tip);
 }
 
@@ -162,11 +161,11 @@ bool FitterWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-    const int id = ControlId(*watched);
-    const bool over = event->type() == QEvent::Enter && FindPage(id) != nullptr &&
-                      static_cast<PageCommand>(id) != model_.State().current;
+    const std::optional<int> id = platform::ui::ControlIdOf(*watched);
+    const bool over = event->type() == QEvent::Enter && id && FindPage(*id) != nullptr &&
+                      static_cast<PageCommand>(*id) != model_.State().current;
     constexpr qsizetype kTitleTipLimit = 128;
-    setWindowTitle(over ? ToQString(FitterText(id)).left(kTitleTipLimit)
+    setWindowTitle(over ? ToQString(FitterText(*id)).left(kTitleTipLimit)
                         : ToQString(model_.Title()));
   }
   return QMainWindow::eventFilter(watched, event);
@@ -230,7 +229,8 @@ bool FitterWindow::TabScrollsRows(QObject* watched, const QKeyEvent& key) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
   if (edit == nullptr || edit->parent() != pagePanel_.get()) return false;
   const bool backward = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
-  if (!page_->ScrollRowsByTab(ControlId(*edit), backward)) return false;
+  const std::optional<int> id = platform::ui::ControlIdOf(*edit);
+  if (!id || !page_->ScrollRowsByTab(*id, backward)) return false;
   edit->selectAll();
   return true;
 }
