@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "fit/ui/fitter_window.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::fit::ui {
@@ -21,7 +22,7 @@ constexpr int kTextWidth = 320;
 constexpr int kMinimumTextHeight = 40;
 constexpr int kMaximumTextHeight = 360;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using platform::ui::ControlName;
 
 int ButtonId(std::size_t index) {
   return static_cast<int>(MessageControl::FirstButton) + static_cast<int>(index);

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/forms/edit_rules.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -137,7 +138,7 @@ class ListControl::CellPainter : public QStyledItemDelegate {
 class ListControl::EditBox : public QLineEdit {
  public:
   explicit EditBox(ListControl& list) : QLineEdit(list.viewport()), list_(list) {
-    setObjectName(QStringLiteral("c%1").arg(forms::kListEditorId));
+    setObjectName(ControlName(forms::kListEditorId));
     setFrame(true);
     HoldAnyLength(*this);
   }
