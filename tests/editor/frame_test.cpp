@@ -40,8 +40,10 @@ TEST(EditorOptions, LoadsTheSectionAsWritten) {
     EXPECT_EQ(kept.tabSize, 3) << font;
     EXPECT_EQ(kept.font, (EditorFont{"Mono", -13, 0})) << font;
   }
-  // A tab size that no view takes reads as a missing one, and a view refuses it too.
-  for (const char* tab : {"TabSize=0\n", "TabSize=1000000000\n"}) {
+  // A tab size that no view takes, or that is not the whole value, reads as a missing one, and a
+  // view refuses it too.
+  for (const char* tab :
+       {"TabSize=0\n", "TabSize=1000000000\n", "TabSize=3-1\n", "TabSize=-+3\n"}) {
     const EditorOptions odd = Loaded(std::string("[EditorOptions]\n") + tab + "Font=Mono,-13\n");
     EXPECT_EQ(odd.tabSize, TextViewCore::kDefaultTabSize) << tab;
     test::FakeSurface surface;
