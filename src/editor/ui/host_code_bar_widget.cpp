@@ -8,12 +8,9 @@
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
-#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
-
-using platform::ui::ToQString;
 
 // Holds the bar's form and presenter as long as the bar lives.
 class HostCodeBar : public QWidget, public platform::forms::FormHost {

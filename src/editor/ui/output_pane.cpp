@@ -52,7 +52,7 @@ void OutputText::Append(std::string_view text) {
   end.movePosition(QTextCursor::End);
   QTextCharFormat format;
   format.setForeground(colour_);
-  end.insertText(platform::ui::ToQString(text), format);
+  end.insertText(ToQString(text), format);
   // Lines from the first in sight to the last, against those that fit.
   QScrollBar* bar = verticalScrollBar();
   const int below = blockCount() - bar->value();
@@ -91,7 +91,7 @@ void OutputText::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   const platform::ui::MenuActions actions{
       .command = [this](const platform::forms::MenuItem& item, QWidget& owner) {
-        auto* action = new QAction(platform::ui::ToQString(item.text), &owner);
+        auto* action = new QAction(ToQString(item.text), &owner);
         action->setObjectName(QStringLiteral("output%1").arg(item.id));
         connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
         return action;
