@@ -103,7 +103,7 @@ Measurement PatchingWithProgress(bool window) {
     if (!fs::exists(folder / "original.exe")) state.SkipWithError("no mingw tools");
     EnsureApplication();
     QuietReporter reporter;
-    const patch::windows::PatcherData data{"bench", {}, subject.pack};
+    const patch::presenters::PatcherData data{"bench", {}, subject.pack};
     patch::ui::PatcherWindows windows(data, reporter, "");
     for (auto _ : state) {
       state.PauseTiming();

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kavolt::patch;
   const auto pack = ReadPack({data, size});
   kavolt::fuzz::QuietReporter reporter;
-  const auto patcher = windows::LoadPatcher(pack, reporter);
+  const auto patcher = presenters::LoadPatcher(pack, reporter);
   if (patcher.has_value() != pack.has_value()) std::abort();
   if (!patcher) return 0;
   kavolt::fuzz::Accepted();

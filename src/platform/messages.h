@@ -27,6 +27,9 @@ class Messenger {
 // and every question is answered with Cancel.
 Messenger* SetMessenger(Messenger* messenger);
 
+// The answers of a question that Yes or No settles: 0 is Yes, 1 is No, and none is Cancel.
+inline constexpr std::string_view kYesNo[] = {"Yes", "No"};
+
 void ShowMessage(std::string_view text);
 std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers);
 std::optional<int> AskUser(std::string_view caption, std::string_view text,

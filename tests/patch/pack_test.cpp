@@ -79,13 +79,13 @@ TEST(Pack, RefusesWhatIsNoWholePack) {
 
 TEST(Pack, AMissingPackIsReportedAndFaultyLinesWarnOnce) {
   RecordingReporter reporter;
-  EXPECT_FALSE(windows::LoadPatcher(std::nullopt, reporter));
+  EXPECT_FALSE(presenters::LoadPatcher(std::nullopt, reporter));
   EXPECT_EQ(reporter.errors, std::vector<std::string>{"打开汉化器数据包失败，程序即将退出！"});
 
   TranslationPack pack = test::SamplePack();
   pack.list += AnsiFromUtf8("no separator\r\n\r\n:other.dll\r\n");
   RecordingReporter loading;
-  const auto data = windows::LoadPatcher(pack, loading);
+  const auto data = presenters::LoadPatcher(pack, loading);
   ASSERT_TRUE(data);
   EXPECT_EQ(data->caption, "示例程序 汉化器");
   EXPECT_EQ(loading.errors.size(), 2u);  // the line without "@" and the empty one

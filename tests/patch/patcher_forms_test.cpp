@@ -5,7 +5,7 @@
 #include "patch_fixtures.h"
 #include "platform/forms/form.h"
 
-namespace kavolt::patch::windows {
+namespace kavolt::patch::presenters {
 namespace {
 
 using Clock = ProgressPresenter::Clock;
@@ -139,4 +139,4 @@ TEST(PatcherForms, FocusMovingActsOnNothing) {
 }
 
 }  // namespace
-}  // namespace kavolt::patch::windows
+}  // namespace kavolt::patch::presenters

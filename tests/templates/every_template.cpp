@@ -82,10 +82,10 @@ std::vector<NamedTemplate> EveryTemplate() {
       {"general constraints", fit::GeneralConstraintsTemplate()},
       {"query sources", db::kSourcePageTemplate},
       {"query columns", db::kColumnPageTemplate},
-      {"patcher main", patch::windows::MainFormTemplate()},
-      {"patcher author", patch::windows::AuthorFormTemplate()},
-      {"patcher setup", patch::windows::SetupFormTemplate()},
-      {"patcher progress", patch::windows::ProgressFormTemplate()},
+      {"patcher main", patch::presenters::MainFormTemplate()},
+      {"patcher author", patch::presenters::AuthorFormTemplate()},
+      {"patcher setup", patch::presenters::SetupFormTemplate()},
+      {"patcher progress", patch::presenters::ProgressFormTemplate()},
   };
 }
 

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   kavolt::platform::StartProgram();
   QApplication application(argc, argv);
   ui::MessageBoxReporter reporter;
-  const auto data = windows::LoadPatcher(ReadPackOf(kOwnFile), reporter);
+  const auto data = presenters::LoadPatcher(ReadPackOf(kOwnFile), reporter);
   if (!data) return 1;
   ui::PatcherWindows windows(*data, reporter, HomePage());
   windows.Run();

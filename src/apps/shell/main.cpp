@@ -71,10 +71,10 @@ int Run(QApplication& application, const Invocation& invocation) {
   core::SetFileChooser([](std::string_view kind) -> std::optional<std::filesystem::path> {
     const QString chosen = QFileDialog::getOpenFileName(nullptr, platform::ui::ToQString(kind));
     if (chosen.isEmpty()) return std::nullopt;
-    return std::filesystem::path(chosen.toStdString());
+    return std::filesystem::path(platform::ui::ToUtf8(chosen));
   });
   shell::CAppKavolt app(invocation.options, invocation.commandLine,
-                        QCoreApplication::applicationDirPath().toStdString());
+                        platform::ui::ToUtf8(QCoreApplication::applicationDirPath()));
   if (!app.InitInstance()) return kFailure;
   core::ui::LinkServer links(
       app, invocation.commandLine.shellCommand == shell::ShellCommand::AppAutomation);

@@ -6,8 +6,12 @@
 #include <algorithm>
 
 #include "controls/ui/qt_canvas.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::controls::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 constexpr int kItemHeight = 20;
@@ -29,10 +33,9 @@ class MenuItemWidget final : public QWidget {
     menu.MeasureItem(entry.command, 0, width, height);
     // Wide enough for the longest text that a language gives an item.
     if (entry.data) {
-      width = std::max(
-          width, kTextLeft +
-                     fontMetrics().horizontalAdvance(QString::fromStdString(entry.data->text)) +
-                     kTextMargin);
+      width =
+          std::max(width, kTextLeft + fontMetrics().horizontalAdvance(ToQString(entry.data->text)) +
+                              kTextMargin);
     }
     setMinimumSize(width, height);
   }
@@ -78,8 +81,8 @@ void AddEntries(QMenu& target, const CKKColorMenu& menu, std::optional<std::uint
                 QMenu& top) {
   for (const CKKColorMenu::Entry& entry : menu.entries) {
     if (entry.popup != nullptr) {
-      QMenu* sub = target.addMenu(SampleIcon(menu, entry, target.palette()),
-                                  QString::fromStdString(entry.data->text));
+      QMenu* sub =
+          target.addMenu(SampleIcon(menu, entry, target.palette()), ToQString(entry.data->text));
       sub->setObjectName(QStringLiteral("m%1").arg(entry.command));
       AddEntries(*sub, *entry.popup, chosen, top);
       continue;

@@ -11,8 +11,12 @@
 
 #include "controls/owner_draw.h"
 #include "controls/ui/qt_canvas.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::controls::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 // Asks the editor's item to draw each entry of the list.
@@ -64,13 +68,13 @@ void ComboEditor::ResizeOnTop(int width, int) {
 }
 
 void ComboEditor::InsertString(int index, const std::string& text) {
-  insertItem(index, QString::fromStdString(text));
+  insertItem(index, ToQString(text));
   setCurrentIndex(-1);
 }
 
 void ComboEditor::SetFont(const FontDescription& description) {
   QFont shown = font();
-  if (!description.faceName.empty()) shown.setFamily(QString::fromStdString(description.faceName));
+  if (!description.faceName.empty()) shown.setFamily(ToQString(description.faceName));
   if (description.height != 0) shown.setPixelSize(std::abs(description.height));
   setFont(shown);
 }

@@ -64,7 +64,7 @@ void RegisterControls() {
 
 template <class Widget>
 Widget* Find(QWidget& dialog, int id) {
-  return dialog.findChild<Widget*>(QStringLiteral("c%1").arg(id));
+  return dialog.findChild<Widget*>(platform::ui::ControlName(id));
 }
 
 // Keeps a spin button and its edit box's end of the range in step.

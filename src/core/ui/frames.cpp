@@ -682,10 +682,9 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window) {
 bool CMainFrame::MayClose(CChildFrame& child) {
   Window* window = child.Document().GetWindow();
   if (window == nullptr) return true;
-  constexpr std::string_view kAnswers[] = {"Yes", "No"};
   const std::string question = "Delete the window " + window->Name() + " and its data?";
   const TypedAheadGuard guard;
-  if (platform::AskUser("Kavolt", question, kAnswers) != 0) return false;
+  if (platform::AskUser("Kavolt", question, platform::kYesNo) != 0) return false;
   child.DetachWindow();
   app_.GetCore().GetProject().RemoveWindow(*window);
   return true;

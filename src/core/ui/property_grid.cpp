@@ -16,8 +16,12 @@
 #include "controls/ui/qt_dialogs.h"
 #include "platform/text.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 using controls::CEditableProperty;
 using controls::CProperty;
@@ -46,7 +50,7 @@ std::string ValueText(const CProperty& item) {
 
 // The entries of a list string "a|b|c" or "|a|b".
 QStringList ListEntries(const char* list) {
-  QStringList entries = QString::fromUtf8(platform::ViewOf(list).data()).split('|');
+  QStringList entries = ToQString(platform::ViewOf(list)).split('|');
   if (!entries.isEmpty() && entries.front().isEmpty()) entries.removeFirst();
   return entries;
 }
@@ -58,7 +62,7 @@ QStringList ChoiceEntries(CEditableProperty& item) {
   QStringList entries;
   std::string entry;
   for (unsigned i = 0; i < list->GetSize(); ++i) {
-    if (list->GetItem(entry, static_cast<int>(i))) entries << QString::fromStdString(entry);
+    if (list->GetItem(entry, static_cast<int>(i))) entries << ToQString(entry);
   }
   return entries;
 }
@@ -70,8 +74,8 @@ QString InputMask(const CEditableProperty& item) {
   if (item.GetEditMask(mask) == 0 || mask.empty()) return {};
   const std::size_t pattern = mask.find(';');
   const std::size_t placeholder = mask.rfind(';');
-  if (pattern == std::string::npos) return QString::fromStdString(mask);
-  return QString::fromStdString(mask.substr(0, pattern) + mask.substr(placeholder));
+  if (pattern == std::string::npos) return ToQString(mask);
+  return ToQString(mask.substr(0, pattern) + mask.substr(placeholder));
 }
 
 }  // namespace
@@ -153,7 +157,7 @@ void PropertyGrid::PaintRow(QPainter& painter, int row) {
   painter.setFont(labelFont);
   painter.setPen(colors.color(QPalette::ButtonText));
   painter.drawText(label.adjusted(6, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromStdString(rows_[std::size_t(row)].label));
+                   ToQString(rows_[std::size_t(row)].label));
   painter.setFont(font());
   if (!branch) {
     const bool selected = row == selectedRow_ && row != editRow_;
@@ -174,11 +178,10 @@ void PropertyGrid::PaintRow(QPainter& painter, int row) {
         std::string spec;
         item.GetSpecLabel(spec);
         painter.setPen(colors.color(QPalette::Text));
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(spec));
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, ToQString(spec));
       } else {
         painter.setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                         QString::fromStdString(ValueText(item)));
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, ToQString(ValueText(item)));
       }
     }
   }
@@ -248,7 +251,7 @@ void PropertyGrid::BeginEdit(int row, std::optional<QPoint> at) {
 void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
   CEditableProperty* item = Editable(Item(row));
   const QRect cell = ValueRect(row);
-  const QString text = QString::fromStdString(ValueText(*item));
+  const QString text = ToQString(ValueText(*item));
   if (type == controls::kEditChoice || type == controls::kEditSuggestions) {
     auto* combo = new QComboBox(this);
     combo->setEditable(type == controls::kEditSuggestions);
@@ -271,7 +274,7 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
   }
   editor_->installEventFilter(this);
   editor_->setObjectName("cellEditor");
-  editor_->setAccessibleName(QString::fromStdString(rows_[std::size_t(row)].label));
+  editor_->setAccessibleName(ToQString(rows_[std::size_t(row)].label));
   editor_->setGeometry(cell);
   editor_->show();
   editor_->setFocus();
@@ -314,7 +317,7 @@ void PropertyGrid::CloseEditor(bool commit) {
   editRow_ = -1;
   closing->hide();
   closing->deleteLater();
-  const std::string typed = text.toStdString();
+  const std::string typed = ToUtf8(text);
   if (!commit) item->CancelEdit();
   if (commit && !item->ValidateEdit(typed)) {
     platform::ui::Beep();
@@ -365,14 +368,14 @@ std::unique_ptr<controls::ComboWindow> PropertyGrid::CreateComboWindow(
     controls::COwnerCombo& editor, const controls::Rect& cell, std::uint32_t id) {
   auto window = std::make_unique<controls::ui::ComboEditor>(editor, cell, this);
   window->setProperty("controlId", id);
-  if (editRow_ >= 0) window->setAccessibleName(QString::fromStdString(Label(editRow_)));
+  if (editRow_ >= 0) window->setAccessibleName(ToQString(Label(editRow_)));
   return window;
 }
 
 std::optional<controls::FontDescription> PropertyGrid::Font() const {
   const QFont shown = font();
   const int height = shown.pixelSize() > 0 ? shown.pixelSize() : fontMetrics().height();
-  return controls::FontDescription{-height, 0, 0, shown.family().toStdString()};
+  return controls::FontDescription{-height, 0, 0, ToUtf8(shown.family())};
 }
 
 int PropertyGrid::PixelsPerInchY() const { return logicalDpiY(); }

@@ -7,8 +7,12 @@
 
 #include "core/editor/editor_host.h"
 #include "core/ui/property_grid.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 class RowAccessible final : public QAccessibleInterface {
@@ -25,8 +29,7 @@ class RowAccessible final : public QAccessibleInterface {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name && isValid() ? QString::fromStdString(grid_->Label(row_))
-                                                  : QString();
+    return kind == QAccessible::Name && isValid() ? ToQString(grid_->Label(row_)) : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {

@@ -198,8 +198,8 @@ bool NewFilePresenter::Confirm() {
   choice_ = {kind.kind, path, std::nullopt,
              addToWorkspaceChecked && context_.workspace && MayJoinWorkspace(TypeIdOf(kind))};
   if (FileExists(path)) {
-    constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
-    if (host().Ask(kDialog.caption, path.string() + " exists already. Open it?", kAnswers) == 0) {
+    if (host().Ask(kDialog.caption, path.string() + " exists already. Open it?",
+                   platform::kYesNo) == 0) {
       host().Close(kOpenedExisting);
     }
     return false;

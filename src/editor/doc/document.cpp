@@ -197,11 +197,10 @@ void EditorDocument::AskAboutOutsideChange() {
                           "it.");
     return;
   }
-  constexpr std::array<std::string_view, 2> kAnswers = {"Yes", "No"};
   const std::optional<int> answer =
       platform::AskUser(path_.string() + std::string(kPathSeparator) +
                             std::string(LoadEditorString(kAskReloadString)),
-                        kAnswers);
+                        platform::kYesNo);
   if (answer != 0) return;
   const fs::path path = path_;
   if (OpenDocument(path)) return;

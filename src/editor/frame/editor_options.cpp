@@ -34,9 +34,12 @@ constexpr OptionColour kSlotColours[] = {
     OptionColour::C,       OptionColour::D,       OptionColour::E,
 };
 
-// A number that is the whole text; beyond the range it stops at the limits, as settings do.
+// A number that is the whole text, a sign and digits; beyond the range it stops at the limits, as
+// settings do.
 std::optional<std::int32_t> WholeInteger(std::string_view text) {
-  if (text.empty() || text.find_first_not_of("+-0123456789") != text.npos) return std::nullopt;
+  const std::string_view digits =
+      text.starts_with('+') || text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != digits.npos) return std::nullopt;
   return platform::SettingInteger(text);
 }
 

@@ -6,12 +6,12 @@ namespace kavolt::editor {
 namespace {
 
 constexpr PaneInfo kPanes[] = {
-    {133, "Output", kShowOutputPane, DockSide::Bottom, true},
-    {135, "Workspace", kShowWorkspacePane, DockSide::Left, true},
-    {141, "Variables", kShowVariablesPane, DockSide::Bottom},
-    {142, "Watch", kShowWatchPane, DockSide::Bottom},
-    {143, "Call Stack", kShowCallStackPane, DockSide::Right},
-    {144, "Command", kShowCommandPane, DockSide::Bottom},
+    {kOutputPane, "Output", kShowOutputPane, DockSide::Bottom, true},
+    {kWorkspacePane, "Workspace", kShowWorkspacePane, DockSide::Left, true},
+    {kVariablesPane, "Variables", kShowVariablesPane, DockSide::Bottom},
+    {kWatchPane, "Watch", kShowWatchPane, DockSide::Bottom},
+    {kCallStackPane, "Call Stack", kShowCallStackPane, DockSide::Right},
+    {kCommandPane, "Command", kShowCommandPane, DockSide::Bottom},
 };
 
 // File and clipboard; editing and bookmarks; building and running; searching.
@@ -31,10 +31,10 @@ constexpr int kBuildCommands[] = {kGoCommand,      kStepIntoCommand, kStepOverCo
 constexpr int kFindCommands[] = {kFindCommand, kReplaceCommand};
 
 constexpr ToolBarInfo kToolBars[] = {
-    {128, "Standard", kShowStandardBar, kStandardCommands},
-    {130, "Edit", kShowEditBar, kEditCommands},
-    {134, "Build", kShowBuildBar, kBuildCommands},
-    {131, "Find", 0, kFindCommands},
+    {kStandardBar, "Standard", kShowStandardBar, kStandardCommands},
+    {kEditBar, "Edit", kShowEditBar, kEditCommands},
+    {kBuildBar, "Build", kShowBuildBar, kBuildCommands},
+    {kFindBar, "Find", 0, kFindCommands},
 };
 
 }  // namespace

@@ -10,6 +10,19 @@ namespace kavolt::editor {
 
 enum class DockSide { Left, Right, Bottom };
 
+// The panes' and the tool bars' ids: the window names its docks and bars after them, and the
+// stored arrangement of the bars knows them by these.
+inline constexpr int kOutputPane = 133;
+inline constexpr int kWorkspacePane = 135;
+inline constexpr int kVariablesPane = 141;
+inline constexpr int kWatchPane = 142;
+inline constexpr int kCallStackPane = 143;
+inline constexpr int kCommandPane = 144;
+inline constexpr int kStandardBar = 128;
+inline constexpr int kEditBar = 130;
+inline constexpr int kFindBar = 131;
+inline constexpr int kBuildBar = 134;
+
 struct PaneInfo {
   int id;
   std::string_view title;

@@ -7,8 +7,13 @@
 #include "editor/doc/core_services.h"
 #include "framework/nu/host.h"
 #include "platform/messages.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
 namespace {
 
 constexpr std::string_view kPausedMessage =
@@ -81,7 +86,7 @@ std::string CommandEdit::TextToRun() const {
   const QTextCursor cursor = textCursor();
   QString text = cursor.hasSelection() ? cursor.selectedText() : cursor.block().text();
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  return text.trimmed().toStdString();
+  return ToUtf8(text.trimmed());
 }
 
 // The whole text ends in exactly one line end, with the caret after it.
@@ -95,14 +100,13 @@ void CommandEdit::EndWithLineEnd() {
 
 void CommandEdit::Execute(const std::string& text) {
   ++executed_;
-  QString echo = QString::fromUtf8(kPromptFormat).arg(executed_) + QString::fromUtf8(kSeparator) +
-                 QString::fromStdString(text);
+  QString echo = ToQString(kPromptFormat).arg(executed_) + ToQString(kSeparator) + ToQString(text);
   if (!output_.document()->lastBlock().text().isEmpty()) echo.prepend(QLatin1Char('\n'));
   if (busy_) busy_(true);
   {
     const Redirection redirection(output_);
     output_.SetColour(kEchoColour);
-    PrintThroughCore(echo.toStdString());
+    PrintThroughCore(ToUtf8(echo));
     output_.SetColour(Qt::black);
     if (!nu::Host().Ask(abi::Request::RunScript, text.c_str()))
       PrintThroughCore(std::string(kFailedLine));

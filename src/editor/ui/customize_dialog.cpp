@@ -10,6 +10,7 @@
 
 #include "editor/frame/frame_layout.h"
 #include "platform/messages.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -17,6 +18,7 @@ namespace kavolt::editor::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 namespace forms = platform::forms;
 
@@ -29,7 +31,7 @@ QToolBar* BarOf(QMainWindow& window, const ToolBarInfo& info) {
 std::string CommandText(QMainWindow& window, int id) {
   QAction* action = window.findChild<QAction*>(QString("command%1").arg(id));
   if (action == nullptr) return std::to_string(id);
-  return action->text().remove('&').toStdString();
+  return ToUtf8(action->text().remove('&'));
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ CustomizeSheet::CustomizeSheet(std::vector<ShownToolBar> bars, ToolBarsPresenter
   pages_->addTab(commandsPage_, ToQString(CommandsPageTemplate().caption));
 
   auto* close = new QPushButton(ToQString(kCustomizeCloseText), this);
-  close->setObjectName(QString("c%1").arg(forms::kOk));
+  close->setObjectName(platform::ui::ControlName(forms::kOk));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, [this] { Close(forms::kOk); });
   auto* buttons = new QHBoxLayout;

@@ -18,6 +18,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/doc/script_text.h"
 #include "editor/doc/strings.h"
+#include "editor/frame/frame_layout.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
 #include "framework/nu/host.h"
@@ -29,10 +30,8 @@ namespace kavolt::editor::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
-constexpr int kVariablesPane = 141;
-constexpr int kWatchPane = 142;
-constexpr int kCallStackPane = 143;
 constexpr int kValueColumnWidth = 100;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;
@@ -40,7 +39,7 @@ constexpr char kObjectName[] = "debugPanes";
 
 // The two forms of a call-stack row: a frame in a file, and one of code without a file.
 QString FrameRow(const abi::DebugFrameRecord& frame) {
-  const QString text = QString::fromUtf8(frame.text != nullptr ? frame.text : "");
+  const QString text = ToQString(frame.text != nullptr ? frame.text : "");
   if (frame.flag != 0) return QStringLiteral("%1, line %2").arg(text).arg(frame.line + 1);
   return QStringLiteral("%1(%2)").arg(text).arg(frame.line + 1);
 }
@@ -128,7 +127,7 @@ std::vector<ValueRow> ValueTreeWidget::TopRows() const {
   std::vector<ValueRow> rows;
   for (int i = 0; i < topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = topLevelItem(i);
-    rows.push_back({item->text(0).toStdString(), {}, 0, item->isExpanded()});
+    rows.push_back({ToUtf8(item->text(0)), {}, 0, item->isExpanded()});
   }
   return rows;
 }
@@ -166,7 +165,7 @@ void DebugPanes::MakeWidgets() {
     pane->setWidget(callStack_);
     connect(callStack_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
       const int index = callStack_->row(item);
-      app_.OpenSourceFile(platform::PathFromText(item->data(kPathRole).toString().toStdString()),
+      app_.OpenSourceFile(platform::PathFromText(ToUtf8(item->data(kPathRole).toString())),
                           item->data(kLineRole).toInt());
       Refresh(index);
     });
@@ -231,7 +230,7 @@ void DebugPanes::FillCallStack() {
     abi::DebugFrameRecord frame;
     if (debugger->frameAt(debugger->self, i, &frame) == 0) continue;
     auto* item = new QListWidgetItem(FrameRow(frame), callStack_);
-    item->setData(kPathRole, QString::fromUtf8(frame.path != nullptr ? frame.path : ""));
+    item->setData(kPathRole, ToQString(frame.path != nullptr ? frame.path : ""));
     item->setData(kLineRole, frame.line);
   }
   if (callStack_->count() > 0) callStack_->scrollToItem(callStack_->item(callStack_->count() - 1));

@@ -22,8 +22,12 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,7 +184,7 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
     return 1;
   }
   if (text == nullptr) return 0;
-  window->statusBar()->showMessage(QString::fromUtf8(text));
+  window->statusBar()->showMessage(ToQString(text));
   window->statusBar()->repaint();
   return 1;
 }

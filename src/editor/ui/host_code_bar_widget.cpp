@@ -8,19 +8,16 @@
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
-#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
 namespace {
-
-using platform::ui::ToQString;
 
 // Holds the bar's form and presenter as long as the bar lives.
 class HostCodeBar : public QWidget, public platform::forms::FormHost {
  public:
   HostCodeBar(std::function<void()> done, std::function<void()> apply, QWidget* parent)
       : QWidget(parent), presenter_(std::move(done), std::move(apply)) {
-    setObjectName(QString("c%1").arg(kHostCodeBarId));
+    setObjectName(platform::ui::ControlName(kHostCodeBarId));
     panel_ = new platform::ui::FormPanel(HostCodeBarTemplate(), form_, presenter_, *this, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

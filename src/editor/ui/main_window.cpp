@@ -123,7 +123,7 @@ void MainWindow::BuildStatusBar() {
   statusBar()->addPermanentWidget(blank);
   for (const int id : kStatusIndicators) {
     auto* label = new QLabel(this);
-    label->setObjectName(QString("c%1").arg(id));
+    label->setObjectName(platform::ui::ControlName(id));
     label->setEnabled(id != kAlwaysOffIndicator);
     statusBar()->addPermanentWidget(label);
     indicators_.push_back({id, label});
@@ -399,7 +399,7 @@ void MainWindow::ChangeSettings(const platform::SettingsChange& change) const {
   std::error_code ignored;
   fs::create_directories(settingsPath_.parent_path(), ignored);
   if (const auto failure = platform::ChangeSettings(settingsPath_, change)) {
-    statusBar()->showMessage(QString::fromStdString(*failure));
+    statusBar()->showMessage(ToQString(*failure));
   }
 }
 

@@ -11,6 +11,10 @@
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
 namespace {
 
 constexpr std::string_view kClearQuestion = "Clear all the text of this window?";
@@ -48,7 +52,7 @@ void OutputText::Append(std::string_view text) {
   end.movePosition(QTextCursor::End);
   QTextCharFormat format;
   format.setForeground(colour_);
-  end.insertText(platform::ui::ToQString(text), format);
+  end.insertText(ToQString(text), format);
   // Lines from the first in sight to the last, against those that fit.
   QScrollBar* bar = verticalScrollBar();
   const int below = blockCount() - bar->value();
@@ -87,7 +91,7 @@ void OutputText::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   const platform::ui::MenuActions actions{
       .command = [this](const platform::forms::MenuItem& item, QWidget& owner) {
-        auto* action = new QAction(platform::ui::ToQString(item.text), &owner);
+        auto* action = new QAction(ToQString(item.text), &owner);
         action->setObjectName(QStringLiteral("output%1").arg(item.id));
         connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
         return action;
@@ -101,7 +105,7 @@ OutputEdit::OutputEdit(Jump jump, QWidget* parent) : OutputText(parent), jump_(s
 // The line under the click names a place only when it is an existing regular file.
 void OutputEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   const QTextCursor cursor = cursorForPosition(event->position().toPoint());
-  const std::string line = cursor.block().text().toStdString();
+  const std::string line = ToUtf8(cursor.block().text());
   if (const auto target = ParseJumpLine(line); target && jump_) jump_(*target);
 }
 

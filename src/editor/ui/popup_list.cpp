@@ -9,8 +9,13 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/popup_geometry.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+using platform::ui::ToUtf8;
+
 namespace {
 
 constexpr int kTipFontPixels = 9;
@@ -116,7 +121,7 @@ PopupList::PopupList(QPoint anchor, int lineHeight, std::vector<std::string> wor
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   int needed = kPopupMinimumWidth;
   for (const std::string& word : words) {
-    const QString text = QString::fromStdString(word);
+    const QString text = ToQString(word);
     list_->addItem(text);
     needed =
         std::max(needed, list_->fontMetrics().horizontalAdvance(text) + list_->frameWidth() * 2);
@@ -162,7 +167,7 @@ void PopupList::FollowSelection() {
 }
 
 void PopupList::Choose() {
-  if (list_->currentItem() != nullptr) chosen_ = list_->currentItem()->text().toStdString();
+  if (list_->currentItem() != nullptr) chosen_ = ToUtf8(list_->currentItem()->text());
   timer_.stop();
   tip_->hide();
   accept();

@@ -7,8 +7,12 @@
 
 #include "editor/ui/cell_painting.h"
 #include "editor/ui/source_view.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 // One row of the display list as the printer draws it, the text clipped at the right margin.
@@ -45,6 +49,10 @@ std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
   return {printer.fromPage() - 1, last - 1};
 }
 
+QRect ToQRect(const PageRect& rect) {
+  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
 }  // namespace
 
 int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, bool selectionOnly) {
@@ -62,8 +70,7 @@ int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, b
     job.lastLine = engine.GetSelection().end.line;
   }
   const PageLayout layout = Paginate(job, margins);
-  const QRect text(layout.text.left, layout.text.top, layout.text.right - layout.text.left,
-                   layout.text.bottom - layout.text.top);
+  const QRect text = ToQRect(layout.text);
   const int cellWidth = std::max(metrics.horizontalAdvance(QLatin1Char('x')), 1);
   if (text.width() < cellWidth || text.height() < job.lineHeight) return kNoRoomForText;
   QPainter painter;
@@ -86,9 +93,8 @@ int PrintView(SourceView& view, QPrinter& printer, const PageMargins& margins, b
     painter.restore();
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QRect footer(text.left(), text.bottom() + 1, text.width(), job.lineHeight);
-    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
-                     QString::fromStdString(FooterText(page + 1, layout.PageCount())));
+    painter.drawText(ToQRect(layout.FooterBand()), Qt::AlignHCenter | Qt::AlignBottom,
+                     ToQString(FooterText(page + 1, layout.PageCount())));
   }
   painter.end();
   view.EndPrinting();

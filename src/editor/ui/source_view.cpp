@@ -25,6 +25,7 @@ namespace kavolt::editor::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 constexpr int kBlinkMs = 530;
 constexpr int kWindowColourIndex = 0;  // the view's background
@@ -204,7 +205,7 @@ bool SourceView::PutClipboardText(std::string_view text) {
 std::optional<std::string> SourceView::GetClipboardText() {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return std::nullopt;
-  return text.toStdString();
+  return ToUtf8(text);
 }
 
 bool SourceView::HasClipboardText() const {
@@ -503,7 +504,7 @@ void SourceView::dropEvent(QDropEvent* event) {
   std::optional<DropText> text;
   if (event->mimeData()->hasText()) {
     const bool ours = dynamic_cast<SourceView*>(event->source()) != nullptr;
-    text = DropText{event->mimeData()->text().toStdString(), ours};
+    text = DropText{ToUtf8(event->mimeData()->text()), ours};
   }
   const DropEffect effect =
       engine_->OnDrop(PointOf(event->position()), text, KeysOf(event->modifiers()));

@@ -32,10 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 constexpr int kPointsPerInch = 72;
 
-fs::path ToPath(const QString& text) { return fs::path(text.toStdString()); }
+fs::path ToPath(const QString& text) { return fs::path(ToUtf8(text)); }
 
 constexpr std::string_view kSourceSection = "KavoltC";
 
@@ -86,7 +87,7 @@ std::optional<EditorFont> MainWindow::ChooseFont(const EditorFont& current) {
       QFontDialog::getFont(&chosen, start, this, "Font", QFontDialog::MonospacedFonts);
   if (!chosen) return std::nullopt;
   EditorFont result = current;
-  result.face = font.family().toStdString();
+  result.face = ToUtf8(font.family());
   result.height = -std::max(font.pixelSize(), font.pointSize() * logicalDpiY() / kPointsPerInch);
   return result;
 }
@@ -196,7 +197,7 @@ void MainWindow::RunOptionsDialog() {
   EditorOptions shown = options_;
   if (shown.font.face.empty()) {  // the core's font until the user chooses one
     const QFont font = EditorFontOf();
-    shown.font.face = font.family().toStdString();
+    shown.font.face = ToUtf8(font.family());
     shown.font.height = -(font.pointSize() * logicalDpiY() / kPointsPerInch);
   }
   platform::forms::Form form;

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 }  // namespace
 
@@ -35,7 +36,7 @@ void MainWindow::FillWindowList(QMenu* menu) {
   }
   windowList_.clear();
   std::vector<std::string> titles;
-  for (ChildFrame* frame : ListedFrames()) titles.push_back(frame->windowTitle().toStdString());
+  for (ChildFrame* frame : ListedFrames()) titles.push_back(ToUtf8(frame->windowTitle()));
   if (titles.empty()) return;
   windowList_.push_back(menu->addSeparator());
   for (const WindowItem& item : WindowListItems(titles)) {
@@ -129,7 +130,7 @@ void MainWindow::ArrangeIcons() {
 void MainWindow::RunWindowsDialog() {
   std::vector<ChildFrame*> frames = ListedFrames();
   std::vector<std::string> titles;
-  for (ChildFrame* frame : frames) titles.push_back(frame->windowTitle().toStdString());
+  for (ChildFrame* frame : frames) titles.push_back(ToUtf8(frame->windowTitle()));
   platform::forms::Form form;
   WindowsPresenter presenter(std::move(titles));
   platform::ui::FormDialog dialog(WindowsDialogTemplate(), form, presenter, this);

@@ -40,10 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 using platform::forms::kMenuSeparator;
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 // The bar that starts the second row, so that the default window shows every button.
-constexpr int kSecondRowResource = 134;
-constexpr int kFindBarResource = 131;
+constexpr int kSecondRowBar = kBuildBar;
 constexpr int kFindBoxWidth = 180;
 constexpr int kFindBoxListWidth = 160;
 
@@ -188,7 +188,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildBars() {
   QMenu* view = menuBar()->addMenu("&View");
   for (const ToolBarInfo& info : ToolBars()) {
-    if (info.resource == kSecondRowResource) addToolBarBreak();
+    if (info.resource == kSecondRowBar) addToolBarBreak();
     QToolBar* bar = addToolBar(ToQString(info.title));
     bar->setObjectName(QString("toolBar%1").arg(info.resource));
     for (int id : info.commands) {
@@ -198,7 +198,7 @@ void MainWindow::BuildBars() {
         bar->addAction(action);
       }
     }
-    if (info.resource == kFindBarResource) BuildFindBox(bar);
+    if (info.resource == kFindBar) BuildFindBox(bar);
     if (info.toggleCommand == 0) continue;
     QAction* toggle = bar->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
@@ -244,7 +244,7 @@ void MainWindow::BuildFindBox(QToolBar* bar) {
   if (findBox_->count() > 0) findBox_->setCurrentIndex(0);
   connect(findBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     const QString text = findBox_->currentText();
-    ShowFindBoxHistory(FindFromBox(FindContextOf(), text.toStdString()), text.trimmed());
+    ShowFindBoxHistory(FindFromBox(FindContextOf(), ToUtf8(text)), text.trimmed());
     UpdateIndicators();
   });
 }

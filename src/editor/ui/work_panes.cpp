@@ -1,6 +1,8 @@
 // The main window's output, command and workspace panes, and the commands of the workspace, of
 // building and of find in files.
 
+#include <fmt/format.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
+#include "editor/frame/frame_layout.h"
 #include "editor/ui/command_pane.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/output_pane.h"
@@ -29,6 +32,7 @@ namespace kavolt::editor::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 namespace fs = std::filesystem;
 
@@ -42,9 +46,6 @@ constexpr bool IsElementCommand(int id) {
 
 constexpr std::string_view kSourceSection = "KavoltC";
 constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
-constexpr int kOutputPane = 133;
-constexpr int kWorkspacePane = 135;
-constexpr int kCommandPane = 144;
 constexpr int kBusyRunning = 0x1;
 constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
 // Beside a workspace, the files that were open with it.
@@ -54,7 +55,6 @@ constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
 constexpr char kSourceFilter[] =
     "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)";
 constexpr std::string_view kSaveQuestion = "The workspace has changed. Save it?";
-constexpr std::string_view kYesNo[] = {"Yes", "No"};  // and Cancel
 constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
@@ -192,8 +192,7 @@ void MainWindow::SetBusyBits(int bits, bool on) {
 // The file dialog's own, with a box that opens the files as well, remembered in the settings.
 ChosenFiles MainWindow::ChooseWorkspaceFiles() {
   QFileDialog dialog(this, QStringLiteral("Add Files to Folder"),
-                     ToQString(DialogFolder(kSourceSection).string()),
-                     QString::fromUtf8(kSourceFilter));
+                     ToQString(DialogFolder(kSourceSection).string()), ToQString(kSourceFilter));
   dialog.setObjectName(QStringLiteral("addFilesDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -205,7 +204,7 @@ ChosenFiles MainWindow::ChooseWorkspaceFiles() {
     grid->addWidget(open, grid->rowCount(), 0, 1, grid->columnCount());
   ChosenFiles chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
-  for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(file.toStdString());
+  for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(ToUtf8(file));
   chosen.open = open->isChecked();
   ChangeSettings([&](platform::IniFile& stored) {
     stored.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
@@ -287,12 +286,7 @@ void MainWindow::SaveOpenFiles() {
     if (frame == nullptr) return std::string();
     const QRect area =
         frame->normalGeometry().isValid() ? frame->normalGeometry() : frame->geometry();
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(area.left())
-        .arg(area.top())
-        .arg(area.right())
-        .arg(area.bottom())
-        .toStdString();
+    return fmt::format("{},{},{},{}", area.left(), area.top(), area.right(), area.bottom());
   };
   const auto* frame = area_->currentSubWindow();
   std::error_code ignored;
@@ -312,7 +306,7 @@ void MainWindow::RestoreOpenFiles() {
 // Asks to save a changed workspace: false on Cancel.
 bool MainWindow::SaveChangedWorkspace() {
   if (!WorkspaceModified()) return true;
-  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kYesNo);
+  const std::optional<int> answer = platform::AskUser(kSaveQuestion, platform::kYesNo);
   if (!answer) return false;
   return *answer != 0 || SaveWorkspace(false);
 }
@@ -322,9 +316,9 @@ void MainWindow::SwitchWorkspace(bool open) {
   if (open) {
     const QString chosen = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open Workspace"), ToQString(WorkspaceFile().parent_path().string()),
-        QString::fromUtf8(kWorkspaceFilter));
+        ToQString(kWorkspaceFilter));
     if (chosen.isEmpty()) return;
-    file = fs::path(chosen.toStdString());
+    file = fs::path(ToUtf8(chosen));
     if (SameFile(file, WorkspaceFile())) return;
   }
   if (!SaveChangedWorkspace() || !app_.SaveAllModified()) return;
@@ -348,11 +342,11 @@ bool MainWindow::SaveWorkspace(bool askName) {
   const bool untitled = current.filename() == kUntitledWorkspace;
   fs::path file = current;
   if (askName || (WorkspaceModified() && untitled)) {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Workspace As"),
-                                                        ToQString(current.string()),
-                                                        QString::fromUtf8(kWorkspaceFilter));
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Workspace As"),
+                                     ToQString(current.string()), ToQString(kWorkspaceFilter));
     if (chosen.isEmpty()) return false;
-    file = fs::path(chosen.toStdString());
+    file = fs::path(ToUtf8(chosen));
   }
   std::string reason = Buffer();
   if (services->saveWorkspace(services->self, file.string().c_str(), reason.data()) == 0) {
@@ -438,13 +432,13 @@ void MainWindow::RunFindInFiles() {
       .loadSettings = [this] { return LoadSettings(); },
       .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .selectedWord = view != nullptr ? view->Engine().Find().PrepareFind(0).text : std::string(),
-      .findBoxText = findBox_ != nullptr ? findBox_->currentText().toStdString() : std::string(),
+      .findBoxText = findBox_ != nullptr ? ToUtf8(findBox_->currentText()) : std::string(),
       .defaultFolder = CoreFolderOf(abi::CoreFolder::Default),
       .chooseFolder = [this](const fs::path& start) -> std::optional<fs::path> {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"),
                                                                  ToQString(start.string()));
         if (folder.isEmpty()) return std::nullopt;
-        return fs::path(folder.toStdString());
+        return fs::path(ToUtf8(folder));
       },
   };
   platform::forms::Form form;
@@ -460,14 +454,14 @@ void MainWindow::SearchInFiles(const FindInFilesRequest& request) {
   if (output_ == nullptr) return;
   ShowPane(kOutputPane);
   output_->clear();
-  const QString text = QString::fromStdString(request.text);
-  output_->Append(QString::fromUtf8(kHeaderFormat).arg(text).toStdString());
+  const QString text = ToQString(request.text);
+  output_->Append(ToUtf8(ToQString(kHeaderFormat).arg(text)));
   WatchedSearcher searcher;
   FolderSearch search(searcher, [this](const std::string& line) { output_->Append(line); });
   const int hits = search.Run(request.folder, request.patterns, request.text, request.flags);
-  const QString last = hits == 0 ? QString::fromUtf8(kNotFoundFormat).arg(text)
-                                 : QString::fromUtf8(kSummaryFormat).arg(hits);
-  output_->Append(last.toStdString());
+  const QString last =
+      hits == 0 ? ToQString(kNotFoundFormat).arg(text) : ToQString(kSummaryFormat).arg(hits);
+  output_->Append(ToUtf8(last));
 }
 
 }  // namespace kavolt::editor::ui

@@ -21,6 +21,7 @@ namespace kavolt::editor::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 namespace fs = std::filesystem;
 using abi::ElementHandle;
@@ -45,8 +46,7 @@ std::string Buffer() { return std::string(abi::kTextCapacity, '\0'); }
 // The texts of a folder's items, in their order.
 std::vector<std::string> ChildTexts(const QTreeWidgetItem* parent) {
   std::vector<std::string> texts;
-  for (int i = 0; i < parent->childCount(); ++i)
-    texts.push_back(parent->child(i)->text(0).toStdString());
+  for (int i = 0; i < parent->childCount(); ++i) texts.push_back(ToUtf8(parent->child(i)->text(0)));
   return texts;
 }
 
@@ -59,7 +59,6 @@ QIcon IconOf(int kind) {
 
 constexpr std::string_view kAlreadyListed = "These files are in the workspace already:\n";
 constexpr std::string_view kCreateQuestion = "The file %1 does not exist. Create it?";
-constexpr std::string_view kYesNo[] = {"Yes", "No"};
 constexpr std::string_view kCannotCreate = "Cannot create ";
 constexpr std::string_view kNotBuilt = "Its source has not been built into compiled code: ";
 
@@ -102,7 +101,7 @@ void WorkspaceTree::Insert(ElementHandle element, QTreeWidgetItem* parent) {
   item->setIcon(0, IconOf(kind));
   if (IsWorkspaceFile(kind)) {
     SetFileText(item);  // the text that it is sorted by is the one it shows
-    const std::size_t at = FileInsertIndex(ChildTexts(parent), item->text(0).toStdString());
+    const std::size_t at = FileInsertIndex(ChildTexts(parent), ToUtf8(item->text(0)));
     parent->insertChild(static_cast<int>(at), item);
     SetFileText(item);
   } else {
@@ -150,7 +149,7 @@ void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
   qDeleteAll(item->takeChildren());
   std::string name = Buffer();
   const int kind = table->nameAndKind(table->self, element, name.data());
-  item->setText(0, QString::fromUtf8(name.c_str()));
+  item->setText(0, ToQString(name.c_str()));
   item->setData(0, kKindRole, kind);
   item->setIcon(0, IconOf(kind));
   if (IsWorkspaceFile(kind)) SetFileText(item);
@@ -308,8 +307,8 @@ void WorkspaceTree::Open(QTreeWidgetItem* file) {
     case MissingFile::AskToCreate:
       break;
   }
-  const QString question = ToQString(kCreateQuestion).arg(QString::fromStdString(target.string()));
-  if (platform::AskUser(question.toStdString(), kYesNo) != 0) return;
+  const QString question = ToQString(kCreateQuestion).arg(ToQString(target.string()));
+  if (platform::AskUser(ToUtf8(question), platform::kYesNo) != 0) return;
   if (!platform::ReplaceFile(target, "")) {
     platform::ShowMessage(std::string(kCannotCreate) + target.string() + ": " +
                           platform::LastSystemError());

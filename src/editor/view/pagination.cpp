@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view kSection = "PageSetup";
 constexpr std::string_view kKeys[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
 constexpr std::int32_t kHundredthsOfMmPerInch = 2540;
-constexpr std::int32_t kTenthsOfPointPerInch = 720;
 
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
   return c == 0 ? 0 : static_cast<std::int32_t>(static_cast<std::int64_t>(a) * b / c);
@@ -47,11 +46,6 @@ std::pair<std::int32_t, std::int32_t> PageLayout::LinesOf(int page) const {
   return {first, last};
 }
 
-PageRect PageLayout::LineRect(int page, std::int32_t line) const {
-  const std::int32_t top = text.top + (line - pages[page]) * lineHeight;
-  return {text.left, top, text.right, text.bottom};
-}
-
 PageRect PageLayout::FooterBand() const {
   return {text.left, text.bottom, text.right, text.bottom + lineHeight};
 }
@@ -82,12 +76,6 @@ PageLayout Paginate(const PrintJob& job, const PageMargins& margins) {
     }
   }
   return layout;
-}
-
-std::int32_t PrinterFontHeight(std::int32_t height, std::int32_t screenDpi,
-                               std::int32_t printerDpi) {
-  const std::int32_t tenths = MulDiv(height, kTenthsOfPointPerInch, screenDpi);
-  return MulDiv(tenths, printerDpi, kTenthsOfPointPerInch);
 }
 
 std::string FooterText(int page, int pageCount) {

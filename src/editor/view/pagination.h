@@ -39,8 +39,6 @@ struct PageLayout {
   int PageCount() const { return static_cast<int>(pages.size()); }
   // The first and the last line of a page counted from 0.
   std::pair<std::int32_t, std::int32_t> LinesOf(int page) const;
-  // Where a line of a page is drawn: from its row's top to the bottom of the text.
-  PageRect LineRect(int page, std::int32_t line) const;
   // The footer stands at the foot of the band below the text.
   PageRect FooterBand() const;
 };
@@ -56,10 +54,6 @@ struct PrintJob {
 };
 
 PageLayout Paginate(const PrintJob& job, const PageMargins& margins);
-
-// The font height for the printer that keeps the point size of the screen.
-std::int32_t PrinterFontHeight(std::int32_t height, std::int32_t screenDpi,
-                               std::int32_t printerDpi);
 
 std::string FooterText(int page, int pageCount);
 

@@ -45,15 +45,13 @@ namespace kavolt::fit::ui {
 namespace {
 
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 using platform::forms::Notification;
 using enum WindowCommand;
 
 constexpr int kMargin = 5;  // round the page area in basic mode, and under the status line
 constexpr char kResetScript[] = ";zave.init();zave.control();";
-
-// The binder names a control "c" and its id.
-int ControlId(const QObject& control) { return control.objectName().mid(1).toInt(); }
 
 bool IsDefinitionPage(PageCommand page) {
   return page == PageCommand::EditFunction || page == PageCommand::NewFunction;
@@ -125,7 +123,9 @@ void FitterWindow::RelayToolbarTip(const QWidget* button, QEvent::Type type) {
   const QPoint place = QCursor::pos();
   tip.x = place.x();
   tip.y = place.y();
-  platform::CopyText(FitterText(ControlId(*button)), tip.text);
+  const std::optional<int> id = platform::ui::ControlIdOf(*button);
+  if (!id) return;
+  platform::CopyText(FitterText(*id), tip.text);
   fit->host.Send(abi::Request::RelayToolbarTip, button, &tip);
 }
 
@@ -161,11 +161,11 @@ bool FitterWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-    const int id = ControlId(*watched);
-    const bool over = event->type() == QEvent::Enter && FindPage(id) != nullptr &&
-                      static_cast<PageCommand>(id) != model_.State().current;
+    const std::optional<int> id = platform::ui::ControlIdOf(*watched);
+    const bool over = event->type() == QEvent::Enter && id && FindPage(*id) != nullptr &&
+                      static_cast<PageCommand>(*id) != model_.State().current;
     constexpr qsizetype kTitleTipLimit = 128;
-    setWindowTitle(over ? ToQString(FitterText(id)).left(kTitleTipLimit)
+    setWindowTitle(over ? ToQString(FitterText(*id)).left(kTitleTipLimit)
                         : ToQString(model_.Title()));
   }
   return QMainWindow::eventFilter(watched, event);
@@ -229,7 +229,8 @@ bool FitterWindow::TabScrollsRows(QObject* watched, const QKeyEvent& key) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
   if (edit == nullptr || edit->parent() != pagePanel_.get()) return false;
   const bool backward = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
-  if (!page_->ScrollRowsByTab(ControlId(*edit), backward)) return false;
+  const std::optional<int> id = platform::ui::ControlIdOf(*edit);
+  if (!id || !page_->ScrollRowsByTab(*id, backward)) return false;
   edit->selectAll();
   return true;
 }
@@ -633,10 +634,10 @@ std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
   std::error_code ignored;
   std::filesystem::create_directories(suggestion.parent_path(), ignored);
   for (;;) {
-    const QString chosen = QFileDialog::getSaveFileName(
-        window_, {}, QString::fromStdString(suggestion.string()), kFunctionFileFilter);
+    const QString chosen = QFileDialog::getSaveFileName(window_, {}, ToQString(suggestion.string()),
+                                                        kFunctionFileFilter);
     if (chosen.isEmpty()) return std::nullopt;
-    const std::filesystem::path path = chosen.toStdString();
+    const std::filesystem::path path = ToUtf8(chosen);
     if (!accepts || accepts(path)) return path;
   }
 }
@@ -644,7 +645,7 @@ std::optional<std::filesystem::path> WindowedUi::ChooseFileToSave(
 std::vector<std::filesystem::path> WindowedUi::ChooseFilesToAdd() {
   std::vector<std::filesystem::path> paths;
   for (const QString& file : QFileDialog::getOpenFileNames(window_, {}, {}, kFunctionFileFilter))
-    paths.emplace_back(file.toStdString());
+    paths.emplace_back(ToUtf8(file));
   return paths;
 }
 

@@ -12,6 +12,7 @@
 #include "fit/pages/preview_control.h"
 #include "fit/pages/preview_layout.h"
 #include "platform/files.h"
+#include "platform/ui/form_binder.h"
 
 namespace kavolt::fit::ui {
 namespace {
@@ -45,7 +46,7 @@ void ScrollOnRelease(QAbstractScrollArea& area) {
 class PictureView : public QAbstractScrollArea {
  public:
   explicit PictureView(QWidget* parent) : QAbstractScrollArea(parent) {
-    setObjectName(QString("c%1").arg(kFormulaDisplay));
+    setObjectName(platform::ui::ControlName(kFormulaDisplay));
     viewport()->setAutoFillBackground(false);
     ScrollOnRelease(*this);
   }
@@ -98,7 +99,7 @@ class PictureView : public QAbstractScrollArea {
 
 PictureView& DisplayOver(QWidget& area) {
   QWidget* parent = area.parentWidget();
-  const QString name = QString("c%1").arg(kFormulaDisplay);
+  const QString name = platform::ui::ControlName(kFormulaDisplay);
   if (auto* display = parent->findChild<PictureView*>(name, Qt::FindDirectChildrenOnly))
     return *display;
   return *new PictureView(parent);

@@ -9,15 +9,20 @@
 #include <algorithm>
 
 #include "fit/ui/fitter_window.h"
+#include "platform/ui/form_binder.h"
+#include "platform/ui/qt_text.h"
 
 namespace kavolt::fit::ui {
+
+using platform::ui::ToQString;
+
 namespace {
 
 constexpr int kTextWidth = 320;
 constexpr int kMinimumTextHeight = 40;
 constexpr int kMaximumTextHeight = 360;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using platform::ui::ControlName;
 
 int ButtonId(std::size_t index) {
   return static_cast<int>(MessageControl::FirstButton) + static_cast<int>(index);
@@ -62,7 +67,7 @@ int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
   text->setFrameShape(QFrame::NoFrame);
   text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   text->viewport()->setAutoFillBackground(false);
-  text->setPlainText(QString::fromStdString(message.text));
+  text->setPlainText(ToQString(message.text));
   text->selectAll();
   text->setAlignment(Qt::AlignCenter);
   text->moveCursor(QTextCursor::Start);
@@ -77,7 +82,7 @@ int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
   buttons->addStretch();
   QPushButton* first = nullptr;
   for (std::size_t i = 0; i < message.buttons.size(); ++i) {
-    auto* button = new QPushButton(QString::fromStdString(message.buttons[i]), &dialog);
+    auto* button = new QPushButton(ToQString(message.buttons[i]), &dialog);
     button->setObjectName(ControlName(ButtonId(i)));
     const int pressed = static_cast<int>(i) + 1;
     QObject::connect(button, &QPushButton::clicked, &dialog,

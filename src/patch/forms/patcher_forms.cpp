@@ -5,7 +5,7 @@
 #include "patch/ansi_text.h"
 #include "platform/text.h"
 
-namespace kavolt::patch::windows {
+namespace kavolt::patch::presenters {
 namespace {
 
 using forms::ControlKind;
@@ -331,4 +331,4 @@ void ProgressPresenter::Paint() {
   painted_ = painting_.now();
 }
 
-}  // namespace kavolt::patch::windows
+}  // namespace kavolt::patch::presenters

@@ -18,7 +18,7 @@
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/presenter.h"
 
-namespace kavolt::patch::windows {
+namespace kavolt::patch::presenters {
 
 namespace forms = platform::forms;
 
@@ -232,4 +232,4 @@ class ProgressPresenter : public forms::Presenter, public PatchProgress {
   Clock::time_point painted_{};
 };
 
-}  // namespace kavolt::patch::windows
+}  // namespace kavolt::patch::presenters

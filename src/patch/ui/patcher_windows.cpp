@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 namespace forms = platform::forms;
 using platform::ui::FormDialog;
 using platform::ui::ToQString;
-using namespace windows;
+using platform::ui::ToUtf8;
+using namespace presenters;
 
 constexpr std::string_view kErrorCaption = "错误";
 constexpr std::string_view kWarningCaption = "警告";
@@ -250,7 +251,7 @@ std::optional<fs::path> ChooseExecutable(QWidget* parent) {
   dialog.setDefaultSuffix(ToQString(kDefaultSuffix));
   platform::ui::RegisterForScreenshot(dialog, "patcher-open-file");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return fs::path(dialog.selectedFiles().front().toStdString());
+  return fs::path(ToUtf8(dialog.selectedFiles().front()));
 }
 
 PatcherWindows::PatcherWindows(const PatcherData& data, Reporter& reporter, std::string homePage)

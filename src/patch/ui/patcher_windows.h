@@ -36,9 +36,9 @@ struct Rgb {
 };
 Rgb FromWindowsColour(std::uint32_t value);
 
-class PatcherWindows : public windows::PatcherShell {
+class PatcherWindows : public presenters::PatcherShell {
  public:
-  PatcherWindows(const windows::PatcherData& data, Reporter& reporter, std::string homePage);
+  PatcherWindows(const presenters::PatcherData& data, Reporter& reporter, std::string homePage);
   ~PatcherWindows() override;
 
   // Shows the main form until the program ends.
@@ -63,14 +63,14 @@ class PatcherWindows : public windows::PatcherShell {
   void Quit() override;
 
  private:
-  const windows::PatcherData& data_;
+  const presenters::PatcherData& data_;
   Reporter& reporter_;
   platform::forms::Form mainForm_;
-  std::unique_ptr<windows::MainPresenter> mainPresenter_;
+  std::unique_ptr<presenters::MainPresenter> mainPresenter_;
   std::unique_ptr<platform::ui::FormDialog> main_;
   platform::ui::FormDialog* setup_ = nullptr;
   std::unique_ptr<platform::forms::Form> progressForm_;
-  std::unique_ptr<windows::ProgressPresenter> progressPresenter_;
+  std::unique_ptr<presenters::ProgressPresenter> progressPresenter_;
   std::unique_ptr<platform::ui::FormDialog> progress_;
   bool busy_ = false;
   bool quit_ = false;

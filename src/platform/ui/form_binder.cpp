@@ -20,6 +20,7 @@
 #include <QValidator>
 #include <stdexcept>
 
+#include "platform/text.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
@@ -196,6 +197,14 @@ bool TellsOfFocus(ControlKind kind) {
 
 }  // namespace
 
+QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+
+std::optional<int> ControlIdOf(const QObject& object) {
+  const QString name = object.objectName();
+  if (!name.startsWith(QLatin1Char('c'))) return std::nullopt;
+  return ParseInteger<int>(ToUtf8(name.mid(1)));
+}
+
 void RegisterControlFactory(std::string_view className, ControlFactory factory) {
   Factories().insert_or_assign(std::string(className), std::move(factory));
 }
@@ -252,7 +261,7 @@ void FormPanel::Build() {
     previous = control.kind;
 
     QWidget* widget = Make(control);
-    widget->setObjectName(QStringLiteral("c%1").arg(control.id));
+    widget->setObjectName(ControlName(control.id));
     if (!Captioned(control.kind) || control.text.empty())
       NameForScreenReaders(*widget, widget->objectName());
     QRect place = ToPixels(control.rect);
@@ -413,7 +422,7 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
       const std::string typed = ToUtf8(text->toPlainText());
       const int limit = form_.Limit(id);
       const auto stored = form_.Text(id).size();
-      if (limit > 0 && typed.size() > stored && QString::fromStdString(typed).size() > limit) {
+      if (limit > 0 && typed.size() > stored && ToQString(typed).size() > limit) {
         Show(id, Field::Text);  // typing past the limit is refused
         host_.Beep();
         return;

@@ -40,6 +40,10 @@ using ControlFactory =
     std::function<QWidget*(const forms::ControlTemplate& control, QWidget* parent)>;
 void RegisterControlFactory(std::string_view className, ControlFactory factory);
 
+// The object name of control `id`, and the id back from it; none for an object named otherwise.
+QString ControlName(int id);
+std::optional<int> ControlIdOf(const QObject& object);
+
 // The controls of a template on a widget of their own, sized as the template says: a page, or
 // the inside of a dialog.
 class FormPanel : public QWidget {

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/forms/edit_rules.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -136,7 +137,7 @@ class ListControl::CellPainter : public QStyledItemDelegate {
 class ListControl::EditBox : public QLineEdit {
  public:
   explicit EditBox(ListControl& list) : QLineEdit(list.viewport()), list_(list) {
-    setObjectName(QStringLiteral("c%1").arg(forms::kListEditorId));
+    setObjectName(ControlName(forms::kListEditorId));
     setFrame(true);
     HoldAnyLength(*this);
   }
@@ -249,7 +250,7 @@ void ListControl::SelectionToView() {
 }
 
 void ListControl::TakeEditorText() {
-  if (editor_ != nullptr) list_.SetEditorText(editor_->text().toStdString());
+  if (editor_ != nullptr) list_.SetEditorText(ToUtf8(editor_->text()));
 }
 
 // Opens or closes the editor window to match the model's edit.

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace kavolt::patch::windows;
+using namespace kavolt::patch::presenters;
 
 constexpr int kPollMilliseconds = 20;
 

@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using patch::test::RecordingReporter;
-using namespace windows;
+using namespace presenters;
 
 // Runs `act` on the next modal dialog that shows, other than `besides`.
 void OnNextModal(std::function<void(QDialog&)> act, QWidget* besides = nullptr) {

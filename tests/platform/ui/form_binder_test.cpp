@@ -127,6 +127,18 @@ TEST_F(FormBinderTest, BuildsEveryControlAtItsConvertedPlace) {
   EXPECT_EQ(label->buddy(), Find<QLineEdit>(dialog, kName));
 }
 
+TEST_F(FormBinderTest, AControlsIdComesBackFromItsNameAlone) {
+  for (const auto& control : kControls) {
+    if (control.id < 0) continue;
+    EXPECT_EQ(ControlIdOf(*Find<QWidget>(dialog, control.id)), control.id);
+  }
+  QObject other;
+  for (const char* name : {"", "c", "c12x", "c 12", "c+12", "x12", "commandPane"}) {
+    other.setObjectName(name);
+    EXPECT_EQ(ControlIdOf(other), std::nullopt) << name;
+  }
+}
+
 TEST_F(FormBinderTest, TypingReachesTheFormBeforeTheCommand) {
   const int result = RunWith(dialog, [&] {
     auto* ok = Find<QPushButton>(dialog, forms::kOk);

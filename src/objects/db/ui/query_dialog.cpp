@@ -194,10 +194,10 @@ QueryDialog::QueryDialog(DbState& db, QWidget* parent) : QDialog(parent), sheet_
   connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { SwitchTo(page); });
 
   ok_ = new QPushButton(tr("OK"), this);
-  ok_->setObjectName(QStringLiteral("c%1").arg(forms::kOk));
+  ok_->setObjectName(platform::ui::ControlName(forms::kOk));
   ok_->setDefault(true);
   auto* cancel = new QPushButton(tr("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("c%1").arg(forms::kCancel));
+  cancel->setObjectName(platform::ui::ControlName(forms::kCancel));
   connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 
