@@ -413,8 +413,15 @@ bool CodeEditView::IsCommandEnabled(int id) const {
   }
 }
 
-std::string CodeEditView::UndoMenuText() const {
+// The Edit menu's text for undo or redo: the name of the step that the command would take back
+// or do again, or that there is none.
+std::string CodeEditView::UndoMenuText(bool redo) const {
   std::string name;
+  if (redo) {
+    if (buffer_ == nullptr || !buffer_->CanRedo()) return "Can't Redo";
+    buffer_->GetRedoName(name);
+    return fmt::format("&Redo {}", name);
+  }
   if (buffer_ == nullptr || !buffer_->CanUndo()) return "Can't Undo";
   buffer_->GetUndoName(name);
   return fmt::format("&Undo {}", name);

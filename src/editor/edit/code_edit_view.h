@@ -66,7 +66,7 @@ class CodeEditView : public TextViewCore {
   bool OnKey(KeyChord chord);
   bool OnCommand(int id) override;
   bool IsCommandEnabled(int id) const override;
-  std::string UndoMenuText() const;
+  std::string UndoMenuText(bool redo = false) const;
   // The text of a status-bar indicator: position, line-end kind, overwrite, read-only; empty for
   // one that is off, for the one that is always disabled, and for any other id.
   std::string IndicatorText(int id) const;

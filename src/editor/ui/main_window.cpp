@@ -71,6 +71,13 @@ bool IsViewStateCommand(int id) {
   return std::ranges::find(kViewStateCommands, id) != std::end(kViewStateCommands);
 }
 
+// Undo and redo name the step they would take in the menu; without a view they keep their plain
+// names.
+QString UndoMenuText(SourceView* view, bool redo) {
+  if (view == nullptr) return redo ? "&Redo" : "&Undo";
+  return ToQString(view->Engine().UndoMenuText(redo));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPath)
@@ -143,6 +150,7 @@ void MainWindow::UpdateIndicators() {
     if (IsViewStateCommand(id)) {
       action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
+    if (id == kUndo || id == kRedo) action->setText(UndoMenuText(view, id == kRedo));
     if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
     // The Window menu's own commands act on the child windows, while there are any.
     if (id >= kNewWindow && id <= kCloseAllWindows)

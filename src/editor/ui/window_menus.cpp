@@ -54,9 +54,14 @@ struct ButtonText {
 };
 
 constexpr ButtonText kButtonTexts[] = {
-    {kToggleUnnamedBookmark, "Bookmark"},   {kNextUnnamedBookmark, "Next"},
-    {kPreviousUnnamedBookmark, "Previous"}, {kClearUnnamedBookmarks, "Clear"},
+    {kToggleUnnamedBookmark, "Bookmark"},
+    {kNextUnnamedBookmark, "Next"},
+    {kPreviousUnnamedBookmark, "Previous"},
+    {kClearUnnamedBookmarks, "Clear"},
     {kRemoveAllBreakpoints, "Clear All"},
+    // The menu items name the step; the buttons keep their short names.
+    {kUndo, "Undo"},
+    {kRedo, "Redo"},
 };
 
 using platform::forms::MenuItem;
