@@ -48,9 +48,9 @@ TEST_F(EditorMenus, BookmarkClipboardUndoAndCommentCommandsChangeTheSavedText) {
   ExpectCaret(kavolt, "Ln 7, Col 1");
 
   Step("undo the paste and redo it");
-  PickMenu(kavolt, {"Edit", "Undo"});
+  PickMenu(kavolt, {"Edit", "Undo Paste"});
   ExpectCaret(kavolt, "Ln 4, Col 1");
-  PickMenu(kavolt, {"Edit", "Redo"});
+  PickMenu(kavolt, {"Edit", "Redo Paste"});
   ExpectCaret(kavolt, "Ln 7, Col 1");
 
   Step("cut everything, type, and paste what was cut after what was typed");
