@@ -14,6 +14,11 @@ Messenger* SetMessenger(Messenger* messenger) { return std::exchange(installed, 
 
 void ShowMessage(std::string_view text) { AskUser(text, {}); }
 
+void ShowNotice(Gravity gravity, std::string_view caption, std::string_view text) {
+  if (installed != nullptr) return installed->Notify(gravity, caption, text);
+  std::cerr << text << '\n';
+}
+
 std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers) {
   if (installed != nullptr) return installed->Ask(text, answers);
   std::cerr << text << '\n';

@@ -7,6 +7,9 @@
 
 namespace kavolt::platform {
 
+// How grave a notice is; a messenger with windows shows it by the box's icon.
+enum class Gravity { Information, Warning, Error };
+
 class Messenger {
  public:
   virtual ~Messenger() = default;
@@ -21,6 +24,13 @@ class Messenger {
     static_cast<void>(caption);
     return Ask(text, answers);
   }
+
+  // A notice that only OK answers, under a caption of its own; a messenger without windows
+  // gives it as a plain message.
+  virtual void Notify(Gravity gravity, std::string_view caption, std::string_view text) {
+    static_cast<void>(gravity);
+    AskCaptioned(caption, text, {});
+  }
 };
 
 // Installs the process's messenger and returns the previous one. With none, texts go to stderr
@@ -31,6 +41,7 @@ Messenger* SetMessenger(Messenger* messenger);
 inline constexpr std::string_view kYesNo[] = {"Yes", "No"};
 
 void ShowMessage(std::string_view text);
+void ShowNotice(Gravity gravity, std::string_view caption, std::string_view text);
 std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers);
 std::optional<int> AskUser(std::string_view caption, std::string_view text,
                            std::span<const std::string_view> answers);

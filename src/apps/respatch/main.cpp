@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "platform/library.h"
 #include "platform/program_start.h"
+#include "platform/ui/message_boxes.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   using namespace kavolt::patch;
   kavolt::platform::StartProgram();
   QApplication application(argc, argv);
+  const kavolt::platform::ui::MessageBoxScope boxes(QString{});
   ui::MessageBoxReporter reporter;
   const auto data = presenters::LoadPatcher(ReadPackOf(kOwnFile), reporter);
   if (!data) return 1;

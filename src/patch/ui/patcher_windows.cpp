@@ -8,7 +8,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -16,6 +15,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "platform/messages.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
@@ -45,12 +45,6 @@ constexpr std::uint32_t kLightYellow = 14745599;
 QColor Colour(std::uint32_t value) {
   const Rgb rgb = FromWindowsColour(value);
   return {rgb.red, rgb.green, rgb.blue};
-}
-
-void ShowBox(QMessageBox::Icon icon, std::string_view caption, std::string_view text) {
-  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
-  platform::ui::RegisterForScreenshot(box, "patcher-message");
-  box.exec();
 }
 
 // Turns a click on a label into the command of its control.
@@ -236,11 +230,11 @@ Rgb FromWindowsColour(std::uint32_t value) {
 }
 
 void MessageBoxReporter::Error(std::string_view text) {
-  ShowBox(QMessageBox::Critical, kErrorCaption, text);
+  platform::ShowNotice(platform::Gravity::Error, kErrorCaption, text);
 }
 
 void MessageBoxReporter::Warning(std::string_view text) {
-  ShowBox(QMessageBox::Warning, kWarningCaption, text);
+  platform::ShowNotice(platform::Gravity::Warning, kWarningCaption, text);
 }
 
 std::optional<fs::path> ChooseExecutable(QWidget* parent) {

@@ -46,6 +46,17 @@ std::optional<int> MessageBoxMessenger::AskCaptioned(std::string_view caption,
   return std::nullopt;
 }
 
+// A notice stands on its own, owned by no window, with the icon of its gravity.
+void MessageBoxMessenger::Notify(Gravity gravity, std::string_view caption, std::string_view text) {
+  constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                          QMessageBox::Critical};
+  QMessageBox box(kIcons[static_cast<int>(gravity)],
+                  caption.empty() ? defaultCaption_ : ToQString(caption), ToQString(text),
+                  QMessageBox::Ok);
+  RegisterForScreenshot(box, "notice");
+  box.exec();
+}
+
 MessageBoxScope::MessageBoxScope(QString defaultCaption)
     : messenger_(std::move(defaultCaption)), previous_(SetMessenger(&messenger_)) {}
 

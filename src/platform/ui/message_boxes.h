@@ -23,6 +23,7 @@ class MessageBoxMessenger : public Messenger {
   std::optional<int> Ask(std::string_view text, std::span<const std::string_view> answers) override;
   std::optional<int> AskCaptioned(std::string_view caption, std::string_view text,
                                   std::span<const std::string_view> answers) override;
+  void Notify(Gravity gravity, std::string_view caption, std::string_view text) override;
 
  private:
   QString defaultCaption_;

@@ -20,6 +20,7 @@
 #include "../patch_fixtures.h"
 #include "patch/pe/pe_file.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 
@@ -189,6 +190,7 @@ TEST(PatcherMessages, FailuresAndWarningsShowTheirCaptionAndIcon) {
   };
   for (const Case c :
        {Case{true, "错误", QMessageBox::Critical}, Case{false, "警告", QMessageBox::Warning}}) {
+    const platform::ui::MessageBoxScope boxes(QString{});
     MessageBoxReporter reporter;
     std::string seen;
     OnNextModal([&](QDialog& dialog) {
