@@ -93,8 +93,24 @@ Real AddResidualSquares(const Points& points, const StatLR::Line& line) {
 
 }  // namespace
 
+// Without error bars the sums are carried in pairs of doubles, which hold more digits than long
+// double and run in the vector units. Weights and values beyond the pairs' range take long double.
 StatLR::Sums::Sums(const Points& points) : count(points.Count()) {
-  points.sigma.empty() ? AddUp<false>(points, *this) : AddUp<true>(points, *this);
+  if (!points.sigma.empty()) {
+    AddUp<true>(points, *this);
+    return;
+  }
+  paired = SumLine(points.x.data(), points.y.data(), count);
+  if (!paired) {
+    AddUp<false>(points, *this);
+    return;
+  }
+  weight = count;
+  xMean = paired->xMean.Value();
+  yMean = paired->yMean.Value();
+  xx = paired->xx.Value();
+  yy = paired->yy.Value();
+  xy = paired->xy.Value();
 }
 
 StatLR::StatLR(StatProperties& owner) : Regression(owner) {
@@ -203,9 +219,22 @@ void StatLR::StoreDeterminedLine(const Line& line) {
   stat_.adRsq.Store(sign * sign);
 }
 
+// A line through the means passes through them to all the digits that the sums hold: rounded to
+// long double, the means would move it by more than the scatter of data far from zero.
 Real StatLR::ResidualSquares(const Points& points, const Sums& sums, const Line& line) {
-  const Real squares = points.sigma.empty() ? AddResidualSquares<false>(points, line)
-                                            : AddResidualSquares<true>(points, line);
+  std::optional<PairedDouble> paired;
+  if (sums.paired) {
+    const auto digitsOf = [](Real value, Real mean, PairedDouble pairedMean) {
+      return value == mean ? pairedMean : FromLong(value);
+    };
+    paired =
+        SumResidualSquares(points.x.data(), points.y.data(), points.Count(),
+                           digitsOf(line.x, sums.xMean, sums.paired->xMean),
+                           digitsOf(line.y, sums.yMean, sums.paired->yMean), FromLong(line.slope));
+  }
+  const Real squares = paired                 ? paired->Value()
+                       : points.sigma.empty() ? AddResidualSquares<false>(points, line)
+                                              : AddResidualSquares<true>(points, line);
   return WithoutRounding(squares, sums.RawYY());
 }
 

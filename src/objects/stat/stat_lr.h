@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/stat/line_sums.h"
 #include "objects/stat/regression.h"
 
 namespace kavolt::stat {
@@ -21,6 +22,7 @@ class StatLR : public Regression {
 
     int count;
     Real weight = 0, xMean = 0, yMean = 0, xx = 0, yy = 0, xy = 0;
+    std::optional<LineMoments> paired;  // the same, to more digits, where they were so taken
   };
 
   // Passes through (x, y).

@@ -224,6 +224,30 @@ TEST_F(Stat, ALineThroughManyPointsFarFromZeroKeepsItsDigits) {
   EXPECT_EQ(Run("try stat.lr()"), "The X coordinates have the same value!\n");
 }
 
+// The scatter is 2^-51 of the values and its mean a third of it, which no binary number holds:
+// a line through means rounded to long double moves by more than a millionth of the scatter.
+TEST_F(Stat, TheScatterOfALineFarFromZeroKeepsItsDigits) {
+  constexpr int kThirds = 10'001, kPoints = 3 * kThirds;
+  const double kFrom = std::ldexp(1, 20), kStep = std::ldexp(1, -26), kH = std::ldexp(1, -30);
+  std::vector<double> x, y;
+  for (int i = 0; i < kPoints; ++i) {
+    x.push_back(kFrom + kStep * i);
+    y.push_back(3 + 2 * x.back() + (i % 3 == 0 ? kH : -kH));
+  }
+  SetPoints(x, y);
+  Run("stat.lr()");
+  // About their means the offsets are 4/3, -2/3 and -2/3 of kH, and each three of them rise with
+  // x by -2 kH kStep.
+  const double n = kPoints, sxx = kStep * kStep * n * (n * n - 1) / 12;
+  const double rise = -2 * kThirds * kH * kStep;
+  const double sse = 8 * kThirds * kH * kH / 3 - rise * rise / sxx;
+  ExpectResults({{"ymean", 3 + 2 * (kFrom + kStep * (n - 1) / 2) - kH / 3},
+                 {"lr.b", 2 + rise / sxx},
+                 {"sse", sse},
+                 {"sd", std::sqrt(sse / (n - 2))}},
+                1e-13);
+}
+
 TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
   SetPoints({1e-30, 2e-30, 3e-30, 4e-30}, {1e-25, 3e-25, 2e-25, 4e-25});
   Run("stat.chisqrerr = 1; stat.pr.order = 1");
