@@ -155,10 +155,10 @@ TEST_F(EditorFiles, PageSetupMarginsHoldOnThePrintedPage) {
   ExpectGone(kavolt, {"dialog", "Page Setup"});
   ExpectState(
       [&] {
-        return test::ReadFile(UserFolder() / "kavolt.ini").find("MarginLeft=80") !=
+        return test::ReadFile(UserFolder() / "kavolt.ini").find("MarginLeft=8000\n") !=
                std::string::npos;
       },
-      "the settings to keep the left margin");
+      "the settings to keep the left margin in hundredths of a millimetre");
 
   Step("print to a PDF file with the Print button");
   ClickOn(kavolt, {"push button", "Print"});
