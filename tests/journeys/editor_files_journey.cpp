@@ -15,31 +15,6 @@ class EditorFiles : public EditorJourneyBase {
     PickEditorMenu(kavolt, EditorTitle(kavolt), menu, item);
   }
 
-  std::string EditorTitle(const Program& kavolt) {
-    std::string title;
-    ExpectState(
-        [&] {
-          const auto application = kavolt.Application();
-          if (!application) return false;
-          for (const Accessible& frame : application->FindAll({"frame", ""})) {
-            if (frame.Name().starts_with(kEditorTitle)) title = frame.Name();
-          }
-          return !title.empty();
-        },
-        "the editor's window");
-    return title;
-  }
-
-  static constexpr std::string_view kEditorTitle = "Untitled - Code Editor";
-
-  // A file chooser, answered as a person answers it: the whole path typed over the proposed one.
-  void AnswerFileDialog(const Program& kavolt, const std::filesystem::path& file) {
-    ExpectKeyboardIn(kavolt, {"dialog", ""});
-    You().Key("ctrl+a");
-    You().Type(file.string() + "\n");
-    ExpectGone(kavolt, {"dialog", ""});
-  }
-
   void ExpectFile(const std::string& file, const std::string& text) {
     ExpectState(
         [&] {

@@ -24,17 +24,6 @@ class EditorLooks : public EditorJourneyBase {
     return count;
   }
 
-  // An item of the View menu, which may have the name of a menu of the bar: the one in the menu
-  // that opened last.
-  void PickViewItem(const Program& kavolt, const std::string& window, const std::string& item) {
-    Step("pick " + item + " in the editor's View menu");
-    ClickOn(kavolt, {"menu item", "View", window});
-    Expect(kavolt, {"menu item", "Output"});  // the menu is open
-    const Box place =
-        PlaceInSight(kavolt, kavolt.Application()->FindAll({"menu item", item}).back(), item);
-    You().Click(place.CentreX(), place.CentreY());
-  }
-
   static constexpr int kGutterWidth = 24;
   static constexpr int kLineHeight = 16;
   static constexpr int kLineWidth = 160;
@@ -91,9 +80,9 @@ TEST_F(EditorLooks, SplitTheWindowAndHideTheBarsFromTheViewMenuAndCustomize) {
     return Expect(kavolt, {"frame", window}).Find({"tool bar", bar}).has_value();
   };
   for (const char* bar : {"Standard", "Edit"}) {
-    PickViewItem(kavolt, window, bar);
+    PickShadowedItem(kavolt, window, "View", bar);
     ExpectState([&] { return !shown(bar); }, std::string("the ") + bar + " bar to go");
-    PickViewItem(kavolt, window, bar);
+    PickShadowedItem(kavolt, window, "View", bar);
     ExpectState([&] { return shown(bar); }, std::string("the ") + bar + " bar to come back");
   }
 
