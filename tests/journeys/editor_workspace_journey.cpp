@@ -14,6 +14,18 @@ class EditorWorkspace : public EditorJourneyBase {
     PickMenu(kavolt, {"Workspace", item});
   }
 
+  // The tree is filled again with its folders closed, after a save and on opening: the source
+  // folder is opened as a person opens it.
+  void OpenSourceFolder(const Program& kavolt) {
+    ClickOn(kavolt, {"table cell", "Source Files"});
+    ExpectState(
+        [&] {
+          return Expect(kavolt, {"table cell", "Source Files"}).Focused();
+        },
+        "the folder to take the keys");
+    You().Key("Right");
+  }
+
   std::string OutputText(const Program& kavolt) {
     const auto pane = kavolt.Find({"frame", "Output"});
     const auto text = pane ? pane->Find({"text", ""}) : std::nullopt;
@@ -49,14 +61,7 @@ TEST_F(EditorWorkspace, FilesAddedToASavedWorkspaceComeBackWhenItIsOpenedAgain) 
               workspace.string() + " to list lib.c");
 
   Step("show the folder's paths, which are the workspace's own");
-  // Saving refilled the tree with its folders closed.
-  ClickOn(kavolt, {"table cell", "Source Files"});
-  ExpectState(
-      [&] {
-        return Expect(kavolt, {"table cell", "Source Files"}).Focused();
-      },
-      "the folder to take the keys");
-  You().Key("Right");
+  OpenSourceFolder(kavolt);
   Expect(kavolt, {"table cell", "lib.c"});
   PickWorkspaceItem(kavolt, "Show Paths");
   const std::string path = std::filesystem::path("..") / "lib.c";
@@ -93,13 +98,7 @@ TEST_F(EditorWorkspace, FilesAddedToASavedWorkspaceComeBackWhenItIsOpenedAgain) 
   Step("keep the new workspace unsaved");
   ClickOn(kavolt, {"push button", "No"});
   ExpectState([&] { return EditorTitle(kavolt).starts_with("mine - "); }, "mine to be open");
-  ClickOn(kavolt, {"table cell", "Source Files"});
-  ExpectState(
-      [&] {
-        return Expect(kavolt, {"table cell", "Source Files"}).Focused();
-      },
-      "the folder to take the keys");
-  You().Key("Right");
+  OpenSourceFolder(kavolt);
   Expect(kavolt, {"table cell", "main.c"});
   Expect(kavolt, {"table cell", "lib.c"});
 }
