@@ -34,8 +34,9 @@ TEST_F(EditorFiles, OpenSaveAsSaveAllAndCloseWriteAndDropTheFilesTheyName) {
   AnswerFileDialog(kavolt, Folder() / "second.c");
   ExpectKeyboardIn(kavolt, {"frame", "second.c"});
 
-  Step("type in it and save it under another name");
+  Step("type in it, which marks the title at once, and save it under another name");
   You().Type("2");
+  Expect(kavolt, {"frame", "Untitled - Code Editor - [second.c*]"});
   PickMenuOfEditor(kavolt, "File", "Save As...");
   AnswerFileDialog(kavolt, Folder() / "copy.c");
   ExpectFile("copy.c", "2two\n");
@@ -48,6 +49,7 @@ TEST_F(EditorFiles, OpenSaveAsSaveAllAndCloseWriteAndDropTheFilesTheyName) {
   ClickOn(kavolt, {"menu item", "2 first.c"});
   ExpectKeyboardIn(kavolt, {"frame", "first.c"});
   You().Type("1");
+  Expect(kavolt, {"frame", "Untitled - Code Editor - [first.c*]"});
   PickMenuOfEditor(kavolt, "File", "Save All");
   ExpectFile("first.c", "1one\n");
   ExpectFile("copy.c", "23two\n");
