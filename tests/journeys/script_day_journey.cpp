@@ -165,5 +165,62 @@ TEST_F(ScriptDay, TheRunButtonsStepGoBreakStopAndClearTheBreakpoints) {
   EXPECT_LT(std::stod(Evaluate(kavolt, "m")), 100000000.0);
 }
 
+// Step Out finishes the section that a run waits in; with the debugger off a breakpoint does not
+// stop the run; the View menu shows and hides the panes of values.
+TEST_F(ScriptDay, StepOutLeavesTheCalledSectionAndTheDebuggerSwitchesOff) {
+  Program& kavolt = OpenInEditor("out.kgs",
+                                 "[Main]\n"
+                                 "run.section(, Inner)\n"
+                                 "file.open(out.out,1); file.lwrite(\"$(b)\"); file.close()\n"
+                                 "[Inner]\n"
+                                 "b = 1\n"
+                                 "b = 2\n");
+  const std::filesystem::path out = Folder() / "out.out";
+  const auto written = [&] {
+    return std::filesystem::exists(out) && test::ReadFile(out) == "2\r\n";
+  };
+  const auto runMain = [&] {
+    ClickOn(kavolt, {"frame", "out.kgs"});
+    ExpectKeyboardIn(kavolt, {"frame", "out.kgs"});
+    You().Key("ctrl+Home");
+    ExpectCaret(kavolt, "Ln 1, Col 1");
+    PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  };
+  Step("show and hide the panes of values");
+  const std::string window = EditorTitle(kavolt);
+  for (const char* pane : {"Variables", "Watch"}) {
+    PickEditorMenu(kavolt, window, "View", pane);
+    Expect(kavolt, {"frame", pane});
+    PickEditorMenu(kavolt, window, "View", pane);
+    ExpectGone(kavolt, {"frame", pane});
+  }
+
+  Step("put a breakpoint in the called section, and switch the debugger off");
+  for (int line = 1; line < 5; ++line) You().Key("Down");
+  ExpectCaret(kavolt, "Ln 5, Col 1");
+  You().Key("F9");
+  ExpectButton(kavolt, "Clear All", true);
+  PickMenu(kavolt, {"Debug", "Debugger On"});
+  runMain();
+  ExpectState(written, "the run to go past the breakpoint and write b");
+
+  Step("switch the debugger on, and the run stops at the breakpoint");
+  std::filesystem::remove(out);
+  PickMenu(kavolt, {"Debug", "Debugger On"});
+  runMain();
+  ExpectPaused(kavolt, true);
+
+  Step("step out of the called section with the button, back before the line that writes");
+  ClickOn(kavolt, {"push button", "Step Out"});
+  ExpectState([&] { return Shown(kavolt, "Variables", "b") == "2"; }, "b to be 2");
+  ExpectPaused(kavolt, true);
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  Step("step out of the first section from the menu, which ends the run");
+  PickMenu(kavolt, {"Debug", "Step Out"});
+  ExpectState(written, "the run to write b");
+  ExpectPaused(kavolt, false);
+}
+
 }  // namespace
 }  // namespace kavolt::journey

@@ -35,4 +35,46 @@ void EditorJourneyBase::PickEditorMenu(const Program& kavolt, const std::string&
   ClickOn(kavolt, {"menu item", item});
 }
 
+void EditorJourneyBase::AnswerFileDialog(const Program& kavolt, const std::filesystem::path& file) {
+  ExpectKeyboardIn(kavolt, {"dialog", ""});
+  You().Key("ctrl+a");
+  You().Type(file.string() + "\n");
+  ExpectGone(kavolt, {"dialog", ""});
+}
+
+std::string EditorJourneyBase::EditorTitle(const Program& kavolt) {
+  std::string title;
+  ExpectState(
+      [&] {
+        const auto application = kavolt.Application();
+        if (!application) return false;
+        for (const Accessible& frame : application->FindAll({"frame", ""})) {
+          if (frame.Name().find(" - Code Editor") != std::string::npos) title = frame.Name();
+        }
+        return !title.empty();
+      },
+      "the editor's window");
+  return title;
+}
+
+void EditorJourneyBase::PickShadowedItem(const Program& kavolt, const std::string& window,
+                                         const std::string& menu, const std::string& item) {
+  Step("pick " + item + " in the editor's " + menu + " menu");
+  const auto named = [&] {
+    const auto application = kavolt.Application();
+    return application ? application->FindAll({"menu item", item}) : std::vector<Accessible>{};
+  };
+  const std::size_t before = named().size();
+  ClickOn(kavolt, {"menu item", menu, window});
+  std::vector<Accessible> items;
+  ExpectState(
+      [&] {
+        items = named();
+        return items.size() > before;
+      },
+      item + " in the open " + menu + " menu");
+  const Box place = PlaceInSight(kavolt, items.back(), item);
+  You().Click(place.CentreX(), place.CentreY());
+}
+
 }  // namespace kavolt::journey

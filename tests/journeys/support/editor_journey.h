@@ -2,6 +2,7 @@
 // states that a key after a click waits for.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,16 @@ class EditorJourneyBase : public Journey {
   // the same name.
   void PickEditorMenu(const Program& kavolt, const std::string& window, const std::string& menu,
                       const std::string& item);
+  // A file chooser, answered as a person answers it: the whole path typed over the proposed one.
+  void AnswerFileDialog(const Program& kavolt, const std::filesystem::path& file);
+
+  // The title of the editor's window, which names the workspace and the active file.
+  std::string EditorTitle(const Program& kavolt);
+
+  // The same, for an item with the name of a menu of the bar (View > Edit, Build > Build): the
+  // item that the open menu adds.
+  void PickShadowedItem(const Program& kavolt, const std::string& window, const std::string& menu,
+                        const std::string& item);
 };
 
 }  // namespace kavolt::journey
