@@ -43,6 +43,32 @@ bool SamePlace(const Box& a, const Box& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// Whether `shown`, the window that a person sees at a control's middle, is the window that holds
+// the control. A framed window is the control's top level, the window that the application holds
+// (a worksheet inside the main window is part of the main window's), and the bus and the X server
+// tell the same title and place for it. A pop-up, such as an open menu, is the one of the
+// control's ancestors that has its place.
+bool HoldsControl(const ShownWindow& shown, const Accessible& control) {
+  Accessible holder = control;
+  for (auto parent = holder.Parent(); parent; holder = *std::exchange(parent, parent->Parent())) {
+    const auto place = holder.Place();
+    const bool samePlace = place && SamePlace(*place, shown.place);
+    if (!shown.framed && samePlace) return true;
+    if (parent->Role() == "application")
+      return shown.framed && samePlace && holder.Name() == shown.title;
+  }
+  return false;
+}
+
+std::string Describe(const std::optional<ShownWindow>& shown) {
+  if (!shown) return "no program's window";
+  const Box& place = shown->place;
+  return std::string(shown->framed ? "the window \"" + shown->title + "\"" : "a pop-up") +
+         " of process " + std::to_string(shown->process) + " at " + std::to_string(place.x) + "," +
+         std::to_string(place.y) + " of " + std::to_string(place.width) + "x" +
+         std::to_string(place.height);
+}
+
 // The start-up tip asks to be closed before anything else; most journeys are not about it.
 constexpr std::string_view kWithoutTips = "[Tips]\nStartUp=0\n";
 
@@ -133,19 +159,24 @@ void Journey::ExpectState(const std::function<bool()>& ready, const std::string&
 Box Journey::PlaceInSight(const Program& program, const Accessible& control,
                           const std::string& what) {
   // A window that has just shown may not be mapped yet, or still be moved by the window manager:
-  // the place counts once it holds still between two looks and the program's window is what a
-  // person sees there.
+  // the place counts once it holds still between two looks and the control's own window is what
+  // a person sees there. A window that another covers must be brought to the front first.
   std::optional<Box> place;
   std::optional<Box> before;
-  ExpectState(
-      [&] {
-        before = std::exchange(place, control.Place());
-        const auto application = program.Application();
-        return control.Enabled() && place && before && SamePlace(*place, *before) && application &&
-               Screen().ProcessAt(place->CentreX(), place->CentreY()) == application->ProcessId();
-      },
-      what + " to be enabled, still and in sight on the screen");
-  return *place;
+  std::optional<ShownWindow> shown;
+  const bool inSight = WaitUntil([&] {
+    before = std::exchange(place, control.Place());
+    if (!control.Enabled() || !place || !before || !SamePlace(*place, *before)) return false;
+    const auto application = program.Application();
+    shown = Screen().WindowAt(place->CentreX(), place->CentreY());
+    return application && shown && shown->process == application->ProcessId() &&
+           HoldsControl(*shown, control);
+  });
+  if (inSight) return *place;
+  ADD_FAILURE() << "at step \"" << step_ << "\": waited in vain for " << what
+                << " to be enabled, still and in sight on the screen; its middle shows "
+                << Describe(shown);
+  throw std::runtime_error("step failed: " + step_);
 }
 
 void Journey::ClickOn(const Program& program, const Query& query) {
