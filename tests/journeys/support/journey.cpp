@@ -43,21 +43,41 @@ bool SamePlace(const Box& a, const Box& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+bool Within(const Box& inner, const Box& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
 // Whether `shown`, the window that a person sees at a control's middle, is the window that holds
 // the control. A framed window is the control's top level, the window that the application holds
 // (a worksheet inside the main window is part of the main window's), and the bus and the X server
-// tell the same title and place for it. A pop-up, such as an open menu, is the one of the
-// control's ancestors that has its place.
+// tell the same title and place for it. A pop-up, such as an open menu or the list of a combo
+// box, holds the menu or list that the control is in: one of the control's ancestors lies within
+// the pop-up, where a control of a window under it has a pane or the window itself about it.
 bool HoldsControl(const ShownWindow& shown, const Accessible& control) {
   Accessible holder = control;
   for (auto parent = holder.Parent(); parent; holder = *std::exchange(parent, parent->Parent())) {
-    const auto place = holder.Place();
-    const bool samePlace = place && SamePlace(*place, shown.place);
-    if (!shown.framed && samePlace) return true;
-    if (parent->Role() == "application")
-      return shown.framed && samePlace && holder.Name() == shown.title;
+    const auto place = parent->Place();
+    if (!shown.framed && place && Within(*place, shown.place)) return true;
+    if (parent->Role() != "application") continue;
+    // A pop-up of its own, such as a menu opened at the pointer, is a top level itself.
+    const auto window = holder.Place();
+    if (!window) return false;
+    if (!shown.framed) return Within(*window, shown.place);
+    return SamePlace(*window, shown.place) && holder.Name() == shown.title;
   }
   return false;
+}
+
+// Whether a person sees the window that holds `control` of `program` at the middle of `place`;
+// `shown` is what they see there.
+bool InSightAt(const Desktop& screen, const Program& program, const Accessible& control,
+               const Box& place, std::optional<ShownWindow>& shown) {
+  shown = screen.WindowAt(place.CentreX(), place.CentreY());
+  const auto application = program.Application();
+  return application && shown && shown->process == application->ProcessId() &&
+         HoldsControl(*shown, control);
 }
 
 std::string Describe(const std::optional<ShownWindow>& shown) {
@@ -167,16 +187,19 @@ Box Journey::PlaceInSight(const Program& program, const Accessible& control,
   const bool inSight = WaitUntil([&] {
     before = std::exchange(place, control.Place());
     if (!control.Enabled() || !place || !before || !SamePlace(*place, *before)) return false;
-    const auto application = program.Application();
-    shown = Screen().WindowAt(place->CentreX(), place->CentreY());
-    return application && shown && shown->process == application->ProcessId() &&
-           HoldsControl(*shown, control);
+    return InSightAt(Screen(), program, control, *place, shown);
   });
   if (inSight) return *place;
   ADD_FAILURE() << "at step \"" << step_ << "\": waited in vain for " << what
                 << " to be enabled, still and in sight on the screen; its middle shows "
                 << Describe(shown);
   throw std::runtime_error("step failed: " + step_);
+}
+
+bool Journey::InSight(const Program& program, const Accessible& control) {
+  const auto place = control.Place();
+  std::optional<ShownWindow> shown;
+  return place && InSightAt(Screen(), program, control, *place, shown);
 }
 
 void Journey::ClickOn(const Program& program, const Query& query) {
