@@ -144,6 +144,20 @@ TEST_F(FitterWindows, SimulatedCurvesTakeAUniformRangeOrTheDatasX) {
   EXPECT_EQ(Evaluate(kavolt, "abs(S_B1[8] - " + peak + ") < 1e-9"), "1");  // S_A[8] is 4
 }
 
+TEST_F(FitterWindows, AButtonUnderTheApplicationsWindowIsClickedOnceTheFitterIsInFront) {
+  Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
+  const Accessible create = Expect(kavolt, {"push button", "Create Curve"});
+  PlaceInSight(kavolt, create, "the fitter's button");
+  Step("bring the application's window up over the fitter");
+  RaiseKavolt(kavolt);
+  // The same program's window lies over the button now: a click there would land on it.
+  ExpectState([&] { return !InSight(kavolt, create); }, "the button to be covered");
+  Step("bring the fitter to the front again and make the curve");
+  Type(kavolt, "zave.control()\n");
+  ClickOn(kavolt, {"push button", "Create Curve"});
+  ExpectState([&] { return Evaluate(kavolt, "exist(Gauss_B)") != "0"; }, "the curve made");
+}
+
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
   Program& kavolt = OpenFitter("Sele", "Select Function");
   const Query window{"frame", "NonLinear Curve Fitting:  Select Function"};

@@ -123,6 +123,14 @@ std::vector<Accessible> Accessible::Children() const {
   return children;
 }
 
+std::optional<Accessible> Accessible::Parent() const {
+  GError* error = nullptr;
+  AtspiAccessible* parent = atspi_accessible_get_parent(object_, &error);
+  Forget(error);
+  if (parent == nullptr) return std::nullopt;
+  return Accessible(parent);
+}
+
 bool Accessible::Matches(const Query& query) const {
   if (!query.role.empty() && Role() != query.role) return false;
   return query.name.empty() || Name() == query.name;

@@ -54,6 +54,8 @@ class Accessible {
   bool Checked() const;
   pid_t ProcessId() const;
   std::vector<Accessible> Children() const;
+  // What holds it: a control's pane or window, a window's application; nothing for the desktop.
+  std::optional<Accessible> Parent() const;
 
   // The first object below this one that matches, depth first.
   std::optional<Accessible> Find(const Query& query) const;

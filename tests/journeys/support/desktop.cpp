@@ -190,22 +190,35 @@ bool Desktop::SaveWindowPicture(int x, int y, const fs::path& path) const {
   return SaveArea(left, top, right - left, bottom - top, path);
 }
 
-bool Desktop::InsideWindow(unsigned long window, int x, int y) const {
+std::optional<Box> Desktop::PlaceOf(unsigned long window) const {
   XWindowAttributes place;
-  if (!XGetWindowAttributes(display_, window, &place)) return false;
+  if (!XGetWindowAttributes(display_, window, &place)) return std::nullopt;
   int left = 0;
   int top = 0;
   Window child = 0;
   if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top,
                              &child))
-    return false;
-  return x >= left && y >= top && x < left + place.width && y < top + place.height;
+    return std::nullopt;
+  return Box{left, top, place.width, place.height};
 }
 
-std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
+std::string Desktop::TitleOf(unsigned long window) const {
+  // The title as the window manager shows it: the UTF-8 one where the program gives it.
+  XTextProperty text{};
+  if (!XGetTextProperty(display_, window, &text, XInternAtom(display_, "_NET_WM_NAME", False)) &&
+      !XGetWMName(display_, window, &text))
+    return {};
+  std::string title(reinterpret_cast<const char*>(text.value), text.nitems);
+  if (text.value != nullptr) XFree(text.value);
+  return title;
+}
+
+std::optional<ShownWindow> Desktop::WindowAt(int x, int y) const {
   const auto frame = FrameAt(x, y);
   if (!frame) return std::nullopt;
-  // The program's own window lies inside the frame and names its process.
+  XWindowAttributes outer;
+  if (!XGetWindowAttributes(display_, *frame, &outer)) return std::nullopt;
+  // The program's own window lies inside the frame and names its process; a pop-up is its own.
   const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
   std::vector<Window> pending{*frame};
   while (!pending.empty()) {
@@ -221,8 +234,11 @@ std::optional<pid_t> Desktop::ProcessAt(int x, int y) const {
         data != nullptr && items == 1) {
       const auto pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
       XFree(data);
-      // The point must be in the program's own window, not on the frame's title bar or border.
-      return InsideWindow(window, x, y) ? std::optional<pid_t>(pid) : std::nullopt;
+      const auto place = PlaceOf(window);
+      const bool inside = place && x >= place->x && y >= place->y && x < place->x + place->width &&
+                          y < place->y + place->height;
+      if (!inside) return std::nullopt;
+      return ShownWindow{pid, TitleOf(window), *place, outer.override_redirect == False};
     }
     if (data != nullptr) XFree(data);
     const std::vector<Window> children = ChildrenOf(display_, window);

@@ -7,11 +7,21 @@
 #include <optional>
 #include <string>
 
+#include "journeys/support/accessible.h"
 #include "journeys/support/process.h"
 
 typedef struct _XDisplay Display;
 
 namespace kavolt::journey {
+
+// A program's own window as the X server shows it: the client window inside the window manager's
+// frame, or a pop-up (a menu, a list that drops down) that the window manager leaves unframed.
+struct ShownWindow {
+  pid_t process = 0;
+  std::string title;
+  Box place;
+  bool framed = true;
+};
 
 struct ScreenSize {
   int width = 1280;
@@ -41,9 +51,9 @@ class Desktop {
   // The window that the window manager framed around the point (x, y), with its title bar and
   // border, as a PNG file; false when no window is there.
   bool SaveWindowPicture(int x, int y, const std::filesystem::path& path) const;
-  // The process whose window a person sees at (x, y), as its window says; nothing where no
-  // program's window is.
-  std::optional<pid_t> ProcessAt(int x, int y) const;
+  // The program's window that a person sees at (x, y); nothing where no program's window is, or
+  // where the point is on a frame's title bar or border.
+  std::optional<ShownWindow> WindowAt(int x, int y) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
   // What the clipboard holds as `type` (such as "image/png"), asked of its owner as a program
@@ -57,7 +67,8 @@ class Desktop {
   bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
   // The frame of the window manager, a child of the root, that a person sees at (x, y).
   std::optional<unsigned long> FrameAt(int x, int y) const;
-  bool InsideWindow(unsigned long window, int x, int y) const;
+  std::optional<Box> PlaceOf(unsigned long window) const;
+  std::string TitleOf(unsigned long window) const;
 
   std::filesystem::path folder_;
   ScreenSize size_;

@@ -43,6 +43,52 @@ bool SamePlace(const Box& a, const Box& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+bool Within(const Box& inner, const Box& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Whether `shown`, the window that a person sees at a control's middle, is the window that holds
+// the control. A framed window is the control's top level, the window that the application holds
+// (a worksheet inside the main window is part of the main window's), and the bus and the X server
+// tell the same title and place for it. A pop-up, such as an open menu or the list of a combo
+// box, holds the menu or list that the control is in: one of the control's ancestors lies within
+// the pop-up, where a control of a window under it has a pane or the window itself about it.
+bool HoldsControl(const ShownWindow& shown, const Accessible& control) {
+  Accessible holder = control;
+  for (auto parent = holder.Parent(); parent; holder = *std::exchange(parent, parent->Parent())) {
+    const auto place = parent->Place();
+    if (!shown.framed && place && Within(*place, shown.place)) return true;
+    if (parent->Role() != "application") continue;
+    // A pop-up of its own, such as a menu opened at the pointer, is a top level itself.
+    const auto window = holder.Place();
+    if (!window) return false;
+    if (!shown.framed) return Within(*window, shown.place);
+    return SamePlace(*window, shown.place) && holder.Name() == shown.title;
+  }
+  return false;
+}
+
+// Whether a person sees the window that holds `control` of `program` at the middle of `place`;
+// `shown` is what they see there.
+bool InSightAt(const Desktop& screen, const Program& program, const Accessible& control,
+               const Box& place, std::optional<ShownWindow>& shown) {
+  shown = screen.WindowAt(place.CentreX(), place.CentreY());
+  const auto application = program.Application();
+  return application && shown && shown->process == application->ProcessId() &&
+         HoldsControl(*shown, control);
+}
+
+std::string Describe(const std::optional<ShownWindow>& shown) {
+  if (!shown) return "no program's window";
+  const Box& place = shown->place;
+  return std::string(shown->framed ? "the window \"" + shown->title + "\"" : "a pop-up") +
+         " of process " + std::to_string(shown->process) + " at " + std::to_string(place.x) + "," +
+         std::to_string(place.y) + " of " + std::to_string(place.width) + "x" +
+         std::to_string(place.height);
+}
+
 // The start-up tip asks to be closed before anything else; most journeys are not about it.
 constexpr std::string_view kWithoutTips = "[Tips]\nStartUp=0\n";
 
@@ -133,19 +179,27 @@ void Journey::ExpectState(const std::function<bool()>& ready, const std::string&
 Box Journey::PlaceInSight(const Program& program, const Accessible& control,
                           const std::string& what) {
   // A window that has just shown may not be mapped yet, or still be moved by the window manager:
-  // the place counts once it holds still between two looks and the program's window is what a
-  // person sees there.
+  // the place counts once it holds still between two looks and the control's own window is what
+  // a person sees there. A window that another covers must be brought to the front first.
   std::optional<Box> place;
   std::optional<Box> before;
-  ExpectState(
-      [&] {
-        before = std::exchange(place, control.Place());
-        const auto application = program.Application();
-        return control.Enabled() && place && before && SamePlace(*place, *before) && application &&
-               Screen().ProcessAt(place->CentreX(), place->CentreY()) == application->ProcessId();
-      },
-      what + " to be enabled, still and in sight on the screen");
-  return *place;
+  std::optional<ShownWindow> shown;
+  const bool inSight = WaitUntil([&] {
+    before = std::exchange(place, control.Place());
+    if (!control.Enabled() || !place || !before || !SamePlace(*place, *before)) return false;
+    return InSightAt(Screen(), program, control, *place, shown);
+  });
+  if (inSight) return *place;
+  ADD_FAILURE() << "at step \"" << step_ << "\": waited in vain for " << what
+                << " to be enabled, still and in sight on the screen; its middle shows "
+                << Describe(shown);
+  throw std::runtime_error("step failed: " + step_);
+}
+
+bool Journey::InSight(const Program& program, const Accessible& control) {
+  const auto place = control.Place();
+  std::optional<ShownWindow> shown;
+  return place && InSightAt(Screen(), program, control, *place, shown);
 }
 
 void Journey::ClickOn(const Program& program, const Query& query) {

@@ -63,8 +63,10 @@ class Journey : public ::testing::Test {
   void ExpectState(const std::function<bool()>& ready, const std::string& what,
                    std::chrono::milliseconds patience = kPatience);
 
-  // Where a control is once a person can see it there: enabled, no longer moving, and the
-  // program's window, not another, at its middle.
+  // Whether a person sees the control's own window at its middle, not another window over it.
+  bool InSight(const Program& program, const Accessible& control);
+  // Where a control is once a person can see it there: enabled, no longer moving, and its own
+  // window at its middle, not another window of this program or of another one.
   Box PlaceInSight(const Program& program, const Accessible& control, const std::string& what);
   // The person clicks a control in the middle of it, once it is in sight.
   void ClickOn(const Program& program, const Query& query);
