@@ -66,15 +66,4 @@ bool CopyToTextBuffer(std::string_view text, char* buffer) {
   return buffer != nullptr && CopyText(text, {buffer, abi::kTextCapacity});
 }
 
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
-  std::string text;
-  for (std::string_view argument : arguments) {
-    const std::size_t field = std::min(pattern.find("%s"), pattern.find("%d"));
-    if (field == std::string_view::npos) break;
-    text.append(pattern.substr(0, field)).append(argument);
-    pattern.remove_prefix(field + 2);
-  }
-  return text.append(pattern);
-}
-
 }  // namespace kavolt::platform

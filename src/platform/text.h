@@ -4,7 +4,6 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -72,9 +71,5 @@ std::optional<T> ParseInteger(std::string_view text, int base = 10) {
   if (error != std::errc() || end != last) return std::nullopt;
   return value;
 }
-
-// A message pattern with its fields filled in: each "%s" or "%d", in turn, takes the next
-// argument. Fields beyond the arguments stay as they are.
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> arguments);
 
 }  // namespace kavolt::platform

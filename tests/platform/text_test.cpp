@@ -39,13 +39,5 @@ TEST(ParseInteger, ReadsOtherBasesAndUnsignedTypes) {
   EXPECT_EQ(ParseInteger<int>("777", 8), 511);
 }
 
-TEST(FillIn, FillsEachFieldInTurnAndLeavesTheRest) {
-  EXPECT_EQ(FillIn("cannot save %s", {"a.c"}), "cannot save a.c");
-  EXPECT_EQ(FillIn("%d of %s", {"3", "x"}), "3 of x");
-  EXPECT_EQ(FillIn("%s and %s", {"one"}), "one and %s");
-  EXPECT_EQ(FillIn("no field", {"x"}), "no field");
-  EXPECT_EQ(FillIn("%s", {"%s"}), "%s");  // an argument is never read as a pattern
-}
-
 }  // namespace
 }  // namespace kavolt::platform

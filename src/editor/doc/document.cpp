@@ -6,8 +6,8 @@
 
 #include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
+#include "platform/forms/localized.h"
 #include "platform/messages.h"
-#include "platform/text.h"
 
 namespace kavolt::editor {
 namespace {
@@ -131,8 +131,9 @@ bool EditorDocument::DoSave(std::optional<fs::path> name, bool replace) {
   std::error_code failure;
   const bool existedBefore = fs::exists(*name, failure);
   if (!SaveDocument(*name)) {
-    platform::ShowMessage(platform::FillIn(LoadEditorString(kSaveFailedString), {name->string()}) +
-                          "\n" + error_);
+    platform::ShowMessage(
+        platform::forms::FormatPrintf(LoadEditorString(kSaveFailedString), {name->string()}) +
+        "\n" + error_);
     if (!existedBefore && fs::exists(*name, failure)) fs::remove(*name, failure);
     return false;
   }

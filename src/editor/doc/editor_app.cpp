@@ -7,8 +7,8 @@
 #include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/persistence.h"
+#include "platform/forms/localized.h"
 #include "platform/messages.h"
-#include "platform/text.h"
 
 namespace kavolt::editor {
 namespace {
@@ -190,7 +190,8 @@ bool EditorApp::SaveAllDocuments(bool ask) {
     }
     // A build must not run on files that did not reach the disk.
     for (const std::string& failure : failed) {
-      platform::ShowMessage(platform::FillIn(LoadEditorString(kSaveFailedString), {failure}));
+      platform::ShowMessage(
+          platform::forms::FormatPrintf(LoadEditorString(kSaveFailedString), {failure}));
     }
     allSaved = failed.empty();
   }

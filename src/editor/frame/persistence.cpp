@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "platform/forms/localized.h"
 #include "platform/text.h"
 
 namespace kavolt::editor {
@@ -84,9 +85,10 @@ void SavePlacement(platform::IniFile& file, std::string_view section, const Wind
 }
 
 std::string HistoryKey(std::string_view pattern, int number) {
-  const std::string digits = std::to_string(number);
-  if (pattern.find(kNumberMark) == std::string_view::npos) return std::string(pattern) + digits;
-  return platform::FillIn(pattern, {digits});
+  if (pattern.find(kNumberMark) == std::string_view::npos) {
+    return std::string(pattern) + std::to_string(number);
+  }
+  return platform::forms::FormatPrintf(pattern, {number});
 }
 
 std::vector<std::string> LoadHistory(const platform::IniFile& file, std::string_view section,

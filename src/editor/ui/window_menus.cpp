@@ -27,8 +27,8 @@
 #include "editor/ui/printing.h"
 #include "editor/ui/source_view.h"
 #include "editor/view/find_support.h"
+#include "platform/forms/localized.h"
 #include "platform/messages.h"
-#include "platform/text.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
@@ -349,7 +349,8 @@ void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
   const std::optional<IncludeName> include =
       IncludeOnLine(buffer.GetLine(view.Engine().GetCaret().line));
   if (!include) return;
-  const std::string text = platform::FillIn(LoadEditorString(kOpenIncludeString), {include->name});
+  const std::string text =
+      platform::forms::FormatPrintf(LoadEditorString(kOpenIncludeString), {include->name});
   QAction* action = menu.addAction(ToQString(text));
   action->setObjectName(QString("command%1").arg(kOpenIncludeCommand));
   const fs::path including = view.Document().PathName();
@@ -358,7 +359,8 @@ void MainWindow::AddIncludeItem(SourceView& view, QMenu& menu) {
       app_.OpenSourceFile(*file, -1);
       return;
     }
-    platform::ShowMessage(platform::FillIn(LoadEditorString(kIncludeMissingString), {name.name}));
+    platform::ShowMessage(
+        platform::forms::FormatPrintf(LoadEditorString(kIncludeMissingString), {name.name}));
   });
   menu.addSeparator();
 }

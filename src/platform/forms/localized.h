@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ using FormatArgument = std::variant<std::int64_t, double, std::string_view>;
 // Formats the arguments with a C format. A conversion whose argument is missing or of another
 // kind is written as it stands. The result has any length.
 std::string FormatPrintf(std::string_view format, std::span<const FormatArgument> arguments);
+inline std::string FormatPrintf(std::string_view format,
+                                std::initializer_list<FormatArgument> arguments) {
+  return FormatPrintf(format, std::span(arguments.begin(), arguments.size()));
+}
 
 // Formats the arguments with the string of the id as format; nothing happens when `out` is null.
 void FormatFromStringId(std::string* out, const StringTable& strings, int id, LanguageId language,

@@ -137,6 +137,7 @@ TEST_F(Minimiser, SeparatesTwoOverlappingPeaks) {
   EXPECT_THAT(Each("p"),
               ElementsAre(Near(1), Near(4), Near(1.5), Near(10), Near(6), Near(2), Near(6)));
   EXPECT_THAT(Number("ZAVE1_Pk2S_B[30]"), Near(1 + peak(Number("ZAVE1_A[30]"), 6, 2, 6)));
+  EXPECT_EQ(Data("ZAVE1_Pk2S_B").label, "Gauss fit peak 2 for S_B");
   EXPECT_THAT(ErrorOf("zave.numreplica = 66"), HasSubstr("at most 200"));
   EXPECT_EQ(Number("zave.npara"), 7);
   Run("zave.numreplica = 65");

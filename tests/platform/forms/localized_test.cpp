@@ -41,6 +41,8 @@ TEST(Localized, FormatsAnyLengthAndLeavesMismatchedConversions) {
   EXPECT_EQ(out, name + " speichern?");
   const FormatArgument wrongKind[] = {std::string_view("x")};
   EXPECT_EQ(FormatPrintf("%d|%*d|%", wrongKind), "%d|%*d|%");
+  // A text argument is never read as a format, and one beyond the conversions is left out.
+  EXPECT_EQ(FormatPrintf("%s and %d", {"%s%d", 3, "more"}), "%s%d and 3");
   FormatFromStringId(nullptr, kTable, 1, kNeutral, {});
 }
 

@@ -69,7 +69,7 @@ bool CanCompileForm(LibraryUi& ui, Keyword form) {
 
 bool CheckIndepVarCount(LibraryUi& ui, std::string_view list) {
   if (CountListNames(list) <= kMaxVariables) return true;
-  ui.Inform(FormatFromStringId(StringId::TooManyIndependents, {std::to_string(kMaxVariables)}));
+  ui.Inform(FormatFromStringId(StringId::TooManyIndependents, {kMaxVariables}));
   return false;
 }
 

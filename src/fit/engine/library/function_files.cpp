@@ -61,7 +61,8 @@ std::optional<std::string> CNLStdio::CheckFunctionName(std::string_view name,
     return FormatFromStringId(StringId::NameUsedByFile, {name});
   }
   if (name.size() > kMaxFunctionNameLength) {
-    return FormatFromStringId(StringId::NameTooLong, {std::to_string(kMaxFunctionNameLength)});
+    return FormatFromStringId(StringId::NameTooLong,
+                              {static_cast<std::int64_t>(kMaxFunctionNameLength)});
   }
   return std::nullopt;
 }

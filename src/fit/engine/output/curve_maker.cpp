@@ -128,7 +128,7 @@ class CurveMaker {
       const StringId label = simulating ? StringId::SimulatedPeakLabel : StringId::FitPeakLabel;
       const DatasetHandle curve =
           NameOutputCurve(simulating ? "Peak" + number : "Pk" + number + dataName_,
-                          FormatFromStringId(label, {function_, number, dataName_}));
+                          FormatFromStringId(label, {function_, peak, dataName_}));
       if (curve == nullptr) return false;
       dependent_.curves.peaks.push_back(curve);
     }

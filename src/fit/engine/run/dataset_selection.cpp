@@ -18,7 +18,6 @@ namespace {
 
 using abi::Request;
 using Names = std::vector<std::string>;
-using Texts = std::initializer_list<std::string_view>;
 
 constexpr std::size_t kMaxDescribed = 3;
 
@@ -39,12 +38,12 @@ class Selection {
  private:
   enum class Answer { Cancel, First, Second };
 
-  Answer Ask(StringId question, Texts arguments, StringId first) {
+  Answer Ask(StringId question, StringArguments arguments, StringId first) {
     return AnswerOf(
         fit_.ui->Ask(FormatFromStringId(question, arguments), {LoadLocalizedString(first)}));
   }
 
-  Answer Ask(StringId question, Texts arguments, StringId first, StringId second) {
+  Answer Ask(StringId question, StringArguments arguments, StringId first, StringId second) {
     return AnswerOf(fit_.ui->Ask(FormatFromStringId(question, arguments),
                                  {LoadLocalizedString(first), LoadLocalizedString(second)}));
   }
@@ -145,7 +144,7 @@ class Selection {
     if (asks_ && sameCount && std::ranges::all_of(present, isSelected)) return Show(Page::Fitting);
     if (asks_ && !(sameCount && !HasDatasets())) {
       const std::string list = fmt::to_string(fmt::join(columns, ", "));
-      const Texts arguments = {fit_.Function()->name, list, sheet};
+      const StringArguments arguments = {fit_.Function()->name, list, sheet};
       if (Ask(StringId::FitColumns, arguments, StringId::Continue) == Answer::Cancel) return false;
     }
 

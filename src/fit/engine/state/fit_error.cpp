@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/text.h"
+#include "platform/forms/localized.h"
 
 namespace kavolt::fit {
 namespace {
@@ -172,12 +172,12 @@ std::string_view TextOf(const Table& table, Id id) {
 
 std::string_view LoadLocalizedString(StringId id) { return TextOf(kStrings, id); }
 
-std::string FormatFromStringId(StringId id, std::initializer_list<std::string_view> arguments) {
-  return platform::FillIn(LoadLocalizedString(id), arguments);
+std::string FormatFromStringId(StringId id, StringArguments arguments) {
+  return platform::forms::FormatPrintf(LoadLocalizedString(id), arguments);
 }
 
 std::string ErrorText(FitError error, std::string_view argument) {
-  return platform::FillIn(TextOf(kErrorTexts, error), {argument});
+  return platform::forms::FormatPrintf(TextOf(kErrorTexts, error), {argument});
 }
 
 }  // namespace kavolt::fit

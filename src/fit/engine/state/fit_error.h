@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/forms/localized.h"
+
 namespace kavolt::fit {
 
 // What the fitter's operations answer, and what scripts read as ERR.
@@ -132,8 +134,11 @@ enum class StringId : std::int32_t {
 
 std::string_view LoadLocalizedString(StringId id);
 
-// The text with each %s or %d replaced by the next argument.
-std::string FormatFromStringId(StringId id, std::initializer_list<std::string_view> arguments);
+// The arguments of a string: an integer for each %d, a text for each %s.
+using StringArguments = std::initializer_list<platform::forms::FormatArgument>;
+
+// The string with each conversion filled by the next argument.
+std::string FormatFromStringId(StringId id, StringArguments arguments);
 
 // The words for a code; empty if it has none.
 std::string ErrorText(FitError error, std::string_view argument = {});
