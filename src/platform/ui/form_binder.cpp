@@ -607,7 +607,7 @@ FormDialog::FormDialog(const forms::DialogTemplate& dialog, forms::Form& form,
                        forms::Presenter& presenter, QWidget* parent)
     : QDialog(parent), panel_(new FormPanel(dialog, form, presenter, *this, this)) {
   setWindowTitle(ToQString(dialog.caption));
-  ShowAsDialog(*this);
+  ShowAsDialog(*this, dialog.style);
   setFont(panel_->font());
   setFixedSize(panel_->size());
   RegisterForScreenshot(*this, dialog.caption);
