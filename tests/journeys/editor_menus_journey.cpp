@@ -153,10 +153,10 @@ TEST_F(EditorMenus, RunAsScriptAndRunSelectionRunWhatTheyName) {
               "the text file's statement to write plain.out");
 }
 
-// Find in Files lists in the output pane the hits of the files below a folder.
+// Find in Files lists in the output pane the hits of the files below the folder typed, though
+// what is typed starts the user folder, which the folder box holds.
 TEST_F(EditorMenus, FindInFilesListsTheHitsBelowTheFolder) {
-  // Not a folder whose name starts the user folder's, which the folder box would complete to.
-  const std::filesystem::path sources = Folder() / "src";
+  const std::filesystem::path sources = Folder() / "us";
   std::filesystem::create_directories(sources / "sub");
   std::ofstream(sources / "top.c") << "needle at the top\n";
   std::ofstream(sources / "sub" / "deep.c") << "no\nneedle deep\n";

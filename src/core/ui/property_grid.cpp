@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_combo.h"
 
 namespace kavolt::core::ui {
 
@@ -254,7 +255,7 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
   const QString text = ToQString(ValueText(*item));
   if (type == controls::kEditChoice || type == controls::kEditSuggestions) {
     auto* combo = new QComboBox(this);
-    combo->setEditable(type == controls::kEditSuggestions);
+    if (type == controls::kEditSuggestions) platform::ui::MakeTypingCombo(*combo);
     combo->addItems(ChoiceEntries(*item));
     // The entry that holds the value is the combo's current one, so that opening the list starts
     // there rather than choosing the first entry.

@@ -33,6 +33,7 @@
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
+#include "platform/ui/typing_combo.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -237,8 +238,7 @@ void MainWindow::BuildBars() {
 void MainWindow::BuildFindBox(QToolBar* bar) {
   findBox_ = new QComboBox(bar);
   findBox_->setObjectName("findBox");
-  findBox_->setEditable(true);
-  findBox_->setInsertPolicy(QComboBox::NoInsert);
+  platform::ui::MakeTypingCombo(*findBox_);
   findBox_->setMinimumWidth(kFindBoxWidth);
   findBox_->view()->setMinimumWidth(kFindBoxListWidth);
   bar->addWidget(findBox_);

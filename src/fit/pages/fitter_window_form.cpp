@@ -34,7 +34,8 @@ constexpr ControlTemplate kControls[] = {
     {kBasicPageArea, ControlKind::Frame, "", kHiddenFrame, {0, 82, 200, 105}},
 };
 
-constexpr DialogTemplate kTemplate{"Nonlinear Curve Fitting", {255, 281}, {}, kControls};
+constexpr DialogTemplate kTemplate{
+    "Nonlinear Curve Fitting", {255, 281}, {}, kControls, style::kMinimizeBox};
 
 using platform::forms::CommandItem;
 using platform::forms::kSeparatorItem;

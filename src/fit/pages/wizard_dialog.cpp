@@ -39,7 +39,8 @@ constexpr ControlTemplate kWizardControls[] = {
      {150, 5, 152, 65}},
     {kWizardList, ControlKind::Custom, "", 0, {5, 76, 297, 210}, kParamListClass},
 };
-constexpr DialogTemplate kWizardTemplate{"Parameter", {307, 291}, {}, kWizardControls};
+constexpr DialogTemplate kWizardTemplate{
+    "Parameter", {307, 291}, {}, kWizardControls, platform::forms::style::kMinimizeBox};
 
 constexpr ControlTemplate kConstraintsControls[] = {
     {kGeneralConstraintsText,

@@ -35,6 +35,7 @@
 #include "fit/ui/wizard_window.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/message_boxes.h"
@@ -75,6 +76,7 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
     : QMainWindow(parent), ui_(ui), model_(model), presenter_(std::make_unique<Presenter>(ui)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setObjectName("fitterWindow");
+  platform::ui::AskFrameButtons(*this, FitterWindowTemplate().style);
   panel_ = new platform::ui::FormPanel(FitterWindowTemplate(), form_, *presenter_, *this, this);
   setCentralWidget(panel_);
   panel_->Start();

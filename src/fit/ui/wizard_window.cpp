@@ -114,8 +114,6 @@ WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> clo
   dialog_->setMinimumSize(0, 0);
   dialog_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   dialog_->setSizeGripEnabled(true);
-  dialog_->setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-  dialog_->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   dialog_->installEventFilter(this);
   dialog_->installEventFilter(new HelpKey(fit_, kWizardHelpTopic, dialog_));
   platform::ui::RegisterForScreenshot(*dialog_, "fitter-wizard-parameters");

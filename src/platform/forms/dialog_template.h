@@ -51,6 +51,9 @@ inline constexpr std::uint32_t kWantReturn = 1u
                                              << 14;   // Enter makes a new line in a multiline edit
 inline constexpr std::uint32_t kBorder = 1u << 15;    // a sunken frame round a label
 inline constexpr std::uint32_t kNoPrefix = 1u << 16;  // '&' in the text is shown, not a mnemonic
+// Of a dialog: the buttons that its frame offers beside the close box.
+inline constexpr std::uint32_t kMinimizeBox = 1u << 17;
+inline constexpr std::uint32_t kMaximizeBox = 1u << 18;
 }  // namespace style
 
 struct DialogRect {
@@ -84,6 +87,7 @@ struct DialogTemplate {
   DialogSize size;
   FontSpec font;
   std::span<const ControlTemplate> controls;
+  std::uint32_t style = 0;  // style::kMinimizeBox, style::kMaximizeBox
 };
 
 // The average character size of a dialog's font in pixels: the base of its dialog units.

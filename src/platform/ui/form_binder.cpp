@@ -26,6 +26,7 @@
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
+#include "platform/ui/typing_combo.h"
 
 namespace kavolt::platform::ui {
 namespace {
@@ -360,9 +361,8 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
     case ControlKind::DropList:
     case ControlKind::ComboBox: {
       auto* combo = new QComboBox(this);
-      combo->setEditable(control.kind == ControlKind::ComboBox);
+      if (control.kind == ControlKind::ComboBox) MakeTypingCombo(*combo);
       if (QLineEdit* typing = combo->lineEdit()) HoldAnyLength(*typing);
-      combo->setInsertPolicy(QComboBox::NoInsert);
       return combo;
     }
     case ControlKind::ListBox: {
@@ -607,7 +607,7 @@ FormDialog::FormDialog(const forms::DialogTemplate& dialog, forms::Form& form,
                        forms::Presenter& presenter, QWidget* parent)
     : QDialog(parent), panel_(new FormPanel(dialog, form, presenter, *this, this)) {
   setWindowTitle(ToQString(dialog.caption));
-  ShowAsDialog(*this);
+  ShowAsDialog(*this, dialog.style);
   setFont(panel_->font());
   setFixedSize(panel_->size());
   RegisterForScreenshot(*this, dialog.caption);

@@ -122,6 +122,9 @@ TEST_F(Zave, TakesValuesBoundsAndConstantsFromTheDefinition) {
   EXPECT_EQ(Number("zave.funcval(2)"), 3);
   Run("zave.uninit()");
   EXPECT_EQ(Number("b"), 2);
+  // The core counts the fitter it made until it releases it, and a release finds nothing after
+  // the script's own: give it a fit object again, so the count ends where it began.
+  Run("zave.init()");
 }
 
 TEST_F(Zave, KeepsItsSettingsWhenTheCoreReleasesIt) {

@@ -72,6 +72,25 @@ bool WindowManagerRuns(Display* display) {
   return read == Success && type == XA_WINDOW && count == 1;
 }
 
+// A property of 32-bit items, which Xlib hands over as longs.
+std::vector<long> LongsOf(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  constexpr long kItems = 1024;
+  std::vector<long> items;
+  if (XGetWindowProperty(display, window, property, 0, kItems, False, AnyPropertyType, &type,
+                         &format, &count, &left, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* first = reinterpret_cast<const long*>(data);
+    items.assign(first, first + count);
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
 // A window's children, bottom first.
 std::vector<Window> ChildrenOf(Display* display, Window window) {
   Window root = 0;
@@ -243,6 +262,24 @@ std::optional<ShownWindow> Desktop::WindowAt(int x, int y) const {
     if (data != nullptr) XFree(data);
     const std::vector<Window> children = ChildrenOf(display_, window);
     pending.insert(pending.end(), children.begin(), children.end());
+  }
+  return std::nullopt;
+}
+
+std::optional<FrameButtons> Desktop::ButtonsAskedBy(const std::string& title) const {
+  const std::vector<long> managed = LongsOf(display_, DefaultRootWindow(display_),
+                                            XInternAtom(display_, "_NET_CLIENT_LIST", False));
+  for (const long window : managed) {
+    if (TitleOf(window) != title) continue;
+    // The hints of the old toolkit that every window manager reads: flags, then the functions
+    // that the window allows, where the flags say that it names them.
+    constexpr long kNamesFunctions = 1, kAllBut = 1, kMinimise = 8, kMaximise = 16;
+    const std::vector<long> hints =
+        LongsOf(display_, window, XInternAtom(display_, "_MOTIF_WM_HINTS", False));
+    if (hints.size() < 2 || (hints[0] & kNamesFunctions) == 0) return FrameButtons{true, true};
+    const long named = hints[1];
+    const bool allBut = (named & kAllBut) != 0;
+    return FrameButtons{((named & kMinimise) != 0) != allBut, ((named & kMaximise) != 0) != allBut};
   }
   return std::nullopt;
 }

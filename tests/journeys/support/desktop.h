@@ -23,6 +23,13 @@ struct ShownWindow {
   bool framed = true;
 };
 
+// The buttons that a window asks the window manager to put on its frame beside the close box.
+struct FrameButtons {
+  bool minimise = false;
+  bool maximise = false;
+  bool operator==(const FrameButtons&) const = default;
+};
+
 struct ScreenSize {
   int width = 1280;
   int height = 1024;
@@ -54,6 +61,9 @@ class Desktop {
   // The program's window that a person sees at (x, y); nothing where no program's window is, or
   // where the point is on a frame's title bar or border.
   std::optional<ShownWindow> WindowAt(int x, int y) const;
+  // The buttons that the window of this title asks for in its window manager hints; nothing
+  // while the window manager manages no window of that title.
+  std::optional<FrameButtons> ButtonsAskedBy(const std::string& title) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
   // What the clipboard holds as `type` (such as "image/png"), asked of its owner as a program
