@@ -1,0 +1,190 @@
+// The colours of the editor's token classes as a person sees them: each class in the colour that
+// the options give it, read off the screen line by line.
+#include <array>
+#include <fstream>
+#include <map>
+
+#include "journeys/support/editor_journey.h"
+
+namespace kavolt::journey {
+namespace {
+
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+  // The options store a colour with red in the low byte.
+  std::uint32_t Stored() const {
+    return static_cast<std::uint32_t>(red | (green << 8) | (blue << 16));
+  }
+};
+
+enum Tint { kKeyword, kComment, kString, kNumber, kHostKind, kMember, kSection, kUnknown };
+
+// One colour a class, far apart, in the order of the options' colour numbers 0, 1, 2, 3, 5, 6,
+// 7 and 8; number 4 colours a class that nothing scans, number 9 the plain text, left black.
+constexpr std::array<Rgb, 8> kTints = {{
+    {200, 0, 0},    // keywords
+    {0, 150, 0},    // comments
+    {200, 0, 200},  // strings
+    {0, 0, 220},    // numbers
+    {0, 160, 160},  // script functions
+    {150, 90, 0},   // script members
+    {255, 120, 0},  // script sections
+    {120, 0, 255},  // names the script does not know
+}};
+constexpr std::array<int, 8> kColourNumbers = {0, 1, 2, 3, 5, 6, 7, 8};
+
+constexpr Rgb kMarginColour = {212, 208, 200};
+
+// Whether `pixel` is mostly `tint`: text is smoothed towards the white background, so an edge
+// pixel lies between the two, the same share of the way on every channel.
+bool OfTint(std::uint32_t pixel, const Rgb& tint) {
+  const int channels[3] = {static_cast<int>((pixel >> 16) & 0xFF),
+                           static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
+  const int wanted[3] = {tint.red, tint.green, tint.blue};
+  double low = 1, high = 0;
+  for (int c = 0; c < 3; ++c) {
+    if (wanted[c] == 255) {
+      if (channels[c] < 235) return false;
+      continue;
+    }
+    const double share = (255.0 - channels[c]) / (255.0 - wanted[c]);
+    low = std::min(low, share);
+    high = std::max(high, share);
+  }
+  return low > 0.6 && high - low < 0.2;
+}
+
+class EditorColours : public EditorJourneyBase {
+ protected:
+  // Settings that give every class its own colour.
+  void WriteColours() {
+    std::filesystem::create_directories(UserFolder());
+    std::ofstream settings(UserFolder() / "kavolt.ini");
+    settings << "[Tips]\nStartUp=0\n[EditorOptions]\n";
+    for (std::size_t i = 0; i < kTints.size(); ++i) {
+      settings << "Color" << kColourNumbers[i] << "=" << kTints[i].Stored() << "\n";
+    }
+  }
+
+  // The text area of the view in `frame`: its top left is where the margin ends, and a line's
+  // height is that of the selection's black band when the first line is selected.
+  void MeasureLines(const Program& kavolt, const std::string& frame) {
+    frame_ = *Expect(kavolt, {"frame", frame}).Place();
+    ExpectState(
+        [&] {
+          for (int y = frame_.y; y < frame_.y + frame_.height / 2; ++y) {
+            for (int x = frame_.x; x < frame_.x + frame_.width / 2; ++x) {
+              if (!IsMargin(Screen().ColourAt(x, y))) continue;
+              top_ = y;
+              left_ = x;
+              while (IsMargin(Screen().ColourAt(left_, y))) ++left_;
+              return true;
+            }
+          }
+          return false;
+        },
+        "the margin of the view");
+    You().Key("ctrl+Home");
+    You().Key("shift+Down");
+    ExpectState(
+        [&] {
+          lineHeight_ = 0;
+          while (Screen().ColourAt(left_ + 1, top_ + lineHeight_) == 0) ++lineHeight_;
+          return lineHeight_ > 4;
+        },
+        "the first line selected");
+    You().Key("ctrl+End");  // the caret and the selection away from the lines looked at
+    ExpectState([&] { return Screen().ColourAt(left_ + 1, top_) != 0; }, "the selection gone");
+  }
+
+  bool IsMargin(std::uint32_t pixel) const {
+    return pixel == static_cast<std::uint32_t>(kMarginColour.red << 16 | kMarginColour.green << 8 |
+                                               kMarginColour.blue);
+  }
+
+  // For line `line` (from 0), the leftmost column of the screen at which each tint shows.
+  std::map<Tint, int> TintsOnLine(int line) {
+    std::map<Tint, int> found;
+    const int right = frame_.x + frame_.width - 40;  // short of the scroll bar
+    for (int y = top_ + line * lineHeight_; y < top_ + (line + 1) * lineHeight_; ++y) {
+      for (int x = left_; x < right; ++x) {
+        const std::uint32_t pixel = Screen().ColourAt(x, y);
+        if (pixel == 0xFFFFFF) continue;
+        for (std::size_t t = 0; t < kTints.size(); ++t) {
+          if (!OfTint(pixel, kTints[t])) continue;
+          const auto tint = static_cast<Tint>(t);
+          if (!found.contains(tint) || found[tint] > x) found[tint] = x;
+        }
+      }
+    }
+    return found;
+  }
+
+  // Whether the line shows exactly `tints`, from left to right.
+  bool ShowsInOrder(int line, const std::vector<Tint>& tints) {
+    const std::map<Tint, int> found = TintsOnLine(line);
+    if (found.size() != tints.size()) return false;
+    int before = -1;
+    for (Tint tint : tints) {
+      const auto at = found.find(tint);
+      if (at == found.end() || at->second <= before) return false;
+      before = at->second;
+    }
+    return true;
+  }
+
+  void ExpectLine(int line, const std::vector<Tint>& tints, const std::string& what) {
+    ExpectState([&] { return ShowsInOrder(line, tints); }, what);
+  }
+
+  Box frame_;
+  int left_ = 0;
+  int top_ = 0;
+  int lineHeight_ = 0;
+};
+
+// Keywords, numbers, comments and strings of Kavolt C take their colours, a block comment colours
+// the lines it spans, and undoing its start gives them back their own colours.
+TEST_F(EditorColours, KavoltCLinesTakeTheColoursOfTheirClasses) {
+  WriteColours();
+  Program& kavolt = OpenInEditor("colours.c",
+                                 "int x = 0x1F; // note\n"
+                                 "/* open\n"
+                                 "still */ char c = 'q';\n"
+                                 "s = \"a\\\"b\";\n",
+                                 true);
+  MeasureLines(kavolt, "colours.c");
+  Step("read the colours of each line");
+  ExpectLine(0, {kKeyword, kNumber, kComment}, "a keyword, a number and a comment on line 1");
+  ExpectLine(1, {kComment}, "line 2 a comment");
+  ExpectLine(2, {kComment, kKeyword, kString}, "the comment's end, a keyword and a character");
+  ExpectLine(3, {kString}, "a string with an escaped quote, whole");
+
+  Step("delete the comment's start: the next line has no comment any more");
+  You().Key("ctrl+Home");
+  You().Key("Down");
+  ExpectCaret(kavolt, "Ln 2, Col 1");
+  You().Key("Delete");
+  You().Key("Delete");
+  ExpectLine(1, {}, "line 2 plain");
+  ExpectLine(2, {kKeyword, kString}, "line 3 with a keyword and a character, no comment");
+}
+
+// A script's section, commands, functions, members, numbers and new names each take their colour.
+TEST_F(EditorColours, ScriptWordsTakeTheColoursThatTheCoreGivesThem) {
+  WriteColours();
+  Program& kavolt = OpenInEditor("colours.kgs",
+                                 "[Main]\n"
+                                 "type stat.ds.mean sqrt(4) fresh\n",
+                                 true);
+  MeasureLines(kavolt, "colours.kgs");
+  Step("read the colours of each line");
+  ExpectLine(0, {kSection}, "the section's label");
+  ExpectLine(1, {kKeyword, kMember, kHostKind, kNumber, kUnknown},
+             "a command, a member, a function, a number and a new name");
+}
+
+}  // namespace
+}  // namespace kavolt::journey
