@@ -1,5 +1,5 @@
-// The colours of the editor's token classes as a person sees them: each class in the colour that
-// the options give it, read off the screen line by line.
+// The editor's view as a person sees it: each token class in the colour that the options give it,
+// read off the screen line by line, and the lines that the wheel and the keys scroll into view.
 #include <array>
 #include <fstream>
 #include <map>
@@ -37,6 +37,9 @@ constexpr std::array<int, 8> kColourNumbers = {0, 1, 2, 3, 5, 6, 7, 8};
 
 constexpr Rgb kMarginColour = {212, 208, 200};
 
+// Lines of a file longer than the view; with its last line end, the view has one line more.
+constexpr int kLongFile = 60;
+
 // Whether `pixel` is mostly `tint`: text is smoothed towards the white background, so an edge
 // pixel lies between the two, the same share of the way on every channel.
 bool OfTint(std::uint32_t pixel, const Rgb& tint) {
@@ -56,7 +59,7 @@ bool OfTint(std::uint32_t pixel, const Rgb& tint) {
   return low > 0.6 && high - low < 0.2;
 }
 
-class EditorColours : public EditorJourneyBase {
+class EditorView : public EditorJourneyBase {
  protected:
   // Settings that give every class its own colour.
   void WriteColours() {
@@ -139,7 +142,22 @@ class EditorColours : public EditorJourneyBase {
     ExpectState([&] { return ShowsInOrder(line, tints); }, what);
   }
 
+  // Clicks the row at the top of the view, at its first column, and waits for the caret to show
+  // that it is on `line` (from 1). The clicks go to the row's top and bottom in turn, far enough
+  // apart that two of them make no double click.
+  void ExpectTopLine(const Program& kavolt, int line) {
+    lowClick_ = !lowClick_;
+    You().Click(left_ + 1, top_ + (lowClick_ ? lineHeight_ - kClickInset : kClickInset));
+    ExpectCaret(kavolt, "Ln " + std::to_string(line) + ", Col 1");
+  }
+
+  void Wheel(Button button, int notches) {
+    for (int i = 0; i < notches; ++i) You().Click(frame_.CentreX(), frame_.CentreY(), button);
+  }
+
+  static constexpr int kClickInset = 3;
   Box frame_;
+  bool lowClick_ = false;
   int left_ = 0;
   int top_ = 0;
   int lineHeight_ = 0;
@@ -147,7 +165,7 @@ class EditorColours : public EditorJourneyBase {
 
 // Keywords, numbers, comments and strings of Kavolt C take their colours, a block comment colours
 // the lines it spans, and undoing its start gives them back their own colours.
-TEST_F(EditorColours, KavoltCLinesTakeTheColoursOfTheirClasses) {
+TEST_F(EditorView, KavoltCLinesTakeTheColoursOfTheirClasses) {
   WriteColours();
   Program& kavolt = OpenInEditor("colours.c",
                                  "int x = 0x1F; // note\n"
@@ -173,7 +191,7 @@ TEST_F(EditorColours, KavoltCLinesTakeTheColoursOfTheirClasses) {
 }
 
 // A script's section, commands, functions, members, numbers and new names each take their colour.
-TEST_F(EditorColours, ScriptWordsTakeTheColoursThatTheCoreGivesThem) {
+TEST_F(EditorView, ScriptWordsTakeTheColoursThatTheCoreGivesThem) {
   WriteColours();
   Program& kavolt = OpenInEditor("colours.kgs",
                                  "[Main]\n"
@@ -184,6 +202,33 @@ TEST_F(EditorColours, ScriptWordsTakeTheColoursThatTheCoreGivesThem) {
   ExpectLine(0, {kSection}, "the section's label");
   ExpectLine(1, {kKeyword, kMember, kHostKind, kNumber, kUnknown},
              "a command, a member, a function, a number and a new name");
+}
+
+// The wheel scrolls three lines a notch, never past the last line at the top of the view; the
+// keys that scroll a line leave the caret where it is.
+TEST_F(EditorView, TheWheelAndTheKeysScrollTheLinesIntoView) {
+  std::string text;
+  for (int line = 1; line <= kLongFile; ++line) text += "line " + std::to_string(line) + "\n";
+  Program& kavolt = OpenInEditor("long.c", text);
+  MeasureLines(kavolt, "long.c");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+
+  Step("one notch down, and up again");
+  Wheel(Button::WheelDown, 1);
+  ExpectTopLine(kavolt, 4);
+  Wheel(Button::WheelUp, 1);
+  ExpectTopLine(kavolt, 1);
+
+  Step("more notches than the file has lines: the last line stops at the top");
+  Wheel(Button::WheelDown, kLongFile / 3 + 5);
+  ExpectTopLine(kavolt, kLongFile + 1);
+
+  Step("scroll a line up by key: the caret stays on its line");
+  You().Key("ctrl+Up");
+  You().Key("ctrl+Up");
+  ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
+  ExpectTopLine(kavolt, kLongFile - 1);
 }
 
 }  // namespace
