@@ -37,6 +37,9 @@ constexpr std::array<int, 8> kColourNumbers = {0, 1, 2, 3, 5, 6, 7, 8};
 
 constexpr Rgb kMarginColour = {212, 208, 200};
 
+// Where a click in the vertical scroll bar is below its thumb, above its down arrow.
+constexpr int kBelowTheThumb = 30;
+
 // Lines of a file longer than the view; with its last line end, the view has one line more.
 constexpr int kLongFile = 60;
 
@@ -151,6 +154,17 @@ class EditorView : public EditorJourneyBase {
     ExpectCaret(kavolt, "Ln " + std::to_string(line) + ", Col 1");
   }
 
+  // The caret's line (from 1) as the status bar shows it, 0 while it shows none.
+  static int CaretLine(const Program& kavolt) {
+    const auto application = kavolt.Application();
+    if (!application) return 0;
+    for (const Accessible& label : application->FindAll({"label", ""})) {
+      const std::string name = label.Name();
+      if (name.starts_with("Ln ")) return std::atoi(name.c_str() + 3);
+    }
+    return 0;
+  }
+
   void Wheel(Button button, int notches) {
     for (int i = 0; i < notches; ++i) You().Click(frame_.CentreX(), frame_.CentreY(), button);
   }
@@ -229,6 +243,40 @@ TEST_F(EditorView, TheWheelAndTheKeysScrollTheLinesIntoView) {
   You().Key("ctrl+Up");
   ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
   ExpectTopLine(kavolt, kLongFile - 1);
+}
+
+// A click in the scroll bar below its thumb turns a page, keeping the page's last line in view as
+// the new first one.
+TEST_F(EditorView, APageFromTheScrollBarKeepsOneLineOfTheLastPage) {
+  std::string text;
+  for (int line = 1; line <= kLongFile; ++line) text += "line " + std::to_string(line) + "\n";
+  Program& kavolt = OpenInEditor("pages.c", text);
+  MeasureLines(kavolt, "pages.c");
+  Step("count the lines in view: the end brings the last line to the bottom");
+  ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
+  // The caret leaves the last line for the top one.
+  You().Click(left_ + 1, top_ + lineHeight_ / 2);
+  int top = 0;
+  ExpectState(
+      [&] {
+        top = CaretLine(kavolt);
+        return top > 0 && top <= kLongFile;
+      },
+      "the caret on the top line");
+  const int shown = kLongFile + 1 - top + 1;
+  ASSERT_GT(shown, 2);
+
+  Step("back to the top, and a click below the thumb");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+  std::optional<Box> bar;
+  for (const Accessible& found : Expect(kavolt, {"frame", "pages.c"}).FindAll({"scroll bar", ""})) {
+    const auto place = found.Place();
+    if (place && place->height > place->width) bar = place;
+  }
+  ASSERT_TRUE(bar);
+  You().Click(bar->CentreX(), bar->y + bar->height - kBelowTheThumb);
+  ExpectTopLine(kavolt, shown);
 }
 
 }  // namespace

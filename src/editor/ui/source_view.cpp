@@ -78,10 +78,14 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   engine_->GetWidestLine();
   engine_->GetLineStartState(engine_->GetLineCount() - 1);
   document_.AddView(this);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int value) { FollowScrollBar(ScrollBar::Vertical, value); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int value) { FollowScrollBar(ScrollBar::Horizontal, value); });
+  for (const ScrollBar bar : {ScrollBar::Vertical, ScrollBar::Horizontal}) {
+    QScrollBar* scrollBar =
+        bar == ScrollBar::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    connect(scrollBar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { FollowScrollBar(bar, value); });
+    connect(scrollBar, &QScrollBar::actionTriggered, this,
+            [this, bar](int action) { StepScrollBar(bar, action); });
+  }
   blink_.setInterval(kBlinkMs);
   connect(&blink_, &QTimer::timeout, this, [this] {
     caretOn_ = !caretOn_;
@@ -193,6 +197,42 @@ void SourceView::FollowScrollBar(ScrollBar bar, int value) {
   } else {
     engine_->OnHorizontalScroll(kThumbTrack, value);
   }
+}
+
+// The arrows, the trough and the ends of a bar step as the view steps its lines and columns (a
+// page keeps one line of the last); the bar's own step is replaced before it takes effect.
+void SourceView::StepScrollBar(ScrollBar bar, int action) {
+  std::optional<ScrollCode> code;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      code = kLineUpCode;
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      code = kLineDownCode;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      code = kPageUpCode;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      code = kPageDownCode;
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      code = kTopCode;
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      code = kBottomCode;
+      break;
+    default:
+      return;  // the thumb is followed through the bar's value
+  }
+  const bool vertical = bar == ScrollBar::Vertical;
+  if (vertical) {
+    engine_->OnVerticalScroll(*code, 0);
+  } else {
+    engine_->OnHorizontalScroll(*code, 0);
+  }
+  QScrollBar* scrollBar = vertical ? verticalScrollBar() : horizontalScrollBar();
+  scrollBar->setSliderPosition(vertical ? engine_->FirstLine() : engine_->FirstColumn());
 }
 
 void SourceView::Beep() { platform::ui::Beep(); }

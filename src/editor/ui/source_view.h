@@ -92,6 +92,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   void PaintMarginImage(QPainter& painter, int image, int x, int y);
   void Type(const QString& text);
   void FollowScrollBar(ScrollBar bar, int value);
+  void StepScrollBar(ScrollBar bar, int action);
   void IdleCheck();
   void StateChanged();
   bool ToggleBreakpoint();
