@@ -74,35 +74,66 @@ class EditorView : public EditorJourneyBase {
     }
   }
 
-  // The text area of the view in `frame`: its top left is where the margin ends, and a line's
-  // height is that of the selection's black band when the first line is selected.
-  void MeasureLines(const Program& kavolt, const std::string& frame) {
-    frame_ = *Expect(kavolt, {"frame", frame}).Place();
+  // Where the text area of a view begins, and how high its lines are.
+  struct ViewLines {
+    Box frame;
+    int left = 0;
+    int top = 0;
+    int height = 0;
+  };
+
+  // The text area of the view in `frame`: its top left is where the margin ends.
+  ViewLines FindTextArea(const Program& kavolt, const std::string& frame) {
+    ViewLines view;
+    view.frame = *Expect(kavolt, {"frame", frame}).Place();
     ExpectState(
         [&] {
-          for (int y = frame_.y; y < frame_.y + frame_.height / 2; ++y) {
-            for (int x = frame_.x; x < frame_.x + frame_.width / 2; ++x) {
+          for (int y = view.frame.y; y < view.frame.y + view.frame.height / 2; ++y) {
+            for (int x = view.frame.x; x < view.frame.x + view.frame.width / 2; ++x) {
               if (!IsMargin(Screen().ColourAt(x, y))) continue;
-              top_ = y;
-              left_ = x;
-              while (IsMargin(Screen().ColourAt(left_, y))) ++left_;
+              view.top = y;
+              view.left = x;
+              while (IsMargin(Screen().ColourAt(view.left, y))) ++view.left;
               return true;
             }
           }
           return false;
         },
         "the margin of the view");
+    return view;
+  }
+
+  // The text area of the active view in `frame`, whose lines are as high as the selection's black
+  // band when the first line is selected; the caret is left on the last line.
+  ViewLines MeasureLines(const Program& kavolt, const std::string& frame) {
+    view_ = FindTextArea(kavolt, frame);
     You().Key("ctrl+Home");
     You().Key("shift+Down");
     ExpectState(
         [&] {
-          lineHeight_ = 0;
-          while (Screen().ColourAt(left_ + 1, top_ + lineHeight_) == 0) ++lineHeight_;
-          return lineHeight_ > 4;
+          view_.height = 0;
+          while (Screen().ColourAt(view_.left + 1, view_.top + view_.height) == 0) ++view_.height;
+          return view_.height > 4;
         },
         "the first line selected");
     You().Key("ctrl+End");  // the caret and the selection away from the lines looked at
-    ExpectState([&] { return Screen().ColourAt(left_ + 1, top_) != 0; }, "the selection gone");
+    ExpectState([&] { return Screen().ColourAt(view_.left + 1, view_.top) != 0; },
+                "the selection gone");
+    return view_;
+  }
+
+  // The dark pixels of the first line of a view.
+  int DarkOnFirstLine(const ViewLines& view) {
+    int count = 0;
+    for (int y = view.top; y < view.top + view.height; ++y) {
+      for (int x = view.left; x < view.frame.x + view.frame.width - kShortOfTheBar; ++x) {
+        const std::uint32_t pixel = Screen().ColourAt(x, y);
+        if (((pixel >> 16) & 0xFF) < 90 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90) {
+          ++count;
+        }
+      }
+    }
+    return count;
   }
 
   bool IsMargin(std::uint32_t pixel) const {
@@ -113,9 +144,9 @@ class EditorView : public EditorJourneyBase {
   // For line `line` (from 0), the leftmost column of the screen at which each tint shows.
   std::map<Tint, int> TintsOnLine(int line) {
     std::map<Tint, int> found;
-    const int right = frame_.x + frame_.width - 40;  // short of the scroll bar
-    for (int y = top_ + line * lineHeight_; y < top_ + (line + 1) * lineHeight_; ++y) {
-      for (int x = left_; x < right; ++x) {
+    const int right = view_.frame.x + view_.frame.width - kShortOfTheBar;
+    for (int y = view_.top + line * view_.height; y < view_.top + (line + 1) * view_.height; ++y) {
+      for (int x = view_.left; x < right; ++x) {
         const std::uint32_t pixel = Screen().ColourAt(x, y);
         if (pixel == 0xFFFFFF) continue;
         for (std::size_t t = 0; t < kTints.size(); ++t) {
@@ -145,12 +176,22 @@ class EditorView : public EditorJourneyBase {
     ExpectState([&] { return ShowsInOrder(line, tints); }, what);
   }
 
-  // Clicks the row at the top of the view, at its first column, and waits for the caret to show
-  // that it is on `line` (from 1). The clicks go to the row's top and bottom in turn, far enough
-  // apart that two of them make no double click.
-  void ExpectTopLine(const Program& kavolt, int line) {
+  // Clicks the row at the top of the view, at its first column: at the row's top and bottom in
+  // turn, far enough apart that two clicks make no double click.
+  void ClickTopRow() {
     lowClick_ = !lowClick_;
-    You().Click(left_ + 1, top_ + (lowClick_ ? lineHeight_ - kClickInset : kClickInset));
+    You().Click(view_.left + 1, view_.top + (lowClick_ ? view_.height - kClickInset : kClickInset));
+  }
+
+  // Clicks the top row until the caret shows that it is on `line` (from 1): a click that the view
+  // has not yet taken is made again.
+  void ExpectTopLine(const Program& kavolt, int line) {
+    ExpectState(
+        [&] {
+          ClickTopRow();
+          return CaretLine(kavolt) == line;
+        },
+        "the caret on line " + std::to_string(line) + " at the top");
     ExpectCaret(kavolt, "Ln " + std::to_string(line) + ", Col 1");
   }
 
@@ -166,15 +207,14 @@ class EditorView : public EditorJourneyBase {
   }
 
   void Wheel(Button button, int notches) {
-    for (int i = 0; i < notches; ++i) You().Click(frame_.CentreX(), frame_.CentreY(), button);
+    for (int i = 0; i < notches; ++i)
+      You().Click(view_.frame.CentreX(), view_.frame.CentreY(), button);
   }
 
   static constexpr int kClickInset = 3;
-  Box frame_;
+  static constexpr int kShortOfTheBar = 40;  // a view's text area ends before its scroll bar
+  ViewLines view_;
   bool lowClick_ = false;
-  int left_ = 0;
-  int top_ = 0;
-  int lineHeight_ = 0;
 };
 
 // Keywords, numbers, comments and strings of Kavolt C take their colours, a block comment colours
@@ -255,10 +295,10 @@ TEST_F(EditorView, APageFromTheScrollBarKeepsOneLineOfTheLastPage) {
   Step("count the lines in view: the end brings the last line to the bottom");
   ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
   // The caret leaves the last line for the top one.
-  You().Click(left_ + 1, top_ + lineHeight_ / 2);
   int top = 0;
   ExpectState(
       [&] {
+        ClickTopRow();
         top = CaretLine(kavolt);
         return top > 0 && top <= kLongFile;
       },
@@ -277,6 +317,55 @@ TEST_F(EditorView, APageFromTheScrollBarKeepsOneLineOfTheLastPage) {
   ASSERT_TRUE(bar);
   You().Click(bar->CentreX(), bar->y + bar->height - kBelowTheThumb);
   ExpectTopLine(kavolt, shown);
+}
+
+// Show Whitespace marks the spaces of the view it is picked in, and its item is ticked while the
+// active view shows them; each view keeps its own.
+TEST_F(EditorView, ShowWhitespaceMarksTheActiveViewAndTicksForIt) {
+  // Two keywords: the line has no dark pixel but the marks of its spaces.
+  const std::string line = "int   while\n\n";
+  std::ofstream(Folder() / "first.c") << line;
+  Program& kavolt = OpenInEditor("second.c", line);
+  Step("open first.c too, and tile the windows");
+  RaiseKavolt(kavolt);
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(first.c)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "first.c"});
+  const std::string window = EditorTitle(kavolt);
+  PickEditorMenu(kavolt, window, "Window", "Tile Vertically");
+  const ViewLines first = MeasureLines(kavolt, "first.c");
+  ViewLines second = FindTextArea(kavolt, "second.c");
+  second.height = first.height;
+  const auto marked = [&](const ViewLines& view) { return DarkOnFirstLine(view) > 0; };
+  ASSERT_FALSE(marked(first));
+  ASSERT_FALSE(marked(second));
+
+  Step("show the whitespace in second.c");
+  You().Click(second.left + 1, second.top + second.height * 3 / 2);  // on its empty second line
+  ExpectKeyboardIn(kavolt, {"frame", "second.c"});
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Edit", "Show Whitespace");
+  ExpectState([&] { return marked(second); }, "the spaces of second.c marked");
+  ClickOn(kavolt, {"menu item", "Edit", EditorTitle(kavolt)});
+  ExpectState(
+      [&] {
+        return Expect(kavolt, {"menu item", "Show Whitespace"}).Checked();
+      },
+      "the item ticked for second.c");
+  You().Key("Escape");
+  ExpectGone(kavolt, {"menu item", "Show Whitespace"});
+
+  Step("go to first.c: its item is not ticked, and picking it marks first.c");
+  You().Click(first.left + 1, first.top + first.height * 3 / 2);  // on its empty second line
+  ExpectKeyboardIn(kavolt, {"frame", "first.c"});
+  ClickOn(kavolt, {"menu item", "Edit", EditorTitle(kavolt)});
+  ExpectState(
+      [&] {
+        return !Expect(kavolt, {"menu item", "Show Whitespace"}).Checked();
+      },
+      "the item not ticked for first.c");
+  ClickOn(kavolt, {"menu item", "Show Whitespace"});
+  ExpectState([&] { return marked(first); }, "the spaces of first.c marked");
+  EXPECT_TRUE(marked(second));
 }
 
 }  // namespace

@@ -161,6 +161,25 @@ TEST_F(EditorWindowTest, TheScrollBarTurnsAPageLessOneLine) {
   EXPECT_EQ(bar.value(), 1);
 }
 
+// Show Whitespace is each view's own: its item is ticked for the active view alone.
+TEST_F(EditorWindowTest, ShowWhitespaceTicksForTheActiveViewAlone) {
+  constexpr int kShowWhitespace = 32864;
+  WriteFile("marked.c", "a b\r\n");
+  WriteFile("plain.c", "a b\r\n");
+  Open(sandbox.Folder() / "marked.c");
+  Command(kShowWhitespace);
+  QAction& item = *EditorWindow()->findChild<QAction*>(QString("command%1").arg(kShowWhitespace));
+  EXPECT_TRUE(item.isChecked());
+  Open(sandbox.Folder() / "plain.c");
+  QApplication::processEvents();
+  EXPECT_FALSE(item.isChecked());
+  Command(kShowWhitespace);
+  EXPECT_TRUE(item.isChecked());
+  Open(sandbox.Folder() / "marked.c");
+  QApplication::processEvents();
+  EXPECT_TRUE(item.isChecked());
+}
+
 // The numbered bookmarks, which only keys set and reach, are cleared from the Edit menu.
 TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
   WriteFile("marks.c", "one\r\ntwo\r\nthree\r\n");
