@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "abi/host.h"
 #include "editor/commands.h"
@@ -200,36 +201,29 @@ void SourceView::FollowScrollBar(ScrollBar bar, int value) {
 }
 
 // The arrows, the trough and the ends of a bar step as the view steps its lines and columns (a
-// page keeps one line of the last); the bar's own step is replaced before it takes effect.
+// page keeps one line of the last); the bar's own step is replaced before it takes effect. The
+// thumb is followed through the bar's value.
 void SourceView::StepScrollBar(ScrollBar bar, int action) {
-  std::optional<ScrollCode> code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      code = kLineUpCode;
-      break;
-    case QAbstractSlider::SliderSingleStepAdd:
-      code = kLineDownCode;
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      code = kPageUpCode;
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      code = kPageDownCode;
-      break;
-    case QAbstractSlider::SliderToMinimum:
-      code = kTopCode;
-      break;
-    case QAbstractSlider::SliderToMaximum:
-      code = kBottomCode;
-      break;
-    default:
-      return;  // the thumb is followed through the bar's value
-  }
+  struct Step {
+    int action;
+    ScrollCode code;
+  };
+  static constexpr Step kSteps[] = {
+      {QAbstractSlider::SliderSingleStepSub, kLineUpCode},
+      {QAbstractSlider::SliderSingleStepAdd, kLineDownCode},
+      {QAbstractSlider::SliderPageStepSub, kPageUpCode},
+      {QAbstractSlider::SliderPageStepAdd, kPageDownCode},
+      {QAbstractSlider::SliderToMinimum, kTopCode},
+      {QAbstractSlider::SliderToMaximum, kBottomCode},
+  };
+  const auto step = std::find_if(std::begin(kSteps), std::end(kSteps),
+                                 [action](const Step& s) { return s.action == action; });
+  if (step == std::end(kSteps)) return;
   const bool vertical = bar == ScrollBar::Vertical;
   if (vertical) {
-    engine_->OnVerticalScroll(*code, 0);
+    engine_->OnVerticalScroll(step->code, 0);
   } else {
-    engine_->OnHorizontalScroll(*code, 0);
+    engine_->OnHorizontalScroll(step->code, 0);
   }
   QScrollBar* scrollBar = vertical ? verticalScrollBar() : horizontalScrollBar();
   scrollBar->setSliderPosition(vertical ? engine_->FirstLine() : engine_->FirstColumn());
