@@ -166,6 +166,10 @@ void MainWindow::UpdateIndicators() {
       action->setCheckable(true);
       action->setChecked(colouring_);
     }
+    if (id == kShowWhitespaceCommand) {
+      action->setCheckable(true);
+      action->setChecked(view != nullptr && view->ShowsWhitespace());
+    }
   }
   UpdateWorkCommands();
   if (updateDebug) DebugPanes::Of(*this, app_).UpdateCommands();
@@ -262,7 +266,7 @@ bool MainWindow::RunCommand(int id) {
     default:
       if (view == nullptr) {
         handled = false;
-      } else if (RunSourceCommand(view->Engine(), id, showWhitespace_)) {
+      } else if (RunSourceCommand(view->Engine(), id, view->ShowWhitespaceState())) {
         view->viewport()->update();
       } else {
         handled = view->RunCommand(id);

@@ -178,7 +178,6 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;
   SourceView* lastPane_ = nullptr;
-  bool showWhitespace_ = false;
   bool colouring_ = true;
   std::vector<QAction*> windowList_;
   // A modeless dialog with its form and presenter, which outlive its window.

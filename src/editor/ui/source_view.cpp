@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "abi/host.h"
 #include "editor/commands.h"
@@ -78,10 +79,14 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   engine_->GetWidestLine();
   engine_->GetLineStartState(engine_->GetLineCount() - 1);
   document_.AddView(this);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int value) { FollowScrollBar(ScrollBar::Vertical, value); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int value) { FollowScrollBar(ScrollBar::Horizontal, value); });
+  for (const ScrollBar bar : {ScrollBar::Vertical, ScrollBar::Horizontal}) {
+    QScrollBar* scrollBar =
+        bar == ScrollBar::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    connect(scrollBar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { FollowScrollBar(bar, value); });
+    connect(scrollBar, &QScrollBar::actionTriggered, this,
+            [this, bar](int action) { StepScrollBar(bar, action); });
+  }
   blink_.setInterval(kBlinkMs);
   connect(&blink_, &QTimer::timeout, this, [this] {
     caretOn_ = !caretOn_;
@@ -193,6 +198,35 @@ void SourceView::FollowScrollBar(ScrollBar bar, int value) {
   } else {
     engine_->OnHorizontalScroll(kThumbTrack, value);
   }
+}
+
+// The arrows, the trough and the ends of a bar step as the view steps its lines and columns (a
+// page keeps one line of the last); the bar's own step is replaced before it takes effect. The
+// thumb is followed through the bar's value.
+void SourceView::StepScrollBar(ScrollBar bar, int action) {
+  struct Step {
+    int action;
+    ScrollCode code;
+  };
+  static constexpr Step kSteps[] = {
+      {QAbstractSlider::SliderSingleStepSub, kLineUpCode},
+      {QAbstractSlider::SliderSingleStepAdd, kLineDownCode},
+      {QAbstractSlider::SliderPageStepSub, kPageUpCode},
+      {QAbstractSlider::SliderPageStepAdd, kPageDownCode},
+      {QAbstractSlider::SliderToMinimum, kTopCode},
+      {QAbstractSlider::SliderToMaximum, kBottomCode},
+  };
+  const auto step = std::find_if(std::begin(kSteps), std::end(kSteps),
+                                 [action](const Step& s) { return s.action == action; });
+  if (step == std::end(kSteps)) return;
+  const bool vertical = bar == ScrollBar::Vertical;
+  if (vertical) {
+    engine_->OnVerticalScroll(step->code, 0);
+  } else {
+    engine_->OnHorizontalScroll(step->code, 0);
+  }
+  QScrollBar* scrollBar = vertical ? verticalScrollBar() : horizontalScrollBar();
+  scrollBar->setSliderPosition(vertical ? engine_->FirstLine() : engine_->FirstColumn());
 }
 
 void SourceView::Beep() { platform::ui::Beep(); }

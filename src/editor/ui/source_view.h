@@ -37,6 +37,9 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   // Carries out a command of the menus, tool bars and accelerators.
   bool RunCommand(int id);
   bool IsCommandEnabled(int id) const { return engine_->IsCommandEnabled(id); }
+  // Each view shows its whitespace or not, as Show Whitespace last set it there.
+  bool& ShowWhitespaceState() { return showWhitespace_; }
+  bool ShowsWhitespace() const { return showWhitespace_; }
   // The line where the function is defined, or -1.
   std::int32_t FindFunction(std::string_view name) const;
 
@@ -92,6 +95,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   void PaintMarginImage(QPainter& painter, int image, int x, int y);
   void Type(const QString& text);
   void FollowScrollBar(ScrollBar bar, int value);
+  void StepScrollBar(ScrollBar bar, int action);
   void IdleCheck();
   void StateChanged();
   bool ToggleBreakpoint();
@@ -104,6 +108,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   bool caretOn_ = true;
   QTimer blink_;
   bool settingBars_ = false;
+  bool showWhitespace_ = false;
   std::function<void()> onStateChanged_;
   struct PrintMetrics {
     CellSize cell;

@@ -145,6 +145,41 @@ TEST_F(EditorWindowTest, ScrollBarsShowDisabledWhenAllTheTextFits) {
   EXPECT_FALSE(scrolls.horizontalScrollBar()->isEnabled());
 }
 
+// The bar's arrows and trough step as the view does: a page keeps the last page's bottom line.
+TEST_F(EditorWindowTest, TheScrollBarTurnsAPageLessOneLine) {
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "line\r\n";
+  WriteFile("pages.c", many);
+  QScrollBar& bar = *Open(sandbox.Folder() / "pages.c").verticalScrollBar();
+  const int page = bar.pageStep();
+  ASSERT_GT(page, 2);
+  bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar.value(), page - 1);
+  bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(bar.value(), page);
+  bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(bar.value(), 1);
+}
+
+// Show Whitespace is each view's own: its item is ticked for the active view alone.
+TEST_F(EditorWindowTest, ShowWhitespaceTicksForTheActiveViewAlone) {
+  constexpr int kShowWhitespace = 32864;
+  WriteFile("marked.c", "a b\r\n");
+  WriteFile("plain.c", "a b\r\n");
+  Open(sandbox.Folder() / "marked.c");
+  Command(kShowWhitespace);
+  QAction& item = *EditorWindow()->findChild<QAction*>(QString("command%1").arg(kShowWhitespace));
+  EXPECT_TRUE(item.isChecked());
+  Open(sandbox.Folder() / "plain.c");
+  QApplication::processEvents();
+  EXPECT_FALSE(item.isChecked());
+  Command(kShowWhitespace);
+  EXPECT_TRUE(item.isChecked());
+  Open(sandbox.Folder() / "marked.c");
+  QApplication::processEvents();
+  EXPECT_TRUE(item.isChecked());
+}
+
 // The numbered bookmarks, which only keys set and reach, are cleared from the Edit menu.
 TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
   WriteFile("marks.c", "one\r\ntwo\r\nthree\r\n");

@@ -9,7 +9,7 @@ typedef struct _XDisplay Display;
 
 namespace kavolt::journey {
 
-enum class Button { Left = 1, Middle = 2, Right = 3 };
+enum class Button { Left = 1, Middle = 2, Right = 3, WheelUp = 4, WheelDown = 5 };
 
 class Person {
  public:

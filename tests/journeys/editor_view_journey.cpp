@@ -1,0 +1,372 @@
+// The editor's view as a person sees it: each token class in the colour that the options give it,
+// read off the screen line by line, and the lines that the wheel and the keys scroll into view.
+#include <array>
+#include <fstream>
+#include <map>
+
+#include "journeys/support/editor_journey.h"
+
+namespace kavolt::journey {
+namespace {
+
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+  // The options store a colour with red in the low byte.
+  std::uint32_t Stored() const {
+    return static_cast<std::uint32_t>(red | (green << 8) | (blue << 16));
+  }
+};
+
+enum Tint { kKeyword, kComment, kString, kNumber, kHostKind, kMember, kSection, kUnknown };
+
+// One colour a class, far apart, in the order of the options' colour numbers 0, 1, 2, 3, 5, 6,
+// 7 and 8; number 4 colours a class that nothing scans, number 9 the plain text, left black.
+constexpr std::array<Rgb, 8> kTints = {{
+    {200, 0, 0},    // keywords
+    {0, 150, 0},    // comments
+    {200, 0, 200},  // strings
+    {0, 0, 220},    // numbers
+    {0, 160, 160},  // script functions
+    {150, 90, 0},   // script members
+    {255, 120, 0},  // script sections
+    {120, 0, 255},  // names the script does not know
+}};
+constexpr std::array<int, 8> kColourNumbers = {0, 1, 2, 3, 5, 6, 7, 8};
+
+constexpr Rgb kMarginColour = {212, 208, 200};
+
+// Where a click in the vertical scroll bar is below its thumb, above its down arrow.
+constexpr int kBelowTheThumb = 30;
+
+// Lines of a file longer than the view; with its last line end, the view has one line more.
+constexpr int kLongFile = 60;
+
+// Whether `pixel` is mostly `tint`: text is smoothed towards the white background, so an edge
+// pixel lies between the two, the same share of the way on every channel.
+bool OfTint(std::uint32_t pixel, const Rgb& tint) {
+  const int channels[3] = {static_cast<int>((pixel >> 16) & 0xFF),
+                           static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
+  const int wanted[3] = {tint.red, tint.green, tint.blue};
+  double low = 1, high = 0;
+  for (int c = 0; c < 3; ++c) {
+    if (wanted[c] == 255) {
+      if (channels[c] < 235) return false;
+      continue;
+    }
+    const double share = (255.0 - channels[c]) / (255.0 - wanted[c]);
+    low = std::min(low, share);
+    high = std::max(high, share);
+  }
+  return low > 0.6 && high - low < 0.2;
+}
+
+class EditorView : public EditorJourneyBase {
+ protected:
+  // Settings that give every class its own colour.
+  void WriteColours() {
+    std::filesystem::create_directories(UserFolder());
+    std::ofstream settings(UserFolder() / "kavolt.ini");
+    settings << "[Tips]\nStartUp=0\n[EditorOptions]\n";
+    for (std::size_t i = 0; i < kTints.size(); ++i) {
+      settings << "Color" << kColourNumbers[i] << "=" << kTints[i].Stored() << "\n";
+    }
+  }
+
+  // Where the text area of a view begins, and how high its lines are.
+  struct ViewLines {
+    Box frame;
+    int left = 0;
+    int top = 0;
+    int height = 0;
+  };
+
+  // The text area of the view in `frame`: its top left is where the margin ends.
+  ViewLines FindTextArea(const Program& kavolt, const std::string& frame) {
+    ViewLines view;
+    view.frame = *Expect(kavolt, {"frame", frame}).Place();
+    ExpectState(
+        [&] {
+          for (int y = view.frame.y; y < view.frame.y + view.frame.height / 2; ++y) {
+            for (int x = view.frame.x; x < view.frame.x + view.frame.width / 2; ++x) {
+              if (!IsMargin(Screen().ColourAt(x, y))) continue;
+              view.top = y;
+              view.left = x;
+              while (IsMargin(Screen().ColourAt(view.left, y))) ++view.left;
+              return true;
+            }
+          }
+          return false;
+        },
+        "the margin of the view");
+    return view;
+  }
+
+  // The text area of the active view in `frame`, whose lines are as high as the selection's black
+  // band when the first line is selected; the caret is left on the last line.
+  ViewLines MeasureLines(const Program& kavolt, const std::string& frame) {
+    view_ = FindTextArea(kavolt, frame);
+    You().Key("ctrl+Home");
+    You().Key("shift+Down");
+    ExpectState(
+        [&] {
+          view_.height = 0;
+          while (Screen().ColourAt(view_.left + 1, view_.top + view_.height) == 0) ++view_.height;
+          return view_.height > 4;
+        },
+        "the first line selected");
+    You().Key("ctrl+End");  // the caret and the selection away from the lines looked at
+    ExpectState([&] { return Screen().ColourAt(view_.left + 1, view_.top) != 0; },
+                "the selection gone");
+    return view_;
+  }
+
+  // The dark pixels of the first line of a view.
+  int DarkOnFirstLine(const ViewLines& view) {
+    int count = 0;
+    for (int y = view.top; y < view.top + view.height; ++y) {
+      for (int x = view.left; x < view.frame.x + view.frame.width - kShortOfTheBar; ++x) {
+        const std::uint32_t pixel = Screen().ColourAt(x, y);
+        if (((pixel >> 16) & 0xFF) < 90 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90) {
+          ++count;
+        }
+      }
+    }
+    return count;
+  }
+
+  bool IsMargin(std::uint32_t pixel) const {
+    return pixel == static_cast<std::uint32_t>(kMarginColour.red << 16 | kMarginColour.green << 8 |
+                                               kMarginColour.blue);
+  }
+
+  // For line `line` (from 0), the leftmost column of the screen at which each tint shows.
+  std::map<Tint, int> TintsOnLine(int line) {
+    std::map<Tint, int> found;
+    const int right = view_.frame.x + view_.frame.width - kShortOfTheBar;
+    for (int y = view_.top + line * view_.height; y < view_.top + (line + 1) * view_.height; ++y) {
+      for (int x = view_.left; x < right; ++x) {
+        const std::uint32_t pixel = Screen().ColourAt(x, y);
+        if (pixel == 0xFFFFFF) continue;
+        for (std::size_t t = 0; t < kTints.size(); ++t) {
+          if (!OfTint(pixel, kTints[t])) continue;
+          const auto tint = static_cast<Tint>(t);
+          if (!found.contains(tint) || found[tint] > x) found[tint] = x;
+        }
+      }
+    }
+    return found;
+  }
+
+  // Whether the line shows exactly `tints`, from left to right.
+  bool ShowsInOrder(int line, const std::vector<Tint>& tints) {
+    const std::map<Tint, int> found = TintsOnLine(line);
+    if (found.size() != tints.size()) return false;
+    int before = -1;
+    for (Tint tint : tints) {
+      const auto at = found.find(tint);
+      if (at == found.end() || at->second <= before) return false;
+      before = at->second;
+    }
+    return true;
+  }
+
+  void ExpectLine(int line, const std::vector<Tint>& tints, const std::string& what) {
+    ExpectState([&] { return ShowsInOrder(line, tints); }, what);
+  }
+
+  // Clicks the row at the top of the view, at its first column: at the row's top and bottom in
+  // turn, far enough apart that two clicks make no double click.
+  void ClickTopRow() {
+    lowClick_ = !lowClick_;
+    You().Click(view_.left + 1, view_.top + (lowClick_ ? view_.height - kClickInset : kClickInset));
+  }
+
+  // Clicks the top row until the caret shows that it is on `line` (from 1): a click that the view
+  // has not yet taken is made again.
+  void ExpectTopLine(const Program& kavolt, int line) {
+    ExpectState(
+        [&] {
+          ClickTopRow();
+          return CaretLine(kavolt) == line;
+        },
+        "the caret on line " + std::to_string(line) + " at the top");
+    ExpectCaret(kavolt, "Ln " + std::to_string(line) + ", Col 1");
+  }
+
+  // The caret's line (from 1) as the status bar shows it, 0 while it shows none.
+  static int CaretLine(const Program& kavolt) {
+    const auto application = kavolt.Application();
+    if (!application) return 0;
+    for (const Accessible& label : application->FindAll({"label", ""})) {
+      const std::string name = label.Name();
+      if (name.starts_with("Ln ")) return std::atoi(name.c_str() + 3);
+    }
+    return 0;
+  }
+
+  void Wheel(Button button, int notches) {
+    for (int i = 0; i < notches; ++i)
+      You().Click(view_.frame.CentreX(), view_.frame.CentreY(), button);
+  }
+
+  static constexpr int kClickInset = 3;
+  static constexpr int kShortOfTheBar = 40;  // a view's text area ends before its scroll bar
+  ViewLines view_;
+  bool lowClick_ = false;
+};
+
+// Keywords, numbers, comments and strings of Kavolt C take their colours, a block comment colours
+// the lines it spans, and undoing its start gives them back their own colours.
+TEST_F(EditorView, KavoltCLinesTakeTheColoursOfTheirClasses) {
+  WriteColours();
+  Program& kavolt = OpenInEditor("colours.c",
+                                 "int x = 0x1F; // note\n"
+                                 "/* open\n"
+                                 "still */ char c = 'q';\n"
+                                 "s = \"a\\\"b\";\n",
+                                 true);
+  MeasureLines(kavolt, "colours.c");
+  Step("read the colours of each line");
+  ExpectLine(0, {kKeyword, kNumber, kComment}, "a keyword, a number and a comment on line 1");
+  ExpectLine(1, {kComment}, "line 2 a comment");
+  ExpectLine(2, {kComment, kKeyword, kString}, "the comment's end, a keyword and a character");
+  ExpectLine(3, {kString}, "a string with an escaped quote, whole");
+
+  Step("delete the comment's start: the next line has no comment any more");
+  You().Key("ctrl+Home");
+  You().Key("Down");
+  ExpectCaret(kavolt, "Ln 2, Col 1");
+  You().Key("Delete");
+  You().Key("Delete");
+  ExpectLine(1, {}, "line 2 plain");
+  ExpectLine(2, {kKeyword, kString}, "line 3 with a keyword and a character, no comment");
+}
+
+// A script's section, commands, functions, members, numbers and new names each take their colour.
+TEST_F(EditorView, ScriptWordsTakeTheColoursThatTheCoreGivesThem) {
+  WriteColours();
+  Program& kavolt = OpenInEditor("colours.kgs",
+                                 "[Main]\n"
+                                 "type stat.ds.mean sqrt(4) fresh\n",
+                                 true);
+  MeasureLines(kavolt, "colours.kgs");
+  Step("read the colours of each line");
+  ExpectLine(0, {kSection}, "the section's label");
+  ExpectLine(1, {kKeyword, kMember, kHostKind, kNumber, kUnknown},
+             "a command, a member, a function, a number and a new name");
+}
+
+// The wheel scrolls three lines a notch, never past the last line at the top of the view; the
+// keys that scroll a line leave the caret where it is.
+TEST_F(EditorView, TheWheelAndTheKeysScrollTheLinesIntoView) {
+  std::string text;
+  for (int line = 1; line <= kLongFile; ++line) text += "line " + std::to_string(line) + "\n";
+  Program& kavolt = OpenInEditor("long.c", text);
+  MeasureLines(kavolt, "long.c");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+
+  Step("one notch down, and up again");
+  Wheel(Button::WheelDown, 1);
+  ExpectTopLine(kavolt, 4);
+  Wheel(Button::WheelUp, 1);
+  ExpectTopLine(kavolt, 1);
+
+  Step("more notches than the file has lines: the last line stops at the top");
+  Wheel(Button::WheelDown, kLongFile / 3 + 5);
+  ExpectTopLine(kavolt, kLongFile + 1);
+
+  Step("scroll a line up by key: the caret stays on its line");
+  You().Key("ctrl+Up");
+  You().Key("ctrl+Up");
+  ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
+  ExpectTopLine(kavolt, kLongFile - 1);
+}
+
+// A click in the scroll bar below its thumb turns a page, keeping the page's last line in view as
+// the new first one.
+TEST_F(EditorView, APageFromTheScrollBarKeepsOneLineOfTheLastPage) {
+  std::string text;
+  for (int line = 1; line <= kLongFile; ++line) text += "line " + std::to_string(line) + "\n";
+  Program& kavolt = OpenInEditor("pages.c", text);
+  MeasureLines(kavolt, "pages.c");
+  Step("count the lines in view: the end brings the last line to the bottom");
+  ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
+  // The caret leaves the last line for the top one.
+  int top = 0;
+  ExpectState(
+      [&] {
+        ClickTopRow();
+        top = CaretLine(kavolt);
+        return top > 0 && top <= kLongFile;
+      },
+      "the caret on the top line");
+  const int shown = kLongFile + 1 - top + 1;
+  ASSERT_GT(shown, 2);
+
+  Step("back to the top, and a click below the thumb");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+  std::optional<Box> bar;
+  for (const Accessible& found : Expect(kavolt, {"frame", "pages.c"}).FindAll({"scroll bar", ""})) {
+    const auto place = found.Place();
+    if (place && place->height > place->width) bar = place;
+  }
+  ASSERT_TRUE(bar);
+  You().Click(bar->CentreX(), bar->y + bar->height - kBelowTheThumb);
+  ExpectTopLine(kavolt, shown);
+}
+
+// Show Whitespace marks the spaces of the view it is picked in, and its item is ticked while the
+// active view shows them; each view keeps its own.
+TEST_F(EditorView, ShowWhitespaceMarksTheActiveViewAndTicksForIt) {
+  // Two keywords: the line has no dark pixel but the marks of its spaces.
+  const std::string line = "int   while\n\n";
+  std::ofstream(Folder() / "first.c") << line;
+  Program& kavolt = OpenInEditor("second.c", line);
+  Step("open first.c too, and tile the windows");
+  RaiseKavolt(kavolt);
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(first.c)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "first.c"});
+  const std::string window = EditorTitle(kavolt);
+  PickEditorMenu(kavolt, window, "Window", "Tile Vertically");
+  const ViewLines first = MeasureLines(kavolt, "first.c");
+  ViewLines second = FindTextArea(kavolt, "second.c");
+  second.height = first.height;
+  const auto marked = [&](const ViewLines& view) { return DarkOnFirstLine(view) > 0; };
+  ASSERT_FALSE(marked(first));
+  ASSERT_FALSE(marked(second));
+
+  Step("show the whitespace in second.c");
+  You().Click(second.left + 1, second.top + second.height * 3 / 2);  // on its empty second line
+  ExpectKeyboardIn(kavolt, {"frame", "second.c"});
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Edit", "Show Whitespace");
+  ExpectState([&] { return marked(second); }, "the spaces of second.c marked");
+  ClickOn(kavolt, {"menu item", "Edit", EditorTitle(kavolt)});
+  ExpectState(
+      [&] {
+        return Expect(kavolt, {"menu item", "Show Whitespace"}).Checked();
+      },
+      "the item ticked for second.c");
+  You().Key("Escape");
+  ExpectGone(kavolt, {"menu item", "Show Whitespace"});
+
+  Step("go to first.c: its item is not ticked, and picking it marks first.c");
+  You().Click(first.left + 1, first.top + first.height * 3 / 2);  // on its empty second line
+  ExpectKeyboardIn(kavolt, {"frame", "first.c"});
+  ClickOn(kavolt, {"menu item", "Edit", EditorTitle(kavolt)});
+  ExpectState(
+      [&] {
+        return !Expect(kavolt, {"menu item", "Show Whitespace"}).Checked();
+      },
+      "the item not ticked for first.c");
+  ClickOn(kavolt, {"menu item", "Show Whitespace"});
+  ExpectState([&] { return marked(first); }, "the spaces of first.c marked");
+  EXPECT_TRUE(marked(second));
+}
+
+}  // namespace
+}  // namespace kavolt::journey
