@@ -56,13 +56,14 @@ void ForEachPart(int count, const SumPart& sumPart) {
       sumPart(part, first, std::min(kPart, count - first));
     }
   };
-  const int threads = std::min(
-      {parts, kMostThreads, std::max(1, static_cast<int>(std::thread::hardware_concurrency()))});
+  static const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = std::min({parts, kMostThreads, processors});
   std::vector<std::jthread> helpers;
   helpers.reserve(threads - 1);
   try {
     while (static_cast<int>(helpers.size()) < threads - 1) helpers.emplace_back(work);
   } catch (const std::system_error&) {
+    // Fewer helpers take the parts; the others are left to this thread.
   }
   work();
 }
