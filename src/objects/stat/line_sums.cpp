@@ -1,12 +1,10 @@
 #include "objects/stat/line_sums.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "objects/stat/parts.h"
 #include "platform/vector_clones.h"
 
 namespace kavolt::stat {
@@ -23,14 +21,6 @@ constexpr double kLargestValue = 1e145;
 constexpr double kSmallestLargest = 1e-100;
 constexpr double kLargestSlope = 1e200;
 
-// The points are summed in parts of a fixed size, each part in lanes of its own, and the parts'
-// lanes are then added in order. The sums so depend on the points alone, never on how many
-// processors shared the work, and up to one part they are those of a single run. A part is a
-// megabyte of points, long enough that handing it to another thread costs little beside it.
-constexpr int kPart = 1 << 16;
-// Beyond this the passes are bound by memory, which more threads do not widen.
-constexpr int kMostThreads = 8;
-
 bool IsInRange(double largest) {
   return largest == 0 || (largest >= kSmallestLargest && largest <= kLargestValue);
 }
@@ -40,32 +30,6 @@ PairedDouble Quotient(PairedDouble a, double b) {
   const PairedDouble back = TwoProduct(first, b);
   const double second = ((a.hi - back.hi) - back.lo + a.lo) / b;
   return TwoSum(first, second);
-}
-
-int PartCount(int count) { return std::max(1, (count + kPart - 1) / kPart); }
-
-// Calls sumPart(part, first, count) for every part of the points, on several threads where there
-// are several parts. Where no thread can be started, this one does the rest.
-template <class SumPart>
-void ForEachPart(int count, const SumPart& sumPart) {
-  const int parts = PartCount(count);
-  std::atomic<int> next = 0;
-  const auto work = [&] {
-    for (int part; (part = next.fetch_add(1)) < parts;) {
-      const int first = part * kPart;
-      sumPart(part, first, std::min(kPart, count - first));
-    }
-  };
-  static const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  const int threads = std::min({parts, kMostThreads, processors});
-  std::vector<std::jthread> helpers;
-  helpers.reserve(threads - 1);
-  try {
-    while (static_cast<int>(helpers.size()) < threads - 1) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer helpers take the parts; the others are left to this thread.
-  }
-  work();
 }
 
 // Point i goes to lane i mod kLanes, in the order of the points; a part starts at a lane's start.
@@ -173,7 +137,9 @@ KAVOLT_FUSED_MULTIPLY_COPY [[gnu::flatten]] Sums AddFusedResidualSquares(const d
   return AddResidualSquares<Multiplier::Fused>(x, y, count, line);
 }
 
-// Sums every part with sumPart(x, y, count) into one value of its type, the parts in order.
+// Sums every part with sumPart(x, y, count) into one value of its type. Each part has lanes of its
+// own, and the parts' lanes are then added in order, so the sums depend on the points alone, never
+// on how many processors shared the work, and up to one part they are those of a single run.
 template <class Part, class SumPart>
 Part SumParts(const double* x, const double* y, int count, const SumPart& sumPart) {
   std::vector<Part> parts(PartCount(count));

@@ -7,6 +7,7 @@
 
 #include "coreutil/lent_points.h"
 #include "framework/nu/host.h"
+#include "objects/stat/parts.h"
 #include "platform/vector_clones.h"
 
 namespace kavolt::stat {
@@ -35,10 +36,8 @@ bool IsGap(double x, double y) {
 
 bool IsPoint(double x, double y) { return !IsGap(x, y); }
 
-// Every row is a point. The rows are counted in lanes, without a branch, so that the test takes
-// the vector unit: a million rows then cost a fraction of a millisecond.
-KAVOLT_VECTOR_CLONES [[gnu::flatten]] bool AreAllPoints(const double* x, const double* y,
-                                                        int count) {
+// The rows are counted in lanes, without a branch, so that the test takes the vector unit.
+KAVOLT_VECTOR_CLONES [[gnu::flatten]] bool HasNoGap(const double* x, const double* y, int count) {
   constexpr int kLanes = 8;
   double gaps[kLanes] = {};
   int i = 0;
@@ -47,6 +46,14 @@ KAVOLT_VECTOR_CLONES [[gnu::flatten]] bool AreAllPoints(const double* x, const d
   }
   for (; i < count; ++i) gaps[0] += IsGap(x[i], y[i]);
   return std::ranges::all_of(gaps, [](double lane) { return lane == 0; });
+}
+
+bool AreAllPoints(const double* x, const double* y, int count) {
+  std::vector<char> isWhole(PartCount(count));
+  ForEachPart(count, [&](int part, int first, int size) {
+    isWhole[part] = HasNoGap(x + first, y + first, size);
+  });
+  return std::ranges::all_of(isWhole, [](char whole) { return whole != 0; });
 }
 
 // The points are read in place where every row of the range is one and the cells are all there.
