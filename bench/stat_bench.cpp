@@ -146,7 +146,8 @@ Measurement Sort(int rows) {
   };
 }
 
-// The aim is 15 ns a row where the plain loop takes 2; the sums are taken in long double.
+// The aim is 15 ns a row where the plain loop takes 2 on one thread; the line's sums are carried
+// in pairs of doubles, and shared out to up to eight threads, where SciPy's take one.
 const Comparison kLine("stat: line through 1M points", Script("stat.lr()"), "two-pass loop",
                        TwoPassLoop, 15);
 const Comparison kLineAgainstSciPy("stat: line through 1M points, beside SciPy",

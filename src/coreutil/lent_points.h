@@ -25,15 +25,19 @@ class LentNumbers {
 
   // Rows first, ..., first + count - 1 into `values`, as At gives them.
   void CopyRows(int first, int count, double* values) const {
-    const bool isPlain = storage_.mask == nullptr && first >= used_.first && first >= 0 &&
-                         count >= 0 && first + count <= used_.end &&
-                         first + count <= storage_.count;
-    if (!isPlain) {
+    if (!IsPlain(first, count)) {
       for (int i = 0; i < count; ++i) values[i] = At(first + i);
       return;
     }
     std::memcpy(values, cells_ + static_cast<std::size_t>(first) * sizeof(double),
                 static_cast<std::size_t>(count) * sizeof(double));
+  }
+
+  // The cells of those rows where they can be read in place, as At gives them; otherwise null.
+  const double* InPlace(int first, int count) const {
+    const bool isAligned = reinterpret_cast<std::uintptr_t>(cells_) % alignof(double) == 0;
+    if (!IsPlain(first, count) || !isAligned) return nullptr;
+    return reinterpret_cast<const double*>(cells_) + first;
   }
 
   // Missing wherever the core would answer that the row holds no number.
@@ -46,6 +50,12 @@ class LentNumbers {
   }
 
  private:
+  // Used rows that are all there in the cells, none of them hidden.
+  bool IsPlain(int first, int count) const {
+    return storage_.mask == nullptr && first >= used_.first && first >= 0 && count >= 0 &&
+           first + count <= used_.end && first + count <= storage_.count;
+  }
+
   const std::uint8_t* cells_ = nullptr;
   abi::Storage storage_;
   abi::RowRange used_;
@@ -67,6 +77,12 @@ class LentPoints {
   }
 
   void CopyY(int first, int count, double* values) const { y_.CopyRows(first, count, values); }
+
+  // In place as LentNumbers::InPlace has them; an implicit x has no cells.
+  const double* XInPlace(int first, int count) const {
+    return x_ ? x_->InPlace(first, count) : nullptr;
+  }
+  const double* YInPlace(int first, int count) const { return y_.InPlace(first, count); }
 
   std::optional<abi::CellPoint> At(int row) const {
     const double y = y_.At(row);

@@ -9,3 +9,26 @@
 #else
 #define KAVOLT_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
 #endif
+
+// Exact products take one fused multiply-add where the processor has it, and some fifteen steps
+// where it has not. The vector copy above is built for processors without it, since the fitter's
+// loops must run there too; a loop of such products has a second copy built with it instead,
+// which the caller picks where HasFusedMultiply() says so. Clang builds no such copy, as above.
+#if defined(__clang__)
+#define KAVOLT_FUSED_MULTIPLY_COPY
+#else
+#define KAVOLT_FUSED_MULTIPLY_COPY [[gnu::target("avx2,fma")]]
+#endif
+
+namespace kavolt::platform {
+
+inline bool HasFusedMultiply() {
+#if defined(__clang__)
+  return false;
+#else
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+#endif
+}
+
+}  // namespace kavolt::platform

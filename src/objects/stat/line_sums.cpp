@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "objects/stat/parts.h"
 #include "platform/vector_clones.h"
 
 namespace kavolt::stat {
@@ -30,7 +32,7 @@ PairedDouble Quotient(PairedDouble a, double b) {
   return TwoSum(first, second);
 }
 
-// Point i goes to lane i mod kLanes, in the order of the points.
+// Point i goes to lane i mod kLanes, in the order of the points; a part starts at a lane's start.
 template <class Add>
 void InLanes(int count, const Add& add) {
   int i = 0;
@@ -43,65 +45,127 @@ void InLanes(int count, const Add& add) {
 // The loops below are flattened, every step built into each copy of them, so that the whole
 // loop takes that copy's vector unit.
 struct Totals {
-  PairedDouble x, y;
+  Sums x, y;
   double largestX = 0, largestY = 0;
+
+  void Add(const Totals& part) {
+    x.Add(part.x);
+    y.Add(part.y);
+    largestX = std::max(largestX, part.largestX);
+    largestY = std::max(largestY, part.largestY);
+  }
 };
 
 KAVOLT_VECTOR_CLONES [[gnu::flatten]] Totals AddValues(const double* x, const double* y,
                                                        int count) {
-  Sums xSums, ySums;
+  Totals totals;
   double largestX[kLanes] = {}, largestY[kLanes] = {};
   const auto add = [&](int lane, int i) {
-    xSums.Add(lane, {x[i], 0});
-    ySums.Add(lane, {y[i], 0});
+    totals.x.Add(lane, {x[i], 0});
+    totals.y.Add(lane, {y[i], 0});
     largestX[lane] = std::max(largestX[lane], std::abs(x[i]));
     largestY[lane] = std::max(largestY[lane], std::abs(y[i]));
   };
   InLanes(count, add);
-  return {xSums.Total(), ySums.Total(), *std::max_element(largestX, largestX + kLanes),
-          *std::max_element(largestY, largestY + kLanes)};
+  totals.largestX = *std::max_element(largestX, largestX + kLanes);
+  totals.largestY = *std::max_element(largestY, largestY + kLanes);
+  return totals;
 }
 
-KAVOLT_VECTOR_CLONES [[gnu::flatten]] void AddSpreads(const double* x, const double* y, int count,
-                                                      LineMoments& moments) {
+struct Spreads {
   Sums xx, yy, xy;
+
+  void Add(const Spreads& part) {
+    xx.Add(part.xx);
+    yy.Add(part.yy);
+    xy.Add(part.xy);
+  }
+};
+
+template <Multiplier kHow>
+Spreads AddSpreads(const double* x, const double* y, int count, const LineMoments& moments) {
+  Spreads spreads;
   const auto add = [&](int lane, int i) {
     const PairedDouble dx = Difference(x[i], moments.xMean), dy = Difference(y[i], moments.yMean);
-    xx.Add(lane, Product(dx, dx));
-    yy.Add(lane, Product(dy, dy));
-    xy.Add(lane, Product(dx, dy));
+    spreads.xx.Add(lane, Product<kHow>(dx, dx));
+    spreads.yy.Add(lane, Product<kHow>(dy, dy));
+    spreads.xy.Add(lane, Product<kHow>(dx, dy));
   };
   InLanes(count, add);
-  moments.xx = xx.Total();
-  moments.yy = yy.Total();
-  moments.xy = xy.Total();
+  return spreads;
 }
 
-KAVOLT_VECTOR_CLONES [[gnu::flatten]] PairedDouble AddResidualSquares(const double* x,
-                                                                      const double* y, int count,
-                                                                      PairedDouble lineX,
-                                                                      PairedDouble lineY,
-                                                                      PairedDouble slope) {
+KAVOLT_VECTOR_CLONES [[gnu::flatten]] Spreads AddSplitSpreads(const double* x, const double* y,
+                                                              int count,
+                                                              const LineMoments& moments) {
+  return AddSpreads<Multiplier::Split>(x, y, count, moments);
+}
+
+KAVOLT_FUSED_MULTIPLY_COPY [[gnu::flatten]] Spreads AddFusedSpreads(const double* x,
+                                                                    const double* y, int count,
+                                                                    const LineMoments& moments) {
+  return AddSpreads<Multiplier::Fused>(x, y, count, moments);
+}
+
+struct Line {
+  PairedDouble x, y, slope;
+};
+
+template <Multiplier kHow>
+Sums AddResidualSquares(const double* x, const double* y, int count, const Line& line) {
   Sums squares;
   const auto add = [&](int lane, int i) {
-    const PairedDouble dy = Difference(y[i], lineY);
-    const PairedDouble fall = Product(slope, Difference(x[i], lineX));
+    const PairedDouble dy = Difference(y[i], line.y);
+    const PairedDouble fall = Product<kHow>(line.slope, Difference(x[i], line.x));
     // The high parts cancel where the line runs close to the point, as the difference does.
     const PairedDouble highs = TwoSum(dy.hi, -fall.hi);
     const PairedDouble residual = TwoSum(highs.hi, highs.lo + (dy.lo - fall.lo));
-    squares.Add(lane, Product(residual, residual));
+    squares.Add(lane, Product<kHow>(residual, residual));
   };
   InLanes(count, add);
-  return squares.Total();
+  return squares;
+}
+
+KAVOLT_VECTOR_CLONES [[gnu::flatten]] Sums AddSplitResidualSquares(const double* x, const double* y,
+                                                                   int count, const Line& line) {
+  return AddResidualSquares<Multiplier::Split>(x, y, count, line);
+}
+
+KAVOLT_FUSED_MULTIPLY_COPY [[gnu::flatten]] Sums AddFusedResidualSquares(const double* x,
+                                                                         const double* y, int count,
+                                                                         const Line& line) {
+  return AddResidualSquares<Multiplier::Fused>(x, y, count, line);
+}
+
+// Sums every part with sumPart(x, y, count) into one value of its type. Each part has lanes of its
+// own, and the parts' lanes are then added in order, so the sums depend on the points alone, never
+// on how many processors shared the work, and up to one part they are those of a single run.
+template <class Part, class SumPart>
+Part SumParts(const double* x, const double* y, int count, const SumPart& sumPart) {
+  std::vector<Part> parts(PartCount(count));
+  ForEachPart(count, [&](int part, int first, int size) {
+    parts[part] = sumPart(x + first, y + first, size);
+  });
+  Part total = parts.front();
+  for (std::size_t part = 1; part < parts.size(); ++part) total.Add(parts[part]);
+  return total;
 }
 
 }  // namespace
 
 std::optional<LineMoments> SumLine(const double* x, const double* y, int count) {
-  const Totals totals = AddValues(x, y, count);
+  const Totals totals = SumParts<Totals>(x, y, count, AddValues);
   if (!IsInRange(totals.largestX) || !IsInRange(totals.largestY)) return std::nullopt;
-  LineMoments moments{.xMean = Quotient(totals.x, count), .yMean = Quotient(totals.y, count)};
-  AddSpreads(x, y, count, moments);
+  LineMoments moments{.xMean = Quotient(totals.x.Total(), count),
+                      .yMean = Quotient(totals.y.Total(), count)};
+  const auto addSpreads = platform::HasFusedMultiply() ? AddFusedSpreads : AddSplitSpreads;
+  const Spreads spreads =
+      SumParts<Spreads>(x, y, count, [&](const double* xPart, const double* yPart, int size) {
+        return addSpreads(xPart, yPart, size, moments);
+      });
+  moments.xx = spreads.xx.Total();
+  moments.yy = spreads.yy.Total();
+  moments.xy = spreads.xy.Total();
   return moments;
 }
 
@@ -109,7 +173,14 @@ std::optional<PairedDouble> SumResidualSquares(const double* x, const double* y,
                                                PairedDouble lineX, PairedDouble lineY,
                                                PairedDouble slope) {
   if (!(std::abs(slope.hi) <= kLargestSlope)) return std::nullopt;
-  return AddResidualSquares(x, y, count, lineX, lineY, slope);
+  const Line line{lineX, lineY, slope};
+  const auto addSquares =
+      platform::HasFusedMultiply() ? AddFusedResidualSquares : AddSplitResidualSquares;
+  return SumParts<Sums>(x, y, count,
+                        [&](const double* xPart, const double* yPart, int size) {
+                          return addSquares(xPart, yPart, size, line);
+                        })
+      .Total();
 }
 
 }  // namespace kavolt::stat

@@ -4,7 +4,13 @@
 // build keeps by never contracting a product and a sum into one instruction.
 #pragma once
 
+#include <cmath>
+
 namespace kavolt::stat {
+
+// How a product is made exact: by splitting its factors, which any processor can run, or by one
+// fused multiply-add, which gives the same pair in far fewer steps where the processor has it.
+enum class Multiplier { Split, Fused };
 
 struct PairedDouble {
   double hi = 0, lo = 0;
@@ -19,14 +25,21 @@ inline PairedDouble TwoSum(double a, double b) {
 }
 
 // a × b exactly, as long as neither the product nor its error leaves the range of normal doubles.
-// Each factor is split into halves of 26 bits, whose products are exact in a double.
-inline PairedDouble TwoProduct(double a, double b) {
-  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-  const double aScaled = kSplitter * a, bScaled = kSplitter * b;
-  const double aHigh = aScaled - (aScaled - a), bHigh = bScaled - (bScaled - b);
-  const double aLow = a - aHigh, bLow = b - bHigh;
-  const double product = a * b;
-  return {product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
+// Split, each factor is cut into halves of 26 bits, whose products are exact in a double; fused,
+// the error is the product less its rounding, rounded once, which is exact too.
+template <Multiplier kHow = Multiplier::Split>
+PairedDouble TwoProduct(double a, double b) {
+  if constexpr (kHow == Multiplier::Fused) {
+    const double product = a * b;
+    return {product, std::fma(a, b, -product)};
+  } else {
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    const double aScaled = kSplitter * a, bScaled = kSplitter * b;
+    const double aHigh = aScaled - (aScaled - a), bHigh = bScaled - (bScaled - b);
+    const double aLow = a - aHigh, bLow = b - bHigh;
+    const double product = a * b;
+    return {product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
+  }
 }
 
 // a - b for a plain a, to about 106 bits. Where a lies near b the high parts cancel and b's low
@@ -37,8 +50,9 @@ inline PairedDouble Difference(double a, PairedDouble b) {
 }
 
 // a × b, leaving out the product of the two low parts, which lies below the pair's precision.
-inline PairedDouble Product(PairedDouble a, PairedDouble b) {
-  PairedDouble product = TwoProduct(a.hi, b.hi);
+template <Multiplier kHow>
+PairedDouble Product(PairedDouble a, PairedDouble b) {
+  PairedDouble product = TwoProduct<kHow>(a.hi, b.hi);
   product.lo += a.hi * b.lo + a.lo * b.hi;
   return product;
 }
@@ -58,6 +72,11 @@ struct LaneSums {
     const PairedDouble sum = TwoSum(hi[lane], term.hi);
     hi[lane] = sum.hi;
     lo[lane] += sum.lo + term.lo;
+  }
+
+  // Lane by lane, as if the other's terms had followed these in each lane.
+  void Add(const LaneSums& other) {
+    for (int lane = 0; lane < kLanes; ++lane) Add(lane, {other.hi[lane], other.lo[lane]});
   }
 
   PairedDouble Total() const {

@@ -2,10 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "coreutil/lent_points.h"
 #include "framework/nu/host.h"
+#include "objects/stat/parts.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::stat {
 namespace {
@@ -26,8 +29,41 @@ bool Tabulate(nu::NuData& target, const nu::NuData& grid, Function valueAt) {
 }
 
 // A point is left out where the core would not answer it, as where its x or y holds no number.
-bool IsPoint(double x, double y) {
-  return !IsMissing(x) && !IsMissing(y) && !std::isnan(x) && !std::isnan(y);
+// The test has no branch, so that a loop of it can run in vector lanes.
+bool IsGap(double x, double y) {
+  return IsMissing(x) | IsMissing(y) | std::isnan(x) | std::isnan(y);
+}
+
+bool IsPoint(double x, double y) { return !IsGap(x, y); }
+
+// The rows are counted in lanes, without a branch, so that the test takes the vector unit.
+KAVOLT_VECTOR_CLONES [[gnu::flatten]] bool HasNoGap(const double* x, const double* y, int count) {
+  constexpr int kLanes = 8;
+  double gaps[kLanes] = {};
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) gaps[lane] += IsGap(x[i + lane], y[i + lane]);
+  }
+  for (; i < count; ++i) gaps[0] += IsGap(x[i], y[i]);
+  return std::ranges::all_of(gaps, [](double lane) { return lane == 0; });
+}
+
+bool AreAllPoints(const double* x, const double* y, int count) {
+  std::vector<char> isWhole(PartCount(count));
+  ForEachPart(count, [&](int part, int first, int size) {
+    isWhole[part] = HasNoGap(x + first, y + first, size);
+  });
+  return std::ranges::all_of(isWhole, [](char whole) { return whole != 0; });
+}
+
+// The points are read in place where every row of the range is one and the cells are all there.
+bool ReadLentInPlace(const coreutil::LentPoints& lent, abi::RowRange rows, Points& points) {
+  const int count = rows.Count();
+  const double* x = lent.XInPlace(rows.first, count);
+  const double* y = lent.YInPlace(rows.first, count);
+  if (x == nullptr || y == nullptr || !AreAllPoints(x, y, count)) return false;
+  points.inPlace = {.x = x, .y = y, .count = count};
+  return true;
 }
 
 // The lent columns are copied whole, and the points that are not there are then squeezed out.
@@ -36,11 +72,12 @@ void TakeLentPoints(const coreutil::LentPoints& lent, abi::RowRange rows, Points
   const int count = rows.Count();
   points.x.resize(count);
   points.y.resize(count);
-  points.rows.resize(count);
   lent.CopyX(rows.first, count, points.x.data());
   lent.CopyY(rows.first, count, points.y.data());
   int kept = 0;
   while (kept < count && IsPoint(points.x[kept], points.y[kept])) ++kept;
+  if (kept == count) return;
+  points.rows.resize(count);
   std::iota(points.rows.begin(), points.rows.begin() + kept, rows.first);
   for (int i = kept; i < count; ++i) {
     const double x = points.x[i], y = points.y[i];
@@ -80,12 +117,18 @@ const Points* Regression::LoadPoints(const Input& input) {
   Points& points = points_;
   const auto lent = coreutil::LentPoints::Borrow(nu::Host(), data.Handle());
   points.sigma.clear();
+  points.rows.clear();
+  points.firstRow = dataRows_.first;
+  points.inPlace.reset();
   if (lent && !errors.IsBound()) {
-    TakeLentPoints(*lent, dataRows_, points);
+    // Writing residuals may move the cells that the points are read from.
+    const bool mayReadInPlace = input.readsInPlace && stat_.resData.IsEmpty();
+    if (!mayReadInPlace || !ReadLentInPlace(*lent, dataRows_, points)) {
+      TakeLentPoints(*lent, dataRows_, points);
+    }
     return &points;
   }
   for (auto* column : {&points.x, &points.y}) column->clear();
-  points.rows.clear();
   points.rows.reserve(dataRows_.Count());
   points.x.reserve(dataRows_.Count());
   points.y.reserve(dataRows_.Count());
@@ -108,7 +151,7 @@ const Points* Regression::LoadPoints(const Input& input) {
 bool Regression::WriteResiduals(nu::NuData& target, const Points& points,
                                 const std::function<double(int)>& residualAt, int shift) const {
   for (int i = 0; target.IsBound() && i < points.Count(); ++i) {
-    if (target.SetValue(points.rows[i] + shift, residualAt(i))) continue;
+    if (target.SetValue(points.Row(i) + shift, residualAt(i))) continue;
     nu::ExplainFailure(0, "cannot write the residuals");
     return false;
   }

@@ -21,6 +21,8 @@ class Regression : public StatMethod {
     StatError empty;
     StatError badWeight;
     bool takesNegativeErrors;
+    // Whether the points may be read in place (Points::inPlace), leaving x and y empty.
+    bool readsInPlace = false;
   };
 
   struct Curve {
@@ -34,7 +36,8 @@ class Regression : public StatMethod {
   bool CheckSource(nu::NuData& source, std::string_view name, StatError unbound,
                    StatError empty) const;
 
-  // Null if they cannot be read. The points stay until the next call.
+  // Null if they cannot be read. The points stay until the next call, or, read in place, until the
+  // core changes the dataset.
   const Points* LoadPoints(const Input& input);
 
   // Point i goes to its own row plus `shift`. There is nothing to do without RESDATA.

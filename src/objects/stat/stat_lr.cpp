@@ -36,19 +36,19 @@ struct Moments {
 
 template <bool kWeighted>
 Moments SumBlock(const Points& points, int begin, int end) {
-  const Real x0 = points.x[0], y0 = points.y[0];
+  const auto x = points.Xs(), y = points.Ys();
+  const Real x0 = x[0], y0 = y[0];
   Real w = 0, wx = 0, wy = 0;
   for (int i = begin; i < end; ++i) {
     const Real each = WeightOf<kWeighted>(points, i);
     w += each;
-    wx += each * (points.x[i] - x0);
-    wy += each * (points.y[i] - y0);
+    wx += each * (x[i] - x0);
+    wy += each * (y[i] - y0);
   }
   Moments block{.weight = w, .x = wx / w, .y = wy / w};
   const Real xBar = x0 + block.x, yBar = y0 + block.y;
   for (int i = begin; i < end; ++i) {
-    const Real each = WeightOf<kWeighted>(points, i), dx = points.x[i] - xBar,
-               dy = points.y[i] - yBar;
+    const Real each = WeightOf<kWeighted>(points, i), dx = x[i] - xBar, dy = y[i] - yBar;
     block.xx += each * dx * dx;
     block.yy += each * dy * dy;
     block.xy += each * dx * dy;
@@ -78,15 +78,16 @@ void AddUp(const Points& points, StatLR::Sums& sums) {
   }
   std::tie(sums.weight, sums.xx, sums.yy, sums.xy) =
       std::tie(total.weight, total.xx, total.yy, total.xy);
-  sums.xMean = points.x[0] + total.x;
-  sums.yMean = points.y[0] + total.y;
+  sums.xMean = points.Xs()[0] + total.x;
+  sums.yMean = points.Ys()[0] + total.y;
 }
 
 template <bool kWeighted>
 Real AddResidualSquares(const Points& points, const StatLR::Line& line) {
+  const auto x = points.Xs(), y = points.Ys();
   Real squares = 0;
   for (int i = 0; i < points.Count(); ++i) {
-    squares += WeightOf<kWeighted>(points, i) * Square(points.y[i] - line.At(points.x[i]));
+    squares += WeightOf<kWeighted>(points, i) * Square(y[i] - line.At(x[i]));
   }
   return squares;
 }
@@ -100,7 +101,7 @@ StatLR::Sums::Sums(const Points& points) : count(points.Count()) {
     AddUp<true>(points, *this);
     return;
   }
-  paired = SumLine(points.x.data(), points.y.data(), count);
+  paired = SumLine(points.Xs().data(), points.Ys().data(), count);
   if (!paired) {
     AddUp<false>(points, *this);
     return;
@@ -144,7 +145,8 @@ bool StatLR::Compute() {
   const auto points = LoadPoints({.unbound = StatError::LineDataUnbound,
                                   .empty = StatError::LineDataEmpty,
                                   .badWeight = StatError::LineWeights,
-                                  .takesNegativeErrors = true});
+                                  .takesNegativeErrors = true,
+                                  .readsInPlace = true});
   if (!points) return false;
   stat_.nPts.SetValue(points->Count());
   if (points->Count() < ParameterCount()) return Fail(StatError::TooFewPoints, "too few points");
@@ -200,7 +202,8 @@ StatLR::Line StatLR::Estimate(const Sums& sums) const {
 
 bool StatLR::WriteResiduals(const Points& points, const Line& line) const {
   nu::NuResultData target(stat_.resData.Text());
-  const auto residualAt = [&](int i) { return ToCell(points.y[i] - line.At(points.x[i])); };
+  const auto x = points.Xs(), y = points.Ys();
+  const auto residualAt = [&](int i) { return ToCell(y[i] - line.At(x[i])); };
   if (!Regression::WriteResiduals(target, points, residualAt)) return false;
   target.SetRange(dataRows_);
   return true;
@@ -228,7 +231,7 @@ Real StatLR::ResidualSquares(const Points& points, const Sums& sums, const Line&
       return value == mean ? pairedMean : FromLong(value);
     };
     paired =
-        SumResidualSquares(points.x.data(), points.y.data(), points.Count(),
+        SumResidualSquares(points.Xs().data(), points.Ys().data(), points.Count(),
                            digitsOf(line.x, sums.xMean, sums.paired->xMean),
                            digitsOf(line.y, sums.yMean, sums.paired->yMean), FromLong(line.slope));
   }

@@ -226,26 +226,62 @@ TEST_F(Stat, ALineThroughManyPointsFarFromZeroKeepsItsDigits) {
 
 // The scatter is 2^-51 of the values and its mean a third of it, which no binary number holds:
 // a line through means rounded to long double moves by more than a millionth of the scatter.
+// The larger set is summed in several parts, which must join without losing those digits.
 TEST_F(Stat, TheScatterOfALineFarFromZeroKeepsItsDigits) {
-  constexpr int kThirds = 10'001, kPoints = 3 * kThirds;
-  const double kFrom = std::ldexp(1, 20), kStep = std::ldexp(1, -26), kH = std::ldexp(1, -30);
-  std::vector<double> x, y;
-  for (int i = 0; i < kPoints; ++i) {
-    x.push_back(kFrom + kStep * i);
-    y.push_back(3 + 2 * x.back() + (i % 3 == 0 ? kH : -kH));
+  for (const int thirds : {10'001, 100'001}) {
+    const int points = 3 * thirds;
+    const double kFrom = std::ldexp(1, 20), kStep = std::ldexp(1, -26), kH = std::ldexp(1, -30);
+    std::vector<double> x, y;
+    for (int i = 0; i < points; ++i) {
+      x.push_back(kFrom + kStep * i);
+      y.push_back(3 + 2 * x.back() + (i % 3 == 0 ? kH : -kH));
+    }
+    SetPoints(x, y);
+    Run("stat.lr()");
+    // About their means the offsets are 4/3, -2/3 and -2/3 of kH, and each three of them rise
+    // with x by -2 kH kStep.
+    const double n = points, sxx = kStep * kStep * n * (n * n - 1) / 12;
+    const double rise = -2 * thirds * kH * kStep;
+    const double sse = 8 * thirds * kH * kH / 3 - rise * rise / sxx;
+    SCOPED_TRACE(points);
+    ExpectResults({{"ymean", 3 + 2 * (kFrom + kStep * (n - 1) / 2) - kH / 3},
+                   {"lr.b", 2 + rise / sxx},
+                   {"sse", sse},
+                   {"sd", std::sqrt(sse / (n - 2))}},
+                  1e-13);
   }
+}
+
+// A line over the rows of a range is summed in the core's own cells, unless the residuals are
+// written, which may move them; then the points are copied first. Both give every digit alike,
+// and alike to the same rows on their own.
+TEST_F(Stat, ALineReadInPlaceIsTheLineOfTheSameRowsCopied) {
+  constexpr int kRows = 150'001, kFirst = 7;
+  std::vector<double> x, y;
+  for (int i = 0; i < kRows; ++i) {
+    x.push_back(1e3 + std::sin(i));
+    y.push_back(-2e5 + 0.25 * x.back() + std::cos(3.0 * i));
+  }
+  const char* const kResults[] = {"lr.a", "lr.b",  "lr.ase", "lr.bse", "sse", "ssr",    "ssto",
+                                  "sxx",  "xmean", "ymean",  "r",      "sd",  "wtotal", "npts"};
+  const auto results = [&] {
+    Run("stat.lr()");
+    std::vector<double> values;
+    for (const char* member : kResults) values.push_back(Number(std::string("stat.") + member));
+    return values;
+  };
   SetPoints(x, y);
-  Run("stat.lr()");
-  // About their means the offsets are 4/3, -2/3 and -2/3 of kH, and each three of them rise with
-  // x by -2 kH kStep.
-  const double n = kPoints, sxx = kStep * kStep * n * (n * n - 1) / 12;
-  const double rise = -2 * kThirds * kH * kStep;
-  const double sse = 8 * kThirds * kH * kH / 3 - rise * rise / sxx;
-  ExpectResults({{"ymean", 3 + 2 * (kFrom + kStep * (n - 1) / 2) - kH / 3},
-                 {"lr.b", 2 + rise / sxx},
-                 {"sse", sse},
-                 {"sd", std::sqrt(sse / (n - 2))}},
-                1e-13);
+  ASSERT_TRUE(Data("S_Y").SetRows({kFirst, kRows}));
+  const auto inPlace = results();
+  EXPECT_EQ(inPlace.back(), kRows - kFirst);
+
+  Run("newsheet R A; stat.resdata$ = R_A");
+  EXPECT_EQ(results(), inPlace);
+  EXPECT_NEAR(Column("R_A")[kFirst], y[kFirst] - Number("stat.lr.a + stat.lr.b * S_X[8]"), 1e-9);
+
+  Run("stat.resdata$ = \"\"");
+  SetPoints({x.begin() + kFirst, x.end()}, {y.begin() + kFirst, y.end()});
+  EXPECT_EQ(results(), inPlace);
 }
 
 TEST_F(Stat, ResultsDoNotDependOnTheUnits) {
