@@ -153,6 +153,14 @@ void Cells::SetNumber(int row, double value) {
   }
 }
 
+void Cells::SetNumbers(int first, std::span<const double> values) {
+  if (kind_ == Kind::Double) {
+    std::memcpy(At(first), values.data(), values.size_bytes());
+    return;
+  }
+  for (const double value : values) SetNumber(first++, value);
+}
+
 const std::string* Cells::Text(int row) const {
   const bool isText = TakesText() && row < std::ssize(texts_) &&
                       (Load<std::uint8_t>(row) & HeaderCell::kContentMask) == HeaderCell::kText;

@@ -142,8 +142,11 @@ class CurveWriter {
   }
 
   // The rows without x have no point in the block; a value that the function could not give is
-  // missing, and the last that it gave stays in the record, as after single points.
+  // missing, and the last that it gave stays in the record, as after single points. The run's
+  // values go to the curve together, before its rows are reported.
   void WriteRun() {
+    if (run_.empty()) return;
+    runCurve_.clear();
     std::size_t point = 0;
     for (std::size_t i = 0; i < run_.size(); ++i) {
       double value = kMissingValue;
@@ -151,9 +154,10 @@ class CurveWriter {
         if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
         ++point;
       }
-      Write(targets_[0], run_[i], value);
-      host_.Send(Request::RowComputed, run_[i], kRowComputedFlags);
+      runCurve_.push_back(value);
     }
+    if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), runCurve_);
+    for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
   }
 
   void Write(DatasetHandle dataset, int row, double value) const {
@@ -316,6 +320,7 @@ class CurveWriter {
   std::vector<bool> runHasX_;
   Vector runX_;
   Evaluator::BlockValues runValues_;
+  Vector runCurve_;
 };
 
 }  // namespace
