@@ -121,24 +121,38 @@ class CurveWriter {
   // stopping before it is placed, and reported as computed, in order, once its value is written.
   FitError FillRunsOfRows(RowRange rows, auto moveTo) {
     const Independent& variable = variables_.front();
+    const bool onData = fit_.curves.xMode == XMode::DataRows;
     for (int next = rows.first; next < rows.end;) {
       run_.clear();
-      runHasX_.clear();
-      runX_.clear();
+      runAllX_.clear();
       bool stopped = false;
       for (; next < rows.end && std::ssize(run_) < kBlockPoints; ++next) {
         if ((stopped = host_.IsStopRequested())) break;
         fit_.iteration.curRow = next;
-        moveTo(next);
         run_.push_back(next);
-        runHasX_.push_back(!IsMissing(variable.x));
-        if (runHasX_.back()) runX_.push_back(variable.x);
+        if (onData) continue;
+        moveTo(next);
+        runAllX_.push_back(variable.x);
       }
+      if (onData) ReadRunOfData(moveTo);
+      runX_.clear();
+      std::ranges::copy_if(runAllX_, std::back_inserter(runX_),
+                           [](double x) { return !IsMissing(x); });
       if (!runX_.empty()) evaluator_.EvaluateBlock(runX_, false, runValues_);
       WriteRun();
       if (stopped) return FitError::Stopped;
     }
     return FitError::None;
+  }
+
+  // The x of the fitted data are read for the whole run, and the records are left as the last row
+  // leaves them.
+  void ReadRunOfData(auto moveTo) {
+    if (run_.empty()) return;
+    const Independent& variable = variables_.front();
+    runAllX_.resize(run_.size());
+    variable.column.Values(host_, variable.dataset, run_, runAllX_.data(), variable.implicitX);
+    moveTo(run_.back());
   }
 
   // The rows without x have no point in the block; a value that the function could not give is
@@ -148,9 +162,9 @@ class CurveWriter {
     if (run_.empty()) return;
     runCurve_.clear();
     std::size_t point = 0;
-    for (std::size_t i = 0; i < run_.size(); ++i) {
+    for (const double x : runAllX_) {
       double value = kMissingValue;
-      if (runHasX_[i]) {
+      if (!IsMissing(x)) {
         if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
         ++point;
       }
@@ -317,7 +331,7 @@ class CurveWriter {
   RowRange rows_;
   // The present run of rows, whether each has its x, and the values of those that have.
   std::vector<int> run_;
-  std::vector<bool> runHasX_;
+  Vector runAllX_;  // missing where a row has no x
   Vector runX_;
   Evaluator::BlockValues runValues_;
   Vector runCurve_;
