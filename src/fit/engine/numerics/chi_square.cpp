@@ -162,39 +162,42 @@ class BlockPass {
     return !IsMissing(x) && !IsMissing(runY_[i]) && inside && dependent_.rows.Contains(row);
   }
 
-  bool IsEvaluated(std::size_t i) const { return writes_ ? !IsMissing(runX_[i]) : GivesPoint(i); }
-
   // The run's position of the k-th row that is evaluated.
-  std::size_t RunIndex(std::size_t k) const { return keptAt_.empty() ? k : keptAt_[k]; }
+  std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
 
   // Usually every row of a run is evaluated and gives a point, and the run is taken as it is.
   void KeepRows(std::size_t count) {
     bool all = true;
-    for (std::size_t i = 0; i < count; ++i) all = all && IsEvaluated(i);
+    allPoints_ = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool point = GivesPoint(i);
+      allPoints_ = allPoints_ && point;
+      all = all && (point || (writes_ && !IsMissing(runX_[i])));
+    }
     keptAt_.clear();
+    allKept_ = all;
     if (all) {
       points_ = {run_.data(), count};
       x_ = {runX_.data(), count};
       y_ = {runY_.data(), count};
-    } else {
-      keptRows_.clear();
-      keptX_.clear();
-      keptY_.clear();
-      for (std::size_t i = 0; i < count; ++i) {
-        if (!IsEvaluated(i)) continue;
-        keptAt_.push_back(i);
-        keptRows_.push_back(run_[i]);
-        keptX_.push_back(runX_[i]);
-        keptY_.push_back(runY_[i]);
-      }
-      points_ = keptRows_;
-      x_ = keptX_;
-      y_ = keptY_;
+      return;
     }
+    keptRows_.clear();
+    keptX_.clear();
+    keptY_.clear();
     allPoints_ = true;
-    for (std::size_t k = 0; writes_ && allPoints_ && k < points_.size(); ++k) {
-      allPoints_ = GivesPoint(RunIndex(k));
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool point = GivesPoint(i);
+      if (!point && (!writes_ || IsMissing(runX_[i]))) continue;
+      allPoints_ = allPoints_ && point;
+      keptAt_.push_back(i);
+      keptRows_.push_back(run_[i]);
+      keptX_.push_back(runX_[i]);
+      keptY_.push_back(runY_[i]);
     }
+    points_ = keptRows_;
+    x_ = keptX_;
+    y_ = keptY_;
   }
 
   // Where a point ends the pass, the rows after it are left as they were.
@@ -234,18 +237,22 @@ class BlockPass {
 
   // A row without x, or one that the function gives no value at, has the missing value.
   void WriteLiveValues() {
-    live_.clear();
-    for (std::size_t i = 0, k = 0; i < reached_; ++i) {
-      const bool hasValue = !IsMissing(runX_[i]) && values_.usable[k++] != 0;
-      live_.push_back(hasValue ? values_.fitted[k - 1] : kMissingValue);
+    if (reached_ == 0) return;
+    std::span<const double> live(values_.fitted.data(), reached_);
+    if (!allKept_ || !values_.allUsable) {
+      live_.clear();
+      for (std::size_t i = 0, k = 0; i < reached_; ++i) {
+        const bool hasValue = !IsMissing(runX_[i]) && values_.usable[k++] != 0;
+        live_.push_back(hasValue ? values_.fitted[k - 1] : kMissingValue);
+      }
+      live = live_;
     }
     const DatasetHandle curve = dependent_.curves.onData;
-    if (live_.empty()) return;
     if (step_ == 1) {
-      fit_.host.WriteNumbers(curve, run_[0], live_);
+      fit_.host.WriteNumbers(curve, run_[0], live);
       return;
     }
-    for (std::size_t i = 0; i < live_.size(); ++i) fit_.host.WriteNumber(curve, run_[i], live_[i]);
+    for (std::size_t i = 0; i < live.size(); ++i) fit_.host.WriteNumber(curve, run_[i], live[i]);
   }
 
   FitObject& fit_;
@@ -262,7 +269,8 @@ class BlockPass {
 
   std::vector<int> run_ = std::vector<int>(kBlockPoints);
   Vector runX_ = Vector(kBlockPoints), runY_ = Vector(kBlockPoints);
-  std::vector<std::size_t> keptAt_;  // empty when the whole run is kept
+  bool allKept_ = true;
+  std::vector<std::size_t> keptAt_;  // unless the whole run is kept
   std::vector<int> keptRows_;
   Vector keptX_, keptY_;
   // The rows of the present run that are evaluated, and their values.
