@@ -66,6 +66,10 @@ void Cells::Resize(int count) {
 }
 
 void Cells::Blank(abi::RowRange rows) {
+  if (kind_ == Kind::Double) {
+    for (int row = rows.first; row < rows.end; ++row) Store(row, kMissingValue);
+    return;
+  }
   for (int row = rows.first; row < rows.end; ++row) SetNumber(row, kMissingValue);
 }
 
