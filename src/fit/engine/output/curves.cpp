@@ -135,10 +135,13 @@ class CurveWriter {
         runAllX_.push_back(variable.x);
       }
       if (onData) ReadRunOfData(moveTo);
-      runX_.clear();
-      std::ranges::copy_if(runAllX_, std::back_inserter(runX_),
-                           [](double x) { return !IsMissing(x); });
-      if (!runX_.empty()) evaluator_.EvaluateBlock(runX_, false, runValues_);
+      allHaveX_ = std::ranges::none_of(runAllX_, IsMissing);
+      if (!allHaveX_) {
+        runX_.clear();
+        std::ranges::remove_copy_if(runAllX_, std::back_inserter(runX_), IsMissing);
+      }
+      const std::span<const double> x = allHaveX_ ? runAllX_ : runX_;
+      if (!x.empty()) evaluator_.EvaluateBlock(x, false, runValues_);
       WriteRun();
       if (stopped) return FitError::Stopped;
     }
@@ -160,17 +163,23 @@ class CurveWriter {
   // values go to the curve together, before its rows are reported.
   void WriteRun() {
     if (run_.empty()) return;
-    runCurve_.clear();
-    std::size_t point = 0;
-    for (const double x : runAllX_) {
-      double value = kMissingValue;
-      if (!IsMissing(x)) {
-        if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
-        ++point;
+    std::span<const double> curve = runValues_.fitted;
+    if (allHaveX_ && runValues_.allUsable) {
+      dependent_.fitted = runValues_.fitted.back();
+    } else {
+      runCurve_.clear();
+      std::size_t point = 0;
+      for (const double x : runAllX_) {
+        double value = kMissingValue;
+        if (!IsMissing(x)) {
+          if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
+          ++point;
+        }
+        runCurve_.push_back(value);
       }
-      runCurve_.push_back(value);
+      curve = runCurve_;
     }
-    if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), runCurve_);
+    if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), curve);
     for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
   }
 
@@ -332,7 +341,8 @@ class CurveWriter {
   // The present run of rows, whether each has its x, and the values of those that have.
   std::vector<int> run_;
   Vector runAllX_;  // missing where a row has no x
-  Vector runX_;
+  bool allHaveX_ = true;
+  Vector runX_;  // those that are not, where some are
   Evaluator::BlockValues runValues_;
   Vector runCurve_;
 };

@@ -49,9 +49,8 @@ ValueRange FindValueRange(const HostLink& host, const Independent& variable, Row
     variable.column.Values(host, variable.dataset, runRows, values.data(), variable.implicitX);
     for (const double x : std::span(values.data(), runRows.size())) {
       if (IsMissing(x)) continue;
-      if (IsMissing(range.begin)) range = {x, x};
-      range.begin = std::min(range.begin, x);
-      range.end = std::max(range.end, x);
+      if (IsMissing(range.begin) || x < range.begin) range.begin = x;
+      if (IsMissing(range.end) || x > range.end) range.end = x;
     }
   }
   return range;
