@@ -74,6 +74,13 @@ struct CellValue {
   double value = 0;
 };
 
+// The numbers of `count` consecutive rows from `first`.
+struct CellRun {
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+  const double* values = nullptr;
+};
+
 struct CellPoint {
   std::int32_t row = 0;
   double y = 0;

@@ -128,6 +128,7 @@ enum class Request : std::int32_t {
   // Cells. A read is refused where the row is unused, masked or holds no number.
   ReadNumber = 13312,      // (handle, CellValue)
   WriteNumber = 13313,     // (handle, CellValue)
+  WriteNumbers = 13314,    // (handle, CellRun) each row as WriteNumber; refused if one is refused
   ReadPoint = 13315,       // (handle, CellPoint)
   ReadValueAtX = 13316,    // (handle, CellPoint) interpolates y at x
   ReadX = 13317,           // (handle, CellPoint) fills x only

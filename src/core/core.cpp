@@ -131,13 +131,15 @@ void Core::PrintLine(std::string_view text) {
   if (!editorServices_->Redirect(std::string(text) + '\n')) *options_.log << text << '\n';
 }
 
-// The fitter asks whether to stop before every row of its data, so that question is answered from
-// the flag alone, ahead of the table.
+// The fitter asks whether to stop before every row of its data, and tells of every row of a curve
+// that it has computed, so these two are answered ahead of the table: the question from the flag
+// alone, and the news, which this core does not draw on, refused as unknown.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
   if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) {
     return coreutil::IsStopRequested() ? 1 : 0;
   }
+  if (request == static_cast<std::int32_t>(abi::Request::RowComputed)) return abi::kUnknownRequest;
   const abi::Word answer = kRequests.Find(request)(current, context, argument, data);
   if (current != nullptr) current->ReportChange();
   return answer;

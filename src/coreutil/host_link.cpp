@@ -64,4 +64,15 @@ bool HostLink::WriteText(DatasetHandle dataset, int row, const char* text) const
   return Ask(Request::WriteText, dataset, &cell);
 }
 
+bool HostLink::WriteNumbers(DatasetHandle dataset, int first,
+                            std::span<const double> values) const {
+  const abi::CellRun run{
+      .first = first, .count = static_cast<std::int32_t>(values.size()), .values = values.data()};
+  const abi::Word answer = Send(Request::WriteNumbers, dataset, &run);
+  if (answer != abi::kUnknownRequest) return IsConnected() && answer == abi::kDone;
+  bool all = true;
+  for (const double value : values) all = WriteNumber(dataset, first++, value) && all;
+  return all;
+}
+
 }  // namespace kavolt::coreutil

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,10 @@ class HostLink {
     const abi::CellValue cell{.row = row, .value = value};
     return Ask(request, dataset, &cell);
   }
+
+  // The rows from `first` on, one for each value, in one request where the host knows it. True if
+  // every row was written.
+  bool WriteNumbers(DatasetHandle dataset, int first, std::span<const double> values) const;
 
   std::optional<abi::CellPoint> ReadPoint(DatasetHandle dataset, int row) const {
     abi::CellPoint point{.row = row};

@@ -54,6 +54,52 @@ TEST_F(Requests, ALoanIsTheRealMemoryAndTellsWhenItIsStale) {
   EXPECT_EQ(cells[1], 2);
 }
 
+// A run of numbers leaves a column as the same numbers written a row at a time would, and a loan
+// of its cells goes stale when the used rows change.
+TEST_F(Requests, ARunOfNumbersIsWrittenAsEachRowWouldBe) {
+  struct Case {
+    const char* name;
+    int first;
+    std::vector<double> values;
+    abi::RowRange used = {0, 4};
+    abi::CellKind kind = abi::CellKind::Double;
+    int masked = -1;
+  };
+  const Case cases[] = {
+      {"inside", 1, {7, 8}},
+      {"past the end, with a gap", 6, {7, kMissingValue, 9}},
+      {"before the used rows", 0, {5}, {2, 4}},
+      {"narrower cells", 2, {300.7, -70000, 1e12}, {0, 4}, abi::CellKind::Short},
+      {"over a masked row", 0, {5, 6, 7}, {0, 4}, abi::CellKind::Double, 1},
+      {"from before the first row", -2, {5, 6, 7}},
+      {"nothing", 2, {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    for (const char* name : {"T_ByRows", "T_ByRun"}) {
+      SetColumn(name, {1, 2, 3, 4});
+      Data(name).SetKind(test.kind);
+      Data(name).SetRows(test.used);
+      if (test.masked >= 0) Data(name).SetMasked(test.masked, true);
+    }
+    const abi::DatasetHandle byRows = host.FindDataset("T_ByRows");
+    const abi::DatasetHandle byRun = host.FindDataset("T_ByRun");
+    abi::Storage loan;
+    host.Send(Request::LendStorage, byRun, &loan);
+
+    bool allByRows = true;
+    for (int i = 0; i < std::ssize(test.values); ++i) {
+      allByRows = host.WriteNumber(byRows, test.first + i, test.values[i]) && allByRows;
+    }
+    EXPECT_EQ(host.WriteNumbers(byRun, test.first, test.values), allByRows);
+    EXPECT_EQ(Data("T_ByRun").Rows(), Data("T_ByRows").Rows());
+    EXPECT_EQ(Column("T_ByRun"), Column("T_ByRows"));
+    if (Data("T_ByRun").Rows() != test.used) {
+      EXPECT_TRUE(loan.IsStale());
+    }
+  }
+}
+
 TEST_F(Requests, TextsBecomeNumbersWhereTheyAreAndAreNeverLost) {
   for (const char* text : {" 1e3 ", "n/a", "--"}) host.WriteText(y, Data("S_Y").Rows().end, text);
   Data("S_Y").SetType(abi::ColumnType::Numeric);

@@ -5,10 +5,13 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "abi/missing.h"
 #include "coreutil/distributions.h"
 #include "coreutil/elimination.h"
+#include "coreutil/host_link.h"
 #include "coreutil/number_text.h"
 #include "coreutil/tokens.h"
 
@@ -46,6 +49,31 @@ TEST(NumberText, ParsesLikeStrtodButOnlyDecimals) {
     EXPECT_EQ(ParseNumber(text), std::nullopt) << text;
   }
   EXPECT_EQ(LeadingInteger(" -12e3"), -12);
+}
+
+// A host that knows no runs of cells: it keeps what is written a row at a time, and refuses row 8.
+struct RowByRowHost {
+  static abi::Word Answer(abi::Word, std::int32_t request, abi::Word, abi::Word data) {
+    if (request != static_cast<std::int32_t>(abi::Request::WriteNumber)) {
+      return abi::kUnknownRequest;
+    }
+    const auto& cell = *abi::FromWord<const abi::CellValue*>(data);
+    if (cell.row == 8) return abi::kRefused;
+    written.emplace_back(cell.row, cell.value);
+    return abi::kDone;
+  }
+  static inline std::vector<std::pair<int, double>> written;
+};
+
+TEST(HostLink, WritesARunARowAtATimeWhereTheHostKnowsNoRuns) {
+  const HostLink host(0, &RowByRowHost::Answer);
+  const double values[] = {1.5, 2.5, 3.5};
+  EXPECT_TRUE(host.WriteNumbers("S_B", 4, values));
+  EXPECT_FALSE(host.WriteNumbers("S_B", 7, values));
+  EXPECT_THAT(RowByRowHost::written,
+              ElementsAre(std::pair(4, 1.5), std::pair(5, 2.5), std::pair(6, 3.5),
+                          std::pair(7, 1.5), std::pair(9, 3.5)));
+  EXPECT_FALSE(HostLink().WriteNumbers("S_B", 0, values));
 }
 
 TEST(Tokens, RespectQuotesAndBrackets) {

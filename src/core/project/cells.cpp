@@ -66,6 +66,10 @@ void Cells::Resize(int count) {
 }
 
 void Cells::Blank(abi::RowRange rows) {
+  if (kind_ == Kind::Double) {
+    for (int row = rows.first; row < rows.end; ++row) Store(row, kMissingValue);
+    return;
+  }
   for (int row = rows.first; row < rows.end; ++row) SetNumber(row, kMissingValue);
 }
 
@@ -151,6 +155,14 @@ void Cells::SetNumber(int row, double value) {
       Store(row, std::uint16_t{HeaderCell::kNumber});
       return Store(row, value, HeaderCell::kValueOffset);
   }
+}
+
+void Cells::SetNumbers(int first, std::span<const double> values) {
+  if (kind_ == Kind::Double) {
+    std::memcpy(At(first), values.data(), values.size_bytes());
+    return;
+  }
+  for (const double value : values) SetNumber(first++, value);
 }
 
 const std::string* Cells::Text(int row) const {

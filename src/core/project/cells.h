@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@ class Cells {
   // A text reads as the missing value, a complex number as its real part.
   double Number(int row) const { return kind_ == Kind::Double ? Load<double>(row) : Convert(row); }
   void SetNumber(int row, double value);
+  void SetNumbers(int first, std::span<const double> values);  // rows first, first + 1, ...
 
   // Null unless the cell holds a text.
   const std::string* Text(int row) const;

@@ -59,6 +59,22 @@ bool Dataset::SetNumber(int row, double value) {
   return true;
 }
 
+// The used rows are extended once for the whole run. A mask, or a row that cannot exist, is left to
+// the rows one at a time.
+bool Dataset::SetNumbers(int first, std::span<const double> values) {
+  const auto count = static_cast<std::int64_t>(values.size());
+  if (count == 0) return true;
+  if (mask_.empty() && first >= 0 && first + count <= Cells::kMaxCount) {
+    PrepareRow(first);
+    PrepareRow(static_cast<int>(first + count - 1));
+    cells_.SetNumbers(first, values);
+    return true;
+  }
+  bool all = true;
+  for (const double value : values) all = SetNumber(first++, value) && all;
+  return all;
+}
+
 bool Dataset::SetText(int row, std::string_view text) {
   if (Kind() != CellKind::Text || text.empty()) {
     if (const auto number = ParseCell(text)) return SetNumber(row, *number);

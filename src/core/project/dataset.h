@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,8 @@ class Dataset {
 
   // Writing extends the used rows. It fails for a row that is masked or cannot exist.
   bool SetNumber(int row, double value);
+  // The same for the rows from `first` on, one for each value; false if any row was refused.
+  bool SetNumbers(int first, std::span<const double> values);
 
   // Outside text columns, a text that is a number is stored as one. A column of doubles turns mixed
   // rather than lose any other text; narrower numbers refuse it.

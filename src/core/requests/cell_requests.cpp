@@ -1,4 +1,5 @@
-// Single cells. These are sent once a row, so they neither allocate nor look a name up.
+// Single cells, and runs of them. These are sent once a row or a run, so they neither allocate nor
+// look a name up.
 
 #include <cmath>
 
@@ -14,6 +15,11 @@ bool ReadNumber(Core&, const Dataset& dataset, abi::CellValue& cell) {
 
 bool WriteNumber(Core&, Dataset& dataset, const abi::CellValue& cell) {
   return dataset.SetNumber(cell.row, cell.value);
+}
+
+bool WriteNumbers(Core&, Dataset& dataset, const abi::CellRun& run) {
+  if (run.count < 0 || (run.count > 0 && run.values == nullptr)) return false;
+  return dataset.SetNumbers(run.first, {run.values, static_cast<std::size_t>(run.count)});
 }
 
 bool ReadX(Core&, const Dataset& dataset, abi::CellPoint& point) {
@@ -79,6 +85,7 @@ void AddCellRequests(RequestTable& table) {
   table.Add<WriteNumber>(Request::WriteNumber);
   table.Add<WriteNumber>(Request::WriteNumberAlt1);
   table.Add<WriteNumber>(Request::WriteNumberAlt2);
+  table.Add<WriteNumbers>(Request::WriteNumbers);
   table.Add<ReadX>(Request::ReadX);
   table.Add<ReadPoint>(Request::ReadPoint);
   table.Add<WritePoint>(Request::WritePoint);

@@ -98,6 +98,94 @@ TEST_F(Output, ABuiltInCurveOverManyRowsHoldsTheFunctionsValues) {
   }
 }
 
+// A peak on 700 rows, more than two runs of a pass, of which one has no x and one no y.
+class CurveOnData : public Output {
+ protected:
+  static constexpr int kRows = 700;
+  static constexpr int kWithoutX = 300, kWithoutY = 400;
+
+  CurveOnData() {
+    for (int i = 0; i < kRows; ++i) {
+      x[i] = 0.01 * i;
+      y[i] = Gauss(x[i], kStart) + 0.01 * std::sin(97 * x[i]);
+    }
+    x[kWithoutX] = y[kWithoutY] = kMissingValue;
+    SetColumn("S_A", x);
+    SetColumn("S_B", y);
+  }
+
+  void Prepare() {
+    Run("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; A = 4");
+  }
+
+  static double Gauss(double x, const Numbers& p) {
+    return p[0] + p[3] / (p[2] * std::sqrt(std::acos(-1.0) / 2)) *
+                      std::exp(-2 * std::pow((x - p[1]) / p[2], 2));
+  }
+
+  // The function at the parameters `p` in the rows before `end`, and nothing after them.
+  void ExpectCurve(const Numbers& p, int end = kRows) {
+    const auto& curve = Data("YFIT");
+    for (int row = 0; row < kRows; ++row) {
+      const bool hasValue = row < end && row != kWithoutX;
+      EXPECT_THAT(curve.Number(row), Near(hasValue ? Gauss(x[row], p) : kMissingValue, 1e-12))
+          << row;
+    }
+  }
+
+  static inline const Numbers kStart = {0.5, 3, 1.5, 4};
+  Numbers x = Numbers(kRows), y = Numbers(kRows);
+};
+
+TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
+  Prepare();
+  Run("zave.begin(); zave.iterate(0)");
+  ExpectCurve(kStart);
+  double squares = 0;
+  for (int row = 0; row < kRows; ++row) {
+    if (row != kWithoutX && row != kWithoutY)
+      squares += std::pow(y[row] - Gauss(x[row], kStart), 2);
+  }
+  EXPECT_THAT(Number("zave.chisqr"), Near(squares / (kRows - 2 - 4), 1e-9));
+
+  Run("zave.iterateex(20)");
+  ExpectCurve(Each("p"));
+}
+
+// Stands between the fitter and the core, and from a given question on answers that the user has
+// asked to stop.
+struct StopFrom {
+  static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,
+                          abi::Word data) {
+    if (request == std::int32_t(abi::Request::StopRequested)) return ++asked >= stopAt;
+    return core(context, request, argument, data);
+  }
+  static inline abi::HostCallback core;
+  static inline int asked = 0;
+  static inline int stopAt = std::numeric_limits<int>::max();
+};
+
+// The session's first pass writes the curve as it goes: a stop leaves it written up to the row
+// where the question was answered, and the rows after it as they were.
+TEST_F(CurveOnData, AStopLeavesTheRowsBeforeItWritten) {
+  StopFrom::core = core.Host().Callback();
+  auto* entry = core.Plugin("curvefit").Find<abi::FitDispatchEntry>("ScrivelFit");
+  constexpr int kInit = 1;
+  Run("zave.init()");  // the script's object, whose fitter is then made anew through the stand-in
+  entry(core.Host().Context(), kInit, 0, nullptr, &StopFrom::Answer);
+  Prepare();
+  constexpr int kPastTwoRuns = 2 * 256 + 7;
+  for (const int stop : {kWithoutY + 2, kPastTwoRuns}) {
+    SCOPED_TRACE(stop);
+    StopFrom::asked = 0;
+    StopFrom::stopAt = stop + 1;  // the question before row `stop`
+    Run("zave.begin()");
+    ExpectCurve(kStart, stop);
+    Run("zave.end()");
+  }
+  StopFrom::stopAt = std::numeric_limits<int>::max();
+}
+
 TEST_F(Output, ResidualsAreMissingWhereTheDataAre) {
   FitLine();
   Run("S_B[2] = 0/0; zave.residuals()");

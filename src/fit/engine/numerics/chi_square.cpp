@@ -97,16 +97,19 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
 // together, and handed to `addPoint` in order. The question whether to stop is still asked before
-// every row, and rows from the first that it stops at are left out.
+// every row, and rows from the first that it stops at are left out. With live values every row
+// that has x is evaluated, and the run's values go to the curve on the data together, up to the
+// row whose point ended the pass, as they would a row at a time.
 template <class AddPoint, class Flush>
 class BlockPass {
  public:
-  BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, PointBlock& block,
-            AddPoint addPoint, Flush flush)
+  BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, bool writes,
+            PointBlock& block, AddPoint addPoint, Flush flush)
       : fit_(fit),
         set_(set),
         evaluator_(evaluator),
         derivatives_(derivatives),
+        writes_(writes),
         block_(block),
         addPoint_(addPoint),
         flush_(flush),
@@ -115,6 +118,7 @@ class BlockPass {
 
   FitError Run() {
     const auto [rows, step] = fit_.data.sets[set_];
+    step_ = step;
     fit_.data.RenewLoans();
     for (std::int64_t next = rows.first; next < rows.end;) {
       std::size_t count = 0;
@@ -124,8 +128,12 @@ class BlockPass {
         run_[count++] = static_cast<int>(next);
       }
       Read(count);
-      KeepPoints(count);
-      if (const FitError error = EvaluatePoints(); error != FitError::None) return error;
+      KeepRows(count);
+      if (!points_.empty()) evaluator_.EvaluateBlock(x_, derivatives_, values_);
+      reached_ = count;
+      const FitError error = AddPoints();
+      if (writes_) WriteLiveValues();
+      if (error != FitError::None) return error;
       if (stopped) return FlushFirst(FitError::Stopped);
     }
     return flush_();
@@ -154,10 +162,20 @@ class BlockPass {
     return !IsMissing(x) && !IsMissing(runY_[i]) && inside && dependent_.rows.Contains(row);
   }
 
-  // Usually every row of a run gives a point, and the run is taken as it is.
-  void KeepPoints(std::size_t count) {
+  // The run's position of the k-th row that is evaluated.
+  std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
+
+  // Usually every row of a run is evaluated and gives a point, and the run is taken as it is.
+  void KeepRows(std::size_t count) {
     bool all = true;
-    for (std::size_t i = 0; i < count; ++i) all = all && GivesPoint(i);
+    allPoints_ = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool point = GivesPoint(i);
+      allPoints_ = allPoints_ && point;
+      all = all && (point || (writes_ && !IsMissing(runX_[i])));
+    }
+    keptAt_.clear();
+    allKept_ = all;
     if (all) {
       points_ = {run_.data(), count};
       x_ = {runX_.data(), count};
@@ -167,8 +185,12 @@ class BlockPass {
     keptRows_.clear();
     keptX_.clear();
     keptY_.clear();
+    allPoints_ = true;
     for (std::size_t i = 0; i < count; ++i) {
-      if (!GivesPoint(i)) continue;
+      const bool point = GivesPoint(i);
+      if (!point && (!writes_ || IsMissing(runX_[i]))) continue;
+      allPoints_ = allPoints_ && point;
+      keptAt_.push_back(i);
       keptRows_.push_back(run_[i]);
       keptX_.push_back(runX_[i]);
       keptY_.push_back(runY_[i]);
@@ -178,18 +200,23 @@ class BlockPass {
     y_ = keptY_;
   }
 
-  FitError EvaluatePoints() {
+  // Where a point ends the pass, the rows after it are left as they were.
+  FitError Ended(std::size_t k, FitError error) {
+    reached_ = RunIndex(k) + 1;
+    return error;
+  }
+
+  FitError AddPoints() {
     if (points_.empty()) return FitError::None;
-    evaluator_.EvaluateBlock(x_, derivatives_, values_);
-    if (dependent_.weighting == Weighting::None && values_.allUsable) return AddAll();
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      if (values_.usable[i] == 0) continue;
-      dependent_.y = y_[i];
-      dependent_.fitted = values_.fitted[i];
-      const FitError error = addPoint_(dependent_, values_, i, points_[i]);
-      if (error != FitError::None) return FlushFirst(error);
+    if (allPoints_ && dependent_.weighting == Weighting::None && values_.allUsable) return AddAll();
+    for (std::size_t k = 0; k < points_.size(); ++k) {
+      if (values_.usable[k] == 0 || (!allPoints_ && !GivesPoint(RunIndex(k)))) continue;
+      dependent_.y = y_[k];
+      dependent_.fitted = values_.fitted[k];
+      const FitError error = addPoint_(dependent_, values_, k, points_[k]);
+      if (error != FitError::None) return Ended(k, FlushFirst(error));
       if (!block_.IsFull()) continue;
-      if (const FitError sums = flush_(); sums != FitError::None) return sums;
+      if (const FitError sums = flush_(); sums != FitError::None) return Ended(k, sums);
     }
     return FitError::None;
   }
@@ -201,36 +228,72 @@ class BlockPass {
       block_.AddRun(y_.data(), values_.fitted.data(), values_.columns.data(), first, count);
       first += count;
       if (!block_.IsFull()) continue;
-      if (const FitError sums = flush_(); sums != FitError::None) return sums;
+      if (const FitError sums = flush_(); sums != FitError::None) return Ended(first - 1, sums);
     }
     dependent_.y = y_.back();
     dependent_.fitted = values_.fitted.back();
     return FitError::None;
   }
 
+  // A row without x, or one that the function gives no value at, has the missing value.
+  void WriteLiveValues() {
+    if (reached_ == 0) return;
+    std::span<const double> live(values_.fitted.data(), reached_);
+    if (!allKept_ || !values_.allUsable) {
+      live_.clear();
+      for (std::size_t i = 0, k = 0; i < reached_; ++i) {
+        const bool hasValue = !IsMissing(runX_[i]) && values_.usable[k++] != 0;
+        live_.push_back(hasValue ? values_.fitted[k - 1] : kMissingValue);
+      }
+      live = live_;
+    }
+    const DatasetHandle curve = dependent_.curves.onData;
+    if (step_ == 1) {
+      fit_.host.WriteNumbers(curve, run_[0], live);
+      return;
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) fit_.host.WriteNumber(curve, run_[i], live[i]);
+  }
+
   FitObject& fit_;
   const int set_;
   Evaluator& evaluator_;
   const bool derivatives_;
+  const bool writes_;
   PointBlock& block_;
   AddPoint addPoint_;
   Flush flush_;
   Dependent& dependent_;
   Independent& variable_;
+  int step_ = 1;
 
   std::vector<int> run_ = std::vector<int>(kBlockPoints);
   Vector runX_ = Vector(kBlockPoints), runY_ = Vector(kBlockPoints);
+  bool allKept_ = true;
+  std::vector<std::size_t> keptAt_;  // unless the whole run is kept
   std::vector<int> keptRows_;
   Vector keptX_, keptY_;
-  // The rows of the present run that give points, and their values.
+  // The rows of the present run that are evaluated, and their values.
   std::span<const int> points_;
   std::span<const double> x_, y_;
+  bool allPoints_ = true;    // every row evaluated gives a point
+  std::size_t reached_ = 0;  // the rows of the run whose live values are written
   Evaluator::BlockValues values_;
+  Vector live_;
 };
 
+// Peak curves that are written during the fit need each point's own evaluation.
+bool GoesByBlocks(FitObject& fit, int set, const Evaluator& evaluator, bool derivatives,
+                  LiveValues live) {
+  return evaluator.ServesBlocks(derivatives) &&
+         (!WritesLiveValues(fit, set, live) ||
+          fit.data.DependentsOf(set).front().curves.peaks.empty());
+}
+
 FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
-                              PointBlock& block, auto addPoint, auto flush) {
-  return BlockPass(fit, set, evaluator, derivatives, block, addPoint, flush).Run();
+                              LiveValues live, PointBlock& block, auto addPoint, auto flush) {
+  const bool writes = WritesLiveValues(fit, set, live);
+  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush).Run();
 }
 
 FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) {
@@ -253,10 +316,10 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
-  if (evaluator.ServesBlocks(false) && !WritesLiveValues(fit, set, live)) {
+  if (GoesByBlocks(fit, set, evaluator, false, live)) {
     const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues&, std::size_t,
                                    int row) { return addPoint(point, 0, row); };
-    return ForEachPointByBlocks(fit, set, evaluator, false, block, addBlockPoint, flush);
+    return ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush);
   }
   return ForEachPoint(fit, set, evaluator, live, block, evaluate, addPoint, flush);
 }
@@ -309,12 +372,11 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
-  const bool byBlocks =
-      evaluator.ServesBlocks(true) && !notifies && !WritesLiveValues(fit, set, LiveValues::Write);
+  constexpr LiveValues kLive = LiveValues::Write;
+  const bool byBlocks = !notifies && GoesByBlocks(fit, set, evaluator, true, kLive);
   const FitError error =
-      byBlocks
-          ? ForEachPointByBlocks(fit, set, evaluator, true, block, addBlockPoint, flush)
-          : ForEachPoint(fit, set, evaluator, LiveValues::Write, block, evaluate, addPoint, flush);
+      byBlocks ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush)
+               : ForEachPoint(fit, set, evaluator, kLive, block, evaluate, addPoint, flush);
   normal.AddTo(fit.statistics.alpha, fit.statistics.beta);
   return error;
 }

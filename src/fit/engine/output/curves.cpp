@@ -121,39 +121,66 @@ class CurveWriter {
   // stopping before it is placed, and reported as computed, in order, once its value is written.
   FitError FillRunsOfRows(RowRange rows, auto moveTo) {
     const Independent& variable = variables_.front();
+    const bool onData = fit_.curves.xMode == XMode::DataRows;
     for (int next = rows.first; next < rows.end;) {
       run_.clear();
-      runHasX_.clear();
-      runX_.clear();
+      runAllX_.clear();
       bool stopped = false;
       for (; next < rows.end && std::ssize(run_) < kBlockPoints; ++next) {
         if ((stopped = host_.IsStopRequested())) break;
         fit_.iteration.curRow = next;
-        moveTo(next);
         run_.push_back(next);
-        runHasX_.push_back(!IsMissing(variable.x));
-        if (runHasX_.back()) runX_.push_back(variable.x);
+        if (onData) continue;
+        moveTo(next);
+        runAllX_.push_back(variable.x);
       }
-      if (!runX_.empty()) evaluator_.EvaluateBlock(runX_, false, runValues_);
+      if (onData) ReadRunOfData(moveTo);
+      allHaveX_ = std::ranges::none_of(runAllX_, IsMissing);
+      if (!allHaveX_) {
+        runX_.clear();
+        std::ranges::remove_copy_if(runAllX_, std::back_inserter(runX_), IsMissing);
+      }
+      const std::span<const double> x = allHaveX_ ? runAllX_ : runX_;
+      if (!x.empty()) evaluator_.EvaluateBlock(x, false, runValues_);
       WriteRun();
       if (stopped) return FitError::Stopped;
     }
     return FitError::None;
   }
 
+  // The x of the fitted data are read for the whole run, and the records are left as the last row
+  // leaves them.
+  void ReadRunOfData(auto moveTo) {
+    if (run_.empty()) return;
+    const Independent& variable = variables_.front();
+    runAllX_.resize(run_.size());
+    variable.column.Values(host_, variable.dataset, run_, runAllX_.data(), variable.implicitX);
+    moveTo(run_.back());
+  }
+
   // The rows without x have no point in the block; a value that the function could not give is
-  // missing, and the last that it gave stays in the record, as after single points.
+  // missing, and the last that it gave stays in the record, as after single points. The run's
+  // values go to the curve together, before its rows are reported.
   void WriteRun() {
-    std::size_t point = 0;
-    for (std::size_t i = 0; i < run_.size(); ++i) {
-      double value = kMissingValue;
-      if (runHasX_[i]) {
-        if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
-        ++point;
+    if (run_.empty()) return;
+    std::span<const double> curve = runValues_.fitted;
+    if (allHaveX_ && runValues_.allUsable) {
+      dependent_.fitted = runValues_.fitted.back();
+    } else {
+      runCurve_.clear();
+      std::size_t point = 0;
+      for (const double x : runAllX_) {
+        double value = kMissingValue;
+        if (!IsMissing(x)) {
+          if (runValues_.usable[point] != 0) value = dependent_.fitted = runValues_.fitted[point];
+          ++point;
+        }
+        runCurve_.push_back(value);
       }
-      Write(targets_[0], run_[i], value);
-      host_.Send(Request::RowComputed, run_[i], kRowComputedFlags);
+      curve = runCurve_;
     }
+    if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), curve);
+    for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
   }
 
   void Write(DatasetHandle dataset, int row, double value) const {
@@ -313,9 +340,11 @@ class CurveWriter {
   RowRange rows_;
   // The present run of rows, whether each has its x, and the values of those that have.
   std::vector<int> run_;
-  std::vector<bool> runHasX_;
-  Vector runX_;
+  Vector runAllX_;  // missing where a row has no x
+  bool allHaveX_ = true;
+  Vector runX_;  // those that are not, where some are
   Evaluator::BlockValues runValues_;
+  Vector runCurve_;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "fit/engine/state/fit_data.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <span>
 
 namespace kavolt::fit {
 namespace {
@@ -34,13 +37,21 @@ RowRange UsedRows(const HostLink& host, DatasetHandle dataset) {
   return {binding.first, binding.end};
 }
 
+// The rows are read a run at a time, as the passes over the data read them.
 ValueRange FindValueRange(const HostLink& host, const Independent& variable, RowRange rows) {
+  constexpr int kRunRows = 256;
+  std::array<int, kRunRows> run;
+  std::array<double, kRunRows> values;
   ValueRange range;
-  for (int row = rows.first; row < rows.end; ++row) {
-    const std::optional<double> x = variable.Read(host, row);
-    if (!x) continue;
-    if (IsMissing(range.begin) || *x < range.begin) range.begin = *x;
-    if (IsMissing(range.end) || *x > range.end) range.end = *x;
+  for (int first = rows.first; first < rows.end; first += kRunRows) {
+    const std::span<int> runRows(run.data(), std::min(kRunRows, rows.end - first));
+    std::iota(runRows.begin(), runRows.end(), first);
+    variable.column.Values(host, variable.dataset, runRows, values.data(), variable.implicitX);
+    for (const double x : std::span(values.data(), runRows.size())) {
+      if (IsMissing(x)) continue;
+      if (IsMissing(range.begin) || x < range.begin) range.begin = x;
+      if (IsMissing(range.end) || x > range.end) range.end = x;
+    }
   }
   return range;
 }
