@@ -11,6 +11,7 @@
 #include "core/fitter_state.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
+#include "core/requests/noted_requests.h"
 #include "core/requests/request_table.h"
 #include "core/script/interpreter.h"
 #include "core/script/object_table.h"
@@ -132,13 +133,21 @@ void Core::PrintLine(std::string_view text) {
 }
 
 // The fitter asks whether to stop before every row of its data, so that question is answered from
-// the flag alone, ahead of the table.
+// the flag alone, ahead of the table, and without the frame that the other requests need.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
   if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) {
     return coreutil::IsStopRequested() ? 1 : 0;
   }
-  const abi::Word answer = kRequests.Find(request)(current, context, argument, data);
+  return AnswerRequest(context, request, argument, data);
+}
+
+abi::Word Core::AnswerRequest(abi::Word context, std::int32_t request, abi::Word argument,
+                              abi::Word data) noexcept {
+  abi::Word answer = abi::kRefused;
+  if (current == nullptr || !AnswerFromNotes(*current, request, argument, data, answer)) {
+    answer = kRequests.Find(request)(current, context, argument, data);
+  }
   if (current != nullptr) current->ReportChange();
   return answer;
 }
