@@ -133,11 +133,17 @@ void Core::PrintLine(std::string_view text) {
 }
 
 // The fitter asks whether to stop before every row of its data, so that question is answered from
-// the flag alone, ahead of the table, and without the frame that the other requests need.
+// the flag alone, ahead of the table, and without the frame that other requests need.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
   if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) {
     return coreutil::IsStopRequested() ? 1 : 0;
+  }
+  // So are the variables of its formula set, and that needs no frame either.
+  if (request == static_cast<std::int32_t>(abi::Request::SetVariable) && current != nullptr &&
+      SetNotedVariable(abi::FromWord<const abi::VariableSetting*>(data))) {
+    current->ReportChange();
+    return abi::kDone;
   }
   return AnswerRequest(context, request, argument, data);
 }
