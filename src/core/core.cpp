@@ -11,6 +11,7 @@
 #include "core/fitter_state.h"
 #include "core/project/palette.h"
 #include "core/project/project.h"
+#include "core/requests/noted_requests.h"
 #include "core/requests/request_table.h"
 #include "core/script/interpreter.h"
 #include "core/script/object_table.h"
@@ -132,15 +133,30 @@ void Core::PrintLine(std::string_view text) {
 }
 
 // The fitter asks whether to stop before every row of its data, and tells of every row of a curve
-// that it has computed, so these two are answered ahead of the table: the question from the flag
-// alone, and the news, which this core does not draw on, refused as unknown.
+// that it has computed, so these two are answered ahead of the table and without the frame that
+// other requests need: the question from the flag alone, and the news, which this core does not
+// draw on, refused as unknown.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
   if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) {
     return coreutil::IsStopRequested() ? 1 : 0;
   }
   if (request == static_cast<std::int32_t>(abi::Request::RowComputed)) return abi::kUnknownRequest;
-  const abi::Word answer = kRequests.Find(request)(current, context, argument, data);
+  // So are the variables of its formula set, and that needs no frame either.
+  if (request == static_cast<std::int32_t>(abi::Request::SetVariable) && current != nullptr &&
+      SetNotedVariable(abi::FromWord<const abi::VariableSetting*>(data))) {
+    current->ReportChange();
+    return abi::kDone;
+  }
+  return AnswerRequest(context, request, argument, data);
+}
+
+abi::Word Core::AnswerRequest(abi::Word context, std::int32_t request, abi::Word argument,
+                              abi::Word data) noexcept {
+  abi::Word answer = abi::kRefused;
+  if (current == nullptr || !AnswerFromNotes(*current, request, argument, data, answer)) {
+    answer = kRequests.Find(request)(current, context, argument, data);
+  }
   if (current != nullptr) current->ReportChange();
   return answer;
 }

@@ -124,6 +124,43 @@ TEST_F(Requests, RefusalsLeaveTheOutputAlone) {
   for (int unknown : {7, -1, 1 << 20}) EXPECT_FALSE(host.Ask(Request{unknown}));
 }
 
+// A fit sends the same records on every row; from the second on, the core answers them from its
+// notes. Both kinds of answer must agree, refusals included.
+TEST_F(Requests, AFormulaAndItsVariablesAnswerAlikeOnEveryRow) {
+  abi::VariableSetting x{.value = 3};
+  abi::PreparedText formula{"2*x + S_Y[1]*0 + k"};
+  abi::PreparedText selfContained{"2*x + k"};
+  Run("k = 0.25");
+  for (double value : {3.0, -1.5, 1e300}) {
+    x.value = value;
+    ASSERT_TRUE(host.Ask(Request::SetVariable, "x", &x));
+    EXPECT_NE(x.found, 0);
+    EXPECT_EQ(Number("x"), value);
+    for (abi::PreparedText* text : {&formula, &selfContained}) {
+      double result = 0;
+      ASSERT_TRUE(host.Ask(Request::EvaluatePrepared, text, &result)) << text->text;
+      EXPECT_EQ(result, 2 * value + 0.25);
+    }
+  }
+
+  // A name that is no longer defined fails the kept formula, and the output stays as it was.
+  ASSERT_TRUE(host.Ask(Request::UnlinkVariable, "k"));
+  double result = 7;
+  EXPECT_FALSE(host.Ask(Request::EvaluatePrepared, &selfContained, &result));
+  EXPECT_EQ(result, 7);
+  Run("k = 1");
+  EXPECT_TRUE(host.Ask(Request::EvaluatePrepared, &selfContained, &result));
+  EXPECT_EQ(result, 2 * 1e300 + 1);
+
+  // A link goes to its place however often it is sent.
+  double place = 0;
+  abi::VariableSetting link{5, abi::kParameterLink, 1, &place};
+  for (int pass = 0; pass < 2; ++pass) ASSERT_TRUE(host.Ask(Request::SetVariable, "p", &link));
+  EXPECT_EQ(place, 5);
+  Run("p = 6");
+  EXPECT_EQ(place, 6);
+}
+
 }  // namespace
 }  // namespace kavolt
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -88,6 +89,7 @@ class ExpressionCompiler {
   void Compile() {
     Disjunction();
     input_.ExpectEnd();
+    code_.push_back({.operation = End});
   }
 
  private:
@@ -350,89 +352,124 @@ Expression::Expression(Core& core, std::string_view text, VariableTable& variabl
   ExpressionCompiler(core, text, variables, *this).Compile();
 }
 
+// Each step ends in a jump of its own to the code of the next, which the processor predicts far
+// better than one jump that serves them all, and no step asks whether it is the last.
+#define KAVOLT_NEXT_STEP goto* kSteps[static_cast<std::size_t>((step = next++)->operation)]
+
 double Expression::Evaluate() const {
+  // In the order of Operation.
+  static const void* const kSteps[] = {
+      &&constant,
+      &&load,
+      &&fetch,
+      &&index,
+      &&unary,
+      &&binary,
+      &&negate,
+      &&square,
+      &&add,
+      &&subtract,
+      &&multiply,
+      &&divide,
+      &&addConstant,
+      &&subtractConstant,
+      &&multiplyConstant,
+      &&divideConstant,
+      &&addVariable,
+      &&subtractVariable,
+      &&multiplyVariable,
+      &&divideVariable,
+      &&skipIfFalse,
+      &&skipIfTrue,
+      &&end,
+  };
+  static_assert(std::size(kSteps) == static_cast<std::size_t>(Operation::End) + 1);
+
   double stack[kStackSize];
   double* below = stack;  // The top of the stack is kept apart, in a register.
   double top = 0;
-  const Instruction* const end = code_.data() + code_.size();
-  for (const Instruction* next = code_.data(); next != end;) {
-    const Instruction& step = *next++;
-    switch (step.operation) {
-      using enum Operation;
-      case Constant:
-        *below++ = std::exchange(top, step.constant);
-        break;
-      case Load:
-        *below++ = std::exchange(top, Read(*step.variable));
-        break;
-      case Fetch:
-        *below++ = top;
-        [[fallthrough]];
-      case Index:
-        top = Import(sources_[step.position](top));
-        break;
-      case Unary:
-        top = step.unary(top);
-        break;
-      case Binary:
-        top = step.binary(*--below, top);
-        break;
-      case Negate:
-        top = -top;
-        break;
-      case Square:
-        top *= top;
-        break;
-      case Add:
-        top = *--below + top;
-        break;
-      case Subtract:
-        top = *--below - top;
-        break;
-      case Multiply:
-        top = *--below * top;
-        break;
-      case Divide:
-        top = *--below / top;
-        break;
-      case AddConstant:
-        top += step.constant;
-        break;
-      case SubtractConstant:
-        top -= step.constant;
-        break;
-      case MultiplyConstant:
-        top *= step.constant;
-        break;
-      case DivideConstant:
-        top /= step.constant;
-        break;
-      case AddVariable:
-        top += Read(*step.variable);
-        break;
-      case SubtractVariable:
-        top -= Read(*step.variable);
-        break;
-      case MultiplyVariable:
-        top *= Read(*step.variable);
-        break;
-      case DivideVariable:
-        top /= Read(*step.variable);
-        break;
-      case SkipIfFalse:
-      case SkipIfTrue:
-        if (Holds(top) == (step.operation == SkipIfTrue)) {
-          next = code_.data() + step.position;
-        } else {
-          top = *--below;
-        }
-        break;
-      default:
-        __builtin_unreachable();  // the compiler makes no other steps
-    }
+  const Instruction* next = code_.data();
+  const Instruction* step = nullptr;
+  KAVOLT_NEXT_STEP;
+
+constant:
+  *below++ = std::exchange(top, step->constant);
+  KAVOLT_NEXT_STEP;
+load:
+  *below++ = std::exchange(top, Read(*step->variable));
+  KAVOLT_NEXT_STEP;
+fetch:
+  *below++ = top;  // and on as for a cell, but the source leaves its argument unused
+index:
+  top = Import(sources_[step->position](top));
+  KAVOLT_NEXT_STEP;
+unary:
+  top = step->unary(top);
+  KAVOLT_NEXT_STEP;
+binary:
+  top = step->binary(*--below, top);
+  KAVOLT_NEXT_STEP;
+negate:
+  top = -top;
+  KAVOLT_NEXT_STEP;
+square:
+  top *= top;
+  KAVOLT_NEXT_STEP;
+add:
+  top = *--below + top;
+  KAVOLT_NEXT_STEP;
+subtract:
+  top = *--below - top;
+  KAVOLT_NEXT_STEP;
+multiply:
+  top = *--below * top;
+  KAVOLT_NEXT_STEP;
+divide:
+  top = *--below / top;
+  KAVOLT_NEXT_STEP;
+addConstant:
+  top += step->constant;
+  KAVOLT_NEXT_STEP;
+subtractConstant:
+  top -= step->constant;
+  KAVOLT_NEXT_STEP;
+multiplyConstant:
+  top *= step->constant;
+  KAVOLT_NEXT_STEP;
+divideConstant:
+  top /= step->constant;
+  KAVOLT_NEXT_STEP;
+addVariable:
+  top += Read(*step->variable);
+  KAVOLT_NEXT_STEP;
+subtractVariable:
+  top -= Read(*step->variable);
+  KAVOLT_NEXT_STEP;
+multiplyVariable:
+  top *= Read(*step->variable);
+  KAVOLT_NEXT_STEP;
+divideVariable:
+  top /= Read(*step->variable);
+  KAVOLT_NEXT_STEP;
+skipIfFalse:
+  if (Holds(top)) {
+    top = *--below;
+  } else {
+    next = code_.data() + step->position;
   }
+  KAVOLT_NEXT_STEP;
+skipIfTrue:
+  if (Holds(top)) {
+    next = code_.data() + step->position;
+  } else {
+    top = *--below;
+  }
+  KAVOLT_NEXT_STEP;
+end:
   return std::isfinite(top) ? top : kMissingValue;
 }
+
+#undef KAVOLT_NEXT_STEP
 
 bool Expression::IsTrue() const { return Holds(Import(Evaluate())); }
 

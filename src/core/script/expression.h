@@ -62,6 +62,7 @@ class Expression {
     DivideVariable,
     SkipIfFalse,
     SkipIfTrue,
+    End,  // the last step of every program, so that no step has to ask whether it is the last
   };
 
   struct Instruction {

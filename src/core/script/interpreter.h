@@ -14,6 +14,7 @@
 #include "core/script/expression.h"
 #include "core/script/run_debugger.h"
 #include "core/script/script.h"
+#include "core/script/script_error.h"
 #include "core/script/ticket_cache.h"
 #include "core/script/variables.h"
 
@@ -38,6 +39,16 @@ class Interpreter {
   // The same without looking the text up: the record keeps a ticket for its compiled form.
   void Run(abi::PreparedText& script);
   double Evaluate(abi::PreparedText& expression);
+  // The same for an expression that is kept compiled and cannot run a script, which is what a
+  // fit's formula is on every row after the first; false, with nothing done, for any other. Such an
+  // expression nests no deeper, but where the nesting is at its limit already, the other refuses.
+  bool EvaluateKept(const abi::PreparedText& expression, double& value) const {
+    if (nesting_ >= NestingGuard::kMaxDepth) return false;
+    const Expression* kept = preparedExpressions_.Find(expression.compiled);
+    if (kept == nullptr || !kept->IsSelfContained()) return false;
+    value = kept->Evaluate();
+    return true;
+  }
 
   // Errors carry the name and the line.
   void RunNamed(std::string_view text, std::string name);

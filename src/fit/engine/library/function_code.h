@@ -59,6 +59,15 @@ class FunctionCode {
                 call.constants, call.x, call.y, call.dydp) == abi::kFitServed;
   }
 
+  // The formula that Evaluate hands to the core's script engine for this definition, held so that
+  // a pass over the rows asks for it once; null for a function whose code lies elsewhere.
+  ScriptFunction* ScriptFor(const FitFuncDef& definition) {
+    const bool viaHost = definition.binding.func == nullptr &&
+                         definition.binding.ordinalFunc == nullptr && !definition.IsCompiled() &&
+                         definition.IsUserDefined();
+    return viaHost ? &script_ : nullptr;
+  }
+
   // Makes each name a variable of the core that reads and writes the parameter at the place with
   // the same index, and drops the previous links. The places must stay valid until then.
   void PublishParameters(std::vector<std::string> names, std::vector<double*> places);

@@ -133,18 +133,24 @@ bool ScriptFunction::Evaluate(const double* x, double* y, double* derivatives) {
   for (Variable& independent : independents_) {
     if (!Set(independent, *x++)) return false;
   }
-  // A script that skips its assignment must not leave the value of the previous row.
+  if (!equations_.empty()) return EvaluateEquations(y);
+  if (script_ && !RunScript()) return false;
+  return ReadAll(results_, y) && (derivatives == nullptr || ReadAll(derivatives_, derivatives));
+}
+
+// A script that skips its assignment must not leave the value of the previous row.
+bool ScriptFunction::RunScript() {
   for (Variable& dependent : assigned_) Set(dependent, kMissingValue);
-  if (script_ && !Run(*script_, nullptr)) return false;
+  return Run(*script_, nullptr);
+}
+
+// What the equations gave needs no asking again.
+bool ScriptFunction::EvaluateEquations(double* y) {
   for (auto& [variable, expression, value] : equations_) {
     if (!Run(expression, &value) || !Set(variable, value)) return false;
   }
-  // What the equations gave needs no asking again.
-  if (!equations_.empty()) {
-    for (std::size_t equation : resultEquations_) *y++ = equations_[equation].value;
-    return true;
-  }
-  return ReadAll(results_, y) && (derivatives == nullptr || ReadAll(derivatives_, derivatives));
+  for (std::size_t equation : resultEquations_) *y++ = equations_[equation].value;
+  return true;
 }
 
 bool ScriptFunction::Set(Variable& variable, double value) const {
@@ -152,11 +158,10 @@ bool ScriptFunction::Set(Variable& variable, double value) const {
   return host_.Ask(abi::Request::SetVariable, variable.name.c_str(), &variable.setting);
 }
 
+// The record keeps the core's note of the compiled text from one row to the next.
 bool ScriptFunction::Run(Prepared& prepared, double* value) const {
-  abi::PreparedText record{prepared.text.c_str(), prepared.compiled};
-  const bool succeeded = host_.Ask(abi::Request::EvaluatePrepared, &record, value);
-  prepared.compiled = record.compiled;
-  return succeeded;
+  prepared.record.text = prepared.text.c_str();
+  return host_.Ask(abi::Request::EvaluatePrepared, &prepared.record, value);
 }
 
 bool ScriptFunction::ReadAll(std::vector<Prepared>& expressions, double* values) const {

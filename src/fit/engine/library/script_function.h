@@ -26,7 +26,7 @@ class ScriptFunction {
   // A text that the core compiles on first use.
   struct Prepared {
     std::string text;
-    abi::Word compiled = 0;
+    abi::PreparedText record{};
   };
 
   struct Variable {
@@ -42,6 +42,8 @@ class ScriptFunction {
 
   void ParseEquations(std::string_view text);
   void DeclareDerivatives(const FitFuncDef& definition);
+  bool RunScript();
+  bool EvaluateEquations(double* y);
   bool Set(Variable& variable, double value) const;
   bool Run(Prepared& prepared, double* value) const;
   bool ReadAll(std::vector<Prepared>& expressions, double* values) const;

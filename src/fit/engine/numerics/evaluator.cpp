@@ -77,6 +77,7 @@ Evaluator::Evaluator(FitObject& fit, int set)
   if (dependents_.size() == 1 && variables_.size() == 1 && !function_.IsUserDefined()) {
     block_ = function_.binding.blockFunc;
   }
+  if (set == 0) script_ = fit.code.ScriptFor(function_);
   for (const Independent& variable : variables_) datasets_.push_back(variable.dataset);
 
   call_ = {.parameterCount = static_cast<std::int16_t>(map_.size()),
@@ -90,13 +91,24 @@ Evaluator::Evaluator(FitObject& fit, int set)
 }
 
 bool Evaluator::Call(std::int32_t flags) {
+  if (script_ != nullptr) return CallScript(flags);
   const double* values = fit_.parameters.Values().data();
   for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = values[map_[slot]];
   for (std::size_t i = 0; i < variables_.size(); ++i) x_[1 + i] = variables_[i].x;
   call_.flags = flags;
   call_.row = fit_.iteration.curRow;
-  if (!fit_.code.Evaluate(function_, call_)) return false;
+  return fit_.code.Evaluate(function_, call_) && TakeValues();
+}
 
+// The formula reads the parameters through the core's variables, which are linked to their places,
+// so they need no copy.
+bool Evaluator::CallScript(std::int32_t flags) {
+  for (std::size_t i = 0; i < variables_.size(); ++i) x_[1 + i] = variables_[i].x;
+  double* derivatives = (flags & abi::kFitDerivatives) != 0 ? dydp_.data() + 1 : nullptr;
+  return script_->Evaluate(x_.data() + 1, y_.data() + 1, derivatives) && TakeValues();
+}
+
+bool Evaluator::TakeValues() {
   for (std::size_t j = 0; j < dependents_.size(); ++j) {
     if (!IsUsable(y_[1 + j])) return false;
     dependents_[j].fitted = y_[1 + j];

@@ -53,6 +53,8 @@ class Evaluator {
   static constexpr int kFixed = -1;
 
   bool Call(std::int32_t flags);
+  bool CallScript(std::int32_t flags);
+  bool TakeValues();
   bool CollectDerivatives();
   bool Differentiate(double (FitSettings::*stepAt)(double) const);
 
@@ -68,6 +70,8 @@ class Evaluator {
   bool sharesColumns_ = false;  // some parameter feeds more than one slot
   Matrix jacobian_;
 
+  // A user's formula of the first set goes to the core's script engine straight from here.
+  ScriptFunction* script_ = nullptr;
   abi::FitBlockFunction* block_ = nullptr;
   Vector blockDerivatives_;  // by slots
   std::vector<std::uint8_t> blockFailures_;

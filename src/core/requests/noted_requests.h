@@ -1,0 +1,55 @@
+// A fit sets its variables and evaluates its formula on every row of its data. Once the records
+// hold the core's notes of the variable and of the compiled formula, those requests are answered
+// from the notes alone, ahead of the request table, with the table's answer and effects.
+#pragma once
+
+#include <exception>
+
+#include "abi/formula_records.h"
+#include "abi/host.h"
+#include "abi/requests.h"
+#include "core/core.h"
+#include "core/script/interpreter.h"
+#include "core/script/object_table.h"
+
+namespace kavolt::core {
+
+// What SetVariable does with a record whose variable the core has noted.
+inline bool SetNotedVariable(const abi::VariableSetting* setting) {
+  if (setting == nullptr || setting->found == 0 || setting->kind == abi::kParameterLink) {
+    return false;
+  }
+  abi::FromWord<Variable*>(setting->found)->Set(setting->value);
+  return true;
+}
+
+// What EvaluatePrepared does with a formula that the core keeps compiled.
+inline bool EvaluateNoted(Core& core, const abi::PreparedText* text, double* value,
+                          abi::Word& answer) {
+  if (text == nullptr || value == nullptr) return false;
+  try {
+    if (!core.Script().EvaluateKept(*text, *value)) return false;
+    answer = abi::kDone;
+  } catch (const std::exception& error) {
+    core.Objects().NoteCause(error.what());
+    answer = abi::kRefused;
+  }
+  return true;
+}
+
+// False where a record holds no usable note, and the table answers.
+inline bool AnswerFromNotes(Core& core, std::int32_t request, abi::Word argument, abi::Word data,
+                            abi::Word& answer) {
+  switch (static_cast<abi::Request>(request)) {
+    case abi::Request::SetVariable:
+      answer = abi::kDone;
+      return SetNotedVariable(abi::FromWord<const abi::VariableSetting*>(data));
+    case abi::Request::EvaluatePrepared:
+      return EvaluateNoted(core, abi::FromWord<const abi::PreparedText*>(argument),
+                           abi::FromWord<double*>(data), answer);
+    default:
+      return false;
+  }
+}
+
+}  // namespace kavolt::core
