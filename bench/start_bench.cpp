@@ -1,5 +1,5 @@
-// A person's wait from starting the application to its first window, beside the start of a bare
-// window: what any program of these windows pays before it can show anything.
+// A person's wait from starting the application to its main window on the screen, beside the
+// start of a bare window: what any program of these windows pays before it can show anything.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "screen.h"
 #include "support/sandbox.h"
 
 namespace kavolt::bench {
@@ -75,9 +76,35 @@ Measurement StartUntilShown(std::string_view name, std::vector<std::string> argu
   };
 }
 
-const Comparison kStart("kavolt: start to the first window",
-                        StartUntilShown("kavolt", {"--user-dir", "user", "start.kgs"}),
-                        "a bare window", StartUntilShown("kavolt-bench-window", {kMarker}), 2);
+// From the start of the program, as a person starts it on the desktop, to its window drawn on the
+// screen; the window is found by a part of its title. Each round ends the program outside the time.
+Measurement StartUntilDrawn(std::string_view name, std::vector<std::string> arguments,
+                            std::string title) {
+  return [name, arguments, title](benchmark::State& state) {
+    const test::Sandbox sandbox;
+    test::WriteFile("user/kavolt.ini", "[Tips]\nStartUp=0\n");
+    const journey::Environment environment = DesktopEnvironment(false);
+    for (auto _ : state) {
+      journey::Process program(test::ProgramPath(name).string(), arguments, environment, "out");
+      const bool drawn = AwaitPainted(program.Id(), title, MostlyDrawn).has_value();
+      state.PauseTiming();
+      program.Signal(SIGTERM);
+      program.WaitForExit(kPatience);
+      state.ResumeTiming();
+      if (!drawn) return state.SkipWithError("the program did not show its window");
+    }
+  };
+}
+
+const Comparison kStart("kavolt: start until its main window shows",
+                        StartUntilDrawn("kavolt", {"--user-dir", "user"}, "Kavolt 1.0"),
+                        "a bare window", StartUntilDrawn("kavolt-bench-window", {}, ""), 2);
+
+// The same without a display, to the start-up script: what the program does before it shows.
+const Comparison kStartOffscreen("kavolt offscreen: start until its script runs",
+                                 StartUntilShown("kavolt", {"--user-dir", "user", "start.kgs"}),
+                                 "a bare window", StartUntilShown("kavolt-bench-window", {kMarker}),
+                                 2);
 
 }  // namespace
 }  // namespace kavolt::bench

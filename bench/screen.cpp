@@ -1,0 +1,249 @@
+#include "screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "support/sandbox.h"
+
+namespace kavolt::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Short against what is measured, long enough that asking does not take the processor from the
+// program that is waited for.
+constexpr auto kPoll = 1ms;
+constexpr auto kPatience = 60s;
+// What a window shows on this desktop until its program draws it.
+constexpr Colour kUndrawn = 0x000000;
+
+struct Seat {
+  std::unique_ptr<journey::Desktop> desktop;
+  std::unique_ptr<journey::Person> person;
+};
+
+// A window may go between the window manager's list and the question about it; the question then
+// fails, and the window counts as not shown, where Xlib's own handler would end the process.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+Seat& TheSeat() {
+  static Seat seat;
+  if (!seat.desktop) {
+    XSetErrorHandler(IgnoreError);
+    const fs::path folder =
+        fs::temp_directory_path() / ("kavolt-bench-desktop-" + std::to_string(getpid()));
+    seat.desktop = std::make_unique<journey::Desktop>(folder);
+    seat.person = std::make_unique<journey::Person>(seat.desktop->X());
+  }
+  return seat;
+}
+
+std::vector<unsigned long> Property(Display* display, Window window, const char* name,
+                                    Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False,
+                         type, &actual, &format, &count, &left, &data) == Success &&
+      actual == type && format == 32) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+std::string TitleOf(Display* display, Window window) {
+  XTextProperty text{};
+  if (!XGetTextProperty(display, window, &text, XInternAtom(display, "_NET_WM_NAME", False)) &&
+      !XGetWMName(display, window, &text))
+    return {};
+  std::string title(reinterpret_cast<const char*>(text.value), text.nitems);
+  if (text.value != nullptr) XFree(text.value);
+  return title;
+}
+
+std::optional<journey::Box> PlaceOnScreen(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) ||
+      attributes.map_state != IsViewable)
+    return std::nullopt;
+  int left = 0;
+  int top = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top,
+                             &child))
+    return std::nullopt;
+  return journey::Box{left, top, attributes.width, attributes.height};
+}
+
+// The box cut to the screen, where a window that reaches past its edge is seen.
+journey::Box OnScreen(journey::Box box) {
+  const journey::ScreenSize screen = TheDesktop().Size();
+  const int right = std::min(box.x + box.width, screen.width);
+  const int bottom = std::min(box.y + box.height, screen.height);
+  box.x = std::max(box.x, 0);
+  box.y = std::max(box.y, 0);
+  box.width = std::max(right - box.x, 0);
+  box.height = std::max(bottom - box.y, 0);
+  return box;
+}
+
+}  // namespace
+
+journey::Desktop& TheDesktop() { return *TheSeat().desktop; }
+journey::Person& You() { return *TheSeat().person; }
+
+journey::Environment DesktopEnvironment(bool reader) {
+  journey::Environment environment = TheDesktop().ProgramEnvironment();
+  if (!reader) environment.erase("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+  return environment;
+}
+
+std::optional<journey::Box> ShownWindow(pid_t process, std::string_view title) {
+  Display* display = TheDesktop().X();
+  const Window root = DefaultRootWindow(display);
+  // The windows that the window manager has taken, as it lists them for pagers and task bars.
+  for (const unsigned long window : Property(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto owner = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
+    if (owner.empty() || static_cast<pid_t>(owner[0]) != process) continue;
+    if (TitleOf(display, window).find(title) == std::string::npos) continue;
+    if (auto place = PlaceOnScreen(display, window)) return place;
+  }
+  return std::nullopt;
+}
+
+Pixels::Pixels(const journey::Box& box) : box_(OnScreen(box)) {
+  if (box_.width == 0 || box_.height == 0) return;
+  Display* display = TheDesktop().X();
+  XImage* image = XGetImage(display, DefaultRootWindow(display), box_.x, box_.y, box_.width,
+                            box_.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return;
+  colours_.reserve(static_cast<std::size_t>(box_.width) * box_.height);
+  for (int y = 0; y < box_.height; ++y)
+    for (int x = 0; x < box_.width; ++x) colours_.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+  XDestroyImage(image);
+}
+
+bool Pixels::Holds(const std::function<bool(Colour)>& test) const {
+  return std::ranges::any_of(colours_, test);
+}
+
+Colour Pixels::At(int x, int y) const {
+  if (colours_.empty() || x < 0 || y < 0 || x >= box_.width || y >= box_.height) return 0;
+  return colours_[static_cast<std::size_t>(y) * box_.width + x];
+}
+
+bool MostlyDrawn(const Pixels& pixels) {
+  std::size_t black = 0;
+  pixels.Holds([&](Colour colour) {
+    black += colour == kUndrawn ? 1 : 0;
+    return false;
+  });
+  return black * 2 < pixels.Size();
+}
+
+bool AwaitState(const std::function<bool()>& ready) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+std::optional<journey::Box> AwaitPainted(pid_t process, std::string_view title,
+                                         const std::function<bool(const Pixels&)>& painted) {
+  std::optional<journey::Box> place;
+  const bool shown = AwaitState([&] {
+    place = ShownWindow(process, title);
+    return place && painted(Pixels(*place));
+  });
+  return shown ? place : std::nullopt;
+}
+
+bool FocusOn(pid_t process, const journey::Query& query) {
+  std::optional<journey::Accessible> control;
+  std::optional<journey::Box> place;
+  if (!AwaitState([&] {
+        const auto application = journey::ApplicationOf(process);
+        if (application) control = application->Find(query);
+        if (control) place = control->Place();
+        return place.has_value();
+      }))
+    return false;
+  You().Click(place->CentreX(), place->CentreY());
+  return AwaitState([&] { return control->Focused(); });
+}
+
+}  // namespace kavolt::bench
+
+namespace kavolt::bench {
+namespace {
+
+constexpr char kReadyFile[] = "ready.txt";
+constexpr char kWithoutTips[] = "[Tips]\nStartUp=0\n";
+const journey::Query kStatement{"text", "Statement"};
+
+}  // namespace
+
+std::string ActiveTitle() {
+  Display* display = TheDesktop().X();
+  const auto active =
+      Property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return active.empty() || active[0] == 0 ? std::string() : TitleOf(display, active[0]);
+}
+
+DesktopKavolt::DesktopKavolt(std::string_view setup) {
+  test::WriteFile("user/kavolt.ini", kWithoutTips);
+  fs::remove(kReadyFile);
+  test::WriteFile("setup.kgs", std::string(setup) + "\nfile.open(" + kReadyFile +
+                                   ",1); file.lwrite(\"ready\"); file.close()\n");
+  process_ = std::make_unique<journey::Process>(
+      test::ProgramPath("kavolt").string(),
+      std::vector<std::string>{"--user-dir", "user", "setup.kgs"}, DesktopEnvironment(true),
+      fs::current_path() / "kavolt");
+  if (!AwaitState([] { return fs::exists(kReadyFile); })) {
+    Fail("kavolt did not run its set-up: " + process_->Errors());
+  } else if (!FocusOn(Id(), kStatement)) {
+    Fail("the command window did not take the keyboard");
+  }
+}
+
+bool DesktopKavolt::Fail(std::string problem) {
+  problem_ = std::move(problem);
+  return false;
+}
+
+bool DesktopKavolt::Prepare(const std::string& statement) {
+  You().Type(statement);
+  const auto field = journey::ApplicationOf(Id());
+  const auto control = field ? field->Find(kStatement) : std::nullopt;
+  if (!control) return Fail("no command window");
+  if (!AwaitState([&] { return control->Text() == statement; }))
+    return Fail("the command window shows \"" + control->Text() + "\", not " + statement);
+  return true;
+}
+
+void DesktopKavolt::Request() const { You().Key("Return"); }
+
+bool DesktopKavolt::Close(std::string_view title) {
+  if (!AwaitState([&] { return ActiveTitle().find(title) != std::string::npos; }))
+    return Fail("the window did not take the keyboard");
+  You().Key("alt+F4");
+  if (!AwaitState([&] { return !ShownWindow(Id(), title); })) return Fail("the window stays");
+  if (!FocusOn(Id(), kStatement)) return Fail("the command window did not take the keyboard");
+  return true;
+}
+
+}  // namespace kavolt::bench
