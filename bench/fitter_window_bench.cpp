@@ -134,8 +134,7 @@ const Comparison kOpenOnTheDesktop("fitter: open on 200,000 points until it show
                                    OpenOnTheDesktop(1'000), 2);
 
 const Comparison kOpenWindow("fitter window: open and paint offscreen, 200,000 points",
-                             OpenWindow(200'000), "the same on 1,000 points", OpenWindow(1'000),
-                             2);
+                             OpenWindow(200'000), "the same on 1,000 points", OpenWindow(1'000), 2);
 
 const Comparison kSessionPage("fit: Gauss to 200k points from the session page", Fit(true),
                               "the same fit by zave.iterate()", Fit(false), 1.3);

@@ -20,7 +20,6 @@ using namespace std::chrono_literals;
 // Short against what is measured, long enough that asking does not take the processor from the
 // program that is waited for.
 constexpr auto kPoll = 1ms;
-constexpr auto kPatience = 60s;
 // What a window shows on this desktop until its program draws it.
 constexpr Colour kUndrawn = 0x000000;
 
@@ -45,8 +44,7 @@ Seat& TheSeat() {
   return seat;
 }
 
-std::vector<unsigned long> Property(Display* display, Window window, const char* name,
-                                    Atom type) {
+std::vector<unsigned long> Property(Display* display, Window window, const char* name, Atom type) {
   Atom actual = None;
   int format = 0;
   unsigned long count = 0;
@@ -75,8 +73,7 @@ std::string TitleOf(Display* display, Window window) {
 
 std::optional<journey::Box> PlaceOnScreen(Display* display, Window window) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) ||
-      attributes.map_state != IsViewable)
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
     return std::nullopt;
   int left = 0;
   int top = 0;
@@ -153,8 +150,8 @@ bool MostlyDrawn(const Pixels& pixels) {
   return black * 2 < pixels.Size();
 }
 
-bool AwaitState(const std::function<bool()>& ready) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+bool AwaitState(const std::function<bool()>& ready, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   while (!ready()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPoll);
@@ -194,6 +191,8 @@ namespace {
 constexpr char kReadyFile[] = "ready.txt";
 constexpr char kWithoutTips[] = "[Tips]\nStartUp=0\n";
 const journey::Query kStatement{"text", "Statement"};
+constexpr int kAttempts = 3;
+constexpr auto kRetypeAfter = 5s;
 
 }  // namespace
 
@@ -225,14 +224,18 @@ bool DesktopKavolt::Fail(std::string problem) {
   return false;
 }
 
+// Keys typed while kavolt still finishes the last request may be lost, as a person's would; the
+// person then types the statement again over what the field shows.
 bool DesktopKavolt::Prepare(const std::string& statement) {
-  You().Type(statement);
-  const auto field = journey::ApplicationOf(Id());
-  const auto control = field ? field->Find(kStatement) : std::nullopt;
-  if (!control) return Fail("no command window");
-  if (!AwaitState([&] { return control->Text() == statement; }))
-    return Fail("the command window shows \"" + control->Text() + "\", not " + statement);
-  return true;
+  const auto application = journey::ApplicationOf(Id());
+  const auto field = application ? application->Find(kStatement) : std::nullopt;
+  if (!field) return Fail("no command window");
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    You().Key("ctrl+a");
+    You().Type(statement);
+    if (AwaitState([&] { return field->Text() == statement; }, kRetypeAfter)) return true;
+  }
+  return Fail("the command window shows \"" + field->Text() + "\", not " + statement);
 }
 
 void DesktopKavolt::Request() const { You().Key("Return"); }

@@ -49,10 +49,12 @@ class Pixels {
 // here is mostly black once drawn.
 bool MostlyDrawn(const Pixels& pixels);
 
-// Asks `ready` again and again, without pause between asks, until it holds: the time taken is
-// then the wait that is measured. False when it has not held within a patience that no program
-// here needs.
-bool AwaitState(const std::function<bool()>& ready);
+// A patience that no program here needs.
+inline constexpr std::chrono::milliseconds kPatience{60'000};
+
+// Asks `ready` again and again, with a pause far shorter than what is measured, until it holds:
+// the time taken is then the wait that is measured. False when it has not held in time.
+bool AwaitState(const std::function<bool()>& ready, std::chrono::milliseconds patience = kPatience);
 
 // Until the window of `process` with `title` shows colours that pass `painted`; its box.
 std::optional<journey::Box> AwaitPainted(pid_t process, std::string_view title,

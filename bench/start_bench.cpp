@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 constexpr char kScript[] = "file.open(shown.txt,1); file.lwrite(\"shown\"); file.close()\n";
 constexpr char kMarker[] = "shown.txt";
 constexpr auto kPoll = std::chrono::microseconds(200);
-constexpr auto kPatience = std::chrono::seconds(30);
 
 pid_t Start(const fs::path& program, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
