@@ -83,18 +83,7 @@ Measurement OpenOnTheDesktop(int lines) {
     const std::string file = "lines" + std::to_string(lines) + ".c";
     test::WriteFile(file, SourceText(lines));
     DesktopKavolt kavolt("");
-    for (auto _ : state) {
-      state.PauseTiming();
-      const bool ready = kavolt.Problem().empty() && kavolt.Prepare("editor.open(" + file + ")");
-      state.ResumeTiming();
-      if (!ready) return state.SkipWithError(kavolt.Problem().c_str());
-      kavolt.Request();
-      const bool painted = AwaitPainted(kavolt.Id(), file, ShowsNumbers).has_value();
-      state.PauseTiming();
-      if (!painted) return state.SkipWithError("the file's text did not show");
-      if (!kavolt.Close(file)) return state.SkipWithError(kavolt.Problem().c_str());
-      state.ResumeTiming();
-    }
+    TimeRequests(state, kavolt, "editor.open(" + file + ")", file, ShowsNumbers);
   };
 }
 

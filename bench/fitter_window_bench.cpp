@@ -114,18 +114,7 @@ Measurement OpenOnTheDesktop(int rows) {
   return [=](benchmark::State& state) {
     test::Sandbox sandbox;
     DesktopKavolt kavolt(PeakScript(rows));
-    for (auto _ : state) {
-      state.PauseTiming();
-      const bool ready = kavolt.Problem().empty() && kavolt.Prepare("zave.control(Fit)");
-      state.ResumeTiming();
-      if (!ready) return state.SkipWithError(kavolt.Problem().c_str());
-      kavolt.Request();
-      const bool drawn = AwaitPainted(kavolt.Id(), kFitterTitle, MostlyDrawn).has_value();
-      state.PauseTiming();
-      if (!drawn) return state.SkipWithError("the fitter's window did not show");
-      if (!kavolt.Close(kFitterTitle)) return state.SkipWithError(kavolt.Problem().c_str());
-      state.ResumeTiming();
-    }
+    TimeRequests(state, kavolt, "zave.control(Fit)", kFitterTitle, MostlyDrawn);
   };
 }
 

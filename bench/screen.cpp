@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
+#include "journeys/support/waiting.h"
 #include "support/sandbox.h"
 
 namespace kavolt::bench {
@@ -61,29 +61,6 @@ std::vector<unsigned long> Property(Display* display, Window window, const char*
   return values;
 }
 
-std::string TitleOf(Display* display, Window window) {
-  XTextProperty text{};
-  if (!XGetTextProperty(display, window, &text, XInternAtom(display, "_NET_WM_NAME", False)) &&
-      !XGetWMName(display, window, &text))
-    return {};
-  std::string title(reinterpret_cast<const char*>(text.value), text.nitems);
-  if (text.value != nullptr) XFree(text.value);
-  return title;
-}
-
-std::optional<journey::Box> PlaceOnScreen(Display* display, Window window) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-    return std::nullopt;
-  int left = 0;
-  int top = 0;
-  Window child = 0;
-  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top,
-                             &child))
-    return std::nullopt;
-  return journey::Box{left, top, attributes.width, attributes.height};
-}
-
 // The box cut to the screen, where a window that reaches past its edge is seen.
 journey::Box OnScreen(journey::Box box) {
   const journey::ScreenSize screen = TheDesktop().Size();
@@ -97,6 +74,15 @@ journey::Box OnScreen(journey::Box box) {
 }
 
 }  // namespace
+
+std::optional<std::string> DesktopMissing() {
+  try {
+    TheSeat();
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return std::string("no desktop: ") + error.what();
+  }
+}
 
 journey::Desktop& TheDesktop() { return *TheSeat().desktop; }
 journey::Person& You() { return *TheSeat().person; }
@@ -114,21 +100,25 @@ std::optional<journey::Box> ShownWindow(pid_t process, std::string_view title) {
   for (const unsigned long window : Property(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
     const auto owner = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
     if (owner.empty() || static_cast<pid_t>(owner[0]) != process) continue;
-    if (TitleOf(display, window).find(title) == std::string::npos) continue;
-    if (auto place = PlaceOnScreen(display, window)) return place;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+      continue;
+    if (TheDesktop().TitleOf(window).find(title) == std::string::npos) continue;
+    if (auto place = TheDesktop().PlaceOf(window)) return place;
   }
   return std::nullopt;
 }
 
-Pixels::Pixels(const journey::Box& box) : box_(OnScreen(box)) {
-  if (box_.width == 0 || box_.height == 0) return;
+Pixels::Pixels(const journey::Box& box) {
+  const journey::Box seen = OnScreen(box);
+  if (seen.width == 0 || seen.height == 0) return;
   Display* display = TheDesktop().X();
-  XImage* image = XGetImage(display, DefaultRootWindow(display), box_.x, box_.y, box_.width,
-                            box_.height, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), seen.x, seen.y, seen.width,
+                            seen.height, AllPlanes, ZPixmap);
   if (image == nullptr) return;
-  colours_.reserve(static_cast<std::size_t>(box_.width) * box_.height);
-  for (int y = 0; y < box_.height; ++y)
-    for (int x = 0; x < box_.width; ++x) colours_.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+  colours_.reserve(static_cast<std::size_t>(seen.width) * seen.height);
+  for (int y = 0; y < seen.height; ++y)
+    for (int x = 0; x < seen.width; ++x) colours_.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
   XDestroyImage(image);
 }
 
@@ -136,27 +126,17 @@ bool Pixels::Holds(const std::function<bool(Colour)>& test) const {
   return std::ranges::any_of(colours_, test);
 }
 
-Colour Pixels::At(int x, int y) const {
-  if (colours_.empty() || x < 0 || y < 0 || x >= box_.width || y >= box_.height) return 0;
-  return colours_[static_cast<std::size_t>(y) * box_.width + x];
+std::size_t Pixels::Count(const std::function<bool(Colour)>& test) const {
+  return static_cast<std::size_t>(std::ranges::count_if(colours_, test));
 }
 
 bool MostlyDrawn(const Pixels& pixels) {
-  std::size_t black = 0;
-  pixels.Holds([&](Colour colour) {
-    black += colour == kUndrawn ? 1 : 0;
-    return false;
-  });
-  return black * 2 < pixels.Size();
+  const std::size_t undrawn = pixels.Count([](Colour colour) { return colour == kUndrawn; });
+  return undrawn * 2 < pixels.Size();
 }
 
 bool AwaitState(const std::function<bool()>& ready, std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPoll);
-  }
-  return true;
+  return journey::WaitUntil(ready, patience, kPoll);
 }
 
 std::optional<journey::Box> AwaitPainted(pid_t process, std::string_view title,
@@ -183,9 +163,6 @@ bool FocusOn(pid_t process, const journey::Query& query) {
   return AwaitState([&] { return control->Focused(); });
 }
 
-}  // namespace kavolt::bench
-
-namespace kavolt::bench {
 namespace {
 
 constexpr char kReadyFile[] = "ready.txt";
@@ -200,10 +177,14 @@ std::string ActiveTitle() {
   Display* display = TheDesktop().X();
   const auto active =
       Property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-  return active.empty() || active[0] == 0 ? std::string() : TitleOf(display, active[0]);
+  return active.empty() || active[0] == 0 ? std::string() : TheDesktop().TitleOf(active[0]);
 }
 
 DesktopKavolt::DesktopKavolt(std::string_view setup) {
+  if (const auto missing = DesktopMissing()) {
+    Fail(*missing);
+    return;
+  }
   test::WriteFile("user/kavolt.ini", kWithoutTips);
   fs::remove(kReadyFile);
   test::WriteFile("setup.kgs", std::string(setup) + "\nfile.open(" + kReadyFile +
@@ -247,6 +228,22 @@ bool DesktopKavolt::Close(std::string_view title) {
   if (!AwaitState([&] { return !ShownWindow(Id(), title); })) return Fail("the window stays");
   if (!FocusOn(Id(), kStatement)) return Fail("the command window did not take the keyboard");
   return true;
+}
+
+void TimeRequests(benchmark::State& state, DesktopKavolt& kavolt, const std::string& statement,
+                  std::string_view title, const std::function<bool(const Pixels&)>& painted) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool ready = kavolt.Problem().empty() && kavolt.Prepare(statement);
+    state.ResumeTiming();
+    if (!ready) return state.SkipWithError(kavolt.Problem().c_str());
+    kavolt.Request();
+    const bool shown = AwaitPainted(kavolt.Id(), title, painted).has_value();
+    state.PauseTiming();
+    if (!shown) return state.SkipWithError("the window did not show");
+    if (!kavolt.Close(title)) return state.SkipWithError(kavolt.Problem().c_str());
+    state.ResumeTiming();
+  }
 }
 
 }  // namespace kavolt::bench

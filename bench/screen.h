@@ -3,6 +3,7 @@
 // has taken, and the colours that they show.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -21,6 +22,9 @@ namespace kavolt::bench {
 
 using Colour = std::uint32_t;  // 0xRRGGBB
 
+// Why the desktop cannot be had (a part of it is not installed, or did not start); nothing once it
+// runs. The rows that need it ask first and are not run without it.
+std::optional<std::string> DesktopMissing();
 journey::Desktop& TheDesktop();
 journey::Person& You();
 
@@ -37,11 +41,10 @@ class Pixels {
  public:
   explicit Pixels(const journey::Box& box);
   bool Holds(const std::function<bool(Colour)>& test) const;
-  Colour At(int x, int y) const;  // within the box, from its corner
+  std::size_t Count(const std::function<bool(Colour)>& test) const;
   std::size_t Size() const { return colours_.size(); }
 
  private:
-  journey::Box box_;
   std::vector<Colour> colours_;
 };
 
@@ -62,10 +65,6 @@ std::optional<journey::Box> AwaitPainted(pid_t process, std::string_view title,
 
 // Clicks the control, as a person does, and waits until it has the keyboard.
 bool FocusOn(pid_t process, const journey::Query& query);
-
-}  // namespace kavolt::bench
-
-namespace kavolt::bench {
 
 // The title of the window that has the keyboard, as the window manager says.
 std::string ActiveTitle();
@@ -95,5 +94,11 @@ class DesktopKavolt {
   std::unique_ptr<journey::Process> process_;
   std::string problem_;
 };
+
+// Times rounds of one request in kavolt's command window: the statement is typed outside the
+// time, and its Enter is timed until the window whose title holds `title` shows what `painted`
+// looks for. The window is closed again outside the time.
+void TimeRequests(benchmark::State& state, DesktopKavolt& kavolt, const std::string& statement,
+                  std::string_view title, const std::function<bool(const Pixels&)>& painted);
 
 }  // namespace kavolt::bench

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -80,15 +81,29 @@ Measurement StartUntilShown(std::string_view name, std::vector<std::string> argu
 Measurement StartUntilDrawn(std::string_view name, std::vector<std::string> arguments,
                             std::string title) {
   return [name, arguments, title](benchmark::State& state) {
+    if (const auto missing = DesktopMissing()) return state.SkipWithError(missing->c_str());
     const test::Sandbox sandbox;
     test::WriteFile("user/kavolt.ini", "[Tips]\nStartUp=0\n");
     const journey::Environment environment = DesktopEnvironment(false);
-    for (auto _ : state) {
-      journey::Process program(test::ProgramPath(name).string(), arguments, environment, "out");
-      const bool drawn = AwaitPainted(program.Id(), title, MostlyDrawn).has_value();
-      state.PauseTiming();
+    const auto start = [&] {
+      return std::make_unique<journey::Process>(test::ProgramPath(name).string(), arguments,
+                                                environment, "out");
+    };
+    const auto end = [](journey::Process& program) {
       program.Signal(SIGTERM);
       program.WaitForExit(kPatience);
+    };
+    // A start before the rounds, as a person has started the program before: its user folder
+    // holds its settings, and its files are read from memory.
+    const auto first = start();
+    const bool started = AwaitPainted(first->Id(), title, MostlyDrawn).has_value();
+    end(*first);
+    if (!started) return state.SkipWithError("the program did not show its window");
+    for (auto _ : state) {
+      const auto program = start();
+      const bool drawn = AwaitPainted(program->Id(), title, MostlyDrawn).has_value();
+      state.PauseTiming();
+      end(*program);
       state.ResumeTiming();
       if (!drawn) return state.SkipWithError("the program did not show its window");
     }
