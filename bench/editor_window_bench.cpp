@@ -5,6 +5,7 @@
 #include "editor/doc/document.h"
 #include "editor/syntax/scanners.h"
 #include "editor/ui/source_view.h"
+#include "screen.h"
 #include "support/sandbox.h"
 #include "windows.h"
 
@@ -12,6 +13,8 @@ namespace kavolt::bench {
 namespace {
 
 using benchmark::State;
+
+constexpr Colour kNumberColour = 0x0000FF;
 
 std::string SourceText(int lines) {
   std::string text;
@@ -65,8 +68,31 @@ Measurement OpenAndPaint(int lines) {
   };
 }
 
-const Comparison kOpen("source view: open a 100,000-line file and paint it", OpenAndPaint(100'000),
-                       "the same for 1,000 lines", OpenAndPaint(1'000), 2);
+// Numbers show in their own colour, which nothing else of kavolt's or the editor's windows has:
+// once they are on the screen, the file's text is painted.
+bool ShowsNumbers(const Pixels& pixels) {
+  return pixels.Holds([](Colour colour) { return colour == kNumberColour; });
+}
+
+// A person's wait on opening a file from kavolt's command window: from the Enter of the request
+// to the file's text painted in the editor's window. The window is closed again for the next
+// round, outside the time.
+Measurement OpenOnTheDesktop(int lines) {
+  return [lines](State& state) {
+    test::Sandbox sandbox;
+    const std::string file = "lines" + std::to_string(lines) + ".c";
+    test::WriteFile(file, SourceText(lines));
+    DesktopKavolt kavolt("");
+    TimeRequests(state, kavolt, "editor.open(" + file + ")", file, ShowsNumbers);
+  };
+}
+
+const Comparison kOpen("editor: open a 100,000-line file until it shows", OpenOnTheDesktop(100'000),
+                       "the same for 1,000 lines", OpenOnTheDesktop(1'000), 2);
+
+const Comparison kOpenOffscreen("source view: read 100,000 lines and paint offscreen",
+                                OpenAndPaint(100'000), "the same for 1,000 lines",
+                                OpenAndPaint(1'000), 2);
 
 const Comparison kPaint("source view: first paint and scroll to the end of 100,000 lines",
                         PaintAndScroll(100'000), "the same for 1,000 lines", PaintAndScroll(1'000),

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "comparison.h"
+#include "screen.h"
+#include "support/sandbox.h"
 #include "support/session.h"
 #include "windows.h"
 
@@ -95,8 +97,33 @@ Measurement OpenWindow(int rows) {
   };
 }
 
-const Comparison kOpenWindow("fitter window: open on 200,000 points", OpenWindow(200'000),
-                             "the same on 1,000 points", OpenWindow(1'000), 2);
+constexpr char kFitterTitle[] = "NonLinear Curve Fitting";
+
+// A Gauss peak of `rows` points in a worksheet, and the fitter set to fit it.
+std::string PeakScript(int rows) {
+  const std::string n = std::to_string(rows);
+  return "newsheet S A B; for (i=1; i<=" + n + "; i+=1) { S_A[i] = 10*i/" + n +
+         "; S_B[i] = exp(-(S_A[i]-5)^2) }; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; " +
+         kStart;
+}
+
+// A person's wait for the fitter in a running kavolt: from the Enter of the request in the
+// command window to the fitter's window drawn on the screen. The window is closed again for the
+// next round, outside the time.
+Measurement OpenOnTheDesktop(int rows) {
+  return [=](benchmark::State& state) {
+    test::Sandbox sandbox;
+    DesktopKavolt kavolt(PeakScript(rows));
+    TimeRequests(state, kavolt, "zave.control(Fit)", kFitterTitle, MostlyDrawn);
+  };
+}
+
+const Comparison kOpenOnTheDesktop("fitter: open on 200,000 points until it shows",
+                                   OpenOnTheDesktop(200'000), "the same on 1,000 points",
+                                   OpenOnTheDesktop(1'000), 2);
+
+const Comparison kOpenWindow("fitter window: open and paint offscreen, 200,000 points",
+                             OpenWindow(200'000), "the same on 1,000 points", OpenWindow(1'000), 2);
 
 const Comparison kSessionPage("fit: Gauss to 200k points from the session page", Fit(true),
                               "the same fit by zave.iterate()", Fit(false), 1.3);

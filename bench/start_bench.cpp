@@ -1,5 +1,5 @@
-// A person's wait from starting the application to its first window, beside the start of a bare
-// window: what any program of these windows pays before it can show anything.
+// A person's wait from starting the application to its main window on the screen, beside the
+// start of a bare window: what any program of these windows pays before it can show anything.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "comparison.h"
+#include "screen.h"
 #include "support/sandbox.h"
 
 namespace kavolt::bench {
@@ -23,7 +25,6 @@ namespace fs = std::filesystem;
 constexpr char kScript[] = "file.open(shown.txt,1); file.lwrite(\"shown\"); file.close()\n";
 constexpr char kMarker[] = "shown.txt";
 constexpr auto kPoll = std::chrono::microseconds(200);
-constexpr auto kPatience = std::chrono::seconds(30);
 
 pid_t Start(const fs::path& program, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
@@ -75,9 +76,49 @@ Measurement StartUntilShown(std::string_view name, std::vector<std::string> argu
   };
 }
 
-const Comparison kStart("kavolt: start to the first window",
-                        StartUntilShown("kavolt", {"--user-dir", "user", "start.kgs"}),
-                        "a bare window", StartUntilShown("kavolt-bench-window", {kMarker}), 2);
+// From the start of the program, as a person starts it on the desktop, to its window drawn on the
+// screen; the window is found by a part of its title. Each round ends the program outside the time.
+Measurement StartUntilDrawn(std::string_view name, std::vector<std::string> arguments,
+                            std::string title) {
+  return [name, arguments, title](benchmark::State& state) {
+    if (const auto missing = DesktopMissing()) return state.SkipWithError(missing->c_str());
+    const test::Sandbox sandbox;
+    test::WriteFile("user/kavolt.ini", "[Tips]\nStartUp=0\n");
+    const journey::Environment environment = DesktopEnvironment(false);
+    const auto start = [&] {
+      return std::make_unique<journey::Process>(test::ProgramPath(name).string(), arguments,
+                                                environment, "out");
+    };
+    const auto end = [](journey::Process& program) {
+      program.Signal(SIGTERM);
+      program.WaitForExit(kPatience);
+    };
+    // A start before the rounds, as a person has started the program before: its user folder
+    // holds its settings, and its files are read from memory.
+    const auto first = start();
+    const bool started = AwaitPainted(first->Id(), title, MostlyDrawn).has_value();
+    end(*first);
+    if (!started) return state.SkipWithError("the program did not show its window");
+    for (auto _ : state) {
+      const auto program = start();
+      const bool drawn = AwaitPainted(program->Id(), title, MostlyDrawn).has_value();
+      state.PauseTiming();
+      end(*program);
+      state.ResumeTiming();
+      if (!drawn) return state.SkipWithError("the program did not show its window");
+    }
+  };
+}
+
+const Comparison kStart("kavolt: start until its main window shows",
+                        StartUntilDrawn("kavolt", {"--user-dir", "user"}, "Kavolt 1.0"),
+                        "a bare window", StartUntilDrawn("kavolt-bench-window", {}, ""), 2);
+
+// The same without a display, to the start-up script: what the program does before it shows.
+const Comparison kStartOffscreen("kavolt offscreen: start until its script runs",
+                                 StartUntilShown("kavolt", {"--user-dir", "user", "start.kgs"}),
+                                 "a bare window", StartUntilShown("kavolt-bench-window", {kMarker}),
+                                 2);
 
 }  // namespace
 }  // namespace kavolt::bench

@@ -406,12 +406,22 @@ struct Model {
   std::vector<std::string> lines{""};
 };
 
+// Half the rounds start from the text typed in, half from the same text loaded from a file, whose
+// lines read the file's bytes until they change.
 TEST(TextBuffer, RandomEditsUndoToTheOriginalAndRedoToTheEnd) {
+  const std::vector<std::string> start = {"int a;", "\tb = \"\r\";", "", "c\nd"};
+  Sandbox sandbox;
+  WriteFile("start.c", "int a;\r\n\tb = \"\r\";\r\n\r\nc\nd");
   std::mt19937 random(20261228);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 40; ++round) {
     TextBuffer buffer;
-    buffer.InitNew();
-    buffer.InsertSegments(nullptr, {0, 0}, {"int a;", "\tb = \"\r\";", "", "c\nd"}, nullptr);
+    if (round % 2 == 0) {
+      buffer.InitNew();
+      buffer.InsertSegments(nullptr, {0, 0}, start, nullptr);
+    } else {
+      ASSERT_TRUE(buffer.LoadFile("start.c"));
+      ASSERT_EQ(AllLines(buffer), start);
+    }
     buffer.SetProtected(2, true, false);
     const auto original = AllLines(buffer);
     std::vector<std::vector<std::string>> states{original};
@@ -439,6 +449,11 @@ TEST(TextBuffer, RandomEditsUndoToTheOriginalAndRedoToTheEnd) {
     EXPECT_FALSE(buffer.CanUndo());
     while (buffer.CanRedo()) buffer.Redo(nullptr);
     EXPECT_EQ(AllLines(buffer), states.back());
+    ASSERT_TRUE(buffer.SaveFile("end.c"));
+    const std::vector<std::string>& end = states.back();
+    std::string saved = end.front();
+    for (std::size_t i = 1; i < end.size(); ++i) saved += "\r\n" + end[i];
+    EXPECT_EQ(ReadFile("end.c"), saved);
   }
 }
 

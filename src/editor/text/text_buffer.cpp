@@ -109,6 +109,7 @@ void TextBuffer::StartLoaded(bool readOnly) {
 
 bool TextBuffer::InitNew(LineEnd kind) {
   lines_.assign(1, Line{});
+  loadedText_.reset();
   lineEnd_ = kind;
   utf8_ = true;
   StartLoaded(false);
@@ -158,18 +159,26 @@ bool TextBuffer::ReadWholeFile(const fs::path& path, std::string& content, bool&
   return true;
 }
 
-void TextBuffer::SplitIntoLines(std::string_view content, LineEnd kind) {
+// The lines of a loaded text, as views into it. Each separator is found by its first byte, which
+// memchr finds many bytes at a time, and then checked whole.
+std::vector<TextBuffer::Line> TextBuffer::LinesOf(std::string_view content, LineEnd kind) {
   const std::string_view separator = LineEndText(kind);
-  lines_.clear();
-  lines_.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  std::vector<Line> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
   std::size_t begin = 0;
-  for (;;) {
-    const std::size_t found = content.find(separator, begin);
-    if (found == std::string_view::npos) break;
-    lines_.push_back({std::string(content.substr(begin, found - begin)), 0});
-    begin = found + separator.size();
+  std::size_t from = 0;
+  while (from < content.size()) {
+    const void* found =
+        std::memchr(content.data() + from, separator.front(), content.size() - from);
+    if (found == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - content.data());
+    from = at + 1;
+    if (content.substr(at, separator.size()) != separator) continue;
+    lines.push_back(Line::Loaded(content.substr(begin, at - begin)));
+    begin = from = at + separator.size();
   }
-  lines_.push_back({std::string(content.substr(begin)), 0});
+  lines.push_back(Line::Loaded(content.substr(begin)));
+  return lines;
 }
 
 bool TextBuffer::LoadFile(const fs::path& path, int kind) {
@@ -181,8 +190,10 @@ bool TextBuffer::LoadFile(const fs::path& path, int kind) {
   } else {
     lineEnd_ = static_cast<LineEnd>(kind);
   }
-  SplitIntoLines(content, lineEnd_);
-  utf8_ = IsValidUtf8(content);
+  auto text = std::make_unique<const std::string>(std::move(content));
+  lines_ = LinesOf(*text, lineEnd_);
+  loadedText_ = std::move(text);
+  utf8_ = IsValidUtf8(*loadedText_);
   error_.clear();
   StartLoaded(readOnly);
   return true;
@@ -219,7 +230,7 @@ bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
   block.reserve(kWriteBlock + kReadBlock);
   for (std::size_t i = 0; i < lines_.size() && file.IsGood(); ++i) {
     if (i > 0) block += separator;
-    block += lines_[i].text;
+    block += lines_[i].Text();
     if (block.size() >= kWriteBlock) {
       file.Write(block);
       block.clear();
@@ -247,6 +258,7 @@ bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
 void TextBuffer::Clear() {
   lines_.clear();
   lines_.shrink_to_fit();
+  loadedText_.reset();
   records_.clear();
   lastGroupStart_ = 0;
   undoPosition_ = 0;
@@ -274,7 +286,7 @@ int TextBuffer::UpdateViews(BufferView* sender, const EditHint* hint, int code, 
 // --- Reading ---
 
 std::int32_t TextBuffer::GetLineLength(std::int32_t line) const {
-  return static_cast<std::int32_t>(lines_[Index(line)].text.size());
+  return static_cast<std::int32_t>(lines_[Index(line)].Text().size());
 }
 
 TextPos TextBuffer::EndOfText() const {
@@ -295,16 +307,16 @@ std::vector<std::string> TextBuffer::GetSegments(TextPos start, TextPos end) con
   std::vector<std::string> segments;
   if (!IsValidRange(start, end)) return segments;
   if (start.line == end.line) {
-    segments.push_back(lines_[Index(start.line)].text.substr(Index(start.column),
-                                                             Index(end.column - start.column)));
+    segments.emplace_back(lines_[Index(start.line)].Text().substr(
+        Index(start.column), Index(end.column - start.column)));
     return segments;
   }
   segments.reserve(Index(end.line - start.line + 1));
-  segments.push_back(lines_[Index(start.line)].text.substr(Index(start.column)));
+  segments.emplace_back(lines_[Index(start.line)].Text().substr(Index(start.column)));
   for (std::int32_t line = start.line + 1; line < end.line; ++line) {
-    segments.push_back(lines_[Index(line)].text);
+    segments.emplace_back(lines_[Index(line)].Text());
   }
-  segments.push_back(lines_[Index(end.line)].text.substr(0, Index(end.column)));
+  segments.emplace_back(lines_[Index(end.line)].Text().substr(0, Index(end.column)));
   return segments;
 }
 
@@ -314,7 +326,7 @@ std::string TextBuffer::GetText(TextPos start, TextPos end, const char* separato
 
 bool TextBuffer::IsTrailByte(std::int32_t line, std::int32_t column) const {
   if (!utf8_ || column <= 0 || column >= GetLineLength(line)) return false;
-  return IsContinuationByte(static_cast<unsigned char>(lines_[Index(line)].text[Index(column)]));
+  return IsContinuationByte(static_cast<unsigned char>(lines_[Index(line)].Text()[Index(column)]));
 }
 
 // --- Editing without undo ---
@@ -337,19 +349,19 @@ bool TextBuffer::InsertSegments(BufferView* sender, TextPos at,
                                 const std::vector<std::string>& segments, TextPos* end) {
   if (readOnly_ || segments.empty() || at.line < 0 || at.line >= GetLineCount()) return false;
   if (at.column < 0 || at.column > GetLineLength(at.line) || IsProtected(at.line)) return false;
-  std::string& first = lines_[Index(at.line)].text;
+  std::string& first = lines_[Index(at.line)].Own();
   std::string tail = first.substr(Index(at.column));
   first.resize(Index(at.column));
   first += segments.front();
   if (segments.size() > 1) {
     std::vector<Line> added;
     added.reserve(segments.size() - 1);
-    for (std::size_t i = 1; i < segments.size(); ++i) added.push_back({segments[i], 0});
+    for (std::size_t i = 1; i < segments.size(); ++i) added.emplace_back(segments[i]);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at.line) + 1,
                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
   }
   const std::int32_t lastLine = at.line + static_cast<std::int32_t>(segments.size()) - 1;
-  std::string& last = lines_[Index(lastLine)].text;
+  std::string& last = lines_[Index(lastLine)].Own();
   const TextPos stop{static_cast<std::int32_t>(last.size()), lastLine};
   last += tail;
   if (end != nullptr) *end = stop;
@@ -362,12 +374,12 @@ bool TextBuffer::DeleteText(BufferView* sender, TextPos start, TextPos end) {
   if (!IsValidRange(start, end) || readOnly_ || IsRangeProtected(start.line, end.line)) {
     return false;
   }
-  std::string& first = lines_[Index(start.line)].text;
+  std::string& first = lines_[Index(start.line)].Own();
   int code = kHintLineText;
   if (start.line == end.line) {
     first.erase(Index(start.column), Index(end.column - start.column));
   } else {
-    const std::string tail = lines_[Index(end.line)].text.substr(Index(end.column));
+    const std::string tail(lines_[Index(end.line)].Text().substr(Index(end.column)));
     first.resize(Index(start.column));
     first += tail;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(start.line) + 1,

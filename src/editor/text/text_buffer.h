@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,7 +87,7 @@ class TextBuffer {
   // Reading. Line indices are not checked; callers pass valid ones.
   std::int32_t GetLineCount() const { return static_cast<std::int32_t>(lines_.size()); }
   std::int32_t GetLineLength(std::int32_t line) const;
-  std::string_view GetLine(std::int32_t line) const { return lines_[Index(line)].text; }
+  std::string_view GetLine(std::int32_t line) const { return lines_[Index(line)].Text(); }
   std::uint32_t GetLineFlags(std::int32_t line) const { return lines_[Index(line)].flags; }
   LineEnd GetLineEndKind() const { return lineEnd_; }
   bool IsLoaded() const { return loaded_; }
@@ -157,9 +158,32 @@ class TextBuffer {
   std::int32_t FindPreviousBookmark(std::int32_t line) const;
 
  private:
-  struct Line {
-    std::string text;
+  // A loaded line reads its bytes in the file's text, which the buffer keeps whole, so that a
+  // file of many lines costs no block a line; the first change to a line gives it bytes of its
+  // own.
+  class Line {
+   public:
+    Line() = default;
+    explicit Line(std::string text) : own_(std::move(text)) {}
+    static Line Loaded(std::string_view text) {
+      Line line;
+      line.loaded_ = text;
+      return line;
+    }
+    std::string_view Text() const { return loaded_.data() != nullptr ? loaded_ : own_; }
+    std::string& Own() {
+      if (loaded_.data() != nullptr) {
+        own_.assign(loaded_);
+        loaded_ = {};
+      }
+      return own_;
+    }
+
     std::uint32_t flags = 0;
+
+   private:
+    std::string_view loaded_;  // into the loaded text, until the line has bytes of its own
+    std::string own_;
   };
 
   struct UndoRecord {
@@ -174,7 +198,7 @@ class TextBuffer {
   static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
   void StartLoaded(bool readOnly);
   bool ReadWholeFile(const std::filesystem::path& path, std::string& content, bool& readOnly);
-  void SplitIntoLines(std::string_view content, LineEnd kind);
+  static std::vector<Line> LinesOf(std::string_view content, LineEnd kind);
   bool WriteBackup(const std::filesystem::path& target);
   bool Refuse(const std::string& why);
   void NoteModified();
@@ -187,6 +211,8 @@ class TextBuffer {
   void Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line);
 
   std::vector<Line> lines_;
+  // The text of the file last loaded, which the loaded lines read; it never moves while they do.
+  std::unique_ptr<const std::string> loadedText_;
   std::vector<UndoRecord> records_;
   std::vector<BufferView*> views_;
   std::string error_;

@@ -74,10 +74,10 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
   engine_->AttachBuffer(&document_.Buffer());
   engine_->SetScanner(scanner);
   if (panes != nullptr) engine_->SetPaneGroup(panes, row, column);
-  // What every later paint and scroll needs of the whole text is learnt once, as the view opens:
-  // the widest line, and the colouring state at the start of the last line.
+  // The widest line sets the horizontal bar, which shows with the first paint. The colouring
+  // states are learnt as lines are painted, from the top: a file opened at its start needs none
+  // of them beyond its first page.
   engine_->GetWidestLine();
-  engine_->GetLineStartState(engine_->GetLineCount() - 1);
   document_.AddView(this);
   for (const ScrollBar bar : {ScrollBar::Vertical, ScrollBar::Horizontal}) {
     QScrollBar* scrollBar =

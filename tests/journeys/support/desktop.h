@@ -66,6 +66,9 @@ class Desktop {
   std::optional<FrameButtons> ButtonsAskedBy(const std::string& title) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
+  // An X window's box on the screen, and its title as the window manager shows it.
+  std::optional<Box> PlaceOf(unsigned long window) const;
+  std::string TitleOf(unsigned long window) const;
   // What the clipboard holds as `type` (such as "image/png"), asked of its owner as a program
   // that pastes asks; nothing when no program owns the clipboard or it holds no such thing.
   std::optional<std::string> Clipboard(const std::string& type) const;
@@ -77,8 +80,6 @@ class Desktop {
   bool SaveArea(int x, int y, int width, int height, const std::filesystem::path& path) const;
   // The frame of the window manager, a child of the root, that a person sees at (x, y).
   std::optional<unsigned long> FrameAt(int x, int y) const;
-  std::optional<Box> PlaceOf(unsigned long window) const;
-  std::string TitleOf(unsigned long window) const;
 
   std::filesystem::path folder_;
   ScreenSize size_;

@@ -14,8 +14,14 @@ using namespace std::chrono_literals;
 // waits for something that never comes fails in reasonable time.
 inline constexpr std::chrono::milliseconds kPatience = 20s;
 
-// Asks `ready` again and again until it holds or `patience` has passed; true if it held.
-bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds patience = kPatience);
+// How often a state is asked for: often enough that a journey takes hardly longer than the
+// program, seldom enough that the asking does not load the machine that runs it.
+inline constexpr std::chrono::milliseconds kPoll = 25ms;
+
+// Asks `ready` again and again, `poll` apart, until it holds or `patience` has passed; true if it
+// held.
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds patience = kPatience,
+               std::chrono::milliseconds poll = kPoll);
 
 // The same for a thing that is there once it is found.
 template <typename Found>

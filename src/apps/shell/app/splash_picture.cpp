@@ -35,12 +35,16 @@ void Plot(CKKDIB& picture, int x, int y, std::uint8_t ink) {
   if (std::uint8_t* pixel = picture.PixelAddress(x, y)) *pixel = ink;
 }
 
+// Row by row, as the picture is drawn while the application starts: the pixels of a row lie side by
+// side, and its shade is worked out once.
 void FillGround(CKKDIB& picture) {
   for (int y = 0; y < kSplashPictureHeight; ++y) {
+    std::uint8_t* row = picture.PixelAddress(0, y);
+    if (row == nullptr) return;
+    const int shade = (kSplashPictureHeight - y) * (kGroundColors - 1) / kSplashPictureHeight;
     for (int x = 0; x < kSplashPictureWidth; ++x) {
-      const int shade = (kSplashPictureHeight - y) * (kGroundColors - 1) / kSplashPictureHeight;
-      Plot(picture, x, y,
-           static_cast<std::uint8_t>(shade * 3 / 4 + x * kGroundColors / 4 / kSplashPictureWidth));
+      row[x] =
+          static_cast<std::uint8_t>(shade * 3 / 4 + x * kGroundColors / 4 / kSplashPictureWidth);
     }
   }
 }
