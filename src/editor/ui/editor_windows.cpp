@@ -184,8 +184,7 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
     return 1;
   }
   if (text == nullptr) return 0;
-  window->statusBar()->showMessage(ToQString(text));
-  window->statusBar()->repaint();
+  window->SetStatusText(text, true);
   return 1;
 }
 std::int32_t CloseEditor(abi::Word) {

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <algorithm>
 #include <string_view>
 
@@ -41,6 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 constexpr std::string_view kFrameSection = "CodeEditFrame";
 constexpr std::string_view kBarStateSection = "BarState";
@@ -51,6 +53,8 @@ constexpr std::string_view kDefaultFace = "Liberation Mono";
 constexpr int kDefaultPoints = 10;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
+// What the status bar says while no item or button is under the pointer.
+constexpr std::string_view kIdleText = "Ready";
 
 // Host code belongs to its host, under the name the host gave it.
 bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
@@ -125,6 +129,11 @@ constexpr int kStatusIndicators[] = {kAlwaysOffIndicator, kLineEndIndicator, kRe
                                      kOverwriteIndicator, kPositionIndicator};
 
 void MainWindow::BuildStatusBar() {
+  // The message is a label of its own, so that a screen reader reads it as it changes.
+  statusMessage_ = new QLabel(this);
+  statusMessage_->setObjectName("statusMessage");
+  statusBar()->addWidget(statusMessage_, 1);
+  SetStatusText(kIdleText);
   auto* blank = new QLabel(this);
   blank->setFixedWidth(kBlankPaneWidth);
   statusBar()->addPermanentWidget(blank);
@@ -135,6 +144,20 @@ void MainWindow::BuildStatusBar() {
     statusBar()->addPermanentWidget(label);
     indicators_.push_back({id, label});
   }
+}
+
+void MainWindow::SetStatusText(std::string_view text, bool repaint) const {
+  if (statusMessage_ == nullptr) return;
+  statusMessage_->setText(ToQString(text));
+  statusMessage_->setAccessibleName(statusMessage_->text());
+  if (repaint) statusMessage_->repaint();
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+  const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+  SetStatusText(tip.isEmpty() ? kIdleText : ToUtf8(tip));
+  return true;
 }
 
 void MainWindow::UpdateIndicators() {
@@ -407,7 +430,7 @@ void MainWindow::ChangeSettings(const platform::SettingsChange& change) const {
   std::error_code ignored;
   fs::create_directories(settingsPath_.parent_path(), ignored);
   if (const auto failure = platform::ChangeSettings(settingsPath_, change)) {
-    statusBar()->showMessage(ToQString(*failure));
+    SetStatusText(*failure);
   }
 }
 

@@ -107,8 +107,12 @@ class MainWindow : public QMainWindow, public EditorWindows {
   int BusyBits() const { return busyBits_; }
   // The workspace tree again, from the core's workspace.
   void RefreshWorkspace();
+  // The status bar's message, painted at once when `repaint`; empty text for none.
+  void SetStatusText(std::string_view text, bool repaint = false) const;
 
  protected:
+  // The prompt of the item or button under the pointer, and the idle text once it leaves.
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -121,6 +125,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildBars();
   // An action that runs the command, owned by `owner`.
   QAction* AddCommand(QObject* owner, int id, const QString& text);
+  // The command's prompt for the status bar and its tool tip.
+  static void DescribeCommand(QAction& action, int id);
   // The window's actions for the items of its menu tables.
   platform::ui::MenuActions MenuCommands();
   QAction* FindCommand(int id) const;
@@ -173,6 +179,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<ScriptNames> scriptNames_;
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;
+  QLabel* statusMessage_ = nullptr;
   std::vector<std::pair<int, QLabel*>> indicators_;  // the status bar's, by command id
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;

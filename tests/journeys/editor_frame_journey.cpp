@@ -1,0 +1,50 @@
+// The editor's main window as a person sees it around the documents: the status bar's prompts, the
+// window titles, the minimised windows' row and the workspace tree kept as the person left it.
+#include "journeys/support/editor_journey.h"
+
+namespace kavolt::journey {
+namespace {
+
+class EditorFrame : public EditorJourneyBase {
+ protected:
+  // Rests the pointer on a control, as a person does who reads what the status bar says of it.
+  void PointAt(const Program& kavolt, const Accessible& control, const std::string& what) {
+    const Box place = PlaceInSight(kavolt, control, what);
+    You().MoveTo(place.CentreX(), place.CentreY());
+  }
+};
+
+TEST_F(EditorFrame, TheStatusBarPromptsForTheItemOrButtonUnderThePointer) {
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  const std::string window = EditorTitle(kavolt);
+  Expect(kavolt, {"label", "Ready"});
+  const struct {
+    std::string menu;
+    std::string item;
+    std::string prompt;
+  } items[] = {
+      {"File", "Open...", "Opens an existing file"},
+      {"Edit", "Find...", "Finds a text"},
+      {"Window", "Tile Vertically", "Arranges the windows side by side"},
+      {"Tools", "Options...", "Changes the editor's options"},
+      {"View", "Standard", "Shows or hides the standard tool bar"},
+      {"Workspace", "New Workspace", "Starts a new workspace"},
+  };
+  for (const auto& [menu, item, prompt] : items) {
+    Step("point at " + item + " in the " + menu + " menu");
+    ClickOn(kavolt, {"menu item", menu, window});
+    PointAt(kavolt, Expect(kavolt, {"menu item", item}), item);
+    Expect(kavolt, {"label", prompt});
+    You().Key("Escape");
+    ExpectGone(kavolt, {"menu item", item});
+  }
+  Step("point at a tool button, then away from it");
+  PointAt(kavolt, Expect(kavolt, {"push button", "Bookmark"}), "the bookmark button");
+  Expect(kavolt, {"label", "Sets or removes a bookmark on the caret's line"});
+  const Box text = PlaceInSight(kavolt, Expect(kavolt, {"frame", "a.c"}), "the text");
+  You().MoveTo(text.CentreX(), text.CentreY());
+  Expect(kavolt, {"label", "Ready"});
+}
+
+}  // namespace
+}  // namespace kavolt::journey
