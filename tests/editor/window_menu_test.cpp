@@ -74,6 +74,16 @@ TEST(WindowsDialog, EndsWithTheChosenWindowsCommand) {
   EXPECT_FALSE(host.closed);
 }
 
+// Windows of one document are numbered in the order they were opened; a document's only window
+// has no number.
+TEST(WindowMenu, NumbersTheWindowsOfADocumentThatHasSeveral) {
+  const int a = 0, b = 0;
+  const std::vector<const void*> documents{&a, &b, &a, &a};
+  EXPECT_THAT(WindowNumbers(documents), ::testing::ElementsAre(1, 0, 2, 3));
+  EXPECT_EQ(NumberedTitle("a.c*", 2), "a.c*:2");
+  EXPECT_EQ(NumberedTitle("b.c", 0), "b.c");
+}
+
 // A prompt is its text up to the first line feed and a tip what follows; every button and every
 // bar's or pane's switch has both, and the listed windows share the first one's.
 TEST(CommandPrompts, EveryButtonAndSwitchHasAPromptAndATip) {

@@ -46,5 +46,22 @@ TEST_F(EditorFrame, TheStatusBarPromptsForTheItemOrButtonUnderThePointer) {
   Expect(kavolt, {"label", "Ready"});
 }
 
+TEST_F(EditorFrame, TwoWindowsOnOneFileAreNumberedUntilOneCloses) {
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "New Window");
+  Step("read the window list");
+  // The editor's title shows the active window's, which changes as the windows come and go.
+  ClickOn(kavolt, {"menu item", "Window", EditorTitle(kavolt)});
+  Expect(kavolt, {"menu item", "1 a.c:2"});
+  Expect(kavolt, {"menu item", "2 a.c:1"});
+  You().Key("Escape");
+  ExpectGone(kavolt, {"menu item", "1 a.c:2"});
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "File", "Close");
+  Step("read the list again");
+  ClickOn(kavolt, {"menu item", "Window", EditorTitle(kavolt)});
+  Expect(kavolt, {"menu item", "1 a.c"});
+  ExpectGone(kavolt, {"menu item", "2 a.c:1"});
+}
+
 }  // namespace
 }  // namespace kavolt::journey

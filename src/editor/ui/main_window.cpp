@@ -297,14 +297,28 @@ bool MainWindow::RunCommand(int id) {
 
 void MainWindow::Idle() {
   app_.BroadcastRequest(kIdleCheck);
-  for (QMdiSubWindow* window : area_->subWindowList()) {
-    auto* frame = dynamic_cast<ChildFrame*>(window);
-    if (frame != nullptr && frame->HasView()) frame->UpdateCaption();
-  }
+  UpdateCaptions();
   UpdateIndicators();
   if (closeWhenRunEnds_ && !CoreBusy()) {
     closeWhenRunEnds_ = false;
     QTimer::singleShot(0, this, &QWidget::close);  // not inside the pass that the core runs
+  }
+}
+
+// The windows of a document are numbered in the order they were opened.
+void MainWindow::UpdateCaptions() {
+  std::vector<ChildFrame*> frames;
+  std::vector<const void*> documents;
+  for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame == nullptr || !frame->HasView() || frame->isHidden()) continue;  // closed
+    frames.push_back(frame);
+    documents.push_back(&frame->Document());
+  }
+  const std::vector<int> numbers = WindowNumbers(documents);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->SetWindowNumber(numbers[i]);
+    frames[i]->UpdateCaption();
   }
 }
 

@@ -140,6 +140,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RunWindowsDialog();
   void AddIncludeItem(SourceView& view, QMenu& menu);
   void UpdateIndicators();
+  void UpdateCaptions();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
   void ChangeSettings(const platform::SettingsChange& change) const;
