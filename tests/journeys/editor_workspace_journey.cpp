@@ -95,8 +95,7 @@ TEST_F(EditorWorkspace, FilesAddedToASavedWorkspaceComeBackWhenItIsOpenedAgain) 
   ExpectGone(kavolt, {"frame", "lib.c"});
   PickWorkspaceItem(kavolt, "Open Workspace...");
   AnswerFileDialog(kavolt, workspace);
-  Step("keep the new workspace unsaved");
-  ClickOn(kavolt, {"push button", "No"});
+  // The new workspace has not changed: nothing asks whether to save it.
   ExpectState([&] { return EditorTitle(kavolt).starts_with("mine - "); }, "mine to be open");
   OpenSourceFolder(kavolt);
   Expect(kavolt, {"table cell", "main.c"});
