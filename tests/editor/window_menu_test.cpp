@@ -101,8 +101,8 @@ TEST(CommandPrompts, EveryButtonAndSwitchHasAPromptAndATip) {
     EXPECT_FALSE(CommandTip(id).empty()) << id;
     EXPECT_LE(CommandTip(id).size(), kMostTipCharacters) << id;
   }
-  EXPECT_EQ(CommandText(kFileOpen), std::string(CommandPrompt(kFileOpen)) + "\n" +
-                                        std::string(CommandTip(kFileOpen)));
+  EXPECT_EQ(CommandText(kFileOpen),
+            std::string(CommandPrompt(kFileOpen)) + "\n" + std::string(CommandTip(kFileOpen)));
   EXPECT_EQ(CommandPrompt(kFirstWindowItem + 8), CommandPrompt(kFirstWindowItem));
   EXPECT_NE(CommandPrompt(kMoreWindows), CommandPrompt(kFirstWindowItem));
   EXPECT_TRUE(CommandPrompt(kDeleteCommand).empty());

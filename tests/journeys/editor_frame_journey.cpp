@@ -1,5 +1,7 @@
 // The editor's main window as a person sees it around the documents: the status bar's prompts, the
 // window titles, the minimised windows' row and the workspace tree kept as the person left it.
+#include <filesystem>
+
 #include "journeys/support/editor_journey.h"
 
 namespace kavolt::journey {
@@ -61,6 +63,28 @@ TEST_F(EditorFrame, TwoWindowsOnOneFileAreNumberedUntilOneCloses) {
   ClickOn(kavolt, {"menu item", "Window", EditorTitle(kavolt)});
   Expect(kavolt, {"menu item", "1 a.c"});
   ExpectGone(kavolt, {"menu item", "2 a.c:1"});
+}
+
+TEST_F(EditorFrame, TheWorkspaceTreeKeepsItsOpenFoldersWhenTheWorkspaceIsSavedOrOpened) {
+  const std::filesystem::path workspace = Folder() / "mine.kws";
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  Step("add the file, which shows in its open folder");
+  PickMenu(kavolt, {"Workspace", "Add Active File"});
+  Expect(kavolt, {"table cell", "a.c"});
+  PickMenu(kavolt, {"Workspace", "Save Workspace As..."});
+  AnswerFileDialog(kavolt, workspace);
+  ExpectState([&] { return std::filesystem::exists(workspace); }, workspace.string() + " saved");
+  Step("the folder is still open after Save As");
+  Expect(kavolt, {"table cell", "a.c"});
+  PickMenu(kavolt, {"Workspace", "Save Workspace"});
+  Step("and after Save");
+  Expect(kavolt, {"table cell", "a.c"});
+  Step("a new workspace, then the saved one opened again");
+  PickMenu(kavolt, {"Workspace", "New Workspace"});
+  ExpectGone(kavolt, {"table cell", "a.c"});
+  PickMenu(kavolt, {"Workspace", "Open Workspace..."});
+  AnswerFileDialog(kavolt, workspace);
+  Expect(kavolt, {"table cell", "a.c"});
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::vector<int> WindowNumbers(std::span<const void* const> documents) {
   for (std::size_t i = 0; i < documents.size(); ++i) {
     const auto count = std::ranges::count(documents, documents[i]);
     if (count < 2) continue;
-    numbers[i] = static_cast<int>(std::count(documents.begin(), documents.begin() + i + 1,
-                                             documents[i]));
+    numbers[i] =
+        static_cast<int>(std::count(documents.begin(), documents.begin() + i + 1, documents[i]));
   }
   return numbers;
 }

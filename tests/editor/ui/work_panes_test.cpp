@@ -380,6 +380,19 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
 }
 
+// Saving rebuilds the tree from the workspace; the folders stay open or closed as they were.
+TEST_F(WorkspaceTreeTest, SavingKeepsTheFoldersOpenOrClosed) {
+  core.EditorSide().SaveWorkspace(folder / "mine.kws");
+  Open(folder / "a.c");
+  AddTo("Source Files", folder / "b.c");
+  Folder("Source Files")->setExpanded(true);
+  Folder("Header Files")->setExpanded(false);
+  Command(32875);  // Save Workspace, under its name
+  EXPECT_NE(ReadFile(folder / "mine.kws").find("b.c"), std::string::npos);
+  EXPECT_TRUE(Folder("Source Files")->isExpanded());
+  EXPECT_FALSE(Folder("Header Files")->isExpanded());
+}
+
 TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
   const fs::path other = sandbox.Folder() / "other.kws";
   const std::string text = "kavolt workspace 1\nfolder Old\nfile " + (folder / "gone.c").string() +
