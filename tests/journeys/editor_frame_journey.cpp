@@ -1,6 +1,7 @@
 // The editor's main window as a person sees it around the documents: the status bar's prompts, the
 // window titles, the minimised windows' row and the workspace tree kept as the person left it.
 #include <filesystem>
+#include <utility>
 
 #include "journeys/support/editor_journey.h"
 
@@ -9,6 +10,20 @@ namespace {
 
 class EditorFrame : public EditorJourneyBase {
  protected:
+  // Opens the menu of a child window, under the icon at the left of its title bar. The menu is no
+  // screen reader's, so it is seen on the screen, and its items are picked by their keys.
+  void OpenWindowMenu(const Box& window, int titleBar) {
+    const int x = window.x + titleBar / 2 + 2;
+    const int y = window.y + titleBar / 2;
+    You().Click(x, y);
+    ExpectState(
+        [&] {
+          const auto shown = Screen().WindowAt(x + titleBar, y + titleBar);
+          return shown && !shown->framed;
+        },
+        "the window's menu to drop");
+  }
+
   // Rests the pointer on a control, as a person does who reads what the status bar says of it.
   void PointAt(const Program& kavolt, const Accessible& control, const std::string& what) {
     const Box place = PlaceInSight(kavolt, control, what);
@@ -85,6 +100,38 @@ TEST_F(EditorFrame, TheWorkspaceTreeKeepsItsOpenFoldersWhenTheWorkspaceIsSavedOr
   PickMenu(kavolt, {"Workspace", "Open Workspace..."});
   AnswerFileDialog(kavolt, workspace);
   Expect(kavolt, {"table cell", "a.c"});
+}
+
+// The minimised windows lie side by side along the bottom of the area after Arrange Icons. The area
+// keeps them so by itself as well: it lets no minimised window move, and lines them up again as
+// one is restored, so this journey pins where Arrange Icons puts them rather than that it acts.
+TEST_F(EditorFrame, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) {
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "New Window");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "Tile Vertically");
+  const auto placeOf = [&](const std::string& name) {
+    return Expect(kavolt, {"frame", name}).Place().value_or(Box{});
+  };
+  for (const std::string name : {"a.c:1", "a.c:2"}) {
+    Step("minimise " + name + " from its window menu");
+    const Accessible frame = Expect(kavolt, {"frame", name});
+    const Box outer = PlaceInSight(kavolt, frame, name);
+    const int titleBar = frame.Find({"split pane", ""})->Place().value_or(outer).y - outer.y;
+    OpenWindowMenu(outer, titleBar);
+    You().Key("n");  // Minimize
+    ExpectState([&] { return placeOf(name).height <= titleBar + 4; }, name + " minimised");
+  }
+  const Box area = *Expect(kavolt, {"layered pane", "", EditorTitle(kavolt)}).Place();
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "Arrange Icons");
+  ExpectState(
+      [&] {
+        Box one = placeOf("a.c:1");
+        Box two = placeOf("a.c:2");
+        if (two.x < one.x) std::swap(one, two);
+        return one.x == area.x && two.x == one.x + one.width && one.y == two.y &&
+               one.y + one.height == area.y + area.height;
+      },
+      "the minimised windows side by side along the bottom, from the left");
 }
 
 }  // namespace
