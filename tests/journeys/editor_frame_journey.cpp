@@ -134,5 +134,20 @@ TEST_F(EditorFrame, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) {
       "the minimised windows side by side along the bottom, from the left");
 }
 
+// A changed workspace is questioned before another takes its place, and Cancel keeps it.
+TEST_F(EditorFrame, CancelOnTheQuestionOfAChangedWorkspaceKeepsIt) {
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  PickMenu(kavolt, {"Workspace", "Add Active File"});
+  Expect(kavolt, {"table cell", "a.c"});
+  PickMenu(kavolt, {"Workspace", "New Workspace"});
+  Step("cancel the question");
+  ClickOn(kavolt, {"push button", "Cancel"});
+  ExpectGone(kavolt, {"push button", "Cancel"});
+  Expect(kavolt, {"table cell", "a.c"});
+  Expect(kavolt, {"frame", "a.c"});
+  Step("the workspace stays unsaved");
+  EXPECT_FALSE(std::filesystem::exists(UserFolder() / "Untitled.kws"));
+}
+
 }  // namespace
 }  // namespace kavolt::journey

@@ -55,6 +55,9 @@ constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
 constexpr char kSourceFilter[] =
     "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)";
 constexpr std::string_view kSaveQuestion = "The workspace has changed. Save it?";
+constexpr std::string_view kSaveAnswers[] = {"Yes", "No", "Cancel"};
+constexpr int kSaveIt = 0;
+constexpr int kDropIt = 1;
 constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
@@ -303,12 +306,12 @@ void MainWindow::RestoreOpenFiles() {
     app_.RestoreOpenFileList(*store, nullptr);
 }
 
-// Asks to save a changed workspace: false on Cancel.
+// Asks to save a changed workspace: false on Cancel, which keeps it open.
 bool MainWindow::SaveChangedWorkspace() {
   if (!WorkspaceModified()) return true;
-  const std::optional<int> answer = platform::AskUser(kSaveQuestion, platform::kYesNo);
-  if (!answer) return false;
-  return *answer != 0 || SaveWorkspace(false);
+  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kSaveAnswers);
+  if (answer == kDropIt) return true;
+  return answer == kSaveIt && SaveWorkspace(false);
 }
 
 void MainWindow::SwitchWorkspace(bool open) {
