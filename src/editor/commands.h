@@ -80,6 +80,7 @@ enum Command : std::int32_t {
   kWindowSplit = 57653,
   kAppExit = 57665,
   kFileSaveAll = 57666,  // the editor's own
+  kOpenSampleFiles = 33998,
   // The source views.
   kMatchBracketCommand = 32781,
   kShowWhitespaceCommand = 32864,
@@ -154,6 +155,7 @@ inline constexpr CommandString kCommandStrings[] = {
     // Files and printing.
     {kFileNew, "Creates a new file\nNew"},
     {kFileOpen, "Opens an existing file\nOpen"},
+    {kOpenSampleFiles, "Opens sample files that come with the editor\nOpen Sample Files"},
     {kFileClose, "Closes the active file\nClose"},
     {kFileSave, "Saves the active file\nSave"},
     {kFileSaveAs, "Saves the active file under a new name\nSave As"},

@@ -1,6 +1,7 @@
 // The editor's main window as a person sees it around the documents: the status bar's prompts, the
 // window titles, the minimised windows' row and the workspace tree kept as the person left it.
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "journeys/support/editor_journey.h"
@@ -147,6 +148,41 @@ TEST_F(EditorFrame, CancelOnTheQuestionOfAChangedWorkspaceKeepsIt) {
   Expect(kavolt, {"frame", "a.c"});
   Step("the workspace stays unsaved");
   EXPECT_FALSE(std::filesystem::exists(UserFolder() / "Untitled.kws"));
+}
+
+// File Open adds the files to the workspace while its box is ticked, which it remembers; a file
+// that the workspace holds already is named in one notice.
+TEST_F(EditorFrame, FileOpenAddsTheFilesToTheWorkspaceWhileItsBoxIsTicked) {
+  const std::filesystem::path file = Folder() / "b.c";
+  std::ofstream(file) << "int b;\n";
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  const Query box{"check box", "Add the files to the workspace"};
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "File", "Open...");
+  ExpectKeyboardIn(kavolt, {"dialog", ""});
+  Tick(kavolt, box);
+  TypeInto(kavolt, {"text", "File name:"}, file.string() + "\n");
+  ExpectGone(kavolt, {"dialog", ""});
+  Expect(kavolt, {"frame", "b.c"});
+  Expect(kavolt, {"table cell", "b.c"});
+  Step("open it again, with the box still ticked");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "File", "Open...");
+  ExpectKeyboardIn(kavolt, {"dialog", ""});
+  ExpectState([&] { return Expect(kavolt, box).Checked(); }, "the box to be ticked");
+  You().Key("ctrl+a");
+  You().Type(file.string() + "\n");
+  Expect(kavolt, {"label", "Already in the workspace: b.c "});
+  ClickOn(kavolt, {"push button", "OK"});
+  ExpectGone(kavolt, {"push button", "OK"});
+}
+
+// The sample files' dialog starts in the folder of the shipped samples.
+TEST_F(EditorFrame, OpenSampleFilesOpensAShippedSampleByItsName) {
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "File", "Open Sample Files...");
+  ExpectKeyboardIn(kavolt, {"dialog", ""});
+  You().Type("demo.kgs\n");
+  ExpectGone(kavolt, {"dialog", ""});
+  ExpectKeyboardIn(kavolt, {"frame", "demo.kgs"});
 }
 
 }  // namespace

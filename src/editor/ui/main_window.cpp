@@ -229,6 +229,9 @@ bool MainWindow::RunCommand(int id) {
     case kFileOpen:
       OpenFiles();
       break;
+    case kOpenSampleFiles:
+      OpenSampleFiles();
+      break;
     case kFileClose:
       if (area_->currentSubWindow() != nullptr) area_->currentSubWindow()->close();
       break;

@@ -78,7 +78,9 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::optional<std::filesystem::path> PromptSaveName(const std::string& seed) override;
   bool Launch(const std::vector<std::string>& arguments) override;
 
+  // Opens the chosen files, and adds them to the workspace when the dialog's box says so.
   void OpenFiles();
+  void OpenSampleFiles();
   void OpenFindDialog(bool replace);
   FindContext FindContextOf();
   bool ReplaceDialogCovers(const TextRange& text);
@@ -157,7 +159,12 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void UpdateWorkCommands();
   void UpdateWorkspaceTitle();
   void ShowPane(int id);
+  // Several files from the file dialog, in `folder` at first; a box under it carries `option`.
+  ChosenFiles ChooseFiles(const QString& title, const std::filesystem::path& folder,
+                          const QString& option, bool optionOn);
   ChosenFiles ChooseWorkspaceFiles();
+  // The dialog's folder and the state of its box, for the next time.
+  void KeepFileChoice(const ChosenFiles& chosen, std::string_view optionKey);
   bool SaveChangedWorkspace();
   void SwitchWorkspace(bool open);
   bool SaveWorkspace(bool askName);

@@ -71,6 +71,7 @@ using platform::forms::MenuItem;
 constexpr MenuItem kFileMenu[] = {
     {"&New", kFileNew, {}, "Ctrl+N"},
     {"&Open...", kFileOpen, {}, "Ctrl+O"},
+    {"Open Sa&mple Files...", kOpenSampleFiles},
     {"&Close", kFileClose},
     {"&Save", kFileSave, {}, "Ctrl+S"},
     {"Save &As...", kFileSaveAs},

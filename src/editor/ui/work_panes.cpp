@@ -15,6 +15,7 @@
 
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
+#include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/command_pane.h"
 #include "editor/ui/main_window.h"
@@ -22,6 +23,7 @@
 #include "editor/ui/source_view.h"
 #include "editor/ui/workspace_pane.h"
 #include "platform/files.h"
+#include "platform/forms/localized.h"
 #include "platform/messages.h"
 #include "platform/ui/escape_watch.h"
 #include "platform/ui/form_binder.h"
@@ -46,6 +48,9 @@ constexpr bool IsElementCommand(int id) {
 
 constexpr std::string_view kSourceSection = "KavoltC";
 constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
+constexpr std::string_view kAddOpenedKey = "AddOpenedFiles";
+constexpr std::string_view kListSeparator = " ";
+constexpr char kSampleFolder[] = "samples";  // in the shipped files
 constexpr int kBusyRunning = 0x1;
 constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
 // Beside a workspace, the files that were open with it.
@@ -192,28 +197,69 @@ void MainWindow::SetBusyBits(int bits, bool on) {
   busyBits_ = on ? (busyBits_ | bits) : (busyBits_ & ~bits);
 }
 
-// The file dialog's own, with a box that opens the files as well, remembered in the settings.
-ChosenFiles MainWindow::ChooseWorkspaceFiles() {
-  QFileDialog dialog(this, QStringLiteral("Add Files to Folder"),
-                     ToQString(DialogFolder(kSourceSection).string()), ToQString(kSourceFilter));
-  dialog.setObjectName(QStringLiteral("addFilesDialog"));
+ChosenFiles MainWindow::ChooseFiles(const QString& title, const fs::path& folder,
+                                    const QString& option, bool optionOn) {
+  QFileDialog dialog(this, title, ToQString(folder.string()), ToQString(kSourceFilter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  const platform::IniFile settings = LoadSettings();
-  auto* open = new QCheckBox(QStringLiteral("&Open the files as well"), &dialog);
-  open->setObjectName(QStringLiteral("openAddedFiles"));
-  open->setChecked(settings.Value(kSourceSection, kOpenAddedKey).value_or("0") == "1");
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-    grid->addWidget(open, grid->rowCount(), 0, 1, grid->columnCount());
+  QCheckBox* box = nullptr;
+  if (!option.isEmpty()) {
+    box = new QCheckBox(option, &dialog);
+    box->setObjectName(QStringLiteral("fileOption"));
+    box->setChecked(optionOn);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+      grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+  }
   ChosenFiles chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(ToUtf8(file));
-  chosen.open = open->isChecked();
-  ChangeSettings([&](platform::IniFile& stored) {
-    stored.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
-  });
-  if (!chosen.files.empty()) RememberFolder(kSourceSection, chosen.files.front());
+  chosen.open = box != nullptr && box->isChecked();
   return chosen;
+}
+
+// The option is remembered in the settings, as is the folder.
+ChosenFiles MainWindow::ChooseWorkspaceFiles() {
+  const bool open = LoadSettings().Value(kSourceSection, kOpenAddedKey).value_or("0") == "1";
+  const ChosenFiles chosen =
+      ChooseFiles(QStringLiteral("Add Files to Folder"), DialogFolder(kSourceSection),
+                  QStringLiteral("&Open the files as well"), open);
+  KeepFileChoice(chosen, kOpenAddedKey);
+  return chosen;
+}
+
+void MainWindow::KeepFileChoice(const ChosenFiles& chosen, std::string_view optionKey) {
+  if (chosen.files.empty()) return;
+  ChangeSettings([&](platform::IniFile& stored) {
+    stored.SetValue(kSourceSection, optionKey, chosen.open ? "1" : "0");
+  });
+  RememberFolder(kSourceSection, chosen.files.front());
+}
+
+// Files that the workspace holds already are named once, together.
+void MainWindow::OpenFiles() {
+  const bool add = LoadSettings().Value(kSourceSection, kAddOpenedKey).value_or("0") == "1";
+  const ChosenFiles chosen = ChooseFiles(QStringLiteral("Open"), DialogFolder(kSourceSection),
+                                         QStringLiteral("&Add the files to the workspace"), add);
+  std::string listed;
+  for (const fs::path& file : chosen.files) {
+    app_.OpenOrLaunch(file, -1);
+    if (chosen.open && AddToWorkspace(file) == AddOutcome::Listed)
+      listed += file.filename().string().append(kListSeparator);
+  }
+  if (!listed.empty()) {
+    platform::ShowNotice(
+        platform::Gravity::Information, {},
+        platform::forms::FormatPrintf(LoadEditorString(kAlreadyInWorkspaceString), {listed}));
+  }
+  if (chosen.open) RefreshWorkspace();
+  KeepFileChoice(chosen, kAddOpenedKey);
+}
+
+void MainWindow::OpenSampleFiles() {
+  const ChosenFiles chosen =
+      ChooseFiles(QStringLiteral("Open Sample Files"),
+                  CoreFolderOf(abi::CoreFolder::Program) / kSampleFolder, {}, false);
+  for (const fs::path& file : chosen.files) app_.OpenOrLaunch(file, -1);
 }
 
 bool MainWindow::RunWorkCommand(int id) {

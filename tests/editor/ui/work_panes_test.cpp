@@ -280,7 +280,7 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   QTimer::singleShot(0, [this] {  // the files may open as well, which is remembered
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QCheckBox*>("openAddedFiles")->setChecked(true);
+    dialog->findChild<QCheckBox*>("fileOption")->setChecked(true);
     if (platform::ui::ScreenshotsWanted())
       platform::ui::SaveScreenshot(*dialog, "editor-add-files");
     dialog->selectFile(QString::fromStdString((folder / "h.h").string()));
