@@ -185,5 +185,31 @@ TEST_F(EditorFrame, OpenSampleFilesOpensAShippedSampleByItsName) {
   ExpectKeyboardIn(kavolt, {"frame", "demo.kgs"});
 }
 
+// The files open with a workspace come back in the windows' places when it is opened again.
+TEST_F(EditorFrame, AWorkspaceOpensItsFilesWhereTheirWindowsWere) {
+  std::ofstream(Folder() / "b.c") << "int b;\n";
+  const std::filesystem::path workspace = Folder() / "mine.kws";
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "File", "Open...");
+  AnswerFileDialog(kavolt, Folder() / "b.c");
+  Expect(kavolt, {"frame", "b.c"});
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "Tile Vertically");
+  const auto sideBySide = [&] {
+    const auto a = Expect(kavolt, {"frame", "a.c"}).Place();
+    const auto b = Expect(kavolt, {"frame", "b.c"}).Place();
+    return a && b && a->y == b->y && a->x != b->x;
+  };
+  ExpectState(sideBySide, "a.c and b.c side by side");
+  PickMenu(kavolt, {"Workspace", "Save Workspace As..."});
+  AnswerFileDialog(kavolt, workspace);
+  ExpectState([&] { return std::filesystem::exists(workspace); }, workspace.string() + " saved");
+  Step("a new workspace closes the files; the saved one brings them back");
+  PickMenu(kavolt, {"Workspace", "New Workspace"});
+  ExpectGone(kavolt, {"frame", "a.c"});
+  PickMenu(kavolt, {"Workspace", "Open Workspace..."});
+  AnswerFileDialog(kavolt, workspace);
+  ExpectState(sideBySide, "a.c and b.c side by side again");
+}
+
 }  // namespace
 }  // namespace kavolt::journey

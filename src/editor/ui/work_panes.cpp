@@ -12,12 +12,14 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/command_pane.h"
+#include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/output_pane.h"
 #include "editor/ui/source_view.h"
@@ -51,6 +53,7 @@ constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
 constexpr std::string_view kAddOpenedKey = "AddOpenedFiles";
 constexpr std::string_view kListSeparator = " ";
 constexpr char kSampleFolder[] = "samples";  // in the shipped files
+constexpr int kReachSlack = 3;
 constexpr int kBusyRunning = 0x1;
 constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
 // Beside a workspace, the files that were open with it.
@@ -347,9 +350,30 @@ void MainWindow::SaveOpenFiles() {
   if (failure) platform::ShowMessage("Cannot keep the list of open files: " + *failure);
 }
 
+// The files that were open with the workspace come back in their windows' places, the last one
+// maximised when a window was. A place whose part inside the area is lower than a title bar would
+// leave the window out of reach: the window stays where it opened.
 void MainWindow::RestoreOpenFiles() {
-  if (const auto store = platform::IniFile::Load(OpenListOf(WorkspaceFile())))
-    app_.RestoreOpenFileList(*store, nullptr);
+  const auto store = platform::IniFile::Load(OpenListOf(WorkspaceFile()));
+  if (!store) return;
+  bool maximised = false;
+  const std::vector<EditorApp::RestoredFile> restored =
+      app_.RestoreOpenFileList(*store, &maximised);
+  const QRect client = area_->viewport()->rect();
+  const int reachable = style()->pixelMetric(QStyle::PM_TitleBarHeight) - kReachSlack;
+  ChildFrame* last = nullptr;
+  for (const EditorApp::RestoredFile& file : restored) {
+    ChildFrame* frame = FrameOf(*file.document);
+    if (frame == nullptr) continue;
+    last = frame;
+    const FrameGeometry stored = ParseChildPlace(file.rect);
+    if (!stored.known) continue;
+    const QRect place(stored.left, stored.top, stored.width, stored.height);
+    if (place.intersected(client).height() < reachable) continue;
+    frame->showNormal();
+    frame->setGeometry(place);
+  }
+  if (maximised && last != nullptr) last->showMaximized();
 }
 
 // Asks to save a changed workspace: false on Cancel, which keeps it open.
