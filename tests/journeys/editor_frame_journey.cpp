@@ -211,5 +211,18 @@ TEST_F(EditorFrame, AWorkspaceOpensItsFilesWhereTheirWindowsWere) {
   ExpectState(sideBySide, "a.c and b.c side by side again");
 }
 
+// The editor that is opened again brings back the files that were open when it closed.
+TEST_F(EditorFrame, TheEditorOpensAgainWithTheFilesThatWereOpenInIt) {
+  std::ofstream(Folder() / "b.c") << "int b;\n";
+  Program& kavolt = OpenInEditor("a.c", "int a;\n");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "File", "Exit");
+  ExpectGone(kavolt, {"frame", "a.c"});
+  Step("open the editor again, on another file");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(b.c)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "b.c"});
+  Expect(kavolt, {"frame", "a.c"});
+}
+
 }  // namespace
 }  // namespace kavolt::journey

@@ -109,6 +109,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   int BusyBits() const { return busyBits_; }
   // The workspace tree again, from the core's workspace.
   void RefreshWorkspace();
+  // The files that were open with the workspace, in their windows' places.
+  void RestoreOpenFiles();
   // The status bar's message, painted at once when `repaint`; empty text for none.
   void SetStatusText(std::string_view text, bool repaint = false) const;
 
@@ -170,7 +172,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool SaveWorkspace(bool askName);
   void KeepWorkspace();
   void SaveOpenFiles();
-  void RestoreOpenFiles();
+
   void Build(int id);
   std::optional<std::filesystem::path> ActiveFileToAdd() const;
   void AddActiveFile();
