@@ -11,6 +11,12 @@ namespace {
 
 class EditorFrame : public EditorJourneyBase {
  protected:
+  void SaveWorkspaceAs(const Program& kavolt, const std::filesystem::path& file) {
+    PickMenu(kavolt, {"Workspace", "Save Workspace As..."});
+    AnswerFileDialog(kavolt, file);
+    ExpectState([&] { return std::filesystem::exists(file); }, file.string() + " saved");
+  }
+
   // Opens the menu of a child window, under the icon at the left of its title bar. The menu is no
   // screen reader's, so it is seen on the screen, and its items are picked by their keys.
   void OpenWindowMenu(const Box& window, int titleBar) {
@@ -87,9 +93,7 @@ TEST_F(EditorFrame, TheWorkspaceTreeKeepsItsOpenFoldersWhenTheWorkspaceIsSavedOr
   Step("add the file, which shows in its open folder");
   PickMenu(kavolt, {"Workspace", "Add Active File"});
   Expect(kavolt, {"table cell", "a.c"});
-  PickMenu(kavolt, {"Workspace", "Save Workspace As..."});
-  AnswerFileDialog(kavolt, workspace);
-  ExpectState([&] { return std::filesystem::exists(workspace); }, workspace.string() + " saved");
+  SaveWorkspaceAs(kavolt, workspace);
   Step("the folder is still open after Save As");
   Expect(kavolt, {"table cell", "a.c"});
   PickMenu(kavolt, {"Workspace", "Save Workspace"});
@@ -200,9 +204,7 @@ TEST_F(EditorFrame, AWorkspaceOpensItsFilesWhereTheirWindowsWere) {
     return a && b && a->y == b->y && a->x != b->x;
   };
   ExpectState(sideBySide, "a.c and b.c side by side");
-  PickMenu(kavolt, {"Workspace", "Save Workspace As..."});
-  AnswerFileDialog(kavolt, workspace);
-  ExpectState([&] { return std::filesystem::exists(workspace); }, workspace.string() + " saved");
+  SaveWorkspaceAs(kavolt, workspace);
   Step("a new workspace closes the files; the saved one brings them back");
   PickMenu(kavolt, {"Workspace", "New Workspace"});
   ExpectGone(kavolt, {"frame", "a.c"});
