@@ -122,7 +122,11 @@ TEST_F(EditorServicesTest, KeepsTheWorkspaceInItsFileAndReadsItAtTheNextStart) {
   ASSERT_EQ(table.newWorkspace(table.self, nullptr, buffer.data()), 1);
   EXPECT_EQ(workspace.Find(sandbox.Folder() / "gone.c"), nullptr);
   EXPECT_EQ(core.EditorSide().WorkspaceFile(), core.EditorSide().DefaultWorkspaceFile());
-  EXPECT_EQ(table.workspaceModified(table.self), 1);  // to be written over an older one
+  // The new workspace is in its file at once, with nothing left to save.
+  EXPECT_EQ(table.workspaceModified(table.self), 0);
+  EditorServices renewed(core.UserFolder());
+  EXPECT_EQ(renewed.GetWorkspace().Find(sandbox.Folder() / "gone.c"), nullptr);
+  EXPECT_EQ(renewed.GetWorkspace().Root().children.size(), 2u);
 }
 
 }  // namespace

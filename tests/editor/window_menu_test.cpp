@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/dialogs/windows_dialog.h"
+#include "editor/frame/frame_layout.h"
 #include "silent_host.h"
 
 namespace kavolt::editor {
@@ -71,6 +72,40 @@ TEST(WindowsDialog, EndsWithTheChosenWindowsCommand) {
   presenter.OnInit();
   presenter.OnCommand(forms::kOk, forms::Notification::Clicked);  // nothing to choose
   EXPECT_FALSE(host.closed);
+}
+
+// Windows of one document are numbered in the order they were opened; a document's only window
+// has no number.
+TEST(WindowMenu, NumbersTheWindowsOfADocumentThatHasSeveral) {
+  const int a = 0, b = 0;
+  const std::vector<const void*> documents{&a, &b, &a, &a};
+  EXPECT_THAT(WindowNumbers(documents), ::testing::ElementsAre(1, 0, 2, 3));
+  EXPECT_EQ(NumberedTitle("a.c*", 2), "a.c*:2");
+  EXPECT_EQ(NumberedTitle("b.c", 0), "b.c");
+}
+
+// A prompt is its text up to the first line feed and a tip what follows; every button and every
+// bar's or pane's switch has both, and the listed windows share the first one's.
+TEST(CommandPrompts, EveryButtonAndSwitchHasAPromptAndATip) {
+  std::vector<int> ids;
+  for (const ToolBarInfo& bar : ToolBars()) {
+    if (bar.toggleCommand != 0) ids.push_back(bar.toggleCommand);
+    for (int id : bar.commands)
+      if (id != 0) ids.push_back(id);
+  }
+  for (const PaneInfo& pane : Panes()) ids.push_back(pane.toggleCommand);
+  for (int id : ids) {
+    const std::string_view prompt = CommandPrompt(id);
+    EXPECT_FALSE(prompt.empty()) << id;
+    EXPECT_EQ(prompt.find('\n'), std::string_view::npos) << id;
+    EXPECT_FALSE(CommandTip(id).empty()) << id;
+    EXPECT_LE(CommandTip(id).size(), kMostTipCharacters) << id;
+  }
+  EXPECT_EQ(CommandText(kFileOpen),
+            std::string(CommandPrompt(kFileOpen)) + "\n" + std::string(CommandTip(kFileOpen)));
+  EXPECT_EQ(CommandPrompt(kFirstWindowItem + 8), CommandPrompt(kFirstWindowItem));
+  EXPECT_NE(CommandPrompt(kMoreWindows), CommandPrompt(kFirstWindowItem));
+  EXPECT_TRUE(CommandPrompt(kDeleteCommand).empty());
 }
 
 }  // namespace

@@ -78,10 +78,7 @@ TEST_F(EditorMenus, BookmarkClipboardUndoAndCommentCommandsChangeTheSavedText) {
 // A second window on a file edits its text; Close All takes both windows.
 TEST_F(EditorMenus, ANewWindowEditsTheSameFileAndCloseAllClosesEveryWindow) {
   Program& kavolt = OpenInEditor("twice.c", "text\n");
-  const auto windows = [&] {
-    const auto application = kavolt.Application();
-    return application ? application->FindAll({"frame", "twice.c"}).size() : 0;
-  };
+  const auto windows = [&] { return WindowsOn(kavolt, "twice.c").size(); };
   Step("open a second window on the file, and type in it");
   PickEditorMenu(kavolt, "Untitled - Code Editor - [twice.c]", "Window", "New Window");
   ExpectState([&] { return windows() == 2; }, "two windows on twice.c");
@@ -90,7 +87,7 @@ TEST_F(EditorMenus, ANewWindowEditsTheSameFileAndCloseAllClosesEveryWindow) {
   ExpectState([&] { return test::ReadFile(Folder() / "twice.c") == "more text\n"; },
               "twice.c to hold what the second window typed");
   Step("close all windows");
-  PickEditorMenu(kavolt, "Untitled - Code Editor - [twice.c]", "Window", "Close All");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "Close All");
   ExpectState([&] { return windows() == 0; }, "no window on twice.c");
   Step("with no window left, the Window menu has no window to act on");
   ClickOn(kavolt, {"menu item", "Window", "Untitled - Code Editor"});

@@ -60,10 +60,8 @@ TEST_F(EditorSearch, TileAndCascadePlaceTheWindows) {
   PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "New Window");
   const auto places = [&] {
     std::vector<Box> boxes;
-    if (const auto application = kavolt.Application()) {
-      for (const Accessible& frame : application->FindAll({"frame", "tiles.c"})) {
-        if (const auto place = frame.Place()) boxes.push_back(*place);
-      }
+    for (const Accessible& frame : WindowsOn(kavolt, "tiles.c")) {
+      if (const auto place = frame.Place()) boxes.push_back(*place);
     }
     return boxes;
   };

@@ -14,18 +14,6 @@ class EditorWorkspace : public EditorJourneyBase {
     PickMenu(kavolt, {"Workspace", item});
   }
 
-  // The tree is filled again with its folders closed, after a save and on opening: the source
-  // folder is opened as a person opens it.
-  void OpenSourceFolder(const Program& kavolt) {
-    ClickOn(kavolt, {"table cell", "Source Files"});
-    ExpectState(
-        [&] {
-          return Expect(kavolt, {"table cell", "Source Files"}).Focused();
-        },
-        "the folder to take the keys");
-    You().Key("Right");
-  }
-
   std::string OutputText(const Program& kavolt) {
     const auto pane = kavolt.Find({"frame", "Output"});
     const auto text = pane ? pane->Find({"text", ""}) : std::nullopt;
@@ -61,8 +49,9 @@ TEST_F(EditorWorkspace, FilesAddedToASavedWorkspaceComeBackWhenItIsOpenedAgain) 
               workspace.string() + " to list lib.c");
 
   Step("show the folder's paths, which are the workspace's own");
-  OpenSourceFolder(kavolt);
+  // The folder stays open through the save.
   Expect(kavolt, {"table cell", "lib.c"});
+  ClickOn(kavolt, {"table cell", "Source Files"});
   PickWorkspaceItem(kavolt, "Show Paths");
   const std::string path = std::filesystem::path("..") / "lib.c";
   Expect(kavolt, {"table cell", path});
@@ -95,10 +84,8 @@ TEST_F(EditorWorkspace, FilesAddedToASavedWorkspaceComeBackWhenItIsOpenedAgain) 
   ExpectGone(kavolt, {"frame", "lib.c"});
   PickWorkspaceItem(kavolt, "Open Workspace...");
   AnswerFileDialog(kavolt, workspace);
-  Step("keep the new workspace unsaved");
-  ClickOn(kavolt, {"push button", "No"});
+  // The new workspace has not changed: nothing asks whether to save it.
   ExpectState([&] { return EditorTitle(kavolt).starts_with("mine - "); }, "mine to be open");
-  OpenSourceFolder(kavolt);
   Expect(kavolt, {"table cell", "main.c"});
   Expect(kavolt, {"table cell", "lib.c"});
 }

@@ -200,9 +200,15 @@ fs::path EditorServices::DefaultWorkspaceFile() const {
 void EditorServices::NewWorkspace(const fs::path& file) {
   const fs::path target = file.empty() ? DefaultWorkspaceFile() : file;
   workspace_.Clear(kStartFolders);
-  workspace_.MarkModified();  // not yet in its file, which may hold an older one
   workspaceFile_ = target;
   Remember(target);
+  // Made in its file at once: the file no longer holds an older workspace, and the new one has
+  // nothing to save. A file that cannot be written leaves it to be saved, which says why.
+  try {
+    SaveWorkspace(target);
+  } catch (const std::exception&) {
+    workspace_.MarkModified();
+  }
 }
 
 void EditorServices::OpenWorkspace(const fs::path& file) {

@@ -18,6 +18,22 @@ std::vector<WindowItem> WindowListItems(std::span<const std::string> titles) {
   return items;
 }
 
+std::vector<int> WindowNumbers(std::span<const void* const> documents) {
+  std::vector<int> numbers(documents.size(), 0);
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    const auto count = std::ranges::count(documents, documents[i]);
+    if (count < 2) continue;
+    numbers[i] =
+        static_cast<int>(std::count(documents.begin(), documents.begin() + i + 1, documents[i]));
+  }
+  return numbers;
+}
+
+std::string NumberedTitle(std::string title, int number) {
+  if (number > 0) title += ":" + std::to_string(number);
+  return title;
+}
+
 std::vector<TileRect> TileRects(int count, int width, int height, bool stacked) {
   std::vector<TileRect> rects;
   if (count <= 0) return rects;

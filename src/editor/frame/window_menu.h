@@ -21,6 +21,12 @@ struct WindowItem {
 // The items for windows of these titles, top window first.
 std::vector<WindowItem> WindowListItems(std::span<const std::string> titles);
 
+// The numbers that tell apart the windows of one document, for windows given in the order they
+// were opened by their document's key: 1, 2, ... where a document has several, else 0.
+std::vector<int> WindowNumbers(std::span<const void* const> documents);
+// A window's title: its document's, followed by ":" and the window's number when it has one.
+std::string NumberedTitle(std::string title, int number);
+
 struct TileRect {
   int x = 0;
   int y = 0;

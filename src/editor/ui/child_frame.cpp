@@ -4,6 +4,7 @@
 #include <QSplitter>
 
 #include "editor/doc/strings.h"
+#include "editor/frame/window_menu.h"
 #include "editor/ui/document_icons.h"
 #include "editor/ui/source_view.h"
 #include "platform/messages.h"
@@ -47,7 +48,9 @@ void ChildFrame::ToggleSplit() {
   rows_->setSizes({half, half});
 }
 
-void ChildFrame::UpdateCaption() { setWindowTitle(ToQString(document_.DisplayTitle())); }
+void ChildFrame::UpdateCaption() {
+  setWindowTitle(ToQString(NumberedTitle(document_.DisplayTitle(), windowNumber_)));
+}
 
 void ChildFrame::Discard() {
   discarding_ = true;

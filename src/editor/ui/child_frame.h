@@ -28,7 +28,9 @@ class ChildFrame : public QMdiSubWindow {
   EditorDocument& Document() { return document_; }
   SourceView& View() { return *view_; }
   bool HasView() const { return view_ != nullptr; }
+  // The document's title, with the window's number when the document has several windows.
   void UpdateCaption();
+  void SetWindowNumber(int number) { windowNumber_ = number; }
   // Closes without asking, as when the document itself goes.
   void Discard();
   // Whether the document has another window, which closing this one leaves it to.
@@ -47,6 +49,7 @@ class ChildFrame : public QMdiSubWindow {
   std::vector<SourceView*> panes_;  // the first is view_
   QSplitter* rows_ = nullptr;
   bool discarding_ = false;
+  int windowNumber_ = 0;
   std::function<bool()> hasOtherWindow_;
 };
 

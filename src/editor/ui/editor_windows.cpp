@@ -81,6 +81,9 @@ class WindowedShell final : public EditorShell {
       if (idleFromHost_) window_->LeaveIdleToHost();
       DebugPanes::Of(*window_, app_).SetController(&controller_);
       window_->RestoreState();
+      window_->show();
+      // Per user, the files that were open with the workspace come back with the window.
+      if (app_.PerUser()) window_->RestoreOpenFiles();
     }
     window_->show();
     if (window_->isMinimized()) window_->showNormal();
@@ -184,8 +187,7 @@ std::int32_t ShowMessage(abi::Word, const char* text, std::int32_t flags) {
     return 1;
   }
   if (text == nullptr) return 0;
-  window->statusBar()->showMessage(ToQString(text));
-  window->statusBar()->repaint();
+  window->SetStatusText(text, true);
   return 1;
 }
 std::int32_t CloseEditor(abi::Word) {

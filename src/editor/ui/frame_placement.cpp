@@ -44,4 +44,14 @@ void SaveFrameGeometry(platform::IniFile& file, std::string_view section,
                 {.rect = rect, .maximized = geometry.maximized, .minimized = minimized});
 }
 
+FrameGeometry ParseChildPlace(std::string_view text) {
+  const std::optional<WindowRect> rect = ParseRect(text);
+  if (!rect) return {};
+  return {.known = true,
+          .left = rect->left,
+          .top = rect->top,
+          .width = rect->right - rect->left + 1,
+          .height = rect->bottom - rect->top + 1};
+}
+
 }  // namespace kavolt::editor::ui

@@ -33,6 +33,10 @@ FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen);
 std::filesystem::path SettingsStorePath(bool perUser, const std::filesystem::path& application,
                                         std::string_view ownName);
 
+// A child window's place as the list of open files keeps it: left, top, right and bottom, the last
+// two inside the window. Unknown when the text holds no such place.
+FrameGeometry ParseChildPlace(std::string_view text);
+
 FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section);
 void SaveFrameGeometry(platform::IniFile& file, std::string_view section,
                        const FrameGeometry& geometry, bool minimized);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <algorithm>
 #include <string_view>
 
@@ -41,6 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ui::ToQString;
+using platform::ui::ToUtf8;
 
 constexpr std::string_view kFrameSection = "CodeEditFrame";
 constexpr std::string_view kBarStateSection = "BarState";
@@ -51,6 +53,8 @@ constexpr std::string_view kDefaultFace = "Liberation Mono";
 constexpr int kDefaultPoints = 10;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 640;
+// What the status bar says while no item or button is under the pointer.
+constexpr std::string_view kIdleText = "Ready";
 
 // Host code belongs to its host, under the name the host gave it.
 bool IsHostCode(SourceView& view) { return view.Document().Kind() == DocKind::HostCode; }
@@ -125,6 +129,11 @@ constexpr int kStatusIndicators[] = {kAlwaysOffIndicator, kLineEndIndicator, kRe
                                      kOverwriteIndicator, kPositionIndicator};
 
 void MainWindow::BuildStatusBar() {
+  // The message is a label of its own, so that a screen reader reads it as it changes.
+  statusMessage_ = new QLabel(this);
+  statusMessage_->setObjectName("statusMessage");
+  statusBar()->addWidget(statusMessage_, 1);
+  SetStatusText(kIdleText);
   auto* blank = new QLabel(this);
   blank->setFixedWidth(kBlankPaneWidth);
   statusBar()->addPermanentWidget(blank);
@@ -135,6 +144,20 @@ void MainWindow::BuildStatusBar() {
     statusBar()->addPermanentWidget(label);
     indicators_.push_back({id, label});
   }
+}
+
+void MainWindow::SetStatusText(std::string_view text, bool repaint) const {
+  if (statusMessage_ == nullptr) return;
+  statusMessage_->setText(ToQString(text));
+  statusMessage_->setAccessibleName(statusMessage_->text());
+  if (repaint) statusMessage_->repaint();
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+  const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+  SetStatusText(tip.isEmpty() ? kIdleText : ToUtf8(tip));
+  return true;
 }
 
 void MainWindow::UpdateIndicators() {
@@ -210,6 +233,9 @@ bool MainWindow::RunCommand(int id) {
     case kFileOpen:
       OpenFiles();
       break;
+    case kOpenSampleFiles:
+      OpenSampleFiles();
+      break;
     case kFileClose:
       if (area_->currentSubWindow() != nullptr) area_->currentSubWindow()->close();
       break;
@@ -278,14 +304,28 @@ bool MainWindow::RunCommand(int id) {
 
 void MainWindow::Idle() {
   app_.BroadcastRequest(kIdleCheck);
-  for (QMdiSubWindow* window : area_->subWindowList()) {
-    auto* frame = dynamic_cast<ChildFrame*>(window);
-    if (frame != nullptr && frame->HasView()) frame->UpdateCaption();
-  }
+  UpdateCaptions();
   UpdateIndicators();
   if (closeWhenRunEnds_ && !CoreBusy()) {
     closeWhenRunEnds_ = false;
     QTimer::singleShot(0, this, &QWidget::close);  // not inside the pass that the core runs
+  }
+}
+
+// The windows of a document are numbered in the order they were opened.
+void MainWindow::UpdateCaptions() {
+  std::vector<ChildFrame*> frames;
+  std::vector<const void*> documents;
+  for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
+    auto* frame = dynamic_cast<ChildFrame*>(window);
+    if (frame == nullptr || !frame->HasView() || frame->isHidden()) continue;  // closed
+    frames.push_back(frame);
+    documents.push_back(&frame->Document());
+  }
+  const std::vector<int> numbers = WindowNumbers(documents);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->SetWindowNumber(numbers[i]);
+    frames[i]->UpdateCaption();
   }
 }
 
@@ -411,7 +451,7 @@ void MainWindow::ChangeSettings(const platform::SettingsChange& change) const {
   std::error_code ignored;
   fs::create_directories(settingsPath_.parent_path(), ignored);
   if (const auto failure = platform::ChangeSettings(settingsPath_, change)) {
-    statusBar()->showMessage(ToQString(*failure));
+    SetStatusText(*failure);
   }
 }
 

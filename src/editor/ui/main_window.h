@@ -78,7 +78,9 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::optional<std::filesystem::path> PromptSaveName(const std::string& seed) override;
   bool Launch(const std::vector<std::string>& arguments) override;
 
+  // Opens the chosen files, and adds them to the workspace when the dialog's box says so.
   void OpenFiles();
+  void OpenSampleFiles();
   void OpenFindDialog(bool replace);
   FindContext FindContextOf();
   bool ReplaceDialogCovers(const TextRange& text);
@@ -107,8 +109,14 @@ class MainWindow : public QMainWindow, public EditorWindows {
   int BusyBits() const { return busyBits_; }
   // The workspace tree again, from the core's workspace.
   void RefreshWorkspace();
+  // The files that were open with the workspace, in their windows' places.
+  void RestoreOpenFiles();
+  // The status bar's message, painted at once when `repaint`; empty text for none.
+  void SetStatusText(std::string_view text, bool repaint = false) const;
 
  protected:
+  // The prompt of the item or button under the pointer, and the idle text once it leaves.
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -121,6 +129,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildBars();
   // An action that runs the command, owned by `owner`.
   QAction* AddCommand(QObject* owner, int id, const QString& text);
+  // The command's prompt for the status bar and its tool tip.
+  static void DescribeCommand(QAction& action, int id);
   // The window's actions for the items of its menu tables.
   platform::ui::MenuActions MenuCommands();
   QAction* FindCommand(int id) const;
@@ -134,6 +144,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RunWindowsDialog();
   void AddIncludeItem(SourceView& view, QMenu& menu);
   void UpdateIndicators();
+  void UpdateCaptions();
   void SaveWindowState();
   platform::IniFile LoadSettings() const;
   void ChangeSettings(const platform::SettingsChange& change) const;
@@ -150,13 +161,18 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void UpdateWorkCommands();
   void UpdateWorkspaceTitle();
   void ShowPane(int id);
+  // Several files from the file dialog, in `folder` at first; a box under it carries `option`.
+  ChosenFiles ChooseFiles(const QString& title, const std::filesystem::path& folder,
+                          const QString& option, bool optionOn);
   ChosenFiles ChooseWorkspaceFiles();
+  // The dialog's folder and the state of its box, for the next time.
+  void KeepFileChoice(const ChosenFiles& chosen, std::string_view optionKey);
   bool SaveChangedWorkspace();
   void SwitchWorkspace(bool open);
   bool SaveWorkspace(bool askName);
   void KeepWorkspace();
   void SaveOpenFiles();
-  void RestoreOpenFiles();
+
   void Build(int id);
   std::optional<std::filesystem::path> ActiveFileToAdd() const;
   void AddActiveFile();
@@ -173,6 +189,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<ScriptNames> scriptNames_;
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;
+  QLabel* statusMessage_ = nullptr;
   std::vector<std::pair<int, QLabel*>> indicators_;  // the status bar's, by command id
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;

@@ -59,16 +59,6 @@ bool MainWindow::Launch(const std::vector<std::string>& arguments) {
   return QProcess::startDetached(ToQString(arguments[0]), rest);
 }
 
-void MainWindow::OpenFiles() {
-  const QStringList files = QFileDialog::getOpenFileNames(
-      this, "Open", ToQString(DialogFolder(kSourceSection).string()),
-      "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)");
-  for (const QString& file : files) {
-    RememberFolder(kSourceSection, ToPath(file));
-    app_.OpenOrLaunch(ToPath(file), -1);
-  }
-}
-
 bool MainWindow::SaveActive(bool askName) {
   SourceView* view = ActiveView();
   if (view == nullptr) return false;

@@ -48,7 +48,7 @@ constexpr int kSecondRowBar = kBuildBar;
 constexpr int kFindBoxWidth = 180;
 constexpr int kFindBoxListWidth = 160;
 
-// Buttons whose menu texts are too long for a bar say less; their tips say it all.
+// Buttons whose menu texts are too long for a bar say less; their tips and prompts say more.
 struct ButtonText {
   int id;
   const char* text;
@@ -72,6 +72,7 @@ using platform::forms::MenuItem;
 constexpr MenuItem kFileMenu[] = {
     {"&New", kFileNew, {}, "Ctrl+N"},
     {"&Open...", kFileOpen, {}, "Ctrl+O"},
+    {"Open Sa&mple Files...", kOpenSampleFiles},
     {"&Close", kFileClose},
     {"&Save", kFileSave, {}, "Ctrl+S"},
     {"Save &As...", kFileSaveAs},
@@ -157,8 +158,14 @@ QAction* MainWindow::AddCommand(QObject* owner, int id, const QString& text) {
   action->setData(id);
   action->setShortcutContext(Qt::WindowShortcut);
   connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  DescribeCommand(*action, id);
   addAction(action);
   return action;
+}
+
+void MainWindow::DescribeCommand(QAction& action, int id) {
+  action.setStatusTip(ToQString(CommandPrompt(id)));
+  if (const std::string_view tip = CommandTip(id); !tip.empty()) action.setToolTip(ToQString(tip));
 }
 
 platform::ui::MenuActions MainWindow::MenuCommands() {
@@ -208,13 +215,11 @@ void MainWindow::BuildBars() {
     if (info.toggleCommand == 0) continue;
     QAction* toggle = bar->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    DescribeCommand(*toggle, info.toggleCommand);
     view->addAction(toggle);
   }
   for (const ButtonText& button : kButtonTexts) {
-    if (QAction* action = FindCommand(button.id)) {
-      action->setToolTip(action->text().remove('&'));
-      action->setIconText(button.text);
-    }
+    if (QAction* action = FindCommand(button.id)) action->setIconText(button.text);
   }
   view->addSeparator();
   for (const PaneInfo& info : Panes()) {
@@ -230,6 +235,7 @@ void MainWindow::BuildBars() {
     dock->setVisible(info.shownAtFirst);
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
+    DescribeCommand(*toggle, info.toggleCommand);
     view->addAction(toggle);
   }
 }

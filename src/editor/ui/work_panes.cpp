@@ -12,16 +12,20 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/doc/core_services.h"
+#include "editor/doc/strings.h"
 #include "editor/frame/frame_layout.h"
 #include "editor/ui/command_pane.h"
+#include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/output_pane.h"
 #include "editor/ui/source_view.h"
 #include "editor/ui/workspace_pane.h"
 #include "platform/files.h"
+#include "platform/forms/localized.h"
 #include "platform/messages.h"
 #include "platform/ui/escape_watch.h"
 #include "platform/ui/form_binder.h"
@@ -46,6 +50,10 @@ constexpr bool IsElementCommand(int id) {
 
 constexpr std::string_view kSourceSection = "KavoltC";
 constexpr std::string_view kOpenAddedKey = "OpenAddedFiles";
+constexpr std::string_view kAddOpenedKey = "AddOpenedFiles";
+constexpr std::string_view kListSeparator = " ";
+constexpr char kSampleFolder[] = "samples";  // in the shipped files
+constexpr int kReachSlack = 3;
 constexpr int kBusyRunning = 0x1;
 constexpr char kUntitledWorkspace[] = "Untitled.kws";  // the core's default workspace
 // Beside a workspace, the files that were open with it.
@@ -55,6 +63,9 @@ constexpr char kWorkspaceFilter[] = "Workspaces (*.kws);;All files (*)";
 constexpr char kSourceFilter[] =
     "Kavolt C and Scrivel files (*.c *.h *.cpp *.kgs *.kch);;All files (*)";
 constexpr std::string_view kSaveQuestion = "The workspace has changed. Save it?";
+constexpr std::string_view kSaveAnswers[] = {"Yes", "No", "Cancel"};
+constexpr int kSaveIt = 0;
+constexpr int kDropIt = 1;
 constexpr char kHeaderFormat[] = "Searching for '%1'...\n";
 constexpr char kNotFoundFormat[] = "'%1' was not found.\n";
 constexpr char kSummaryFormat[] = "%1 occurrence(s) found.\n";
@@ -189,28 +200,69 @@ void MainWindow::SetBusyBits(int bits, bool on) {
   busyBits_ = on ? (busyBits_ | bits) : (busyBits_ & ~bits);
 }
 
-// The file dialog's own, with a box that opens the files as well, remembered in the settings.
-ChosenFiles MainWindow::ChooseWorkspaceFiles() {
-  QFileDialog dialog(this, QStringLiteral("Add Files to Folder"),
-                     ToQString(DialogFolder(kSourceSection).string()), ToQString(kSourceFilter));
-  dialog.setObjectName(QStringLiteral("addFilesDialog"));
+ChosenFiles MainWindow::ChooseFiles(const QString& title, const fs::path& folder,
+                                    const QString& option, bool optionOn) {
+  QFileDialog dialog(this, title, ToQString(folder.string()), ToQString(kSourceFilter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  const platform::IniFile settings = LoadSettings();
-  auto* open = new QCheckBox(QStringLiteral("&Open the files as well"), &dialog);
-  open->setObjectName(QStringLiteral("openAddedFiles"));
-  open->setChecked(settings.Value(kSourceSection, kOpenAddedKey).value_or("0") == "1");
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-    grid->addWidget(open, grid->rowCount(), 0, 1, grid->columnCount());
+  QCheckBox* box = nullptr;
+  if (!option.isEmpty()) {
+    box = new QCheckBox(option, &dialog);
+    box->setObjectName(QStringLiteral("fileOption"));
+    box->setChecked(optionOn);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+      grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+  }
   ChosenFiles chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(ToUtf8(file));
-  chosen.open = open->isChecked();
-  ChangeSettings([&](platform::IniFile& stored) {
-    stored.SetValue(kSourceSection, kOpenAddedKey, chosen.open ? "1" : "0");
-  });
-  if (!chosen.files.empty()) RememberFolder(kSourceSection, chosen.files.front());
+  chosen.open = box != nullptr && box->isChecked();
   return chosen;
+}
+
+// The option is remembered in the settings, as is the folder.
+ChosenFiles MainWindow::ChooseWorkspaceFiles() {
+  const bool open = LoadSettings().Value(kSourceSection, kOpenAddedKey).value_or("0") == "1";
+  const ChosenFiles chosen =
+      ChooseFiles(QStringLiteral("Add Files to Folder"), DialogFolder(kSourceSection),
+                  QStringLiteral("&Open the files as well"), open);
+  KeepFileChoice(chosen, kOpenAddedKey);
+  return chosen;
+}
+
+void MainWindow::KeepFileChoice(const ChosenFiles& chosen, std::string_view optionKey) {
+  if (chosen.files.empty()) return;
+  ChangeSettings([&](platform::IniFile& stored) {
+    stored.SetValue(kSourceSection, optionKey, chosen.open ? "1" : "0");
+  });
+  RememberFolder(kSourceSection, chosen.files.front());
+}
+
+// Files that the workspace holds already are named once, together.
+void MainWindow::OpenFiles() {
+  const bool add = LoadSettings().Value(kSourceSection, kAddOpenedKey).value_or("0") == "1";
+  const ChosenFiles chosen = ChooseFiles(QStringLiteral("Open"), DialogFolder(kSourceSection),
+                                         QStringLiteral("&Add the files to the workspace"), add);
+  std::string listed;
+  for (const fs::path& file : chosen.files) {
+    app_.OpenOrLaunch(file, -1);
+    if (chosen.open && AddToWorkspace(file) == AddOutcome::Listed)
+      listed += file.filename().string().append(kListSeparator);
+  }
+  if (!listed.empty()) {
+    platform::ShowNotice(
+        platform::Gravity::Information, {},
+        platform::forms::FormatPrintf(LoadEditorString(kAlreadyInWorkspaceString), {listed}));
+  }
+  if (chosen.open) RefreshWorkspace();
+  KeepFileChoice(chosen, kAddOpenedKey);
+}
+
+void MainWindow::OpenSampleFiles() {
+  const ChosenFiles chosen =
+      ChooseFiles(QStringLiteral("Open Sample Files"),
+                  CoreFolderOf(abi::CoreFolder::Program) / kSampleFolder, {}, false);
+  for (const fs::path& file : chosen.files) app_.OpenOrLaunch(file, -1);
 }
 
 bool MainWindow::RunWorkCommand(int id) {
@@ -298,17 +350,38 @@ void MainWindow::SaveOpenFiles() {
   if (failure) platform::ShowMessage("Cannot keep the list of open files: " + *failure);
 }
 
+// The files that were open with the workspace come back in their windows' places, the last one
+// maximised when a window was. A place whose part inside the area is lower than a title bar would
+// leave the window out of reach: the window stays where it opened.
 void MainWindow::RestoreOpenFiles() {
-  if (const auto store = platform::IniFile::Load(OpenListOf(WorkspaceFile())))
-    app_.RestoreOpenFileList(*store, nullptr);
+  const auto store = platform::IniFile::Load(OpenListOf(WorkspaceFile()));
+  if (!store) return;
+  bool maximised = false;
+  const std::vector<EditorApp::RestoredFile> restored =
+      app_.RestoreOpenFileList(*store, &maximised);
+  const QRect client = area_->viewport()->rect();
+  const int reachable = style()->pixelMetric(QStyle::PM_TitleBarHeight) - kReachSlack;
+  ChildFrame* last = nullptr;
+  for (const EditorApp::RestoredFile& file : restored) {
+    ChildFrame* frame = FrameOf(*file.document);
+    if (frame == nullptr) continue;
+    last = frame;
+    const FrameGeometry stored = ParseChildPlace(file.rect);
+    if (!stored.known) continue;
+    const QRect place(stored.left, stored.top, stored.width, stored.height);
+    if (place.intersected(client).height() < reachable) continue;
+    frame->showNormal();
+    frame->setGeometry(place);
+  }
+  if (maximised && last != nullptr) last->showMaximized();
 }
 
-// Asks to save a changed workspace: false on Cancel.
+// Asks to save a changed workspace: false on Cancel, which keeps it open.
 bool MainWindow::SaveChangedWorkspace() {
   if (!WorkspaceModified()) return true;
-  const std::optional<int> answer = platform::AskUser(kSaveQuestion, platform::kYesNo);
-  if (!answer) return false;
-  return *answer != 0 || SaveWorkspace(false);
+  const std::optional<int> answer = platform::AskUser(kSaveQuestion, kSaveAnswers);
+  if (answer == kDropIt) return true;
+  return answer == kSaveIt && SaveWorkspace(false);
 }
 
 void MainWindow::SwitchWorkspace(bool open) {

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QStyle>
+#include <functional>
 #include <string>
 
 #include "editor/debug/workspace_order.h"
@@ -143,9 +144,26 @@ void WorkspaceTree::ShowFile(QTreeWidgetItem* item, bool path) const {
   item->setText(0, ToQString(path ? relative.string() : file.filename().string()));
 }
 
+// Visits the items below `item` with the names that lead to each from there.
+void VisitBelow(QTreeWidgetItem* item,
+                const std::function<void(QTreeWidgetItem*, const QStringList&)>& visit,
+                const QStringList& path = {}) {
+  for (int i = 0; i < item->childCount(); ++i) {
+    QTreeWidgetItem* child = item->child(i);
+    const QStringList names = path + QStringList{child->text(0)};
+    visit(child, names);
+    VisitBelow(child, visit, names);
+  }
+}
+
 void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
   const abi::WorkspaceTable* table = Table();
   const ElementHandle element = ElementOf(item);
+  // The folders that the person opened stay open, found again by their names.
+  std::vector<QStringList> open;
+  VisitBelow(item, [&](QTreeWidgetItem* below, const QStringList& names) {
+    if (below->isExpanded()) open.push_back(names);
+  });
   qDeleteAll(item->takeChildren());
   std::string name = Buffer();
   const int kind = table->nameAndKind(table->self, element, name.data());
@@ -155,6 +173,9 @@ void WorkspaceTree::RefreshItem(QTreeWidgetItem* item) {
   if (IsWorkspaceFile(kind)) SetFileText(item);
   InsertChildren(element, item);
   item->setExpanded(true);
+  VisitBelow(item, [&](QTreeWidgetItem* below, const QStringList& names) {
+    if (std::ranges::find(open, names) != open.end()) below->setExpanded(true);
+  });
 }
 
 void WorkspaceTree::Rebuild(int depth) {

@@ -127,5 +127,17 @@ TEST(FramePlacement, StoredPlacesAreKeptOnTheScreen) {
   }
 }
 
+// The list of open files keeps a window's right and bottom inside it, as it writes them.
+TEST(ChildPlace, ReadsTheInnerRightAndBottomBackAsTheSize) {
+  const FrameGeometry place = ParseChildPlace("10,20,309,219");
+  EXPECT_TRUE(place.known);
+  EXPECT_EQ(place.left, 10);
+  EXPECT_EQ(place.top, 20);
+  EXPECT_EQ(place.width, 300);
+  EXPECT_EQ(place.height, 200);
+  EXPECT_FALSE(ParseChildPlace("10,20,5,219").known);
+  EXPECT_FALSE(ParseChildPlace("").known);
+}
+
 }  // namespace
 }  // namespace kavolt::editor::ui

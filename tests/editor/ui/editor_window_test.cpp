@@ -335,7 +335,7 @@ TEST_F(EditorWindowTest, SettingsThatCannotBeReadAreKeptAndTheWindowSaysSo) {
   fs::create_directories(settings / "kept");
   ASSERT_TRUE(window->close());  // which keeps the window's place
   EXPECT_EQ(
-      window->statusBar()->currentMessage().toStdString(),
+      window->findChild<QLabel*>("statusMessage")->text().toStdString(),
       "cannot read " + settings.string() + ": it is not a regular file, so it is not saved over");
   QApplication::processEvents();
   EXPECT_TRUE(fs::is_directory(settings / "kept"));

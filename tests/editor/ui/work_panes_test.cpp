@@ -280,7 +280,7 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   QTimer::singleShot(0, [this] {  // the files may open as well, which is remembered
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QCheckBox*>("openAddedFiles")->setChecked(true);
+    dialog->findChild<QCheckBox*>("fileOption")->setChecked(true);
     if (platform::ui::ScreenshotsWanted())
       platform::ui::SaveScreenshot(*dialog, "editor-add-files");
     dialog->selectFile(QString::fromStdString((folder / "h.h").string()));
@@ -378,6 +378,19 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   EXPECT_FALSE(restarted.GetWorkspace().Modified());
   Open(folder / "a.c");
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
+}
+
+// Saving rebuilds the tree from the workspace; the folders stay open or closed as they were.
+TEST_F(WorkspaceTreeTest, SavingKeepsTheFoldersOpenOrClosed) {
+  core.EditorSide().SaveWorkspace(folder / "mine.kws");
+  Open(folder / "a.c");
+  AddTo("Source Files", folder / "b.c");
+  Folder("Source Files")->setExpanded(true);
+  Folder("Header Files")->setExpanded(false);
+  Command(32875);  // Save Workspace, under its name
+  EXPECT_NE(ReadFile(folder / "mine.kws").find("b.c"), std::string::npos);
+  EXPECT_TRUE(Folder("Source Files")->isExpanded());
+  EXPECT_FALSE(Folder("Header Files")->isExpanded());
 }
 
 TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {

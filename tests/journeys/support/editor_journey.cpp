@@ -42,6 +42,20 @@ void EditorJourneyBase::AnswerFileDialog(const Program& kavolt, const std::files
   ExpectGone(kavolt, {"dialog", ""});
 }
 
+std::vector<Accessible> EditorJourneyBase::WindowsOn(const Program& kavolt,
+                                                     const std::string& file) {
+  std::vector<Accessible> windows;
+  const auto application = kavolt.Application();
+  if (!application) return windows;
+  for (const Accessible& frame : application->FindAll({"frame", ""})) {
+    const std::string name = frame.Name();
+    if (!name.starts_with(file)) continue;
+    const std::string rest = name.substr(file.size());
+    if (rest.empty() || rest.starts_with(':') || rest.starts_with('*')) windows.push_back(frame);
+  }
+  return windows;
+}
+
 std::string EditorJourneyBase::EditorTitle(const Program& kavolt) {
   std::string title;
   ExpectState(

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "journeys/support/journey.h"
 
@@ -27,6 +28,10 @@ class EditorJourneyBase : public Journey {
                       const std::string& item);
   // A file chooser, answered as a person answers it: the whole path typed over the proposed one.
   void AnswerFileDialog(const Program& kavolt, const std::filesystem::path& file);
+
+  // The editor's windows on `file`: each is named after it, with its modified marker, and with
+  // its number where the file has several windows.
+  std::vector<Accessible> WindowsOn(const Program& kavolt, const std::string& file);
 
   // The title of the editor's window, which names the workspace and the active file.
   std::string EditorTitle(const Program& kavolt);
