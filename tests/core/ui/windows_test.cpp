@@ -265,6 +265,53 @@ TEST_F(WindowsTest, AGraphDrawsItsPlots) {
   platform::ui::SaveScreenshot(*graph, "graph");
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// After a statement only a graph whose picture changed is painted again: a large graph costs
+// a person a wait at each statement otherwise.
+TEST_F(WindowsTest, AGraphPaintsAgainOnlyWhenAStatementChangesWhatItShows) {
+  Type("newsheet Data1 A B C");
+  Type("for (i=1; i<=10; i+=1) { Data1_A[i] = i; Data1_B[i] = i*i; Data1_C[i] = i }");
+  auto* sheet = ViewOf<CKUWksView>("Data1");
+  ASSERT_NE(sheet, nullptr);
+  sheet->selectionModel()->select(
+      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(9, 1)),
+      QItemSelectionModel::Select);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::PlotScatter));
+  auto* graph = ViewOf<CKUGraphView>("Graph1");
+  ASSERT_NE(graph, nullptr);
+  const PaintCounter counter(*graph);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
+  struct Case {
+    const char* statement;
+    bool changesTheGraph;
+  };
+  for (const Case& step :
+       {Case{"x = 5", false}, Case{"Data1_C[3] = 50", false},
+        Case{"Data1_B[3] = Data1_B[3]", false}, Case{"Data1_B[3] = 50", true},
+        Case{"Data1_A[11] = 11; Data1_B[11] = 1", true}, Case{"Data1_A[2] = 2.5", true}}) {
+    const int before = counter.paints;
+    Type(step.statement);
+    if (step.changesTheGraph) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; })) << step.statement;
+    } else {
+      QApplication::processEvents();
+      EXPECT_EQ(counter.paints, before) << step.statement;
+    }
+  }
+}
+
 // Fit Linear prints the usual standard errors, scaled by the scatter, and says so; the statistics
 // object keeps the choice of errors that the user made.
 TEST_F(WindowsTest, FitLinearPrintsTheUsualStandardErrors) {
