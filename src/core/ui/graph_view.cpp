@@ -117,6 +117,47 @@ GraphView::GraphView(Graph& graph, const DatasetTable& datasets, QWidget* parent
   setMinimumSize(200, 150);
 }
 
+// Plots of fewer points draw again faster than their picture is kept.
+constexpr std::size_t kKeptPlotPoints = 10'000;
+
+std::size_t PlotLayers::KeptPlots(const GraphScene& scene, QRect area, QColor ground,
+                                  qreal ratio) const {
+  if (area != area_ || ground != ground_ || ratio != ratio_ ||
+      !(GraphScene{drawn_.size, drawn_.range, {}} == GraphScene{scene.size, scene.range, {}})) {
+    return 0;
+  }
+  const auto differs = std::mismatch(scene.plots.begin(), scene.plots.end(), drawn_.plots.begin(),
+                                     drawn_.plots.end(), SamePlot);
+  std::size_t kept = std::min<std::size_t>(differs.first - scene.plots.begin(), after_.size());
+  while (kept > 0 && after_[kept - 1].isNull()) --kept;
+  return kept;
+}
+
+const QImage& PlotLayers::Draw(const GraphScene& scene, QRect area, QColor ground, qreal ratio) {
+  const std::size_t kept = KeptPlots(scene, area, ground, ratio);
+  after_.resize(kept);
+  if (kept > 0) {
+    picture_ = after_.back().copy();
+  } else {
+    picture_ = QImage(scene.size * ratio, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(ground);
+  }
+  QPainter painter(&picture_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(area);  // points outside the axes' ranges stay inside the frame
+  for (std::size_t number = kept; number < scene.plots.size(); ++number) {
+    const GraphScene::Plot& plot = scene.plots[number];
+    DrawPlot(painter, plot, QColor(PlotColour(number)));
+    after_.push_back(plot.points.size() >= kKeptPlotPoints ? picture_.copy() : QImage());
+  }
+  drawn_ = scene;
+  area_ = area;
+  ground_ = ground;
+  ratio_ = ratio;
+  return picture_;
+}
+
 GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size) {
   GraphScene scene{.size = size, .range = RangeOf(graph.layer), .plots = {}};
   const PlotBox frame = FrameIn(size.width(), size.height());
@@ -141,17 +182,16 @@ void GraphView::Refresh() {
 void GraphView::paintEvent(QPaintEvent*) {
   shown_ = SceneOf(graph_, datasets_, size());
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   const PlotBox frame = FrameIn(width(), height());
   const QRect area(QPoint(frame.left, frame.top), QPoint(frame.right, frame.bottom));
   if (area.width() <= 0 || area.height() <= 0) return;
   const PlotMapping map(shown_.range, frame);
-  painter.setClipRect(area);  // points outside the axes' ranges stay inside the frame
-  std::size_t number = 0;
-  for (const GraphScene::Plot& plot : shown_.plots) {
-    DrawPlot(painter, plot, QColor(PlotColour(number++)));
-  }
-  painter.setClipping(false);
+  const QColor ground = palette().color(backgroundRole());
+  const qreal ratio = devicePixelRatioF();
+  const QImage& plots = layers_.Draw(shown_, area, ground, ratio);
+  painter.drawImage(area, plots,
+                    QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(palette().color(QPalette::Text), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(area);

@@ -2,7 +2,10 @@
 // computed curves as lines.
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <vector>
@@ -29,6 +32,25 @@ struct GraphScene {
 GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size);
 bool operator==(const GraphScene& a, const GraphScene& b);
 
+// The plots as last drawn, kept in layers: a plot added or changed after large ones draws only
+// itself and those after it, on the picture of the plots before it.
+class PlotLayers {
+ public:
+  // The plots of `scene`, drawn on `ground` and cut at `area`, in a picture of the scene's size at
+  // the pixel ratio `ratio`.
+  const QImage& Draw(const GraphScene& scene, QRect area, QColor ground, qreal ratio);
+
+ private:
+  std::size_t KeptPlots(const GraphScene& scene, QRect area, QColor ground, qreal ratio) const;
+
+  GraphScene drawn_;
+  QRect area_;
+  QColor ground_;
+  qreal ratio_ = 0;
+  std::vector<QImage> after_;  // the picture after each drawn plot; null where it is cheap
+  QImage picture_;
+};
+
 class GraphView : public QWidget {
  public:
   GraphView(Graph& graph, const DatasetTable& datasets, QWidget* parent = nullptr);
@@ -45,6 +67,7 @@ class GraphView : public QWidget {
   Graph& graph_;
   const DatasetTable& datasets_;
   GraphScene shown_;
+  PlotLayers layers_;
 };
 
 }  // namespace kavolt::core::ui
