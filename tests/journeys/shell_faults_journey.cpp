@@ -57,6 +57,37 @@ TEST_F(ShellUse, TheFittedCurveShowsInTheGraphAfterDone) {
   ExpectState([&] { return ShowsARedPeak(Screen(), *place); }, "the fitted curve in Graph1");
 }
 
+// Whether any red, the colour of a graph's second plot, shows in the picture's rows from `top` to
+// `bottom`, given as parts of its height.
+bool ShowsRed(const Desktop& screen, const Box& picture, double top, double bottom) {
+  for (int y = picture.y + int(picture.height * top); y < picture.y + picture.height * bottom;
+       ++y) {
+    for (int x = picture.x; x < picture.x + picture.width; ++x) {
+      if (IsRed(screen.ColourAt(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+// A statement that changes a plotted column shows in the graph at once: the point it raises
+// appears near the top of the picture.
+TEST_F(ShellUse, AStatementThatChangesAPlottedColumnShowsInTheGraph) {
+  Program& kavolt = StartWith(
+      "newsheet L X Y Z; for (i=1; i<=41; i+=1) { L_X[i] = i; L_Y[i] = i; L_Z[i] = 1 }"
+      "; wks.c1 = 2; wks.c2 = 3; worksheet -p\n");
+  const Accessible graph = Expect(kavolt, {"", "Graph1 picture"});
+  const std::optional<Box> place = graph.Place();
+  ASSERT_TRUE(place);
+  ExpectState(
+      [&] { return ShowsRed(Screen(), *place, 0.5, 1) && !ShowsRed(Screen(), *place, 0, 0.34); },
+      "the second plot's points along the bottom of Graph1");
+  Step("raise one point of the second plot");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("L_Z[21] = 40\n");
+  ExpectState([&] { return ShowsRed(Screen(), *place, 0, 0.34); },
+              "the raised point near the top of Graph1");
+}
+
 // The worksheet's menus and the main window's tool buttons each do what their text says.
 TEST_F(ShellUse, TheWorksheetsMenusAndTheToolButtonsDoWhatTheySay) {
   Program& kavolt = StartWith("newsheet S A B; S_A[1] = 1; S_B[1] = 2\n");

@@ -120,7 +120,7 @@ class CKUMatrixView : public QTableView, public CKavoltView {
 class CKUGraphView : public GraphView, public CKavoltView {
  public:
   explicit CKUGraphView(CKavoltDoc& document);
-  void OnUpdate() override { update(); }
+  void OnUpdate() override { Refresh(); }
   QWidget& Widget() override { return *this; }
 };
 

@@ -85,6 +85,18 @@ class WindowsTest : public testing::Test {
     return child ? dynamic_cast<View*>(&child->View()) : nullptr;
   }
 
+  // Plots the first `rows` rows of Data1's columns from `first` to `last`, counted from 0, as a
+  // scatter; the view of the graph made, or null.
+  CKUGraphView* PlotScatter(int first, int last, int rows) {
+    auto* sheet = ViewOf<CKUWksView>("Data1");
+    if (sheet == nullptr) return nullptr;
+    sheet->selectionModel()->select(
+        QItemSelection(sheet->model()->index(0, first), sheet->model()->index(rows - 1, last)),
+        QItemSelectionModel::Select);
+    if (!Frame().RunCommand(CommandId::PlotScatter)) return nullptr;
+    return ViewOf<CKUGraphView>("Graph1");
+  }
+
   double Evaluate(std::string_view expression) {
     return app.GetCore().Script().Evaluate(expression);
   }
@@ -246,13 +258,7 @@ TEST_F(WindowsTest, ABigWorksheetIsReadOnlyWhereItShows) {
 TEST_F(WindowsTest, AGraphDrawsItsPlots) {
   Type("newsheet Data1 A B C");
   Type("for (i=1; i<=10; i+=1) { Data1_A[i] = i; Data1_B[i] = i*i; Data1_C[i] = 100 - i*i }");
-  auto* sheet = ViewOf<CKUWksView>("Data1");
-  ASSERT_NE(sheet, nullptr);
-  sheet->selectionModel()->select(
-      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(9, 2)),
-      QItemSelectionModel::Select);
-  ASSERT_TRUE(Frame().RunCommand(CommandId::PlotScatter));
-  auto* graph = ViewOf<CKUGraphView>("Graph1");
+  auto* graph = PlotScatter(1, 2, 10);
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->GetGraph().layer.Plots().size(), 2u);
   graph->resize(400, 300);
@@ -263,6 +269,47 @@ TEST_F(WindowsTest, AGraphDrawsItsPlots) {
   }
   EXPECT_GT(red, 10 * 9);  // ten points of the second plot, several pixels each
   platform::ui::SaveScreenshot(*graph, "graph");
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// After a statement only a graph whose picture changed is painted again: a large graph costs
+// a person a wait at each statement otherwise.
+TEST_F(WindowsTest, AGraphPaintsAgainOnlyWhenAStatementChangesWhatItShows) {
+  Type("newsheet Data1 A B C");
+  Type("for (i=1; i<=10; i+=1) { Data1_A[i] = i; Data1_B[i] = i*i; Data1_C[i] = i }");
+  auto* graph = PlotScatter(1, 1, 10);
+  ASSERT_NE(graph, nullptr);
+  const PaintCounter counter(*graph);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
+  struct Case {
+    const char* statement;
+    bool changesTheGraph;
+  };
+  for (const Case& step :
+       {Case{"x = 5", false}, Case{"Data1_C[3] = 50", false},
+        Case{"Data1_B[3] = Data1_B[3]", false}, Case{"Data1_B[3] = 50", true},
+        Case{"Data1_A[11] = 11; Data1_B[11] = 1", true}, Case{"Data1_A[2] = 2.5", true}}) {
+    const int before = counter.paints;
+    Type(step.statement);
+    if (step.changesTheGraph) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; })) << step.statement;
+    } else {
+      QApplication::processEvents();
+      EXPECT_EQ(counter.paints, before) << step.statement;
+    }
+  }
 }
 
 // Fit Linear prints the usual standard errors, scaled by the scatter, and says so; the statistics
@@ -308,13 +355,7 @@ TEST_F(WindowsTest, FitLinearPrintsTheUsualStandardErrors) {
 TEST_F(WindowsTest, PointsStayInsideTheGraphsFrame) {
   Type("newsheet Data1 A B C");
   Type("for (i=1; i<=40; i+=1) { Data1_A[i] = i; Data1_B[i] = 1; Data1_C[i] = 5 + i/100 }");
-  auto* sheet = ViewOf<CKUWksView>("Data1");
-  ASSERT_NE(sheet, nullptr);
-  sheet->selectionModel()->select(
-      QItemSelection(sheet->model()->index(0, 1), sheet->model()->index(39, 2)),
-      QItemSelectionModel::Select);
-  ASSERT_TRUE(Frame().RunCommand(CommandId::PlotScatter));
-  auto* graph = ViewOf<CKUGraphView>("Graph1");
+  auto* graph = PlotScatter(1, 2, 40);
   ASSERT_NE(graph, nullptr);
   graph->GetGraph().layer.y = Layer::Axis{0, 5};
   graph->resize(400, 300);
