@@ -34,6 +34,17 @@ class LentColumn {
     return IsMissing(value) ? std::nullopt : std::optional(value);
   }
 
+  // Whether the core lends the column now, taking the loan first where none is held; while it
+  // does, Values reads from the lent memory and asks the core nothing.
+  bool IsLent(const coreutil::HostLink& host, abi::DatasetHandle dataset, bool asX = false) const {
+    return Borrow(host, dataset, asX);
+  }
+
+  // Whether the loan last taken still holds, without asking the core.
+  bool HoldsLoan() const {
+    return loan_ == Loan::Taken && !(borrowedAsX_ ? points_->IsStale() : numbers_->IsStale());
+  }
+
   // A pass over the data takes its loans anew: the core counts only changes to the cells, and a
   // script between passes may give the dataset other x values.
   void Renew() const { loan_ = Loan::NotAsked; }
