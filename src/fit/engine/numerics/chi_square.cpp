@@ -1,7 +1,6 @@
 #include "fit/engine/numerics/chi_square.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "fit/engine/numerics/block_sums.h"
@@ -62,10 +61,11 @@ bool WritesLiveValues(FitObject& fit, int set, LiveValues live) {
 }
 
 // Reads the rows of a set for a pass that evaluates them one at a time. Where the set has one
-// variable and one dependent and the core lends both columns, x and y are copied a run of rows at a
-// time, so a row costs no loan checks. The function's code runs between the rows and may change
-// the cells, so a loan that goes stale is taken anew before the rest of the run is read; where the
-// core will no longer lend, the rest of the pass reads row by row, as the core is asked then.
+// variable and one dependent, its step is 1 and the core lends all the rows' cells of both, x and
+// y are read from the core's memory without the checks of a row's own read. The function's code
+// runs between the rows and may write cells, which the memory shows at once; where it moves the
+// cells the loans are taken anew, and where the core no longer lends all the rows, the rest of the
+// pass reads row by row.
 class RowReader {
  public:
   RowReader(FitData& data, int set)
@@ -73,16 +73,15 @@ class RowReader {
         set_(set),
         dependent_(data.DependentsOf(set).front()),
         variable_(data.VariablesOf(set).front()),
-        byRuns_(data.DependentsOf(set).size() == 1 && data.VariablesOf(set).size() == 1) {}
+        inPlace_(data.DependentsOf(set).size() == 1 && data.VariablesOf(set).size() == 1 &&
+                 data.sets[set].step == 1) {}
 
-  // `row` is `next` of the set's rows from `first` by `step` up to `end`, asked in order.
-  RowContent Read(const HostLink& host, std::int64_t next, std::int64_t end, int step) {
-    const int row = static_cast<int>(next);
-    if (!byRuns_) return data_.ReadFitDataRow(host, set_, row);
-    if (at_ == count_ || !HoldsLoans()) Fill(host, next, end, step);
-    if (!byRuns_) return data_.ReadFitDataRow(host, set_, row);
-    variable_.x = x_[at_];
-    dependent_.y = y_[at_++];
+  // The rows are asked in order, each before the set's `end`.
+  RowContent Read(const HostLink& host, int row, std::int64_t end) {
+    if (inPlace_ && (y_ == nullptr || !HoldsLoans())) Lend(host, row, end);
+    if (!inPlace_) return data_.ReadFitDataRow(host, set_, row);
+    variable_.x = x_[row - first_];
+    dependent_.y = y_[row - first_];
     if (IsMissing(variable_.x)) return RowContent::NoX;
     return IsMissing(dependent_.y) ? RowContent::NoY : RowContent::Complete;
   }
@@ -90,29 +89,27 @@ class RowReader {
  private:
   bool HoldsLoans() const { return dependent_.yColumn.HoldsLoan() && variable_.column.HoldsLoan(); }
 
-  void Fill(const HostLink& host, std::int64_t next, std::int64_t end, int step) {
-    byRuns_ = dependent_.yColumn.IsLent(host, dependent_.dataset) &&
-              variable_.column.IsLent(host, variable_.dataset, variable_.implicitX);
-    if (!byRuns_) return;
-    count_ = 0;
-    for (; next < end && count_ < rows_.size(); next += step) {
-      rows_[count_++] = static_cast<int>(next);
-    }
-    const std::span<const int> rows(rows_.data(), count_);
-    dependent_.yColumn.Values(host, dependent_.dataset, rows, y_.data());
-    variable_.column.Values(host, variable_.dataset, rows, x_.data(), variable_.implicitX);
-    at_ = 0;
+  // Both columns' cells from `row` on.
+  void Lend(const HostLink& host, int row, std::int64_t end) {
+    const int count = static_cast<int>(end - row);
+    const double* y = dependent_.yColumn.InPlace(host, dependent_.dataset, row, count);
+    const double* x = y != nullptr ? variable_.column.InPlace(host, variable_.dataset, row, count,
+                                                              variable_.implicitX)
+                                   : nullptr;
+    inPlace_ = x != nullptr;
+    first_ = row;
+    y_ = y;
+    x_ = x;
   }
 
   FitData& data_;
   const int set_;
   Dependent& dependent_;
   Independent& variable_;
-  bool byRuns_;
-  std::array<int, kBlockPoints> rows_{};
-  std::array<double, kBlockPoints> x_{}, y_{};
-  std::size_t count_ = 0;
-  std::size_t at_ = 0;
+  bool inPlace_;
+  int first_ = 0;
+  const double* x_ = nullptr;
+  const double* y_ = nullptr;
 };
 
 // Evaluates each row of a set that has its x values, and hands `addPoint` each dependent that has
@@ -134,7 +131,7 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
   for (std::int64_t next = rows.first; next < rows.end; next += step) {
     if (host.IsStopRequested()) return flushFirst(FitError::Stopped);
     const int row = fit.iteration.curRow = static_cast<int>(next);
-    const RowContent content = reader.Read(host, next, rows.end, step);
+    const RowContent content = reader.Read(host, row, rows.end);
     const bool valid = content != RowContent::NoX && evaluate();
     if (writes) WriteLiveFitValues(fit, set, evaluator, valid);
     if (!valid || content == RowContent::NoY || !fit.data.VariablesInRange(set, row)) continue;

@@ -34,10 +34,13 @@ class LentColumn {
     return IsMissing(value) ? std::nullopt : std::optional(value);
   }
 
-  // Whether the core lends the column now, taking the loan first where none is held; while it
-  // does, Values reads from the lent memory and asks the core nothing.
-  bool IsLent(const coreutil::HostLink& host, abi::DatasetHandle dataset, bool asX = false) const {
-    return Borrow(host, dataset, asX);
+  // The cells of rows first, ..., first + count - 1 in the core's own memory, where the core lends
+  // them and they hold all those rows as Value gives them; otherwise null. They stay the cells
+  // while the loan holds, and show whatever the core writes into them.
+  const double* InPlace(const coreutil::HostLink& host, abi::DatasetHandle dataset, int first,
+                        int count, bool asX = false) const {
+    if (!Borrow(host, dataset, asX)) return nullptr;
+    return asX ? points_->XInPlace(first, count) : numbers_->InPlace(first, count);
   }
 
   // Whether the loan last taken still holds, without asking the core.
