@@ -1,6 +1,7 @@
 #include "fit/engine/numerics/chi_square.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "fit/engine/numerics/block_sums.h"
@@ -87,7 +88,12 @@ class RowReader {
   }
 
  private:
-  bool HoldsLoans() const { return dependent_.yColumn.HoldsLoan() && variable_.column.HoldsLoan(); }
+  bool HoldsLoans() const {
+    for (int i = 0; i < loanCount_; ++i) {
+      if (loans_[i].IsStale()) return false;
+    }
+    return true;
+  }
 
   // Both columns' cells from `row` on.
   void Lend(const HostLink& host, int row, std::int64_t end) {
@@ -100,6 +106,9 @@ class RowReader {
     first_ = row;
     y_ = y;
     x_ = x;
+    if (!inPlace_) return;
+    loanCount_ = dependent_.yColumn.Loans(loans_.data());
+    loanCount_ += variable_.column.Loans(loans_.data() + loanCount_);
   }
 
   FitData& data_;
@@ -107,6 +116,10 @@ class RowReader {
   Dependent& dependent_;
   Independent& variable_;
   bool inPlace_;
+  // Those of both columns, checked before every row: a formula that moves the cells makes them
+  // stale.
+  std::array<abi::Storage, 4> loans_{};
+  int loanCount_ = 0;
   int first_ = 0;
   const double* x_ = nullptr;
   const double* y_ = nullptr;

@@ -43,9 +43,18 @@ class LentColumn {
     return asX ? points_->XInPlace(first, count) : numbers_->InPlace(first, count);
   }
 
-  // Whether the loan last taken still holds, without asking the core.
-  bool HoldsLoan() const {
-    return loan_ == Loan::Taken && !(borrowedAsX_ ? points_->IsStale() : numbers_->IsStale());
+  // The records of the loans behind the cells that InPlace gave, which say when those go stale:
+  // one or two, written to `loans`; their count.
+  int Loans(abi::Storage* loans) const {
+    if (!borrowedAsX_) {
+      loans[0] = numbers_->Loan();
+      return 1;
+    }
+    loans[0] = points_->YLoan();
+    const abi::Storage* x = points_->XLoan();
+    if (x == nullptr) return 1;
+    loans[1] = *x;
+    return 2;
   }
 
   // A pass over the data takes its loans anew: the core counts only changes to the cells, and a
