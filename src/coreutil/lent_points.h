@@ -22,6 +22,8 @@ class LentNumbers {
 
   // Whether the core has moved or changed the cells since they were lent.
   bool IsStale() const { return storage_.IsStale(); }
+  // The loan's record, which says when it is stale.
+  const abi::Storage& Loan() const { return storage_; }
 
   // Rows first, ..., first + count - 1 into `values`, as At gives them.
   void CopyRows(int first, int count, double* values) const {
@@ -67,6 +69,9 @@ class LentPoints {
   static std::optional<LentPoints> Borrow(const HostLink& host, abi::DatasetHandle dataset);
 
   bool IsStale() const { return y_.IsStale() || (x_ && x_->IsStale()); }
+  // The records of the loans, y first; an implicit x has none of its own.
+  const abi::Storage& YLoan() const { return y_.Loan(); }
+  const abi::Storage* XLoan() const { return x_ ? &x_->Loan() : nullptr; }
 
   // Missing where the core would answer so; the y of the row plays no part.
   double X(int row) const { return x_ ? x_->At(row) : implicitX_.start + row * implicitX_.step; }

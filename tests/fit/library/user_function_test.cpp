@@ -84,6 +84,16 @@ TEST_F(UserFunction, ARowWithoutAValueDoesNotInheritOne) {
   EXPECT_NE(Number("v"), 2);
 }
 
+// A formula may change the data while a pass goes over it: each row is taken as the cells hold it
+// once the rows before it are evaluated. Here the second row puts 40 into the fourth, and the last
+// row puts the 12 back, so every pass sees 40 there.
+TEST_F(UserFunction, APassReadsTheCellsThatTheFormulaChanged) {
+  Select(kScript, "if (x == 4) S_B[4] = 40; if (x == 25) S_B[4] = 12; y = a");
+  Run("a = 1; zave.begin(); zave.iterate(0)");
+  const double squares = 2 * 2 + 5 * 5 + 8 * 8 + 39 * 39 + 14 * 14;
+  EXPECT_DOUBLE_EQ(Number("zave.chisqr"), squares / (5 - 2));
+}
+
 TEST_F(UserFunction, ParametersAreVariablesWhileItIsSelected) {
   Select("", "a*x+b");
   Run("a = 5; zave.p2 = 7");

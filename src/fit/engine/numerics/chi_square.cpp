@@ -1,6 +1,7 @@
 #include "fit/engine/numerics/chi_square.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "fit/engine/numerics/block_sums.h"
@@ -60,6 +61,70 @@ bool WritesLiveValues(FitObject& fit, int set, LiveValues live) {
   return live == LiveValues::Write && fit.data.DependentsOf(set).front().curves.onData != nullptr;
 }
 
+// Reads the rows of a set for a pass that evaluates them one at a time. Where the set has one
+// variable and one dependent, its step is 1 and the core lends all the rows' cells of both, x and
+// y are read from the core's memory without the checks of a row's own read. The function's code
+// runs between the rows and may write cells, which the memory shows at once; where it moves the
+// cells the loans are taken anew, and where the core no longer lends all the rows, the rest of the
+// pass reads row by row.
+class RowReader {
+ public:
+  RowReader(FitData& data, int set)
+      : data_(data),
+        set_(set),
+        dependent_(data.DependentsOf(set).front()),
+        variable_(data.VariablesOf(set).front()),
+        inPlace_(data.DependentsOf(set).size() == 1 && data.VariablesOf(set).size() == 1 &&
+                 data.sets[set].step == 1) {}
+
+  // The rows are asked in order, each before the set's `end`.
+  RowContent Read(const HostLink& host, int row, std::int64_t end) {
+    if (inPlace_ && (y_ == nullptr || !HoldsLoans())) Lend(host, row, end);
+    if (!inPlace_) return data_.ReadFitDataRow(host, set_, row);
+    variable_.x = x_[row - first_];
+    dependent_.y = y_[row - first_];
+    if (IsMissing(variable_.x)) return RowContent::NoX;
+    return IsMissing(dependent_.y) ? RowContent::NoY : RowContent::Complete;
+  }
+
+ private:
+  bool HoldsLoans() const {
+    for (int i = 0; i < loanCount_; ++i) {
+      if (loans_[i].IsStale()) return false;
+    }
+    return true;
+  }
+
+  // Both columns' cells from `row` on.
+  void Lend(const HostLink& host, int row, std::int64_t end) {
+    const int count = static_cast<int>(end - row);
+    const double* y = dependent_.yColumn.InPlace(host, dependent_.dataset, row, count);
+    const double* x = y != nullptr ? variable_.column.InPlace(host, variable_.dataset, row, count,
+                                                              variable_.implicitX)
+                                   : nullptr;
+    inPlace_ = x != nullptr;
+    first_ = row;
+    y_ = y;
+    x_ = x;
+    if (!inPlace_) return;
+    loanCount_ = dependent_.yColumn.Loans(loans_.data());
+    loanCount_ += variable_.column.Loans(loans_.data() + loanCount_);
+  }
+
+  FitData& data_;
+  const int set_;
+  Dependent& dependent_;
+  Independent& variable_;
+  bool inPlace_;
+  // Those of both columns, checked before every row: a formula that moves the cells makes them
+  // stale.
+  std::array<abi::Storage, 4> loans_{};
+  int loanCount_ = 0;
+  int first_ = 0;
+  const double* x_ = nullptr;
+  const double* y_ = nullptr;
+};
+
 // Evaluates each row of a set that has its x values, and hands `addPoint` each dependent that has
 // a point there, with its position in the set. The points gather in `block`, whose sums `flush`
 // forms whenever it is full and at the end. A failure of the sums comes before any later one.
@@ -70,6 +135,7 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
   const std::span<Dependent> dependents = fit.data.DependentsOf(set);
   const bool writes = WritesLiveValues(fit, set, live);
   fit.data.RenewLoans();
+  RowReader reader(fit.data, set);
   const auto flushFirst = [&](FitError error) {
     const FitError sums = flush();
     return sums != FitError::None ? sums : error;
@@ -78,7 +144,7 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
   for (std::int64_t next = rows.first; next < rows.end; next += step) {
     if (host.IsStopRequested()) return flushFirst(FitError::Stopped);
     const int row = fit.iteration.curRow = static_cast<int>(next);
-    const RowContent content = fit.data.ReadFitDataRow(host, set, row);
+    const RowContent content = reader.Read(host, row, rows.end);
     const bool valid = content != RowContent::NoX && evaluate();
     if (writes) WriteLiveFitValues(fit, set, evaluator, valid);
     if (!valid || content == RowContent::NoY || !fit.data.VariablesInRange(set, row)) continue;

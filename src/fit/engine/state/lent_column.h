@@ -34,6 +34,29 @@ class LentColumn {
     return IsMissing(value) ? std::nullopt : std::optional(value);
   }
 
+  // The cells of rows first, ..., first + count - 1 in the core's own memory, where the core lends
+  // them and they hold all those rows as Value gives them; otherwise null. They stay the cells
+  // while the loan holds, and show whatever the core writes into them.
+  const double* InPlace(const coreutil::HostLink& host, abi::DatasetHandle dataset, int first,
+                        int count, bool asX = false) const {
+    if (!Borrow(host, dataset, asX)) return nullptr;
+    return asX ? points_->XInPlace(first, count) : numbers_->InPlace(first, count);
+  }
+
+  // The records of the loans behind the cells that InPlace gave, which say when those go stale:
+  // one or two, written to `loans`; their count.
+  int Loans(abi::Storage* loans) const {
+    if (!borrowedAsX_) {
+      loans[0] = numbers_->Loan();
+      return 1;
+    }
+    loans[0] = points_->YLoan();
+    const abi::Storage* x = points_->XLoan();
+    if (x == nullptr) return 1;
+    loans[1] = *x;
+    return 2;
+  }
+
   // A pass over the data takes its loans anew: the core counts only changes to the cells, and a
   // script between passes may give the dataset other x values.
   void Renew() const { loan_ = Loan::NotAsked; }
