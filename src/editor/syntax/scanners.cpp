@@ -179,6 +179,11 @@ bool CScanner::IsKeyword(std::string_view word) const {
 std::uint32_t CScanner::ScanLine(std::uint32_t state, std::string_view line,
                                  std::vector<Run>* runs) const {
   if (runs == nullptr) return CLineEndState(state, line);
+  return ColourLine(state, line, runs);
+}
+
+std::uint32_t CScanner::ColourLine(std::uint32_t state, std::string_view line,
+                                   std::vector<Run>* runs) const {
   const auto lineLength = static_cast<std::int32_t>(line.size());
   return ScanRuns<false>(state, line, runs, [&](std::int32_t start, std::int32_t end) {
     const std::string_view word = line.substr(start, end - start);
@@ -231,6 +236,11 @@ void ScriptScanner::ClassifyWord(std::string_view line, std::int32_t start, std:
 std::uint32_t ScriptScanner::ScanLine(std::uint32_t state, std::string_view line,
                                       std::vector<Run>* runs) const {
   if (runs == nullptr) return ScriptLineEndState(state, line);
+  return ColourLine(state, line, runs);
+}
+
+std::uint32_t ScriptScanner::ColourLine(std::uint32_t state, std::string_view line,
+                                        std::vector<Run>* runs) const {
   return ScanRuns<true>(state, line, runs, [&](std::int32_t start, std::int32_t end) {
     ClassifyWord(line, start, end - start, runs);
   });

@@ -14,8 +14,8 @@ namespace kavolt::editor {
 
 namespace {
 
-// The bytes that can change a line's state, and the search for the next of them. Whole blocks of
-// sixteen bytes are compared at once where the processor can; the rest goes through a table.
+// The bytes that can change a line's state, and the search for the next of them. Where the
+// processor can, sixteen bytes are compared at once; the rest of the line goes through a table.
 template <char... kBytes>
 struct StateBytes {
   static constexpr std::array<bool, 256> kTable = [] {
@@ -24,19 +24,9 @@ struct StateBytes {
     return marked;
   }();
 
-  // The first of them at or after `from`, or the line's length.
-  static std::size_t Next(std::string_view line, std::size_t from) {
 #if defined(__SSE2__)
-    for (; from + sizeof(__m128i) <= line.size(); from += sizeof(__m128i)) {
-      const unsigned hits = InBlock(line.data() + from);
-      if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits));
-    }
-#endif
-    while (from < line.size() && !kTable[static_cast<unsigned char>(line[from])]) ++from;
-    return from;
-  }
+  static constexpr std::size_t kBlock = sizeof(__m128i);
 
-#if defined(__SSE2__)
   // A bit for each byte of the block that is one of them.
   static unsigned InBlock(const char* at) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -44,6 +34,18 @@ struct StateBytes {
         _mm_movemask_epi8((_mm_cmpeq_epi8(block, _mm_set1_epi8(kBytes)) | ...)));
   }
 #endif
+
+  // The first of them at or after `from`, or the line's length.
+  static std::size_t Next(std::string_view line, std::size_t from) {
+#if defined(__SSE2__)
+    for (; from + kBlock <= line.size(); from += kBlock) {
+      const unsigned hits = InBlock(line.data() + from);
+      if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+#endif
+    while (from < line.size() && !kTable[static_cast<unsigned char>(line[from])]) ++from;
+    return from;
+  }
 };
 
 // Quotes and comment marks open and close literals and comments; in Kavolt C a backslash escapes
