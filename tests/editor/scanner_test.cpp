@@ -123,21 +123,24 @@ class NoNames : public ScriptNames {
   std::int32_t WordKind(std::string_view) const override { return 0; }
 };
 
+// The state walk jumps between the bytes that can change the state, in blocks where it can, so
+// the texts mix those bytes with long stretches of others, beyond ASCII among them, and start from
+// every state a line may begin in.
 TEST(Scanners, TheStateAloneMatchesTheFullScan) {
   std::mt19937 random(5);
-  const std::string alphabet = "a/*\"'\\[] \xc3";
+  const std::string marks = "/*\"'\\[]";
+  const std::string others = "a1 .\xc3\xa9";
   const NoNames names;
   const CScanner c;
   const ScriptScanner script(names);
-  for (int round = 0; round < 5000; ++round) {
-    std::string line(random() % 12, ' ');
-    for (char& byte : line) byte = alphabet[random() % alphabet.size()];
-    const std::uint32_t state = std::array<std::uint32_t, 6>{0,
-                                                             kInBlockComment,
-                                                             kInString,
-                                                             kInCharacter,
-                                                             kInString | kAfterBackslash,
-                                                             kInLineComment}[random() % 6];
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(random() % 70, ' ');
+    const unsigned markShare = std::array<unsigned, 3>{2, 8, 40}[random() % 3];
+    for (char& byte : line) {
+      const std::string& from = random() % markShare == 0 ? marks : others;
+      byte = from[random() % from.size()];
+    }
+    const std::uint32_t state = (random() & 0xFF) | (random() % 2 == 0 ? 0x300 : 0);
     for (const Scanner* scanner :
          {static_cast<const Scanner*>(&c), static_cast<const Scanner*>(&script)}) {
       std::vector<editor::Run> runs;

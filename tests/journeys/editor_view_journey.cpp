@@ -244,6 +244,20 @@ TEST_F(EditorView, KavoltCLinesTakeTheColoursOfTheirClasses) {
   ExpectLine(2, {kKeyword, kString}, "line 3 with a keyword and a character, no comment");
 }
 
+// A comment opened in lines that were never painted colours the last page, where the end of the
+// text brings the view straight down past them.
+TEST_F(EditorView, AJumpToTheEndColoursByTheLinesPassedOver) {
+  WriteColours();
+  std::string text;
+  for (int line = 1; line < kLongFile / 2; ++line) text += "int a;\n";
+  text += "s = \"*/\"; /* open\n";
+  for (int line = kLongFile / 2; line < kLongFile; ++line) text += "int b;\n";
+  Program& kavolt = OpenInEditor("jump.c", text, true);
+  MeasureLines(kavolt, "jump.c");
+  ExpectCaret(kavolt, "Ln " + std::to_string(kLongFile + 1) + ", Col 1");
+  ExpectLine(0, {kComment}, "the top line at the end within the comment");
+}
+
 // A script's section, commands, functions, members, numbers and new names each take their colour.
 TEST_F(EditorView, ScriptWordsTakeTheColoursThatTheCoreGivesThem) {
   WriteColours();

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/syntax/state_walk.h"
+
 namespace kavolt::editor {
 
 namespace {
 
-constexpr std::uint32_t kLineBits = 0xFF;
 constexpr std::size_t kShortestAskedWord = 2;
 // A dotted word that ends in this is a member name not yet finished.
 constexpr char kMemberSeparator = '.';
@@ -73,76 +74,14 @@ struct LineWalk {
   unsigned char At(std::int32_t i) const { return static_cast<unsigned char>(line[i]); }
 };
 
-// Bytes that can change the state of a line: 1; bytes of characters beyond ASCII, which are passed
-// over entirely: 2; all others: 0.
-constexpr std::array<std::uint8_t, 256> MakeStateBytes(std::string_view special) {
-  std::array<std::uint8_t, 256> table{};
-  for (int c = 0x80; c < 256; ++c) table[c] = 2;
-  for (char c : special) table[static_cast<unsigned char>(c)] = 1;
-  return table;
-}
-
-constexpr auto kCStateBytes = MakeStateBytes("/*\"'\\");
-constexpr auto kScriptStateBytes = MakeStateBytes("/*\"'[]");
-
-bool ClosesBlockComment(std::string_view line, std::size_t i) {
-  return line[i] == '/' && i > 0 && line[i - 1] == '*' && !(i > 1 && line[i - 2] == '/');
-}
-
-// The state at the end of a line without classing anything, the same walk as the full scan but
-// touching only the bytes that matter; it fills the state cache over long texts.
-template <bool kScript>
-std::uint32_t ScanStateOnly(std::uint32_t state, std::string_view line) {
-  const std::uint32_t passed = state & ~kLineBits;
-  if (line.empty()) return passed | (state & kInBlockComment);
-  const auto& table = kScript ? kScriptStateBytes : kCStateBytes;
-  std::uint32_t s = state & kLineBits;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    const std::uint8_t kind = table[static_cast<unsigned char>(c)];
-    if (kind == 2) continue;
-    if ((s & kInLineComment) != 0) break;
-    if constexpr (!kScript) {
-      if ((s & kAfterBackslash) != 0) {
-        s &= ~kAfterBackslash;
-        continue;
-      }
-      if (c == '\\') s |= kAfterBackslash;
-    }
-    if (kind == 0) continue;
-    if (kScript && (s & kInSection) == kInSection) {
-      if (c == ']' && !(i > 0 && line[i - 1] == '\\')) s &= ~kInSection;
-    } else if ((s & kInString) != 0) {
-      if (c == '"') s &= ~kInString;
-    } else if ((s & kInCharacter) != 0) {
-      if (c == '\'') s &= ~kInCharacter;
-    } else if ((s & kInBlockComment) != 0) {
-      if (ClosesBlockComment(line, i)) s &= ~kInBlockComment;
-    } else if (c == '/' && i > 0 && line[i - 1] == '/') {
-      s |= kInLineComment;
-      break;
-    } else if (c == '"') {
-      s |= kInString;
-    } else if (c == '\'') {
-      s |= kInCharacter;
-    } else if (c == '*' && i > 0 && line[i - 1] == '/') {
-      s |= kInBlockComment;
-    } else if (kScript && c == '[') {
-      s |= kInSection;
-    }
-  }
-  if (!kScript && line.back() == '\\') return passed | s;
-  return passed | (s & kInBlockComment);
-}
-
-// The full scan, the same walk again, with a run wherever the class changes. Each word goes to
+// The full scan: the walk of the language, with a run wherever the class changes. Each word goes to
 // the language's test as its start and end.
 template <bool kScript, class ClassWord>
 std::uint32_t ScanRuns(std::uint32_t state, std::string_view line, std::vector<Run>* runs,
                        const ClassWord& classWord) {
-  const std::uint32_t passed = state & ~kLineBits;
+  const std::uint32_t passed = state & ~kLineStateBits;
   if (line.empty()) return passed | (state & kInBlockComment);
-  LineWalk walk{line, runs, state & kLineBits};
+  LineWalk walk{line, runs, state & kLineStateBits};
   walk.Open(0, ClassOfState(walk.state));
   const auto endWord = [&](std::int32_t end) {
     if (walk.wordStart < 0) return;
@@ -239,7 +178,12 @@ bool CScanner::IsKeyword(std::string_view word) const {
 
 std::uint32_t CScanner::ScanLine(std::uint32_t state, std::string_view line,
                                  std::vector<Run>* runs) const {
-  if (runs == nullptr) return ScanStateOnly<false>(state, line);
+  if (runs == nullptr) return CLineEndState(state, line);
+  return ColourLine(state, line, runs);
+}
+
+std::uint32_t CScanner::ColourLine(std::uint32_t state, std::string_view line,
+                                   std::vector<Run>* runs) const {
   const auto lineLength = static_cast<std::int32_t>(line.size());
   return ScanRuns<false>(state, line, runs, [&](std::int32_t start, std::int32_t end) {
     const std::string_view word = line.substr(start, end - start);
@@ -291,7 +235,12 @@ void ScriptScanner::ClassifyWord(std::string_view line, std::int32_t start, std:
 
 std::uint32_t ScriptScanner::ScanLine(std::uint32_t state, std::string_view line,
                                       std::vector<Run>* runs) const {
-  if (runs == nullptr) return ScanStateOnly<true>(state, line);
+  if (runs == nullptr) return ScriptLineEndState(state, line);
+  return ColourLine(state, line, runs);
+}
+
+std::uint32_t ScriptScanner::ColourLine(std::uint32_t state, std::string_view line,
+                                        std::vector<Run>* runs) const {
   return ScanRuns<true>(state, line, runs, [&](std::int32_t start, std::int32_t end) {
     ClassifyWord(line, start, end - start, runs);
   });

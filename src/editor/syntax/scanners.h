@@ -33,6 +33,9 @@ class CScanner : public Scanner {
                          std::vector<Run>* runs) const override;
 
  private:
+  // The full scan, kept out of ScanLine so that a state alone costs no more than its walk.
+  [[gnu::noinline]] std::uint32_t ColourLine(std::uint32_t state, std::string_view line,
+                                             std::vector<Run>* runs) const;
   std::span<const std::string> coreKeywords_;
 };
 
@@ -65,6 +68,8 @@ class ScriptScanner : public Scanner {
                          std::vector<Run>* runs) const override;
 
  private:
+  [[gnu::noinline]] std::uint32_t ColourLine(std::uint32_t state, std::string_view line,
+                                             std::vector<Run>* runs) const;
   void ClassifyWord(std::string_view word, std::int32_t start, std::int32_t length,
                     std::vector<Run>* runs) const;
   const ScriptNames& names_;

@@ -58,11 +58,13 @@ std::uint32_t TextViewCore::GetLineStartState(std::int32_t line) {
     firstUnknownState_ = std::min(firstUnknownState_, count);
   }
   line = std::min(line, count - 1);
-  while (firstUnknownState_ <= line) {
-    const std::int32_t l = firstUnknownState_;
-    const std::uint32_t before = l > 0 ? states_[l - 1] : 0;
-    states_[l] = scanner_->ScanLine(before, GetLineText(l), nullptr);
-    ++firstUnknownState_;
+  if (firstUnknownState_ <= line) {
+    std::uint32_t state = firstUnknownState_ > 0 ? states_[firstUnknownState_ - 1] : 0;
+    for (std::int32_t l = firstUnknownState_; l <= line; ++l) {
+      state = scanner_->ScanLine(state, GetLineText(l), nullptr);
+      states_[l] = state;
+    }
+    firstUnknownState_ = line + 1;
   }
   return states_[line];
 }
