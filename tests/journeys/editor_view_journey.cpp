@@ -347,6 +347,15 @@ TEST_F(EditorView, ShowWhitespaceMarksTheActiveViewAndTicksForIt) {
   ExpectKeyboardIn(kavolt, {"frame", "first.c"});
   const std::string window = EditorTitle(kavolt);
   PickEditorMenu(kavolt, window, "Window", "Tile Vertically");
+  // The views are measured where the windows lie once tiled, not on the way there.
+  ExpectState(
+      [&] {
+        const auto left = Expect(kavolt, {"frame", "first.c"}).Place();
+        const auto right = Expect(kavolt, {"frame", "second.c"}).Place();
+        return left && right && left->y == right->y && left->height == right->height &&
+               (left->x + left->width <= right->x || right->x + right->width <= left->x);
+      },
+      "the windows side by side");
   const ViewLines first = MeasureLines(kavolt, "first.c");
   ViewLines second = FindTextArea(kavolt, "second.c");
   second.height = first.height;
