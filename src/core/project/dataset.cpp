@@ -144,6 +144,13 @@ void* Dataset::Lend(abi::Storage& storage) {
   return cells_.Lend();
 }
 
+const std::byte* Dataset::PlainDoubles(abi::RowRange rows) const {
+  const bool plain =
+      cells_.GetKind() == abi::CellKind::Double && mask_.empty() &&
+      (rows.first >= rows.end || (rows.first >= rows_.first && rows.end <= rows_.end));
+  return plain ? cells_.Data() : nullptr;
+}
+
 Dataset* Dataset::XDataset() const {
   if (xSource_ == XSource::Implicit) return nullptr;
   if (xSource_ == XSource::Linked && linkedX_->dataset != nullptr) return linkedX_->dataset;

@@ -81,6 +81,9 @@ class Dataset {
   void SetType(abi::ColumnType type);  // Never drops a text: such a column stays mixed.
 
   const Cells& GetCells() const { return cells_; }
+  // The cells, a double each, where every row of `rows` is used, unmasked and held as a double,
+  // so that `Number` reads each as it stands; null otherwise.
+  const std::byte* PlainDoubles(abi::RowRange rows) const;
   void* Lend(abi::Storage& storage);
 
   // The dataset that supplies the x values; null when they are implicit.

@@ -56,17 +56,14 @@ PlotRange RangeOf(const Layer& layer) {
   bool any = false;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (const Dataset* data : layer.Datasets()) {
-    const abi::RowRange rows = data->Rows();
-    for (int row = rows.first; row < rows.end; ++row) {
-      const double x = data->X(row);
-      const double y = data->Number(row);
-      if (IsMissing(x) || IsMissing(y)) continue;
+    ForEachPoint(*data, [&](double x, double y) {
+      if (IsMissing(x) || IsMissing(y)) return;
       minX = any ? std::min(minX, x) : x;
       maxX = any ? std::max(maxX, x) : x;
       minY = any ? std::min(minY, y) : y;
       maxY = any ? std::max(maxY, y) : y;
       any = true;
-    }
+    });
   }
   if (any) range = {{minX, maxX}, {minY, maxY}};
   if (layer.x) range.x = *layer.x;
@@ -85,11 +82,5 @@ PlotBox FrameIn(int width, int height) {
 PlotMapping::PlotMapping(const PlotRange& range, const PlotBox& frame)
     : range_(range),
       area_{frame.left + kInset, frame.top + kInset, frame.right - kInset, frame.bottom - kInset} {}
-
-PlotPoint PlotMapping::At(double x, double y) const {
-  const double fx = (x - range_.x.from) / (range_.x.to - range_.x.from);
-  const double fy = (y - range_.y.from) / (range_.y.to - range_.y.from);
-  return {area_.left + fx * area_.Width(), area_.bottom - fy * area_.Height()};
-}
 
 }  // namespace kavolt::core

@@ -2,9 +2,12 @@
 // for the window that shows it and for the metafile that exports it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "core/project/dataset.h"
 #include "core/project/graph.h"
 
 namespace kavolt::core {
@@ -15,6 +18,35 @@ struct PlotRange {
   Layer::Axis y{0, 1};
 };
 PlotRange RangeOf(const Layer& layer);
+
+// Calls `visit(x, y)` for each used row of `data` in order; either is the missing value where the
+// row has none. As `Dataset::X` and `Dataset::Number` a row, with the x column found once and,
+// where both columns hold plain doubles, read straight from their cells.
+template <class Visit>
+void ForEachPoint(const Dataset& data, Visit&& visit) {
+  const abi::RowRange rows = data.Rows();
+  const Dataset* xs = data.XDataset();
+  const abi::ImplicitX implicit = data.GetImplicitX();
+  const auto xAt = [&](int row) {
+    return xs != nullptr ? xs->Number(row) : implicit.start + row * implicit.step;
+  };
+  const std::byte* plainY = data.PlainDoubles(rows);
+  const std::byte* plainX = xs != nullptr ? xs->PlainDoubles(rows) : nullptr;
+  const auto plainAt = [](const std::byte* cells, int row) {
+    double value;
+    std::memcpy(&value, cells + std::size_t(row) * sizeof value, sizeof value);
+    return value;
+  };
+  if (plainY == nullptr || (xs != nullptr && plainX == nullptr)) {
+    for (int row = rows.first; row < rows.end; ++row) visit(xAt(row), data.Number(row));
+  } else if (plainX != nullptr) {
+    for (int row = rows.first; row < rows.end; ++row) {
+      visit(plainAt(plainX, row), plainAt(plainY, row));
+    }
+  } else {
+    for (int row = rows.first; row < rows.end; ++row) visit(xAt(row), plainAt(plainY, row));
+  }
+}
 
 // About five round steps between `from` and `to`: 1, 2 or 5 times a power of ten.
 double TickStep(double from, double to);
@@ -53,7 +85,11 @@ class PlotMapping {
  public:
   PlotMapping(const PlotRange& range, const PlotBox& frame);
 
-  PlotPoint At(double x, double y) const;
+  PlotPoint At(double x, double y) const {
+    const double fx = (x - range_.x.from) / (range_.x.to - range_.x.from);
+    const double fy = (y - range_.y.from) / (range_.y.to - range_.y.from);
+    return {area_.left + fx * area_.Width(), area_.bottom - fy * area_.Height()};
+  }
 
  private:
   PlotRange range_;

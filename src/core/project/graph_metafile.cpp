@@ -148,24 +148,21 @@ void AddPlot(Records& out, const PlotMapping& map, const Dataset& data, abi::Plo
   UsePen(out, rgb, line ? 2 : 1);
   if (!line) UseBrush(out, rgb);
   std::vector<PlotPoint> run;
-  const abi::RowRange rows = data.Rows();
-  for (int row = rows.first; row < rows.end; ++row) {
-    const double x = data.X(row);
-    const double y = data.Number(row);
+  ForEachPoint(data, [&](double x, double y) {
     if (IsMissing(x) || IsMissing(y)) {
       AddPolyline(out, run);
       run.clear();
-      continue;
+      return;
     }
     const PlotPoint at = map.At(x, y);
     if (line) {
       run.push_back(at);
-      continue;
+      return;
     }
     const double half = kPointSize / 2.0;
     out.Add(RecordType::Rectangle,
             {Pixel(at.x - half), Pixel(at.y - half), Pixel(at.x + half), Pixel(at.y + half)});
-  }
+  });
   AddPolyline(out, run);
 }
 

@@ -4,17 +4,18 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include "abi/missing.h"
 #include "core/project/dataset.h"
 #include "core/project/project.h"
+#include "core/ui/thinned_line.h"
 #include "coreutil/number_text.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 namespace {
-
-bool IsLine(abi::PlotKind kind) { return kind != abi::PlotKind::Data; }
 
 QPointF At(const PlotMapping& map, double x, double y) {
   const PlotPoint at = map.At(x, y);
@@ -45,58 +46,90 @@ void DrawTicks(QPainter& painter, const PlotMapping& map, const PlotRange& range
   }
 }
 
-// The points of one plot where the picture shows them; a missing value leaves a gap.
-GraphScene::Plot PlotOf(const PlotMapping& map, const Dataset* data, abi::PlotKind kind) {
-  GraphScene::Plot plot{.kind = kind, .points = {}, .breaks = {}};
-  if (data == nullptr) return plot;
+// Walks the points of the plot of `data` where the picture shows them, telling `sink` of each
+// point and of each gap that a missing value leaves between two of them.
+template <class Sink>
+void Place(const PlotMapping& map, const Dataset& data, Sink& sink) {
+  bool gap = false, any = false;
+  ForEachPoint(data, [&](double x, double y) {
+    if (IsMissing(x) || IsMissing(y)) {
+      gap = any;
+      return;
+    }
+    if (std::exchange(gap, false)) sink.Gap();
+    any = true;
+    sink.Point(At(map, x, y));
+  });
+}
+
+// Keeps the points of a plot.
+struct PlotKeeper {
+  GraphScene::Plot& plot;
+
+  void Gap() { plot.breaks.push_back(plot.points.size()); }
+  void Point(QPointF at) { plot.points.push_back(at); }
+};
+
+// Whether a plot's points are where they were kept, to the last bit.
+struct PlotChecker {
+  const GraphScene::Plot& plot;
+  std::size_t points = 0, breaks = 0;
+  bool same = true;
+
+  void Gap() {
+    same = same && breaks < plot.breaks.size() && plot.breaks[breaks] == points;
+    ++breaks;
+  }
+  void Point(QPointF at) {
+    same = same && points < plot.points.size() &&
+           std::memcmp(&plot.points[points], &at, sizeof at) == 0;
+    ++points;
+  }
+  bool Same() const { return same && points == plot.points.size() && breaks == plot.breaks.size(); }
+};
+
+// Into `plot`, whose room for points is kept.
+void PlotOf(const PlotMapping& map, const Dataset* data, abi::PlotKind kind,
+            GraphScene::Plot& plot) {
+  plot.kind = kind;
+  plot.points.clear();
+  plot.breaks.clear();
+  if (data == nullptr) return;
   const abi::RowRange rows = data->Rows();
   plot.points.reserve(std::max(rows.end - rows.first, 0));
-  bool gap = true;
-  for (int row = rows.first; row < rows.end; ++row) {
-    const double x = data->X(row);
-    const double y = data->Number(row);
-    if (IsMissing(x) || IsMissing(y)) {
-      gap = true;
-      continue;
-    }
-    if (gap && !plot.points.empty()) plot.breaks.push_back(plot.points.size());
-    gap = false;
-    plot.points.push_back(At(map, x, y));
-  }
-  return plot;
+  PlotKeeper keeper{plot};
+  Place(map, *data, keeper);
 }
 
-// One call a square: a single call for all of them blends the antialiased edges differently.
-void DrawPoints(QPainter& painter, const std::vector<QPointF>& points) {
-  for (const QPointF& at : points) {
-    painter.drawRect(
-        QRectF(at.x() - kPointSize / 2.0, at.y() - kPointSize / 2.0, kPointSize, kPointSize));
-  }
+bool StillPlaced(const PlotMapping& map, const Dataset* data, const GraphScene::Plot& plot) {
+  if (data == nullptr) return plot.points.empty() && plot.breaks.empty();
+  PlotChecker checker{plot};
+  Place(map, *data, checker);
+  return checker.Same();
 }
+
+// Points closer to the drawn segments than this, in the picture's pixels, change an edge pixel by
+// a level or two of 255 at most, so a line drops them.
+constexpr double kLineTolerance = 1.0 / 256;
 
 void DrawLine(QPainter& painter, const GraphScene::Plot& plot) {
+  const double tolerance = kLineTolerance / painter.device()->devicePixelRatioF();
+  const std::span<const QPointF> points(plot.points);
   QPainterPath path;
-  path.reserve(int(plot.points.size()));
-  auto next = plot.breaks.begin();
-  for (std::size_t i = 0; i < plot.points.size(); ++i) {
-    if (i == 0 || (next != plot.breaks.end() && *next == i)) {
-      if (i != 0) ++next;
-      path.moveTo(plot.points[i]);
-    } else {
-      path.lineTo(plot.points[i]);
+  std::size_t first = 0;
+  for (std::size_t run = 0; run <= plot.breaks.size(); ++run) {
+    const std::size_t end = run < plot.breaks.size() ? plot.breaks[run] : points.size();
+    const std::vector<QPointF> line = ThinnedLine(points.subspan(first, end - first), tolerance);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (i == 0) {
+        path.moveTo(line[i]);
+      } else {
+        path.lineTo(line[i]);
+      }
     }
+    first = end;
   }
   painter.drawPath(path);
-}
-
-void DrawPlot(QPainter& painter, const GraphScene::Plot& plot, QColor colour) {
-  painter.setPen(QPen(colour, IsLine(plot.kind) ? 1.5 : 1));
-  painter.setBrush(IsLine(plot.kind) ? Qt::NoBrush : QBrush(colour));
-  if (IsLine(plot.kind)) {
-    DrawLine(painter, plot);
-  } else {
-    DrawPoints(painter, plot.points);
-  }
 }
 
 template <class T>
@@ -119,6 +152,8 @@ GraphView::GraphView(Graph& graph, const DatasetTable& datasets, QWidget* parent
 
 // Plots of fewer points draw again faster than their picture is kept.
 constexpr std::size_t kKeptPlotPoints = 10'000;
+// The plots of scenes drawn before whose room for points is kept for the next.
+constexpr std::size_t kRoomPlots = 8;
 
 std::size_t PlotLayers::KeptPlots(const GraphScene& scene, QRect area, QColor ground,
                                   qreal ratio) const {
@@ -128,45 +163,108 @@ std::size_t PlotLayers::KeptPlots(const GraphScene& scene, QRect area, QColor gr
   }
   const auto differs = std::mismatch(scene.plots.begin(), scene.plots.end(), drawn_.plots.begin(),
                                      drawn_.plots.end(), SamePlot);
-  std::size_t kept = std::min<std::size_t>(differs.first - scene.plots.begin(), after_.size());
+  std::size_t kept = std::min<std::size_t>(differs.first - scene.plots.begin(), layers_);
   while (kept > 0 && after_[kept - 1].isNull()) --kept;
   return kept;
 }
 
-const QImage& PlotLayers::Draw(const GraphScene& scene, QRect area, QColor ground, qreal ratio) {
-  const std::size_t kept = KeptPlots(scene, area, ground, ratio);
-  after_.resize(kept);
-  if (kept > 0) {
-    picture_ = after_.back().copy();
-  } else {
-    picture_ = QImage(scene.size * ratio, QImage::Format_RGB32);
-    picture_.setDevicePixelRatio(ratio);
-    picture_.fill(ground);
+// A copy into the pixels `target` already has where it has room for them: a new picture of this
+// size costs more in fresh memory than the copy itself.
+void CopyPicture(const QImage& source, QImage& target) {
+  if (target.size() != source.size() || target.format() != source.format() ||
+      target.devicePixelRatio() != source.devicePixelRatio()) {
+    target = source.copy();
+    return;
+  }
+  std::memcpy(target.bits(), source.constBits(), source.sizeInBytes());
+}
+
+// Points outside the axes' ranges stay inside the frame: the plots are cut at `area`. A point is a
+// square filled and edged a pixel wide, a line 1.5 pixels wide.
+void PlotLayers::DrawPlot(const GraphScene::Plot& plot, QRect area, QColor colour) {
+  if (plot.kind == abi::PlotKind::Data) {
+    marks_.Draw(picture_, QRect(area.topLeft() * ratio_, area.size() * ratio_), plot.points, ratio_,
+                colour, kPointSize, 1);
+    return;
   }
   QPainter painter(&picture_);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setClipRect(area);  // points outside the axes' ranges stay inside the frame
-  for (std::size_t number = kept; number < scene.plots.size(); ++number) {
-    const GraphScene::Plot& plot = scene.plots[number];
-    DrawPlot(painter, plot, QColor(PlotColour(number)));
-    after_.push_back(plot.points.size() >= kKeptPlotPoints ? picture_.copy() : QImage());
+  painter.setClipRect(area);
+  painter.setPen(QPen(colour, 1.5));
+  DrawLine(painter, plot);
+}
+
+const QImage& PlotLayers::Draw(GraphScene scene, QRect area, QColor ground, qreal ratio) {
+  const std::size_t kept = KeptPlots(scene, area, ground, ratio);
+  GraphScene before = std::exchange(drawn_, std::move(scene));
+  for (GraphScene::Plot& plot : before.plots) {
+    if (room_.size() < kRoomPlots) room_.push_back(std::move(plot));
   }
-  drawn_ = scene;
   area_ = area;
   ground_ = ground;
   ratio_ = ratio;
+  if (kept > 0) {
+    CopyPicture(after_[kept - 1], picture_);
+  } else {
+    if (picture_.size() != drawn_.size * ratio || picture_.devicePixelRatio() != ratio) {
+      picture_ = QImage(drawn_.size * ratio, QImage::Format_RGB32);
+      picture_.setDevicePixelRatio(ratio);
+    }
+    picture_.fill(ground);
+  }
+  layers_ = kept;
+  for (std::size_t number = kept; number < drawn_.plots.size(); ++number) {
+    const GraphScene::Plot& plot = drawn_.plots[number];
+    DrawPlot(plot, area, QColor(PlotColour(number)));
+    if (after_.size() <= number) after_.resize(number + 1);
+    if (plot.points.size() >= kKeptPlotPoints) {
+      CopyPicture(picture_, after_[number]);
+    } else {
+      after_[number] = QImage();
+    }
+    layers_ = number + 1;
+  }
   return picture_;
 }
 
-GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size) {
+GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size,
+                   std::vector<GraphScene::Plot>& room) {
   GraphScene scene{.size = size, .range = RangeOf(graph.layer), .plots = {}};
   const PlotBox frame = FrameIn(size.width(), size.height());
   if (frame.Width() <= 0 || frame.Height() <= 0) return scene;
   const PlotMapping map(scene.range, frame);
   for (const auto& plot : graph.layer.Plots()) {
-    scene.plots.push_back(PlotOf(map, datasets.FromHandle(plot.dataset), plot.kind));
+    scene.plots.emplace_back();
+    if (!room.empty()) {
+      scene.plots.back() = std::move(room.back());
+      room.pop_back();
+    }
+    PlotOf(map, datasets.FromHandle(plot.dataset), plot.kind, scene.plots.back());
   }
   return scene;
+}
+
+GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size) {
+  std::vector<GraphScene::Plot> room;
+  return SceneOf(graph, datasets, size, room);
+}
+
+// As `SceneOf(graph, datasets, scene.size) == scene`, without keeping a copy of every point.
+bool StillShows(const GraphScene& scene, const Graph& graph, const DatasetTable& datasets) {
+  const PlotRange range = RangeOf(graph.layer);
+  if (std::memcmp(&range, &scene.range, sizeof range) != 0) return false;
+  const PlotBox frame = FrameIn(scene.size.width(), scene.size.height());
+  const auto& plots = graph.layer.Plots();
+  if (frame.Width() <= 0 || frame.Height() <= 0) return scene.plots.empty();
+  if (plots.size() != scene.plots.size()) return false;
+  const PlotMapping map(range, frame);
+  for (std::size_t i = 0; i < plots.size(); ++i) {
+    if (plots[i].kind != scene.plots[i].kind ||
+        !StillPlaced(map, datasets.FromHandle(plots[i].dataset), scene.plots[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Exact: a point moved by the least amount is a change.
@@ -176,26 +274,27 @@ bool operator==(const GraphScene& a, const GraphScene& b) {
 }
 
 void GraphView::Refresh() {
-  if (!(SceneOf(graph_, datasets_, size()) == shown_)) update();
+  const GraphScene& shown = layers_.Drawn();
+  if (shown.size != size() || !StillShows(shown, graph_, datasets_)) update();
 }
 
 void GraphView::paintEvent(QPaintEvent*) {
-  shown_ = SceneOf(graph_, datasets_, size());
   QPainter painter(this);
   const PlotBox frame = FrameIn(width(), height());
   const QRect area(QPoint(frame.left, frame.top), QPoint(frame.right, frame.bottom));
   if (area.width() <= 0 || area.height() <= 0) return;
-  const PlotMapping map(shown_.range, frame);
   const QColor ground = palette().color(backgroundRole());
   const qreal ratio = devicePixelRatioF();
-  const QImage& plots = layers_.Draw(shown_, area, ground, ratio);
+  const QImage& plots =
+      layers_.Draw(SceneOf(graph_, datasets_, size(), layers_.Room()), area, ground, ratio);
   painter.drawImage(area, plots,
                     QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(palette().color(QPalette::Text), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(area);
-  DrawTicks(painter, map, shown_.range, area);
+  const PlotRange& range = layers_.Drawn().range;
+  DrawTicks(painter, PlotMapping(range, frame), range, area);
 }
 
 }  // namespace kavolt::core::ui

@@ -12,6 +12,7 @@
 
 #include "core/project/graph.h"
 #include "core/project/graph_layout.h"
+#include "core/ui/point_marks.h"
 
 namespace kavolt::core::ui {
 
@@ -29,8 +30,14 @@ struct GraphScene {
   std::vector<Plot> plots;  // in the layer's order, which gives their colours
 };
 
+// The scene of `graph` at `size`; its plots take the room for points of those of `room`, from the
+// back, which a paint keeps from scenes it drew before: fresh memory costs more than the points.
+GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size,
+                   std::vector<GraphScene::Plot>& room);
 GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size);
 bool operator==(const GraphScene& a, const GraphScene& b);
+// Whether the graph still makes `scene` at its size, found without a copy of its points.
+bool StillShows(const GraphScene& scene, const Graph& graph, const DatasetTable& datasets);
 
 // The plots as last drawn, kept in layers: a plot added or changed after large ones draws only
 // itself and those after it, on the picture of the plots before it.
@@ -38,17 +45,26 @@ class PlotLayers {
  public:
   // The plots of `scene`, drawn on `ground` and cut at `area`, in a picture of the scene's size at
   // the pixel ratio `ratio`.
-  const QImage& Draw(const GraphScene& scene, QRect area, QColor ground, qreal ratio);
+  const QImage& Draw(GraphScene scene, QRect area, QColor ground, qreal ratio);
+  const GraphScene& Drawn() const { return drawn_; }
+  // Plots of scenes drawn before, whose room for points the next scene can take.
+  std::vector<GraphScene::Plot>& Room() { return room_; }
 
  private:
   std::size_t KeptPlots(const GraphScene& scene, QRect area, QColor ground, qreal ratio) const;
+  void DrawPlot(const GraphScene::Plot& plot, QRect area, QColor colour);
 
   GraphScene drawn_;
+  std::vector<GraphScene::Plot> room_;
   QRect area_;
   QColor ground_;
   qreal ratio_ = 0;
-  std::vector<QImage> after_;  // the picture after each drawn plot; null where it is cheap
+  // The picture after each of the first `layers_` plots, null where it is cheap to draw again;
+  // those after them are room for the next.
+  std::vector<QImage> after_;
+  std::size_t layers_ = 0;
   QImage picture_;
+  PointMarks marks_;
 };
 
 class GraphView : public QWidget {
@@ -66,8 +82,7 @@ class GraphView : public QWidget {
  private:
   Graph& graph_;
   const DatasetTable& datasets_;
-  GraphScene shown_;
-  PlotLayers layers_;
+  PlotLayers layers_;  // and the scene they show
 };
 
 }  // namespace kavolt::core::ui
