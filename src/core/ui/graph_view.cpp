@@ -273,12 +273,17 @@ bool operator==(const GraphScene& a, const GraphScene& b) {
          std::equal(a.plots.begin(), a.plots.end(), b.plots.begin(), b.plots.end(), SamePlot);
 }
 
+// Once a paint is due, it builds the scene anew, and nothing need be checked before it.
 void GraphView::Refresh() {
+  if (paintDue_) return;
   const GraphScene& shown = layers_.Drawn();
-  if (shown.size != size() || !StillShows(shown, graph_, datasets_)) update();
+  if (shown.size == size() && StillShows(shown, graph_, datasets_)) return;
+  paintDue_ = true;
+  update();
 }
 
 void GraphView::paintEvent(QPaintEvent*) {
+  paintDue_ = false;
   QPainter painter(this);
   const PlotBox frame = FrameIn(width(), height());
   const QRect area(QPoint(frame.left, frame.top), QPoint(frame.right, frame.bottom));

@@ -83,6 +83,7 @@ class GraphView : public QWidget {
   Graph& graph_;
   const DatasetTable& datasets_;
   PlotLayers layers_;  // and the scene they show
+  bool paintDue_ = false;
 };
 
 }  // namespace kavolt::core::ui
