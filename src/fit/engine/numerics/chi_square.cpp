@@ -47,12 +47,12 @@ FitError Finish(const SquareSums& sums, FitError error, int varyingCount, ChiSqu
   return points > 0 ? FitError::None : FitError::TooFewPoints;
 }
 
-void WriteLiveFitValues(FitObject& fit, int set, const Evaluator& evaluator, bool valid) {
-  const int row = fit.iteration.curRow;
-  for (const Dependent& dependent : fit.data.DependentsOf(set)) {
-    fit.host.WriteNumber(dependent.curves.onData, row, valid ? dependent.fitted : kMissingValue);
+void WriteLiveFitValues(const HostLink& host, std::span<const Dependent> dependents, int row,
+                        const Evaluator& evaluator, bool valid) {
+  for (const Dependent& dependent : dependents) {
+    host.WriteNumber(dependent.curves.onData, row, valid ? dependent.fitted : kMissingValue);
     for (int peak = 0; DatasetHandle curve : dependent.curves.peaks) {
-      fit.host.WriteNumber(curve, row, valid ? evaluator.Peak(peak++) : kMissingValue);
+      host.WriteNumber(curve, row, valid ? evaluator.Peak(peak++) : kMissingValue);
     }
   }
 }
@@ -171,7 +171,7 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
     const int row = fit.iteration.curRow = static_cast<int>(next);
     const RowContent content = reader.Read(host, row, rows.end);
     const bool valid = content != RowContent::NoX && evaluate();
-    if (writes) WriteLiveFitValues(fit, set, evaluator, valid);
+    if (writes) WriteLiveFitValues(host, dependents, row, evaluator, valid);
     if (!valid || content == RowContent::NoY) continue;
     if (pointRows) {
       if (pointRows->Contains(row) && !add(dependents.front(), 0, row)) return ended;
