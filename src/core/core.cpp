@@ -148,15 +148,29 @@ abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argume
     current->ReportChange();
     return abi::kDone;
   }
+  if (request == static_cast<std::int32_t>(abi::Request::EvaluatePrepared)) {
+    return AnswerPrepared(context, request, argument, data);
+  }
   return AnswerRequest(context, request, argument, data);
+}
+
+// Its formula, once compiled, is evaluated from the note alone; this has a frame of its own so that
+// the table's path keeps its small one.
+abi::Word Core::AnswerPrepared(abi::Word context, std::int32_t request, abi::Word argument,
+                               abi::Word data) noexcept {
+  abi::Word answer = abi::kRefused;
+  if (current == nullptr ||
+      !EvaluateNoted(*current, abi::FromWord<const abi::PreparedText*>(argument),
+                     abi::FromWord<double*>(data), answer)) {
+    return AnswerRequest(context, request, argument, data);
+  }
+  current->ReportChange();
+  return answer;
 }
 
 abi::Word Core::AnswerRequest(abi::Word context, std::int32_t request, abi::Word argument,
                               abi::Word data) noexcept {
-  abi::Word answer = abi::kRefused;
-  if (current == nullptr || !AnswerFromNotes(*current, request, argument, data, answer)) {
-    answer = kRequests.Find(request)(current, context, argument, data);
-  }
+  const abi::Word answer = kRequests.Find(request)(current, context, argument, data);
   if (current != nullptr) current->ReportChange();
   return answer;
 }

@@ -127,7 +127,7 @@ double Cells::Convert(int row) const {
   }
 }
 
-void Cells::SetNumber(int row, double value) {
+void Cells::StoreConverted(int row, double value) {
   switch (kind_) {
     case Kind::Double:
       return Store(row, value);

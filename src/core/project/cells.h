@@ -35,7 +35,10 @@ class Cells {
 
   // A text reads as the missing value, a complex number as its real part.
   double Number(int row) const { return kind_ == Kind::Double ? Load<double>(row) : Convert(row); }
-  void SetNumber(int row, double value);
+  void SetNumber(int row, double value) {
+    if (kind_ == Kind::Double) return Store(row, value);
+    StoreConverted(row, value);
+  }
   void SetNumbers(int first, std::span<const double> values);  // rows first, first + 1, ...
 
   // Null unless the cell holds a text.
@@ -65,6 +68,7 @@ class Cells {
   }
 
   double Convert(int row) const;
+  void StoreConverted(int row, double value);
   void ReplaceBlock(std::unique_ptr<std::byte[]> block, int capacity);
 
   Kind kind_;

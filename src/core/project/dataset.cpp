@@ -53,7 +53,7 @@ std::string Dataset::Text(int row) const {
   return IsMissing(value) ? "" : coreutil::FormatNumber(value);
 }
 
-bool Dataset::SetNumber(int row, double value) {
+bool Dataset::SetNumberExtending(int row, double value) {
   if (!PrepareRow(row)) return false;
   cells_.SetNumber(row, value);
   return true;

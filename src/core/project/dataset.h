@@ -59,8 +59,13 @@ class Dataset {
   // Empty where the row is unused or the cell is missing.
   std::string Text(int row) const;
 
-  // Writing extends the used rows. It fails for a row that is masked or cannot exist.
-  bool SetNumber(int row, double value);
+  // Writing extends the used rows. It fails for a row that is masked or cannot exist. A fit writes
+  // its live values a row at a time, mostly into rows that are used already.
+  bool SetNumber(int row, double value) {
+    if (!rows_.Contains(row) || IsMasked(row)) return SetNumberExtending(row, value);
+    cells_.SetNumber(row, value);
+    return true;
+  }
   // The same for the rows from `first` on, one for each value; false if any row was refused.
   bool SetNumbers(int first, std::span<const double> values);
 
@@ -108,6 +113,7 @@ class Dataset {
   enum class XSource { Default, Linked, Implicit };
 
   bool PrepareRow(int row);
+  bool SetNumberExtending(int row, double value);
   void ResizeCells(int count);
   bool HoldsText() const;
 

@@ -37,19 +37,4 @@ inline bool EvaluateNoted(Core& core, const abi::PreparedText* text, double* val
   return true;
 }
 
-// False where a record holds no usable note, and the table answers.
-inline bool AnswerFromNotes(Core& core, std::int32_t request, abi::Word argument, abi::Word data,
-                            abi::Word& answer) {
-  switch (static_cast<abi::Request>(request)) {
-    case abi::Request::SetVariable:
-      answer = abi::kDone;
-      return SetNotedVariable(abi::FromWord<const abi::VariableSetting*>(data));
-    case abi::Request::EvaluatePrepared:
-      return EvaluateNoted(core, abi::FromWord<const abi::PreparedText*>(argument),
-                           abi::FromWord<double*>(data), answer);
-    default:
-      return false;
-  }
-}
-
 }  // namespace kavolt::core

@@ -79,6 +79,7 @@ ScriptFunction::ScriptFunction(const HostLink& host, const FitFuncDef& definitio
   if (definition.form == Keyword::Expression) {
     results_.push_back({std::string(WithoutTerminator(*text))});
     if (definition.numDepend > 1) problem_ = "an expression gives only one dependent variable";
+    inOneVariable_ = independents_.size() == 1;
     return;
   }
   for (const std::string& name : definition.DependentNames()) results_.push_back({name});
@@ -130,6 +131,7 @@ void ScriptFunction::DeclareDerivatives(const FitFuncDef& definition) {
 
 bool ScriptFunction::Evaluate(const double* x, double* y, double* derivatives) {
   if (problem_) return false;
+  if (inOneVariable_) return Set(independents_.front(), *x) && Run(results_.front(), y);
   for (Variable& independent : independents_) {
     if (!Set(independent, *x++)) return false;
   }

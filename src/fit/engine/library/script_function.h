@@ -57,6 +57,7 @@ class ScriptFunction {
   std::vector<std::size_t> resultEquations_;  // the last equation that gives each result
   std::vector<Prepared> derivatives_;
   std::optional<std::string> problem_ = "it is empty";
+  bool inOneVariable_ = false;  // an expression of one variable, the most common formula
 };
 
 }  // namespace kavolt::fit

@@ -47,12 +47,12 @@ FitError Finish(const SquareSums& sums, FitError error, int varyingCount, ChiSqu
   return points > 0 ? FitError::None : FitError::TooFewPoints;
 }
 
-void WriteLiveFitValues(FitObject& fit, int set, const Evaluator& evaluator, bool valid) {
-  const int row = fit.iteration.curRow;
-  for (const Dependent& dependent : fit.data.DependentsOf(set)) {
-    fit.host.WriteNumber(dependent.curves.onData, row, valid ? dependent.fitted : kMissingValue);
+void WriteLiveFitValues(const HostLink& host, std::span<const Dependent> dependents, int row,
+                        const Evaluator& evaluator, bool valid) {
+  for (const Dependent& dependent : dependents) {
+    host.WriteNumber(dependent.curves.onData, row, valid ? dependent.fitted : kMissingValue);
     for (int peak = 0; DatasetHandle curve : dependent.curves.peaks) {
-      fit.host.WriteNumber(curve, row, valid ? evaluator.Peak(peak++) : kMissingValue);
+      host.WriteNumber(curve, row, valid ? evaluator.Peak(peak++) : kMissingValue);
     }
   }
 }
@@ -125,6 +125,17 @@ class RowReader {
   const double* y_ = nullptr;
 };
 
+// With one dependent and one variable that selects its points by rows, the rows that give points
+// are known for the whole pass.
+std::optional<RowRange> PointRowsOf(FitData& data, int set) {
+  const std::span<Dependent> dependents = data.DependentsOf(set);
+  const std::span<Independent> variables = data.VariablesOf(set);
+  if (dependents.size() != 1 || variables.size() != 1 || variables.front().byValue) {
+    return std::nullopt;
+  }
+  return abi::Intersect(dependents.front().rows, variables.front().rows);
+}
+
 // Evaluates each row of a set that has its x values, and hands `addPoint` each dependent that has
 // a point there, with its position in the set. The points gather in `block`, whose sums `flush`
 // forms whenever it is full and at the end. A failure of the sums comes before any later one.
@@ -141,20 +152,34 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
     return sums != FitError::None ? sums : error;
   };
 
+  // Hands a point to the sums; false, with the pass's result in `ended`, where the pass ends.
+  FitError ended = FitError::None;
+  const auto add = [&](Dependent& point, std::size_t position, int row) {
+    if (const FitError error = addPoint(point, static_cast<int>(position), row);
+        error != FitError::None) {
+      ended = flushFirst(error);
+      return false;
+    }
+    if (!block.IsFull()) return true;
+    ended = flush();
+    return ended == FitError::None;
+  };
+  const std::optional<RowRange> pointRows = PointRowsOf(fit.data, set);
+
   for (std::int64_t next = rows.first; next < rows.end; next += step) {
     if (host.IsStopRequested()) return flushFirst(FitError::Stopped);
     const int row = fit.iteration.curRow = static_cast<int>(next);
     const RowContent content = reader.Read(host, row, rows.end);
     const bool valid = content != RowContent::NoX && evaluate();
-    if (writes) WriteLiveFitValues(fit, set, evaluator, valid);
-    if (!valid || content == RowContent::NoY || !fit.data.VariablesInRange(set, row)) continue;
-
+    if (writes) WriteLiveFitValues(host, dependents, row, evaluator, valid);
+    if (!valid || content == RowContent::NoY) continue;
+    if (pointRows) {
+      if (pointRows->Contains(row) && !add(dependents.front(), 0, row)) return ended;
+      continue;
+    }
+    if (!fit.data.VariablesInRange(set, row)) continue;
     for (std::size_t j = 0; j < dependents.size(); ++j) {
-      if (!dependents[j].rows.Contains(row)) continue;
-      const FitError error = addPoint(dependents[j], static_cast<int>(j), row);
-      if (error != FitError::None) return flushFirst(error);
-      if (!block.IsFull()) continue;
-      if (const FitError sums = flush(); sums != FitError::None) return sums;
+      if (dependents[j].rows.Contains(row) && !add(dependents[j], j, row)) return ended;
     }
   }
   return flush();

@@ -101,17 +101,26 @@ bool Evaluator::Call(std::int32_t flags) {
 }
 
 // The formula reads the parameters through the core's variables, which are linked to their places,
-// so they need no copy.
+// so they need no copy. Most formulas have one variable and one dependent, which take no loops.
 bool Evaluator::CallScript(std::int32_t flags) {
-  for (std::size_t i = 0; i < variables_.size(); ++i) x_[1 + i] = variables_[i].x;
   double* derivatives = (flags & abi::kFitDerivatives) != 0 ? dydp_.data() + 1 : nullptr;
+  if (variables_.size() == 1 && dependents_.size() == 1) {
+    x_[1] = variables_.front().x;
+    return script_->Evaluate(&x_[1], &y_[1], derivatives) && Take(dependents_.front(), y_[1]);
+  }
+  for (std::size_t i = 0; i < variables_.size(); ++i) x_[1 + i] = variables_[i].x;
   return script_->Evaluate(x_.data() + 1, y_.data() + 1, derivatives) && TakeValues();
+}
+
+bool Evaluator::Take(Dependent& dependent, double value) {
+  if (!IsUsable(value)) return false;
+  dependent.fitted = value;
+  return true;
 }
 
 bool Evaluator::TakeValues() {
   for (std::size_t j = 0; j < dependents_.size(); ++j) {
-    if (!IsUsable(y_[1 + j])) return false;
-    dependents_[j].fitted = y_[1 + j];
+    if (!Take(dependents_[j], y_[1 + j])) return false;
   }
   return true;
 }

@@ -54,6 +54,7 @@ class Evaluator {
 
   bool Call(std::int32_t flags);
   bool CallScript(std::int32_t flags);
+  static bool Take(Dependent& dependent, double value);
   bool TakeValues();
   bool CollectDerivatives();
   bool Differentiate(double (FitSettings::*stepAt)(double) const);
