@@ -1,4 +1,6 @@
+#include "core/fitter_state.h"
 #include "coreutil/progress.h"
+#include "fit/engine/state/fit_object.h"
 #include "fit_fixture.h"
 
 namespace kavolt::test {
@@ -76,6 +78,21 @@ TEST_F(Minimiser, FitsOnlyTheChosenRowsThatHaveValues) {
   EXPECT_THAT(Number("b"), Near(Regression({2, 3, 6, 7}, {4.9, 7.2, 12.7, 15.2}).slope));
   Run("S_A[5] = 5; zave.y1$ = S_B; zave.datastep = 2; zave.iterate(50)");
   EXPECT_THAT(Number("b"), Near(Regression({1, 3, 5, 7}, {3.1, 7.2, 11.3, 15.2}).slope));
+}
+
+// The dataset page can give a variable fewer rows than its dependent; only the rows that both take
+// give points, for a formula and for a built-in function alike.
+TEST_F(Minimiser, AVariableOfFewerRowsThanItsDependentTakesOnlyThoseRows) {
+  const Regression middle({3, 4, 5, 6}, {7.2, 8.8, 11.3, 12.7});
+  for (const char* function : {"Straight", "Line"}) {
+    PrepareLine();
+    Select(function);
+    Run("zave.y1$ = S_B; zave.x1$ = S_A; zave.begin()");
+    static_cast<fit::FitObject*>(core.Fitter().object)->data.variables.front().rows = {2, 6};
+    Run("zave.p1 = 1; zave.p2 = 1; zave.iterate(50)");
+    EXPECT_EQ(Number("zave.npoints"), 4) << function;
+    EXPECT_THAT(Number("zave.p2"), Near(middle.slope)) << function;
+  }
 }
 
 TEST_F(Minimiser, KeepsTheAcceptedStatisticsWhenNoStepHelps) {
