@@ -104,15 +104,19 @@ class EditorView : public EditorJourneyBase {
   }
 
   // The text area of the active view in `frame`, whose lines are as high as the selection's black
-  // band when the first line is selected; the caret is left on the last line.
+  // band when the first line is selected; the caret is left on the last line. The band is measured
+  // at its end, where it stands for the line's end and no letter crosses it, nor the caret, which
+  // sits at the start of the next line.
   ViewLines MeasureLines(const Program& kavolt, const std::string& frame) {
     view_ = FindTextArea(kavolt, frame);
     You().Key("ctrl+Home");
     You().Key("shift+Down");
     ExpectState(
         [&] {
+          int end = view_.left;
+          while (Screen().ColourAt(end + 1, view_.top) == 0) ++end;
           view_.height = 0;
-          while (Screen().ColourAt(view_.left + 1, view_.top + view_.height) == 0) ++view_.height;
+          while (Screen().ColourAt(end - 1, view_.top + view_.height) == 0) ++view_.height;
           return view_.height > 4;
         },
         "the first line selected");
