@@ -137,8 +137,13 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
+// Exact: a point moved by the least amount is a change, and so is an axis moved so.
 bool SamePlot(const GraphScene::Plot& a, const GraphScene::Plot& b) {
   return a.kind == b.kind && a.breaks == b.breaks && SameBytes(a.points, b.points);
+}
+
+bool SameRange(const PlotRange& a, const PlotRange& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
@@ -157,8 +162,8 @@ constexpr std::size_t kRoomPlots = 8;
 
 std::size_t PlotLayers::KeptPlots(const GraphScene& scene, QRect area, QColor ground,
                                   qreal ratio) const {
-  if (area != area_ || ground != ground_ || ratio != ratio_ ||
-      !(GraphScene{drawn_.size, drawn_.range, {}} == GraphScene{scene.size, scene.range, {}})) {
+  if (area != area_ || ground != ground_ || ratio != ratio_ || scene.size != drawn_.size ||
+      !SameRange(scene.range, drawn_.range)) {
     return 0;
   }
   const auto differs = std::mismatch(scene.plots.begin(), scene.plots.end(), drawn_.plots.begin(),
@@ -244,15 +249,11 @@ GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size,
   return scene;
 }
 
-GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size) {
-  std::vector<GraphScene::Plot> room;
-  return SceneOf(graph, datasets, size, room);
-}
-
-// As `SceneOf(graph, datasets, scene.size) == scene`, without keeping a copy of every point.
+// Whether the graph would make `scene` again at its size, to the last bit, checked point by point
+// without building a new scene.
 bool StillShows(const GraphScene& scene, const Graph& graph, const DatasetTable& datasets) {
   const PlotRange range = RangeOf(graph.layer);
-  if (std::memcmp(&range, &scene.range, sizeof range) != 0) return false;
+  if (!SameRange(range, scene.range)) return false;
   const PlotBox frame = FrameIn(scene.size.width(), scene.size.height());
   const auto& plots = graph.layer.Plots();
   if (frame.Width() <= 0 || frame.Height() <= 0) return scene.plots.empty();
@@ -265,12 +266,6 @@ bool StillShows(const GraphScene& scene, const Graph& graph, const DatasetTable&
     }
   }
   return true;
-}
-
-// Exact: a point moved by the least amount is a change.
-bool operator==(const GraphScene& a, const GraphScene& b) {
-  return a.size == b.size && std::memcmp(&a.range, &b.range, sizeof a.range) == 0 &&
-         std::equal(a.plots.begin(), a.plots.end(), b.plots.begin(), b.plots.end(), SamePlot);
 }
 
 // Once a paint is due, it builds the scene anew, and nothing need be checked before it.

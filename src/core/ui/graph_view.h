@@ -34,8 +34,6 @@ struct GraphScene {
 // back, which a paint keeps from scenes it drew before: fresh memory costs more than the points.
 GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size,
                    std::vector<GraphScene::Plot>& room);
-GraphScene SceneOf(const Graph& graph, const DatasetTable& datasets, QSize size);
-bool operator==(const GraphScene& a, const GraphScene& b);
 // Whether the graph still makes `scene` at its size, found without a copy of its points.
 bool StillShows(const GraphScene& scene, const Graph& graph, const DatasetTable& datasets);
 
