@@ -172,7 +172,6 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool SaveWorkspace(bool askName);
   void KeepWorkspace();
   void SaveOpenFiles();
-
   void Build(int id);
   std::optional<std::filesystem::path> ActiveFileToAdd() const;
   void AddActiveFile();

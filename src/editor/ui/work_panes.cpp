@@ -216,7 +216,7 @@ ChosenFiles MainWindow::ChooseFiles(const QString& title, const fs::path& folder
   ChosenFiles chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.files.emplace_back(ToUtf8(file));
-  chosen.open = box != nullptr && box->isChecked();
+  chosen.boxTicked = box != nullptr && box->isChecked();
   return chosen;
 }
 
@@ -233,7 +233,7 @@ ChosenFiles MainWindow::ChooseWorkspaceFiles() {
 void MainWindow::KeepFileChoice(const ChosenFiles& chosen, std::string_view optionKey) {
   if (chosen.files.empty()) return;
   ChangeSettings([&](platform::IniFile& stored) {
-    stored.SetValue(kSourceSection, optionKey, chosen.open ? "1" : "0");
+    stored.SetValue(kSourceSection, optionKey, chosen.boxTicked ? "1" : "0");
   });
   RememberFolder(kSourceSection, chosen.files.front());
 }
@@ -246,7 +246,7 @@ void MainWindow::OpenFiles() {
   std::string listed;
   for (const fs::path& file : chosen.files) {
     app_.OpenOrLaunch(file, -1);
-    if (chosen.open && AddToWorkspace(file) == AddOutcome::Listed)
+    if (chosen.boxTicked && AddToWorkspace(file) == AddOutcome::Listed)
       listed += file.filename().string().append(kListSeparator);
   }
   if (!listed.empty()) {
@@ -254,7 +254,7 @@ void MainWindow::OpenFiles() {
         platform::Gravity::Information, {},
         platform::forms::FormatPrintf(LoadEditorString(kAlreadyInWorkspaceString), {listed}));
   }
-  if (chosen.open) RefreshWorkspace();
+  if (chosen.boxTicked) RefreshWorkspace();
   KeepFileChoice(chosen, kAddOpenedKey);
 }
 

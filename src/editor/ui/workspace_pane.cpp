@@ -286,7 +286,7 @@ void WorkspaceTree::AddFiles(QTreeWidgetItem* folder) {
   std::string listed;
   const ChosenFiles chosen = context_.chooseFiles();
   for (const fs::path& file : chosen.files) {
-    if (chosen.open && context_.open) context_.open(file);
+    if (chosen.boxTicked && context_.open) context_.open(file);
     if (table->findFile(table->self, file.string().c_str()) != 0) {
       listed += file.filename().string() + "\n";
       continue;

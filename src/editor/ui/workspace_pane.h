@@ -16,10 +16,11 @@ class QAction;
 
 namespace kavolt::editor::ui {
 
-// The files that the user picked to add, and whether they are to be opened too.
+// The files that the user picked, and whether the file dialog's box was ticked: to open files
+// added to the workspace as well, or to add opened files to the workspace.
 struct ChosenFiles {
   std::vector<std::filesystem::path> files;
-  bool open = false;
+  bool boxTicked = false;
 };
 
 class WorkspaceTree final : public QTreeWidget {
