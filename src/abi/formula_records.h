@@ -24,6 +24,9 @@ struct VariableSetting {
 struct PreparedText {
   const char* text;
   Word compiled = 0;  // the core's note of what it made of the text; 0 whenever the text is new
+  // The core's answer, once it has evaluated the text: 1 where evaluating it reads nothing but
+  // variables and changes nothing, so that what the caller writes meanwhile cannot reach it.
+  std::int32_t readsOnlyVariables = 0;
 };
 
 }  // namespace kavolt::abi

@@ -142,6 +142,9 @@ TEST_F(Requests, AFormulaAndItsVariablesAnswerAlikeOnEveryRow) {
       EXPECT_EQ(result, 2 * value + 0.25);
     }
   }
+  // Only the second reads nothing but variables, which the core tells its caller.
+  EXPECT_EQ(formula.readsOnlyVariables, 0);
+  EXPECT_EQ(selfContained.readsOnlyVariables, 1);
 
   // A name that is no longer defined fails the kept formula, and the output stays as it was.
   ASSERT_TRUE(host.Ask(Request::UnlinkVariable, "k"));

@@ -86,7 +86,10 @@ double Interpreter::Evaluate(abi::PreparedText& expression) {
   const auto compile = [&] {
     return std::make_shared<Expression>(core_, platform::ViewOf(expression.text));
   };
-  return preparedExpressions_.Redeem(expression.compiled, compile)->Evaluate();
+  const std::shared_ptr<const Expression> compiled =
+      preparedExpressions_.Redeem(expression.compiled, compile);
+  expression.readsOnlyVariables = compiled->IsSelfContained() ? 1 : 0;
+  return compiled->Evaluate();
 }
 
 void Interpreter::RunNamed(std::string_view text, std::string name) {

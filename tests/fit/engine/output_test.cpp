@@ -118,6 +118,12 @@ class CurveOnData : public Output {
     Run("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; A = 4");
   }
 
+  // The same peak as a user's formula, which the core evaluates a row at a time.
+  void PrepareFormula() {
+    Define("MyGauss", "y0,xc,w,A", "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)");
+    Run("zave.func$ = MyGauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; A = 4");
+  }
+
   static double Gauss(double x, const Numbers& p) {
     return p[0] + p[3] / (p[2] * std::sqrt(std::acos(-1.0) / 2)) *
                       std::exp(-2 * std::pow((x - p[1]) / p[2], 2));
@@ -137,19 +143,25 @@ class CurveOnData : public Output {
   Numbers x = Numbers(kRows), y = Numbers(kRows);
 };
 
+// Built in, the function serves blocks; a user's formula goes row by row, and once the core has
+// told that it reads only variables, its live values go to the curve a run at a time.
 TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
-  Prepare();
-  Run("zave.begin(); zave.iterate(0)");
-  ExpectCurve(kStart);
-  double squares = 0;
-  for (int row = 0; row < kRows; ++row) {
-    if (row != kWithoutX && row != kWithoutY)
-      squares += std::pow(y[row] - Gauss(x[row], kStart), 2);
-  }
-  EXPECT_THAT(Number("zave.chisqr"), Near(squares / (kRows - 2 - 4), 1e-9));
+  for (const bool builtIn : {true, false}) {
+    SCOPED_TRACE(builtIn);
+    builtIn ? Prepare() : PrepareFormula();
+    Run("zave.begin(); zave.iterate(0)");
+    ExpectCurve(kStart);
+    double squares = 0;
+    for (int row = 0; row < kRows; ++row) {
+      if (row != kWithoutX && row != kWithoutY)
+        squares += std::pow(y[row] - Gauss(x[row], kStart), 2);
+    }
+    EXPECT_THAT(Number("zave.chisqr"), Near(squares / (kRows - 2 - 4), 1e-9));
 
-  Run("zave.iterateex(20)");
-  ExpectCurve(Each("p"));
+    Run("zave.iterateex(20)");
+    ExpectCurve(Each("p"));
+    Run("zave.end()");
+  }
 }
 
 // Stands between the fitter and the core, and from a given question on answers that the user has
@@ -173,15 +185,17 @@ TEST_F(CurveOnData, AStopLeavesTheRowsBeforeItWritten) {
   constexpr int kInit = 1;
   Run("zave.init()");  // the script's object, whose fitter is then made anew through the stand-in
   entry(core.Host().Context(), kInit, 0, nullptr, &StopFrom::Answer);
-  Prepare();
   constexpr int kPastTwoRuns = 2 * 256 + 7;
-  for (const int stop : {kWithoutY + 2, kPastTwoRuns}) {
-    SCOPED_TRACE(stop);
-    StopFrom::asked = 0;
-    StopFrom::stopAt = stop + 1;  // the question before row `stop`
-    Run("zave.begin()");
-    ExpectCurve(kStart, stop);
-    Run("zave.end()");
+  for (const bool builtIn : {true, false}) {
+    builtIn ? Prepare() : PrepareFormula();
+    for (const int stop : {kWithoutY + 2, kPastTwoRuns}) {
+      SCOPED_TRACE(testing::Message() << builtIn << ' ' << stop);
+      StopFrom::asked = 0;
+      StopFrom::stopAt = stop + 1;  // the question before row `stop`
+      Run("zave.begin()");
+      ExpectCurve(kStart, stop);
+      Run("zave.end()");
+    }
   }
   StopFrom::stopAt = std::numeric_limits<int>::max();
 }

@@ -129,9 +129,8 @@ void ScriptFunction::DeclareDerivatives(const FitFuncDef& definition) {
   }
 }
 
-bool ScriptFunction::Evaluate(const double* x, double* y, double* derivatives) {
+bool ScriptFunction::EvaluateAll(const double* x, double* y, double* derivatives) {
   if (problem_) return false;
-  if (inOneVariable_) return Set(independents_.front(), *x) && Run(results_.front(), y);
   for (Variable& independent : independents_) {
     if (!Set(independent, *x++)) return false;
   }
@@ -153,17 +152,6 @@ bool ScriptFunction::EvaluateEquations(double* y) {
   }
   for (std::size_t equation : resultEquations_) *y++ = equations_[equation].value;
   return true;
-}
-
-bool ScriptFunction::Set(Variable& variable, double value) const {
-  variable.setting.value = value;
-  return host_.Ask(abi::Request::SetVariable, variable.name.c_str(), &variable.setting);
-}
-
-// The record keeps the core's note of the compiled text from one row to the next.
-bool ScriptFunction::Run(Prepared& prepared, double* value) const {
-  prepared.record.text = prepared.text.c_str();
-  return host_.Ask(abi::Request::EvaluatePrepared, &prepared.record, value);
 }
 
 bool ScriptFunction::ReadAll(std::vector<Prepared>& expressions, double* values) const {

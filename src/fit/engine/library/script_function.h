@@ -17,7 +17,17 @@ class ScriptFunction {
 
   // The parameters are the core's variables of their names. The arrays count from 0, and
   // `derivatives` may be null. False if the core refuses any step.
-  bool Evaluate(const double* x, double* y, double* derivatives);
+  bool Evaluate(const double* x, double* y, double* derivatives) {
+    if (inOneVariable_ && !problem_)
+      return Set(independents_.front(), *x) && Run(results_.front(), y);
+    return EvaluateAll(x, y, derivatives);
+  }
+
+  // Whether the core has said that its formula, an expression of one variable, reads nothing but
+  // variables: then nothing that is written between two evaluations can change the next.
+  bool ReadsOnlyVariables() const {
+    return inOneVariable_ && !problem_ && results_.front().record.readsOnlyVariables != 0;
+  }
 
   // What makes the formula unusable whatever the values are.
   const std::optional<std::string>& Problem() const { return problem_; }
@@ -42,10 +52,20 @@ class ScriptFunction {
 
   void ParseEquations(std::string_view text);
   void DeclareDerivatives(const FitFuncDef& definition);
+  bool EvaluateAll(const double* x, double* y, double* derivatives);
   bool RunScript();
   bool EvaluateEquations(double* y);
-  bool Set(Variable& variable, double value) const;
-  bool Run(Prepared& prepared, double* value) const;
+
+  bool Set(Variable& variable, double value) const {
+    variable.setting.value = value;
+    return host_.Ask(abi::Request::SetVariable, variable.name.c_str(), &variable.setting);
+  }
+
+  // The record keeps the core's note of the compiled text from one row to the next.
+  bool Run(Prepared& prepared, double* value) const {
+    prepared.record.text = prepared.text.c_str();
+    return host_.Ask(abi::Request::EvaluatePrepared, &prepared.record, value);
+  }
   bool ReadAll(std::vector<Prepared>& expressions, double* values) const;
 
   HostLink host_;

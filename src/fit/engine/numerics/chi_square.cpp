@@ -61,25 +61,66 @@ bool WritesLiveValues(FitObject& fit, int set, LiveValues live) {
   return live == LiveValues::Write && fit.data.DependentsOf(set).front().curves.onData != nullptr;
 }
 
+// The live values of a pass in which nothing between the rows can read the curve on the data:
+// they go to the core a run at a time, in the order of the rows and with the values that a write
+// at each row would have left.
+class LiveRun {
+ public:
+  LiveRun(const HostLink& host, DatasetHandle curve) : host_(host), curve_(curve) {}
+
+  // True where it has written a run.
+  bool Add(int row, double value) {
+    if (count_ == 0) first_ = row;
+    values_[count_++] = value;
+    return count_ == values_.size() && Flush();
+  }
+
+  bool Flush() {
+    if (count_ == 0) return false;
+    host_.WriteNumbers(curve_, first_, {values_.data(), count_});
+    count_ = 0;
+    return true;
+  }
+
+ private:
+  const HostLink& host_;
+  const DatasetHandle curve_;
+  int first_ = 0;
+  std::size_t count_ = 0;
+  std::array<double, kBlockPoints> values_;
+};
+
+// Where the set's rows follow one another and it has one dependent without peak curves; the
+// pass must also run nothing between the rows that could read the curve.
+bool WritesLiveRuns(FitObject& fit, int set) {
+  const std::span<const Dependent> dependents = fit.data.DependentsOf(set);
+  return fit.data.sets[set].step == 1 && dependents.size() == 1 &&
+         dependents.front().curves.peaks.empty();
+}
+
 // Reads the rows of a set for a pass that evaluates them one at a time. Where the set has one
 // variable and one dependent, its step is 1 and the core lends all the rows' cells of both, x and
 // y are read from the core's memory without the checks of a row's own read. The function's code
 // runs between the rows and may write cells, which the memory shows at once; where it moves the
 // cells the loans are taken anew, and where the core no longer lends all the rows, the rest of the
-// pass reads row by row.
+// pass reads row by row. Where the code cannot touch cells (`cellsStay`), the loans are looked at
+// only after the pass itself has written some (`Recheck`).
 class RowReader {
  public:
-  RowReader(FitData& data, int set)
+  RowReader(FitData& data, int set, bool cellsStay)
       : data_(data),
         set_(set),
         dependent_(data.DependentsOf(set).front()),
         variable_(data.VariablesOf(set).front()),
         inPlace_(data.DependentsOf(set).size() == 1 && data.VariablesOf(set).size() == 1 &&
-                 data.sets[set].step == 1) {}
+                 data.sets[set].step == 1),
+        cellsStay_(cellsStay) {}
+
+  void Recheck() { recheck_ = true; }
 
   // The rows are asked in order, each before the set's `end`.
   RowContent Read(const HostLink& host, int row, std::int64_t end) {
-    if (inPlace_ && (y_ == nullptr || !HoldsLoans())) Lend(host, row, end);
+    if (inPlace_ && (y_ == nullptr || recheck_ || !cellsStay_)) Renew(host, row, end);
     if (!inPlace_) return data_.ReadFitDataRow(host, set_, row);
     variable_.x = x_[row - first_];
     dependent_.y = y_[row - first_];
@@ -88,6 +129,11 @@ class RowReader {
   }
 
  private:
+  [[gnu::noinline]] void Renew(const HostLink& host, int row, std::int64_t end) {
+    recheck_ = false;
+    if (y_ == nullptr || !HoldsLoans()) Lend(host, row, end);
+  }
+
   bool HoldsLoans() const {
     for (int i = 0; i < loanCount_; ++i) {
       if (loans_[i].IsStale()) return false;
@@ -116,6 +162,8 @@ class RowReader {
   Dependent& dependent_;
   Independent& variable_;
   bool inPlace_;
+  const bool cellsStay_;
+  bool recheck_ = false;
   // Those of both columns, checked before every row: a formula that moves the cells makes them
   // stale.
   std::array<abi::Storage, 4> loans_{};
@@ -139,15 +187,24 @@ std::optional<RowRange> PointRowsOf(FitData& data, int set) {
 // Evaluates each row of a set that has its x values, and hands `addPoint` each dependent that has
 // a point there, with its position in the set. The points gather in `block`, whose sums `flush`
 // forms whenever it is full and at the end. A failure of the sums comes before any later one.
+// `quiet` says that `evaluate` runs nothing but the function.
 FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveValues live,
-                      PointBlock& block, auto evaluate, auto addPoint, auto flush) {
+                      bool quiet, PointBlock& block, auto evaluate, auto addPoint, auto flush) {
   const HostLink host = fit.host;
   const auto [rows, step] = fit.data.sets[set];
   const std::span<Dependent> dependents = fit.data.DependentsOf(set);
   const bool writes = WritesLiveValues(fit, set, live);
+  // Nothing but a function that sees no cells runs between the rows.
+  const bool cellsStay = quiet && evaluator.SeesNoCells();
+  std::optional<LiveRun> liveRun;
+  if (writes && cellsStay && WritesLiveRuns(fit, set)) {
+    liveRun.emplace(host, dependents.front().curves.onData);
+  }
   fit.data.RenewLoans();
-  RowReader reader(fit.data, set);
+  // The pass's own writes, row by row to the curves, are not known not to move them.
+  RowReader reader(fit.data, set, cellsStay && (liveRun || !writes));
   const auto flushFirst = [&](FitError error) {
+    if (liveRun) liveRun->Flush();
     const FitError sums = flush();
     return sums != FitError::None ? sums : error;
   };
@@ -162,7 +219,9 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
     }
     if (!block.IsFull()) return true;
     ended = flush();
-    return ended == FitError::None;
+    if (ended == FitError::None) return true;
+    if (liveRun) liveRun->Flush();
+    return false;
   };
   const std::optional<RowRange> pointRows = PointRowsOf(fit.data, set);
 
@@ -171,7 +230,11 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
     const int row = fit.iteration.curRow = static_cast<int>(next);
     const RowContent content = reader.Read(host, row, rows.end);
     const bool valid = content != RowContent::NoX && evaluate();
-    if (writes) WriteLiveFitValues(host, dependents, row, evaluator, valid);
+    if (liveRun) {
+      if (liveRun->Add(row, valid ? dependents.front().fitted : kMissingValue)) reader.Recheck();
+    } else if (writes) {
+      WriteLiveFitValues(host, dependents, row, evaluator, valid);
+    }
     if (!valid || content == RowContent::NoY) continue;
     if (pointRows) {
       if (pointRows->Contains(row) && !add(dependents.front(), 0, row)) return ended;
@@ -182,7 +245,7 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
       if (dependents[j].rows.Contains(row) && !add(dependents[j], j, row)) return ended;
     }
   }
-  return flush();
+  return flushFirst(FitError::None);
 }
 
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
@@ -412,7 +475,7 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
                                    int row) { return addPoint(point, 0, row); };
     return ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush);
   }
-  return ForEachPoint(fit, set, evaluator, live, block, evaluate, addPoint, flush);
+  return ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
 }
 
 FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread) {
@@ -466,8 +529,9 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
   constexpr LiveValues kLive = LiveValues::Write;
   const bool byBlocks = !notifies && GoesByBlocks(fit, set, evaluator, true, kLive);
   const FitError error =
-      byBlocks ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush)
-               : ForEachPoint(fit, set, evaluator, kLive, block, evaluate, addPoint, flush);
+      byBlocks
+          ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush)
+          : ForEachPoint(fit, set, evaluator, kLive, !notifies, block, evaluate, addPoint, flush);
   normal.AddTo(fit.statistics.alpha, fit.statistics.beta);
   return error;
 }

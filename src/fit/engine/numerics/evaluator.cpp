@@ -12,8 +12,6 @@ namespace {
 // Some library functions touch elements past those of their declared parameters.
 constexpr std::size_t kSpareElements = 16;
 
-bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); }
-
 // One test for a whole column, written so that the compiler turns it into vector code: a number
 // is finite where its size is at most the largest double, which no NaN is. The comparisons need a
 // newer vector unit than every processor has, and each gets the code that it can run.
@@ -78,6 +76,7 @@ Evaluator::Evaluator(FitObject& fit, int set)
     block_ = function_.binding.blockFunc;
   }
   if (set == 0) script_ = fit.code.ScriptFor(function_);
+  oneFormulaValue_ = script_ != nullptr && variables_.size() == 1 && dependents_.size() == 1;
   for (const Independent& variable : variables_) datasets_.push_back(variable.dataset);
 
   call_ = {.parameterCount = static_cast<std::int16_t>(map_.size()),
@@ -101,21 +100,12 @@ bool Evaluator::Call(std::int32_t flags) {
 }
 
 // The formula reads the parameters through the core's variables, which are linked to their places,
-// so they need no copy. Most formulas have one variable and one dependent, which take no loops.
+// so they need no copy.
 bool Evaluator::CallScript(std::int32_t flags) {
   double* derivatives = (flags & abi::kFitDerivatives) != 0 ? dydp_.data() + 1 : nullptr;
-  if (variables_.size() == 1 && dependents_.size() == 1) {
-    x_[1] = variables_.front().x;
-    return script_->Evaluate(&x_[1], &y_[1], derivatives) && Take(dependents_.front(), y_[1]);
-  }
+  if (oneFormulaValue_) return EvaluateFormula(derivatives);
   for (std::size_t i = 0; i < variables_.size(); ++i) x_[1 + i] = variables_[i].x;
   return script_->Evaluate(x_.data() + 1, y_.data() + 1, derivatives) && TakeValues();
-}
-
-bool Evaluator::Take(Dependent& dependent, double value) {
-  if (!IsUsable(value)) return false;
-  dependent.fitted = value;
-  return true;
 }
 
 bool Evaluator::TakeValues() {

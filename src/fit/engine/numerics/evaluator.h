@@ -1,6 +1,7 @@
 // What the fitting function gives at one point, and how that changes with the parameters.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -17,7 +18,9 @@ class Evaluator {
   Evaluator(const Evaluator&) = delete;
   Evaluator& operator=(const Evaluator&) = delete;
 
-  bool EvaluateFitFunction() { return Call(abi::kFitValue); }
+  bool EvaluateFitFunction() {
+    return oneFormulaValue_ ? EvaluateFormula(nullptr) : Call(abi::kFitValue);
+  }
 
   // Also fills the Jacobian: from the function if it has derivatives, else by forward differences.
   bool EvaluateWithJacobian();
@@ -39,6 +42,10 @@ class Evaluator {
     return block_ != nullptr && (!derivatives || analytic_);
   }
 
+  // Whether an evaluation can read nothing that the fit writes meanwhile, such as its curves: a
+  // user's formula that the core has found to read only variables.
+  bool SeesNoCells() const { return script_ != nullptr && script_->ReadsOnlyVariables(); }
+
   // The values at the points `x` of the variable, with `derivatives` the Jacobian's rows as well.
   struct BlockValues {
     Vector fitted;
@@ -54,7 +61,20 @@ class Evaluator {
 
   bool Call(std::int32_t flags);
   bool CallScript(std::int32_t flags);
-  static bool Take(Dependent& dependent, double value);
+
+  // The most common formula has one variable and one dependent, and takes no loops.
+  bool EvaluateFormula(double* derivatives) {
+    x_[1] = variables_.front().x;
+    return script_->Evaluate(&x_[1], &y_[1], derivatives) && Take(dependents_.front(), y_[1]);
+  }
+
+  static bool IsUsable(double value) { return std::isfinite(value) && !IsMissing(value); }
+
+  static bool Take(Dependent& dependent, double value) {
+    if (!IsUsable(value)) return false;
+    dependent.fitted = value;
+    return true;
+  }
   bool TakeValues();
   bool CollectDerivatives();
   bool Differentiate(double (FitSettings::*stepAt)(double) const);
@@ -73,6 +93,7 @@ class Evaluator {
 
   // A user's formula of the first set goes to the core's script engine straight from here.
   ScriptFunction* script_ = nullptr;
+  bool oneFormulaValue_ = false;  // a formula of one variable and one dependent
   abi::FitBlockFunction* block_ = nullptr;
   Vector blockDerivatives_;  // by slots
   std::vector<std::uint8_t> blockFailures_;
