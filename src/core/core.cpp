@@ -158,12 +158,19 @@ abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argume
 // the table's path keeps its small one.
 abi::Word Core::AnswerPrepared(abi::Word context, std::int32_t request, abi::Word argument,
                                abi::Word data) noexcept {
-  abi::Word answer = abi::kRefused;
-  if (current == nullptr ||
-      !EvaluateNoted(*current, abi::FromWord<const abi::PreparedText*>(argument),
-                     abi::FromWord<double*>(data), answer)) {
-    return AnswerRequest(context, request, argument, data);
-  }
+  auto* value = abi::FromWord<double*>(data);
+  const Expression* noted =
+      current != nullptr
+          ? NotedExpression(*current, abi::FromWord<const abi::PreparedText*>(argument), value)
+          : nullptr;
+  if (noted == nullptr) return AnswerRequest(context, request, argument, data);
+  return AnswerNoted(*noted, value);
+}
+
+// The noted formula, evaluated with the table's answer and effects in a call of its own, so that
+// the checks before it need no frame.
+abi::Word Core::AnswerNoted(const Expression& formula, double* value) noexcept {
+  const abi::Word answer = EvaluateNoted(*current, formula, value);
   current->ReportChange();
   return answer;
 }

@@ -18,6 +18,7 @@ class DatasetTable;
 class DebugState;
 class EditorHost;
 class EditorServices;
+class Expression;
 class Interpreter;
 class ObjectTable;
 class Project;
@@ -83,6 +84,7 @@ class Core {
                                                     abi::Word argument, abi::Word data) noexcept;
   [[gnu::noinline]] static abi::Word AnswerRequest(abi::Word context, std::int32_t request,
                                                    abi::Word argument, abi::Word data) noexcept;
+  [[gnu::noinline]] static abi::Word AnswerNoted(const Expression& formula, double* value) noexcept;
 
   void PrepareUserFolder() const;
   void ReportChange();

@@ -23,18 +23,26 @@ inline bool SetNotedVariable(const abi::VariableSetting* setting) {
   return true;
 }
 
-// What EvaluatePrepared does with a formula that the core keeps compiled.
-inline bool EvaluateNoted(Core& core, const abi::PreparedText* text, double* value,
-                          abi::Word& answer) {
-  if (text == nullptr || value == nullptr) return false;
+// The formula that EvaluatePrepared can evaluate from the note alone; null for any other request.
+inline const Expression* NotedExpression(Core& core, const abi::PreparedText* text,
+                                         const double* value) {
+  if (text == nullptr || value == nullptr) return nullptr;
+  return core.Script().KeptExpression(*text);
+}
+
+[[gnu::cold, gnu::noinline]] inline abi::Word RefuseNoted(Core& core, const std::exception& error) {
+  core.Objects().NoteCause(error.what());
+  return abi::kRefused;
+}
+
+// What EvaluatePrepared does with it.
+inline abi::Word EvaluateNoted(Core& core, const Expression& expression, double* value) {
   try {
-    if (!core.Script().EvaluateKept(*text, *value)) return false;
-    answer = abi::kDone;
+    *value = expression.Evaluate();
+    return abi::kDone;
   } catch (const std::exception& error) {
-    core.Objects().NoteCause(error.what());
-    answer = abi::kRefused;
+    return RefuseNoted(core, error);
   }
-  return true;
 }
 
 }  // namespace kavolt::core

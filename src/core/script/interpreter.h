@@ -39,15 +39,13 @@ class Interpreter {
   // The same without looking the text up: the record keeps a ticket for its compiled form.
   void Run(abi::PreparedText& script);
   double Evaluate(abi::PreparedText& expression);
-  // The same for an expression that is kept compiled and cannot run a script, which is what a
-  // fit's formula is on every row after the first; false, with nothing done, for any other. Such an
-  // expression nests no deeper, but where the nesting is at its limit already, the other refuses.
-  bool EvaluateKept(const abi::PreparedText& expression, double& value) const {
-    if (nesting_ >= NestingGuard::kMaxDepth) return false;
+  // What the record's text was compiled to, where that is kept and cannot run a script, which is
+  // what a fit's formula is on every row after the first; else null. Evaluating it then nests no
+  // deeper, but where the nesting is at its limit already, the other evaluation refuses.
+  const Expression* KeptExpression(const abi::PreparedText& expression) const {
+    if (nesting_ >= NestingGuard::kMaxDepth) return nullptr;
     const Expression* kept = preparedExpressions_.Find(expression.compiled);
-    if (kept == nullptr || !kept->IsSelfContained()) return false;
-    value = kept->Evaluate();
-    return true;
+    return kept != nullptr && kept->IsSelfContained() ? kept : nullptr;
   }
 
   // Errors carry the name and the line.
