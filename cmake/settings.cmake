@@ -35,6 +35,9 @@ add_compile_options(-Wall -Wextra -Wshadow=local -Wno-missing-field-initializers
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 sees overlapping copies in plain std::string concatenation.
   add_compile_options(-Wno-restrict)
+  # Vectors of four doubles pass between the inline steps of one loop, never between libraries, so
+  # the note that their calling convention differs with AVX concerns no call of ours.
+  add_compile_options(-Wno-psabi)
 else()
   # clang objects to what std::stable_sort of libstdc++ 12 calls.
   add_compile_options(-Wno-unknown-warning-option -Wno-deprecated-declarations)

@@ -22,6 +22,13 @@
 
 namespace kavolt::platform {
 
+// Four numbers worked on at once, in the vector unit of the copy that runs the loop: arithmetic
+// and comparisons apply to each, a comparison giving -1 where it holds and 0 where it does not.
+using FourDoubles = double __attribute__((vector_size(4 * sizeof(double))));
+using FourMasks = long long __attribute__((vector_size(4 * sizeof(long long))));
+
+inline bool AnyLane(FourMasks lanes) { return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0; }
+
 inline bool HasFusedMultiply() {
 #if defined(__clang__)
   return false;

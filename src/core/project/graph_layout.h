@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/project/dataset.h"
 #include "core/project/graph.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::core {
 
@@ -19,32 +21,77 @@ struct PlotRange {
 };
 PlotRange RangeOf(const Layer& layer);
 
+// The cells of a dataset's points where every used row of its columns holds a plain double, or
+// where its x values are implicit and its y values are such: read straight from memory, by the
+// loops that walk many points.
+class PlainPoints {
+ public:
+  // None where a column holds anything else.
+  static std::optional<PlainPoints> Of(const Dataset& data) {
+    const abi::RowRange rows = data.Rows();
+    const Dataset* xs = data.XDataset();
+    const std::byte* y = data.PlainDoubles(rows);
+    const std::byte* x = xs != nullptr ? xs->PlainDoubles(rows) : nullptr;
+    if (y == nullptr || (xs != nullptr && x == nullptr)) return std::nullopt;
+    return PlainPoints(rows, x, y, data.GetImplicitX());
+  }
+
+  abi::RowRange Rows() const { return rows_; }
+  bool HasXColumn() const { return x_ != nullptr; }
+  double X(int row) const { return x_ != nullptr ? Cell(x_, row) : ImplicitX(row); }
+  double ColumnX(int row) const { return Cell(x_, row); }  // requires HasXColumn()
+  double ImplicitX(int row) const { return implicit_.start + row * implicit_.step; }
+  double Y(int row) const { return Cell(y_, row); }
+
+  // Those of the rows from `row` to `row` + 3, at once.
+  platform::FourDoubles ColumnXs(int row) const { return Cells(x_, row); }
+  platform::FourDoubles ImplicitXs(int row) const {
+    const platform::FourDoubles rows{double(row), double(row + 1), double(row + 2),
+                                     double(row + 3)};
+    return implicit_.start + rows * implicit_.step;
+  }
+  platform::FourDoubles Ys(int row) const { return Cells(y_, row); }
+
+ private:
+  PlainPoints(abi::RowRange rows, const std::byte* x, const std::byte* y, abi::ImplicitX implicit)
+      : rows_(rows), x_(x), y_(y), implicit_(implicit) {}
+
+  static double Cell(const std::byte* cells, int row) {
+    double value;
+    std::memcpy(&value, cells + std::size_t(row) * sizeof value, sizeof value);
+    return value;
+  }
+
+  static platform::FourDoubles Cells(const std::byte* cells, int row) {
+    platform::FourDoubles values;
+    std::memcpy(&values, cells + std::size_t(row) * sizeof(double), sizeof values);
+    return values;
+  }
+
+  abi::RowRange rows_;
+  const std::byte* x_;
+  const std::byte* y_;
+  abi::ImplicitX implicit_;
+};
+
 // Calls `visit(x, y)` for each used row of `data` in order; either is the missing value where the
 // row has none. As `Dataset::X` and `Dataset::Number` a row, with the x column found once and,
 // where both columns hold plain doubles, read straight from their cells.
 template <class Visit>
 void ForEachPoint(const Dataset& data, Visit&& visit) {
   const abi::RowRange rows = data.Rows();
+  if (const auto plain = PlainPoints::Of(data)) {
+    if (plain->HasXColumn()) {
+      for (int row = rows.first; row < rows.end; ++row) visit(plain->ColumnX(row), plain->Y(row));
+    } else {
+      for (int row = rows.first; row < rows.end; ++row) visit(plain->ImplicitX(row), plain->Y(row));
+    }
+    return;
+  }
   const Dataset* xs = data.XDataset();
   const abi::ImplicitX implicit = data.GetImplicitX();
-  const auto xAt = [&](int row) {
-    return xs != nullptr ? xs->Number(row) : implicit.start + row * implicit.step;
-  };
-  const std::byte* plainY = data.PlainDoubles(rows);
-  const std::byte* plainX = xs != nullptr ? xs->PlainDoubles(rows) : nullptr;
-  const auto plainAt = [](const std::byte* cells, int row) {
-    double value;
-    std::memcpy(&value, cells + std::size_t(row) * sizeof value, sizeof value);
-    return value;
-  };
-  if (plainY == nullptr || (xs != nullptr && plainX == nullptr)) {
-    for (int row = rows.first; row < rows.end; ++row) visit(xAt(row), data.Number(row));
-  } else if (plainX != nullptr) {
-    for (int row = rows.first; row < rows.end; ++row) {
-      visit(plainAt(plainX, row), plainAt(plainY, row));
-    }
-  } else {
-    for (int row = rows.first; row < rows.end; ++row) visit(xAt(row), plainAt(plainY, row));
+  for (int row = rows.first; row < rows.end; ++row) {
+    visit(xs != nullptr ? xs->Number(row) : implicit.start + row * implicit.step, data.Number(row));
   }
 }
 
@@ -85,10 +132,18 @@ class PlotMapping {
  public:
   PlotMapping(const PlotRange& range, const PlotBox& frame);
 
-  PlotPoint At(double x, double y) const {
-    const double fx = (x - range_.x.from) / (range_.x.to - range_.x.from);
-    const double fy = (y - range_.y.from) / (range_.y.to - range_.y.from);
-    return {area_.left + fx * area_.Width(), area_.bottom - fy * area_.Height()};
+  PlotPoint At(double x, double y) const { return {AcrossAt(x), DownAt(y)}; }
+
+  // Where x or y goes, for a number or for several at once.
+  template <class Numbers>
+  Numbers AcrossAt(Numbers x) const {
+    const Numbers fx = (x - range_.x.from) / (range_.x.to - range_.x.from);
+    return double(area_.left) + fx * double(area_.Width());
+  }
+  template <class Numbers>
+  Numbers DownAt(Numbers y) const {
+    const Numbers fy = (y - range_.y.from) / (range_.y.to - range_.y.from);
+    return double(area_.bottom) - fy * double(area_.Height());
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "core/ui/thinned_line.h"
 #include "coreutil/number_text.h"
 #include "platform/ui/qt_text.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::core::ui {
 namespace {
@@ -88,15 +89,48 @@ struct PlotChecker {
   bool Same() const { return same && points == plot.points.size() && breaks == plot.breaks.size(); }
 };
 
+// Places the point of every row four at a time, into `points` with room for them; false where a
+// row has none, since the walk in order then leaves gaps.
+template <class Xs>
+KAVOLT_VECTOR_CLONES [[gnu::flatten]] bool PlaceEvery(const PlotMapping& map,
+                                                      const PlainPoints& plain, const Xs& xs,
+                                                      QPointF* points) {
+  const abi::RowRange rows = plain.Rows();
+  platform::FourMasks missing{};
+  int row = rows.first;
+  for (; row + 4 <= rows.end; row += 4) {
+    const platform::FourDoubles x = xs(row), y = plain.Ys(row);
+    missing |= (x == kMissingValue) | (y == kMissingValue);
+    const platform::FourDoubles across = map.AcrossAt(x), down = map.DownAt(y);
+    for (int lane = 0; lane < 4; ++lane) *points++ = QPointF(across[lane], down[lane]);
+  }
+  for (; row < rows.end; ++row) {
+    const double x = plain.X(row), y = plain.Y(row);
+    if (IsMissing(x) || IsMissing(y)) return false;
+    *points++ = At(map, x, y);
+  }
+  return !platform::AnyLane(missing);
+}
+
 // Into `plot`, whose room for points is kept.
 void PlotOf(const PlotMapping& map, const Dataset* data, abi::PlotKind kind,
             GraphScene::Plot& plot) {
   plot.kind = kind;
-  plot.points.clear();
   plot.breaks.clear();
-  if (data == nullptr) return;
-  const abi::RowRange rows = data->Rows();
-  plot.points.reserve(std::max(rows.end - rows.first, 0));
+  if (data == nullptr) return plot.points.clear();
+  const int rows = std::max(data->Rows().Count(), 0);
+  if (const auto plain = PlainPoints::Of(*data)) {
+    plot.points.resize(rows);  // the points kept before are all written over
+    const bool whole =
+        plain->HasXColumn()
+            ? PlaceEvery(
+                  map, *plain, [&](int row) { return plain->ColumnXs(row); }, plot.points.data())
+            : PlaceEvery(
+                  map, *plain, [&](int row) { return plain->ImplicitXs(row); }, plot.points.data());
+    if (whole) return;
+    plot.points.clear();
+  }
+  plot.points.reserve(rows);
   PlotKeeper keeper{plot};
   Place(map, *data, keeper);
 }

@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/project/dataset.h"
 #include "core/project/dataset_table.h"
 #include "core/project/graph.h"
+#include "core/project/graph_layout.h"
 
 namespace kavolt::core::ui {
 namespace {
@@ -78,6 +80,89 @@ TEST_F(GraphLayers, AKeptWindowDrawsWhatANewOneDraws) {
   GraphView other(graph, table);
   other.resize(kSize / 2);
   EXPECT_EQ(smaller, other.grab().toImage());
+}
+
+// The range and the points as a walk over the rows in order finds them, one point at a time.
+PlotRange RangeInOrder(const Layer& layer) {
+  PlotRange range;
+  bool any = false;
+  for (const Dataset* data : layer.Datasets()) {
+    for (int row = data->Rows().first; row < data->Rows().end; ++row) {
+      const double x = data->X(row), y = data->Number(row);
+      if (IsMissing(x) || IsMissing(y)) continue;
+      range.x =
+          any ? Layer::Axis{std::min(range.x.from, x), std::max(range.x.to, x)} : Layer::Axis{x, x};
+      range.y =
+          any ? Layer::Axis{std::min(range.y.from, y), std::max(range.y.to, y)} : Layer::Axis{y, y};
+      any = true;
+    }
+  }
+  return range;
+}
+
+std::vector<QPointF> PointsInOrder(const PlotMapping& map, const Dataset& data) {
+  std::vector<QPointF> points;
+  for (int row = data.Rows().first; row < data.Rows().end; ++row) {
+    const PlotPoint at = map.At(data.X(row), data.Number(row));
+    points.emplace_back(at.x, at.y);
+  }
+  return points;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameBytes(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+}
+
+// The ends and the points, found four rows at a time, are those of the walk in order to the last
+// bit: with a last block of fewer rows, implicit x values, zeros of both signs at the ends, where
+// the first zero is kept, and two datasets.
+TEST(GraphScenes, TheEndsAndPointsAreThoseOfTheRowsInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<double> y;
+    bool implicitX;
+  };
+  const std::vector<Case> cases{
+      {"values", {3.5, -1.25, 7, 2, 9.5, -4, 1, 8, 0.5}, false},
+      {"implicit x", {3.5, -1.25, 7, 2, 9.5, -4, 1}, true},
+      // Four at a time, the first lane's zero is the later one.
+      {"a least zero", {5, 0.0, 3, 4, -0.0, 2, 7, 1, 6}, false},
+      {"a greatest zero", {-5, -0.0, -3, -4, 0.0, -2, -7, -1}, true},
+      {"not a number", {2, 6, 1, 4, NAN, 3, 8, 5}, false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    DatasetTable table;
+    Dataset* x = table.Create("X");
+    Dataset* y = table.Create("Y");
+    Dataset* other = table.Create("Z");
+    std::vector<double> xs(each.y.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = each.y[(i * 5) % xs.size()] * -0.5;
+    x->SetNumbers(0, xs);
+    y->SetNumbers(0, each.y);
+    other->SetNumbers(0, std::vector<double>(each.y.rbegin(), each.y.rend()));
+    if (!each.implicitX) {
+      y->SetXDataset(x);
+      other->SetXDataset(x);
+    }
+    Graph graph{"Graph1", table};
+    graph.layer.AddPlot(*y, abi::PlotKind::Data);
+    graph.layer.AddPlot(*other, abi::PlotKind::Fit);
+
+    const PlotRange expected = RangeInOrder(graph.layer), range = RangeOf(graph.layer);
+    EXPECT_TRUE(SameBits(range.x.from, expected.x.from) && SameBits(range.x.to, expected.x.to));
+    EXPECT_TRUE(SameBits(range.y.from, expected.y.from) && SameBits(range.y.to, expected.y.to));
+
+    std::vector<GraphScene::Plot> room;
+    const GraphScene scene = SceneOf(graph, table, {300, 200}, room);
+    const PlotMapping map(scene.range, FrameIn(300, 200));
+    ASSERT_EQ(scene.plots.size(), 2u);
+    EXPECT_TRUE(SameBytes(scene.plots[0].points, PointsInOrder(map, *y)));
+    EXPECT_TRUE(SameBytes(scene.plots[1].points, PointsInOrder(map, *other)));
+    EXPECT_TRUE(scene.plots[0].breaks.empty());
+  }
 }
 
 }  // namespace
