@@ -35,7 +35,7 @@ add_compile_options(-Wall -Wextra -Wshadow=local -Wno-missing-field-initializers
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 sees overlapping copies in plain std::string concatenation.
   add_compile_options(-Wno-restrict)
-  # Vectors of four doubles pass between the inline steps of one loop, never between libraries, so
+  # Vectors of four doubles pass only between steps built into one loop, never through a call, so
   # the note that their calling convention differs with AVX concerns no call of ours.
   add_compile_options(-Wno-psabi)
 else()

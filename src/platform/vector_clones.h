@@ -24,10 +24,14 @@ namespace kavolt::platform {
 
 // Four numbers worked on at once, in the vector unit of the copy that runs the loop: arithmetic
 // and comparisons apply to each, a comparison giving -1 where it holds and 0 where it does not.
+// Copies for different vector units pass such vectors differently, so every function that takes
+// or gives one is built into its loop.
 using FourDoubles = double __attribute__((vector_size(4 * sizeof(double))));
 using FourMasks = long long __attribute__((vector_size(4 * sizeof(long long))));
 
-inline bool AnyLane(FourMasks lanes) { return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0; }
+[[gnu::always_inline]] inline bool AnyLane(FourMasks lanes) {
+  return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0;
+}
 
 inline bool HasFusedMultiply() {
 #if defined(__clang__)

@@ -80,9 +80,13 @@ using platform::FourMasks;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-FourDoubles Four(double value) { return FourDoubles{value, value, value, value}; }
+[[gnu::always_inline]] inline FourDoubles Four(double value) {
+  return FourDoubles{value, value, value, value};
+}
 // Where `pick` holds, `a`, and elsewhere `b`.
-FourDoubles Pick(FourMasks pick, FourDoubles a, FourDoubles b) { return pick ? a : b; }
+[[gnu::always_inline]] inline FourDoubles Pick(FourMasks pick, FourDoubles a, FourDoubles b) {
+  return pick ? a : b;
+}
 
 // The ends of the points four at a time, point i in lane i mod 4. Values that are equal are the
 // same to the last bit unless they are zeros, so these are the ends in order wherever no value is
@@ -92,7 +96,7 @@ struct LaneEnds {
   FourDoubles minY = Four(kInfinity), maxY = Four(-kInfinity);
   FourMasks used{}, anyNaN{};
 
-  void Add(FourDoubles x, FourDoubles y) {
+  [[gnu::always_inline]] void Add(FourDoubles x, FourDoubles y) {
     const FourMasks point = (x != kMissingValue) & (y != kMissingValue);
     used |= point;
     anyNaN |= point & ((x != x) | (y != y));
@@ -106,8 +110,12 @@ struct LaneEnds {
   }
 };
 
-double Least(FourDoubles lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); }
-double Greatest(FourDoubles lanes) { return std::max({lanes[0], lanes[1], lanes[2], lanes[3]}); }
+[[gnu::always_inline]] inline double Least(FourDoubles lanes) {
+  return std::min({lanes[0], lanes[1], lanes[2], lanes[3]});
+}
+[[gnu::always_inline]] inline double Greatest(FourDoubles lanes) {
+  return std::max({lanes[0], lanes[1], lanes[2], lanes[3]});
+}
 
 template <class Xs>
 KAVOLT_VECTOR_CLONES [[gnu::flatten]] LaneEnds EndsInLanes(const PlainPoints& points,

@@ -44,13 +44,13 @@ class PlainPoints {
   double Y(int row) const { return Cell(y_, row); }
 
   // Those of the rows from `row` to `row` + 3, at once.
-  platform::FourDoubles ColumnXs(int row) const { return Cells(x_, row); }
-  platform::FourDoubles ImplicitXs(int row) const {
+  [[gnu::always_inline]] platform::FourDoubles ColumnXs(int row) const { return Cells(x_, row); }
+  [[gnu::always_inline]] platform::FourDoubles ImplicitXs(int row) const {
     const platform::FourDoubles rows{double(row), double(row + 1), double(row + 2),
                                      double(row + 3)};
     return implicit_.start + rows * implicit_.step;
   }
-  platform::FourDoubles Ys(int row) const { return Cells(y_, row); }
+  [[gnu::always_inline]] platform::FourDoubles Ys(int row) const { return Cells(y_, row); }
 
  private:
   PlainPoints(abi::RowRange rows, const std::byte* x, const std::byte* y, abi::ImplicitX implicit)
@@ -62,7 +62,7 @@ class PlainPoints {
     return value;
   }
 
-  static platform::FourDoubles Cells(const std::byte* cells, int row) {
+  [[gnu::always_inline]] static platform::FourDoubles Cells(const std::byte* cells, int row) {
     platform::FourDoubles values;
     std::memcpy(&values, cells + std::size_t(row) * sizeof(double), sizeof values);
     return values;
@@ -136,12 +136,12 @@ class PlotMapping {
 
   // Where x or y goes, for a number or for several at once.
   template <class Numbers>
-  Numbers AcrossAt(Numbers x) const {
+  [[gnu::always_inline]] Numbers AcrossAt(Numbers x) const {
     const Numbers fx = (x - range_.x.from) / (range_.x.to - range_.x.from);
     return double(area_.left) + fx * double(area_.Width());
   }
   template <class Numbers>
-  Numbers DownAt(Numbers y) const {
+  [[gnu::always_inline]] Numbers DownAt(Numbers y) const {
     const Numbers fy = (y - range_.y.from) / (range_.y.to - range_.y.from);
     return double(area_.bottom) - fy * double(area_.Height());
   }
