@@ -117,13 +117,11 @@ struct LaneEnds {
   return std::max({lanes[0], lanes[1], lanes[2], lanes[3]});
 }
 
-template <class Xs>
-KAVOLT_VECTOR_CLONES [[gnu::flatten]] LaneEnds EndsInLanes(const PlainPoints& points,
-                                                           const Xs& xs) {
+KAVOLT_VECTOR_CLONES [[gnu::flatten]] LaneEnds EndsInLanes(const PlainPoints& points) {
   LaneEnds ends;
   const abi::RowRange rows = points.Rows();
   int row = rows.first;
-  for (; row + 4 <= rows.end; row += 4) ends.Add(xs(row), points.Ys(row));
+  for (; row + 4 <= rows.end; row += 4) ends.Add(points.Xs(row), points.Ys(row));
   if (row < rows.end) {
     // The last rows one by one, so that no read passes the cells; the lanes past them hold none.
     FourDoubles x = Four(kMissingValue), y = x;
@@ -152,9 +150,7 @@ double FirstZero(const PlainPoints& points, const Coordinate& coordinate) {
 bool AddInLanes(Extent& extent, const Dataset& data) {
   const auto plain = PlainPoints::Of(data);
   if (!plain) return false;
-  const LaneEnds lanes = plain->HasXColumn()
-                             ? EndsInLanes(*plain, [&](int row) { return plain->ColumnXs(row); })
-                             : EndsInLanes(*plain, [&](int row) { return plain->ImplicitXs(row); });
+  const LaneEnds lanes = EndsInLanes(*plain);
   if (!AnyLane(lanes.used)) return true;
   if (AnyLane(lanes.anyNaN)) return false;
   const auto zeroed = [&](double end, auto coordinate) {

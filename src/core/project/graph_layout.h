@@ -44,8 +44,8 @@ class PlainPoints {
   double Y(int row) const { return Cell(y_, row); }
 
   // Those of the rows from `row` to `row` + 3, at once.
-  [[gnu::always_inline]] platform::FourDoubles ColumnXs(int row) const { return Cells(x_, row); }
-  [[gnu::always_inline]] platform::FourDoubles ImplicitXs(int row) const {
+  [[gnu::always_inline]] platform::FourDoubles Xs(int row) const {
+    if (x_ != nullptr) return Cells(x_, row);
     const platform::FourDoubles rows{double(row), double(row + 1), double(row + 2),
                                      double(row + 3)};
     return implicit_.start + rows * implicit_.step;

@@ -91,15 +91,13 @@ struct PlotChecker {
 
 // Places the point of every row four at a time, into `points` with room for them; false where a
 // row has none, since the walk in order then leaves gaps.
-template <class Xs>
 KAVOLT_VECTOR_CLONES [[gnu::flatten]] bool PlaceEvery(const PlotMapping& map,
-                                                      const PlainPoints& plain, const Xs& xs,
-                                                      QPointF* points) {
+                                                      const PlainPoints& plain, QPointF* points) {
   const abi::RowRange rows = plain.Rows();
   platform::FourMasks missing{};
   int row = rows.first;
   for (; row + 4 <= rows.end; row += 4) {
-    const platform::FourDoubles x = xs(row), y = plain.Ys(row);
+    const platform::FourDoubles x = plain.Xs(row), y = plain.Ys(row);
     missing |= (x == kMissingValue) | (y == kMissingValue);
     const platform::FourDoubles across = map.AcrossAt(x), down = map.DownAt(y);
     for (int lane = 0; lane < 4; ++lane) *points++ = QPointF(across[lane], down[lane]);
@@ -117,16 +115,14 @@ void PlotOf(const PlotMapping& map, const Dataset* data, abi::PlotKind kind,
             GraphScene::Plot& plot) {
   plot.kind = kind;
   plot.breaks.clear();
-  if (data == nullptr) return plot.points.clear();
+  if (data == nullptr) {
+    plot.points.clear();
+    return;
+  }
   const int rows = std::max(data->Rows().Count(), 0);
   if (const auto plain = PlainPoints::Of(*data)) {
     plot.points.resize(rows);  // the points kept before are all written over
-    const bool whole =
-        plain->HasXColumn()
-            ? PlaceEvery(
-                  map, *plain, [&](int row) { return plain->ColumnXs(row); }, plot.points.data())
-            : PlaceEvery(
-                  map, *plain, [&](int row) { return plain->ImplicitXs(row); }, plot.points.data());
+    const bool whole = PlaceEvery(map, *plain, plot.points.data());
     if (whole) return;
     plot.points.clear();
   }
