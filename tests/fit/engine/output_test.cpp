@@ -178,7 +178,8 @@ struct StopFrom {
 };
 
 // The session's first pass writes the curve as it goes: a stop leaves it written up to the row
-// where the question was answered, and the rows after it as they were.
+// where the question was answered, and the rows after it as they were. A stop while the curve is
+// then made leaves every row as the pass wrote it.
 TEST_F(CurveOnData, AStopLeavesTheRowsBeforeItWritten) {
   StopFrom::core = core.Host().Callback();
   auto* entry = core.Plugin("curvefit").Find<abi::FitDispatchEntry>("ScrivelFit");
@@ -188,12 +189,12 @@ TEST_F(CurveOnData, AStopLeavesTheRowsBeforeItWritten) {
   constexpr int kPastTwoRuns = 2 * 256 + 7;
   for (const bool builtIn : {true, false}) {
     builtIn ? Prepare() : PrepareFormula();
-    for (const int stop : {kWithoutY + 2, kPastTwoRuns}) {
+    for (const int stop : {kWithoutY + 2, kPastTwoRuns, kRows + 10}) {
       SCOPED_TRACE(testing::Message() << builtIn << ' ' << stop);
       StopFrom::asked = 0;
-      StopFrom::stopAt = stop + 1;  // the question before row `stop`
+      StopFrom::stopAt = stop + 1;  // the question before row `stop`, of the pass or the curve
       Run("zave.begin()");
-      ExpectCurve(kStart, stop);
+      ExpectCurve(kStart, std::min(stop, kRows));
       Run("zave.end()");
     }
   }

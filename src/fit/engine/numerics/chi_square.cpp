@@ -274,6 +274,7 @@ class BlockPass {
     const auto [rows, step] = fit_.data.sets[set_];
     step_ = step;
     fit_.data.RenewLoans();
+    if (writes_) dependent_.curves.filledOnData = {};
     for (std::int64_t next = rows.first; next < rows.end;) {
       std::size_t count = 0;
       bool stopped = false;
@@ -290,7 +291,13 @@ class BlockPass {
       if (error != FitError::None) return error;
       if (stopped) return FlushFirst(FitError::Stopped);
     }
-    return flush_();
+    const FitError error = flush_();
+    // The values were written at every row; with derivatives they need not be those of the
+    // function's values alone.
+    if (error == FitError::None && writes_ && !derivatives_ && step == 1) {
+      dependent_.curves.filledOnData = rows;
+    }
+    return error;
   }
 
  private:

@@ -119,9 +119,14 @@ class CurveWriter {
 
   // The same rows as one at a time, evaluated a run at once: each row is still asked about
   // stopping before it is placed, and reported as computed, in order, once its value is written.
+  // Rows on the data that the pass has just filled already hold their values.
   FitError FillRunsOfRows(RowRange rows, auto moveTo) {
     const Independent& variable = variables_.front();
     const bool onData = fit_.curves.xMode == XMode::DataRows;
+    const RowRange filled = kind_ == CurveKind::OnData && onData
+                                ? std::exchange(dependent_.curves.filledOnData, {})
+                                : RowRange{};
+    const bool isFilled = abi::Intersect(filled, rows) == rows;
     for (int next = rows.first; next < rows.end;) {
       run_.clear();
       runAllX_.clear();
@@ -134,18 +139,27 @@ class CurveWriter {
         moveTo(next);
         runAllX_.push_back(variable.x);
       }
-      if (onData) ReadRunOfData(moveTo);
-      allHaveX_ = std::ranges::none_of(runAllX_, IsMissing);
-      if (!allHaveX_) {
-        runX_.clear();
-        std::ranges::remove_copy_if(runAllX_, std::back_inserter(runX_), IsMissing);
+      if (isFilled) {
+        if (!run_.empty()) moveTo(run_.back());
+      } else {
+        if (onData) ReadRunOfData(moveTo);
+        EvaluateRun();
+        WriteRun();
       }
-      const std::span<const double> x = allHaveX_ ? runAllX_ : runX_;
-      if (!x.empty()) evaluator_.EvaluateBlock(x, false, runValues_);
-      WriteRun();
+      for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
       if (stopped) return FitError::Stopped;
     }
     return FitError::None;
+  }
+
+  void EvaluateRun() {
+    allHaveX_ = std::ranges::none_of(runAllX_, IsMissing);
+    if (!allHaveX_) {
+      runX_.clear();
+      std::ranges::remove_copy_if(runAllX_, std::back_inserter(runX_), IsMissing);
+    }
+    const std::span<const double> x = allHaveX_ ? runAllX_ : runX_;
+    if (!x.empty()) evaluator_.EvaluateBlock(x, false, runValues_);
   }
 
   // The x of the fitted data are read for the whole run, and the records are left as the last row
@@ -180,7 +194,6 @@ class CurveWriter {
       curve = runCurve_;
     }
     if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), curve);
-    for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
   }
 
   void Write(DatasetHandle dataset, int row, double value) const {

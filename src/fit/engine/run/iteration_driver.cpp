@@ -122,6 +122,7 @@ FitError RunFitIterations(FitObject& fit, RunRequest request) {
   for (Dependent& dependent : fit.data.dependents) {
     dependent.curves.onData = nullptr;
     dependent.curves.peaks.clear();
+    dependent.curves.filledOnData = {};
   }
   return error == FitError::MutualDependency && request.fromScript ? FitError::None : error;
 }

@@ -63,6 +63,11 @@ struct Curves {
   DatasetHandle lowerPrediction = nullptr;
   DatasetHandle upperPrediction = nullptr;
   std::vector<DatasetHandle> peaks;
+  // The rows of `onData` that the pass just made has filled, each with the function's value at
+  // its x or the missing value, as making the curve would fill them; none when another pass or
+  // anything else may have come between. Making the curve on the data takes them and need not
+  // evaluate those rows again.
+  RowRange filledOnData;
 };
 
 struct Dependent {
