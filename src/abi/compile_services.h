@@ -50,7 +50,10 @@ struct EditedCode {
   const char* code;
 };
 
-inline constexpr std::int32_t kParametersBound = 1;  // a bit of a routine's state
+// The bits of a routine's state.
+inline constexpr std::int32_t kParametersBound = 1;
+// Its evaluation reads nothing but its own variables: no cell, size or member of the project.
+inline constexpr std::int32_t kReadsOnlyVariables = 2;
 
 // The arrays count from 0. A build that fails says why through Request::ReportFailure.
 struct CompileServiceTable {

@@ -50,6 +50,7 @@ class Routine {
   }
 
   bool IsBound() const { return bound_ != nullptr; }
+  bool IsSelfContained() const { return code_->IsSelfContained(); }
   void BindParameters(double* parameters) { bound_ = parameters; }
 
   // The datasets' names become part of the expressions.
@@ -169,7 +170,9 @@ abi::EditorDocument Edit(abi::EditorCommand, const abi::CompileDescriptor*) {
 }
 
 std::int32_t State(RoutineHandle handle) {
-  return RoutineOf(handle).IsBound() ? abi::kParametersBound : 0;
+  const Routine& routine = RoutineOf(handle);
+  return (routine.IsBound() ? abi::kParametersBound : 0) |
+         (routine.IsSelfContained() ? abi::kReadsOnlyVariables : 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class StraightLineCode {
 
   void Run() const {
     for (const auto& [variable, value] : assignments_) variable->Set(value.Evaluate());
+  }
+
+  // Whether running it asks for nothing beyond its variables.
+  bool IsSelfContained() const {
+    return std::ranges::all_of(
+        assignments_, [](const auto& assignment) { return assignment.second.IsSelfContained(); });
   }
 
   // Each declared variable that holds a value, by its name.

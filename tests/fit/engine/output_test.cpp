@@ -114,14 +114,23 @@ class CurveOnData : public Output {
     SetColumn("S_B", y);
   }
 
-  void Prepare() {
-    Run("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; A = 4");
-  }
+  // Built in, the function serves blocks. The same peak as a user's formula, or as compiled code,
+  // is evaluated by the core a row at a time.
+  enum class Form { BuiltIn, Formula, Compiled };
+  static constexpr Form kForms[] = {Form::BuiltIn, Form::Formula, Form::Compiled};
 
-  // The same peak as a user's formula, which the core evaluates a row at a time.
-  void PrepareFormula() {
-    Define("MyGauss", "y0,xc,w,A", "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)");
-    Run("zave.func$ = MyGauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; A = 4");
+  void Prepare(Form form) {
+    const char* name = "Gauss";
+    if (form == Form::Formula) {
+      Define(name = "MyGauss", "y0,xc,w,A", kPeak);
+    } else if (form == Form::Compiled) {
+      Define(name = "MyCompiledGauss", "y0,xc,w,A", std::string("y = ") + kPeak,
+             "[COMPILE FUNCTION]\nCompile=1", "Function Form=Equations");
+    }
+    Run(
+        fmt::format("zave.func$ = {}; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.5; xc = 3; w = 1.5; "
+                    "A = 4",
+                    name));
   }
 
   static double Gauss(double x, const Numbers& p) {
@@ -139,16 +148,19 @@ class CurveOnData : public Output {
     }
   }
 
+  static constexpr char kPeak[] = "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)";
   static inline const Numbers kStart = {0.5, 3, 1.5, 4};
   Numbers x = Numbers(kRows), y = Numbers(kRows);
 };
 
-// Built in, the function serves blocks; a user's formula goes row by row, and once the core has
-// told that it reads only variables, its live values go to the curve a run at a time.
+// A function that the core evaluates row by row sends its live values to the curve a run at a
+// time once the core has told that it reads only variables. Compiled code keeps its parameters
+// bound for the whole pass, and sees each step of the numeric derivatives.
 TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
-  for (const bool builtIn : {true, false}) {
-    SCOPED_TRACE(builtIn);
-    builtIn ? Prepare() : PrepareFormula();
+  Numbers builtInFit;
+  for (const Form form : kForms) {
+    SCOPED_TRACE(static_cast<int>(form));
+    Prepare(form);
     Run("zave.begin(); zave.iterate(0)");
     ExpectCurve(kStart);
     double squares = 0;
@@ -159,7 +171,12 @@ TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
     EXPECT_THAT(Number("zave.chisqr"), Near(squares / (kRows - 2 - 4), 1e-9));
 
     Run("zave.iterateex(20)");
-    ExpectCurve(Each("p"));
+    const Numbers fit = Each("p");
+    ExpectCurve(fit);
+    if (form == Form::BuiltIn) builtInFit = fit;
+    for (std::size_t i = 0; i < fit.size(); ++i) {
+      EXPECT_THAT(fit[i], Near(builtInFit[i], 1e-6)) << i;  // the same fit, whatever the form
+    }
     Run("zave.end()");
   }
 }
@@ -187,10 +204,10 @@ TEST_F(CurveOnData, AStopLeavesTheRowsBeforeItWritten) {
   Run("zave.init()");  // the script's object, whose fitter is then made anew through the stand-in
   entry(core.Host().Context(), kInit, 0, nullptr, &StopFrom::Answer);
   constexpr int kPastTwoRuns = 2 * 256 + 7;
-  for (const bool builtIn : {true, false}) {
-    builtIn ? Prepare() : PrepareFormula();
+  for (const Form form : kForms) {
+    Prepare(form);
     for (const int stop : {kWithoutY + 2, kPastTwoRuns, kRows + 10}) {
-      SCOPED_TRACE(testing::Message() << builtIn << ' ' << stop);
+      SCOPED_TRACE(testing::Message() << static_cast<int>(form) << ' ' << stop);
       StopFrom::asked = 0;
       StopFrom::stopAt = stop + 1;  // the question before row `stop`, of the pass or the curve
       Run("zave.begin()");

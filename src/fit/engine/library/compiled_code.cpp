@@ -85,6 +85,10 @@ bool CNLCompiledCode::IsBound() const {
   return IsBuilt() && (services_->state(routine_) & abi::kParametersBound) != 0;
 }
 
+bool CNLCompiledCode::ReadsOnlyVariables() const {
+  return IsBuilt() && (services_->state(routine_) & abi::kReadsOnlyVariables) != 0;
+}
+
 bool CNLCompiledCode::IsReadOnly(const FitFuncDef& definition) const {
   return IsOpenInEditor() || IsLocked(library_, definition, kind_);
 }
@@ -105,14 +109,30 @@ bool CNLCompiledCode::Build(const FitFuncDef& definition) {
 }
 
 void CNLCompiledCode::Release(bool isFinal) {
+  bound_ = nullptr;
   if (IsBuilt()) services_->release(std::exchange(routine_, abi::RoutineHandle::None), isFinal);
+}
+
+bool CNLCompiledCode::Bind(double* parameters) {
+  if (!IsBuilt() || services_->bindParameters(routine_, parameters) == 0) return false;
+  bound_ = parameters;
+  return true;
+}
+
+void CNLCompiledCode::Unbind() {
+  if (IsBuilt() && bound_ != nullptr) services_->bindParameters(routine_, nullptr);
+  bound_ = nullptr;
 }
 
 bool CNLCompiledCode::Evaluate(double* parameters, const double* x, double* y,
                                double* derivatives) const {
-  if (!IsBuilt() || services_->bindParameters(routine_, parameters) == 0) return false;
+  if (!IsBuilt()) return false;
+  if (bound_ == parameters && IsBound()) {
+    return services_->evaluateFunction(routine_, x, y, derivatives) == 0;
+  }
+  if (services_->bindParameters(routine_, parameters) == 0) return false;
   const bool succeeded = services_->evaluateFunction(routine_, x, y, derivatives) == 0;
-  services_->bindParameters(routine_, nullptr);
+  services_->bindParameters(routine_, bound_);
   return succeeded;
 }
 

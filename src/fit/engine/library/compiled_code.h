@@ -24,6 +24,8 @@ class CNLCompiledCode {
   bool IsBuilt() const { return routine_ != abi::RoutineHandle::None; }
   bool IsOpenInEditor() const { return document_ != abi::EditorDocument::None; }
   bool IsBound() const;
+  // Whether the routine's evaluation reads nothing but its own variables, no cell in particular.
+  bool ReadsOnlyVariables() const;
   bool IsReadOnly(const FitFuncDef& definition) const;
   bool IsChangedFrom(const FitFuncDef& definition) const;
 
@@ -31,7 +33,13 @@ class CNLCompiledCode {
   bool Build(const FitFuncDef& definition);
   void Release(bool isFinal = false);
 
-  // The arrays count from 0. True for success.
+  // Gives the routine `parameters` to read at every evaluation until Unbind; false if it is not
+  // built or refuses them.
+  bool Bind(double* parameters);
+  void Unbind();
+
+  // The arrays count from 0. Parameters that are not bound already are bound for this evaluation
+  // alone. True for success.
   bool Evaluate(double* parameters, const double* x, double* y, double* derivatives) const;
   bool RunForDatasets(double* parameters, const abi::DatasetHandle* datasets) const;
 
@@ -57,6 +65,7 @@ class CNLCompiledCode {
   bool readOnly_ = false;
   abi::RoutineHandle routine_ = abi::RoutineHandle::None;
   abi::EditorDocument document_ = abi::EditorDocument::None;
+  double* bound_ = nullptr;  // what Bind gave the routine
 };
 
 // Keeps the code of each function by the function's name, in which case counts.

@@ -86,9 +86,30 @@ bool FunctionCode::CallOrdinalFitFunction(const FitFuncDef& definition,
 
 bool FunctionCode::EvaluateCompiledFunction(const FitFuncDef& definition,
                                             const FunctionCall& call) {
+  double* parameters = call.p + 1;
+  if (bound_ && bound_->definition == &definition && bound_->parameters == parameters &&
+      bound_->code->IsBuilt()) {
+    return bound_->code->Evaluate(parameters, call.x + 1, call.y + 1, DerivativesOf(call));
+  }
   CNLCompiledCode& code = library_.Compiler().FindOrCreate(definition, CodeKind::Function);
   return code.Build(definition) &&
-         code.Evaluate(call.p + 1, call.x + 1, call.y + 1, DerivativesOf(call));
+         code.Evaluate(parameters, call.x + 1, call.y + 1, DerivativesOf(call));
+}
+
+bool FunctionCode::BindCompiled(const FitFuncDef& definition, double* parameters) {
+  const bool runsCompiledCode = definition.binding.func == nullptr &&
+                                definition.binding.ordinalFunc == nullptr &&
+                                definition.IsCompiled();
+  if (!runsCompiledCode || bound_) return false;
+  CNLCompiledCode& code = library_.Compiler().FindOrCreate(definition, CodeKind::Function);
+  if (code.IsBound() || !code.Bind(parameters)) return false;
+  bound_ = {&definition, &code, parameters, code.ReadsOnlyVariables()};
+  return true;
+}
+
+void FunctionCode::UnbindCompiled() {
+  if (bound_) bound_->code->Unbind();
+  bound_.reset();
 }
 
 // The formula knows only the names of the first fit set, so the values of another take their place

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -68,6 +69,14 @@ class FunctionCode {
     return viaHost ? &script_ : nullptr;
   }
 
+  // Where Evaluate runs the definition's compiled code and that is built, gives it `parameters`
+  // (counting from 1) once for every evaluation with them until UnbindCompiled, as around a pass
+  // over a fit set's rows. False where there is no such code, or it is bound already.
+  bool BindCompiled(const FitFuncDef& definition, double* parameters);
+  void UnbindCompiled();
+  // Whether the code that is bound reads nothing but its own variables.
+  bool BoundCodeReadsOnlyVariables() const { return bound_ && bound_->readsOnlyVariables; }
+
   // Makes each name a variable of the core that reads and writes the parameter at the place with
   // the same index, and drops the previous links. The places must stay valid until then.
   void PublishParameters(std::vector<std::string> names, std::vector<double*> places);
@@ -93,9 +102,17 @@ class FunctionCode {
   FitError RunCompiled(const FitFuncDef& definition, CodeKind kind,
                        std::span<const FitSetData> sets);
 
+  struct CompiledBinding {
+    const FitFuncDef* definition = nullptr;
+    CNLCompiledCode* code = nullptr;
+    double* parameters = nullptr;
+    bool readsOnlyVariables = false;
+  };
+
   FunctionLibrary& library_;
   HostLink host_;
   ScriptFunction script_;
+  std::optional<CompiledBinding> bound_;
   std::string verifyFailure_;
   std::vector<std::string> names_;
   std::vector<double*> places_;

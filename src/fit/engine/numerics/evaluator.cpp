@@ -87,6 +87,11 @@ Evaluator::Evaluator(FitObject& fit, int set)
            .dydp = dydp_.data(),
            .independentDatasets = datasets_.data(),
            .isRemapped = set > 0};
+  bindsCompiled_ = fit.code.BindCompiled(function_, p_.data() + 1);
+}
+
+Evaluator::~Evaluator() {
+  if (bindsCompiled_) fit_.code.UnbindCompiled();
 }
 
 bool Evaluator::Call(std::int32_t flags) {

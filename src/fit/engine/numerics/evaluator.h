@@ -17,6 +17,7 @@ class Evaluator {
   Evaluator(FitObject& fit, int set);
   Evaluator(const Evaluator&) = delete;
   Evaluator& operator=(const Evaluator&) = delete;
+  ~Evaluator();
 
   bool EvaluateFitFunction() {
     return oneFormulaValue_ ? EvaluateFormula(nullptr) : Call(abi::kFitValue);
@@ -43,8 +44,11 @@ class Evaluator {
   }
 
   // Whether an evaluation can read nothing that the fit writes meanwhile, such as its curves: a
-  // user's formula that the core has found to read only variables.
-  bool SeesNoCells() const { return script_ != nullptr && script_->ReadsOnlyVariables(); }
+  // user's formula or compiled code that the core has found to read only variables.
+  bool SeesNoCells() const {
+    return script_ != nullptr ? script_->ReadsOnlyVariables()
+                              : bindsCompiled_ && fit_.code.BoundCodeReadsOnlyVariables();
+  }
 
   // The values at the points `x` of the variable, with `derivatives` the Jacobian's rows as well.
   struct BlockValues {
@@ -101,6 +105,9 @@ class Evaluator {
   Vector p_, x_, y_, dydp_, unshifted_;
   std::vector<DatasetHandle> datasets_;
   FunctionCall call_;
+  // Compiled code reads the parameters from `p_` for as long as the evaluator lives: around a pass
+  // over the set's rows, or the making of a curve. False where another evaluator has bound them.
+  bool bindsCompiled_ = false;
 };
 
 // The value of a dependent where its set's variables are `x`; missing if the evaluation fails.
