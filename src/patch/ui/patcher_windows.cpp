@@ -305,6 +305,7 @@ PatchProgress& PatcherWindows::OpenProgress() {
   };
   painting.repaint = [this] {
     if (!progress_) return;
+    progress_->Panel().ShowHeldTexts();
     FitModulePath(progress_->Panel(), *progressForm_);
     progress_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -316,6 +317,8 @@ PatchProgress& PatcherWindows::OpenProgress() {
   progress_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   progress_->Panel().Start();
   StyleProgressForm(progress_->Panel());
+  // Every line reaches the form, but its controls only need the lines that are painted.
+  progress_->Panel().HoldTexts(true);
   return *progressPresenter_;
 }
 

@@ -18,7 +18,9 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QValidator>
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/ui/dialog_frame.h"
@@ -220,7 +222,9 @@ FormPanel::FormPanel(const forms::DialogTemplate& dialog, forms::Form& form,
   resize(size.size());
   Build();
   form_.Watch([this](int id, Field field) {
-    if (!fromWidget_) Show(id, field);
+    if (fromWidget_) return;
+    if (!holdsTexts_ || field != Field::Text) return Show(id, field);
+    if (std::ranges::find(heldTexts_, id) == heldTexts_.end()) heldTexts_.push_back(id);
   });
   form_.OnRelease([this] { formAlive_ = false; });
   presenter_.OnRelease([this] {
@@ -477,6 +481,15 @@ const ControlTemplate& FormPanel::TemplateOf(int id) const {
   }
   static const ControlTemplate none;
   return none;
+}
+
+void FormPanel::HoldTexts(bool hold) {
+  if (!hold) ShowHeldTexts();
+  holdsTexts_ = hold;
+}
+
+void FormPanel::ShowHeldTexts() {
+  for (int id : std::exchange(heldTexts_, {})) Show(id, Field::Text);
 }
 
 void FormPanel::ShowAll() {

@@ -62,6 +62,12 @@ class FormPanel : public QWidget {
   // Sends a command to the presenter as the control would.
   void Command(int id, forms::Notification notification);
 
+  // While texts are held, a text that the program sets reaches its control when ShowHeldTexts is
+  // called, or the hold ends: for a form that changes many times between two paintings of its
+  // own, such as a progress form.
+  void HoldTexts(bool hold);
+  void ShowHeldTexts();
+
   QWidget* Control(int id) const;
   const forms::DialogTemplate& Template() const { return dialog_; }
   forms::CharSize Base() const { return base_; }
@@ -90,6 +96,8 @@ class FormPanel : public QWidget {
   std::map<QObject*, int> ids_;
   QButtonGroup* radioGroup_ = nullptr;
   bool fromWidget_ = false;
+  bool holdsTexts_ = false;
+  std::vector<int> heldTexts_;  // the controls whose texts have changed meanwhile
   bool started_ = false;
   bool formAlive_ = true;  // the form and the presenter may go before the panel, its child
   bool presenterAlive_ = true;

@@ -123,10 +123,14 @@ TEST_F(PatcherWindowsTest, BrowseOptionsAndContinuePatchTheChosenFile) {
   EXPECT_EQ(progress->Text(kProgressModule), fs::absolute("app/MSVCRT.DLL").string());  // the last
   EXPECT_EQ(progress->Text(kProgressCurrent), progress->Text(kProgressTotal));
   EXPECT_EQ(progress->Text(kProgressDest), progress->Text(kProgressSource));  // "}" stays
+  // The last line is painted, whatever the lines before it.
+  QWidget& shown = *windows.ProgressDialog();
+  for (const int id : {kProgressCurrent, kProgressTotal, kProgressSource, kProgressDest}) {
+    EXPECT_EQ(Control<QLabel>(shown, id).text().toStdString(), progress->Text(id)) << id;
+  }
   if (platform::ui::ScreenshotsWanted()) {
-    QWidget* shown = windows.ProgressDialog();
-    shown->show();
-    platform::ui::SaveScreenshot(*shown, "patcher-progress-after-run");
+    shown.show();
+    platform::ui::SaveScreenshot(shown, "patcher-progress-after-run");
   }
 }
 

@@ -180,6 +180,28 @@ TEST_F(FormBinderTest, TheFormShowsInTheWidgets) {
   EXPECT_TRUE(presenter.commands.empty());
 }
 
+// A form that changes faster than it is painted can hold its texts back from the widgets until
+// they are shown; the form itself always has the latest, and other changes go at once.
+TEST_F(FormBinderTest, HeldTextsReachTheWidgetsWhenShown) {
+  dialog.Panel().Start();
+  auto* name = Find<QLineEdit>(dialog, kName);
+  dialog.Panel().HoldTexts(true);
+  form.SetText(kName, "first");
+  form.SetText(kName, "second");
+  form.SetChecked(kRemember, true);
+  EXPECT_EQ(form.Text(kName), "second");
+  EXPECT_EQ(name->text(), "");
+  EXPECT_TRUE(Find<QCheckBox>(dialog, kRemember)->isChecked());
+  dialog.Panel().ShowHeldTexts();
+  EXPECT_EQ(name->text(), "second");
+  form.SetText(kName, "third");
+  EXPECT_EQ(name->text(), "second");
+  dialog.Panel().HoldTexts(false);  // shows what is held, and lets later texts through
+  EXPECT_EQ(name->text(), "third");
+  form.SetText(kName, "fourth");
+  EXPECT_EQ(name->text(), "fourth");
+}
+
 TEST_F(FormBinderTest, PickingAndTickingUpdateTheForm) {
   dialog.Panel().Start();
   dialog.show();
