@@ -181,6 +181,16 @@ TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
   }
 }
 
+// The session's first pass writes the curve that making it would write again, unless the function
+// may keep values of its own from one point to the next, as this script does.
+TEST_F(CurveOnData, AScriptThatKeepsAValueIsEvaluatedAgainForTheCurve) {
+  Define("Counter", "a", "n = n + 1; y = a + n", "", "Function Form=Y-Script");
+  Run("n = 0; zave.func$ = Counter; zave.y1$ = S_B; zave.x1$ = S_A; a = 0; zave.begin()");
+  const auto& curve = Data("YFIT");
+  EXPECT_GT(curve.Number(0), kRows - 1);  // after the pass's evaluations
+  EXPECT_EQ(curve.Number(kRows - 1), Number("n"));
+}
+
 // Stands between the fitter and the core, and from a given question on answers that the user has
 // asked to stop.
 struct StopFrom {

@@ -274,7 +274,6 @@ class BlockPass {
     const auto [rows, step] = fit_.data.sets[set_];
     step_ = step;
     fit_.data.RenewLoans();
-    if (writes_) dependent_.curves.filledOnData = {};
     for (std::int64_t next = rows.first; next < rows.end;) {
       std::size_t count = 0;
       bool stopped = false;
@@ -291,13 +290,7 @@ class BlockPass {
       if (error != FitError::None) return error;
       if (stopped) return FlushFirst(FitError::Stopped);
     }
-    const FitError error = flush_();
-    // The values were written at every row; with derivatives they need not be those of the
-    // function's values alone.
-    if (error == FitError::None && writes_ && !derivatives_ && step == 1) {
-      dependent_.curves.filledOnData = rows;
-    }
-    return error;
+    return flush_();
   }
 
  private:
@@ -457,6 +450,11 @@ FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, boo
   return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush).Run();
 }
 
+// Whatever a pass writes to the curves on the data, it is no longer what an earlier pass left.
+void ForgetFilledCurves(std::span<Dependent> dependents) {
+  for (Dependent& dependent : dependents) dependent.curves.filledOnData = {};
+}
+
 FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) {
   Evaluator evaluator(fit, set);
   PointBlock block(0);
@@ -477,15 +475,30 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
-  if (GoesByBlocks(fit, set, evaluator, false, live)) {
+  const std::span<Dependent> dependents = fit.data.DependentsOf(set);
+  const bool writes = WritesLiveValues(fit, set, live);
+  ForgetFilledCurves(dependents);
+  FitError error = FitError::None;
+  const bool byBlocks = GoesByBlocks(fit, set, evaluator, false, live);
+  if (byBlocks) {
     const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues&, std::size_t,
                                    int row) { return addPoint(point, 0, row); };
-    return ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush);
+    error = ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush);
+  } else {
+    error = ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
   }
-  return ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
+  // The live values went to every row. Making the curve on the data would give it the same again
+  // where it evaluates as the pass did: by blocks after blocks, or a pure formula point by point.
+  const FitSet& rows = fit.data.sets[set];
+  if (error == FitError::None && writes && rows.step == 1 &&
+      (byBlocks || evaluator.IsPureFormula())) {
+    for (Dependent& dependent : dependents) dependent.curves.filledOnData = rows.rows;
+  }
+  return error;
 }
 
 FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread) {
+  ForgetFilledCurves(fit.data.DependentsOf(set));
   Evaluator evaluator(fit, set);
   PointBlock block(static_cast<int>(evaluator.Columns().size()));
   NormalSums normal(evaluator.Columns());

@@ -50,6 +50,11 @@ class Evaluator {
                               : bindsCompiled_ && fit_.code.BoundCodeReadsOnlyVariables();
   }
 
+  // Whether the function is a user's formula, one expression that reads only variables, whose
+  // value depends on nothing but the point and the parameters. A script or compiled code may keep
+  // values of its own from one point to the next.
+  bool IsPureFormula() const { return script_ != nullptr && script_->ReadsOnlyVariables(); }
+
   // The values at the points `x` of the variable, with `derivatives` the Jacobian's rows as well.
   struct BlockValues {
     Vector fitted;

@@ -100,7 +100,9 @@ class CurveWriter {
       if (!host_.Ask(Request::SetRows, target, &rows))
         return fit_.errors.Fail("The curve has too many points.");
     }
-    if (ServesRuns()) return FillRunsOfRows(rows, moveTo);
+    const bool filled = TakeFilledRows(rows);
+    if (ServesRuns()) return FillRunsOfRows(rows, filled, moveTo);
+    if (filled) return ReportFilledRows(rows, moveTo);
     for (int row = rows.first; row < rows.end; ++row) {
       if (host_.IsStopRequested()) return FitError::Stopped;
       fit_.iteration.curRow = row;
@@ -111,6 +113,31 @@ class CurveWriter {
     return FitError::None;
   }
 
+  // Rows that hold their values already are only asked about and reported, and the records are
+  // left as the last row that is reached leaves them.
+  FitError ReportFilledRows(RowRange rows, auto moveTo) {
+    FitError result = FitError::None;
+    int row = rows.first;
+    for (; row < rows.end; ++row) {
+      if (host_.IsStopRequested()) {
+        result = FitError::Stopped;
+        break;
+      }
+      fit_.iteration.curRow = row;
+      host_.Send(Request::RowComputed, row, kRowComputedFlags);
+    }
+    if (row > rows.first) moveTo(row - 1);
+    return result;
+  }
+
+  // Whether the pass just made has left each of `rows` of the curve on the data as making it would;
+  // the pass's mark is taken either way.
+  bool TakeFilledRows(RowRange rows) {
+    if (kind_ != CurveKind::OnData || fit_.curves.xMode != XMode::DataRows) return false;
+    const RowRange filled = std::exchange(dependent_.curves.filledOnData, {});
+    return (!withPeaks_ || dependent_.curves.peaks.empty()) && abi::Intersect(filled, rows) == rows;
+  }
+
   // A plain curve of a function that serves blocks needs no point's values on their own.
   bool ServesRuns() const {
     return !IsBand() && (!withPeaks_ || dependent_.curves.peaks.empty()) &&
@@ -119,14 +146,10 @@ class CurveWriter {
 
   // The same rows as one at a time, evaluated a run at once: each row is still asked about
   // stopping before it is placed, and reported as computed, in order, once its value is written.
-  // Rows on the data that the pass has just filled already hold their values.
-  FitError FillRunsOfRows(RowRange rows, auto moveTo) {
+  // Rows that the pass has `filled` already hold their values.
+  FitError FillRunsOfRows(RowRange rows, bool filled, auto moveTo) {
     const Independent& variable = variables_.front();
     const bool onData = fit_.curves.xMode == XMode::DataRows;
-    const RowRange filled = kind_ == CurveKind::OnData && onData
-                                ? std::exchange(dependent_.curves.filledOnData, {})
-                                : RowRange{};
-    const bool isFilled = abi::Intersect(filled, rows) == rows;
     for (int next = rows.first; next < rows.end;) {
       run_.clear();
       runAllX_.clear();
@@ -139,7 +162,7 @@ class CurveWriter {
         moveTo(next);
         runAllX_.push_back(variable.x);
       }
-      if (isFilled) {
+      if (filled) {
         if (!run_.empty()) moveTo(run_.back());
       } else {
         if (onData) ReadRunOfData(moveTo);
