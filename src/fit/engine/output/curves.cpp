@@ -100,9 +100,8 @@ class CurveWriter {
       if (!host_.Ask(Request::SetRows, target, &rows))
         return fit_.errors.Fail("The curve has too many points.");
     }
-    const bool filled = TakeFilledRows(rows);
-    if (ServesRuns()) return FillRunsOfRows(rows, filled, moveTo);
-    if (filled) return ReportFilledRows(rows, moveTo);
+    if (TakeFilledRows(rows)) return ReportFilledRows(rows, moveTo);
+    if (ServesRuns()) return FillRunsOfRows(rows, moveTo);
     for (int row = rows.first; row < rows.end; ++row) {
       if (host_.IsStopRequested()) return FitError::Stopped;
       fit_.iteration.curRow = row;
@@ -146,8 +145,7 @@ class CurveWriter {
 
   // The same rows as one at a time, evaluated a run at once: each row is still asked about
   // stopping before it is placed, and reported as computed, in order, once its value is written.
-  // Rows that the pass has `filled` already hold their values.
-  FitError FillRunsOfRows(RowRange rows, bool filled, auto moveTo) {
+  FitError FillRunsOfRows(RowRange rows, auto moveTo) {
     const Independent& variable = variables_.front();
     const bool onData = fit_.curves.xMode == XMode::DataRows;
     for (int next = rows.first; next < rows.end;) {
@@ -162,27 +160,18 @@ class CurveWriter {
         moveTo(next);
         runAllX_.push_back(variable.x);
       }
-      if (filled) {
-        if (!run_.empty()) moveTo(run_.back());
-      } else {
-        if (onData) ReadRunOfData(moveTo);
-        EvaluateRun();
-        WriteRun();
+      if (onData) ReadRunOfData(moveTo);
+      allHaveX_ = std::ranges::none_of(runAllX_, IsMissing);
+      if (!allHaveX_) {
+        runX_.clear();
+        std::ranges::remove_copy_if(runAllX_, std::back_inserter(runX_), IsMissing);
       }
-      for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
+      const std::span<const double> x = allHaveX_ ? runAllX_ : runX_;
+      if (!x.empty()) evaluator_.EvaluateBlock(x, false, runValues_);
+      WriteRun();
       if (stopped) return FitError::Stopped;
     }
     return FitError::None;
-  }
-
-  void EvaluateRun() {
-    allHaveX_ = std::ranges::none_of(runAllX_, IsMissing);
-    if (!allHaveX_) {
-      runX_.clear();
-      std::ranges::remove_copy_if(runAllX_, std::back_inserter(runX_), IsMissing);
-    }
-    const std::span<const double> x = allHaveX_ ? runAllX_ : runX_;
-    if (!x.empty()) evaluator_.EvaluateBlock(x, false, runValues_);
   }
 
   // The x of the fitted data are read for the whole run, and the records are left as the last row
@@ -217,6 +206,7 @@ class CurveWriter {
       curve = runCurve_;
     }
     if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), curve);
+    for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
   }
 
   void Write(DatasetHandle dataset, int row, double value) const {
