@@ -71,7 +71,7 @@ METAFILES ?= $(wildcard ../shared/reference/emf/good)
 
 bench: packages-build packages-test packages-compare
 	$(call build,release,kavolt-bench)
-	KAVOLT_BENCH_METAFILES=$(METAFILES) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
+	KAVOLT_BENCH_METAFILES=$(abspath $(METAFILES)) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
 
 accuracy: packages-build
 	@test -n "$(DATA)" || { echo "usage: make accuracy DATA=<folder of NIST StRD files>"; exit 2; }
