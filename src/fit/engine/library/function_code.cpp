@@ -86,14 +86,11 @@ bool FunctionCode::CallOrdinalFitFunction(const FitFuncDef& definition,
 
 bool FunctionCode::EvaluateCompiledFunction(const FitFuncDef& definition,
                                             const FunctionCall& call) {
-  double* parameters = call.p + 1;
-  if (bound_ && bound_->definition == &definition && bound_->parameters == parameters &&
-      bound_->code->IsBuilt()) {
-    return bound_->code->Evaluate(parameters, call.x + 1, call.y + 1, DerivativesOf(call));
-  }
-  CNLCompiledCode& code = library_.Compiler().FindOrCreate(definition, CodeKind::Function);
+  const bool isBound = bound_ && bound_->definition == &definition && bound_->code->IsBuilt();
+  CNLCompiledCode& code =
+      isBound ? *bound_->code : library_.Compiler().FindOrCreate(definition, CodeKind::Function);
   return code.Build(definition) &&
-         code.Evaluate(parameters, call.x + 1, call.y + 1, DerivativesOf(call));
+         code.Evaluate(call.p + 1, call.x + 1, call.y + 1, DerivativesOf(call));
 }
 
 bool FunctionCode::BindCompiled(const FitFuncDef& definition, double* parameters) {
@@ -103,7 +100,7 @@ bool FunctionCode::BindCompiled(const FitFuncDef& definition, double* parameters
   if (!runsCompiledCode || bound_) return false;
   CNLCompiledCode& code = library_.Compiler().FindOrCreate(definition, CodeKind::Function);
   if (code.IsBound() || !code.Bind(parameters)) return false;
-  bound_ = {&definition, &code, parameters, code.ReadsOnlyVariables()};
+  bound_ = {&definition, &code};
   return true;
 }
 

@@ -75,7 +75,7 @@ class FunctionCode {
   bool BindCompiled(const FitFuncDef& definition, double* parameters);
   void UnbindCompiled();
   // Whether the code that is bound reads nothing but its own variables.
-  bool BoundCodeReadsOnlyVariables() const { return bound_ && bound_->readsOnlyVariables; }
+  bool BoundCodeReadsOnlyVariables() const { return bound_ && bound_->code->ReadsOnlyVariables(); }
 
   // Makes each name a variable of the core that reads and writes the parameter at the place with
   // the same index, and drops the previous links. The places must stay valid until then.
@@ -105,8 +105,6 @@ class FunctionCode {
   struct CompiledBinding {
     const FitFuncDef* definition = nullptr;
     CNLCompiledCode* code = nullptr;
-    double* parameters = nullptr;
-    bool readsOnlyVariables = false;
   };
 
   FunctionLibrary& library_;

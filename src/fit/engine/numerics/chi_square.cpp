@@ -489,10 +489,10 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   }
   // The live values went to every row. Making the curve on the data would give it the same again
   // where it evaluates as the pass did: by blocks after blocks, or a pure formula point by point.
-  const FitSet& rows = fit.data.sets[set];
-  if (error == FitError::None && writes && rows.step == 1 &&
+  const FitSet& fitSet = fit.data.sets[set];
+  if (error == FitError::None && writes && fitSet.step == 1 &&
       (byBlocks || evaluator.IsPureFormula())) {
-    for (Dependent& dependent : dependents) dependent.curves.filledOnData = rows.rows;
+    for (Dependent& dependent : dependents) dependent.curves.filledOnData = fitSet.rows;
   }
   return error;
 }

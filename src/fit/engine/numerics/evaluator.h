@@ -46,8 +46,7 @@ class Evaluator {
   // Whether an evaluation can read nothing that the fit writes meanwhile, such as its curves: a
   // user's formula or compiled code that the core has found to read only variables.
   bool SeesNoCells() const {
-    return script_ != nullptr ? script_->ReadsOnlyVariables()
-                              : bindsCompiled_ && fit_.code.BoundCodeReadsOnlyVariables();
+    return IsPureFormula() || (bindsCompiled_ && fit_.code.BoundCodeReadsOnlyVariables());
   }
 
   // Whether the function is a user's formula, one expression that reads only variables, whose

@@ -134,14 +134,14 @@ class CurveWriter {
   bool TakeFilledRows(RowRange rows) {
     if (kind_ != CurveKind::OnData || fit_.curves.xMode != XMode::DataRows) return false;
     const RowRange filled = std::exchange(dependent_.curves.filledOnData, {});
-    return (!withPeaks_ || dependent_.curves.peaks.empty()) && abi::Intersect(filled, rows) == rows;
+    return !WritesPeaks() && abi::Intersect(filled, rows) == rows;
   }
 
+  // Whether each point's peaks go to curves of their own as well.
+  bool WritesPeaks() const { return withPeaks_ && !dependent_.curves.peaks.empty(); }
+
   // A plain curve of a function that serves blocks needs no point's values on their own.
-  bool ServesRuns() const {
-    return !IsBand() && (!withPeaks_ || dependent_.curves.peaks.empty()) &&
-           evaluator_.ServesBlocks(false);
-  }
+  bool ServesRuns() const { return !IsBand() && !WritesPeaks() && evaluator_.ServesBlocks(false); }
 
   // The same rows as one at a time, evaluated a run at once: each row is still asked about
   // stopping before it is placed, and reported as computed, in order, once its value is written.
