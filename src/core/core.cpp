@@ -135,14 +135,13 @@ void Core::PrintLine(std::string_view text) {
 // The fitter asks whether to stop before every row of its data, and tells of every row of a curve
 // that it has computed, so these two are answered ahead of the table and without the frame that
 // other requests need: the question from the flag alone, and the news, which this core does not
-// draw on, refused as unknown.
+// draw on, refused as unknown. So are the setting of its formula's variable and the evaluation of
+// the formula, which it asks for at every row of a pass, in the order in which they are asked.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
   if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) {
     return coreutil::IsStopRequested() ? 1 : 0;
   }
-  if (request == static_cast<std::int32_t>(abi::Request::RowComputed)) return abi::kUnknownRequest;
-  // So are the variables of its formula set, and that needs no frame either.
   if (request == static_cast<std::int32_t>(abi::Request::SetVariable) && current != nullptr &&
       SetNotedVariable(abi::FromWord<const abi::VariableSetting*>(data))) {
     current->ReportChange();
@@ -151,11 +150,13 @@ abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argume
   if (request == static_cast<std::int32_t>(abi::Request::EvaluatePrepared)) {
     return AnswerPrepared(context, request, argument, data);
   }
+  if (request == static_cast<std::int32_t>(abi::Request::RowComputed)) return abi::kUnknownRequest;
   return AnswerRequest(context, request, argument, data);
 }
 
-// Its formula, once compiled, is evaluated from the note alone; this has a frame of its own so that
-// the table's path keeps its small one.
+// Its formula, once compiled, is evaluated from the note alone, with the table's answer; this has a
+// frame of its own so that the table's path keeps its small one. The formula reads nothing but
+// variables, so it changes nothing that a window shows.
 abi::Word Core::AnswerPrepared(abi::Word context, std::int32_t request, abi::Word argument,
                                abi::Word data) noexcept {
   auto* value = abi::FromWord<double*>(data);
@@ -164,15 +165,7 @@ abi::Word Core::AnswerPrepared(abi::Word context, std::int32_t request, abi::Wor
           ? NotedExpression(*current, abi::FromWord<const abi::PreparedText*>(argument), value)
           : nullptr;
   if (noted == nullptr) return AnswerRequest(context, request, argument, data);
-  return AnswerNoted(*noted, value);
-}
-
-// The noted formula, evaluated with the table's answer and effects in a call of its own, so that
-// the checks before it need no frame.
-abi::Word Core::AnswerNoted(const Expression& formula, double* value) noexcept {
-  const abi::Word answer = EvaluateNoted(*current, formula, value);
-  current->ReportChange();
-  return answer;
+  return EvaluateNoted(*current, *noted, value);
 }
 
 abi::Word Core::AnswerRequest(abi::Word context, std::int32_t request, abi::Word argument,

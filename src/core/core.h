@@ -84,7 +84,6 @@ class Core {
                                                     abi::Word argument, abi::Word data) noexcept;
   [[gnu::noinline]] static abi::Word AnswerRequest(abi::Word context, std::int32_t request,
                                                    abi::Word argument, abi::Word data) noexcept;
-  [[gnu::noinline]] static abi::Word AnswerNoted(const Expression& formula, double* value) noexcept;
 
   void PrepareUserFolder() const;
   void ReportChange();

@@ -53,11 +53,23 @@ TEST(Script, CompiledConstantsKeepEveryBit) {
       {"2 * (x > 0 && a > 2) + 4 * !0", 6},
       {"5 * (x - xc) * (x + xc)", 5 * (x - xc) * (x + xc)},
       {"sin(0.5) * x", std::sin(0.5) * x},
+      {"x - (w - xc) - x / (xc * w) + 2 * (x - 1)", x - (w - xc) - x / (xc * w) + 2 * (x - 1)},
+      {"w / (x + 1) - xc * (x / 3) + a * (w ^ 2)", w / (x + 1) - xc * (x / 3) + 3 * (w * w)},
+      {"x - (a > 2 && w) + w / (xc || 0)", x - 1 + w / 1},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(session.Number(text), expected) << text;
-  for (const char* text : {"2 * 3 + u1 * u2", "x * (1 + u1) - u2", "(u1 || 1) * 2 * u2"}) {
+  // A variable before a longer operand is read after it, and the names of the operand may be
+  // unknown as well.
+  for (const char* text :
+       {"2 * 3 + u1 * u2", "x * (1 + u1) - u2", "(u1 || 1) * 2 * u2", "u1 + u2 * 2",
+        "u1 - (x + u2 / (u3 - u4))", "x + u1 / (u2 * u3 + 1)", "u1 * (u2 - (u3 + exp(u4)))"}) {
     EXPECT_THAT(session.ErrorOf(std::string("n = ") + text), HasSubstr("unknown name u1")) << text;
   }
+  session.Run("u1 = 1");
+  EXPECT_THAT(session.ErrorOf("n = u1 - (x + u2 / (u3 - u4))"), HasSubstr("unknown name u2"));
+  EXPECT_THAT(session.ErrorOf("n = u1 * (u2 - (u3 + exp(u4)))"), HasSubstr("unknown name u2"));
+  session.Run("u2 = 2");
+  EXPECT_THAT(session.ErrorOf("n = u1 * (u2 - (u3 + exp(u4)))"), HasSubstr("unknown name u3"));
 }
 
 TEST(Script, RunsStatementsAndSubstitutes) {

@@ -1,8 +1,10 @@
 #include "core/script/expression.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -23,14 +25,15 @@ using platform::EqualsNoCase;
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
 
-double Import(double value) { return IsMissing(value) ? NAN : value; }
+// The missing value is one number, so comparing its bits tells it as the comparison of numbers
+// would, and with no step between the units for numbers and for words.
+double Import(double value) {
+  constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(kMissingValue);
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  return std::bit_cast<std::uint64_t>(value) == kMissingBits ? kNan : value;
+}
 bool Holds(double value) { return value < 0 || value > 0; }
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-double Read(const Variable& variable) {
-  if (!variable.IsDefined()) Fail("unknown name {}", variable.Name());
-  return Import(variable.Get());
-}
 
 // pow would turn a missing base or exponent into 1.
 double Power(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : std::pow(a, b); }
@@ -83,13 +86,18 @@ class ExpressionCompiler {
       : core_(core),
         variables_(variables),
         input_(text),
+        target_(target),
         code_(target.code_),
-        sources_(target.sources_) {}
+        sources_(target.sources_),
+        earlier_(target.earlier_) {}
 
   void Compile() {
     Disjunction();
     input_.ExpectEnd();
     code_.push_back({.operation = End});
+    const void* const* steps = nullptr;
+    target_.Run(&steps);
+    for (Instruction& step : code_) step.code = steps[static_cast<std::size_t>(step.operation)];
   }
 
  private:
@@ -133,10 +141,17 @@ class ExpressionCompiler {
     for (bool direct; (direct = input_.Take(symbol)) || input_.Take(inverseSymbol);) {
       const std::size_t left = code_.size() - 1;
       const bool isConstantLeft = IsRewritable(Constant);
+      const bool isVariableLeft = IsRewritable(Load);
+      const std::size_t sources = sources_.size();
       (this->*operand)();
       const Expression::Operation combined = direct ? operation : inverse;
-      if (isConstantLeft && combined != inverse && fixed_ <= left) {
+      const bool joins = left + 2 == code_.size() && (IsRewritable(Constant) || IsRewritable(Load));
+      if (joins || fixed_ > left) {
+        CombineArithmetic(combined);
+      } else if (isConstantLeft && combined != inverse) {
         MoveConstantRight(left, combined);
+      } else if (isVariableLeft && sources_.size() == sources) {
+        MoveVariableRight(left, combined);
       } else {
         CombineArithmetic(combined);
       }
@@ -146,11 +161,40 @@ class ExpressionCompiler {
   // 2*f is f*2 to the last bit, and so it needs no step of its own for the 2. No jump lands in f,
   // so f can move.
   void MoveConstantRight(std::size_t left, Expression::Operation operation) {
-    if (left + 2 == code_.size()) return CombineArithmetic(operation);
     const double constant = code_[left].constant;
     code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(left));
     --height_;
     Combine({.operation = WithConstant(operation), .constant = constant});
+  }
+
+  // v+f is f+v to the last bit, and v-f and v/f have steps of their own, so the variable needs no
+  // step of its own either where f asks for nothing that could change it. It is then read after f;
+  // where names are unknown, the steps of f still report the first of them in the text.
+  void MoveVariableRight(std::size_t left, Expression::Operation operation) {
+    const Instruction load = code_[left];
+    code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(left));
+    --height_;
+    for (auto step = code_.begin() + static_cast<std::ptrdiff_t>(left); step != code_.end();
+         ++step) {
+      if (ReadsVariables(step->operation)) NoteEarlier(*step, load.variable);
+    }
+    Combine({.operation = WithVariableLeft(operation),
+             .earlier = load.earlier,
+             .variable = load.variable});
+  }
+
+  static bool ReadsVariables(Expression::Operation operation) {
+    return operation == Load || (operation >= AddVariable && operation <= VariableDivideVariable);
+  }
+
+  // The variable comes first in the text, before those that the step already lists.
+  void NoteEarlier(Instruction& step, const Variable* variable) {
+    if (step.earlier == 0) {
+      earlier_.emplace_back();
+      step.earlier = static_cast<std::uint32_t>(earlier_.size());
+    }
+    std::vector<const Variable*>& earlier = earlier_[step.earlier - 1];
+    earlier.insert(earlier.begin(), variable);
   }
 
   // A constant or a variable on the right joins the operation, and two constants are one.
@@ -158,14 +202,37 @@ class ExpressionCompiler {
     if (const auto right = TakeConstant()) {
       if (const auto left = TakeConstant())
         return Push(ConstantOf(Arithmetic(operation, *left, *right)));
-      return Combine({.operation = WithConstant(operation), .constant = *right});
+      Combine({.operation = WithConstant(operation), .constant = *right});
+      return JoinVariable();
     }
     if (IsRewritable(Load)) {
-      const Variable* right = code_.back().variable;
+      const Instruction load = code_.back();
       Drop();
-      return Combine({.operation = WithVariable(operation), .variable = right});
+      Combine({.operation = WithVariable(operation),
+               .earlier = load.earlier,
+               .variable = load.variable});
+      return JoinVariable();
     }
     Combine({.operation = operation});
+  }
+
+  // A variable just before the operation with a constant or a variable that follows it joins the
+  // operation too. Both steps read their variables in the same place of the text.
+  void JoinVariable() {
+    const std::size_t last = code_.size() - 1;
+    if (last < fixed_ + 1 || code_[last - 1].operation != Load) return;
+    const Instruction operation = code_.back();
+    code_.pop_back();
+    Instruction& joined = code_.back();
+    const bool withConstant = operation.operation <= DivideConstant;
+    joined.operation = static_cast<Expression::Operation>(static_cast<int>(operation.operation) -
+                                                          static_cast<int>(AddConstant) +
+                                                          static_cast<int>(VariableAddConstant));
+    if (withConstant) {
+      joined.right.constant = operation.constant;
+    } else {
+      joined.right.variable = operation.variable;
+    }
   }
 
   static double Arithmetic(Expression::Operation operation, double a, double b) {
@@ -190,6 +257,13 @@ class ExpressionCompiler {
   static Expression::Operation WithVariable(Expression::Operation operation) {
     constexpr Expression::Operation kForms[] = {AddVariable, SubtractVariable, MultiplyVariable,
                                                 DivideVariable};
+    return kForms[static_cast<int>(operation) - static_cast<int>(Add)];
+  }
+
+  // The same with the variable on the left.
+  static Expression::Operation WithVariableLeft(Expression::Operation operation) {
+    constexpr Expression::Operation kForms[] = {AddVariable, SubtractFromVariable, MultiplyVariable,
+                                                DivideVariableBy};
     return kForms[static_cast<int>(operation) - static_cast<int>(Add)];
   }
 
@@ -338,8 +412,10 @@ class ExpressionCompiler {
   Core& core_;
   VariableTable& variables_;
   Scanner input_;
+  const Expression& target_;
   std::vector<Instruction>& code_;
   std::vector<Expression::Source>& sources_;
+  std::vector<std::vector<const Variable*>>& earlier_;
   int nesting_ = 0;
   int height_ = 0;
   std::size_t fixed_ = 0;  // the steps before it are never rewritten
@@ -352,11 +428,25 @@ Expression::Expression(Core& core, std::string_view text, VariableTable& variabl
   ExpressionCompiler(core, text, variables, *this).Compile();
 }
 
+inline double Expression::Read(const Instruction& step, const Variable& variable) const {
+  if (!variable.IsDefined()) FailUnknown(step, variable);
+  return Import(variable.Get());
+}
+
+void Expression::FailUnknown(const Instruction& step, const Variable& variable) const {
+  if (step.earlier != 0) {
+    for (const Variable* before : earlier_[step.earlier - 1]) {
+      if (!before->IsDefined()) Fail("unknown name {}", before->Name());
+    }
+  }
+  Fail("unknown name {}", variable.Name());
+}
+
 // Each step ends in a jump of its own to the code of the next, which the processor predicts far
 // better than one jump that serves them all, and no step asks whether it is the last.
-#define KAVOLT_NEXT_STEP goto* kSteps[static_cast<std::size_t>((step = next++)->operation)]
+#define KAVOLT_NEXT_STEP goto*(step = next++)->code
 
-double Expression::Evaluate() const {
+double Expression::Run(const void* const** steps) const {
   // In the order of Operation.
   static const void* const kSteps[] = {
       &&constant,
@@ -379,11 +469,25 @@ double Expression::Evaluate() const {
       &&subtractVariable,
       &&multiplyVariable,
       &&divideVariable,
+      &&subtractFromVariable,
+      &&divideVariableBy,
+      &&variableAddConstant,
+      &&variableSubtractConstant,
+      &&variableMultiplyConstant,
+      &&variableDivideConstant,
+      &&variableAddVariable,
+      &&variableSubtractVariable,
+      &&variableMultiplyVariable,
+      &&variableDivideVariable,
       &&skipIfFalse,
       &&skipIfTrue,
       &&end,
   };
   static_assert(std::size(kSteps) == static_cast<std::size_t>(Operation::End) + 1);
+  if (steps != nullptr) {
+    *steps = kSteps;
+    return 0;
+  }
 
   double stack[kStackSize];
   double* below = stack;  // The top of the stack is kept apart, in a register.
@@ -396,7 +500,7 @@ constant:
   *below++ = std::exchange(top, step->constant);
   KAVOLT_NEXT_STEP;
 load:
-  *below++ = std::exchange(top, Read(*step->variable));
+  *below++ = std::exchange(top, Read(*step, *step->variable));
   KAVOLT_NEXT_STEP;
 fetch:
   *below++ = top;  // and on as for a cell, but the source leaves its argument unused
@@ -440,16 +544,51 @@ divideConstant:
   top /= step->constant;
   KAVOLT_NEXT_STEP;
 addVariable:
-  top += Read(*step->variable);
+  top += Read(*step, *step->variable);
   KAVOLT_NEXT_STEP;
 subtractVariable:
-  top -= Read(*step->variable);
+  top -= Read(*step, *step->variable);
   KAVOLT_NEXT_STEP;
 multiplyVariable:
-  top *= Read(*step->variable);
+  top *= Read(*step, *step->variable);
   KAVOLT_NEXT_STEP;
 divideVariable:
-  top /= Read(*step->variable);
+  top /= Read(*step, *step->variable);
+  KAVOLT_NEXT_STEP;
+subtractFromVariable:
+  top = Read(*step, *step->variable) - top;
+  KAVOLT_NEXT_STEP;
+divideVariableBy:
+  top = Read(*step, *step->variable) / top;
+  KAVOLT_NEXT_STEP;
+// The left variable is read first, so that an unknown name is reported in the order of the text.
+variableAddConstant:
+  *below++ = std::exchange(top, Read(*step, *step->variable) + step->right.constant);
+  KAVOLT_NEXT_STEP;
+variableSubtractConstant:
+  *below++ = std::exchange(top, Read(*step, *step->variable) - step->right.constant);
+  KAVOLT_NEXT_STEP;
+variableMultiplyConstant:
+  *below++ = std::exchange(top, Read(*step, *step->variable) * step->right.constant);
+  KAVOLT_NEXT_STEP;
+variableDivideConstant:
+  *below++ = std::exchange(top, Read(*step, *step->variable) / step->right.constant);
+  KAVOLT_NEXT_STEP;
+variableAddVariable:
+  *below++ = std::exchange(top, Read(*step, *step->variable));
+  top += Read(*step, *step->right.variable);
+  KAVOLT_NEXT_STEP;
+variableSubtractVariable:
+  *below++ = std::exchange(top, Read(*step, *step->variable));
+  top -= Read(*step, *step->right.variable);
+  KAVOLT_NEXT_STEP;
+variableMultiplyVariable:
+  *below++ = std::exchange(top, Read(*step, *step->variable));
+  top *= Read(*step, *step->right.variable);
+  KAVOLT_NEXT_STEP;
+variableDivideVariable:
+  *below++ = std::exchange(top, Read(*step, *step->variable));
+  top /= Read(*step, *step->right.variable);
   KAVOLT_NEXT_STEP;
 skipIfFalse:
   if (Holds(top)) {

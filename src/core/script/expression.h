@@ -24,7 +24,7 @@ class Expression {
   Expression(Core& core, std::string_view text, VariableTable& variables);
 
   // A result that is not finite is missing.
-  double Evaluate() const;
+  double Evaluate() const { return Run(nullptr); }
 
   // False for 0 and for the missing value.
   bool IsTrue() const;
@@ -60,13 +60,29 @@ class Expression {
     SubtractVariable,
     MultiplyVariable,
     DivideVariable,
+    // A variable as the left operand of a longer right one, read after it.
+    SubtractFromVariable,
+    DivideVariableBy,
+    // A variable that is at once combined with a constant or a variable.
+    VariableAddConstant,
+    VariableSubtractConstant,
+    VariableMultiplyConstant,
+    VariableDivideConstant,
+    VariableAddVariable,
+    VariableSubtractVariable,
+    VariableMultiplyVariable,
+    VariableDivideVariable,
     SkipIfFalse,
     SkipIfTrue,
     End,  // the last step of every program, so that no step has to ask whether it is the last
   };
 
   struct Instruction {
+    const void* code = nullptr;  // of the step in the machine, once the program is complete
     Operation operation;
+    // Where the text reads variables before this step's own that the program reads after it:
+    // one more than their list's place in `earlier_`, or 0.
+    std::uint32_t earlier = 0;
     union {
       double constant;
       const Variable* variable;
@@ -74,13 +90,27 @@ class Expression {
       double (*binary)(double, double);
       std::size_t position;  // in `sources_` to fetch or index, in `code_` to skip to
     };
+    union {
+      double constant;
+      const Variable* variable;
+    } right{};  // of a variable that is at once combined
   };
+
+  // The machine. Asked for its steps instead, it gives the address of each one's code, in the
+  // order of Operation.
+  double Run(const void* const** steps) const;
+
+  // The variable's value, with NaN for the missing value.
+  double Read(const Instruction& step, const Variable& variable) const;
+  [[noreturn, gnu::cold]] void FailUnknown(const Instruction& step, const Variable& variable) const;
 
   // Cells, sizes and members: what has to be asked for each time. Only a cell uses the argument.
   using Source = std::function<double(double)>;
 
   std::vector<Instruction> code_;
   std::vector<Source> sources_;
+  // The variables that the text names before those of a step, in the order of the text.
+  std::vector<std::vector<const Variable*>> earlier_;
 };
 
 // True for pi and the names of the functions.

@@ -181,6 +181,34 @@ TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
   }
 }
 
+// Rows where a formula has no value give no point, and their live value is missing, whether the
+// core evaluates them for a pass row by row or, once it has told that the formula reads only
+// variables, for a run of rows.
+TEST_F(CurveOnData, AFormulaWithoutAValueAtSomeRowsLeavesThemOut) {
+  constexpr int kFirstWithValue = 200;  // x = 2
+  Define("Root", "a", "a*sqrt(x-2)");
+  Run("zave.func$ = Root; zave.y1$ = S_B; zave.x1$ = S_A; a = 1.5; zave.begin()");
+  double squares = 0;
+  int points = 0;
+  for (int row = kFirstWithValue; row < kRows; ++row) {
+    if (row == kWithoutX || row == kWithoutY) continue;
+    squares += std::pow(y[row] - 1.5 * std::sqrt(x[row] - 2), 2);
+    ++points;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    Run("zave.iterate(0)");
+    EXPECT_THAT(Number("zave.chisqr"), Near(squares / (points - 1), 1e-9));
+    const auto& curve = Data("YFIT");
+    for (int row = 0; row < kRows; ++row) {
+      const bool hasValue = row >= kFirstWithValue && row != kWithoutX;
+      EXPECT_THAT(curve.Number(row),
+                  Near(hasValue ? 1.5 * std::sqrt(x[row] - 2) : kMissingValue, 1e-12))
+          << row;
+    }
+  }
+}
+
 // The session's first pass writes the curve that making it would write again, unless the function
 // may keep values of its own from one point to the next, as this script does.
 TEST_F(CurveOnData, AScriptThatKeepsAValueIsEvaluatedAgainForTheCurve) {

@@ -129,6 +129,32 @@ void ScriptFunction::DeclareDerivatives(const FitFuncDef& definition) {
   }
 }
 
+// For the formula that reads only variables, the same two requests as Evaluate, with what stays
+// the same from one point to the next looked up once.
+bool ScriptFunction::EvaluateRun(std::span<const double> x, double* y, std::uint8_t* given) {
+  bool all = true;
+  if (!ReadsOnlyVariables() || !host_.IsConnected()) {
+    for (std::size_t i = 0; i < x.size(); ++i) all &= given[i] = Evaluate(&x[i], y + i, nullptr);
+    return all;
+  }
+  const abi::HostCallback ask = host_.Callback();
+  const abi::Word context = host_.Context();
+  Variable& variable = independents_.front();
+  const abi::Word name = abi::ToWord(variable.name.c_str());
+  const abi::Word setting = abi::ToWord(&variable.setting);
+  Prepared& formula = results_.front();
+  formula.record.text = formula.text.c_str();
+  const abi::Word record = abi::ToWord(&formula.record);
+  constexpr auto kSet = static_cast<std::int32_t>(abi::Request::SetVariable);
+  constexpr auto kEvaluate = static_cast<std::int32_t>(abi::Request::EvaluatePrepared);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    variable.setting.value = x[i];
+    all &= given[i] = ask(context, kSet, name, setting) == abi::kDone &&
+                      ask(context, kEvaluate, record, abi::ToWord(y + i)) == abi::kDone;
+  }
+  return all;
+}
+
 bool ScriptFunction::EvaluateAll(const double* x, double* y, double* derivatives) {
   if (problem_) return false;
   for (Variable& independent : independents_) {

@@ -1,7 +1,9 @@
 // A user's formula as the core's script engine evaluates it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ class ScriptFunction {
       return Set(independents_.front(), *x) && Run(results_.front(), y);
     return EvaluateAll(x, y, derivatives);
   }
+
+  // The values at each of `x` without derivatives, each with the requests of a point's own
+  // evaluation; `given` is 1 where the core did as asked. True where it did at every point.
+  bool EvaluateRun(std::span<const double> x, double* y, std::uint8_t* given);
 
   // Whether the core has said that its formula, an expression of one variable, reads nothing but
   // variables: then nothing that is written between two evaluations can change the next.

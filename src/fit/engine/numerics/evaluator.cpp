@@ -169,6 +169,7 @@ bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
 }
 
 void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values) {
+  if (block_ == nullptr) return EvaluateFormulaBlock(x, values);
   const std::size_t points = x.size();
   const double* parameters = fit_.parameters.Values().data();
   for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = parameters[map_[slot]];
@@ -216,6 +217,18 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
                (columnOfSlot_[slot] == kFixed || IsUsable(blockDerivatives_[slot * points + i]));
     }
     values.usable[i] &= usable;
+  }
+}
+
+// The core evaluates a formula a point at a time, each as a pass row by row would ask for it.
+void Evaluator::EvaluateFormulaBlock(std::span<const double> x, BlockValues& values) {
+  const std::size_t points = x.size();
+  values.fitted.resize(points);
+  values.usable.resize(points);
+  values.allUsable = script_->EvaluateRun(x, values.fitted.data(), values.usable.data()) &&
+                     AreAllUsable(values.fitted.data(), points);
+  for (std::size_t i = 0; !values.allUsable && i < points; ++i) {
+    values.usable[i] &= static_cast<std::uint8_t>(IsUsable(values.fitted[i]));
   }
 }
 

@@ -38,9 +38,12 @@ class Evaluator {
   double Peak(int peak) const;
 
   // Whether the function serves many points at once, and with `derivatives` its derivatives too:
-  // one of a group library, in a set of one variable and one dependent.
+  // one of a group library, in a set of one variable and one dependent. So does a pure formula of
+  // one variable and one dependent, for its values: nothing it does can tell it from a pass that
+  // evaluates it between the rows' other steps.
   bool ServesBlocks(bool derivatives) const {
-    return block_ != nullptr && (!derivatives || analytic_);
+    if (block_ != nullptr) return !derivatives || analytic_;
+    return !derivatives && oneFormulaValue_ && IsPureFormula();
   }
 
   // Whether an evaluation can read nothing that the fit writes meanwhile, such as its curves: a
@@ -69,6 +72,7 @@ class Evaluator {
 
   bool Call(std::int32_t flags);
   bool CallScript(std::int32_t flags);
+  void EvaluateFormulaBlock(std::span<const double> x, BlockValues& values);
 
   // The most common formula has one variable and one dependent, and takes no loops.
   bool EvaluateFormula(double* derivatives) {
