@@ -1,9 +1,15 @@
 #include "core/ui/graph_view.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -176,6 +182,65 @@ bool SameRange(const PlotRange& a, const PlotRange& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A window of the application, other than `own`, that has been shown but that the screen does not
+// show yet: one just opened, which the window manager is still placing.
+QWindow* WindowBeingOpened(const QWindow* own) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window != own && window->isVisible() && !window->isExposed() &&
+        window->visibility() != QWindow::Minimized) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+// The most that a graph waits for a window being opened; one that stays hidden, such as a window
+// on another desktop, only delays the graph by as much.
+constexpr std::chrono::milliseconds kOpeningPatience{250};
+// A window being opened is drawn more than once as the window manager places and activates it: it
+// has settled when it has asked for nothing for this long since it was first exposed. The wait
+// also lets the application hand what it drew to the screen before it draws the graph.
+constexpr std::chrono::milliseconds kSettled{10};
+
+// Calls `then` once `window` has been exposed and has settled, or after the patience; it goes with
+// its owner.
+class AfterOpening : public QObject {
+ public:
+  AfterOpening(QObject& owner, QWindow& window, std::function<void()> then)
+      : QObject(&owner), window_(&window), then_(std::move(then)) {
+    window.installEventFilter(this);
+    settled_.setSingleShot(true);
+    settled_.setInterval(kSettled);
+    connect(&settled_, &QTimer::timeout, this, [this] { Finish(); });
+    QTimer::singleShot(kOpeningPatience, this, [this] { Finish(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool drawing =
+        event->type() == QEvent::Expose || (exposed_ && event->type() == QEvent::UpdateRequest);
+    if (watched == window_ && drawing) {
+      exposed_ = true;
+      settled_.start();
+    }
+    return false;
+  }
+
+ private:
+  void Finish() {
+    if (std::exchange(done_, true)) return;
+    if (window_ != nullptr) window_->removeEventFilter(this);
+    then_();
+    deleteLater();
+  }
+
+  QPointer<QWindow> window_;
+  std::function<void()> then_;
+  QTimer settled_;
+  bool exposed_ = false;
+  bool done_ = false;
+};
+
 }  // namespace
 
 GraphView::GraphView(Graph& graph, const DatasetTable& datasets, QWidget* parent)
@@ -304,7 +369,17 @@ void GraphView::Refresh() {
   const GraphScene& shown = layers_.Drawn();
   if (shown.size == size() && StillShows(shown, graph_, datasets_)) return;
   paintDue_ = true;
-  update();
+  PaintAfterWindowsBeingOpened();
+}
+
+// A graph of many points takes a while to draw again, and a window that the person has just opened
+// is drawn first, so that what was asked for shows without waiting for the graph.
+void GraphView::PaintAfterWindowsBeingOpened() {
+  QWindow* opening = WindowBeingOpened(window()->windowHandle());
+  if (opening == nullptr) return update();
+  new AfterOpening(*this, *opening, [this] {
+    if (paintDue_) update();
+  });
 }
 
 void GraphView::paintEvent(QPaintEvent*) {

@@ -78,6 +78,8 @@ class GraphView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintAfterWindowsBeingOpened();
+
   Graph& graph_;
   const DatasetTable& datasets_;
   PlotLayers layers_;  // and the scene they show

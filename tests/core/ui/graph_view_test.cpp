@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QImage>
+#include <QTest>
+#include <QWidget>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/project/dataset.h"
@@ -118,6 +122,39 @@ bool SameBytes(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
 // The ends and the points, found four rows at a time, are those of the walk in order to the last
 // bit: with a last block of fewer rows, implicit x values, zeros of both signs at the ends, where
 // the first zero is kept, and two datasets.
+// Notes each paint of the widgets that it watches, by their names.
+class PaintLog : public QObject {
+ public:
+  std::string order;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) order += watched->objectName().toStdString();
+    return false;
+  }
+};
+
+// A window that the person has just opened draws before a graph of many points catches up with
+// its data, and the graph follows within moments.
+TEST_F(GraphLayers, AWindowBeingOpenedDrawsBeforeTheGraph) {
+  graph.layer.AddPlot(*data, abi::PlotKind::Data);
+  GraphView view(graph, table);
+  view.setObjectName("graph ");
+  view.resize(kSize);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  PaintLog log;
+  view.installEventFilter(&log);
+  QWidget opened;
+  opened.setObjectName("opened ");
+  opened.installEventFilter(&log);
+  opened.show();
+  graph.layer.AddPlot(*fit, abi::PlotKind::Fit);
+  view.Refresh();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return log.order.find("graph") != std::string::npos; }));
+  EXPECT_EQ(log.order.substr(0, 7), "opened ") << log.order;
+}
+
 TEST(GraphScenes, TheEndsAndPointsAreThoseOfTheRowsInOrder) {
   struct Case {
     const char* name;
