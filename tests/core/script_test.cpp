@@ -129,6 +129,23 @@ TEST(Script, BadInputIsAnErrorInWords) {
   }
 }
 
+// Values that wait for the operand on their right fill the machine's stack, four at each level
+// here; the compiler refuses an expression that would need more than the stack holds.
+TEST(Script, AnExpressionThatFillsTheStackIsRefused) {
+  test::Session session;
+  session.Run("a = 1; b = 2");
+  const auto nested = [](const std::string& level, int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += level;
+    return text + "a" + std::string(depth, ')');
+  };
+  for (const char* level : {"(a- -b)==(a- -b)<(a- -b)+(a- -b)*(", "a*2==a*2<a*2+a*2*("}) {
+    EXPECT_EQ(session.Number(nested(level, 60)), 0) << level;
+    EXPECT_THAT(session.ErrorOf("n = " + nested(level, 65)), HasSubstr("nested too deeply"))
+        << level;
+  }
+}
+
 TEST(Script, AStopRequestCannotBeTriedAway) {
   test::Session session;
   coreutil::SetStopRequested(true);

@@ -1,6 +1,7 @@
 // A fit sets its variables and evaluates its formula on every row of its data. Once the records
 // hold the core's notes of the variable and of the compiled formula, those requests are answered
-// from the notes alone, ahead of the request table, with the table's answer and effects.
+// from the notes alone, ahead of the request table, with the table's answer. The setting reports
+// its change as the table would; the formula, which reads only variables, changes nothing.
 #pragma once
 
 #include <exception>

@@ -164,7 +164,7 @@ class ExpressionCompiler {
     const double constant = code_[left].constant;
     code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(left));
     --height_;
-    Combine({.operation = WithConstant(operation), .constant = constant});
+    Replace({.operation = WithConstant(operation), .constant = constant});
   }
 
   // v+f is f+v to the last bit, and v-f and v/f have steps of their own, so the variable needs no
@@ -178,7 +178,7 @@ class ExpressionCompiler {
          ++step) {
       if (ReadsVariables(step->operation)) NoteEarlier(*step, load.variable);
     }
-    Combine({.operation = WithVariableLeft(operation),
+    Replace({.operation = WithVariableLeft(operation),
              .earlier = load.earlier,
              .variable = load.variable});
   }
@@ -202,13 +202,13 @@ class ExpressionCompiler {
     if (const auto right = TakeConstant()) {
       if (const auto left = TakeConstant())
         return Push(ConstantOf(Arithmetic(operation, *left, *right)));
-      Combine({.operation = WithConstant(operation), .constant = *right});
+      Replace({.operation = WithConstant(operation), .constant = *right});
       return JoinVariable();
     }
     if (IsRewritable(Load)) {
       const Instruction load = code_.back();
       Drop();
-      Combine({.operation = WithVariable(operation),
+      Replace({.operation = WithVariable(operation),
                .earlier = load.earlier,
                .variable = load.variable});
       return JoinVariable();
@@ -272,7 +272,7 @@ class ExpressionCompiler {
     if (input_.Take("-")) {
       Signed();
       if (const auto constant = TakeConstant()) return Push(ConstantOf(-*constant));
-      code_.push_back({.operation = Negate});
+      Replace({.operation = Negate});
     } else if (input_.Take("!")) {
       Signed();
       Apply([](double value) -> double { return !Holds(value); });
@@ -290,7 +290,7 @@ class ExpressionCompiler {
     const auto exponent = TakeConstant();
     if (exponent && *exponent == 2) {
       if (const auto base = TakeConstant()) return Push(ConstantOf(*base * *base));
-      code_.push_back({.operation = Square});
+      Replace({.operation = Square});
       return;
     }
     if (exponent) {
@@ -352,7 +352,7 @@ class ExpressionCompiler {
 
   void Cell(const std::string& name) {
     Enclosed("]");
-    code_.push_back({.operation = Index, .position = sources_.size()});
+    Replace({.operation = Index, .position = sources_.size()});
     sources_.push_back([&core = core_, name](double index) {
       return core.Script().RequireDataset(name).Number(RowOfIndex(index));
     });
@@ -371,21 +371,24 @@ class ExpressionCompiler {
     sources_.push_back(std::move(source));
   }
 
-  // The three kinds of instruction: those that add a value, replace it, and take one away.
+  // The three kinds of instruction: those that add a value, replace it, and take one away. The
+  // count of values is what the machine's stack holds.
   void Push(Instruction instruction) {
     if (++height_ >= Expression::kStackSize) Fail("nested too deeply");
+    code_.push_back(instruction);
+  }
+
+  void Replace(Instruction instruction) { code_.push_back(instruction); }
+
+  void Combine(Instruction instruction) {
+    --height_;
     code_.push_back(instruction);
   }
 
   // A function of a constant is worked out once, here, with the same arithmetic.
   void Apply(double (*function)(double)) {
     if (const auto constant = TakeConstant()) return Push(ConstantOf(function(*constant)));
-    code_.push_back({.operation = Unary, .unary = function});
-  }
-
-  void Combine(Instruction instruction) {
-    --height_;
-    code_.push_back(instruction);
+    Replace({.operation = Unary, .unary = function});
   }
 
   static Instruction ConstantOf(double value) { return {.operation = Constant, .constant = value}; }

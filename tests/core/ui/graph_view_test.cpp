@@ -119,9 +119,6 @@ bool SameBytes(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
 }
 
-// The ends and the points, found four rows at a time, are those of the walk in order to the last
-// bit: with a last block of fewer rows, implicit x values, zeros of both signs at the ends, where
-// the first zero is kept, and two datasets.
 // Notes each paint of the widgets that it watches, by their names.
 class PaintLog : public QObject {
  public:
@@ -155,6 +152,9 @@ TEST_F(GraphLayers, AWindowBeingOpenedDrawsBeforeTheGraph) {
   EXPECT_EQ(log.order.substr(0, 7), "opened ") << log.order;
 }
 
+// The ends and the points, found four rows at a time, are those of the walk in order to the last
+// bit: with a last block of fewer rows, implicit x values, zeros of both signs at the ends, where
+// the first zero is kept, and two datasets.
 TEST(GraphScenes, TheEndsAndPointsAreThoseOfTheRowsInOrder) {
   struct Case {
     const char* name;

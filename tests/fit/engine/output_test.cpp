@@ -181,32 +181,43 @@ TEST_F(CurveOnData, HasTheFunctionWhereverThereIsX) {
   }
 }
 
-// Rows where a formula has no value give no point, and their live value is missing, whether the
-// core evaluates them for a pass row by row or, once it has told that the formula reads only
-// variables, for a run of rows.
+// Rows where a formula has no value give no point, and their live value is missing. A formula that
+// reads only variables gives the same, to the last bit, by runs of rows as the same formula that
+// asks the core for a size, and so is evaluated row by row; the last two rows have no y, and the
+// core's x is left at the last row as well.
 TEST_F(CurveOnData, AFormulaWithoutAValueAtSomeRowsLeavesThemOut) {
   constexpr int kFirstWithValue = 200;  // x = 2
-  Define("Root", "a", "a*sqrt(x-2)");
-  Run("zave.func$ = Root; zave.y1$ = S_B; zave.x1$ = S_A; a = 1.5; zave.begin()");
+  constexpr int kFirstWithoutY = kRows - 2;
+  Run(fmt::format("S_B[{}] = 0/0; S_B[{}] = 0/0", kRows - 1, kRows));
   double squares = 0;
   int points = 0;
-  for (int row = kFirstWithValue; row < kRows; ++row) {
+  for (int row = kFirstWithValue; row < kFirstWithoutY; ++row) {
     if (row == kWithoutX || row == kWithoutY) continue;
     squares += std::pow(y[row] - 1.5 * std::sqrt(x[row] - 2), 2);
     ++points;
   }
-  for (int pass = 0; pass < 2; ++pass) {
-    SCOPED_TRACE(pass);
-    Run("zave.iterate(0)");
+  Define("Root", "a", "a*sqrt(x-2)");
+  Define("RootBySize", "a", "a*sqrt(x-2) + 0*size(S_A)");
+  std::vector<Numbers> passes;  // the chi-square and the curve on the data of each
+  for (const char* function : {"Root", "RootBySize"}) {
+    SCOPED_TRACE(function);
+    Run(
+        fmt::format("zave.func$ = {}; zave.y1$ = S_B; zave.x1$ = S_A; a = 1.5; zave.begin(); "
+                    "zave.iterate(0)",
+                    function));
     EXPECT_THAT(Number("zave.chisqr"), Near(squares / (points - 1), 1e-9));
     const auto& curve = Data("YFIT");
+    Numbers& seen = passes.emplace_back(Numbers{Number("zave.chisqr"), Number("x")});
     for (int row = 0; row < kRows; ++row) {
       const bool hasValue = row >= kFirstWithValue && row != kWithoutX;
       EXPECT_THAT(curve.Number(row),
                   Near(hasValue ? 1.5 * std::sqrt(x[row] - 2) : kMissingValue, 1e-12))
           << row;
+      seen.push_back(curve.Number(row));
     }
+    Run("zave.end()");
   }
+  EXPECT_EQ(passes[0], passes[1]);
 }
 
 // The session's first pass writes the curve that making it would write again, unless the function

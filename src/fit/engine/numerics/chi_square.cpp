@@ -251,9 +251,9 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
 // together, and handed to `addPoint` in order. The question whether to stop is still asked before
-// every row, and rows from the first that it stops at are left out. With live values every row
-// that has x is evaluated, and the run's values go to the curve on the data together, up to the
-// row whose point ended the pass, as they would a row at a time.
+// every row, and rows from the first that it stops at are left out. With live values, and for a
+// formula, every row that has x is evaluated; the run's live values go to the curve on the data
+// together, up to the row whose point ended the pass, as they would a row at a time.
 template <class AddPoint, class Flush>
 class BlockPass {
  public:
@@ -264,6 +264,7 @@ class BlockPass {
         evaluator_(evaluator),
         derivatives_(derivatives),
         writes_(writes),
+        everyX_(writes || evaluator.IsPureFormula()),
         block_(block),
         addPoint_(addPoint),
         flush_(flush),
@@ -326,7 +327,7 @@ class BlockPass {
     for (std::size_t i = 0; i < count; ++i) {
       const bool point = GivesPoint(i);
       allPoints_ = allPoints_ && point;
-      all = all && (point || (writes_ && !IsMissing(runX_[i])));
+      all = all && (point || (everyX_ && !IsMissing(runX_[i])));
     }
     keptAt_.clear();
     allKept_ = all;
@@ -342,7 +343,7 @@ class BlockPass {
     allPoints_ = true;
     for (std::size_t i = 0; i < count; ++i) {
       const bool point = GivesPoint(i);
-      if (!point && (!writes_ || IsMissing(runX_[i]))) continue;
+      if (!point && (!everyX_ || IsMissing(runX_[i]))) continue;
       allPoints_ = allPoints_ && point;
       keptAt_.push_back(i);
       keptRows_.push_back(run_[i]);
@@ -414,6 +415,9 @@ class BlockPass {
   Evaluator& evaluator_;
   const bool derivatives_;
   const bool writes_;
+  // Every row that has x is evaluated, not only those that give points: for the live values, or
+  // for a formula, whose evaluations set the core's variable as a pass row by row does.
+  const bool everyX_;
   PointBlock& block_;
   AddPoint addPoint_;
   Flush flush_;
