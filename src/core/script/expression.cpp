@@ -145,12 +145,12 @@ class ExpressionCompiler {
       const std::size_t sources = sources_.size();
       (this->*operand)();
       const Expression::Operation combined = direct ? operation : inverse;
+      // A lone constant or variable on the right joins the operation instead.
       const bool joins = left + 2 == code_.size() && (IsRewritable(Constant) || IsRewritable(Load));
-      if (joins || fixed_ > left) {
-        CombineArithmetic(combined);
-      } else if (isConstantLeft && combined != inverse) {
+      const bool movable = !joins && fixed_ <= left;
+      if (movable && isConstantLeft && combined != inverse) {
         MoveConstantRight(left, combined);
-      } else if (isVariableLeft && sources_.size() == sources) {
+      } else if (movable && isVariableLeft && sources_.size() == sources) {
         MoveVariableRight(left, combined);
       } else {
         CombineArithmetic(combined);
