@@ -224,11 +224,8 @@ class ExpressionCompiler {
     const Instruction operation = code_.back();
     code_.pop_back();
     Instruction& joined = code_.back();
-    const bool withConstant = operation.operation <= DivideConstant;
-    joined.operation = static_cast<Expression::Operation>(static_cast<int>(operation.operation) -
-                                                          static_cast<int>(AddConstant) +
-                                                          static_cast<int>(VariableAddConstant));
-    if (withConstant) {
+    joined.operation = WithVariableBefore(operation.operation);
+    if (operation.operation <= DivideConstant) {
       joined.right.constant = operation.constant;
     } else {
       joined.right.variable = operation.variable;
@@ -265,6 +262,15 @@ class ExpressionCompiler {
     constexpr Expression::Operation kForms[] = {AddVariable, SubtractFromVariable, MultiplyVariable,
                                                 DivideVariableBy};
     return kForms[static_cast<int>(operation) - static_cast<int>(Add)];
+  }
+
+  // An operation with a constant or a variable, joined to the variable before it.
+  static Expression::Operation WithVariableBefore(Expression::Operation operation) {
+    constexpr Expression::Operation kForms[] = {VariableAddConstant,      VariableSubtractConstant,
+                                                VariableMultiplyConstant, VariableDivideConstant,
+                                                VariableAddVariable,      VariableSubtractVariable,
+                                                VariableMultiplyVariable, VariableDivideVariable};
+    return kForms[static_cast<int>(operation) - static_cast<int>(AddConstant)];
   }
 
   void Signed() {
