@@ -6,9 +6,11 @@ SECONDS ?= 600
 RELEASE := build/release
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-# $(call build,PRESET[,TARGET])
+# $(call build,PRESET[,TARGET[,PARTS]]): configures the build where it is new or lacks one of the
+# PARTS (KAVOLT_TESTS), which need packages that the product does not.
 define build
-	@test -f build/$(1)/build.ninja || cmake --preset $(1)
+	@test -f build/$(1)/build.ninja $(foreach part,$(3),&& grep -qx '$(part):BOOL=ON' build/$(1)/CMakeCache.txt) || \
+	  cmake --preset $(1) $(foreach part,$(3),-D$(part)=ON)
 	cmake --build --preset $(1) -j $(JOBS) --target $(or $(2),all)
 endef
 
@@ -32,11 +34,11 @@ run: all
 	  xvfb-run -a -s "-screen 0 1280x900x24" sh -c 'openbox >/dev/null 2>&1 & $(RUN_DESKTOP)'; fi
 
 test: packages-build packages-test
-	$(call build,release)
+	$(call build,release,all,KAVOLT_TESTS)
 	ctest --preset release -j $(JOBS)
 
 test-postgresql: packages-build packages-test packages-server
-	$(call build,release,db_test)
+	$(call build,release,db_test,KAVOLT_TESTS)
 	tools/with-postgresql ctest --preset release -R DbServer
 
 # Every window and dialog that the tests build, as a picture under $(RELEASE)/screenshots, then
@@ -49,7 +51,7 @@ README_PICTURES := fitter-session editor-sample query-dialog-columns property-gr
 PICTURE_BYTES := 200000
 
 screenshots: packages-build packages-test packages-look
-	$(call build,release)
+	$(call build,release,all,KAVOLT_TESTS)
 	rm -rf $(SHOTS)
 	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L ui -j $(JOBS)
 	KAVOLT_SCREENSHOTS=$(abspath $(SHOTS)) ctest --preset release -L journey -j $(JOBS)
@@ -70,7 +72,7 @@ sanitize: packages-build packages-test
 METAFILES ?= $(wildcard ../shared/reference/emf/good)
 
 bench: packages-build packages-test packages-compare
-	$(call build,release,kavolt-bench)
+	$(call build,release,kavolt-bench,KAVOLT_TESTS)
 	KAVOLT_BENCH_METAFILES=$(abspath $(METAFILES)) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
 
 accuracy: packages-build
