@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/program_start.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/late_window_manager.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     return kSuccess;
   }
   QApplication application(argc, argv);
+  platform::ui::MapWindowsThatALateWindowManagerLost(application);
   QApplication::setApplicationName(QStringLiteral("Kavolt"));
   auto invocation = ParseArguments({argv + 1, argv + argc});
   if (!invocation) {
