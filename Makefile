@@ -15,7 +15,7 @@ define build
 endef
 
 .PHONY: all demo run test test-postgresql sanitize bench accuracy fuzz install uninstall \
-  format format-check lint clean screenshots
+  format format-check lint clean screenshots clean-machine
 
 all: packages-build
 	$(call build,release,product)
@@ -30,8 +30,8 @@ RUN_DESKTOP = cd examples && ../$(RELEASE)/bin/kavolt --user-dir ../$(RELEASE)/d
 run: all
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RUN_DESKTOP); else \
 	  tools/install-packages display && \
-	  echo "No screen: kavolt runs on a virtual one; tools/look shows a picture of it" && \
-	  xvfb-run -a -s "-screen 0 1280x900x24" sh -c 'openbox >/dev/null 2>&1 & $(RUN_DESKTOP)'; fi
+	  echo "No screen: kavolt runs on a virtual one, named below, until make is stopped" && \
+	  tools/virtual-desktop sh -c '$(RUN_DESKTOP)'; fi
 
 test: packages-build packages-test
 	$(call build,release,all,KAVOLT_TESTS)
@@ -68,12 +68,12 @@ sanitize: packages-build packages-test
 	$(call build,sanitize)
 	ctest --preset sanitize -j $(JOBS)
 
-# The pictures that the export is timed on, where they are at hand.
-METAFILES ?= $(wildcard ../shared/reference/emf/good)
+# A folder of enhanced metafiles that the export is timed on; without one, that row is not run.
+METAFILES ?=
 
 bench: packages-build packages-test packages-compare
 	$(call build,release,kavolt-bench,KAVOLT_TESTS)
-	KAVOLT_BENCH_METAFILES=$(abspath $(METAFILES)) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
+	KAVOLT_BENCH_METAFILES=$(if $(METAFILES),$(abspath $(METAFILES))) $(RELEASE)/bin/kavolt-bench $(if $(ONLY),--benchmark_filter='$(ONLY)')
 
 accuracy: packages-build
 	@test -n "$(DATA)" || { echo "usage: make accuracy DATA=<folder of NIST StRD files>"; exit 2; }
@@ -84,7 +84,7 @@ fuzz: packages-build packages-fuzz
 	$(call build,fuzz,fuzzers)
 	tools/run-fuzzers $(SECONDS) $(JOBS) $(ONLY)
 
-install: all
+install: all packages-examples
 	cmake --install $(RELEASE) --prefix "$(PREFIX)"
 
 # Removes what the last make install put, from the list that it left in the build folder.
@@ -110,6 +110,10 @@ lint: all format-check packages-tidy
 
 clean:
 	rm -rf build
+
+# The README's commands on a fresh Debian 12 root made with debootstrap (as root; see README.md).
+clean-machine: packages-clean
+	tools/clean-machine
 
 packages-%:
 	@tools/install-packages $*
