@@ -135,15 +135,7 @@ TEST_F(Constraints, BoundsHoldFromAStartBeyondThem) {
 // breaks. The optima are those of SciPy 1.10's SLSQP (ftol 1e-16), which reached the same sum of
 // squares to ten digits from three starts.
 TEST_F(Constraints, LeadAPeakToTheConstrainedLeastSquares) {
-  constexpr double kRootOfHalfPi = 1.253314137316;
-  Numbers x, y;
-  for (int i = 1; i <= 41; ++i) {
-    x.push_back((i - 1) / 2.0);
-    y.push_back(3 + 40 / (3 * kRootOfHalfPi) * std::exp(-2 * std::pow((x.back() - 9.5) / 3, 2)) +
-                0.5 * std::sin(3.1 * i));
-  }
-  SetColumn("P_A", x);
-  SetColumn("P_B", y);
+  SetRipplingPeak();
   struct Case {
     const char* text;
     double ssr;
