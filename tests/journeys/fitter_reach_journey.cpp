@@ -2,7 +2,7 @@
 // curves made from a fit or from chosen parameters.
 #include <fmt/core.h>
 
-#include "journeys/support/journey.h"
+#include "journeys/fitter_journey.h"
 
 namespace kavolt::journey {
 namespace {
@@ -11,25 +11,13 @@ namespace {
 constexpr char kPeakData[] =
     "newsheet P A B; for (i=1; i<=41; i+=1) { P_A[i] = (i-1)/2; P_B[i] = 3 + "
     "40/(3*1.253314137316)*exp(-2*((P_A[i]-9.5)/3)^2) + 0.5*sin(3.1*i) }; zave.func$ = Gauss; "
-    "zave.y1$ = P_B; zave.x1$ = P_A; zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30\n";
+    "zave.y1$ = P_B; zave.x1$ = P_A; zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30";
 
-class FitterReach : public Journey {
+class FitterReach : public FitterJourney {
  protected:
   // kavolt with the fitter open on `page` for the peak and its data.
   Program& OpenFitter(const std::string& page, const std::string& title) {
-    Program& kavolt = StartKavolt();
-    Step("make the data and open the fitter");
-    Type(kavolt, kPeakData);
-    Type(kavolt, "zave.control(" + page + ")\n");
-    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
-    PickMenu(kavolt, {"More.."});  // the window opens with the short menu
-    return kavolt;
-  }
-
-  // Types statements into the command window.
-  void Type(const Program& kavolt, std::string_view statements) {
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type(statements);
+    return OpenFitterAfter(kPeakData, page, title);
   }
 
   // Types a constraint on its page, switched on, and fits under it from the session page.
