@@ -2,34 +2,23 @@
 // holds in the fit that follows, and what is done to a category is kept in the settings.
 #include <filesystem>
 
-#include "journeys/support/journey.h"
+#include "journeys/fitter_journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
-class FitterWalk : public Journey {
+class FitterWalk : public FitterJourney {
  protected:
   // kavolt with the fitter open on `page` for a Gauss peak at 5, its parameters started near
   // their values, and the full menu.
   Program& OpenFitter(const std::string& page = "Fit",
                       const std::string& title = "Fitting Session") {
-    Program& kavolt = StartKavolt();
-    Step("make the data and open the fitter");
-    Type(kavolt,
-         "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
-         "10*exp(-((i/2-5)/1.5)^2/2) }; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; "
-         "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(" +
-             page + ")\n");
-    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
-    PickMenu(kavolt, {"More.."});  // the window opens with the short menu
-    return kavolt;
-  }
-
-  // Types statements into the command window.
-  void Type(const Program& kavolt, std::string_view statements) {
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type(statements);
+    return OpenFitterAfter(
+        "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
+        "10*exp(-((i/2-5)/1.5)^2/2) }; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; "
+        "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30",
+        page, title);
   }
 };
 

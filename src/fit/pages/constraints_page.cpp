@@ -163,7 +163,11 @@ bool ConstraintsPage::ReadBack() {
     grid_.ClearModified();
     changed = true;
   }
-  if (changed) fit_.statistics.stale = true;
+  // What was parsed of the old switch, text or bounds no longer holds.
+  if (changed) {
+    fit_.constraints.Reset();
+    fit_.statistics.stale = true;
+  }
   return true;
 }
 

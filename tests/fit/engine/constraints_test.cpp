@@ -131,5 +131,40 @@ TEST_F(Constraints, BoundsHoldFromAStartBeyondThem) {
   }
 }
 
+// A Gauss peak on 41 points, fitted from the same start under constraints that its free fit
+// breaks. The optima are those of SciPy 1.10's SLSQP (ftol 1e-16), which reached the same sum of
+// squares to ten digits from three starts.
+TEST_F(Constraints, LeadAPeakToTheConstrainedLeastSquares) {
+  SetRipplingPeak();
+  struct Case {
+    const char* text;
+    double ssr;
+    Numbers values;  // y0, xc, w, A
+  };
+  const Case cases[] = {
+      {"y0 + A = 45",
+       6.348179241469028,
+       {2.912492119564773, 9.49999999496009, 3.105336154995684, 42.087507880435226}},
+      {"xc + w = 11.5",
+       34.3904684533708,
+       {3.4120317138763387, 9.296343439908707, 2.203656560091294, 31.679472023440916}},
+      {"xc - w <= 5",
+       40.07813917104025,
+       {2.5264766151754867, 9.294118650040845, 4.294118650026797, 49.833568995430625}},
+      {"y0 + A = 45; xc - w <= 5",
+       48.93288532050515,
+       {2.8727554545808762, 9.196178774358236, 4.196178774357578, 42.12724454541912}},
+  };
+  Run("zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A");
+  for (const Case& c : cases) {
+    Constrain(c.text);
+    Run("zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30; zave.iterate(200)");
+    EXPECT_THAT(Number("zave.ssr"), Near(c.ssr, 1e-8)) << c.text;
+    EXPECT_THAT(Each("p"), ElementsAre(Near(c.values[0], 1e-5), Near(c.values[1], 1e-5),
+                                       Near(c.values[2], 1e-5), Near(c.values[3], 1e-5)))
+        << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::test

@@ -98,6 +98,25 @@ class FitTest : public SessionTest, public platform::Messenger {
     Run("zave.y1$ = S_B; a = 1; b = 1");
   }
 
+  // A Gauss peak of the built-in form y0 + A/(w sqrt(pi/2)) exp(-2((x - xc)/w)^2), with that
+  // function's value of sqrt(pi/2), at `values` (y0, xc, w, A).
+  static double Peak(double x, const Numbers& values) {
+    constexpr double kRootOfHalfPi = 1.253314137316;
+    const double u = (x - values[1]) / values[2];
+    return values[0] + values[3] / (values[2] * kRootOfHalfPi) * std::exp(-2 * u * u);
+  }
+
+  // The peak at 3, 9.5, 3, 40 on 41 points from 0 to 20, with a ripple, in P_A and P_B.
+  void SetRipplingPeak() {
+    Numbers x, y;
+    for (int i = 1; i <= 41; ++i) {
+      x.push_back((i - 1) / 2.0);
+      y.push_back(Peak(x.back(), {3, 9.5, 3, 40}) + 0.5 * std::sin(3.1 * i));
+    }
+    SetColumn("P_A", x);
+    SetColumn("P_B", y);
+  }
+
   static Numbers Tabulate(const Numbers& x, const std::function<double(double)>& f) {
     Numbers y(x.size());
     std::ranges::transform(x, y.begin(), f);

@@ -95,6 +95,25 @@ TEST_F(Minimiser, AVariableOfFewerRowsThanItsDependentTakesOnlyThoseRows) {
   }
 }
 
+// The damping starts at 0.001, falls tenfold with each step that lowers the sum of squares, rises
+// tenfold with each trial that does not, and is kept from one run to the next. From this start,
+// far from the peak, six steps are taken at once and the seventh after eight trials. The values
+// are those of a textbook Marquardt iteration with that rule, in NumPy with analytic derivatives.
+TEST_F(Minimiser, DampsByMarquardtsRule) {
+  SetRipplingPeak();
+  Run("zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A; zave.tolerance = 1e-15");
+  Run("zave.p1 = 1; zave.p2 = 13; zave.p3 = 1; zave.p4 = 20; zave.iterate(9)");
+  EXPECT_EQ(Number("zave.niter"), 9);
+  EXPECT_THAT(Number("zave.mu"), Near(0.1, 1e-12));
+  EXPECT_THAT(Number("zave.ssr"), Near(380.0642035974875, 1e-12));
+  EXPECT_THAT(Each("p"),
+              ElementsAre(Near(5.916535091755224, 1e-10), Near(17.167461962063854, 1e-10),
+                          Near(4.993275064179574, 1e-10), Near(-22.03148294525626, 1e-10)));
+  Run("zave.iterate(1)");
+  EXPECT_THAT(Number("zave.mu"), Near(0.01, 1e-12));
+  EXPECT_THAT(Number("zave.ssr"), Near(380.03497288744535, 1e-12));
+}
+
 TEST_F(Minimiser, KeepsTheAcceptedStatisticsWhenNoStepHelps) {
   PrepareLine();
   Run("zave.parachange = -1e42; zave.iterate(5)");

@@ -65,6 +65,35 @@ TEST_F(Output, MakeFillsNamedDatasetsInEachXMode) {
   EXPECT_THAT(ErrorOf("zave.xmode = 1; zave.xstep = 0; zave.makecurve(F)"), HasSubstr("XSTEP"));
 }
 
+// The bands of a function that gives its derivatives are those of the textbook, t s sqrt(g'Cg) for
+// the gradient g of the fitted value, even near the peak, where a difference is far off.
+TEST_F(Output, ThePeaksBandsFollowItsOwnDerivatives) {
+  constexpr double kT95 = 2.0261924630291093;  // two-sided, 37 degrees of freedom
+  SetRipplingPeak();
+  Run("zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A; y0 = 1; xc = 8; w = 2; A = 30");
+  Run("zave.iterate(100); zave.makecurve(C)");
+  const Numbers p = Each("p");
+  const double scale = std::sqrt(Number("zave.chisqr"));
+  for (int row = 0; row < 41; ++row) {
+    const double x = Data("P_A").Number(row);
+    const double u = (x - p[1]) / p[2];
+    const double slope = p[3] * std::exp(-2 * u * u) / (1.253314137316 * p[2] * p[2]);
+    const Numbers gradient = {1, slope * 4 * u, slope * (4 * u * u - 1),
+                              Peak(x, {0, p[1], p[2], 1})};
+    double variance = 0;
+    for (int k = 0; k < 4; ++k) {
+      for (int l = 0; l < 4; ++l) {
+        variance +=
+            gradient[k] * Number(fmt::format("zave.varcovar({},{})", k + 1, l + 1)) * gradient[l];
+      }
+    }
+    const double half = kT95 * scale * std::sqrt(variance);
+    EXPECT_THAT(Data("P_UCONF").Number(row), Near(Peak(x, p) + half, 1e-9)) << x;
+    EXPECT_THAT(Data("P_UCONF").Number(row) - Data("P_LCONF").Number(row), Near(2 * half, 1e-8))
+        << x;
+  }
+}
+
 // A built-in function that serves blocks makes a curve a run of rows at a time. Each point is
 // still the function's value at its own x, a row without x has none, and runs join without a gap.
 TEST_F(Output, ABuiltInCurveOverManyRowsHoldsTheFunctionsValues) {

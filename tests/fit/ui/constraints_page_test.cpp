@@ -1,5 +1,6 @@
 // The Parameter Constraints page in the fitter's window.
 #include <QCheckBox>
+#include <QPlainTextEdit>
 
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
@@ -38,6 +39,21 @@ TEST_F(ConstraintsPageTest, ALowerBoundTurnedOnHoldsTheFit) {
   Settle();
   EXPECT_FALSE(Control(1063)->isEnabled());
   EXPECT_FALSE(Control(1083)->isEnabled());
+}
+
+// What was parsed of the text before holds no more once the page is left with another one.
+TEST_F(ConstraintsPageTest, TheNextFitObeysTheTextAsLastLeft) {
+  OpenWithData();
+  for (const double centre : {4.5, 5.5}) {
+    MenuItem(910)->trigger();
+    Settle();
+    Control<QPlainTextEdit>(1001)->setPlainText(QString("xc = %1").arg(centre));
+    if (!Control<QCheckBox>(1005)->isChecked()) Control<QCheckBox>(1005)->click();
+    MenuItem(907)->trigger();
+    Settle();
+    Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 1.5; zave.p4 = 30; zave.iterate(100)");
+    EXPECT_DOUBLE_EQ(Number("zave.p2"), centre);
+  }
 }
 
 }  // namespace

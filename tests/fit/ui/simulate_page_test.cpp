@@ -1,5 +1,7 @@
 // The Simulate Curves page in the fitter's window.
 
+#include <fmt/core.h>
+
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
 
@@ -66,6 +68,26 @@ TEST_F(SimulatePageTest, TheCurveLandsInTheWorksheetItsNameShows) {
     Type(1006, name);
     Click(1007);
     EXPECT_GT(Data(name).Rows().end, 0) << name;
+  }
+}
+
+// A name without "_" puts the curve into a worksheet SIMULATE of its own, numbered once the name
+// is taken, with its x beside it.
+TEST_F(SimulatePageTest, ACurveNamedWithoutAWorksheetKeepsItsXBesideIt) {
+  OpenSimulate();
+  Type(661, "5");
+  for (const char* name : {"mycurve", "mycurve2"}) {
+    Type(1006, name);
+    Click(1007);
+  }
+  for (const std::string sheet : {"SIMULATE", "SIMULATE1"}) {
+    const std::vector<double> x = Column(sheet + "_A");
+    ASSERT_EQ(x.size(), 5) << sheet;
+    for (int row = 0; row < 5; ++row) {
+      EXPECT_EQ(Data(sheet + "_B").X(row), x[row]) << sheet << row;
+      EXPECT_NEAR(Data(sheet + "_B").Number(row), Number(fmt::format("zave.funcval({})", x[row])),
+                  1e-12);
+    }
   }
 }
 

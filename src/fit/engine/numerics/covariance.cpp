@@ -53,20 +53,28 @@ bool IsScaledByChiSquare(FitObject& fit, int parameter) {
 
 }  // namespace
 
+// Under linear constraints the step is that of the damped system on them: the unconstrained step
+// projected in the metric of the damped matrix, whose inverse comes with the step for that.
 FitError SolveDampedSystem(FitObject& fit, double mu, DampedStep& step) {
   if (const FitError error = CheckCurvature(fit); error != FitError::None) return error;
   Matrix damped = fit.statistics.alpha;
   for (int k = 0; k < damped.Rows(); ++k) damped(k, k) *= 1 + mu;
 
   const bool degenerate = FindZeroDiagonal(fit.statistics.alpha).has_value();
-  if (auto delta = degenerate ? std::nullopt : SolveByFullPivoting(damped, fit.statistics.beta)) {
-    step = {.delta = std::move(*delta)};
-    return FitError::None;
+  const bool constrained = !fit.constraints.Effective().empty();
+  std::optional<Matrix> inverse;
+  if (!degenerate && !constrained) {
+    if (auto delta = SolveByFullPivoting(damped, fit.statistics.beta)) {
+      step = {.delta = std::move(*delta)};
+      return FitError::None;
+    }
+  } else if (!degenerate) {
+    inverse = InvertByFullPivoting(damped);
   }
-  auto inverse = SingularValuePseudoInverse(damped, fit.settings.singularCriterion);
+  if (!inverse) inverse = SingularValuePseudoInverse(damped, fit.settings.singularCriterion);
   if (!inverse) return DecompositionFailure(fit);
   step = {.delta = Multiply(*inverse, fit.statistics.beta)};
-  if (degenerate) step.pseudoInverse = std::move(inverse);
+  if (degenerate || constrained) step.metric = std::move(inverse);
   return FitError::None;
 }
 

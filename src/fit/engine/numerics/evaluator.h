@@ -26,8 +26,10 @@ class Evaluator {
   // Also fills the Jacobian: from the function if it has derivatives, else by forward differences.
   bool EvaluateWithJacobian();
 
-  // The same, always by differences and with the steps that the bands take.
-  bool NumericGradientAtPoint() { return Differentiate(&FitSettings::BoundedStep); }
+  // The same for the bands: differences take the steps that the bands take.
+  bool GradientAtPoint() {
+    return analytic_ ? EvaluateWithJacobian() : Differentiate(&FitSettings::BoundedStep);
+  }
 
   // The Jacobian has a row for each dependent of the set, and a column for each varying parameter
   // that the set uses. These are the columns' positions among all the varying parameters.

@@ -57,7 +57,7 @@ class LevenbergMarquardt {
       values[k] += settings_.paraChange * step.delta[k];
     problem_.SetValues(values);
     problem_.ValuesChanged();
-    return problem_.ConfineStep(origin, step.pseudoInverse ? &*step.pseudoInverse : nullptr);
+    return problem_.ConfineStep(origin, step.metric ? &*step.metric : nullptr);
   }
 
   FitError Accept(double before, const ChiSquare& trial) {

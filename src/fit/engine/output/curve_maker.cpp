@@ -69,9 +69,10 @@ class CurveMaker {
                                 abi::ColumnRole role = abi::ColumnRole::Y) {
     const std::string label = FormatFromStringId(StringId::FitLabel, {function_, dataName_});
     char createdName[abi::kTextCapacity];
+    const bool startsSheet = std::exchange(startsSheet_, false);
     const abi::OutputColumn column{.role = role,
                                    .sheetName = sheet_.c_str(),
-                                   .startsSheet = std::exchange(startsSheet_, false),
+                                   .startsSheet = startsSheet,
                                    .rows = rows_,
                                    .label = label.c_str(),
                                    .createdName = createdName,
@@ -80,6 +81,9 @@ class CurveMaker {
       return nullptr;
     const DatasetHandle dataset = fit_.host.FindDataset(createdName);
     fit_.host.Send(Request::SetComment, dataset, comment.c_str());
+    // A new worksheet is numbered where its name is taken; the curve's other columns join it.
+    char sheet[abi::kTextCapacity];
+    if (startsSheet && fit_.host.Ask(Request::GetSheetName, dataset, sheet)) sheet_ = sheet;
     return dataset;
   }
 

@@ -229,7 +229,7 @@ class CurveWriter {
   std::optional<double> VarianceAt(int position) {
     const FitStatistics& statistics = fit_.statistics;
     if (statistics.varying != fit_.parameters.Varying()) return std::nullopt;
-    if (!evaluator_.NumericGradientAtPoint()) return std::nullopt;
+    if (!evaluator_.GradientAtPoint()) return std::nullopt;
     return FittedValueVariance(evaluator_.JacobianRow(position), evaluator_.Columns(),
                                statistics.varCov);
   }

@@ -35,8 +35,9 @@ struct MinimiserSettings {
 
 struct DampedStep {
   Vector delta;
-  // If some parameter has no influence at all: the pseudo-inverse that gave the step.
-  std::optional<Matrix> pseudoInverse;
+  // Under constraints, or if some parameter has no influence at all: the inverse (or
+  // pseudo-inverse) of the damped matrix that gave the step, the metric to confine it in.
+  std::optional<Matrix> metric;
 };
 
 }  // namespace kavolt::fit
