@@ -19,10 +19,10 @@ class Worksheet : public Window {
     Dataset* data;
     ColumnRole role;
     const Dataset* lastX = nullptr;  // of the nearest X column up to this one, or null
-    // How the column shows: the variant of its format, its label and width in characters, and
-    // the end row that a script set (0 or more), which rows written later do not move.
+    // How the column shows: the variant of its format, its width in characters, and the end row
+    // that a script set (0 or more), which rows written later do not move. Its label is that of
+    // its dataset, which the components set and read through the core's requests.
     int subFormat = 0;
-    std::string label;
     int width = 0;
     int endRow = kNoEndRow;
   };
