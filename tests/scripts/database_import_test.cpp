@@ -22,20 +22,20 @@ db.read()
 )";
 
 // Each column is named after the first word of the database's name for it and labelled with the
-// whole name.
-TEST(DatabaseImport, ColumnsGetTheWholeNameAsLabel) {
+// whole name; a name that statements could not read becomes one they can.
+TEST(DatabaseImport, ColumnsGetTheWholeNameAsLabelAndANameThatReads) {
   test::Sandbox sandbox;
   test::DefineDataSources();
   test::RunSqlite(R"(
-      create table Spectrum("Wave length nm" double, Mass double);
-      insert into Spectrum values (500.5, 2.5), (600.75, 3.5);)");
+      create table Spectrum("Wave length nm" double, "Größe" double, "pH-Wert" double);
+      insert into Spectrum values (500.5, 2.5, 7.25), (600.75, 3.5, 6.5);)");
   const std::string names =
       test::RunSqlite(".mode list\nselect name from pragma_table_info('Spectrum');");
   const std::string values = test::RunSqlite(".mode list\nselect * from Spectrum;");
 
   const auto result = RunScrivel(std::string(kImport) + R"(
-for (i=1; i<=2; i+=1) { type $(wks.col$(i).label$) }
-for (i=1; i<=2; i+=1) { type $(S_Wave[i])|$(S_Mass[i]) }
+for (i=1; i<=3; i+=1) { type $(wks.col$(i).label$) }
+for (i=1; i<=2; i+=1) { type $(S_Wave[i])|$(S_Grosse[i])|$(S_pH_Wert[i]) }
 )");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output, names + values);

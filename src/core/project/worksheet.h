@@ -11,6 +11,11 @@ namespace kavolt::core {
 
 using abi::ColumnRole;
 
+// The name the core gives a column that is asked to bear `name`: one that its statements read.
+// Letters, digits and _ stay; a letter of Latin-1 loses its mark (Größe becomes Grosse); any other
+// character becomes _.
+std::string ReadableColumnName(std::string_view name);
+
 // Columns count from 1. Column B of the worksheet Data1 is the dataset Data1_B.
 class Worksheet : public Window {
  public:
