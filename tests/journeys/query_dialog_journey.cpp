@@ -61,6 +61,10 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-sources");
   ClickOn(kavolt, {"page tab", "Select Case"});
   Expect(kavolt, {"push button", "Check All"});
+  Step("the page says that OK keeps the query, and how to import it");
+  Expect(kavolt, {"label",
+                  "OK keeps this query in db.dbsql$ for the next import: db.open(); "
+                  "db.read() imports it into db.wksname$."});
   Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-columns");
 
   Step("confirm with no column ticked");

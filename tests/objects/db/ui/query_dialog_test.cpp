@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "objects/db/query/query_pages.h"
 #include "platform/ui/screenshots.h"
 #include "support/data_source.h"
 #include "support/manual_page.h"
@@ -113,6 +114,7 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     ShowColumnPage(dialog);
     EXPECT_TRUE(Find(dialog, "c1").isEnabled());
     EXPECT_EQ(Find<QLabel>(dialog, "c1005").text(), "Orders");
+    EXPECT_EQ(Find<QLabel>(dialog, "c1011").text(), db::kImportHintText);  // what OK does
     EXPECT_THAT(Ticks(dialog), ElementsAre("Id+", "Unit Price+", "Customer+"));
 
     Grid(dialog).item(2, 1)->setCheckState(Qt::Unchecked);
