@@ -45,6 +45,13 @@ class QueryDialogUse : public Journey {
     return kavolt;
   }
 
+  // The Import cell of a column's row in the column grid: the cell after its name.
+  static Accessible TickOf(const Accessible& grid, const std::string& column) {
+    const std::vector<Accessible> cells = grid.Children();
+    const auto name = std::ranges::find(cells, column, &Accessible::Name);
+    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
+  }
+
   void Import(const Program& kavolt) {
     Step("import");
     FocusOn(kavolt, {"text", "Statement"});
@@ -93,11 +100,7 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   ClickOn(kavolt, {"push button", "Uncheck All"});
   // Price's tick, then Shelf's in the row below: Space ticks the cell that has the keyboard.
   const Accessible grid = Expect(kavolt, {"table", "c1007"});
-  const auto tickOf = [&](const std::string& column) {
-    const std::vector<Accessible> cells = grid.Children();
-    const auto name = std::ranges::find(cells, column, &Accessible::Name);
-    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
-  };
+  const auto tickOf = [&](const std::string& column) { return TickOf(grid, column); };
   const Box import =
       PlaceInSight(kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
   const Box priceRow = PlaceInSight(kavolt, tickOf("Price"), "Price's tick");
@@ -161,11 +164,7 @@ TEST_F(QueryDialogUse, TheKeysLeaveTheColumnGridForItsButtonsAndSortInIt) {
   ClickOn(kavolt, {"list item", "Orders"});
   ClickOn(kavolt, {"page tab", "Select Case"});
   const Accessible grid = Expect(kavolt, {"table", "c1007"});
-  const auto tickOf = [&](const std::string& column) {
-    const std::vector<Accessible> cells = grid.Children();
-    const auto name = std::ranges::find(cells, column, &Accessible::Name);
-    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
-  };
+  const auto tickOf = [&](const std::string& column) { return TickOf(grid, column); };
   ClickOn(kavolt, {"table cell", "Id"});
   ExpectState([&] { return grid.Focused(); }, "the grid to take keys");
 
