@@ -97,7 +97,7 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent) {
 
 // Each editor goes before its item, so that no editor is left with an item that is gone.
 PropertyGrid::~PropertyGrid() {
-  CloseEditor(false);
+  if (editRow_ >= 0) EndEdit(false);  // a grid that goes takes the keyboard no more
   rows_.clear();
 }
 
