@@ -81,7 +81,7 @@ int Worksheet::NumberOf(const Dataset& dataset) const {
 }
 
 Dataset* Worksheet::AddColumn(std::string_view name, int number) {
-  const std::string columnName = name.empty() ? FreeColumnName() : ReadableColumnName(name);
+  const std::string columnName = name.empty() ? FreeColumnName() : std::string(name);
   Dataset* data = datasets_.Create(DatasetName(columnName));
   if (data == nullptr) return nullptr;
   const std::size_t index = ColumnAt(number) != nullptr ? number - 1 : columns_.size();
@@ -103,11 +103,8 @@ bool Worksheet::RemoveColumn(int number) {
 
 bool Worksheet::RenameColumn(int number, std::string_view name) {
   Dataset* data = DataAt(number);
-  const std::string readable = ReadableColumnName(name);
-  if (data == nullptr || name.empty() || !datasets_.Rename(*data, DatasetName(readable))) {
-    return false;
-  }
-  columns_[number - 1].name = readable;
+  if (data == nullptr || name.empty() || !datasets_.Rename(*data, DatasetName(name))) return false;
+  columns_[number - 1].name = name;
   takenLetters_ = 0;
   return true;
 }

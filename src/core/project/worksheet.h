@@ -11,9 +11,9 @@ namespace kavolt::core {
 
 using abi::ColumnRole;
 
-// The name the core gives a column that is asked to bear `name`: one that its statements read.
-// Letters, digits and _ stay; a letter of Latin-1 loses its mark (Größe becomes Grosse); any other
-// character becomes _.
+// The name the core gives a column that a component asks to bear `name`: one that its statements
+// read. Letters, digits and _ stay; a letter of Latin-1 loses its mark (Größe becomes Grosse); any
+// other character becomes _. The core's own names, such as a fit's B.FIT, are left as they are.
 std::string ReadableColumnName(std::string_view name);
 
 // Columns count from 1. Column B of the worksheet Data1 is the dataset Data1_B.
