@@ -43,6 +43,7 @@ class PROPCTRLS_API ComboWindow {
   virtual void Focus() = 0;
   // -1 for none.
   virtual int CurrentSelection() const = 0;
+  virtual void SetCurrentSelection(int index) = 0;
 };
 
 // The grid's window, which items are edited in.

@@ -94,7 +94,10 @@ void COwnerDrawListProperty::OnCreateCellEditor(const Rect& cell, ParentWindow& 
   window.SetItemHeight(-1, height - 2 * gap - kSelectionFieldInset);
   window.SetItemHeight(0, height - 2 * gap);
   window.ResizeOnTop(cell.Width(), kDropListRows * height);
-  SetTextContents(window);
+  // The list opens on the entry that the item holds, so that the keys move from there.
+  const int entries = SetTextContents(window);
+  const int current = GetIndex();
+  window.SetCurrentSelection(current < entries ? current : -1);
   editor.SetFont(EditorFont(parent, faceName, pointSize));
   window.Show();
   int dropDown = 1;
@@ -103,12 +106,14 @@ void COwnerDrawListProperty::OnCreateCellEditor(const Rect& cell, ParentWindow& 
   window.Focus();
 }
 
-void COwnerDrawListProperty::SetTextContents(ComboWindow& editor) const {
+int COwnerDrawListProperty::SetTextContents(ComboWindow& editor) const {
   std::string text;
-  for (int i = 0; i < static_cast<int>(GetSize()); ++i) {
-    if (!GetItem(text, i)) break;
-    editor.InsertString(i, text);
+  int count = 0;
+  for (; count < static_cast<int>(GetSize()); ++count) {
+    if (!GetItem(text, count)) break;
+    editor.InsertString(count, text);
   }
+  return count;
 }
 
 }  // namespace kavolt::controls

@@ -31,7 +31,8 @@ class PROPCTRLS_API COwnerDrawListProperty : public CListProperty {
                                std::uint32_t state) = 0;
   virtual ColorRef GetRGB(int index) const;
 
-  void SetTextContents(ComboWindow& editor) const;
+  // Answers the number of entries it gave the editor.
+  int SetTextContents(ComboWindow& editor) const;
 };
 
 // The editor font for a parent's font, a face name and a point size (0 keeps the parent's size).

@@ -36,6 +36,7 @@ struct FakeCombo : ComboWindow {
   void ShowDropDown() override { dropped = true; }
   void Focus() override { focused = true; }
   int CurrentSelection() const override { return selection; }
+  void SetCurrentSelection(int index) override { selection = index; }
 };
 
 struct FakeGrid : ParentWindow {

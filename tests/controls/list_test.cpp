@@ -157,11 +157,27 @@ TEST(OwnerCombo, ClosingWithoutAChoiceCancels) {
   item.SetIndex(2);
   item.StartEdit(0);
   auto editor = item.CreateCellEditor({0, 0, 120, 20}, grid, 1000, nullptr, 0);
+  grid.lastCombo->selection = -1;
   editor->OnComboCloseup();
   EXPECT_EQ(grid.posted.size(), 1u);
   const int sameIndex = 7;
   EXPECT_FALSE(item.AfterEdit(&sameIndex, nullptr));  // cancelled
   EXPECT_EQ(item.GetIndex(), 7);
+}
+
+// The list opens on the entry held, so that Down goes to the one after it; an entry that the list
+// does not show leaves none marked.
+TEST(OwnerCombo, OpensOnTheEntryHeld) {
+  const struct {
+    int failAt, held, marked;
+  } cases[] = {{-1, 0, 0}, {-1, 4, 4}, {-1, 9, 9}, {-1, 12, -1}, {3, 2, 2}, {3, 5, -1}};
+  for (const auto& each : cases) {
+    FakeGrid grid;
+    Swatches item(each.failAt);
+    item.SetIndex(each.held);
+    const auto editor = item.CreateCellEditor({0, 0, 120, 20}, grid, 1000, nullptr, 0);
+    EXPECT_EQ(grid.lastCombo->selection, each.marked) << each.held;
+  }
 }
 
 TEST(OwnerCombo, TabEndsTheEditThenMovesOn) {

@@ -44,5 +44,16 @@ TEST_F(WorksheetColumns, TakeTheNearestXOnTheLeftAsTheyChange) {
   EXPECT_THAT(Xs(), testing::ElementsAre("-", "-", "-", "-", "-"));
 }
 
+// A name that a component asks for becomes one that statements read, and one that reads stays.
+TEST(ReadableColumnName, KeepsReadableNamesAndMendsTheOthers) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Wave", "Wave"},       {"N2004", "N2004"},     {"a_b1", "a_b1"}, {"Größe", "Grosse"},
+      {"ÆØÅæøå", "AEOAaeoa"}, {"pH-Wert", "pH_Wert"}, {"a.b", "a_b"},   {"x'", "x_"},
+      {"温度", "__"},         {"Gr\xC3", "Gr_"},      {"µ×2", "__2"},
+  };
+  for (const auto& [asked, given] : cases)
+    EXPECT_EQ(core::ReadableColumnName(asked), given) << asked;
+}
+
 }  // namespace
 }  // namespace kavolt

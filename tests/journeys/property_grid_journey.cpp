@@ -32,9 +32,10 @@ class PropertyGrid : public Journey {
     return lines[count - 1];
   }
 
-  // The person clicks an entry of the open list of the row's editor.
+  // The person clicks an entry of the open list of the grid's editor, a combo box that is named by
+  // the entry it shows.
   void ChooseEntry(Program& grid, const std::string& row, std::size_t entry) {
-    const Accessible list = Expect(grid, {"combo box", row}).Find({"list", ""}).value();
+    const Accessible list = Expect(grid, {"combo box", ""}).Find({"list", ""}).value();
     std::vector<Accessible> entries;
     ExpectState(
         [&] {
@@ -102,7 +103,7 @@ TEST_F(PropertyGrid, DrawnListsOpenOnAClickAndChooseOnTheNext) {
     Step("click " + row + ", then its fourth entry");
     ClickOn(grid, {"list item", row});
     ChooseEntry(grid, row, 3);
-    ExpectGone(grid, {"combo box", row});
+    ExpectGone(grid, {"combo box", ""});
     const std::string line = LineOfEdit(grid, ++edits);
     EXPECT_TRUE(line.starts_with(row + "\t")) << line;
     EXPECT_TRUE(line.ends_with("\tchanged")) << line;
@@ -118,7 +119,8 @@ TEST_F(PropertyGrid, ADrawnListChoosesWhereAPressIsDraggedAndReleased) {
   const Box cell = Expect(grid, {"list item", "Symbol"}).Place().value();
   You().MoveTo(cell.CentreX(), cell.CentreY());
   You().Press();
-  const Accessible list = Expect(grid, {"combo box", "Symbol"}).Find({"list", ""}).value();
+  // The list opens on the symbol held, and its combo box is named by it.
+  const Accessible list = Expect(grid, {"combo box", "Circle"}).Find({"list", ""}).value();
   std::vector<Accessible> entries;
   ExpectState(
       [&] {
@@ -163,11 +165,11 @@ TEST_F(PropertyGrid, CellsAndEditorsShowWhatTheirItemsHold) {
 
   Step("the open colour list shows the colour held, red, in its field");
   ClickOn(grid, {"list item", "Colour"});
-  const Box field = Expect(grid, {"combo box", "Colour"}).Place().value();
+  const Box field = Expect(grid, {"combo box", "Red"}).Place().value();
   ExpectState([&] { return std::ranges::count(MiddleLine(Screen(), field), kRed) > 0; },
               "red in the field of the open list");
   You().Key("Escape");
-  ExpectGone(grid, {"combo box", "Colour"});
+  ExpectGone(grid, {"combo box", "Red"});
 
   Step("the rows are typed through their mask, which takes no letters");
   ClickOn(grid, {"list item", "Rows"});
@@ -239,6 +241,194 @@ TEST_F(PropertyGrid, TheCustomSwatchTakesTheColourChosenInTheDialog) {
   const std::string line = LineOfEdit(grid, 1);
   EXPECT_TRUE(line.starts_with("Advanced colour\t16777471\t")) << line;
   EXPECT_TRUE(line.ends_with("\tchanged")) << line;
+}
+
+// The rows as the keys see them: the one that has the keyboard, by its label.
+class PropertyGridKeys : public PropertyGrid {
+ protected:
+  std::string RowWithTheKeys(Program& grid) {
+    for (const Accessible& row : Expect(grid, {"list", "Property grid"}).FindAll({"list item", ""}))
+      if (row.Focused()) return row.Name();
+    return {};
+  }
+
+  // Presses Down until the row has the keys.
+  void GoDownTo(Program& grid, const std::string& row) {
+    Step("go down to " + row);
+    constexpr int kMostRows = 40;
+    for (int i = 0; i < kMostRows && RowWithTheKeys(grid) != row; ++i) {
+      const std::string from = RowWithTheKeys(grid);
+      You().Key("Down");
+      ExpectState([&] { return RowWithTheKeys(grid) != from; }, "the keys to leave " + from);
+    }
+    ExpectState([&] { return RowWithTheKeys(grid) == row; }, row + " to have the keys");
+  }
+
+  // Opens the row's drawn list with F2 and answers its editor once the list shows.
+  Accessible OpenList(Program& grid) {
+    You().Key("F2");
+    const Accessible combo = Expect(grid, {"combo box", ""});
+    ExpectState(
+        [&] {
+          const auto list = combo.Find({"list", ""});
+          return list && !list->FindAll({"list item", ""}).empty();
+        },
+        "the list to show");
+    return combo;
+  }
+
+  std::size_t edits_ = 0;
+  // Waits for the line of the next edit.
+  std::string NextEdit(Program& grid) { return LineOfEdit(grid, ++edits_); }
+};
+
+struct TypedEdit {
+  const char* row;
+  const char* open;  // the key that opens the editor
+  const char* typed;
+  const char* line;  // what the program prints for the edit
+};
+
+// Every kind of item that the grid edits is changed with the keys alone: F2, Enter and Space open
+// a row's editor, Enter takes what is typed (in a list of suggestions too, where the value is none
+// of them), Tab takes it and goes on to the next row, and a drawn list opens on the entry held, so
+// that Down goes to the one after it. The rows' values are on the bus as their text.
+TEST_F(PropertyGridKeys, EveryKindOfItemChangesWithKeysAlone) {
+  Program& grid = OpenGrid();
+  Step("the grid has the keys, and its rows tell their values");
+  ExpectKeyboardIn(grid, {"list", "Property grid"});
+  for (const auto& [row, value] : {std::pair{"Colour", "Red"},
+                                   {"Number", "3.25"},
+                                   {"Scale", "Logarithmic"},
+                                   {"Colour menu", "Increment"}}) {
+    EXPECT_EQ(Expect(grid, {"list item", row}).Text(), value) << row;
+  }
+
+  const TypedEdit typed[] = {
+      {"Text", "F2", "Typed", "Text\t0\tTyped\tchanged"},
+      {"Integer", "Return", "12", "Integer\t12\t12\tchanged"},
+      {"Icon", "space", "5", "Icon\t5\t5\tchanged"},
+      {"Drop-down integer", "F2", "7", "Drop-down integer\t7\t7\tchanged"},
+      {"Font size", "Return", "13", "Font size\t13\t13\tchanged"},
+      {"Number", "F2", "6.5", "Number\t0\t6.5\tchanged"},
+      {"Drop-down number", "F2", "0.75", "Drop-down number\t0\t0.75\tchanged"},
+      {"Line thickness", "F2", "2.5", "Line thickness\t0\t2.5\tchanged"},
+      {"Size", "F2", "Col(offset 7)", "Size\t0\tCol(offset 7)\tchanged"},
+      {"Rows", "F2", "010030", "Rows\t10\t010 - 030\tchanged"},
+  };
+  for (const TypedEdit& edit : typed) {
+    GoDownTo(grid, edit.row);
+    Step(std::string("type a new value into ") + edit.row + " and press Enter");
+    You().Key(edit.open);
+    ExpectState([&] { return RowWithTheKeys(grid) != edit.row; }, "the editor to take the keys");
+    You().Key("ctrl+a");
+    You().Type(edit.typed);
+    You().Key("Return");
+    EXPECT_EQ(NextEdit(grid), edit.line);
+    ExpectState([&] { return RowWithTheKeys(grid) == edit.row; }, "the grid to have the keys");
+    if (edit.row == std::string("Text")) {
+      Step("type into the masked text and press Tab");
+      GoDownTo(grid, "Masked text");
+      You().Key("Return");
+      ExpectState([&] { return RowWithTheKeys(grid).empty(); }, "the editor to take the keys");
+      You().Key("ctrl+a");
+      You().Type("B-7");
+      You().Key("Tab");
+      EXPECT_EQ(NextEdit(grid), "Masked text\t0\tB-7\tchanged");
+      ExpectState([&] { return RowWithTheKeys(grid) == "Composite"; }, "Tab to the next row");
+      Step("Space turns the flag");
+      GoDownTo(grid, "Flag");
+      You().Key("space");
+      EXPECT_EQ(NextEdit(grid), "Flag\t0\t0\tchanged");
+    }
+  }
+  Step("Escape after Enter keeps the typed value");
+  You().Key("Escape");
+  EXPECT_EQ(Expect(grid, {"list item", "Drop-down integer"}).Text(), "7");
+  EXPECT_EQ(Expect(grid, {"list item", "Number"}).Text(), "6.5");
+
+  GoDownTo(grid, "Range");
+  Step("set the end of the range in its dialog with the keys");
+  You().Key("F2");
+  ExpectKeyboardIn(grid, {"dialog", "Range"});
+  constexpr int kMostFields = 12;
+  for (int i = 0; i < kMostFields && !Expect(grid, {"text", "c16388"}).Focused(); ++i)
+    You().Key("Tab");
+  ExpectKeyboardIn(grid, {"text", "c16388"});
+  You().Key("ctrl+a");
+  You().Type("20");
+  You().Key("Return");
+  EXPECT_EQ(NextEdit(grid), "Range\t0\t[1*:20]\tchanged");
+
+  const std::pair<const char*, const char*> lists[] = {{"Scale", "Scale\t2\t2\tchanged"},
+                                                       {"Indexed", "Indexed\t1\t1\tchanged"}};
+  for (const auto& [row, line] : lists) {
+    GoDownTo(grid, row);
+    Step(std::string("choose the next entry of ") + row);
+    You().Key("F2");
+    ExpectState([&] { return RowWithTheKeys(grid).empty(); }, "the list to take the keys");
+    You().Key("Down");
+    EXPECT_EQ(NextEdit(grid), line);
+  }
+  GoDownTo(grid, "Character");
+  Step("type the character B");
+  You().Key("F2");
+  ExpectState([&] { return RowWithTheKeys(grid).empty(); }, "the list to take the keys");
+  You().Type("B");
+  EXPECT_EQ(NextEdit(grid), "Character\t33\t33\tchanged");
+
+  const std::pair<const char*, const char*> drawn[] = {
+      {"Colour", "Colour\t2\t2\tchanged"},
+      {"Line end", "Line end\t2\t2\tchanged"},
+      {"Fill pattern", "Fill pattern\t6\t6\tchanged"},
+      {"Line end offset", "Line end offset\t103\t103\tchanged"},
+  };
+  for (const auto& [row, line] : drawn) {
+    GoDownTo(grid, row);
+    Step(std::string("open ") + row + ", go to the entry after the one held and press Enter");
+    OpenList(grid);
+    You().Key("Down");
+    You().Key("Return");
+    EXPECT_EQ(NextEdit(grid), line);
+    if (row == std::string("Colour")) {
+      GoDownTo(grid, "Advanced colour");
+      Step("open the advanced colour, go up from its custom colour and press Enter");
+      OpenList(grid);
+      You().Key("Up");
+      You().Key("Return");
+      EXPECT_EQ(NextEdit(grid), "Advanced colour\t23\t23\tchanged");  // the last of the palette
+      GoDownTo(grid, "Colour menu");
+      Step("open the colour menu with F2 and pick None");
+      const Box below = Expect(grid, {"list item", "Symbol"}).Place().value();
+      const std::vector<std::uint32_t> before = MiddleLine(Screen(), below);
+      You().Key("F2");
+      ExpectState([&] { return MiddleLine(Screen(), below) != before; }, "the menu to open");
+      You().Key("Down");
+      You().Key("Return");
+      EXPECT_EQ(NextEdit(grid), "Colour menu\t-4\t4294967292\tchanged");
+      GoDownTo(grid, "Symbol");
+      Step("Tab in the open list of symbols takes the entry marked and goes on");
+      OpenList(grid);
+      You().Key("Down");
+      You().Key("Tab");
+      EXPECT_EQ(NextEdit(grid), "Symbol\t2\t2\tchanged");
+      ExpectState([&] { return RowWithTheKeys(grid) == "Line end"; }, "Tab to the next row");
+    }
+    if (row == std::string("Fill pattern")) {
+      GoDownTo(grid, "Font");
+      Step("the font list opens on the font held");
+      const Accessible combo = OpenList(grid);
+      const auto entries = combo.Find({"list", ""})->FindAll({"list item", ""});
+      ASSERT_GT(entries.size(), 3u);
+      EXPECT_EQ(combo.Name(), entries[2].Name());
+      const std::string next = entries[3].Name();
+      You().Key("Down");
+      You().Key("Return");
+      const std::string font = NextEdit(grid);
+      EXPECT_TRUE(font.starts_with("Font\t") && font.ends_with("\tchanged")) << font;
+      EXPECT_EQ(Expect(grid, {"list item", "Font"}).Text(), next);
+    }
+  }
 }
 
 }  // namespace

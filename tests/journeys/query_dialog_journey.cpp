@@ -45,6 +45,13 @@ class QueryDialogUse : public Journey {
     return kavolt;
   }
 
+  // The Import cell of a column's row in the column grid: the cell after its name.
+  static Accessible TickOf(const Accessible& grid, const std::string& column) {
+    const std::vector<Accessible> cells = grid.Children();
+    const auto name = std::ranges::find(cells, column, &Accessible::Name);
+    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
+  }
+
   void Import(const Program& kavolt) {
     Step("import");
     FocusOn(kavolt, {"text", "Statement"});
@@ -61,6 +68,10 @@ TEST_F(QueryDialogUse, AQueryBuiltInTheDialogIsWhatTheImportReads) {
   Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-sources");
   ClickOn(kavolt, {"page tab", "Select Case"});
   Expect(kavolt, {"push button", "Check All"});
+  Step("the page says that OK keeps the query, and how to import it");
+  Expect(kavolt, {"label",
+                  "OK keeps this query in db.dbsql$ for the next import: db.open(); "
+                  "db.read() imports it into db.wksname$."});
   Picture(kavolt, {"dialog", "ODBC Dialog"}, "query-dialog-columns");
 
   Step("confirm with no column ticked");
@@ -89,11 +100,7 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   ClickOn(kavolt, {"push button", "Uncheck All"});
   // Price's tick, then Shelf's in the row below: Space ticks the cell that has the keyboard.
   const Accessible grid = Expect(kavolt, {"table", "c1007"});
-  const auto tickOf = [&](const std::string& column) {
-    const std::vector<Accessible> cells = grid.Children();
-    const auto name = std::ranges::find(cells, column, &Accessible::Name);
-    return name != cells.end() && name + 1 != cells.end() ? *(name + 1) : Accessible();
-  };
+  const auto tickOf = [&](const std::string& column) { return TickOf(grid, column); };
   const Box import =
       PlaceInSight(kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
   const Box priceRow = PlaceInSight(kavolt, tickOf("Price"), "Price's tick");
@@ -146,6 +153,69 @@ TEST_F(QueryDialogUse, AViewChosenUnderViewIsImported) {
   EXPECT_EQ(Evaluate(kavolt, "S_Part[1]$") + "\n" + Evaluate(kavolt, "S_Part[2]$") + "\n",
             stored.output);
   EXPECT_EQ(Evaluate(kavolt, "size(S_Part)"), "2");
+}
+
+// In the column grid the arrows move among the cells, and Tab and Shift+Tab leave it for the
+// page's buttons, which the keys press; a Sort cell opens its choices on Space.
+TEST_F(QueryDialogUse, TheKeysLeaveTheColumnGridForItsButtonsAndSortInIt) {
+  ASSERT_TRUE(kSourcesOfTheJourney);
+  Program& kavolt = OpenDialog("newsheet S A B");
+  Step("choose the table and go to its columns");
+  ClickOn(kavolt, {"list item", "Orders"});
+  ClickOn(kavolt, {"page tab", "Select Case"});
+  const Accessible grid = Expect(kavolt, {"table", "c1007"});
+  const auto tickOf = [&](const std::string& column) { return TickOf(grid, column); };
+  ClickOn(kavolt, {"table cell", "Id"});
+  ExpectState([&] { return grid.Focused(); }, "the grid to take keys");
+
+  Step("Shift+Tab leaves the grid for Uncheck All, which Space presses");
+  You().Key("shift+Tab");
+  ExpectKeyboardIn(kavolt, {"push button", "Uncheck All"});
+  You().Key("space");
+  ExpectState([&] { return !tickOf("Id").Checked() && !tickOf("Customer").Checked(); },
+              "every column unticked");
+  Step("Shift+Tab goes on to Check All");
+  You().Key("shift+Tab");
+  ExpectKeyboardIn(kavolt, {"push button", "Check All"});
+  You().Key("space");
+  ExpectState([&] { return tickOf("Id").Checked() && tickOf("Customer").Checked(); },
+              "every column ticked");
+
+  Step("Tab comes back into the grid and goes on out of it");
+  You().Key("Tab");
+  ExpectKeyboardIn(kavolt, {"push button", "Uncheck All"});
+  You().Key("Tab");
+  ExpectState([&] { return grid.Focused(); }, "the grid to take keys again");
+  You().Key("Tab");
+  ExpectState([&] { return !grid.Focused(); }, "Tab to leave the grid");
+  EXPECT_FALSE(Expect(kavolt, {"push button", "Check All"}).Focused());
+  EXPECT_FALSE(Expect(kavolt, {"push button", "Uncheck All"}).Focused());
+
+  Step("sort by Id, descending, with the keys");
+  You().Key("shift+Tab");
+  ExpectState([&] { return grid.Focused(); }, "Shift+Tab to come back into the grid");
+  You().Key("ctrl+Home");  // the first row's name
+  You().Key("Right");
+  You().Key("Right");  // its Sort cell
+  // The list opens over the rows below; it is a popup, which the bus does not list, so the
+  // person sees it cover the Customer row's Sort cell.
+  const Box sortColumn = Expect(kavolt, {"table column header", "Sort"}).Place().value();
+  const Box customer = Expect(kavolt, {"table cell", "Customer"}).Place().value();
+  const auto below = [&] {
+    std::vector<std::uint32_t> colours;
+    for (int x = sortColumn.x + 2; x < sortColumn.x + sortColumn.width - 2; ++x)
+      colours.push_back(Screen().ColourAt(x, customer.CentreY()));
+    return colours;
+  };
+  const std::vector<std::uint32_t> closed = below();
+  You().Key("space");  // the list opens on the cell's choice, the first for a row not sorted
+  ExpectState([&] { return below() != closed; }, "the list of sorts to open");
+  You().Key("Down");
+  You().Key("Return");
+  ClickOn(kavolt, {"push button", "OK", "ODBC Dialog"});
+  ExpectGone(kavolt, {"dialog", "ODBC Dialog"});
+  Import(kavolt);
+  EXPECT_EQ(Evaluate(kavolt, "S_Id[1] + 10 * S_Id[2] + 100 * S_Id[3]"), "123");
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ void ComboEditor::ShowDropDown() {
   if (!watchingList_) {
     view()->window()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
+    view()->installEventFilter(this);
     watchingList_ = true;
   }
   awaitingOpeningRelease_ = true;
@@ -98,6 +99,10 @@ void ComboEditor::ShowDropDown() {
 }
 
 bool ComboEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab) return TakeMarkedEntryOnTab();
+  }
   if (event->type() == QEvent::MouseButtonPress) awaitingOpeningRelease_ = false;
   if (event->type() == QEvent::MouseButtonRelease && awaitingOpeningRelease_) {
     awaitingOpeningRelease_ = false;
@@ -120,8 +125,19 @@ void ComboEditor::ChooseEntryAt(const QPoint& global) {
   hidePopup();
   emit activated(entry.row());
 }
+// Tab in the open list takes the entry marked there, as Enter does, and then moves on as Tab in
+// the closed list does.
+bool ComboEditor::TakeMarkedEntryOnTab() {
+  const QModelIndex marked = view()->currentIndex();
+  if (marked.isValid()) setCurrentIndex(marked.row());
+  QComboBox::hidePopup();
+  logic_.OnKeyDown(COwnerCombo::kTab);
+  return true;
+}
+
 void ComboEditor::Focus() { setFocus(Qt::OtherFocusReason); }
 int ComboEditor::CurrentSelection() const { return currentIndex(); }
+void ComboEditor::SetCurrentSelection(int index) { setCurrentIndex(index); }
 
 // Qt closes the list before it takes the choice over, so the close waits for the choice.
 void ComboEditor::hidePopup() {

@@ -21,6 +21,7 @@ class ComboEditor final : public QComboBox, public ComboWindow {
   void ShowDropDown() override;
   void Focus() override;
   int CurrentSelection() const override;
+  void SetCurrentSelection(int index) override;
 
   void hidePopup() override;
 
@@ -32,6 +33,7 @@ class ComboEditor final : public QComboBox, public ComboWindow {
 
  private:
   void ChooseEntryAt(const QPoint& global);
+  bool TakeMarkedEntryOnTab();
 
   COwnerCombo& logic_;
   int cellHeight_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace kavolt::core {
 namespace {
 
@@ -15,7 +17,38 @@ std::string Letters(int number) {
   return letters;
 }
 
+// The letters of Latin-1, U+00C0 to U+00FF, without their marks; the two signs among them are none.
+constexpr std::string_view kLatinLetters[] = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+    "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+constexpr unsigned char kLatinLead = 0xC3;  // UTF-8 of U+00C0 to U+00FF: this byte, then 0x80 on
+constexpr unsigned char kContinuation = 0x80, kContinuationMask = 0xC0;
+
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & kContinuationMask) == kContinuation;
+}
+
 }  // namespace
+
+std::string ReadableColumnName(std::string_view name) {
+  std::string readable;
+  for (std::size_t i = 0; i < name.size();) {
+    const char c = name[i++];
+    if (platform::IsLetter(c) || platform::IsDigit(c) || c == '_') {
+      readable += c;
+      continue;
+    }
+    std::string_view letter;
+    if (static_cast<unsigned char>(c) == kLatinLead && i < name.size() && IsContinuation(name[i])) {
+      letter = kLatinLetters[static_cast<unsigned char>(name[i]) - kContinuation];
+    }
+    while (i < name.size() && IsContinuation(name[i])) ++i;  // the rest of the character
+    readable += letter.empty() ? "_" : letter;
+  }
+  return readable;
+}
 
 Worksheet::Worksheet(std::string name, DatasetTable& datasets)
     : Window(std::move(name), WindowKind::Worksheet), datasets_(datasets) {}

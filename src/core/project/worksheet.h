@@ -11,6 +11,11 @@ namespace kavolt::core {
 
 using abi::ColumnRole;
 
+// The name the core gives a column that a component asks to bear `name`: one that its statements
+// read. Letters, digits and _ stay; a letter of Latin-1 loses its mark (Größe becomes Grosse); any
+// other character becomes _. The core's own names, such as a fit's B.FIT, are left as they are.
+std::string ReadableColumnName(std::string_view name);
+
 // Columns count from 1. Column B of the worksheet Data1 is the dataset Data1_B.
 class Worksheet : public Window {
  public:
@@ -19,10 +24,10 @@ class Worksheet : public Window {
     Dataset* data;
     ColumnRole role;
     const Dataset* lastX = nullptr;  // of the nearest X column up to this one, or null
-    // How the column shows: the variant of its format, its label and width in characters, and
-    // the end row that a script set (0 or more), which rows written later do not move.
+    // How the column shows: the variant of its format, its width in characters, and the end row
+    // that a script set (0 or more), which rows written later do not move. Its label is that of
+    // its dataset, which the components set and read through the core's requests.
     int subFormat = 0;
-    std::string label;
     int width = 0;
     int endRow = kNoEndRow;
   };

@@ -25,7 +25,7 @@ const char* LendColumnLabel(Core&, const Worksheet& sheet, int number) {
 }
 
 bool AddColumn(Core&, Worksheet& sheet, const abi::NewColumn& column) {
-  Dataset* data = sheet.AddColumn(ViewOf(column.name), column.index);
+  Dataset* data = sheet.AddColumn(ReadableColumnName(ViewOf(column.name)), column.index);
   if (data == nullptr) return false;
   data->label = ViewOf(column.label);
   data->SetType(column.type);
@@ -39,7 +39,7 @@ bool SetColumnLabel(Core&, Worksheet& sheet, const abi::ColumnText& label) {
 }
 
 bool SetColumnName(Core&, Worksheet& sheet, const abi::ColumnText& name) {
-  return sheet.RenameColumn(name.column, ViewOf(name.text));
+  return sheet.RenameColumn(name.column, ReadableColumnName(ViewOf(name.text)));
 }
 
 bool SetColumnType(Core&, Worksheet& sheet, const abi::ColumnTypeSetting& setting) {

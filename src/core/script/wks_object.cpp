@@ -76,11 +76,11 @@ Outcome AccessEndRow(Worksheet::Column& column, Action action, void* value) {
 
 Outcome AccessLabel(Worksheet::Column& column, Action action, void* value) {
   if (action == Action::FetchText) {
-    platform::CopyToTextBuffer(column.label, static_cast<char*>(value));
+    platform::CopyToTextBuffer(column.data->label, static_cast<char*>(value));
     return Outcome::Handled;
   }
   if (action != Action::AssignText) return Outcome::Refused;
-  column.label = static_cast<const char*>(value);
+  column.data->label = static_cast<const char*>(value);
   return Outcome::Handled;
 }
 

@@ -1,14 +1,18 @@
 #include "core/ui/property_grid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <cmath>
 
+#include "controls/color_items.h"
+#include "controls/color_menu.h"
 #include "controls/list_items.h"
 #include "controls/text_items.h"
 #include "controls/ui/combo_editor.h"
@@ -39,7 +43,7 @@ CEditableProperty* Editable(CProperty* item) { return dynamic_cast<CEditableProp
 
 // A choice shows its entry; the other items their display text or their value text. An item that
 // is edited elsewhere and draws nothing has no text to show: its value text is its storage form.
-std::string ValueText(const CProperty& item) {
+std::string ShownValue(const CProperty& item) {
   std::string text;
   const controls::enEditType type = item.GetEditType(nullptr);
   if (type == controls::kEditChoice && item.GetItem(text, -1)) return text;
@@ -93,7 +97,7 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent) {
 
 // Each editor goes before its item, so that no editor is left with an item that is gone.
 PropertyGrid::~PropertyGrid() {
-  CloseEditor(false);
+  if (editRow_ >= 0) EndEdit(false);  // a grid that goes takes the keyboard no more
   rows_.clear();
 }
 
@@ -182,13 +186,84 @@ void PropertyGrid::PaintRow(QPainter& painter, int row) {
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, ToQString(spec));
       } else {
         painter.setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, ToQString(ValueText(item)));
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, ToQString(ShownValue(item)));
       }
     }
   }
   painter.setPen(colors.color(QPalette::Mid));
   painter.drawLine(0, value.bottom(), width(), value.bottom());
   painter.drawLine(value.left() - 1, value.top(), value.left() - 1, value.bottom());
+}
+
+// What the cell shows in words: the entry of a list, the colour menu's name of its colour, or the
+// text of the value.
+std::string PropertyGrid::ValueText(int row) const {
+  const CProperty& item = *Item(row);
+  std::string text;
+  if (dynamic_cast<const controls::CListProperty*>(&item) != nullptr && item.GetItem(text, -1)) {
+    return text;
+  }
+  if (const auto* menu = dynamic_cast<const controls::CColorCtrlProperty*>(&item)) {
+    if (controls::CColorMenuController* controller = menu->Menu()) controller->GetCurrentText(text);
+    return text;
+  }
+  return ShownValue(item);
+}
+
+// The keys move among the rows; F2, Enter and Space open the editor of the row, or turn a flag.
+void PropertyGrid::keyPressEvent(QKeyEvent* event) {
+  const int last = RowCount() - 1;
+  const int from = selectedRow_;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      return SelectRow(std::max(from - 1, 0));
+    case Qt::Key_Down:
+      return SelectRow(std::min(from + 1, last));
+    case Qt::Key_Home:
+      return SelectRow(0);
+    case Qt::Key_End:
+      return SelectRow(last);
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (from >= 0) BeginEdit(from);
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+// A grid that takes the keyboard shows which row the keys act on.
+void PropertyGrid::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (selectedRow_ < 0 && RowCount() > 0) selectedRow_ = 0;
+  Announce(selectedRow_, QAccessible::Focus);
+  update();
+}
+
+void PropertyGrid::SelectRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  selectedRow_ = row;
+  for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      const QRect place = ValueRect(row);
+      area->ensureVisible(place.center().x(), place.center().y(), 0, place.height());
+      break;
+    }
+  }
+  update();
+  if (hasFocus()) Announce(row, QAccessible::Focus);
+}
+
+void PropertyGrid::Announce(int row, int event) const {
+  if (row < 0 || row >= RowCount() || !QAccessible::isActive()) return;
+  QAccessibleInterface* grid =
+      QAccessible::queryAccessibleInterface(const_cast<PropertyGrid*>(this));
+  QAccessibleInterface* each = grid != nullptr ? grid->child(row) : nullptr;
+  if (each == nullptr) return;
+  QAccessibleEvent announcement(each, static_cast<QAccessible::Event>(event));
+  QAccessible::updateAccessibility(&announcement);
 }
 
 void PropertyGrid::mousePressEvent(QMouseEvent* event) {
@@ -226,7 +301,9 @@ void PropertyGrid::BeginEdit(int row, std::optional<QPoint> at) {
   }
   // The item's own editing: a part of the cell that reacts, its editor window, or its dialog.
   controls::Rect reacting;
-  const controls::Point point{at ? at->x() : cell.left, at ? at->y() : cell.bottom};
+  // An edit opened by the keys acts as a click in the middle of the cell.
+  const QPoint acted = at.value_or(ValueRect(row).center());
+  const controls::Point point{acted.x(), acted.y()};
   if (item->GetActionRect(reacting, &cell, controls::kEventClick, nullptr) &&
       controls::ui::ToQRect(reacting).contains(QPoint(point.x, point.y))) {
     menuItem_ = item;
@@ -252,7 +329,7 @@ void PropertyGrid::BeginEdit(int row, std::optional<QPoint> at) {
 void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
   CEditableProperty* item = Editable(Item(row));
   const QRect cell = ValueRect(row);
-  const QString text = ToQString(ValueText(*item));
+  const QString text = ToQString(ShownValue(*item));
   if (type == controls::kEditChoice || type == controls::kEditSuggestions) {
     auto* combo = new QComboBox(this);
     if (type == controls::kEditSuggestions) platform::ui::MakeTypingCombo(*combo);
@@ -270,7 +347,6 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
     auto* edit = new QLineEdit(this);
     edit->setInputMask(InputMask(*item));
     edit->setText(text);
-    connect(edit, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
     editor_ = edit;
   }
   editor_->installEventFilter(this);
@@ -284,11 +360,29 @@ void PropertyGrid::OpenTextEditor(int row, controls::enEditType type) {
 // Escape in a typed value or a closed list takes the edit back: the item keeps what it held. When
 // the keyboard goes elsewhere (Tab, another window, the window closing) the value typed so far is
 // taken, as a click on another row takes it; a list that opens keeps the edit going.
+// Enter takes a value typed or chosen in a closed list, also a typed one that the suggestions do
+// not hold; Tab and Shift+Tab take it too and go on to the next or the previous row.
 bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    CloseEditor(false);
-    return true;
+  auto* combo = qobject_cast<QComboBox*>(editor_);
+  const bool inEditor =
+      editor_ != nullptr && (watched == editor_ || (combo && watched == combo->lineEdit()));
+  if (inEditor && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int row = editRow_;
+    if (key == Qt::Key_Escape) {
+      CloseEditor(false);
+      return true;
+    }
+    // Taken here, so that the key does not go on to the grid and open the editor again.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CloseEditor(true);
+      return true;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      CloseEditor(true);
+      SelectRow(EditableRowAfter(row, key == Qt::Key_Tab ? 1 : -1));
+      return true;
+    }
   }
   if (watched == editor_ && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
@@ -299,8 +393,17 @@ bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// The keyboard comes back to the grid from its editor, not from another control it went to.
 void PropertyGrid::CloseEditor(bool commit) {
   if (editRow_ < 0) return;
+  const QWidget* keys = QApplication::focusWidget();
+  const bool keysInEditor =
+      keys == nullptr || keys == editor_ || (editor_ != nullptr && editor_->isAncestorOf(keys));
+  EndEdit(commit);
+  if (keysInEditor && isVisible()) setFocus(Qt::OtherFocusReason);
+}
+
+void PropertyGrid::EndEdit(bool commit) {
   const int row = editRow_;
   CEditableProperty* item = Editable(Item(row));
   if (comboEditor_) {
@@ -332,9 +435,10 @@ void PropertyGrid::CloseEditor(bool commit) {
 void PropertyGrid::FinishEdit(CProperty* item, const int* value, const char* text) {
   if (auto* editable = Editable(item)) editable->AfterEdit(value, text);
   update();
-  if (!onEdited) return;
   for (int row = 0; row < RowCount(); ++row) {
-    if (Item(row) == item) onEdited(row);
+    if (Item(row) != item) continue;
+    Announce(row, QAccessible::DescriptionChanged);
+    if (onEdited) onEdited(row);
   }
 }
 
@@ -355,14 +459,16 @@ void PropertyGrid::Take(GridMessage message, CProperty* item) {
 }
 
 void PropertyGrid::EditNext(int row) {
-  for (int next = row + 1; next < RowCount(); ++next) {
+  setFocus(Qt::TabFocusReason);
+  SelectRow(EditableRowAfter(row, 1));
+}
+
+int PropertyGrid::EditableRowAfter(int row, int step) const {
+  for (int next = row + step; next >= 0 && next < RowCount(); next += step) {
     const controls::enEditType type = Item(next)->GetEditType(nullptr);
-    if (type != controls::kEditNone && type != controls::kEditNotInPlace) {
-      selectedRow_ = next;
-      update();
-      return;
-    }
+    if (type != controls::kEditNone && type != controls::kEditNotInPlace) return next;
   }
+  return -1;
 }
 
 std::unique_ptr<controls::ComboWindow> PropertyGrid::CreateComboWindow(

@@ -32,6 +32,10 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
   void BeginEdit(int row, std::optional<QPoint> at = std::nullopt);
   QWidget* Editor() const { return editor_; }
 
+  // The row that the keys act on, or -1; the value of a row as the grid shows it.
+  int SelectedRow() const { return selectedRow_; }
+  std::string ValueText(int row) const;
+
   // Told with the row whenever an edit of it has ended, whatever became of its value.
   std::function<void(int row)> onEdited;
 
@@ -55,6 +59,8 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -70,9 +76,15 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
   void Take(controls::GridMessage message, controls::CProperty* item);
   // Ends the open edit; with `commit` the editor's text is handed to the item.
   void CloseEditor(bool commit);
+  void EndEdit(bool commit);
   void OpenTextEditor(int row, controls::enEditType type);
   void FinishEdit(controls::CProperty* item, const int* value, const char* text);
   void EditNext(int row);
+  // The row after (or before) `row` whose value is edited in the grid, or -1.
+  int EditableRowAfter(int row, int step) const;
+  void SelectRow(int row);
+  // Tells screen readers that the row shows another value, or has the keyboard now.
+  void Announce(int row, int event) const;
 
   std::vector<Row> rows_;
   int editRow_ = -1;

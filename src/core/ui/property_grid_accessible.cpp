@@ -1,5 +1,7 @@
 // The grid as a screen reader sees it: a list with one entry a row, named by the row's label and
 // placed on its value cell, where a click edits the value; then the open editor, if there is one.
+// A row's value is its description and its text, as the cell shows it ("Red", "3.25"), and the row
+// that the keys act on has the focus.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -15,9 +17,14 @@ using platform::ui::ToQString;
 
 namespace {
 
-class RowAccessible final : public QAccessibleInterface {
+class RowAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
  public:
   RowAccessible(PropertyGrid* grid, int row) : grid_(grid), row_(row) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                              : nullptr;
+  }
 
   bool isValid() const override { return grid_ != nullptr && row_ < grid_->RowCount(); }
   QObject* object() const override { return nullptr; }
@@ -29,7 +36,10 @@ class RowAccessible final : public QAccessibleInterface {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name && isValid() ? ToQString(grid_->Label(row_)) : QString();
+    if (!isValid()) return {};
+    if (kind == QAccessible::Name) return ToQString(grid_->Label(row_));
+    if (kind == QAccessible::Description || kind == QAccessible::Value) return Value();
+    return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -42,11 +52,38 @@ class RowAccessible final : public QAccessibleInterface {
     QAccessible::State state;
     state.focusable = true;
     state.selectable = true;
+    state.readOnly = true;
     state.invisible = !isValid() || !grid_->isVisible();
+    const bool current = isValid() && grid_->SelectedRow() == row_;
+    state.selected = current;
+    state.focused = current && grid_->hasFocus();
+    const bool flag = isValid() && grid_->Item(row_)->GetEditType(nullptr) == controls::kEditFlag;
+    state.checkable = flag;
+    state.checked = flag && grid_->Item(row_)->GetValue() != 0;
     return state;
   }
 
+  // The value as read-only text.
+  QString text(int start, int end) const override { return Value().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Value().size()); }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = *end = 0;
+    return {};
+  }
+
  private:
+  QString Value() const { return isValid() ? ToQString(grid_->ValueText(row_)) : QString(); }
+
   QPointer<PropertyGrid> grid_;
   int row_;
 };

@@ -66,8 +66,8 @@ QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, in
   if (orientation == Qt::Vertical) return section + 1;
   const Worksheet::Column* column = sheet_.ColumnAt(section + 1);
   if (column == nullptr) return {};
-  if (sheet_.showLabels && !column->label.empty()) {
-    return ColumnHeading(*column) + u'\n' + ToQString(column->label);
+  if (sheet_.showLabels && !column->data->label.empty()) {
+    return ColumnHeading(*column) + u'\n' + ToQString(column->data->label);
   }
   return ColumnHeading(*column);
 }

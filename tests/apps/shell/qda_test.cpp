@@ -128,7 +128,7 @@ TEST_F(QdaImport, ReadsEveryTypeCellByCell) {
   std::vector<std::string> labels;
   std::vector<int> widths, endRows, subFormats;
   for (const auto& column : Sheet().Columns()) {
-    labels.push_back(column.label);
+    labels.push_back(column.data->label);
     widths.push_back(column.width);
     endRows.push_back(column.endRow);
     subFormats.push_back(column.subFormat);
@@ -157,7 +157,7 @@ TEST_F(QdaImport, ReadsTextsAndNamesInTheirCodePage) {
   EXPECT_EQ(Import(file.Bytes()), 0);
   EXPECT_EQ(Text(1, 1), "Müller");
   EXPECT_EQ(Text(1, 2), "café €");
-  EXPECT_EQ(Sheet().Columns()[0].label, "Größe");
+  EXPECT_EQ(Sheet().Columns()[0].data->label, "Größe");
 }
 
 TEST_F(QdaImport, OldDatesCountDaysFrom1899) {

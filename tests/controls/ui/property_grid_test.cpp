@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -370,6 +371,50 @@ TEST_F(GridTest, SuggestionArrowOpensTheListAtTheValue) {
     QTest::qWait(20);
     EXPECT_FALSE(grid.Item(row)->IsDirty());
   }
+}
+
+// The keys: Down moves to a row, F2 opens its editor, Enter takes a typed size that the suggestions
+// do not hold, Tab takes a typed value and goes to the next row that is edited in the grid, and a
+// row's value is its text on the accessibility bus.
+TEST_F(GridTest, KeysOpenEditorsTakeTypedValuesAndMoveOn) {
+  auto* fontSize = new CDropDownFontSizes(1);
+  fontSize->SetValue(std::int32_t{10});
+  Add("Font size", fontSize);
+  Add("Count", new CIntProperty(2, 0));
+  Add("Group", new CBranchProperty(3, 0));
+  Add("Text", new CTextProperty(4));
+  grid.resize(400, 200);
+  grid.show();
+  grid.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  grid.setFocus();
+
+  QTest::keyClick(&grid, Qt::Key_F2);
+  auto* combo = qobject_cast<QComboBox*>(grid.Editor());
+  ASSERT_NE(combo, nullptr);
+  combo->setEditText("13");
+  QTest::keyClick(combo, Qt::Key_Return);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(fontSize->GetValue(), 13);
+  EXPECT_TRUE(grid.hasFocus());
+
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.SelectedRow(), 1);
+  QTest::keyClick(&grid, Qt::Key_Return);
+  auto* edit = qobject_cast<QLineEdit*>(grid.Editor());
+  ASSERT_NE(edit, nullptr);
+  edit->setText("42");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(grid.Item(1)->GetValue(), 42);
+  EXPECT_EQ(grid.SelectedRow(), 3);  // past the group's row
+
+  QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(&grid);
+  ASSERT_NE(rows, nullptr);
+  QAccessibleTextInterface* value = rows->child(1)->textInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->text(0, value->characterCount()), "42");
+  EXPECT_TRUE(rows->child(3)->state().focused);
 }
 
 // A range item is typed through its own mask; the character list shows the bar as one entry; an

@@ -27,6 +27,8 @@ constexpr ControlTemplate kColumnControls[] = {
     {kTableName, ControlKind::Label, "table", forms::style::kNoPrefix, {57, 26, 46, 16}},
     {kCheckAll, ControlKind::Button, "Check All", 0, {104, 7, 49, 16}},
     {kUncheckAll, ControlKind::Button, "Uncheck All", 0, {103, 27, 49, 15}},
+    // OK keeps the statement and imports nothing; the page says so, and how to import.
+    {kImportHint, ControlKind::Label, kImportHintText, forms::style::kNoPrefix, {160, 7, 125, 34}},
     {kGrid, ControlKind::Custom, "", 0, {7, 44, 278, 177}, kGridClass},
 };
 

@@ -25,7 +25,12 @@ enum QueryControl : int {
   kCheckAll = 1013,
   kUncheckAll = 1014,
   kGrid = 1007,
+  kImportHint = 1011,
 };
+
+inline constexpr char kImportHintText[] =
+    "OK keeps this query in db.dbsql$ for the next import: db.open(); db.read() imports it into "
+    "db.wksname$.";
 
 // The window class of the grid, which the windows register a maker for.
 inline constexpr char kGridClass[] = "CUGCLASS";

@@ -1,5 +1,6 @@
 #include "objects/db/ui/query_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -95,6 +96,9 @@ CaseGridView::CaseGridView(QWidget* parent) : QTableWidget(parent) {
   setSelectionMode(SingleSelection);
   setSelectionBehavior(SelectItems);
   setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
+  // Tab and Shift+Tab leave the grid for the page's other controls, as they leave any table; the
+  // arrows move among the cells.
+  setTabKeyNavigation(false);
   connect(this, &QTableWidget::itemChanged, this,
           [this](QTableWidgetItem* item) { OnItemChanged(item); });
 }
@@ -122,9 +126,14 @@ void CaseGridView::Refresh() {
     if (sort == nullptr) {
       sort = new QComboBox;
       sort->setObjectName(QStringLiteral("sort%1").arg(r));
+      // The keys reach a sort through its cell; Tab does not stop at each row's list.
+      sort->setFocusPolicy(Qt::ClickFocus);
+      sort->installEventFilter(this);
       for (const auto& [text, value] : kSortChoices) sort->addItem(ToQString(TextOf(text)));
-      connect(sort, &QComboBox::activated, this,
-              [this, r](int choice) { OnSortChosen(r, choice); });
+      connect(sort, &QComboBox::activated, this, [this, r](int choice) {
+        OnSortChosen(r, choice);
+        setFocus(Qt::OtherFocusReason);
+      });
       setCellWidget(r, static_cast<int>(Column::Sort), sort);
     }
     const QSignalBlocker blocker(sort);
@@ -134,6 +143,35 @@ void CaseGridView::Refresh() {
   }
   setVerticalHeaderLabels(numbers);
   refreshing_ = outer;
+}
+
+// Space, F2, F4 or Alt+Down on a Sort cell opens its list of choices, marked at the cell's choice
+// or else at the first, so that the keys move from there and Enter never goes past the list to OK.
+void CaseGridView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool opens = key == Qt::Key_Space || key == Qt::Key_F2 || key == Qt::Key_F4 ||
+                     (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) != 0);
+  auto* sort = qobject_cast<QComboBox*>(cellWidget(currentRow(), currentColumn()));
+  if (opens && sort != nullptr) {
+    sort->setFocus(Qt::OtherFocusReason);
+    sort->showPopup();
+    sort->view()->setCurrentIndex(sort->model()->index(std::max(sort->currentIndex(), 0), 0));
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+// Tab in a row's list of sorts leaves the grid as Tab in the grid does.
+bool CaseGridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched) != nullptr) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      setFocus(Qt::OtherFocusReason);
+      focusNextPrevChild(key == Qt::Key_Tab);
+      return true;
+    }
+  }
+  return QTableWidget::eventFilter(watched, event);
 }
 
 void CaseGridView::OnItemChanged(QTableWidgetItem* item) {

@@ -24,6 +24,10 @@ class CaseGridView : public QTableWidget {
   // Shows the sheet's rows anew.
   void Refresh();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void OnItemChanged(QTableWidgetItem* item);
   void OnSortChosen(int row, int choice);

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "objects/db/query/query_pages.h"
 #include "platform/ui/screenshots.h"
 #include "support/data_source.h"
 #include "support/manual_page.h"
@@ -113,6 +115,7 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     ShowColumnPage(dialog);
     EXPECT_TRUE(Find(dialog, "c1").isEnabled());
     EXPECT_EQ(Find<QLabel>(dialog, "c1005").text(), "Orders");
+    EXPECT_EQ(Find<QLabel>(dialog, "c1011").text(), db::kImportHintText);  // what OK does
     EXPECT_THAT(Ticks(dialog), ElementsAre("Id+", "Unit Price+", "Customer+"));
 
     Grid(dialog).item(2, 1)->setCheckState(Qt::Unchecked);
@@ -175,6 +178,30 @@ TEST_F(QueryDialogTest, RefusesToConfirmWithoutAColumn) {
   EXPECT_THAT(messenger.asked[0].text, HasSubstr("at least one column"));
   EXPECT_EQ(messenger.asked[1].text, "There is no help installed for topic 23601.");
   EXPECT_EQ(Text("db.dbsql"), "SELECT Code FROM Parts");
+}
+
+// Tab leaves the grid rather than moving among its cells, and Space on a Sort cell opens its list
+// at the first choice, so that Down and Enter choose the second.
+TEST_F(QueryDialogTest, TabLeavesTheGridAndSpaceOpensASort) {
+  WhenShown([](QDialog& dialog) {
+    Select(dialog, "c1003", "Orders");
+    ShowColumnPage(dialog);
+    QTableWidget& grid = Grid(dialog);
+    EXPECT_FALSE(grid.tabKeyNavigation());
+    grid.setFocus();
+    grid.setCurrentCell(0, 2);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    auto* sort = qobject_cast<QComboBox*>(grid.cellWidget(0, 2));
+    ASSERT_TRUE(sort->view()->isVisible());
+    QTest::keyClick(sort->view(), Qt::Key_Down);
+    QTest::keyClick(sort->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(sort->currentText(), "Descending");
+    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(EditSql(), 0);
+  EXPECT_THAT(Text("db.dbsql"), HasSubstr("ORDER BY Id DESC"));
 }
 
 TEST_F(QueryDialogTest, CancelPutsThePropertiesBackAfterFailedListings) {
