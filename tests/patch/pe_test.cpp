@@ -329,6 +329,31 @@ TEST_F(PeFixture, RefusesSectionsThatShareTheResourcesBytes) {
   EXPECT_EQ(ReadFile("overlap.exe"), original);
 }
 
+// A directory entry of each level that leads back to a directory already met.
+TEST_F(PeFixture, RefusesResourceTreesThatLoopAtOpening) {
+  const std::string original = ReadFile("original.exe");
+  const std::size_t section = Word(original, FieldsOf(original, ".rsrc").pointerToRawData());
+  constexpr std::uint32_t kSubdirectory = 0x80000000;
+  constexpr std::size_t kFirstEntryTarget = 16 + 4;
+  const std::uint32_t names = Word(original, section + kFirstEntryTarget) & ~kSubdirectory;
+  const std::uint32_t languages =
+      Word(original, section + names + kFirstEntryTarget) & ~kSubdirectory;
+  const struct {
+    const char* name;
+    std::uint32_t directory;  // whose first entry is made to point at itself
+  } loops[] = {{"root.exe", 0}, {"names.exe", names}, {"languages.exe", languages}};
+  for (const auto& loop : loops) {
+    std::string file = original;
+    PutWord(file, section + loop.directory + kFirstEntryTarget, kSubdirectory | loop.directory);
+    WriteFile(loop.name, file);
+    const Outcome outcome = Patch(loop.name, SaveType::Chinese);
+    EXPECT_FALSE(outcome.opened) << loop.name;
+    EXPECT_EQ(outcome.reporter.errors,
+              std::vector<std::string>{std::string(loop.name) + "\n不是标准的PE格式可执行文件！"});
+    EXPECT_TRUE(ReadFile(loop.name) == file) << loop.name;
+  }
+}
+
 TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {
   REQUIRE_TOOL("x86_64-w64-mingw32-gcc");
   const std::string notPe = "\n不是标准的PE格式可执行文件！";
