@@ -313,6 +313,36 @@ TEST_F(PeFixture, RefusesAMarkerWhoseSavedBlockIsNotTheUnpatchedSection) {
   }
 }
 
+// The sizes of the original kept behind the marker: a damaged one would place the relocations
+// over the resources, or give the directory a size beyond the section.
+TEST_F(PeFixture, RefusesADamagedKeptSize) {
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese).saved);
+  const std::string patched = ReadFile("fixture.exe");
+  const std::size_t marker = Word(patched, FieldsOf(patched, ".rsrc").pointerToRawData()) - 0x200;
+  const std::size_t virtualSize = marker + 24;
+  const std::size_t directorySize = marker + 28;
+  const struct {
+    std::size_t field;
+    std::uint32_t value;
+  } damages[] = {{virtualSize, 0xfffff001},
+                 {virtualSize, 0xffffffff},
+                 {virtualSize, 0x10},
+                 {directorySize, 0xffffffff},
+                 {directorySize, 0x80000000}};
+  for (const auto& damage : damages) {
+    std::string file = patched;
+    PutWord(file, damage.field, damage.value);
+    WriteFile("damaged.exe", file);
+    for (const SaveType type : {SaveType::Chinese, SaveType::Restore}) {
+      const Outcome outcome = Patch("damaged.exe", type);
+      EXPECT_FALSE(outcome.opened) << std::hex << damage.value;
+      EXPECT_EQ(outcome.reporter.errors,
+                std::vector<std::string>{"damaged.exe\n中保存的原始资源已经损坏，无法进行修改！"});
+      EXPECT_TRUE(ReadFile("damaged.exe") == file);
+    }
+  }
+}
+
 TEST_F(PeFixture, RefusesSectionsThatShareTheResourcesBytes) {
   std::string original = ReadFile("original.exe");
   const HeaderFields resources = FieldsOf(original, ".rsrc");

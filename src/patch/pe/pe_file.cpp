@@ -68,6 +68,14 @@ OriginalSizes SizesOf(const std::string& file, const PeImage& image, std::uint32
   return {Peek32(file, at + kSizesTag.size()), Peek32(file, at + kSizesTag.size() + 4)};
 }
 
+// Sizes that the saved tree fits in: a damaged one would give the section a place, or the
+// directory a size, that no original had.
+bool Fits(const OriginalSizes& sizes, std::uint32_t extent, std::uint32_t savedSize,
+          std::uint32_t sectionAlignment) {
+  const std::uint32_t memory = sizes.virtualSize != 0 ? sizes.virtualSize : savedSize;
+  return memory >= extent && sizes.directorySize <= RoundUpWide(memory, sectionAlignment);
+}
+
 // A resource's type or name as the section gives it: a string name by its text, since a rebuilt
 // section keeps the text at another offset.
 std::string KeyOf(const Entry& entry) {
@@ -106,6 +114,7 @@ std::optional<std::string> Restored(const std::string& file, const PeImage& imag
         ParseResourceTree(platform::AsBytes(RawData(file, resource)), resource.virtualAddress);
     if (ResourceNames(saved) != ResourceNames(current)) return std::nullopt;
     const OriginalSizes sizes = SizesOf(file, image, saved.extent);
+    if (!Fits(sizes, saved.extent, image.savedSize, image.sectionAlignment)) return std::nullopt;
     replacement.virtualSize = sizes.virtualSize;
     replacement.directorySize = sizes.directorySize;
   } catch (const platform::MalformedData&) {
