@@ -517,7 +517,7 @@ TEST_F(PeFixture, AFullDiskLeavesTheFileAndNoDraft) {
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(outcome.saved);
   EXPECT_EQ(outcome.reporter.errors,
-            std::vector<std::string>{"保存文件失败！\n请查看被打开的文件是否正在运行！"});
+            std::vector<std::string>{"保存文件失败！\n请检查磁盘空间后再试！"});
   EXPECT_EQ(Sha256("fixture.exe"), sum);
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), before);
 }

@@ -144,7 +144,10 @@ Writer Executable() {
             WriteFile("app.exe", "MZ old");
             fs::permissions("app.exe", fs::perms::owner_read | fs::perms::owner_exec);
           },
-          [] { return patch::ReplaceExecutable("app.exe", std::string(kLargeText, 'x')); },
+          [] {
+            return patch::ReplaceExecutable("app.exe", std::string(kLargeText, 'x')) ==
+                   patch::ReplaceOutcome::Done;
+          },
           [] {
             EXPECT_EQ(fs::file_size("app.exe"), kLargeText);
             EXPECT_EQ(fs::status("app.exe").permissions(),

@@ -21,7 +21,7 @@ constexpr std::string_view kNoResources = "\n中不存在资源块信息，无�
 constexpr std::string_view kNotSupported = "本版本不支持该功能！";
 constexpr std::string_view kNothingToRestore = "\n没有被汉化过，不存在可以恢复的原始资源！";
 constexpr std::string_view kAddressesMove = "\n资源块后面的区块地址会因此改变，无法进行修改！";
-constexpr std::string_view kSaveFailed = "保存文件失败！\n请查看被打开的文件是否正在运行！";
+constexpr std::string_view kNoDraft = "无法打开临时文件保存数据！";
 constexpr std::string_view kOverlapping = "\n中有区块的数据与资源块重叠，无法进行修改！";
 constexpr std::string_view kDamaged = "\n中保存的原始资源已经损坏，无法进行修改！";
 
@@ -250,8 +250,9 @@ bool TPE::SaveFile(SaveType type, const Listing& translated) {
     reporter_.Error(FileName + std::string(kAddressesMove));
     return false;
   }
-  if (!ReplaceExecutable(platform::PathFromText(FileName), *content)) {
-    reporter_.Error(kSaveFailed);
+  const ReplaceOutcome replaced = ReplaceExecutable(platform::PathFromText(FileName), *content);
+  if (replaced != ReplaceOutcome::Done) {
+    reporter_.Error(ReplaceFailureText(replaced, kNoDraft));
     return false;
   }
   return true;
