@@ -384,6 +384,28 @@ TEST_F(PeFixture, RefusesResourceTreesThatLoopAtOpening) {
   }
 }
 
+// A language entry that claims a directory below the language level opens, but the rebuild
+// refuses it; the file is then left as it was, not written back untranslated.
+TEST_F(PeFixture, ATreeThatTheRebuildRefusesIsNotWritten) {
+  std::string file = ReadFile("original.exe");
+  const std::size_t section = Word(file, FieldsOf(file, ".rsrc").pointerToRawData());
+  constexpr std::uint32_t kSubdirectory = 0x80000000;
+  constexpr std::size_t kFirstEntryTarget = 16 + 4;
+  const std::uint32_t names = Word(file, section + kFirstEntryTarget) & ~kSubdirectory;
+  const std::uint32_t languages = Word(file, section + names + kFirstEntryTarget) & ~kSubdirectory;
+  const std::size_t language = section + languages + kFirstEntryTarget;
+  PutWord(file, language, Word(file, language) | kSubdirectory);
+  WriteFile("deep.exe", file);
+  for (const SaveType type : {SaveType::Chinese, SaveType::ChineseBeside}) {
+    const Outcome outcome = Patch("deep.exe", type);
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.reporter.errors,
+              std::vector<std::string>{"该资源不是标准格式，本软件不予支持！"});
+    EXPECT_TRUE(ReadFile("deep.exe") == file);
+  }
+}
+
 TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {
   REQUIRE_TOOL("x86_64-w64-mingw32-gcc");
   const std::string notPe = "\n不是标准的PE格式可执行文件！";

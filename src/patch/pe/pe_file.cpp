@@ -243,7 +243,8 @@ bool TPE::SaveFile(SaveType type, const Listing& translated) {
     }
     content = original_;
   } else {
-    WriteResource(type, translated, kChinese);
+    // A tree that the rebuild refuses, after its message, is not written back untranslated.
+    if (!WriteResource(type, translated, kChinese)) return false;
     content = Patched();
   }
   if (!content) {
