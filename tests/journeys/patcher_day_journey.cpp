@@ -288,14 +288,19 @@ TEST_F(PatcherDay, TheLibraryThatTheProgramImportsFromItsFolderIsPatchedToo) {
   EXPECT_FALSE(fs::exists(Folder() / "helper.dll.BAK"));
 }
 
-TEST_F(PatcherDay, AFileThatIsNoProgramIsPassedOverAndTheRunStillEnds) {
+// Nothing is patched, so the run says that it failed, keeps no backup and announces no end.
+TEST_F(PatcherDay, AFileThatIsNoProgramIsRefusedWithoutABackup) {
   const fs::path notes = Folder() / "notes.exe";
   test::WriteFile(notes, "These are notes, not a program.\n");
   Program& patcher = StartPatcher();
   ChooseAndOpenOptions(patcher, notes);
-  ContinueToTheEnd(patcher);
-  EXPECT_EQ(patcher.Itself().WaitForExit(kPatience), 0);
+  Step("continue");
+  ClickOn(patcher, {"push button", "继续"});
+  Answer(patcher, "错误");  // not a program
+  Answer(patcher, "错误");  // nothing patched
+  LeaveFromTheOptions(patcher);
   EXPECT_EQ(test::ReadFile(notes), "These are notes, not a program.\n");
+  EXPECT_FALSE(fs::exists(Folder() / "notes.exe.BAK"));
 }
 
 // Where the patcher sends a page to open, a stand-in for the desktop's opener writes it down.

@@ -160,7 +160,7 @@ Writer ExecutableBackup() {
           [] { WriteFile("app.exe", std::string(kLargeText, 'p')); },
           [] {
             patch::test::RecordingReporter reporter;
-            const bool saved = patch::MakeBackup("app.exe", reporter);
+            const bool saved = patch::MakeBackup("app.exe", reporter) != patch::Backup::Failed;
             return Said(saved, reporter.errors.empty() ? "" : reporter.errors.back()) ||
                    fs::exists("app.exe.BAK");
           },
