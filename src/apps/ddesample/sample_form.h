@@ -66,7 +66,7 @@ class ControlLink {
 
   ControlLink(Pump pump, Report report) : pump_(std::move(pump)), report_(std::move(report)) {}
 
-  // "Kavolt|Variable"
+  // "Kavolt|Variable": a service, a bar and a topic.
   void SetTopic(std::string_view serviceAndTopic) { topic_ = serviceAndTopic; }
   void SetItem(std::string_view item) { item_ = item; }
   bool Open();
@@ -107,10 +107,13 @@ class SampleForm : public platform::forms::Presenter {
   void ShutDown();
   // Shows the line in ScrivelCommand, then executes it on the link.
   bool Send(ControlLink& link, std::string_view line);
+  // "Kavolt|Variable", or the same topic of the instance that step 2 started.
+  std::string Topic(std::string_view topic) const;
 
   std::function<void(int)> setTimer_;
   ControlLink docLink_, pokeLink_, areaLink_, shutdownLink_;
   pid_t started_ = 0;
+  std::string service_{link::kService};
   bool waiting_ = false;  // a step's line is on its way
   float x_ = 0;
   float y_ = 0;

@@ -24,6 +24,7 @@
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
 #include "core/ui/frames.h"
+#include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
 #include "platform/ui/qt_text.h"
 
@@ -48,6 +49,8 @@ constexpr std::size_t kMostUninitiated = 32;
 constexpr auto kGuestGrace = 1s;
 constexpr auto kInitiateWithin = 10s;
 constexpr auto kSweepEvery = 1s;
+// An instance without the shared names looks this often whether their holder has ended.
+constexpr auto kLookForSharedNamesEvery = 250ms;
 // Out of descriptors, the listener waits for a client to go, or looks again after this.
 constexpr auto kRetryListeningAfter = 1s;
 
@@ -87,6 +90,8 @@ LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
   retryListening_.setSingleShot(true);
   retryListening_.setInterval(kRetryListeningAfter);
   connect(&retryListening_, &QTimer::timeout, this, [this] { ResumeListening(); });
+  takeOver_.setInterval(kLookForSharedNamesEvery);
+  connect(&takeOver_, &QTimer::timeout, this, [this] { TakeSharedNames(); });
   uninitiatedSweep_.setInterval(kSweepEvery);
   connect(&uninitiatedSweep_, &QTimer::timeout, this, [this] { DropUninitiated(); });
 }
@@ -105,31 +110,65 @@ LinkServer::~LinkServer() {
 
 std::vector<std::string> LinkServer::Start() {
   InstallHooks();
-  std::vector<std::string> names;
+  std::vector<std::string> served;
   const char* privateName = std::getenv(kPrivateServiceVariable);
   if (privateName != nullptr && *privateName != '\0') {
-    names.emplace_back(privateName);
-  } else {
-    names = {std::string(link::kService), std::string(link::kServiceSingleInstance)};
+    if (Serve(privateName)) served.emplace_back(privateName);
+    return served;
   }
-  std::vector<std::string> served;
-  for (const std::string& name : names) {
-    try {
-      auto listener = link::Listener::BindService(name);
-      if (!listener) continue;  // another instance serves it
-      auto service = std::make_unique<Service>(Service{name, std::move(*listener), nullptr});
-      service->notifier =
-          std::make_unique<QSocketNotifier>(service->listener.Descriptor(), QSocketNotifier::Read);
-      Service& bound = *service;
-      connect(service->notifier.get(), &QSocketNotifier::activated, this,
-              [this, &bound] { Accept(bound); });
-      services_.push_back(std::move(service));
-      served.push_back(name);
-    } catch (const link::LinkError& error) {
-      std::cerr << "kavolt: cannot serve " << name << ": " << error.what() << '\n';
-    }
+  // The name of the client that started this instance; programs this one starts do not inherit it.
+  const char* starterName = std::getenv(link::kStarterServiceVariable.data());
+  if (starterName != nullptr && *starterName != '\0') {
+    const std::string starter = starterName;
+    if (Serve(starter)) served.push_back(starter);
   }
+  unsetenv(link::kStarterServiceVariable.data());
+  pendingShared_ = {std::string(link::kService), std::string(link::kServiceSingleInstance)};
+  const std::vector<std::string> shared = TakeSharedNames();
+  served.insert(served.end(), shared.begin(), shared.end());
+  if (!pendingShared_.empty()) takeOver_.start();
   return served;
+}
+
+// One instance answers the shared names at a time: the one that holds their lock. The others look
+// again now and then, and take them over once their holder has ended.
+std::vector<std::string> LinkServer::TakeSharedNames() {
+  std::vector<std::string> taken;
+  try {
+    if (!sharedLock_) {
+      if (auto lock = link::SharedNamesLock::TryTake()) sharedLock_.emplace(std::move(*lock));
+    }
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: cannot serve " << link::kService << ": " << error.what() << '\n';
+    pendingShared_.clear();
+  }
+  if (!sharedLock_) return taken;
+  // A holder that is ending may answer for a moment yet: its names are tried again.
+  std::erase_if(pendingShared_, [&](const std::string& name) {
+    if (!Serve(name)) return false;
+    taken.push_back(name);
+    return true;
+  });
+  if (pendingShared_.empty()) takeOver_.stop();
+  return taken;
+}
+
+bool LinkServer::Serve(const std::string& name) {
+  try {
+    auto listener = link::Listener::BindService(name);
+    if (!listener) return false;  // another instance serves it
+    auto service = std::make_unique<Service>(Service{name, std::move(*listener), nullptr});
+    service->notifier =
+        std::make_unique<QSocketNotifier>(service->listener.Descriptor(), QSocketNotifier::Read);
+    Service& bound = *service;
+    connect(service->notifier.get(), &QSocketNotifier::activated, this,
+            [this, &bound] { Accept(bound); });
+    services_.push_back(std::move(service));
+    return true;
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: cannot serve " << name << ": " << error.what() << '\n';
+    return false;
+  }
 }
 
 void LinkServer::Accept(Service& service) {

@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/link/channel.h"
+#include "platform/link/shared_names.h"
 
 class QSocketNotifier;
 
@@ -25,15 +27,19 @@ class LinkServer : public QObject {
   LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent = nullptr);
   ~LinkServer() override;
 
-  // Binds "Kavolt" and the single instance's service where they are free, or only the private
-  // service that the environment names for an instance started to serve one program. Returns
-  // the names it serves; problems go to stderr, and the application runs on without them.
+  // Binds "Kavolt" and the single instance's service when no other instance holds them, and
+  // takes them over when their holder ends; binds beside them the private name of the client
+  // that started this instance, if any. An instance started to serve one program binds only
+  // the private service that the environment names. Returns the names it serves now; problems
+  // go to stderr, and the application runs on without them.
   std::vector<std::string> Start();
 
  private:
   struct Service;
   struct Client;
 
+  std::vector<std::string> TakeSharedNames();
+  bool Serve(const std::string& name);
   void Accept(Service& service);
   bool MakeRoomForGuest(Service& service);
   void Admit(const Service& service, platform::link::Channel channel);
@@ -56,8 +62,12 @@ class LinkServer : public QObject {
   bool forAutomation_;
   bool hadClient_ = false;
   std::uint64_t lastId_ = 0;
+  // Let go after the services, so that their sockets are gone before another instance binds anew.
+  std::optional<platform::link::SharedNamesLock> sharedLock_;
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<std::unique_ptr<Client>> clients_;
+  std::vector<std::string> pendingShared_;
+  QTimer takeOver_;
   QTimer timer_;
   QTimer retryListening_;
   QTimer uninitiatedSweep_;
