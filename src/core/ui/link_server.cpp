@@ -63,6 +63,7 @@ struct LinkServer::Service {
 
 struct LinkServer::Client {
   std::uint64_t id;
+  pid_t peer;  // its process, whose faults are told once
   link::Channel channel;
   LinkConversation conversation;
   Clock::time_point accepted = Clock::now();
@@ -85,13 +86,18 @@ void LetGo(std::unique_ptr<QSocketNotifier>& notifier) {
 }  // namespace
 
 LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
-    : QObject(parent), app_(app), forAutomation_(forAutomation) {
+    : QObject(parent),
+      app_(app),
+      forAutomation_(forAutomation),
+      faults_([](std::string_view line) { std::cerr << "kavolt: " << line << '\n'; }) {
   connect(&timer_, &QTimer::timeout, this, [this] { RunTimerProcedure(); });
   retryListening_.setSingleShot(true);
   retryListening_.setInterval(kRetryListeningAfter);
   connect(&retryListening_, &QTimer::timeout, this, [this] { ResumeListening(); });
   takeOver_.setInterval(kLookForSharedNamesEvery);
   connect(&takeOver_, &QTimer::timeout, this, [this] { TakeSharedNames(); });
+  faultSummary_.setSingleShot(true);
+  connect(&faultSummary_, &QTimer::timeout, this, [this] { ScheduleFaultSummary(); });
   uninitiatedSweep_.setInterval(kSweepEvery);
   connect(&uninitiatedSweep_, &QTimer::timeout, this, [this] { DropUninitiated(); });
 }
@@ -195,8 +201,10 @@ bool LinkServer::MakeRoomForGuest(Service& service) {
 }
 
 void LinkServer::Admit(const Service& service, link::Channel channel) {
+  const pid_t peer = link::PeerProcess(channel.Descriptor());
   auto client = std::make_unique<Client>(
       Client{.id = ++lastId_,
+             .peer = peer,
              .channel = std::move(channel),
              .conversation = LinkConversation(app_.GetCore(), service.name)});
   const std::uint64_t id = client->id;
@@ -289,7 +297,7 @@ bool LinkServer::TakeTurn(Client& client) {
     }
     return true;
   } catch (const link::LinkError& error) {
-    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+    EndedInFault(client, error.what());
     return false;
   }
 }
@@ -302,8 +310,8 @@ bool LinkServer::MakeRoomToRead(Client& client) {
   for (const auto& each : clients_) {
     if (each->channel.Buffered() > largest->channel.Buffered()) largest = each.get();
   }
-  std::cerr << "kavolt: a conversation ended: the unfinished messages of all clients would pass "
-            << kMostBufferedBytes << " bytes\n";
+  EndedInFault(*largest, fmt::format("the unfinished messages of all clients would pass {} bytes",
+                                     kMostBufferedBytes));
   if (largest == &client) return false;
   Drop(*largest);
   return true;
@@ -314,8 +322,8 @@ bool LinkServer::SendQueued(Client& client) {
   const bool all = client.channel.Flush();
   client.writing->setEnabled(!all);
   if (client.channel.Queued() <= kMostQueuedBytes) return true;
-  std::cerr << "kavolt: a conversation ended: the client leaves more than " << kMostQueuedBytes
-            << " bytes of answers unread\n";
+  EndedInFault(client, fmt::format("the client leaves more than {} bytes of answers unread",
+                                   kMostQueuedBytes));
   return false;
 }
 
@@ -325,9 +333,22 @@ void LinkServer::OnWritable(std::uint64_t id) {
   try {
     if (SendQueued(*client)) return;
   } catch (const link::LinkError& error) {
-    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+    EndedInFault(*client, error.what());
   }
   Drop(*client);
+}
+
+// A client that keeps failing, or many that fail alike, do not fill the error output: a kind of
+// fault is told once for each client process, and the rest in a summary at most once a second.
+void LinkServer::EndedInFault(const Client& client, std::string_view words) {
+  faults_.Note(client.peer, words, Clock::now());
+  ScheduleFaultSummary();
+}
+
+void LinkServer::ScheduleFaultSummary() {
+  const auto next = faults_.Flush(Clock::now());
+  if (!next || faultSummary_.isActive()) return;
+  faultSummary_.start(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()));
 }
 
 void LinkServer::DropUninitiated() {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/link/channel.h"
+#include "platform/link/fault_log.h"
 #include "platform/link/shared_names.h"
 
 class QSocketNotifier;
@@ -50,6 +52,8 @@ class LinkServer : public QObject {
   bool SendQueued(Client& client);
   bool MakeRoomToRead(Client& client);
   void OnWritable(std::uint64_t id);
+  void EndedInFault(const Client& client, std::string_view words);
+  void ScheduleFaultSummary();
   void DropUninitiated();
   void Drop(Client& client);
   Client* Find(std::uint64_t id) const;
@@ -71,6 +75,8 @@ class LinkServer : public QObject {
   QTimer timer_;
   QTimer retryListening_;
   QTimer uninitiatedSweep_;
+  platform::link::FaultLog faults_;
+  QTimer faultSummary_;
 };
 
 // SIGTERM closes the main window as File Exit does, so that unsaved work is asked about.

@@ -68,6 +68,13 @@ bool PeerIsThisUser(int descriptor) {
   return credentials.uid == getuid();
 }
 
+pid_t PeerProcess(int descriptor) {
+  ucred credentials{};
+  socklen_t size = sizeof(credentials);
+  if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return 0;
+  return credentials.pid;
+}
+
 Channel::Channel(int descriptor) : descriptor_(descriptor) {
   setsockopt(descriptor_, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof(kSendTimeout));
 }

@@ -1,6 +1,8 @@
 // The two ends of a conversation over a Unix socket of this user's socket folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,9 @@ namespace kavolt::platform::link {
 
 // True when the process at the other end of the connected socket runs as this user.
 bool PeerIsThisUser(int descriptor);
+
+// The process at the other end of the connected socket, or 0 when the system does not tell.
+pid_t PeerProcess(int descriptor);
 
 // One connected end. It owns its socket.
 class Channel {
