@@ -49,6 +49,8 @@ constexpr std::size_t kMostUninitiated = 32;
 constexpr auto kGuestGrace = 1s;
 constexpr auto kInitiateWithin = 10s;
 constexpr auto kSweepEvery = 1s;
+// Connections taken at one go, so that a flood of them leaves the window its turn.
+constexpr int kMostAcceptedATurn = 64;
 // An instance without the shared names looks this often whether their holder has ended.
 constexpr auto kLookForSharedNamesEvery = 250ms;
 // Out of descriptors, the listener waits for a client to go, or looks again after this.
@@ -178,29 +180,52 @@ bool LinkServer::Serve(const std::string& name) {
 }
 
 void LinkServer::Accept(Service& service) {
-  while (MakeRoomForGuest(service)) {
+  for (int taken = 0; taken < kMostAcceptedATurn; ++taken) {
     auto channel = service.listener.Accept();
     if (!channel) break;
-    Admit(service, std::move(*channel));
+    if (HasRoomForIdle()) {
+      Admit(service, std::move(*channel));
+    } else if (Greeted(*channel)) {
+      // A client that has said what it wants goes ahead of connections that have said nothing.
+      const std::uint64_t id = Admit(service, std::move(*channel));
+      QTimer::singleShot(0, this, [this, id] { Serve(id); });
+    }  // else one more idle connection over the bound, let go at once
   }
   if (service.listener.OutOfDescriptors()) PauseListening(service);
 }
 
-bool LinkServer::MakeRoomForGuest(Service& service) {
-  const auto guest = [](const auto& client) { return !client->conversation.Initiated(); };
-  if (static_cast<std::size_t>(std::ranges::count_if(clients_, guest)) < kMostUninitiated) {
-    return true;
+// A guest that has sent nothing yet; a greeting that waits to be served is no idling.
+bool LinkServer::IsIdle(const Client& client) {
+  return !client.conversation.Initiated() && client.channel.Buffered() == 0 &&
+         !client.channel.HasArrived();
+}
+
+// Below the bound of idle guests, or once the longest-waiting has had its grace, which it then
+// loses.
+bool LinkServer::HasRoomForIdle() {
+  Client* oldest = nullptr;
+  std::size_t idle = 0;
+  for (const auto& client : clients_) {
+    if (!IsIdle(*client)) continue;
+    if (oldest == nullptr) oldest = client.get();
+    ++idle;
   }
-  Client& oldest = **std::ranges::find_if(clients_, guest);
-  if (Clock::now() - oldest.accepted < kGuestGrace) {
-    PauseListening(service);
-    return false;
-  }
-  Drop(oldest);
+  if (idle < kMostUninitiated) return true;
+  if (Clock::now() - oldest->accepted < kGuestGrace) return false;
+  Drop(*oldest);
   return true;
 }
 
-void LinkServer::Admit(const Service& service, link::Channel channel) {
+// Whether a new connection's first message has come whole already.
+bool LinkServer::Greeted(link::Channel& channel) {
+  try {
+    return channel.ReadAvailable(kLargestFrame) && channel.HasMessage();
+  } catch (const link::LinkError&) {
+    return false;
+  }
+}
+
+std::uint64_t LinkServer::Admit(const Service& service, link::Channel channel) {
   const pid_t peer = link::PeerProcess(channel.Descriptor());
   auto client = std::make_unique<Client>(
       Client{.id = ++lastId_,
@@ -217,6 +242,7 @@ void LinkServer::Admit(const Service& service, link::Channel channel) {
   clients_.push_back(std::move(client));
   hadClient_ = true;
   if (!uninitiatedSweep_.isActive()) uninitiatedSweep_.start();
+  return id;
 }
 
 // A listener that cannot take its waiting client stays readable; listening on would spin.

@@ -43,8 +43,10 @@ class LinkServer : public QObject {
   std::vector<std::string> TakeSharedNames();
   bool Serve(const std::string& name);
   void Accept(Service& service);
-  bool MakeRoomForGuest(Service& service);
-  void Admit(const Service& service, platform::link::Channel channel);
+  static bool IsIdle(const Client& client);
+  bool HasRoomForIdle();
+  static bool Greeted(platform::link::Channel& channel);
+  std::uint64_t Admit(const Service& service, platform::link::Channel channel);
   void PauseListening(Service& service);
   void ResumeListening();
   void Serve(std::uint64_t id);

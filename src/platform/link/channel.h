@@ -48,6 +48,8 @@ class Channel {
   // The next message that ReadAvailable has taken in, if a whole one has come.
   std::optional<Message> Next() { return reader_.Next(); }
   bool HasMessage() const { return reader_.HasMessage(); }
+  // Whether bytes, or the partner's end, wait to be read; does not wait.
+  bool HasArrived() const;
   // The bytes taken in and not yet given out as messages.
   std::size_t Buffered() const { return reader_.Buffered(); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <sstream>
 
 #include "misbehaving_clients.h"
@@ -132,6 +133,39 @@ TEST_F(LinkServerTest, UnfinishedFramesOfAllClientsShareOneBound) {
     EXPECT_LT(grown, 60'000) << dropped() << " of " << kClients << " dropped";
   }
   EXPECT_TRUE(TimedRequest(*first_));
+}
+
+// A process that keeps connecting and says nothing holds up no client that says what it wants:
+// such a client is served ahead of the idle connections.
+TEST_F(LinkServerTest, AClientThatGreetsGoesAheadOfConnectionsThatKeepComing) {
+  constexpr int kFlooders = 8;
+  constexpr std::size_t kHeldByEach = 100;
+  std::atomic<bool> flooding = true;
+  std::atomic<int> made = 0;
+  std::vector<std::thread> flood;
+  for (int i = 0; i < kFlooders; ++i) {
+    flood.emplace_back([&] {
+      std::deque<std::unique_ptr<RawClient>> idle;
+      while (flooding) {
+        auto client = std::make_unique<RawClient>(RawClient::kWaitForRoom);
+        if (client->Connected()) ++made;
+        idle.push_back(std::move(client));
+        if (idle.size() > kHeldByEach) idle.pop_front();
+      }
+    });
+  }
+  ASSERT_TRUE(WaitFor([&] { return made > 1000; }, 10s));
+  Clock::duration slowest{};
+  for (int i = 0; i < 5; ++i) {
+    const auto start = Clock::now();
+    auto conversation = OpenWhenServed(link::kTopicVariable, link::kService, 30s);
+    const bool answered = conversation && TimedRequest(*conversation);
+    slowest = std::max(slowest, Clock::now() - start);
+    EXPECT_TRUE(answered) << i;
+  }
+  flooding = false;
+  for (std::thread& flooder : flood) flooder.join();
+  EXPECT_LT(slowest, 2s) << made << " connections made";
 }
 
 // Clients that send garbage are let go; the error output tells each kind of fault once a client
