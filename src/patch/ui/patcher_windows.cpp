@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -47,7 +48,8 @@ QColor Colour(std::uint32_t value) {
   return {rgb.red, rgb.green, rgb.blue};
 }
 
-// Turns a click on a label into the command of its control.
+// Turns a click on a label, or Enter or Space while it has the keyboard, into the command of its
+// control.
 class ClickForwarder : public QObject {
  public:
   ClickForwarder(platform::ui::FormPanel& panel, int id)
@@ -55,12 +57,22 @@ class ClickForwarder : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (IsClick(event) || IsPress(event)) {
       panel_.Command(id_, forms::Notification::Clicked);
       return true;
     }
     return false;
+  }
+
+ private:
+  static bool IsClick(QEvent* event) {
+    return event->type() == QEvent::MouseButtonRelease &&
+           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  }
+  static bool IsPress(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
   }
 
  private:
@@ -78,6 +90,10 @@ void MakeLink(platform::ui::FormPanel& panel, int id, std::uint32_t colour) {
   font.setUnderline(true);
   widget->setFont(font);
   widget->setCursor(Qt::PointingHandCursor);
+  // A link is reached by Tab as a button is, and shows a dotted frame while it has the keyboard.
+  widget->setFocusPolicy(Qt::StrongFocus);
+  widget->setStyleSheet(QStringLiteral(
+      "QLabel { border: 1px solid transparent; } QLabel:focus { border: 1px dotted; }"));
   widget->installEventFilter(new ClickForwarder(panel, id));
 }
 
