@@ -11,6 +11,9 @@ using DdeSample = LinkedKavolt;
 TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   Program& sample = Start("ddesample");
   const Query form{"dialog", "Kavolt DDE"};
+  Step("the step numbers say which step they number");
+  for (const char* step : {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5", "Step 6"})
+    Expect(sample, {"label", step});
   Step("start Kavolt by the command line of step 1");
   Expect(sample, {"text", "c107"});
   ClickOn(sample, {"push button", "Load Kavolt"});

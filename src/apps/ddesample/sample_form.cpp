@@ -61,6 +61,8 @@ constexpr forms::DialogTemplate kTemplate{kCaption, {181, 202}, {"MS Sans Serif"
 
 const forms::DialogTemplate& SampleTemplate() { return kTemplate; }
 
+std::string StepName(std::string_view number) { return fmt::format("Step {}", number); }
+
 std::string FormatByPattern(double value, std::string_view pattern) {
   const std::size_t blanks = pattern.find_first_not_of(' ');
   const std::size_t point = pattern.find('.');

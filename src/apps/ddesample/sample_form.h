@@ -50,6 +50,9 @@ inline constexpr int kStepNumberPoints = 12;
 
 const platform::forms::DialogTemplate& SampleTemplate();
 
+// What a step's number tells a screen reader: "Step 2" for the number 2.
+std::string StepName(std::string_view number);
+
 // "   ##0.0" and "    ##0.00": the blanks as they stand, then the number with at least one
 // digit before the point and as many after it as the pattern has.
 std::string FormatByPattern(double value, std::string_view pattern);

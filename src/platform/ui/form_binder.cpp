@@ -267,7 +267,9 @@ void FormPanel::Build() {
 
     QWidget* widget = Make(control);
     widget->setObjectName(ControlName(control.id));
-    if (!Captioned(control.kind) || control.text.empty())
+    // A control that its factory has named in words, such as a picture that shows a state,
+    // keeps that name.
+    if ((!Captioned(control.kind) || control.text.empty()) && widget->accessibleName().isEmpty())
       NameForScreenReaders(*widget, widget->objectName());
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
