@@ -123,6 +123,11 @@ TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
   ClickOn(patcher, {"push button", "作者信息"});
   Expect(patcher, {"dialog", "汉化器作者详细信息"});
   Picture(patcher, {"dialog", "汉化器作者详细信息"}, "patcher-journey-author");
+  Step("the forms' drawn boxes are no windows to a screen reader");
+  for (const Query& window :
+       {Query{"dialog", "Demo 汉化器"}, Query{"dialog", "汉化器作者详细信息"}})
+    EXPECT_TRUE(Expect(patcher, window).FindAll({"frame", ""}).empty())
+        << Expect(patcher, window).Outline();
   ClickOn(patcher, {"push button", "确定"});
   ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
   Step("leave");

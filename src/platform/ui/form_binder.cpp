@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "platform/ui/accessible_role.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
@@ -384,6 +385,8 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
       frame->setFrameStyle(line ? (control.rect.height <= 2 ? QFrame::HLine : QFrame::VLine) |
                                       QFrame::Sunken
                                 : QFrame::Box | QFrame::Sunken);
+      // A drawn line or box is no window, as the toolkit would tell the bus of a frame.
+      SetAccessibleRole(*frame, line ? QAccessible::Separator : QAccessible::Client);
       return frame;
     }
     case ControlKind::ScrollBar: {
