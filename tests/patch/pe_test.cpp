@@ -406,6 +406,27 @@ TEST_F(PeFixture, ATreeThatTheRebuildRefusesIsNotWritten) {
   }
 }
 
+// Large saved resources push the relocations further into the file than their address, which
+// the format allows: the linker's tools read the patched program, and the resource lister stops
+// on that field alone.
+TEST_F(PeFixture, ALargePatchedProgramStaysReadable) {
+  WriteFile("large.bin", std::string(200000, 'x'));
+  patch::test::BuildPe(patch::test::FixtureScript() + "3 RCDATA \"large.bin\"\n", "large.exe");
+  ASSERT_TRUE(Patch("large.exe", SaveType::Chinese).saved);
+  EXPECT_NE(Shell("i686-w64-mingw32-objdump -p large.exe").find("Resource Directory [.rsrc]"),
+            std::string::npos);
+  EXPECT_NE(Script("large.exe").find("3 RCDATA"), std::string::npos);
+  std::string file = ReadFile("large.exe");
+  const HeaderFields relocations = FieldsOf(file, ".reloc");
+  const std::size_t address = relocations.section + 12;
+  ASSERT_GT(Word(file, relocations.pointerToRawData()), Word(file, address));
+  EXPECT_NE(Resources("large.exe").find("premature end"), std::string::npos);
+  PutWord(file, address, Word(file, relocations.pointerToRawData()));
+  WriteFile("raised.exe", file);
+  EXPECT_EQ(Resources("raised.exe").find("premature end"), std::string::npos);
+  EXPECT_NE(Resources("raised.exe").find("--type=10 --name=3 --language=2052"), std::string::npos);
+}
+
 TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {
   REQUIRE_TOOL("x86_64-w64-mingw32-gcc");
   const std::string notPe = "\n不是标准的PE格式可执行文件！";
