@@ -74,6 +74,12 @@ PeLayout LayoutOf(const std::string& file) {
   return layout;
 }
 
+// Where the patcher's marker unit begins: one file alignment in front of the resources' data.
+std::size_t MarkerOf(const std::string& file) {
+  const PeLayout layout = LayoutOf(file);
+  return Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
+}
+
 class Patcher : public PatcherJourney {
  protected:
   void SetUp() override {
@@ -186,12 +192,12 @@ TEST_F(Patcher, AMarkerThatLiesAboutItsSavedBlockIsRefused) {
   Patch(app);
   Step("damage the marker's size");
   std::string file = test::ReadFile(app);
-  const PeLayout layout = LayoutOf(file);
-  const std::size_t marker = Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
+  const std::uint32_t fileAlignment = LayoutOf(file).fileAlignment;
+  const std::size_t marker = MarkerOf(file);
   ASSERT_EQ(file.compare(marker, 8, std::string("MWKAVRC\0", 8)), 0);
   // One unit of the saved block's zero end in front of the marker: a tree with no resources.
-  ASSERT_GT(Word(file, marker + kMarkerSavedSizeOffset), layout.fileAlignment);
-  PutWord(file, marker + kMarkerSavedSizeOffset, layout.fileAlignment);
+  ASSERT_GT(Word(file, marker + kMarkerSavedSizeOffset), fileAlignment);
+  PutWord(file, marker + kMarkerSavedSizeOffset, fileAlignment);
   test::WriteFile(app, file);
   ExpectRefused(app);
 }
@@ -215,8 +221,7 @@ TEST_F(Patcher, ADamagedKeptSizeIsRefused) {
   Patch(app);
   Step("damage the kept virtual size");
   std::string file = test::ReadFile(app);
-  const PeLayout layout = LayoutOf(file);
-  const std::size_t marker = Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
+  const std::size_t marker = MarkerOf(file);
   ASSERT_EQ(file.compare(marker + kMarkerSizesOffset, 8, std::string("MWKAVSZ\0", 8)), 0);
   PutWord(file, marker + kMarkerSizesOffset + 8, 0xfffff001);
   test::WriteFile(app, file);
