@@ -372,6 +372,7 @@ TEST_F(PatcherLinks, TheLinksTakeTheKeyboardAndOpenByIt) {
   Program& patcher = StartPatcher(WithOpener());
   Step("the maker's labels, by Tab and Enter, then Space");
   TabTo(patcher, {"label", "《Lumbrel》"});
+  Picture(patcher, {"dialog", "Demo 汉化器"}, "patcher-link-focused");
   You().Key("Return");
   ExpectOpened("https://example.org/\n");
   TabTo(patcher, {"label", "Fendmoor公司出品"});

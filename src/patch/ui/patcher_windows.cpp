@@ -48,15 +48,26 @@ QColor Colour(std::uint32_t value) {
   return {rgb.red, rgb.green, rgb.blue};
 }
 
+// While a link has the keyboard it shows as selected text does, in the highlight's colours.
+void ShowFocus(QWidget& link, bool focused) {
+  link.setAutoFillBackground(focused);
+  link.setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+  link.setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
 // Turns a click on a label, or Enter or Space while it has the keyboard, into the command of its
-// control.
+// control, and shows the label's focus.
 class ClickForwarder : public QObject {
  public:
   ClickForwarder(platform::ui::FormPanel& panel, int id)
       : QObject(&panel), panel_(panel), id_(id) {}
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      if (auto* link = qobject_cast<QWidget*>(watched))
+        ShowFocus(*link, event->type() == QEvent::FocusIn);
+    }
     if (IsClick(event) || IsPress(event)) {
       panel_.Command(id_, forms::Notification::Clicked);
       return true;
@@ -92,8 +103,6 @@ void MakeLink(platform::ui::FormPanel& panel, int id, std::uint32_t colour) {
   widget->setCursor(Qt::PointingHandCursor);
   // A link is reached by Tab as a button is, and shows a dotted frame while it has the keyboard.
   widget->setFocusPolicy(Qt::StrongFocus);
-  widget->setStyleSheet(QStringLiteral(
-      "QLabel { border: 1px solid transparent; } QLabel:focus { border: 1px dotted; }"));
   widget->installEventFilter(new ClickForwarder(panel, id));
 }
 
