@@ -154,7 +154,8 @@ TEST_F(LinkServerTest, AClientThatGreetsGoesAheadOfConnectionsThatKeepComing) {
       }
     });
   }
-  ASSERT_TRUE(WaitFor([&] { return made > 1000; }, 10s));
+  // A queue that holds the listener shut keeps even the flood's connections out.
+  EXPECT_TRUE(WaitFor([&] { return made > 1000; }, 10s)) << made << " connections made";
   Clock::duration slowest{};
   for (int i = 0; i < 5; ++i) {
     const auto start = Clock::now();
