@@ -36,8 +36,13 @@ class ByteSink {
   std::string bytes_;
 };
 
+// Without the cut to 32 bits, for sizes that a damaged file may give near 2^32.
+inline std::uint64_t RoundUpWide(std::uint64_t value, std::uint64_t unit) {
+  return (value + unit - 1) / unit * unit;
+}
+
 inline std::uint32_t RoundUp(std::uint64_t value, std::uint64_t unit) {
-  return static_cast<std::uint32_t>((value + unit - 1) / unit * unit);
+  return static_cast<std::uint32_t>(RoundUpWide(value, unit));
 }
 
 inline void Poke16(std::string& bytes, std::size_t offset, std::uint16_t value) {

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <optional>
 
+#include "patch/file_output.h"
 #include "patch/ne/ne_file.h"
 #include "patch/pe/pe_file.h"
+#include "patch/unpatched_file.h"
 #include "platform/byte_reader.h"
 #include "platform/files.h"
 
@@ -18,8 +22,12 @@ namespace fs = std::filesystem;
 constexpr std::size_t kNewHeaderField = 60;
 constexpr std::string_view kNoFontName = "请首先输入字体名称！";
 constexpr std::string_view kNoFontSize = "请首先输入字体大小！";
-constexpr std::string_view kBackupFailed =
+constexpr std::string_view kBackupNoSpace =
     "无法建立备份文件：\n{}\n汉化没有进行，请检查磁盘空间后再试！";
+constexpr std::string_view kBackupNotWritable =
+    "无法建立备份文件：\n{}\n该文件夹不允许写入，汉化没有进行！";
+constexpr std::string_view kBackupOther = "无法建立备份文件：\n{}\n{}\n汉化没有进行！";
+constexpr std::string_view kNothingPatched = "{}\n汉化没有进行，没有文件被修改！";
 constexpr std::string_view kDone = "汉化已经完成！";
 constexpr std::string_view kBackupSuffix = ".BAK";
 
@@ -40,21 +48,30 @@ bool EqualWithoutCase(std::string_view a, std::string_view b) {
       a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-std::vector<std::string> ImportsOf(const fs::path& chosen, Reporter& reporter) {
-  switch (ProbeExecutable(chosen)) {
-    case ExecutableKind::Ne: {
-      ne::TNE file(reporter);
-      file.FileName = chosen.string();
-      return file.OpenFile() ? file.ImportModules() : std::vector<std::string>{};
-    }
-    case ExecutableKind::Pe: {
-      pe::TPE file(reporter);
-      file.FileName = chosen.string();
-      return file.OpenFile() ? file.ImportModules() : std::vector<std::string>{};
-    }
-    default:
-      return {};
-  }
+template <class File>
+std::optional<std::vector<std::string>> OpenedImports(const fs::path& path, Reporter& reporter) {
+  File file(reporter);
+  file.FileName = path.string();
+  if (!file.OpenFile()) return std::nullopt;
+  return file.ImportModules();
+}
+
+// The modules that the chosen file imports; none, after the message of the file's format, when it
+// cannot be patched. Whatever is no NE file is tried as a PE file, whose messages say what it is
+// not.
+std::optional<std::vector<std::string>> ImportsOf(const fs::path& chosen, Reporter& reporter) {
+  if (ProbeExecutable(chosen) == ExecutableKind::Ne)
+    return OpenedImports<ne::TNE>(chosen, reporter);
+  return OpenedImports<pe::TPE>(chosen, reporter);
+}
+
+// The words for a backup that could not be written, by the cause that errno gives.
+std::string BackupFailureText(const fs::path& backup, int cause) {
+  if (OutOfSpace(cause)) return fmt::format(fmt::runtime(kBackupNoSpace), backup.string());
+  if (cause == EACCES || cause == EPERM || cause == EROFS)
+    return fmt::format(fmt::runtime(kBackupNotWritable), backup.string());
+  errno = cause;
+  return fmt::format(fmt::runtime(kBackupOther), backup.string(), platform::LastSystemError());
 }
 
 // The file of the folder whose name equals the module's without regard to case.
@@ -97,12 +114,11 @@ void ApplySetup(File& file, const PatchSetup& setup) {
   file.FontSize = setup.fontSize;
 }
 
-// False only when the module was read but could not be written; what is not read is passed over.
-bool PatchPe(const fs::path& module, pe::SaveType type, const TranslationList& pack,
-             const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
+ModuleOutcome PatchPe(const fs::path& module, pe::SaveType type, const TranslationList& pack,
+                      const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
   pe::TPE file(reporter);
   file.FileName = module.string();
-  if (!file.OpenFile()) return true;
+  if (!file.OpenFile()) return ModuleOutcome::PassedOver;
   Listing listing;
   file.ReadResource(true, listing, pe::kEnglish);
   Listing current;
@@ -111,14 +127,14 @@ bool PatchPe(const fs::path& module, pe::SaveType type, const TranslationList& p
   ApplySetup(file, setup);
   const bool saved = file.SaveFile(type, translated);
   file.CloseFile();
-  return saved;
+  return saved ? ModuleOutcome::Saved : ModuleOutcome::Failed;
 }
 
-bool PatchNe(const fs::path& module, const TranslationList& pack, const PatchSetup& setup,
-             Reporter& reporter, PatchProgress* progress) {
+ModuleOutcome PatchNe(const fs::path& module, const TranslationList& pack, const PatchSetup& setup,
+                      Reporter& reporter, PatchProgress* progress) {
   ne::TNE file(reporter);
   file.FileName = module.string();
-  if (!file.OpenFile()) return true;
+  if (!file.OpenFile()) return ModuleOutcome::PassedOver;
   Listing listing;
   file.ReadResource(true, listing);
   Listing current;
@@ -127,7 +143,7 @@ bool PatchNe(const fs::path& module, const TranslationList& pack, const PatchSet
   ApplySetup(file, setup);
   const bool saved = file.SaveFile(translated);
   file.CloseFile();
-  return saved;
+  return saved ? ModuleOutcome::Saved : ModuleOutcome::Failed;
 }
 
 }  // namespace
@@ -153,7 +169,8 @@ std::vector<fs::path> BuildModuleList(const fs::path& chosen, Reporter& reporter
   std::vector<fs::path> modules;
   std::error_code error;
   if (!fs::exists(chosen, error)) return modules;
-  const std::vector<std::string> imports = ImportsOf(chosen, reporter);
+  const std::vector<std::string> imports =
+      ImportsOf(chosen, reporter).value_or(std::vector<std::string>{});
   modules.push_back(chosen);
   for (const std::string& name : imports) {
     const auto found = FindBeside(fs::absolute(chosen, error).parent_path(), name);
@@ -162,34 +179,40 @@ std::vector<fs::path> BuildModuleList(const fs::path& chosen, Reporter& reporter
   return modules;
 }
 
-bool MakeBackup(const fs::path& chosen, Reporter& reporter) {
+Backup MakeBackup(const fs::path& chosen, Reporter& reporter) {
   fs::path backup = chosen;
   backup += kBackupSuffix;
   std::error_code error;
-  if (fs::exists(backup, error)) return true;
+  if (fs::exists(backup, error)) return Backup::Kept;
   const auto content = platform::ReadFile(chosen);
-  if (content && platform::ReplaceFile(backup, *content) && platform::ReadFile(backup) == content) {
+  if (!content) {
+    reporter.Error(fmt::format(fmt::runtime(kOpenFailed), chosen.string()));
+    return Backup::Failed;
+  }
+  platform::FileReplacement file(backup);
+  if (file.Write(*content) && file.Commit() && platform::ReadFile(backup) == content) {
     // A copy kept to be put back keeps the mode too, so that a program stays one to run.
     fs::permissions(backup, fs::status(chosen, error).permissions(), fs::perm_options::replace,
                     error);
-    return true;
+    return Backup::Made;
   }
+  const int cause = errno;
   fs::remove(backup, error);
-  reporter.Error(fmt::format(fmt::runtime(kBackupFailed), backup.string()));
-  return false;
+  reporter.Error(BackupFailureText(backup, cause));
+  return Backup::Failed;
 }
 
-bool PatchModule(const fs::path& module, pe::SaveType type, const TranslationList& pack,
-                 const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
+ModuleOutcome PatchModule(const fs::path& module, pe::SaveType type, const TranslationList& pack,
+                          const PatchSetup& setup, Reporter& reporter, PatchProgress* progress) {
   std::error_code error;
-  if (!fs::exists(module, error)) return true;
+  if (!fs::exists(module, error)) return ModuleOutcome::PassedOver;
   switch (ProbeExecutable(module)) {
     case ExecutableKind::Ne:
       return PatchNe(module, pack, setup, reporter, progress);
     case ExecutableKind::Pe:
       return PatchPe(module, type, pack, setup, reporter, progress);
     default:
-      return true;
+      return ModuleOutcome::PassedOver;
   }
 }
 
@@ -203,13 +226,30 @@ bool RunPatch(const fs::path& chosen, pe::SaveType type, const TranslationList& 
     reporter.Error(kNoFontSize);
     return false;
   }
-  if (!MakeBackup(chosen, reporter)) return false;
-  bool saved = true;
-  for (const fs::path& module : BuildModuleList(chosen, reporter)) {
-    saved = PatchModule(module, type, pack, setup, reporter, progress) && saved;
+  const std::string nothingPatched = fmt::format(fmt::runtime(kNothingPatched), chosen.string());
+  // A file that cannot be patched gets no backup: the message of its format says why.
+  if (!ImportsOf(chosen, reporter)) {
+    reporter.Error(nothingPatched);
+    return false;
   }
-  if (saved) reporter.Warning(kDone);
-  return saved;
+  const Backup backup = MakeBackup(chosen, reporter);
+  if (backup == Backup::Failed) return false;
+  bool failed = false;
+  bool changed = false;
+  for (const fs::path& module : BuildModuleList(chosen, reporter)) {
+    const ModuleOutcome outcome = PatchModule(module, type, pack, setup, reporter, progress);
+    failed = failed || outcome == ModuleOutcome::Failed;
+    changed = changed || outcome == ModuleOutcome::Saved;
+  }
+  if (!changed) {
+    std::error_code error;
+    if (backup == Backup::Made) fs::remove(fs::path(chosen) += kBackupSuffix, error);
+    reporter.Error(nothingPatched);
+    return false;
+  }
+  if (failed) return false;
+  reporter.Warning(kDone);
+  return true;
 }
 
 }  // namespace kavolt::patch

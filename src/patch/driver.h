@@ -49,19 +49,24 @@ class PatchProgress {
 std::vector<std::filesystem::path> BuildModuleList(const std::filesystem::path& chosen,
                                                    Reporter& reporter);
 
-// Copies the chosen file to its ".BAK" once; an existing backup is kept. False, after a message,
-// when the copy cannot be made whole.
-bool MakeBackup(const std::filesystem::path& chosen, Reporter& reporter);
+enum class Backup { Made, Kept, Failed };
+
+// Copies the chosen file to its ".BAK" once; an existing backup is kept. Failed, after a message
+// that names the cause, when the copy cannot be made whole.
+Backup MakeBackup(const std::filesystem::path& chosen, Reporter& reporter);
+
+enum class ModuleOutcome { Saved, PassedOver, Failed };
 
 // Lists, translates and saves one module; one that does not exist or cannot be read is passed
-// over. False, after its message, when the module was read but could not be saved.
-bool PatchModule(const std::filesystem::path& module, pe::SaveType type,
-                 const TranslationList& pack, const PatchSetup& setup, Reporter& reporter,
-                 PatchProgress* progress);
+// over. Failed, after its message, when the module was read but could not be saved.
+ModuleOutcome PatchModule(const std::filesystem::path& module, pe::SaveType type,
+                          const TranslationList& pack, const PatchSetup& setup, Reporter& reporter,
+                          PatchProgress* progress);
 
 // The whole run of the options form's Continue: the checks, the backup, every module, the
 // completion message. False when it stopped before touching a module, or when a module could not
-// be saved; the others are still patched, and no completion is announced.
+// be saved; the others are still patched, and no completion is announced. A run that changes no
+// file says so, and leaves no backup of its own.
 bool RunPatch(const std::filesystem::path& chosen, pe::SaveType type, const TranslationList& pack,
               const PatchSetup& setup, Reporter& reporter, PatchProgress* progress);
 

@@ -136,7 +136,7 @@ TEST_F(Day, APeakReadFittedAndExportedShowsOnThePage) {
   ClickOn(kavolt, {"list item", "Gauss"});
   ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
   Step("fit the plotted column");
-  Expect(kavolt, {"dialog", "Attention!"});
+  Expect(kavolt, {"alert", "Attention!"});
   ClickOn(kavolt, {"push button", "Active Dataset "});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
   // Near the peak, as a person reads them off the graph: the baseline, centre, width and area.

@@ -20,6 +20,8 @@ class DdeClient : public LinkedKavolt {
 
 TEST_F(DdeClient, StartsKavoltAndSendsItTheDataOnce) {
   Program& client = ConnectedClient();
+  Step("the face tells the connection in words");
+  Expect(client, {"image", "Connected to Kavolt"});
   Step("send the data once");
   ClickOn(client, {"push button", "Send Data"});
   ExpectState([&] { return AskKavolt("size(OneTime_A)") == "2000"; },

@@ -1,4 +1,6 @@
 // ddesample's six steps as a person clicks them, with the Kavolt that its first step starts.
+#include <fmt/format.h>
+
 #include "journeys/linked_kavolt.h"
 
 namespace kavolt::journey {
@@ -9,6 +11,9 @@ using DdeSample = LinkedKavolt;
 TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   Program& sample = Start("ddesample");
   const Query form{"dialog", "Kavolt DDE"};
+  Step("the step numbers say which step they number");
+  for (const char* step : {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5", "Step 6"})
+    Expect(sample, {"label", step});
   Step("start Kavolt by the command line of step 1");
   Expect(sample, {"text", "c107"});
   ClickOn(sample, {"push button", "Load Kavolt"});
@@ -43,6 +48,38 @@ TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   FocusOn(sample, {"text", "c107"});
   You().Key("alt+F4");
   EXPECT_EQ(sample.Itself().WaitForExit(kPatience), 0);
+}
+
+// With a Kavolt of another client running, the steps after Load go to the Kavolt that Load
+// started, and the shut-down ends that one alone.
+TEST_F(DdeSample, TheStepsTalkToTheKavoltThatLoadStarted) {
+  Step("another client's Kavolt runs");
+  Program& other = StartKavolt({"/dde"});
+  Expect(other, {"text", "Statement"});
+  auto otherScript = test::OpenWhenServed(platform::link::kTopicScript);
+  ASSERT_TRUE(otherScript);
+  ASSERT_TRUE(otherScript->Execute("%A=other").Done());
+
+  Program& sample = Start("ddesample");
+  const Query form{"dialog", "Kavolt DDE"};
+  Step("load Kavolt");
+  Expect(sample, {"text", "c107"});
+  ClickOn(sample, {"push button", "Load Kavolt"});
+  const std::string started = fmt::format("Kavolt.started.{}.1", sample.Itself().Id());
+  ExpectKavoltFrom(sample, form, started, 2);
+
+  Step("pass the curve");
+  ClickOn(sample, {"push button", "Pass Data"});
+  Expect(sample, {"push button", "Busy"});
+  Expect(sample, {"push button", "Pass Data"});
+  EXPECT_EQ(AskKavolt("size(DDEDATA_A)", started), "80");
+  EXPECT_EQ(AskKavolt("%A"), "other");
+  EXPECT_TRUE(AskKavolt("size(DDEDATA_A)").starts_with("refused")) << AskKavolt("size(DDEDATA_A)");
+
+  Step("shut the started Kavolt down");
+  ClickOn(sample, {"push button", "Shut Down Kavolt via DDE"});
+  ExpectState([&] { return !platform::link::ConnectService(started); }, "it to end");
+  EXPECT_EQ(AskKavolt("%A"), "other");
 }
 
 // Step 2 starts what step 1 holds, however long the line the person typed there.

@@ -24,27 +24,32 @@ class LinkedKavolt : public Journey {
   }
 
   // What Kavolt says an expression is, asked over the link.
-  std::string AskKavolt(const std::string& expression) {
-    auto variables = test::OpenWhenServed(platform::link::kTopicVariable);
+  std::string AskKavolt(const std::string& expression,
+                        std::string_view service = platform::link::kService) {
+    auto variables = test::OpenWhenServed(platform::link::kTopicVariable, service);
     if (!variables) return "no conversation";
     const platform::link::Reply reply = variables->Request(expression);
     return reply.Done() ? reply.words : "refused: " + reply.words;
   }
 
-  // Kavolt, started by `client`, serves and shows its window, which comes over the client's;
-  // the person brings the client's `window` back to the front by its title bar.
-  void ExpectKavoltFrom(Program& client, const Query& window) {
-    ExpectState([] { return test::OpenWhenServed(platform::link::kTopicVariable).has_value(); },
-                "Kavolt to serve");
+  // Kavolt, started by `client`, serves `service` and shows its window, which comes over the
+  // client's; the person brings the client's `window` back to the front by its title bar.
+  // `windows` Kavolt windows show then, counting those of instances that ran before.
+  void ExpectKavoltFrom(Program& client, const Query& window,
+                        std::string_view service = platform::link::kService, int windows = 1) {
+    ExpectState(
+        [&] { return test::OpenWhenServed(platform::link::kTopicVariable, service).has_value(); },
+        "Kavolt to serve");
     Step("wait for Kavolt's window, which may come over the client's");
     ExpectState(
         [&] {
+          int shown = 0;
           for (const auto& application : Applications()) {
             if (application.ProcessId() != client.Itself().Id() &&
                 application.Find({"frame", "Kavolt 1.0"}))
-              return true;
+              ++shown;
           }
-          return false;
+          return shown >= windows;
         },
         "Kavolt's window to show");
     Step("bring the client back to the front, by its title bar");

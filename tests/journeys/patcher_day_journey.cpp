@@ -288,14 +288,19 @@ TEST_F(PatcherDay, TheLibraryThatTheProgramImportsFromItsFolderIsPatchedToo) {
   EXPECT_FALSE(fs::exists(Folder() / "helper.dll.BAK"));
 }
 
-TEST_F(PatcherDay, AFileThatIsNoProgramIsPassedOverAndTheRunStillEnds) {
+// Nothing is patched, so the run says that it failed, keeps no backup and announces no end.
+TEST_F(PatcherDay, AFileThatIsNoProgramIsRefusedWithoutABackup) {
   const fs::path notes = Folder() / "notes.exe";
   test::WriteFile(notes, "These are notes, not a program.\n");
   Program& patcher = StartPatcher();
   ChooseAndOpenOptions(patcher, notes);
-  ContinueToTheEnd(patcher);
-  EXPECT_EQ(patcher.Itself().WaitForExit(kPatience), 0);
+  Step("continue");
+  ClickOn(patcher, {"push button", "继续"});
+  Answer(patcher, "错误");  // not a program
+  Answer(patcher, "错误");  // nothing patched
+  LeaveFromTheOptions(patcher);
   EXPECT_EQ(test::ReadFile(notes), "These are notes, not a program.\n");
+  EXPECT_FALSE(fs::exists(Folder() / "notes.exe.BAK"));
 }
 
 // Where the patcher sends a page to open, a stand-in for the desktop's opener writes it down.
@@ -310,6 +315,31 @@ class PatcherLinks : public PatcherDay {
     return {{"PATH", bin.string() + ":" + std::getenv("PATH")}};
   }
   fs::path Opened() const { return Folder() / "opened.txt"; }
+
+  // What has the keyboard in the patcher: its role and name, or nothing.
+  std::string Focused(const Program& patcher) {
+    std::string focused;
+    if (const auto application = patcher.Application()) {
+      application->Walk([&](const Accessible& object, int) {
+        if (object.Focused()) focused = object.Role() + " " + object.Name();
+        return focused.empty();
+      });
+    }
+    return focused;
+  }
+
+  // Presses Tab until the control has the keyboard, waiting after each press until the keyboard
+  // has moved on.
+  void TabTo(const Program& patcher, const Query& query) {
+    constexpr int kMostPresses = 20;
+    const Accessible target = Expect(patcher, query);
+    for (int presses = 0; presses < kMostPresses && !target.Focused(); ++presses) {
+      const std::string before = Focused(patcher);
+      You().Key("Tab");
+      ExpectState([&] { return Focused(patcher) != before; }, "the keyboard to move on");
+    }
+    ExpectState([&] { return target.Focused(); }, query.name + " to take the keyboard");
+  }
 
   void ExpectOpened(const std::string& lines) {
     ExpectState([&] { return fs::exists(Opened()) && test::ReadFile(Opened()) == lines; },
@@ -336,6 +366,31 @@ TEST_F(PatcherLinks, TheMakerAndTheTranslatorsAddressesOpenOnTheDesktop) {
   ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
   ClickOn(patcher, {"push button", "退出程序"});
   ExpectEnd(patcher);
+}
+
+TEST_F(PatcherLinks, TheLinksTakeTheKeyboardAndOpenByIt) {
+  Program& patcher = StartPatcher(WithOpener());
+  Step("the maker's labels, by Tab and Enter, then Space");
+  TabTo(patcher, {"label", "《Lumbrel》"});
+  Picture(patcher, {"dialog", "Demo 汉化器"}, "patcher-link-focused");
+  You().Key("Return");
+  ExpectOpened("https://example.org/\n");
+  TabTo(patcher, {"label", "Fendmoor公司出品"});
+  You().Key("space");
+  ExpectOpened("https://example.org/\nhttps://example.org/\n");
+  Step("the translator's mail and home page");
+  TabTo(patcher, {"push button", "作者信息"});
+  You().Key("space");
+  ExpectKeyboardIn(patcher, {"dialog", "汉化器作者详细信息"});
+  TabTo(patcher, {"label", "电子邮件：jane@example.org"});
+  You().Key("Return");
+  TabTo(patcher, {"label", "个人主页：www.example.org/jane"});
+  You().Key("Return");
+  ExpectOpened(
+      "https://example.org/\nhttps://example.org/\nmailto:jane@example.org\n"
+      "http://www.example.org/jane\n");
+  You().Key("Escape");
+  ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
 }
 
 }  // namespace

@@ -123,6 +123,18 @@ class PatcherJourney : public Journey {
                 "the patcher to end");
   }
 
+  // After a run that failed: the options form is still there, alone, and the program ends from
+  // the main form, with no completion message on the way.
+  void LeaveFromTheOptions(Program& patcher) {
+    Step("the options form stays, alone");
+    Expect(patcher, {"dialog", "汉化选项的设置"});
+    ExpectGone(patcher, {"dialog", "正在翻译处理"});
+    ClickOn(patcher, {"push button", "返回"});
+    ExpectGone(patcher, {"dialog", "汉化选项的设置"});
+    ClickOn(patcher, {"push button", "退出程序"});
+    ExpectEnd(patcher);
+  }
+
   // Continue on the options form, the completion message, and the end of the program.
   void ContinueToTheEnd(Program& patcher) {
     Step("continue");

@@ -52,6 +52,7 @@ constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kRawSizeOffset = 16;         // in a section header
 constexpr std::size_t kRawDataOffset = 20;         // in a section header
 constexpr std::size_t kMarkerSavedSizeOffset = 8;  // in the patcher's marker
+constexpr std::size_t kMarkerSizesOffset = 16;     // the original's sizes, behind the marker
 constexpr std::uint32_t kOverlap = 16;             // bytes that a damaged section shares
 
 // Where the header of a section lies in a PE file, and the file alignment.
@@ -71,6 +72,12 @@ PeLayout LayoutOf(const std::string& file) {
     if (file.compare(at, 7, ".reloc\0", 7) == 0) layout.relocations = at;
   }
   return layout;
+}
+
+// Where the patcher's marker unit begins: one file alignment in front of the resources' data.
+std::size_t MarkerOf(const std::string& file) {
+  const PeLayout layout = LayoutOf(file);
+  return Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
 }
 
 class Patcher : public PatcherJourney {
@@ -98,18 +105,19 @@ class Patcher : public PatcherJourney {
     ExpectEnd(patcher);
   }
 
-  // A run on a program that is refused with an error, which stays as it was.
+  // A run on a program that is refused with an error, which stays as it was: the run says that
+  // it patched nothing, and keeps no backup of its own.
   void ExpectRefused(const fs::path& file) {
     const std::string before = test::ReadFile(file);
+    const bool backedUp = fs::exists(fs::path(file) += ".BAK");
     Program& patcher = StartPatcher();
     PatchThroughTheForms(patcher, file);
-    // Once as the modules beside it are looked for, once as it is to be patched.
-    Answer(patcher, "错误");
-    Answer(patcher, "错误");
-    Answer(patcher, "警告");
-    ExpectEnd(patcher);
+    Answer(patcher, "错误");  // why the file is refused
+    Answer(patcher, "错误");  // nothing patched
+    LeaveFromTheOptions(patcher);
     Step("look at the program");
     EXPECT_TRUE(test::ReadFile(file) == before);
+    EXPECT_EQ(fs::exists(fs::path(file) += ".BAK"), backedUp);
   }
 };
 
@@ -121,6 +129,11 @@ TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
   ClickOn(patcher, {"push button", "作者信息"});
   Expect(patcher, {"dialog", "汉化器作者详细信息"});
   Picture(patcher, {"dialog", "汉化器作者详细信息"}, "patcher-journey-author");
+  Step("the forms' drawn boxes are no windows to a screen reader");
+  for (const Query& window :
+       {Query{"dialog", "Demo 汉化器"}, Query{"dialog", "汉化器作者详细信息"}})
+    EXPECT_TRUE(Expect(patcher, window).FindAll({"frame", ""}).empty())
+        << Expect(patcher, window).Outline();
   ClickOn(patcher, {"push button", "确定"});
   ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
   Step("leave");
@@ -169,13 +182,7 @@ TEST_F(Patcher, ARefusedBackupLeavesTheOptionsFormFree) {
   Program& patcher = *started;
   PatchThroughTheForms(patcher, app);
   Answer(patcher, "错误");
-  Step("the options form is in front, alone");
-  Expect(patcher, {"dialog", "汉化选项的设置"});
-  ExpectGone(patcher, {"dialog", "正在翻译处理"});
-  ClickOn(patcher, {"push button", "返回"});
-  ExpectGone(patcher, {"dialog", "汉化选项的设置"});
-  ClickOn(patcher, {"push button", "退出程序"});
-  ExpectEnd(patcher);
+  LeaveFromTheOptions(patcher);
   EXPECT_FALSE(fs::exists(Folder() / "app.exe.BAK"));
   EXPECT_TRUE(test::ReadFile(app) == before);
 }
@@ -185,12 +192,12 @@ TEST_F(Patcher, AMarkerThatLiesAboutItsSavedBlockIsRefused) {
   Patch(app);
   Step("damage the marker's size");
   std::string file = test::ReadFile(app);
-  const PeLayout layout = LayoutOf(file);
-  const std::size_t marker = Word(file, layout.resources + kRawDataOffset) - layout.fileAlignment;
+  const std::uint32_t fileAlignment = LayoutOf(file).fileAlignment;
+  const std::size_t marker = MarkerOf(file);
   ASSERT_EQ(file.compare(marker, 8, std::string("MWKAVRC\0", 8)), 0);
   // One unit of the saved block's zero end in front of the marker: a tree with no resources.
-  ASSERT_GT(Word(file, marker + kMarkerSavedSizeOffset), layout.fileAlignment);
-  PutWord(file, marker + kMarkerSavedSizeOffset, layout.fileAlignment);
+  ASSERT_GT(Word(file, marker + kMarkerSavedSizeOffset), fileAlignment);
+  PutWord(file, marker + kMarkerSavedSizeOffset, fileAlignment);
   test::WriteFile(app, file);
   ExpectRefused(app);
 }
@@ -203,6 +210,34 @@ TEST_F(Patcher, SectionsThatShareTheResourcesBytesAreRefused) {
   const std::uint32_t resourcesEnd =
       Word(file, layout.resources + kRawDataOffset) + Word(file, layout.resources + kRawSizeOffset);
   PutWord(file, layout.relocations + kRawDataOffset, resourcesEnd - kOverlap);
+  test::WriteFile(app, file);
+  ExpectRefused(app);
+}
+
+// The sizes that the marker unit keeps of the original: a virtual size near 4 GB would wrap when
+// rounded, and place the relocations over the resources.
+TEST_F(Patcher, ADamagedKeptSizeIsRefused) {
+  const fs::path app = Folder() / "app.exe";
+  Patch(app);
+  Step("damage the kept virtual size");
+  std::string file = test::ReadFile(app);
+  const std::size_t marker = MarkerOf(file);
+  ASSERT_EQ(file.compare(marker + kMarkerSizesOffset, 8, std::string("MWKAVSZ\0", 8)), 0);
+  PutWord(file, marker + kMarkerSizesOffset + 8, 0xfffff001);
+  test::WriteFile(app, file);
+  ExpectRefused(app);
+}
+
+// A language directory whose entry leads back to itself.
+TEST_F(Patcher, AResourceTreeThatLoopsIsRefused) {
+  const fs::path app = Folder() / "app.exe";
+  std::string file = test::ReadFile(app);
+  const std::size_t tree = Word(file, LayoutOf(file).resources + kRawDataOffset);
+  constexpr std::uint32_t kSubdirectory = 0x80000000;
+  constexpr std::size_t kFirstEntryTarget = 16 + 4;  // behind the directory's header, the name
+  const std::uint32_t names = Word(file, tree + kFirstEntryTarget) & ~kSubdirectory;
+  const std::uint32_t languages = Word(file, tree + names + kFirstEntryTarget) & ~kSubdirectory;
+  PutWord(file, tree + languages + kFirstEntryTarget, kSubdirectory | languages);
   test::WriteFile(app, file);
   ExpectRefused(app);
 }

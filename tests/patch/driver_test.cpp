@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "patch_fixtures.h"
+#include "support/faults.h"
 #include "support/sandbox.h"
 
 namespace kavolt::patch {
@@ -135,10 +136,69 @@ TEST_F(DriverFixture, AModuleThatCannotBeSavedFailsTheRun) {
   WriteFile("app.exe.BAK", "kept");
   const std::string sum = Sha256("app.exe");
   EXPECT_FALSE(RunOnAFullDisk(pack_, reporter_));
-  EXPECT_EQ(reporter_.errors.size(), 2u);
-  EXPECT_THAT(reporter_.errors, testing::Each(testing::HasSubstr("保存文件失败")));
+  ASSERT_EQ(reporter_.errors.size(), 3u);
+  EXPECT_THAT(std::vector(reporter_.errors.begin(), reporter_.errors.begin() + 2),
+              testing::Each("保存文件失败！\n请检查磁盘空间后再试！"));
+  EXPECT_EQ(reporter_.errors.back(), "app.exe\n汉化没有进行，没有文件被修改！");
   EXPECT_TRUE(reporter_.warnings.empty());
   EXPECT_EQ(Sha256("app.exe"), sum);
+  EXPECT_EQ(ReadFile("app.exe.BAK"), "kept");
+}
+
+// A run that patches nothing says so, makes no backup and announces no completion.
+TEST_F(DriverFixture, ARunThatChangesNothingFailsWithoutABackup) {
+  WriteFile("text.exe", "not a program\n");
+  WriteFile("cut.exe", ReadFile("app.exe").substr(0, 300));
+  const std::pair<const char*, const char*> cases[] = {
+      {"text.exe", "\n不是标准的可执行文件！"},
+      {"cut.exe", "\n不是标准的PE格式可执行文件！"},
+  };
+  for (const auto& [name, why] : cases) {
+    RecordingReporter reporter;
+    const std::string before = ReadFile(name);
+    EXPECT_FALSE(RunPatch(name, pe::SaveType::Chinese, pack_, {}, reporter, nullptr)) << name;
+    EXPECT_EQ(reporter.errors,
+              (std::vector<std::string>{name + std::string(why),
+                                        name + std::string("\n汉化没有进行，没有文件被修改！")}));
+    EXPECT_TRUE(reporter.warnings.empty()) << name;
+    EXPECT_FALSE(fs::exists(name + std::string(".BAK"))) << name;
+    EXPECT_EQ(ReadFile(name), before);
+  }
+}
+
+// Each cause of a run that cannot begin or save has its own words. Run in a child that has
+// given up root's way through permissions.
+TEST_F(DriverFixture, NamesWhyTheFolderOrTheFileRefuses) {
+  const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const struct {
+    const char* cause;
+    bool backupExists;
+    const char* path;  // made unwritable, or unreadable
+    fs::perms removed;
+    const char* said;
+  } cases[] = {
+      {"a read-only folder", false, ".", write,
+       "无法建立备份文件：\napp.exe.BAK\n该文件夹不允许写入，汉化没有进行！"},
+      {"an unreadable file", false, "app.exe", fs::perms::all, "打开文件（读）：\napp.exe\n失败！"},
+      {"no room for a draft", true, ".", write, "无法打开临时文件保存数据！"},
+  };
+  for (const auto& row : cases) {
+    if (row.backupExists) WriteFile("app.exe.BAK", "kept");
+    const fs::perms permissions = fs::status(row.path).permissions();
+    fs::permissions(row.path, row.removed, fs::perm_options::remove);
+    const auto run = [&] {
+      kavolt::test::faults::DropPermissionOverride();
+      RecordingReporter reporter;
+      const bool ran = RunPatch("app.exe", pe::SaveType::Chinese, pack_, {}, reporter, nullptr);
+      for (const std::string& error : reporter.errors) std::fprintf(stderr, "%s\n", error.c_str());
+      const bool said = !reporter.errors.empty() && reporter.errors.front() == row.said;
+      std::_Exit(!ran && said && reporter.warnings.empty() ? EXIT_SUCCESS : EXIT_FAILURE);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(EXIT_SUCCESS), "") << row.cause;
+    fs::permissions(row.path, permissions);
+    EXPECT_EQ(fs::exists("app.exe.BAK"), row.backupExists) << row.cause;
+    fs::remove("app.exe.BAK");
+  }
 }
 
 TEST_F(DriverFixture, RefusesAnEmptyFontBeforeAnything) {

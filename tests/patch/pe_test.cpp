@@ -313,6 +313,36 @@ TEST_F(PeFixture, RefusesAMarkerWhoseSavedBlockIsNotTheUnpatchedSection) {
   }
 }
 
+// The sizes of the original kept behind the marker: a damaged one would place the relocations
+// over the resources, or give the directory a size beyond the section.
+TEST_F(PeFixture, RefusesADamagedKeptSize) {
+  ASSERT_TRUE(Patch("fixture.exe", SaveType::Chinese).saved);
+  const std::string patched = ReadFile("fixture.exe");
+  const std::size_t marker = Word(patched, FieldsOf(patched, ".rsrc").pointerToRawData()) - 0x200;
+  const std::size_t virtualSize = marker + 24;
+  const std::size_t directorySize = marker + 28;
+  const struct {
+    std::size_t field;
+    std::uint32_t value;
+  } damages[] = {{virtualSize, 0xfffff001},
+                 {virtualSize, 0xffffffff},
+                 {virtualSize, 0x10},
+                 {directorySize, 0xffffffff},
+                 {directorySize, 0x80000000}};
+  for (const auto& damage : damages) {
+    std::string file = patched;
+    PutWord(file, damage.field, damage.value);
+    WriteFile("damaged.exe", file);
+    for (const SaveType type : {SaveType::Chinese, SaveType::Restore}) {
+      const Outcome outcome = Patch("damaged.exe", type);
+      EXPECT_FALSE(outcome.opened) << std::hex << damage.value;
+      EXPECT_EQ(outcome.reporter.errors,
+                std::vector<std::string>{"damaged.exe\n中保存的原始资源已经损坏，无法进行修改！"});
+      EXPECT_TRUE(ReadFile("damaged.exe") == file);
+    }
+  }
+}
+
 TEST_F(PeFixture, RefusesSectionsThatShareTheResourcesBytes) {
   std::string original = ReadFile("original.exe");
   const HeaderFields resources = FieldsOf(original, ".rsrc");
@@ -327,6 +357,74 @@ TEST_F(PeFixture, RefusesSectionsThatShareTheResourcesBytes) {
   EXPECT_EQ(outcome.reporter.errors,
             std::vector<std::string>{"overlap.exe\n中有区块的数据与资源块重叠，无法进行修改！"});
   EXPECT_EQ(ReadFile("overlap.exe"), original);
+}
+
+// A directory entry of each level that leads back to a directory already met.
+TEST_F(PeFixture, RefusesResourceTreesThatLoopAtOpening) {
+  const std::string original = ReadFile("original.exe");
+  const std::size_t section = Word(original, FieldsOf(original, ".rsrc").pointerToRawData());
+  constexpr std::uint32_t kSubdirectory = 0x80000000;
+  constexpr std::size_t kFirstEntryTarget = 16 + 4;
+  const std::uint32_t names = Word(original, section + kFirstEntryTarget) & ~kSubdirectory;
+  const std::uint32_t languages =
+      Word(original, section + names + kFirstEntryTarget) & ~kSubdirectory;
+  const struct {
+    const char* name;
+    std::uint32_t directory;  // whose first entry is made to point at itself
+  } loops[] = {{"root.exe", 0}, {"names.exe", names}, {"languages.exe", languages}};
+  for (const auto& loop : loops) {
+    std::string file = original;
+    PutWord(file, section + loop.directory + kFirstEntryTarget, kSubdirectory | loop.directory);
+    WriteFile(loop.name, file);
+    const Outcome outcome = Patch(loop.name, SaveType::Chinese);
+    EXPECT_FALSE(outcome.opened) << loop.name;
+    EXPECT_EQ(outcome.reporter.errors,
+              std::vector<std::string>{std::string(loop.name) + "\n不是标准的PE格式可执行文件！"});
+    EXPECT_TRUE(ReadFile(loop.name) == file) << loop.name;
+  }
+}
+
+// A language entry that claims a directory below the language level opens, but the rebuild
+// refuses it; the file is then left as it was, not written back untranslated.
+TEST_F(PeFixture, ATreeThatTheRebuildRefusesIsNotWritten) {
+  std::string file = ReadFile("original.exe");
+  const std::size_t section = Word(file, FieldsOf(file, ".rsrc").pointerToRawData());
+  constexpr std::uint32_t kSubdirectory = 0x80000000;
+  constexpr std::size_t kFirstEntryTarget = 16 + 4;
+  const std::uint32_t names = Word(file, section + kFirstEntryTarget) & ~kSubdirectory;
+  const std::uint32_t languages = Word(file, section + names + kFirstEntryTarget) & ~kSubdirectory;
+  const std::size_t language = section + languages + kFirstEntryTarget;
+  PutWord(file, language, Word(file, language) | kSubdirectory);
+  WriteFile("deep.exe", file);
+  for (const SaveType type : {SaveType::Chinese, SaveType::ChineseBeside}) {
+    const Outcome outcome = Patch("deep.exe", type);
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.reporter.errors,
+              std::vector<std::string>{"该资源不是标准格式，本软件不予支持！"});
+    EXPECT_TRUE(ReadFile("deep.exe") == file);
+  }
+}
+
+// Large saved resources push the relocations further into the file than their address, which
+// the format allows: the linker's tools read the patched program, and the resource lister stops
+// on that field alone.
+TEST_F(PeFixture, ALargePatchedProgramStaysReadable) {
+  WriteFile("large.bin", std::string(200000, 'x'));
+  patch::test::BuildPe(patch::test::FixtureScript() + "3 RCDATA \"large.bin\"\n", "large.exe");
+  ASSERT_TRUE(Patch("large.exe", SaveType::Chinese).saved);
+  EXPECT_NE(Shell("i686-w64-mingw32-objdump -p large.exe").find("Resource Directory [.rsrc]"),
+            std::string::npos);
+  EXPECT_NE(Script("large.exe").find("3 RCDATA"), std::string::npos);
+  std::string file = ReadFile("large.exe");
+  const HeaderFields relocations = FieldsOf(file, ".reloc");
+  const std::size_t address = relocations.section + 12;
+  ASSERT_GT(Word(file, relocations.pointerToRawData()), Word(file, address));
+  EXPECT_NE(Resources("large.exe").find("premature end"), std::string::npos);
+  PutWord(file, address, Word(file, relocations.pointerToRawData()));
+  WriteFile("raised.exe", file);
+  EXPECT_EQ(Resources("raised.exe").find("premature end"), std::string::npos);
+  EXPECT_NE(Resources("raised.exe").find("--type=10 --name=3 --language=2052"), std::string::npos);
 }
 
 TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {
@@ -462,7 +560,7 @@ TEST_F(PeFixture, AFullDiskLeavesTheFileAndNoDraft) {
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(outcome.saved);
   EXPECT_EQ(outcome.reporter.errors,
-            std::vector<std::string>{"保存文件失败！\n请查看被打开的文件是否正在运行！"});
+            std::vector<std::string>{"保存文件失败！\n请检查磁盘空间后再试！"});
   EXPECT_EQ(Sha256("fixture.exe"), sum);
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), before);
 }

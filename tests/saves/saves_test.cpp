@@ -144,7 +144,10 @@ Writer Executable() {
             WriteFile("app.exe", "MZ old");
             fs::permissions("app.exe", fs::perms::owner_read | fs::perms::owner_exec);
           },
-          [] { return patch::ReplaceExecutable("app.exe", std::string(kLargeText, 'x')); },
+          [] {
+            return patch::ReplaceExecutable("app.exe", std::string(kLargeText, 'x')) ==
+                   patch::ReplaceOutcome::Done;
+          },
           [] {
             EXPECT_EQ(fs::file_size("app.exe"), kLargeText);
             EXPECT_EQ(fs::status("app.exe").permissions(),
@@ -157,7 +160,7 @@ Writer ExecutableBackup() {
           [] { WriteFile("app.exe", std::string(kLargeText, 'p')); },
           [] {
             patch::test::RecordingReporter reporter;
-            const bool saved = patch::MakeBackup("app.exe", reporter);
+            const bool saved = patch::MakeBackup("app.exe", reporter) != patch::Backup::Failed;
             return Said(saved, reporter.errors.empty() ? "" : reporter.errors.back()) ||
                    fs::exists("app.exe.BAK");
           },

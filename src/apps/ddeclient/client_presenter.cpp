@@ -47,6 +47,17 @@ constexpr forms::DialogTemplate kAboutDialog{
 
 }  // namespace
 
+std::string_view FaceName(int id) {
+  switch (id) {
+    case kSmile:
+      return "Connected to Kavolt";
+    case kFrown:
+      return "No connection to Kavolt";
+    default:
+      return "ddeclient";
+  }
+}
+
 const forms::DialogTemplate& ClientDialog() { return kDialog; }
 const forms::DialogTemplate& AboutDialog() { return kAboutDialog; }
 

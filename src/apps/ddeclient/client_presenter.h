@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "apps/ddeclient/conversation.h"
 #include "platform/forms/dialog_template.h"
@@ -34,6 +35,10 @@ inline constexpr std::chrono::milliseconds kDataInterval{1000};
 inline constexpr int kOneTimeRows = 2000;
 inline constexpr int kRealTimeRows = 10;
 inline constexpr std::string_view kFaceClass = "Face";
+
+// What a face tells a screen reader: the connection's state that it shows, or the program
+// whose icon it is.
+std::string_view FaceName(int id);
 
 const platform::forms::DialogTemplate& ClientDialog();
 const platform::forms::DialogTemplate& AboutDialog();

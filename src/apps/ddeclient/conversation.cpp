@@ -22,7 +22,7 @@ void Say(std::string_view text, std::string_view caption = {}) {
 
 bool CDdeConversation::TryOpen() {
   try {
-    conversation_ = link::Conversation::Open(link::kService, link::kTopicScript, pump_);
+    conversation_ = link::Conversation::Open(service_, link::kTopicScript, pump_);
   } catch (const link::LinkError& error) {
     std::cerr << "ddeclient: " << error.what() << '\n';
     conversation_.reset();
@@ -36,12 +36,15 @@ bool CDdeConversation::Connect(std::string_view commandLine) {
   attempted_ = true;
   if (TryOpen()) return true;
 
-  const pid_t pid = link::StartProgram(link::SplitCommandLine(commandLine));
-  if (pid <= 0) {
+  // The wait is for the instance started here, which another running one cannot stand in for.
+  const link::StartedProgram started =
+      link::StartServingProgram(link::SplitCommandLine(commandLine));
+  if (started.pid <= 0) {
     Say(kNoConnectionText);
     return false;
   }
-  started_ = pid;
+  started_ = started.pid;
+  service_ = started.service;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   while (!closed_ && !TryOpen() && std::chrono::steady_clock::now() < deadline) {
     if (pump_) pump_();
@@ -52,8 +55,14 @@ bool CDdeConversation::Connect(std::string_view commandLine) {
 
 void CDdeConversation::Lost(const link::LinkError& error) {
   std::cerr << "ddeclient: " << error.what() << '\n';
+  Ended();
+}
+
+// A new Connect looks for any running application again, as a first one does.
+void CDdeConversation::Ended() {
   conversation_.reset();
   attempted_ = false;
+  service_ = link::kService;
 }
 
 bool CDdeConversation::Answered(const link::Reply& reply) {
@@ -97,8 +106,7 @@ bool CDdeConversation::CheckTerminated() {
   try {
     const auto message = conversation_->Poll();
     if (!message || message->kind != link::Kind::Terminate) return false;
-    conversation_.reset();
-    attempted_ = false;
+    Ended();
   } catch (const link::LinkError& error) {
     Lost(error);
   }

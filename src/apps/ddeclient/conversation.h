@@ -60,6 +60,7 @@ class CDdeConversation {
   bool TryOpen();
   // The application went away: the conversation is over, and a new Connect may start again.
   void Lost(const link::LinkError& error);
+  void Ended();
   bool Answered(const link::Reply& reply);
   // Runs one transaction and waits for its answer, then ends the conversation if the window
   // closed meanwhile.
@@ -72,6 +73,7 @@ class CDdeConversation {
   bool leaving_ = false;    // the window closed while it did
   bool closed_ = false;     // the window has closed
   pid_t started_ = 0;
+  std::string service_{link::kService};  // the instance started here has a name of its own
 };
 
 }  // namespace kavolt::ddeclient

@@ -12,8 +12,7 @@
 namespace kavolt::ddesample {
 namespace {
 
-constexpr std::string_view kVariableTopic = "Kavolt|Variable";
-constexpr std::string_view kScriptTopic = "Kavolt|KRG";
+constexpr std::string_view kTopicSeparator = "|";
 constexpr int kPassDataInterval = 100;
 constexpr float kFirstX = -4;
 constexpr float kStepX = 0.1F;
@@ -61,6 +60,8 @@ constexpr forms::DialogTemplate kTemplate{kCaption, {181, 202}, {"MS Sans Serif"
 }  // namespace
 
 const forms::DialogTemplate& SampleTemplate() { return kTemplate; }
+
+std::string StepName(std::string_view number) { return fmt::format("Step {}", number); }
 
 std::string FormatByPattern(double value, std::string_view pattern) {
   const std::size_t blanks = pattern.find_first_not_of(' ');
@@ -184,14 +185,22 @@ bool SampleForm::Send(ControlLink& link, std::string_view line) {
   return link.Execute(std::string(line));
 }
 
+std::string SampleForm::Topic(std::string_view topic) const {
+  return service_ + std::string(kTopicSeparator) + std::string(topic);
+}
+
 // Step 2: the whole line, however long. The started program is left to run; it is the user's now.
+// The steps then talk to it, and not to an instance that another client may use.
 void SampleForm::StartProgram() {
-  started_ = link::StartProgram(link::SplitCommandLine(form().Text(KavoltCommandLine)));
+  const link::StartedProgram started =
+      link::StartServingProgram(link::SplitCommandLine(form().Text(KavoltCommandLine)));
+  started_ = started.pid;
+  if (started.pid > 0) service_ = started.service;
 }
 
 // Step 3.
 void SampleForm::ShowDocumentName() {
-  docLink_.SetTopic(kVariableTopic);
+  docLink_.SetTopic(Topic(link::kTopicVariable));
   docLink_.SetItem("%B");
   if (!docLink_.Open()) return;
   Send(docLink_, "%B=%G.KPJ is open using Kavolt in %Y");
@@ -202,7 +211,7 @@ void SampleForm::ShowDocumentName() {
 // Step 4: the timer pokes one point of the curve each tick.
 void SampleForm::PassData() {
   form().SetText(Command2, "Busy");
-  pokeLink_.SetTopic(kScriptTopic);
+  pokeLink_.SetTopic(Topic(link::kTopicScript));
   pokeLink_.SetItem("DDEData");
   pokeLink_.Open();
   Send(pokeLink_, "ClearWorkSheet DDEDATA");
@@ -229,7 +238,7 @@ void SampleForm::OnTimer() {
 
 // Step 5.
 void SampleForm::IntegrateArea() {
-  areaLink_.SetTopic(kVariableTopic);
+  areaLink_.SetTopic(Topic(link::kTopicVariable));
   areaLink_.SetItem("Integ.Area");
   if (!areaLink_.Open()) return;
   Send(areaLink_, "win -o DDEPLOT {integ %C}");
@@ -239,7 +248,7 @@ void SampleForm::IntegrateArea() {
 
 // Step 6: the application saves nothing more and ends itself by its own timer.
 void SampleForm::ShutDown() {
-  shutdownLink_.SetTopic(kVariableTopic);
+  shutdownLink_.SetTopic(Topic(link::kTopicVariable));
   shutdownLink_.SetItem("system.version");
   if (!shutdownLink_.Open()) return;
   Send(shutdownLink_, "doc -s;def TimerProc {exit};timer 5;");

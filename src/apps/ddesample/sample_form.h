@@ -50,6 +50,9 @@ inline constexpr int kStepNumberPoints = 12;
 
 const platform::forms::DialogTemplate& SampleTemplate();
 
+// What a step's number tells a screen reader: "Step 2" for the number 2.
+std::string StepName(std::string_view number);
+
 // "   ##0.0" and "    ##0.00": the blanks as they stand, then the number with at least one
 // digit before the point and as many after it as the pattern has.
 std::string FormatByPattern(double value, std::string_view pattern);
@@ -66,7 +69,7 @@ class ControlLink {
 
   ControlLink(Pump pump, Report report) : pump_(std::move(pump)), report_(std::move(report)) {}
 
-  // "Kavolt|Variable"
+  // "Kavolt|Variable": a service, a bar and a topic.
   void SetTopic(std::string_view serviceAndTopic) { topic_ = serviceAndTopic; }
   void SetItem(std::string_view item) { item_ = item; }
   bool Open();
@@ -107,10 +110,13 @@ class SampleForm : public platform::forms::Presenter {
   void ShutDown();
   // Shows the line in ScrivelCommand, then executes it on the link.
   bool Send(ControlLink& link, std::string_view line);
+  // "Kavolt|Variable", or the same topic of the instance that step 2 started.
+  std::string Topic(std::string_view topic) const;
 
   std::function<void(int)> setTimer_;
   ControlLink docLink_, pokeLink_, areaLink_, shutdownLink_;
   pid_t started_ = 0;
+  std::string service_{link::kService};
   bool waiting_ = false;  // a step's line is on its way
   float x_ = 0;
   float y_ = 0;

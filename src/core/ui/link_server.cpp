@@ -24,6 +24,7 @@
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
 #include "core/ui/frames.h"
+#include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
 #include "platform/ui/qt_text.h"
 
@@ -48,6 +49,10 @@ constexpr std::size_t kMostUninitiated = 32;
 constexpr auto kGuestGrace = 1s;
 constexpr auto kInitiateWithin = 10s;
 constexpr auto kSweepEvery = 1s;
+// Connections taken at one go, so that a flood of them leaves the window its turn.
+constexpr int kMostAcceptedATurn = 64;
+// An instance without the shared names looks this often whether their holder has ended.
+constexpr auto kLookForSharedNamesEvery = 250ms;
 // Out of descriptors, the listener waits for a client to go, or looks again after this.
 constexpr auto kRetryListeningAfter = 1s;
 
@@ -60,6 +65,7 @@ struct LinkServer::Service {
 
 struct LinkServer::Client {
   std::uint64_t id;
+  pid_t peer;  // its process, whose faults are told once
   link::Channel channel;
   LinkConversation conversation;
   Clock::time_point accepted = Clock::now();
@@ -82,11 +88,18 @@ void LetGo(std::unique_ptr<QSocketNotifier>& notifier) {
 }  // namespace
 
 LinkServer::LinkServer(CKavoltApp& app, bool forAutomation, QObject* parent)
-    : QObject(parent), app_(app), forAutomation_(forAutomation) {
+    : QObject(parent),
+      app_(app),
+      forAutomation_(forAutomation),
+      faults_([](std::string_view line) { std::cerr << "kavolt: " << line << '\n'; }) {
   connect(&timer_, &QTimer::timeout, this, [this] { RunTimerProcedure(); });
   retryListening_.setSingleShot(true);
   retryListening_.setInterval(kRetryListeningAfter);
   connect(&retryListening_, &QTimer::timeout, this, [this] { ResumeListening(); });
+  takeOver_.setInterval(kLookForSharedNamesEvery);
+  connect(&takeOver_, &QTimer::timeout, this, [this] { TakeSharedNames(); });
+  faultSummary_.setSingleShot(true);
+  connect(&faultSummary_, &QTimer::timeout, this, [this] { ScheduleFaultSummary(); });
   uninitiatedSweep_.setInterval(kSweepEvery);
   connect(&uninitiatedSweep_, &QTimer::timeout, this, [this] { DropUninitiated(); });
 }
@@ -105,59 +118,118 @@ LinkServer::~LinkServer() {
 
 std::vector<std::string> LinkServer::Start() {
   InstallHooks();
-  std::vector<std::string> names;
+  std::vector<std::string> served;
   const char* privateName = std::getenv(kPrivateServiceVariable);
   if (privateName != nullptr && *privateName != '\0') {
-    names.emplace_back(privateName);
-  } else {
-    names = {std::string(link::kService), std::string(link::kServiceSingleInstance)};
+    if (Serve(privateName)) served.emplace_back(privateName);
+    return served;
   }
-  std::vector<std::string> served;
-  for (const std::string& name : names) {
-    try {
-      auto listener = link::Listener::BindService(name);
-      if (!listener) continue;  // another instance serves it
-      auto service = std::make_unique<Service>(Service{name, std::move(*listener), nullptr});
-      service->notifier =
-          std::make_unique<QSocketNotifier>(service->listener.Descriptor(), QSocketNotifier::Read);
-      Service& bound = *service;
-      connect(service->notifier.get(), &QSocketNotifier::activated, this,
-              [this, &bound] { Accept(bound); });
-      services_.push_back(std::move(service));
-      served.push_back(name);
-    } catch (const link::LinkError& error) {
-      std::cerr << "kavolt: cannot serve " << name << ": " << error.what() << '\n';
-    }
+  // The name of the client that started this instance; programs this one starts do not inherit it.
+  const char* starterName = std::getenv(link::kStarterServiceVariable.data());
+  if (starterName != nullptr && *starterName != '\0') {
+    const std::string starter = starterName;
+    if (Serve(starter)) served.push_back(starter);
   }
+  unsetenv(link::kStarterServiceVariable.data());
+  pendingShared_ = {std::string(link::kService), std::string(link::kServiceSingleInstance)};
+  const std::vector<std::string> shared = TakeSharedNames();
+  served.insert(served.end(), shared.begin(), shared.end());
+  if (!pendingShared_.empty()) takeOver_.start();
   return served;
 }
 
+// One instance answers the shared names at a time: the one that holds their lock. The others look
+// again now and then, and take them over once their holder has ended.
+std::vector<std::string> LinkServer::TakeSharedNames() {
+  std::vector<std::string> taken;
+  try {
+    if (!sharedLock_) {
+      if (auto lock = link::SharedNamesLock::TryTake()) sharedLock_.emplace(std::move(*lock));
+    }
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: cannot serve " << link::kService << ": " << error.what() << '\n';
+    pendingShared_.clear();
+  }
+  if (!sharedLock_) return taken;
+  // A holder that is ending may answer for a moment yet: its names are tried again.
+  std::erase_if(pendingShared_, [&](const std::string& name) {
+    if (!Serve(name)) return false;
+    taken.push_back(name);
+    return true;
+  });
+  if (pendingShared_.empty()) takeOver_.stop();
+  return taken;
+}
+
+bool LinkServer::Serve(const std::string& name) {
+  try {
+    auto listener = link::Listener::BindService(name);
+    if (!listener) return false;  // another instance serves it
+    auto service = std::make_unique<Service>(Service{name, std::move(*listener), nullptr});
+    service->notifier =
+        std::make_unique<QSocketNotifier>(service->listener.Descriptor(), QSocketNotifier::Read);
+    Service& bound = *service;
+    connect(service->notifier.get(), &QSocketNotifier::activated, this,
+            [this, &bound] { Accept(bound); });
+    services_.push_back(std::move(service));
+    return true;
+  } catch (const link::LinkError& error) {
+    std::cerr << "kavolt: cannot serve " << name << ": " << error.what() << '\n';
+    return false;
+  }
+}
+
 void LinkServer::Accept(Service& service) {
-  while (MakeRoomForGuest(service)) {
+  for (int taken = 0; taken < kMostAcceptedATurn; ++taken) {
     auto channel = service.listener.Accept();
     if (!channel) break;
-    Admit(service, std::move(*channel));
+    if (HasRoomForIdle()) {
+      Admit(service, std::move(*channel));
+    } else if (Greeted(*channel)) {
+      // A client that has said what it wants goes ahead of connections that have said nothing.
+      const std::uint64_t id = Admit(service, std::move(*channel));
+      QTimer::singleShot(0, this, [this, id] { Serve(id); });
+    }  // else one more idle connection over the bound, let go at once
   }
   if (service.listener.OutOfDescriptors()) PauseListening(service);
 }
 
-bool LinkServer::MakeRoomForGuest(Service& service) {
-  const auto guest = [](const auto& client) { return !client->conversation.Initiated(); };
-  if (static_cast<std::size_t>(std::ranges::count_if(clients_, guest)) < kMostUninitiated) {
-    return true;
+// A guest that has sent nothing yet; a greeting that waits to be served is no idling.
+bool LinkServer::IsIdle(const Client& client) {
+  return !client.conversation.Initiated() && client.channel.Buffered() == 0 &&
+         !client.channel.HasArrived();
+}
+
+// Below the bound of idle guests, or once the longest-waiting has had its grace, which it then
+// loses.
+bool LinkServer::HasRoomForIdle() {
+  Client* oldest = nullptr;
+  std::size_t idle = 0;
+  for (const auto& client : clients_) {
+    if (!IsIdle(*client)) continue;
+    if (oldest == nullptr) oldest = client.get();
+    ++idle;
   }
-  Client& oldest = **std::ranges::find_if(clients_, guest);
-  if (Clock::now() - oldest.accepted < kGuestGrace) {
-    PauseListening(service);
-    return false;
-  }
-  Drop(oldest);
+  if (idle < kMostUninitiated) return true;
+  if (Clock::now() - oldest->accepted < kGuestGrace) return false;
+  Drop(*oldest);
   return true;
 }
 
-void LinkServer::Admit(const Service& service, link::Channel channel) {
+// Whether a new connection's first message has come whole already.
+bool LinkServer::Greeted(link::Channel& channel) {
+  try {
+    return channel.ReadAvailable(kLargestFrame) && channel.HasMessage();
+  } catch (const link::LinkError&) {
+    return false;
+  }
+}
+
+std::uint64_t LinkServer::Admit(const Service& service, link::Channel channel) {
+  const pid_t peer = link::PeerProcess(channel.Descriptor());
   auto client = std::make_unique<Client>(
       Client{.id = ++lastId_,
+             .peer = peer,
              .channel = std::move(channel),
              .conversation = LinkConversation(app_.GetCore(), service.name)});
   const std::uint64_t id = client->id;
@@ -170,6 +242,7 @@ void LinkServer::Admit(const Service& service, link::Channel channel) {
   clients_.push_back(std::move(client));
   hadClient_ = true;
   if (!uninitiatedSweep_.isActive()) uninitiatedSweep_.start();
+  return id;
 }
 
 // A listener that cannot take its waiting client stays readable; listening on would spin.
@@ -250,7 +323,7 @@ bool LinkServer::TakeTurn(Client& client) {
     }
     return true;
   } catch (const link::LinkError& error) {
-    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+    EndedInFault(client, error.what());
     return false;
   }
 }
@@ -263,8 +336,8 @@ bool LinkServer::MakeRoomToRead(Client& client) {
   for (const auto& each : clients_) {
     if (each->channel.Buffered() > largest->channel.Buffered()) largest = each.get();
   }
-  std::cerr << "kavolt: a conversation ended: the unfinished messages of all clients would pass "
-            << kMostBufferedBytes << " bytes\n";
+  EndedInFault(*largest, fmt::format("the unfinished messages of all clients would pass {} bytes",
+                                     kMostBufferedBytes));
   if (largest == &client) return false;
   Drop(*largest);
   return true;
@@ -275,8 +348,8 @@ bool LinkServer::SendQueued(Client& client) {
   const bool all = client.channel.Flush();
   client.writing->setEnabled(!all);
   if (client.channel.Queued() <= kMostQueuedBytes) return true;
-  std::cerr << "kavolt: a conversation ended: the client leaves more than " << kMostQueuedBytes
-            << " bytes of answers unread\n";
+  EndedInFault(client, fmt::format("the client leaves more than {} bytes of answers unread",
+                                   kMostQueuedBytes));
   return false;
 }
 
@@ -286,9 +359,22 @@ void LinkServer::OnWritable(std::uint64_t id) {
   try {
     if (SendQueued(*client)) return;
   } catch (const link::LinkError& error) {
-    std::cerr << "kavolt: a conversation ended: " << error.what() << '\n';
+    EndedInFault(*client, error.what());
   }
   Drop(*client);
+}
+
+// A client that keeps failing, or many that fail alike, do not fill the error output: a kind of
+// fault is told once for each client process, and the rest in a summary at most once a second.
+void LinkServer::EndedInFault(const Client& client, std::string_view words) {
+  faults_.Note(client.peer, words, Clock::now());
+  ScheduleFaultSummary();
+}
+
+void LinkServer::ScheduleFaultSummary() {
+  const auto next = faults_.Flush(Clock::now());
+  if (!next || faultSummary_.isActive()) return;
+  faultSummary_.start(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()));
 }
 
 void LinkServer::DropUninitiated() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "fit/ui/fitter_window.h"
+#include "platform/ui/accessible_role.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/qt_text.h"
 
@@ -31,7 +32,9 @@ int ButtonId(std::size_t index) {
 // Ends only through a button unless the message may be closed otherwise.
 class AttentionWindow : public QDialog {
  public:
-  AttentionWindow(QWidget* parent, bool closable) : QDialog(parent), closable_(closable) {}
+  AttentionWindow(QWidget* parent, bool closable) : QDialog(parent), closable_(closable) {
+    platform::ui::SetAccessibleRole(*this, QAccessible::AlertMessage);  // as a message box is
+  }
 
   void reject() override {
     if (closable_) QDialog::reject();

@@ -18,7 +18,7 @@ constexpr std::string_view kNotNe = "文件：\n{}\n不是标准的可执行文�
 constexpr std::string_view kNoResources = "{}\n中不存在资源块信息，无法进行修改！";
 constexpr std::string_view kTooLarge =
     "{}\n修改后的资源位置超出了文件格式所能记录的范围，无法保存！";
-constexpr std::string_view kSaveFailed = "保存文件失败！\n请查看被打开的文件是否正在运行！";
+constexpr std::string_view kNoDraft = "无法打开临时文件进行数据保存！";
 constexpr std::string_view kAuthorMark = "用Lumbrel制作完成";
 constexpr std::string_view kTranslatorMark = "本软件汉化版由";
 constexpr std::string_view kMarkerTag{"MWKAVRC\0", 8};
@@ -268,8 +268,9 @@ bool TNE::SaveFile(const Listing& translated) {
     reporter_.Error(fmt::format(fmt::runtime(kTooLarge), FileName));
     return false;
   }
-  if (!ReplaceExecutable(platform::PathFromText(FileName), *content)) {
-    reporter_.Error(kSaveFailed);
+  const ReplaceOutcome replaced = ReplaceExecutable(platform::PathFromText(FileName), *content);
+  if (replaced != ReplaceOutcome::Done) {
+    reporter_.Error(ReplaceFailureText(replaced, kNoDraft));
     return false;
   }
   return true;

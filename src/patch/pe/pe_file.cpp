@@ -21,7 +21,7 @@ constexpr std::string_view kNoResources = "\n中不存在资源块信息，无�
 constexpr std::string_view kNotSupported = "本版本不支持该功能！";
 constexpr std::string_view kNothingToRestore = "\n没有被汉化过，不存在可以恢复的原始资源！";
 constexpr std::string_view kAddressesMove = "\n资源块后面的区块地址会因此改变，无法进行修改！";
-constexpr std::string_view kSaveFailed = "保存文件失败！\n请查看被打开的文件是否正在运行！";
+constexpr std::string_view kNoDraft = "无法打开临时文件保存数据！";
 constexpr std::string_view kOverlapping = "\n中有区块的数据与资源块重叠，无法进行修改！";
 constexpr std::string_view kDamaged = "\n中保存的原始资源已经损坏，无法进行修改！";
 
@@ -68,6 +68,14 @@ OriginalSizes SizesOf(const std::string& file, const PeImage& image, std::uint32
   return {Peek32(file, at + kSizesTag.size()), Peek32(file, at + kSizesTag.size() + 4)};
 }
 
+// Sizes that the saved tree fits in: a damaged one would give the section a place, or the
+// directory a size, that no original had.
+bool Fits(const OriginalSizes& sizes, std::uint32_t extent, std::uint32_t savedSize,
+          std::uint32_t sectionAlignment) {
+  const std::uint32_t memory = sizes.virtualSize != 0 ? sizes.virtualSize : savedSize;
+  return memory >= extent && sizes.directorySize <= RoundUpWide(memory, sectionAlignment);
+}
+
 // A resource's type or name as the section gives it: a string name by its text, since a rebuilt
 // section keeps the text at another offset.
 std::string KeyOf(const Entry& entry) {
@@ -106,6 +114,7 @@ std::optional<std::string> Restored(const std::string& file, const PeImage& imag
         ParseResourceTree(platform::AsBytes(RawData(file, resource)), resource.virtualAddress);
     if (ResourceNames(saved) != ResourceNames(current)) return std::nullopt;
     const OriginalSizes sizes = SizesOf(file, image, saved.extent);
+    if (!Fits(sizes, saved.extent, image.savedSize, image.sectionAlignment)) return std::nullopt;
     replacement.virtualSize = sizes.virtualSize;
     replacement.directorySize = sizes.directorySize;
   } catch (const platform::MalformedData&) {
@@ -234,15 +243,17 @@ bool TPE::SaveFile(SaveType type, const Listing& translated) {
     }
     content = original_;
   } else {
-    WriteResource(type, translated, kChinese);
+    // A tree that the rebuild refuses, after its message, is not written back untranslated.
+    if (!WriteResource(type, translated, kChinese)) return false;
     content = Patched();
   }
   if (!content) {
     reporter_.Error(FileName + std::string(kAddressesMove));
     return false;
   }
-  if (!ReplaceExecutable(platform::PathFromText(FileName), *content)) {
-    reporter_.Error(kSaveFailed);
+  const ReplaceOutcome replaced = ReplaceExecutable(platform::PathFromText(FileName), *content);
+  if (replaced != ReplaceOutcome::Done) {
+    reporter_.Error(ReplaceFailureText(replaced, kNoDraft));
     return false;
   }
   return true;

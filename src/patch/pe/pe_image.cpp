@@ -192,6 +192,41 @@ std::uint32_t Moved(std::uint32_t value, std::int64_t delta) {
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + delta);
 }
 
+constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+
+bool MovesWithin(std::uint32_t value, std::int64_t delta) {
+  const std::int64_t moved = static_cast<std::int64_t>(value) + delta;
+  return moved >= 0 && static_cast<std::uint64_t>(moved) < kAddressSpace;
+}
+
+// The end of a section's aligned memory; a loader takes the raw size where no virtual size is
+// given.
+std::uint64_t MemoryEnd(const Section& section, std::uint32_t sectionAlignment) {
+  const std::uint32_t size = section.virtualSize != 0 ? section.virtualSize : section.sizeOfRawData;
+  return section.virtualAddress + RoundUpWide(size, sectionAlignment);
+}
+
+// A layout in which a section's memory reaches past the address space or into another's: what a
+// damaged size would make of the image.
+bool PlacedOverAnother(const PeImage& image) {
+  const std::uint32_t alignment = image.sectionAlignment;
+  for (std::size_t i = 0; i < image.sections.size(); ++i) {
+    const Section& one = image.sections[i];
+    const std::uint64_t end = MemoryEnd(one, alignment);
+    if (end > kAddressSpace) return true;
+    if (end == one.virtualAddress) continue;
+    for (std::size_t j = i + 1; j < image.sections.size(); ++j) {
+      const Section& other = image.sections[j];
+      const std::uint64_t otherEnd = MemoryEnd(other, alignment);
+      if (otherEnd != other.virtualAddress && one.virtualAddress < otherEnd &&
+          other.virtualAddress < end) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void MoveDebugPointers(std::string& out, const PeImage& moved, std::uint32_t oldEnd,
                        std::int64_t fileDelta) {
   if (moved.directoryCount <= kDebugDirectory) return;
@@ -295,14 +330,15 @@ std::optional<std::string> Relayout(Bytes file, const PeImage& image,
   const std::uint32_t oldVirtual =
       resource.virtualSize != 0 ? resource.virtualSize : resource.sizeOfRawData;
   const std::int64_t addressDelta =
-      static_cast<std::int64_t>(RoundUp(replacement.virtualSize, image.sectionAlignment)) -
-      static_cast<std::int64_t>(RoundUp(oldVirtual, image.sectionAlignment));
+      static_cast<std::int64_t>(RoundUpWide(replacement.virtualSize, image.sectionAlignment)) -
+      static_cast<std::int64_t>(RoundUpWide(oldVirtual, image.sectionAlignment));
 
   PeImage moved = image;
   for (Section& section : moved.sections) {
     if (&section == &moved.sections[image.resourceIndex]) continue;
     if (section.virtualAddress > resource.virtualAddress && addressDelta != 0) {
-      if (!MayMove(file, image, section)) return std::nullopt;
+      if (!MayMove(file, image, section) || !MovesWithin(section.virtualAddress, addressDelta))
+        return std::nullopt;
       section.virtualAddress = Moved(section.virtualAddress, addressDelta);
     }
     if (section.pointerToRawData > resource.pointerToRawData) {
@@ -323,6 +359,8 @@ std::optional<std::string> Relayout(Bytes file, const PeImage& image,
     }
   }
   moved.directories[kResourceDirectory].size = replacement.directorySize;
+  if (!MovesWithin(image.sizeOfImage, addressDelta) || PlacedOverAnother(moved))
+    return std::nullopt;
   moved.sizeOfImage = Moved(image.sizeOfImage, addressDelta);
   if (moved.symbolTable >= oldEnd) moved.symbolTable = Moved(moved.symbolTable, fileDelta);
 

@@ -55,6 +55,9 @@ class TreeReader {
       entry.data = ReadDataEntry(target);
     } else if (level + 1 < kLevels) {
       entry.directory = ReadDirectory(target & ~kDirectoryBit, level + 1);
+    } else if (visited_.contains(target & ~kDirectoryBit)) {
+      // Not followed, but a loop all the same, refused as the higher levels' loops are.
+      throw platform::MalformedData("a resource directory is reached twice");
     } else {
       entry.directory = Entry::kTooDeep;
     }

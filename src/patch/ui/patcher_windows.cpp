@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -47,20 +48,42 @@ QColor Colour(std::uint32_t value) {
   return {rgb.red, rgb.green, rgb.blue};
 }
 
-// Turns a click on a label into the command of its control.
+// While a link has the keyboard it shows as selected text does, in the highlight's colours.
+void ShowFocus(QWidget& link, bool focused) {
+  link.setAutoFillBackground(focused);
+  link.setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+  link.setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
+// Turns a click on a label, or Enter or Space while it has the keyboard, into the command of its
+// control, and shows the label's focus.
 class ClickForwarder : public QObject {
  public:
   ClickForwarder(platform::ui::FormPanel& panel, int id)
       : QObject(&panel), panel_(panel), id_(id) {}
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      if (auto* link = qobject_cast<QWidget*>(watched))
+        ShowFocus(*link, event->type() == QEvent::FocusIn);
+    }
+    if (IsClick(event) || IsPress(event)) {
       panel_.Command(id_, forms::Notification::Clicked);
       return true;
     }
     return false;
+  }
+
+ private:
+  static bool IsClick(QEvent* event) {
+    return event->type() == QEvent::MouseButtonRelease &&
+           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  }
+  static bool IsPress(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
   }
 
  private:
@@ -78,6 +101,8 @@ void MakeLink(platform::ui::FormPanel& panel, int id, std::uint32_t colour) {
   font.setUnderline(true);
   widget->setFont(font);
   widget->setCursor(Qt::PointingHandCursor);
+  // A link is reached by Tab as a button is, and shows a dotted frame while it has the keyboard.
+  widget->setFocusPolicy(Qt::StrongFocus);
   widget->installEventFilter(new ClickForwarder(panel, id));
 }
 

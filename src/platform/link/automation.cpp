@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "platform/link/process.h"
@@ -25,12 +24,8 @@ std::optional<Conversation> TryOpen(std::string_view service) {
   }
 }
 
-// Starts the application and waits for it to serve `service`, or to end.
-std::optional<Conversation> Launch(const std::filesystem::path& program, std::string_view service,
-                                   bool privateService) {
-  if (privateService) setenv(kPrivateServiceVariable.data(), std::string(service).c_str(), 1);
-  const pid_t pid = StartProgram({program.string(), std::string(kAutomationFlag)});
-  if (privateService) unsetenv(kPrivateServiceVariable.data());
+// Waits for the started application to serve `service`, or to end.
+std::optional<Conversation> AwaitStarted(pid_t pid, std::string_view service) {
   if (pid <= 0) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + kLaunchTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -41,17 +36,32 @@ std::optional<Conversation> Launch(const std::filesystem::path& program, std::st
   return std::nullopt;
 }
 
+// A new instance that serves only this object.
+std::optional<Conversation> LaunchPrivate(const std::filesystem::path& program) {
+  const std::string service = fmt::format("{}.{}", kApplicationClass, getpid());
+  const pid_t pid = StartProgram({program.string(), std::string(kAutomationFlag)},
+                                 {fmt::format("{}={}", kPrivateServiceVariable, service)});
+  return AwaitStarted(pid, service);
+}
+
+// The shared instance, when none runs: it serves the shared names, and this object by a name of
+// its own, so that the object is the instance it started even if another takes the names.
+std::optional<Conversation> LaunchShared(const std::filesystem::path& program) {
+  const StartedProgram started =
+      StartServingProgram({program.string(), std::string(kAutomationFlag)});
+  return AwaitStarted(started.pid, started.service);
+}
+
 }  // namespace
 
 std::optional<AutomationObject> AutomationObject::Create(std::string_view className,
                                                          const std::filesystem::path& program) {
   std::optional<Conversation> conversation;
   if (className == kApplicationClass) {
-    const std::string service = fmt::format("{}.{}", kApplicationClass, getpid());
-    conversation = Launch(program, service, true);
+    conversation = LaunchPrivate(program);
   } else if (className == kSingleInstanceClass) {
     conversation = TryOpen(kServiceSingleInstance);
-    if (!conversation) conversation = Launch(program, kServiceSingleInstance, false);
+    if (!conversation) conversation = LaunchShared(program);
   }
   if (!conversation) return std::nullopt;
   return AutomationObject(std::move(*conversation));

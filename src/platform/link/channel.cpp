@@ -18,7 +18,6 @@
 namespace kavolt::platform::link {
 namespace {
 
-constexpr int kBacklog = 16;
 constexpr std::size_t kReadChunk = 65536;
 // A partner that takes no bytes for this long is treated as gone.
 constexpr timeval kSendTimeout{.tv_sec = 10, .tv_usec = 0};
@@ -66,6 +65,13 @@ bool PeerIsThisUser(int descriptor) {
   socklen_t size = sizeof(credentials);
   if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
   return credentials.uid == getuid();
+}
+
+pid_t PeerProcess(int descriptor) {
+  ucred credentials{};
+  socklen_t size = sizeof(credentials);
+  if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return 0;
+  return credentials.pid;
 }
 
 Channel::Channel(int descriptor) : descriptor_(descriptor) {
@@ -149,6 +155,11 @@ bool Channel::ReadAvailable(std::size_t most) {
   return true;
 }
 
+bool Channel::HasArrived() const {
+  pollfd waiting{.fd = descriptor_, .events = POLLIN, .revents = 0};
+  return poll(&waiting, 1, 0) > 0;
+}
+
 std::optional<Message> Channel::Receive(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -206,7 +217,7 @@ std::optional<Listener> Listener::BindPath(const std::filesystem::path& path) {
     if (error == EADDRINUSE) return std::nullopt;
     throw LinkError(fmt::format("cannot bind {}: {}", path.string(), std::strerror(error)));
   }
-  if (listen(descriptor, kBacklog) != 0) {
+  if (listen(descriptor, SOMAXCONN) != 0) {
     const std::string cause = Cause();
     close(descriptor);
     unlink(path.c_str());

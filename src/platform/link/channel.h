@@ -1,6 +1,8 @@
 // The two ends of a conversation over a Unix socket of this user's socket folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,9 @@ namespace kavolt::platform::link {
 
 // True when the process at the other end of the connected socket runs as this user.
 bool PeerIsThisUser(int descriptor);
+
+// The process at the other end of the connected socket, or 0 when the system does not tell.
+pid_t PeerProcess(int descriptor);
 
 // One connected end. It owns its socket.
 class Channel {
@@ -43,6 +48,8 @@ class Channel {
   // The next message that ReadAvailable has taken in, if a whole one has come.
   std::optional<Message> Next() { return reader_.Next(); }
   bool HasMessage() const { return reader_.HasMessage(); }
+  // Whether bytes, or the partner's end, wait to be read; does not wait.
+  bool HasArrived() const;
   // The bytes taken in and not yet given out as messages.
   std::size_t Buffered() const { return reader_.Buffered(); }
 

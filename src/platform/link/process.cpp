@@ -1,11 +1,15 @@
 #include "platform/link/process.h"
 
+#include <fmt/format.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
+
+#include "platform/link/messages.h"
 
 extern char** environ;
 
@@ -39,14 +43,35 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   return words;
 }
 
-pid_t StartProgram(const std::vector<std::string>& words) {
+pid_t StartProgram(const std::vector<std::string>& words,
+                   const std::vector<std::string>& addedEnvironment) {
   if (words.empty()) return -1;
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> environment;
+  const auto replaced = [&](std::string_view entry) {
+    return std::ranges::any_of(addedEnvironment, [&](const std::string& added) {
+      return entry.substr(0, entry.find('=') + 1) == added.substr(0, added.find('=') + 1);
+    });
+  };
+  for (char** each = environ; *each != nullptr; ++each) {
+    if (!replaced(*each)) environment.push_back(*each);
+  }
+  for (const std::string& added : addedEnvironment)
+    environment.push_back(const_cast<char*>(added.c_str()));
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0)
+    return -1;
   return pid;
+}
+
+StartedProgram StartServingProgram(const std::vector<std::string>& words) {
+  static int started = 0;
+  std::string service = fmt::format("{}.started.{}.{}", kService, getpid(), ++started);
+  const pid_t pid = StartProgram(words, {fmt::format("{}={}", kStarterServiceVariable, service)});
+  return {pid, pid > 0 ? std::move(service) : std::string()};
 }
 
 bool EndProgram(pid_t pid, std::chrono::milliseconds timeout, const std::function<void()>& pump) {

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "platform/ui/accessible_role.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
@@ -267,7 +268,9 @@ void FormPanel::Build() {
 
     QWidget* widget = Make(control);
     widget->setObjectName(ControlName(control.id));
-    if (!Captioned(control.kind) || control.text.empty())
+    // A control that its factory has named in words, such as a picture that shows a state,
+    // keeps that name.
+    if ((!Captioned(control.kind) || control.text.empty()) && widget->accessibleName().isEmpty())
       NameForScreenReaders(*widget, widget->objectName());
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
@@ -382,6 +385,8 @@ QWidget* FormPanel::Make(const ControlTemplate& control) {
       frame->setFrameStyle(line ? (control.rect.height <= 2 ? QFrame::HLine : QFrame::VLine) |
                                       QFrame::Sunken
                                 : QFrame::Box | QFrame::Sunken);
+      // A drawn line or box is no window, as the toolkit would tell the bus of a frame.
+      SetAccessibleRole(*frame, line ? QAccessible::Separator : QAccessible::Client);
       return frame;
     }
     case ControlKind::ScrollBar: {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <sstream>
 
 #include "misbehaving_clients.h"
 #include "running_shell.h"
@@ -131,6 +133,79 @@ TEST_F(LinkServerTest, UnfinishedFramesOfAllClientsShareOneBound) {
     EXPECT_LT(grown, 60'000) << dropped() << " of " << kClients << " dropped";
   }
   EXPECT_TRUE(TimedRequest(*first_));
+}
+
+// A process that keeps connecting and says nothing holds up no client that says what it wants:
+// such a client is served ahead of the idle connections.
+TEST_F(LinkServerTest, AClientThatGreetsGoesAheadOfConnectionsThatKeepComing) {
+  constexpr int kFlooders = 8;
+  constexpr std::size_t kHeldByEach = 100;
+  std::atomic<bool> flooding = true;
+  std::atomic<int> made = 0;
+  std::vector<std::thread> flood;
+  for (int i = 0; i < kFlooders; ++i) {
+    flood.emplace_back([&] {
+      std::deque<std::unique_ptr<RawClient>> idle;
+      while (flooding) {
+        auto client = std::make_unique<RawClient>(RawClient::kWaitForRoom);
+        if (client->Connected()) ++made;
+        idle.push_back(std::move(client));
+        if (idle.size() > kHeldByEach) idle.pop_front();
+      }
+    });
+  }
+  // A queue that holds the listener shut keeps even the flood's connections out.
+  EXPECT_TRUE(WaitFor([&] { return made > 1000; }, 10s)) << made << " connections made";
+  Clock::duration slowest{};
+  for (int i = 0; i < 5; ++i) {
+    const auto start = Clock::now();
+    auto conversation = OpenWhenServed(link::kTopicVariable, link::kService, 30s);
+    const bool answered = conversation && TimedRequest(*conversation);
+    slowest = std::max(slowest, Clock::now() - start);
+    EXPECT_TRUE(answered) << i;
+  }
+  flooding = false;
+  for (std::thread& flooder : flood) flooder.join();
+  EXPECT_LT(slowest, 2s) << made << " connections made";
+}
+
+// Clients that send garbage are let go; the error output tells each kind of fault once a client
+// process and sums up the rest, instead of a line for each.
+TEST(LinkServerFaults, GarbageFromManyConnectionsTakesAFewLines) {
+  Sandbox sandbox;
+  UsePrivateRuntime(sandbox.Folder());
+  const std::filesystem::path errors = sandbox.Folder() / "errors.txt";
+  RunningShell shell({"/dde"}, errors);
+  ASSERT_TRUE(OpenWhenServed(link::kTopicVariable));
+  constexpr int kConnections = 100;
+  const std::vector<std::uint8_t> garbage = {8, 0, 0, 0, 0xEE, 1, 2, 3, 4, 5, 6, 7};
+  const auto start = Clock::now();
+  for (int i = 0; i < kConnections; ++i) {
+    RawClient client;
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.SendAll(garbage));
+    ASSERT_TRUE(WaitFor([&] { return client.Dropped(); }, 5s)) << i;
+  }
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
+  // The summary of the last faults comes a second after the one before at most.
+  ASSERT_TRUE(WaitFor(
+      [&] { return ReadFile(errors).find(" more conversations ended") != std::string::npos; }, 3s));
+  std::this_thread::sleep_for(1100ms);
+  std::istringstream lines(ReadFile(errors));
+  int told = 0;
+  int summaries = 0;
+  std::size_t summed = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("kavolt: a conversation ended")) ++told;
+    if (line.find("ended for faults told before") != std::string::npos) {
+      ++summaries;
+      summed += std::stoul(line.substr(line.find(' ') + 1));
+    }
+  }
+  EXPECT_EQ(told, 1) << ReadFile(errors);
+  EXPECT_LE(summaries, seconds.count() + 2) << ReadFile(errors);
+  EXPECT_EQ(summed, kConnections - 1u) << ReadFile(errors);
+  EXPECT_TRUE(OpenWhenServed(link::kTopicVariable));
 }
 
 }  // namespace

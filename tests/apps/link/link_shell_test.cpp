@@ -3,9 +3,13 @@
 #include <sys/socket.h>
 
 #include <cmath>
+#include <csignal>
+#include <memory>
 #include <random>
 
 #include "coreutil/number_text.h"
+#include "misbehaving_clients.h"
+#include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
 #include "running_shell.h"
 
@@ -137,6 +141,47 @@ TEST_F(LinkShellTest, RunsTheSampleFormsStepsToTheEnd) {
 
   ASSERT_TRUE(variables->Execute("doc -s;def TimerProc {exit};timer 1;").Done());
   EXPECT_EQ(shell.Wait(15s), 0);
+}
+
+}  // namespace
+}  // namespace kavolt::test
+
+namespace kavolt::test {
+namespace {
+
+// What the instance that answers `service` keeps in %A.
+std::string MarkOf(std::string_view service) {
+  auto variables = link::Conversation::Open(service, link::kTopicVariable);
+  return variables ? variables->Request("%A").words : "nobody";
+}
+
+// One instance answers the shared names; when it ends, however it ends, the instance that a
+// client started takes them over, while its starter reaches it by its own name throughout.
+TEST(LinkShellNames, ASurvivingInstanceTakesTheSharedNamesOver) {
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    Sandbox sandbox;
+    UsePrivateRuntime(sandbox.Folder());
+    auto first = std::make_unique<RunningShell>();
+    auto holder = OpenWhenServed(link::kTopicScript);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->Execute("%A=first").Done());
+    constexpr std::string_view kStarted = "Kavolt.started.test";
+    setenv(link::kStarterServiceVariable.data(), kStarted.data(), 1);
+    RunningShell second;
+    unsetenv(link::kStarterServiceVariable.data());
+    auto started = OpenWhenServed(link::kTopicScript, kStarted);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(started->Execute("%A=second").Done());
+    EXPECT_EQ(MarkOf(link::kService), "first");
+    EXPECT_EQ(MarkOf(link::kServiceSingleInstance), "first");
+
+    holder.reset();
+    kill(first->Pid(), signal);
+    ASSERT_TRUE(first->Wait(15s)) << signal;
+    EXPECT_TRUE(WaitFor([] { return MarkOf(link::kService) == "second"; }, 5s)) << signal;
+    EXPECT_TRUE(WaitFor([] { return MarkOf(link::kServiceSingleInstance) == "second"; }, 5s));
+    EXPECT_EQ(MarkOf(kStarted), "second");
+  }
 }
 
 }  // namespace

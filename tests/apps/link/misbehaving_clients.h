@@ -32,8 +32,15 @@ using Clock = std::chrono::steady_clock;
 // A raw connection to the application's service; closed with the object.
 class RawClient {
  public:
+  // How long a client that waits for room in a full queue of connections waits at most.
+  static constexpr timeval kWaitForRoom{.tv_sec = 0, .tv_usec = 200'000};
+
   // Does not wait for a server whose queue of connections is full: then it is not connected.
-  RawClient() : descriptor_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
+  RawClient() : RawClient(timeval{}, SOCK_NONBLOCK) {}
+  // Waits up to `wait` for room in that queue, as a client that blocks does.
+  explicit RawClient(timeval wait, int flags = 0)
+      : descriptor_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0)) {
+    setsockopt(descriptor_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof(wait));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = link::SocketPath(link::kService).native();

@@ -1,6 +1,7 @@
 // The application, started for a test with a socket folder and a user folder of its own.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -33,14 +34,23 @@ inline std::filesystem::path UsePrivateRuntime(const std::filesystem::path& fold
   return runtime;
 }
 
-// Starts a program with this process's environment; -1 when it cannot.
-inline pid_t Spawn(const std::filesystem::path& program, std::vector<std::string> arguments) {
+// Starts a program with this process's environment, its error output into `errors` if one is
+// named; -1 when it cannot.
+inline pid_t Spawn(const std::filesystem::path& program, std::vector<std::string> arguments,
+                   const std::filesystem::path& errors = {}) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errors.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+  }
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed != 0 ? -1 : pid;
 }
 
 // The exit status, or nothing when it has not ended within `timeout`.
@@ -70,8 +80,9 @@ inline std::optional<platform::link::Conversation> OpenWhenServed(
 
 class RunningShell {
  public:
-  explicit RunningShell(std::vector<std::string> arguments = {})
-      : pid_(Spawn(ProgramPath("kavolt"), std::move(arguments))) {}
+  explicit RunningShell(std::vector<std::string> arguments = {},
+                        const std::filesystem::path& errors = {})
+      : pid_(Spawn(ProgramPath("kavolt"), std::move(arguments), errors)) {}
   RunningShell(const RunningShell&) = delete;
   RunningShell& operator=(const RunningShell&) = delete;
   ~RunningShell() {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/link/channel.h"
+#include "platform/link/fault_log.h"
 #include "platform/link/messages.h"
 #include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
@@ -303,6 +304,39 @@ TEST(CommandLine, StartsWithoutAShellAndEndsWhatItStarted) {
   EXPECT_EQ(kill(stubborn, 0), 0);
   kill(stubborn, SIGKILL);
   waitpid(stubborn, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace kavolt::platform::link
+
+namespace kavolt::platform::link {
+namespace {
+
+// A kind of fault is told once a client process; the rest is counted into summaries at most
+// one an interval, with none lost.
+TEST(FaultLog, TellsEachKindOnceAClientAndSumsUpTheRest) {
+  using namespace std::chrono_literals;
+  std::vector<std::string> lines;
+  FaultLog log([&](std::string_view line) { lines.emplace_back(line); });
+  const FaultLog::Clock::time_point start{};
+  log.Note(10, "no message has the kind 77", start);
+  log.Note(10, "no message has the kind 78", start + 1ms);  // the same kind
+  log.Note(11, "no message has the kind 77", start + 2ms);  // another client
+  log.Note(10, "a message is cut short", start + 3ms);      // another kind
+  for (int i = 0; i < 1000; ++i) log.Note(10, "a message is cut short", start + 4ms + i * 100us);
+  const auto next = log.Flush(start + 500ms);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "a conversation ended: no message has the kind 77",
+                       "1 more conversation ended for faults told before",
+                       "a conversation ended: no message has the kind 77",
+                       "a conversation ended: a message is cut short",
+                   }));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(*next, start + 1ms + 1s);
+  EXPECT_EQ(log.Flush(*next), std::nullopt);
+  EXPECT_EQ(lines.back(), "1000 more conversations ended for faults told before");
+  EXPECT_EQ(log.Flush(*next + 5s), std::nullopt);
+  EXPECT_EQ(lines.size(), 5u);
 }
 
 }  // namespace

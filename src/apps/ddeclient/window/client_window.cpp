@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::ddeclient {
@@ -53,6 +54,7 @@ void RegisterFaces() {
         auto* label = new QLabel(parent);
         label->setPixmap(DrawFace(control.id != kFrown));
         label->setAlignment(Qt::AlignCenter);
+        label->setAccessibleName(platform::ui::ToQString(FaceName(control.id)));
         return label;
       });
 }

@@ -15,6 +15,7 @@ void RegisterStepNumbers() {
       [](const platform::forms::ControlTemplate& control, QWidget* parent) -> QWidget* {
         auto* label = new QLabel(platform::ui::ToQString(control.text), parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAccessibleName(platform::ui::ToQString(StepName(control.text)));
         QFont bold = label->font();
         bold.setBold(true);
         bold.setPointSize(kStepNumberPoints);
