@@ -1,3 +1,4 @@
+// HostLink, a component's end of the host callback.
 #pragma once
 
 #include <cstdint>

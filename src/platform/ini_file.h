@@ -1,3 +1,4 @@
+// INI files, read and changed without losing what is not changed.
 #pragma once
 
 #include <filesystem>

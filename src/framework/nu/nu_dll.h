@@ -1,3 +1,4 @@
+// NuDLL, the one script object of a library of the nu framework.
 #pragma once
 
 #include <string_view>

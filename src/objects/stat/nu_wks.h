@@ -1,3 +1,4 @@
+// The statistics object's worksheet methods: TEST and NAME.
 #pragma once
 
 #include <array>
