@@ -149,15 +149,15 @@ TEST_F(Zave, KeepsASettingThatDoesNotReadAndStopsInfinityAtTheLimit) {
   constexpr double kLargest = std::numeric_limits<double>::max();
   WriteFile("user/zave.ini",
             "[ZAVE Control]\ntolerance=inf\nmaxDerivStepSize=-Infinity\nITERATION=abc\n"
-            "FITNPTS=oops\nBasic Fitter=Maybe\nminDerivStepSize=nan\n");
+            "FITNPTS=oops\nBasic Fitter=Maybe\nminDerivStepSize=nan\nErrorsWithChiSq=on\n");
   EXPECT_EQ(Number("zave.tolerance"), kLargest);
   EXPECT_EQ(Number("zave.maxderivstep"), -kLargest);
   Run("zave.derivstep = 0.25; zave.xpoints = 30");
   core.Objects().Clear();
   const std::string saved = ReadFile("user/zave.ini");
-  for (const char* line :
-       {"\nITERATION=abc\n", "\nBasic Fitter=Maybe\n", "\nminDerivStepSize=nan\n", "\nFITNPTS=30\n",
-        "\nderivStepSize=0.25\n", "\ntolerance=1.7976931348623157e+308\n"}) {
+  for (const char* line : {"\nITERATION=abc\n", "\nBasic Fitter=Maybe\n",
+                           "\nminDerivStepSize=nan\n", "\nErrorsWithChiSq=on\n", "\nFITNPTS=30\n",
+                           "\nderivStepSize=0.25\n", "\ntolerance=1.7976931348623157e+308\n"}) {
     EXPECT_THAT(saved, HasSubstr(line));
   }
 }

@@ -11,6 +11,7 @@
 #include "fit/engine/library/function_library.h"
 #include "fit/engine/library/lists.h"
 #include "platform/integers.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -89,6 +90,7 @@ struct Reader {
     return true;
   }
   bool operator()(bool* field) const {
+    if (!platform::SettingNumber(text)) return false;
     *field = coreutil::LeadingInteger(text) > 0;
     return true;
   }
