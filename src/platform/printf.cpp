@@ -143,9 +143,9 @@ class Formatter {
         *argument);
   }
 
-  static std::optional<std::string> Print(const std::string& specification, const auto& value) {
+  static std::optional<std::string> Print(const std::string& conversion, const auto& value) {
     try {
-      return fmt::sprintf(specification, value);
+      return fmt::sprintf(conversion, value);
     } catch (const fmt::format_error&) {
       return std::nullopt;
     }
