@@ -6,6 +6,9 @@ option(KAVOLT_WERROR "Treat warnings as errors" $ENV{CI})
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
+# Standard C++, not the GNU dialect. The one extension that the code uses is the computed goto with
+# which the expression machine dispatches its steps (Expression::Run); g++ and clang take it in this
+# mode too, and a switch in its place costs the formula a third more instructions per evaluation.
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)

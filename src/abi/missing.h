@@ -1,3 +1,4 @@
+// The missing value that marks a data point with none.
 #pragma once
 
 namespace kavolt {

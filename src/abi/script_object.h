@@ -3,10 +3,8 @@
 
 #include <cstdint>
 
+#include "abi/export.h"
 #include "abi/host.h"
-
-// Marks an entry of a library that is loaded by name.
-#define KAVOLT_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace kavolt::abi {
 

@@ -1,4 +1,6 @@
 // The classes of the property grid are the one interface of this library that the core sees as C++.
 #pragma once
 
-#define PROPCTRLS_API __attribute__((visibility("default")))
+#include "abi/export.h"
+
+#define PROPCTRLS_API KAVOLT_VISIBLE

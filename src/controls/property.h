@@ -1,4 +1,7 @@
-// The base of every row of a property grid: the grid asks an item for its text, edit type, list,
+// The property grid's items and their editors, propctrls, without Qt (its widgets are in ui).
+// The one library whose classes are its interface: the core links it and includes its headers,
+// and it may include abi, platform, coreutil and framework. This header holds the base of every row
+// of a property grid: the grid asks an item for its text, edit type, list,
 // row height and drawing, and hands edited values back through it.
 #pragma once
 

@@ -1,3 +1,8 @@
+// The stand-in core: the application that loads the components with dlopen and answers their
+// requests. It owns the project (worksheets, datasets, matrices, windows as a plain model), the
+// script interpreter, the table of script objects and the editor's services; it may include abi,
+// platform, coreutil and framework, and none of the components' headers, which it reaches only
+// through their C entries. Its windows are in core/ui.
 #pragma once
 
 #include <cstdint>

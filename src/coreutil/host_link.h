@@ -1,3 +1,6 @@
+// The core's utility routines that components share: tokens, number texts, distributions,
+// progress and the host link. It may include abi and platform, and holds no state of a component.
+// This header holds HostLink, a component's end of the host callback.
 #pragma once
 
 #include <cstdint>

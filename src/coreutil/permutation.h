@@ -1,3 +1,4 @@
+// Permuting by swaps, cycle by cycle.
 #pragma once
 
 #include <cstdint>

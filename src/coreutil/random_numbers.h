@@ -1,3 +1,4 @@
+// Random numbers whose algorithms are spelt out, the same with every library.
 #pragma once
 
 #include <cmath>

@@ -13,7 +13,8 @@ inline constexpr int kListingCodePage = 936;
 // by a byte that can follow it, else 1.
 std::size_t CharacterLength(std::string_view text);
 
-// A character that the code page lacks becomes "?", as the system's conversion does.
+// A character that the code page lacks becomes "?", as the system's conversion does; so does each
+// broken subsequence of a UTF-8 text.
 std::string AnsiFromUtf16(std::u16string_view text);
 std::u16string Utf16FromAnsi(std::string_view text);
 std::string AnsiFromUtf8(std::string_view text);

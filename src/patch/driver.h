@@ -1,5 +1,8 @@
-// The patch run without its windows: the kind of an executable, the modules that a chosen file
-// brings along, its backup, and the step that translates one module.
+// The resource patcher: the listings, packs and resources of PE and NE programs that it reads and
+// translates, without Qt (its windows are in ui, its program in apps/respatch). It may include abi,
+// platform, coreutil and framework, and owns the files it writes and their backups. This header
+// holds the patch run without its windows: the kind of an executable, the modules that a chosen
+// file brings along, its backup, and the step that translates one module.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The device context that plays a metafile into a page's content.
 #pragma once
 
 #include "pdf/graphics_state.h"

@@ -1,3 +1,6 @@
+// The PDF export, emfpdf: enhanced metafiles played into PDF pages, with their fonts, images and
+// patterns. It may include abi, platform (gfx among it), coreutil and framework, and owns the files
+// it writes. This header holds a PDF document of one page and its shared objects.
 #pragma once
 
 #include "pdf/settings.h"

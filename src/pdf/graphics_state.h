@@ -1,3 +1,4 @@
+// The graphics state that a PDF reader has at one level of saving.
 #pragma once
 
 #include <optional>

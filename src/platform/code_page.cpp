@@ -31,7 +31,6 @@ const CodePage& FindCodePage(auto CodePage::*key, int value) {
 
 constexpr const char* kUnicode =
     std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
-constexpr int kUtf8 = 65001;
 constexpr char32_t kAsciiEnd = 0x80;
 
 // Converts one character at a time.
@@ -74,14 +73,8 @@ struct Converters {
 Converters& ConvertersOf(int codePage) {
   thread_local std::map<int, Converters> open;
   if (const auto found = open.find(codePage); found != open.end()) return found->second;
-  const std::string name = codePage == kUtf8 ? "UTF-8" : "CP" + std::to_string(codePage);
+  const std::string name = "CP" + std::to_string(codePage);
   return open.try_emplace(codePage, name).first->second;
-}
-
-// The bytes of a UTF-8 character from its first byte; a stray byte counts as one of two.
-std::size_t Utf8Length(char lead) {
-  const auto byte = static_cast<std::uint8_t>(lead);
-  return byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
 }
 
 }  // namespace
@@ -126,24 +119,14 @@ int DetectCodePage(std::u32string_view text) {
   return 0;
 }
 
-std::string ToUtf8(std::u32string_view text) {
-  std::string bytes;
-  for (const char32_t character : text) bytes += EncodeCharacter(character, kUtf8).value_or("");
-  return bytes;
-}
-
 std::optional<std::string> FromUtf8(std::string_view text, int codePage) {
   std::string bytes;
   while (!text.empty()) {
-    const std::size_t length = std::min(Utf8Length(text.front()), text.size());
-    const auto decoded = ConvertersOf(kUtf8).decoder.Convert(text.substr(0, length));
-    if (!decoded || decoded->size() != sizeof(char32_t)) return std::nullopt;
-    char32_t character;
-    std::memcpy(&character, decoded->data(), sizeof character);
-    const auto encoded = EncodeCharacter(character, codePage);
+    const std::optional<char32_t> character = TakeUtf8(text);
+    if (!character) return std::nullopt;
+    const auto encoded = EncodeCharacter(*character, codePage);
     if (!encoded) return std::nullopt;
     bytes += *encoded;
-    text.remove_prefix(length);
   }
   return bytes;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unicode.h"  // ToUtf8, for the code pages' texts
+
 namespace kavolt::platform {
 
 inline constexpr int kSystemCodePage = 1252;
@@ -29,9 +31,6 @@ std::optional<std::string> EncodeCharacter(char32_t character, int codePage);
 
 // The first code page that has every character of the text, or 0.
 int DetectCodePage(std::u32string_view text);
-
-// Characters that are not Unicode's are left out.
-std::string ToUtf8(std::u32string_view text);
 
 // None if the text is not UTF-8 or the code page lacks one of its characters.
 std::optional<std::string> FromUtf8(std::string_view text, int codePage);

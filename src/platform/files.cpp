@@ -10,6 +10,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace kavolt::platform {
@@ -93,9 +94,17 @@ int OpenRegularFile(const fs::path& path) {
   return -1;
 }
 
-std::optional<std::string> ReadRegularFile(const fs::path& path) {
+namespace {
+
+std::optional<std::string> ReadRegularFileUpTo(const fs::path& path, std::int64_t largest) {
   const int descriptor = OpenRegularFile(path);
   if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && status.st_size > largest) {
+    close(descriptor);
+    errno = EFBIG;
+    return std::nullopt;
+  }
   std::FILE* stream = fdopen(descriptor, "rb");
   if (stream == nullptr) {
     const int cause = errno;
@@ -106,6 +115,16 @@ std::optional<std::string> ReadRegularFile(const fs::path& path) {
   return ReadStream(stream);
 }
 
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const fs::path& path) {
+  return ReadRegularFileUpTo(path, std::numeric_limits<std::int64_t>::max());
+}
+
+std::optional<std::string> ReadSettingsFile(const fs::path& path) {
+  return ReadRegularFileUpTo(path, kLargestSettingsFile);
+}
+
 std::string ReadFailure(const fs::path& path) {
   const int cause = errno;
   std::error_code unknown;
@@ -113,6 +132,10 @@ std::string ReadFailure(const fs::path& path) {
   errno = cause;
   if (cause == EINVAL && fs::exists(status) && !fs::is_regular_file(status)) {
     return "it is not a regular file";
+  }
+  if (cause == EFBIG && fs::is_regular_file(status)) {
+    return fmt::format("it is larger than {} MB, more than any settings file holds",
+                       kLargestSettingsFile >> 20);
   }
   return LastSystemError();
 }

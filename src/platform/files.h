@@ -27,6 +27,15 @@ int OpenRegularFile(const std::filesystem::path& path);
 // ReadFile for data files, through OpenRegularFile.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
+// The largest settings or workspace file that is read. The programs write a few kilobytes; a file
+// far beyond that is no file of theirs, and reading it whole would cost every start its memory
+// and time.
+inline constexpr std::int64_t kLargestSettingsFile = std::int64_t{4} << 20;
+
+// ReadRegularFile for a settings or workspace file: one larger than kLargestSettingsFile fails
+// with EFBIG before any of it is read.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path);
+
 // The words for why OpenRegularFile or ReadRegularFile just failed on `path`.
 std::string ReadFailure(const std::filesystem::path& path);
 

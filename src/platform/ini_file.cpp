@@ -65,7 +65,7 @@ IniFile::IniFile(std::string_view text)
 }
 
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& path) {
-  const auto text = ReadRegularFile(path);
+  const auto text = ReadSettingsFile(path);
   if (!text) return std::nullopt;
   return IniFile(*text);
 }

@@ -1,3 +1,4 @@
+// INI files, read and changed without losing what is not changed.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,7 @@ class IniFile {
   IniFile() : IniFile(std::string_view()) {}
   explicit IniFile(std::string_view text);
 
+  // None, with errno set, for a file that cannot be read or is larger than any settings file.
   static std::optional<IniFile> Load(const std::filesystem::path& path);
   [[nodiscard]] bool Save(const std::filesystem::path& path) const;
   std::string Text() const;

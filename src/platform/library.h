@@ -1,3 +1,4 @@
+// Libraries loaded by name, and the error of a failed load.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// A variable's value, given back at the end of a scope.
 #pragma once
 
 #include <type_traits>

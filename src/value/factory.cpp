@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "abi/export.h"
 #include "abi/value_library.h"
 #include "value/builtin/builtin_factory.h"
 #include "value/cstyle/cstyle_factory.h"
@@ -68,8 +69,8 @@ ValuePtr Create(TypeCode typeWord, abi::Word source, std::int32_t count) {
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] void* CreateValue(abi::Word typeWord, abi::Word source,
-                                                            abi::Word count, std::int32_t kind) {
+KAVOLT_EXPORT void* CreateValue(abi::Word typeWord, abi::Word source, abi::Word count,
+                                std::int32_t kind) {
   ValuePtr value;
   Guarded([&] {
     const auto code = static_cast<TypeCode>(typeWord);

@@ -1,4 +1,8 @@
-// What the library holds once for all its values: the host's registrations.
+// The value library, valuert: the values of scripts and of Kavolt C (C-style variables, strings,
+// files, series and matrices, bound to the core's data or local) with their operators and
+// methods. It may include abi, platform, coreutil and framework/nubo, and never the core, which it
+// reaches through the host's callback; each value owns its elements or borrows the core's memory.
+// This header holds what the library keeps once for all its values: the host's registrations.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,7 @@
-// The wizard itself: its dictionary, its steps for the length of a run, and what it does to the
+// The dialog wizard, dlgwizard: the steps that turn a person's choices into a new dialog project,
+// without Qt (its windows are in ui). It may include abi, platform, coreutil and framework, and
+// talks to its host only through the table of abi/app_wizard.h. This header holds the wizard
+// itself: its dictionary, its steps for the length of a run, and what it does to the
 // project that the host creates.
 #pragma once
 

@@ -174,6 +174,22 @@ TEST(FormStream, RefusesMalformedStreams) {
   EXPECT_FALSE(IsFormStream(platform::AsBytes("TPF")));
 }
 
+// A form's UTF-8 text shows as its UTF-16 units, and any broken sequence in it refuses the form
+// rather than change the text.
+TEST(FormStream, ReadsUtf8TextsStrictly) {
+  const auto text = [](std::string_view bytes) {
+    StreamBuilder s;
+    s.Short("TForm").Short("F").Property("Hint", FormValue::Utf8String);
+    s.Le<std::int32_t>(static_cast<std::int32_t>(bytes.size())).Raw(bytes).End().End();
+    return FormStreamToText(s.Bytes());
+  };
+  EXPECT_NE(text("\xC3\xA9\xF0\x9F\x98\x80").find("Hint = #233#55357#56832\n"), std::string::npos);
+  for (std::string_view broken : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                  "\xE2\x82", "a\x80", "\xFF"}) {
+    EXPECT_THROW(text(broken), platform::MalformedData) << broken;
+  }
+}
+
 TEST(FormStream, RefusesBrokenTextsNamingTheLine) {
   for (std::string_view text : {
            "object F: TForm\n  Caption = 'open\nend\n",

@@ -2,10 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include "patch/ansi_text.h"
 #include "patch_fixtures.h"
 
 namespace kavolt::patch {
 namespace {
+
+// The patcher's own UTF-8 texts meet the listing's code page and the resources' UTF-16; a broken
+// sequence becomes one "?" (or U+FFFD) and the character after it stays.
+TEST(AnsiText, ABrokenUtf8SequenceTakesNothingAfterIt) {
+  const struct {
+    std::string_view utf8;
+    std::string_view ansi;
+    std::u16string_view wide;
+  } cases[] = {
+      {"\xC3"
+       "A",
+       "?A",
+       u"\xFFFD"
+       "A"},
+      {"\xE4\xB8"
+       "B",
+       "?B",
+       u"\xFFFD"
+       "B"},
+      {"\xC0\xAF", "??", u"\xFFFD\xFFFD"},
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xD6\xD0?", u"\x4E2D\xD83D\xDE00"},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(AnsiFromUtf8(each.utf8), each.ansi) << each.utf8;
+    EXPECT_EQ(Utf16FromUtf8(each.utf8), each.wide) << each.utf8;
+  }
+}
 
 TEST(ListingEscapes, EscapeByCharacterAndKeepUnknownEscapes) {
   EXPECT_EQ(EscapeText("a b\\c"), "a\\sb\\\\c");

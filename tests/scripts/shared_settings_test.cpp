@@ -29,19 +29,36 @@ std::string WithoutPermissionOverride() {
   return geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search " : "";
 }
 
+// Far beyond what the programs write, and sparse, so that it takes no disk.
+constexpr std::uintmax_t kOversized = std::uintmax_t{400} << 20;
+constexpr char kTooLarge[] = "it is larger than 4 MB, more than any settings file holds";
+
 TEST(SharedSettings, AWorkspaceThatIsNoFileDoesNotHoldUpTheStart) {
   test::Sandbox sandbox;
   fs::create_directory("u");
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
-  for (const std::string& workspace :
-       {(sandbox.Folder() / "pipe").string(), std::string("/dev/zero")}) {
-    const std::string settings = "[CodeEditor]\nWorkspace=" + workspace + "\n";
+  test::WriteFile("large.kws", "kavolt workspace 1\n");
+  fs::resize_file("large.kws", kOversized);
+  const fs::path large = sandbox.Folder() / "large.kws";
+  const struct {
+    std::string workspace;
+    std::string cause;
+  } cases[] = {
+      {(sandbox.Folder() / "pipe").string(), "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},
+      {large.string(), kTooLarge},
+  };
+  for (const auto& each : cases) {
+    const std::string settings = "[CodeEditor]\nWorkspace=" + each.workspace + "\n";
     test::WriteFile("u/kavolt.ini", settings);
-    const auto result = test::RunCommand(kBound + Scrivel("type started"));
-    EXPECT_EQ(result.status, 0) << workspace;
-    EXPECT_EQ(result.output, "started\n") << workspace;
+    const auto result = test::RunCommand(kBound + Scrivel("type started") + " 2>errors");
+    EXPECT_EQ(result.status, 0) << each.workspace;
+    EXPECT_EQ(result.output, "started\n") << each.workspace;
+    EXPECT_EQ(test::ReadFile("errors"), "cannot read " + each.workspace + ": " + each.cause +
+                                            "; the editor starts with a new workspace\n");
     EXPECT_EQ(test::ReadFile("u/kavolt.ini"), settings);
   }
+  EXPECT_EQ(fs::file_size(large), kOversized);
 }
 
 // Each run reads zave.ini, adds its category and replaces the file: without a lock, runs that
@@ -77,10 +94,17 @@ TEST(SharedSettings, AFitterSettingsFileThatCannotBeReadIsNotReplaced) {
     EXPECT_EQ(mkfifo("u/zave.ini", 0600), 0);
     return "it is not a regular file";
   };
+  const auto oversized = [&] {
+    fs::resize_file("u/zave.ini", kOversized);
+    return kTooLarge;
+  };
   for (const auto& make :
-       {std::function<const char*()>(unreadable), std::function<const char*()>(pipe)}) {
+       {std::function<const char*()>(unreadable), std::function<const char*()>(oversized),
+        std::function<const char*()>(pipe)}) {
     test::WriteFile("u/zave.ini", shipped);
     const std::string cause = make();
+    struct stat before {};
+    ASSERT_EQ(stat("u/zave.ini", &before), 0);
     const auto result = test::RunCommand(kBound + WithoutPermissionOverride() +
                                          Scrivel("zave.addcategory(Z)") + " 2>&1");
     const std::string failure = "cannot read " + path + ": " + cause;
@@ -89,7 +113,11 @@ TEST(SharedSettings, AFitterSettingsFileThatCannotBeReadIsNotReplaced) {
                 testing::HasSubstr(failure + "; the fitter starts with its defaults\n"));
     EXPECT_THAT(result.output, testing::HasSubstr("-e:1: zave.addcategory: " + failure +
                                                   ", so it is not saved over\n"));
-    if (fs::is_regular_file("u/zave.ini")) {
+    struct stat after {};
+    ASSERT_EQ(stat("u/zave.ini", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << cause;  // not replaced
+    EXPECT_EQ(after.st_size, before.st_size) << cause;
+    if (fs::is_regular_file("u/zave.ini") && before.st_size == std::ssize(shipped)) {
       fs::permissions("u/zave.ini", fs::perms::owner_read | fs::perms::owner_write);
       EXPECT_EQ(test::ReadFile("u/zave.ini"), shipped);
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -188,7 +189,9 @@ EditorServices::EditorServices(fs::path userFolder)
   if (!fs::exists(workspaceFile_, error)) return;
   try {
     workspace_.Load(workspaceFile_);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    // Said, but on the error output alone: no question may hold up the start.
+    std::cerr << failure.what() << "; the editor starts with a new workspace\n";
     workspaceFile_ = DefaultWorkspaceFile();  // the file that failed stays as it is
   }
 }

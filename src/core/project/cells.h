@@ -1,3 +1,4 @@
+// The cells of a dataset, in the layout that is lent to components.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A dataset of the project, and the anchor whose address is its handle.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The table that owns every dataset and finds it by name or handle.
 #pragma once
 
 #include <cstdint>

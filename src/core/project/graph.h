@@ -1,3 +1,4 @@
+// A graph window as a plain model: its layers, their plots and texts.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// A matrix window, whose cells lie in a dataset of its name.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The project: the datasets, the windows and what components keep with them.
 #pragma once
 
 #include <map>

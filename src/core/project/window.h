@@ -1,3 +1,4 @@
+// The base of the project's named windows.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// A worksheet window and its columns.
 #pragma once
 
 #include <string>

@@ -199,8 +199,9 @@ abi::WorkspaceFileState Workspace::StateOf(const fs::path& path) {
 }
 
 void Workspace::Load(const fs::path& file) {
-  // The file is named by stored settings, so it may be anything: a pipe or a device is refused.
-  const auto text = platform::ReadRegularFile(file);
+  // The file is named by stored settings, so it may be anything: a pipe, a device or a file far
+  // larger than a workspace is refused.
+  const auto text = platform::ReadSettingsFile(file);
   if (!text)
     throw std::runtime_error("cannot read " + file.string() + ": " + platform::ReadFailure(file));
   std::istringstream lines(*text);

@@ -1,3 +1,4 @@
+// The routines that the core lends to components by name.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The script's commands, the statements that start with a word of their own.
 #pragma once
 
 #include <string_view>

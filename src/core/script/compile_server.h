@@ -1,3 +1,4 @@
+// The compile services that the core offers for straight-line Kavolt C.
 #pragma once
 
 #include "abi/compile_services.h"

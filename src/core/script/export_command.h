@@ -1,3 +1,4 @@
+// The export command, which turns a metafile into a PDF file.
 #pragma once
 
 #include <string_view>

@@ -452,7 +452,14 @@ void Expression::FailUnknown(const Instruction& step, const Variable& variable) 
 }
 
 // Each step ends in a jump of its own to the code of the next, which the processor predicts far
-// better than one jump that serves them all, and no step asks whether it is the last.
+// better than one jump that serves them all, and no step asks whether it is the last. The jump to
+// an address held in a variable is an extension of GNU C++, which g++ and clang both have: the
+// same machine as a switch in a loop, in standard C++, takes 191 instructions per evaluation of the
+// formula bench's Gauss peak where this takes 140 (callgrind), so the extension stays, and the
+// build says so where it turns the others off.
+//
+// The stack is not checked here: the compiler counts the height of every program as it emits it
+// (ExpressionCompiler::Push) and refuses one that would not fit.
 #define KAVOLT_NEXT_STEP goto*(step = next++)->code
 
 double Expression::Run(const void* const** steps) const {

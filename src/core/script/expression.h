@@ -1,3 +1,4 @@
+// Compiled expressions and the stack machine that evaluates them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The interpreter of Scrivel scripts.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The script objects that the core makes by name on first use.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The script objects that scripts reach by name, and their table.
 #pragma once
 
 #include <cstdint>

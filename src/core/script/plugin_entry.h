@@ -1,3 +1,4 @@
+// Finding a library's entry when a statement needs it.
 #pragma once
 
 #include "core/core.h"

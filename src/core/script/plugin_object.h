@@ -1,3 +1,4 @@
+// A script object served by a component's entry.
 #pragma once
 
 #include <string_view>

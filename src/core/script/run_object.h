@@ -1,3 +1,4 @@
+// The run object, which runs a section of a script file.
 #pragma once
 
 #include "core/script/object_table.h"

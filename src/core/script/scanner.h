@@ -1,3 +1,4 @@
+// The scanner that takes a statement apart from its front.
 #pragma once
 
 #include <string_view>

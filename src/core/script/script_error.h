@@ -1,3 +1,4 @@
+// The error of a failed statement, with the place it failed.
 #pragma once
 
 #include <fmt/core.h>

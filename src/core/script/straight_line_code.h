@@ -1,3 +1,4 @@
+// Straight-line Kavolt C, run without a compiler.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A cache of things made, each redeemed by a ticket.
 #pragma once
 
 #include <array>

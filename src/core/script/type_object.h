@@ -1,3 +1,4 @@
+// The type object, whose redirections all go to the results log.
 #pragma once
 
 #include "core/script/object_table.h"

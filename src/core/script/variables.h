@@ -1,3 +1,4 @@
+// The script's numeric variables and their table.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The wks object: the active worksheet as scripts see it.
 #pragma once
 
 #include "core/script/object_table.h"

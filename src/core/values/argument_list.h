@@ -1,3 +1,4 @@
+// The value objects that stand for a call's arguments.
 #pragma once
 
 #include <list>

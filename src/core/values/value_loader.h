@@ -1,3 +1,4 @@
+// The core's link to the value library.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Worksheets as an argument of the value library's methods.
 #pragma once
 
 #include <optional>

@@ -169,15 +169,6 @@ std::optional<TextPos> FindSupport::Walk(char byte, char partner, int direction,
   }
 }
 
-std::int32_t FindSupport::FindMatchingBracket(char byte, int direction, TextPos position) {
-  const char partner = PartnerOf(byte);
-  if (partner == 0 || direction == 0) return -1;
-  const auto match = Walk(byte, partner, direction, position);
-  if (!match) return -1;
-  SelectFound(*match, 1);
-  return match->line;
-}
-
 // A walk through the line up to the position, for literals and comments opened on it.
 bool FindSupport::IsInCode(TextPos position) const {
   const std::string_view line = view_.GetLineText(position.line);

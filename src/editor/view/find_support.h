@@ -63,7 +63,6 @@ class FindSupport {
 
   // Brackets.
   int BracketDirection(char byte, TextPos position) const;
-  std::int32_t FindMatchingBracket(char byte, int direction, TextPos position);
   std::int32_t FindMatchingBracketInCode(char byte, int direction, TextPos position);
   // The same search, without selecting anything.
   std::optional<TextPos> LocateMatchInCode(char byte, int direction, TextPos position) const;

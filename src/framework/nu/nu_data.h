@@ -1,3 +1,4 @@
+// NuData, a script object's binding to one of the host's datasets.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The nu framework: the script objects of the file and statistics libraries, built of properties
+// and methods that parse their own arguments, linked statically into each library so that each
+// has its own state. It may include abi, platform and coreutil. This header holds NuDLL, the one
+// script object of a library of the framework.
 #pragma once
 
 #include <string_view>

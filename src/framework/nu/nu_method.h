@@ -1,3 +1,4 @@
+// NuMethod, the base of the methods of nu script objects.
 #pragma once
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// The host's progress display, open for a scope.
 #pragma once
 
 #include "coreutil/progress.h"

@@ -1,3 +1,4 @@
+// NuVector, a property whose elements are numbered keywords.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The call frame of a value's method, getter or setter.
 #pragma once
 
 #include <cstdint>

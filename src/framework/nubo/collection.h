@@ -1,3 +1,4 @@
+// The base of the value objects that hold a list of others.
 #pragma once
 
 #include <cstdint>

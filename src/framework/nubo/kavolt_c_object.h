@@ -1,3 +1,4 @@
+// The root of the values that are objects with a name and methods.
 #pragma once
 
 #include <cstdint>

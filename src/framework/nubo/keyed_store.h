@@ -1,3 +1,4 @@
+// The host's keyed storage, into which values save themselves.
 #pragma once
 
 #include <cstdint>

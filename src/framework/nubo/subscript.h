@@ -1,3 +1,4 @@
+// The indices written after a value.
 #pragma once
 
 #include <array>

@@ -1,4 +1,6 @@
-// Reads OLE compound files, through libgsf.
+// The compound-file object, cfstream: the streams of OLE compound files for scripts. It may
+// include abi, platform, coreutil and framework/nubo. This header reads OLE compound files, through
+// libgsf.
 #pragma once
 
 #include <filesystem>

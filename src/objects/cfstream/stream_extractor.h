@@ -1,3 +1,4 @@
+// Extracting the streams of a compound file that hold a pattern.
 #pragma once
 
 #include <string>

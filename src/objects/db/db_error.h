@@ -1,3 +1,4 @@
+// The codes of the database object's error log.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The base of the database object's methods, and its secret texts.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// A column of a query's result and the class of its type.
 #pragma once
 
 #include <optional>

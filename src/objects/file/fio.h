@@ -1,3 +1,7 @@
+// The file object, fileobj: text, binary numbers, records and foreign imports for scripts. It
+// may include abi, platform, coreutil and framework/nu, reaches the core only through the host's
+// callback, and owns its open files and their numbers. This header holds FIO, the object itself,
+// with its properties and settings.
 #pragma once
 
 #include <memory>

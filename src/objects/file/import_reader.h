@@ -1,3 +1,4 @@
+// The reading steps of the imports of foreign formats.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The table of the file object's methods.
 #pragma once
 
 #include <memory>

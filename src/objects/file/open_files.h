@@ -1,3 +1,4 @@
+// The file object's open files and their numbers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The weighted least-squares fit that the regressions share.
 #pragma once
 
 #include <functional>

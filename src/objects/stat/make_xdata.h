@@ -1,3 +1,4 @@
+// MAKEX, the x values for a fitted curve.
 #pragma once
 
 #include "objects/stat/stat_method.h"

@@ -1,3 +1,4 @@
+// The small square matrices of the statistics.
 #pragma once
 
 #include <optional>

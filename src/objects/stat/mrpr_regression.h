@@ -1,3 +1,4 @@
+// What the multiple and the polynomial regression share.
 #pragma once
 
 #include "objects/stat/least_squares.h"

@@ -1,3 +1,8 @@
+// The statistics object, statobj: descriptive statistics and the linear, multiple and polynomial
+// regressions for scripts, on the nu framework. It may include abi, platform, coreutil and
+// framework/nu, and reaches the core only through the host's callback. This header holds its
+// worksheet methods TEST and NAME, and NuWks, the script object of one worksheet, which the
+// object builds on.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The observations of a regression and their rows.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Real, the extended precision of the statistics, and its undefined value.
 #pragma once
 
 #include <cmath>

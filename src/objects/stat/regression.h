@@ -1,3 +1,4 @@
+// The base of the regressions.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The values of a dataset that are not missing, and their statistics.
 #pragma once
 
 #include <vector>

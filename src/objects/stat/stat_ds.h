@@ -1,3 +1,4 @@
+// DS, the descriptive statistics of one dataset.
 #pragma once
 
 #include "objects/stat/sample.h"

@@ -1,3 +1,4 @@
+// The codes of the statistics object's error log.
 #pragma once
 
 #include <cstdint>

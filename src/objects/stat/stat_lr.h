@@ -1,3 +1,4 @@
+// LR, the linear regression.
 #pragma once
 
 #include "objects/stat/line_sums.h"

@@ -1,3 +1,4 @@
+// The base of the statistics object's methods.
 #pragma once
 
 #include <string>

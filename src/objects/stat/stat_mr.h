@@ -1,3 +1,4 @@
+// MR, the multiple regression.
 #pragma once
 
 #include <vector>

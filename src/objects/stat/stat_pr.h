@@ -1,3 +1,4 @@
+// PR, the polynomial regression.
 #pragma once
 
 #include "objects/stat/mrpr_regression.h"

@@ -1,3 +1,4 @@
+// The options and results that the regressions share.
 #pragma once
 
 #include "objects/stat/nu_wks.h"

@@ -1,4 +1,6 @@
-// The tree types: nodes of storage documents, and the tree that owns a document.
+// The tree types, treetypes: the nodes of storage documents for scripts. It may include abi,
+// platform, coreutil and framework/nubo. This header holds the tree types: nodes of storage
+// documents, and the tree that owns a document.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "patch/form/form_values.h"
 #include "platform/code_page.h"
 #include "platform/text.h"
+#include "platform/unicode.h"
 
 namespace kavolt::patch {
 namespace {
@@ -402,13 +403,7 @@ class FormParser {
       std::string bytes;
       for (; i < units.size() && units[i].quoted; ++i) bytes += static_cast<char>(units[i].value);
       for (std::string_view rest = bytes; !rest.empty();) {
-        char32_t code = platform::TakeCharacter(rest, codePage_);
-        if (code >= 0x10000) {
-          code -= 0x10000;
-          wide += static_cast<char16_t>(0xD800 + (code >> 10));
-          code = 0xDC00 + (code & 0x3FF);
-        }
-        wide += static_cast<char16_t>(code);
+        platform::AppendUtf16(wide, platform::TakeCharacter(rest, codePage_));
       }
     }
     return wide;

@@ -9,6 +9,7 @@
 
 #include "patch/form/form_stream.h"
 #include "patch/form/form_values.h"
+#include "platform/unicode.h"
 
 namespace kavolt::patch {
 namespace {
@@ -253,32 +254,10 @@ class FormReader {
   }
   // As UTF-16 units, which is how the text form shows a wide text.
   std::vector<std::uint32_t> Utf8(std::size_t length) {
+    const auto characters = platform::DecodeUtf8Strictly(platform::AsText(in_.Take(length)));
+    if (!characters) throw MalformedData("a form holds a text that is not UTF-8");
     std::u16string wide;
-    const std::string_view text = platform::AsText(in_.Take(length));
-    for (std::size_t i = 0; i < text.size();) {
-      const auto lead = static_cast<unsigned char>(text[i]);
-      const int extra = lead < 0x80    ? 0
-                        : lead >= 0xF0 ? 3
-                        : lead >= 0xE0 ? 2
-                        : lead >= 0xC0 ? 1
-                                       : -1;
-      if (extra < 0 || i + extra >= text.size())
-        throw MalformedData("a form holds a text that is not UTF-8");
-      char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-      for (int k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) throw MalformedData("a form holds a text that is not UTF-8");
-        code = code << 6 | (next & 0x3F);
-      }
-      i += 1 + extra;
-      if (code >= 0x10000) {
-        code -= 0x10000;
-        wide += static_cast<char16_t>(0xD800 + (code >> 10));
-        wide += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-      } else {
-        wide += static_cast<char16_t>(code);
-      }
-    }
+    for (const char32_t character : *characters) platform::AppendUtf16(wide, character);
     return {wide.begin(), wide.end()};
   }
 

@@ -1,3 +1,4 @@
+// Font programs in the Compact Font Format.
 #pragma once
 
 #include <string>

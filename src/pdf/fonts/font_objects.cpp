@@ -7,6 +7,7 @@
 #include "pdf/fonts/cff_writer.h"
 #include "pdf/writer/content_writer.h"
 #include "platform/code_page.h"
+#include "platform/unicode.h"
 
 namespace kavolt::pdf {
 namespace {
@@ -67,10 +68,11 @@ std::string ToUnicodeMap(const GlyphSet& set) {
       "/CMapName /Glyphs-UCS def /CMapType 2 def\n"
       "1 begincodespacerange <00> <FF> endcodespacerange\n";
   for (int code = 0; const GlyphSet::Glyph& glyph : set.glyphs) {
-    const std::uint32_t c = glyph.character;
-    const std::uint32_t units =
-        c <= 0xFFFF ? c : 0xD800DC00 | (c - 0x10000) >> 10 << 16 | (c & 0x3FF);
-    map += fmt::format("1 beginbfchar <{:02X}> <{:04X}> endbfchar\n", ++code, units);
+    std::u16string units;
+    platform::AppendUtf16(units, glyph.character);
+    std::string hex;
+    for (const char16_t unit : units) hex += fmt::format("{:04X}", static_cast<unsigned>(unit));
+    map += fmt::format("1 beginbfchar <{:02X}> <{}> endbfchar\n", ++code, hex);
   }
   return map + "endcmap CMapName currentdict /CMap defineresource pop end end\n";
 }

@@ -1,3 +1,4 @@
+// The glyphs of one PDF font.
 #pragma once
 
 #include <string>

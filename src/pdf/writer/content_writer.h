@@ -1,3 +1,4 @@
+// The writer of a content stream's operators.
 #pragma once
 
 #include <span>

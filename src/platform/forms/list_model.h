@@ -109,7 +109,6 @@ class ListModel {
 
   // Selection.
   void SetMultipleSelection(bool allowed) { multipleSelection_ = allowed; }
-  bool AllowsMultipleSelection() const { return multipleSelection_; }
   void SetSelected(int row, bool selected);
   std::vector<int> SelectedRows() const;
 

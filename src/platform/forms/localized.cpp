@@ -1,7 +1,6 @@
 #include "platform/forms/localized.h"
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
 #include "platform/messages.h"
@@ -44,56 +43,6 @@ const BoxButtons& ButtonsOf(BoxType type) {
   return kBoxes[0];
 }
 
-constexpr std::string_view kFlags = "-+ #0123456789.";
-constexpr std::string_view kSizes = "hlLqjzt";
-
-// One conversion of FormatPrintf, through the C library: the conversion text holds only flags,
-// width and precision, and the argument has the kind that the conversion reads.
-bool AppendConversion(std::string& out, std::string_view flags, char conversion,
-                      const FormatArgument& argument) {
-  std::string spec = "%" + std::string(flags);
-  std::vector<char> buffer(64);
-  const auto print = [&](auto value) {
-    for (;;) {
-      const int length = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
-      if (length < 0) return false;
-      if (static_cast<std::size_t>(length) < buffer.size()) {
-        out.append(buffer.data(), static_cast<std::size_t>(length));
-        return true;
-      }
-      buffer.resize(static_cast<std::size_t>(length) + 1);
-    }
-  };
-  switch (conversion) {
-    case 'd':
-    case 'i':
-    case 'u':
-    case 'x':
-    case 'X':
-    case 'c':
-      if (!std::holds_alternative<std::int64_t>(argument)) return false;
-      spec += conversion == 'c' ? "c" : std::string("ll") + conversion;
-      return conversion == 'c' ? print(static_cast<int>(std::get<std::int64_t>(argument)))
-                               : print(static_cast<long long>(std::get<std::int64_t>(argument)));
-    case 'f':
-    case 'e':
-    case 'E':
-    case 'g':
-    case 'G':
-      if (!std::holds_alternative<double>(argument)) return false;
-      spec += conversion;
-      return print(std::get<double>(argument));
-    case 's': {
-      if (!std::holds_alternative<std::string_view>(argument)) return false;
-      const std::string text(std::get<std::string_view>(argument));
-      spec += 's';
-      return print(text.c_str());
-    }
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 bool LoadLocalizedString(std::string* out, const StringTable& strings, int id,
@@ -120,36 +69,6 @@ BoxResult MessageBoxFromStringId(const StringTable& strings, int id, LanguageId 
     if (box.results[i] == BoxResult::Cancel) return BoxResult::Cancel;
   }
   return box.results[static_cast<std::size_t>(box.count - 1)];
-}
-
-std::string FormatPrintf(std::string_view format, std::span<const FormatArgument> arguments) {
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%') {
-      out += format[i];
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < format.size() && kFlags.find(format[end]) != std::string_view::npos) ++end;
-    const std::string_view flags = format.substr(i + 1, end - i - 1);
-    while (end < format.size() && kSizes.find(format[end]) != std::string_view::npos) ++end;
-    if (end == format.size()) {
-      out += format.substr(i);
-      break;
-    }
-    const char conversion = format[end];
-    if (conversion == '%') {
-      out += '%';
-    } else if (next >= arguments.size() ||
-               !AppendConversion(out, flags, conversion, arguments[next])) {
-      out += format.substr(i, end + 1 - i);
-    } else {
-      ++next;
-    }
-    i = end;
-  }
-  return out;
 }
 
 void FormatFromStringId(std::string* out, const StringTable& strings, int id, LanguageId language,

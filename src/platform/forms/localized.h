@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "platform/forms/resources.h"
+#include "platform/printf.h"
 
 namespace kavolt::platform::forms {
 
@@ -49,17 +50,9 @@ bool LoadLocalizedString(std::string* out, const StringTable& strings, int id, L
 BoxResult MessageBoxFromStringId(const StringTable& strings, int id, LanguageId language,
                                  BoxType type, int helpContext = kHelpFromStringId);
 
-// An argument of a formatted string: %d, %i, %u, %x, %X and %c take an integer, %f, %e and %g a
-// number, %s a text.
-using FormatArgument = std::variant<std::int64_t, double, std::string_view>;
-
-// Formats the arguments with a C format. A conversion whose argument is missing or of another
-// kind is written as it stands. The result has any length.
-std::string FormatPrintf(std::string_view format, std::span<const FormatArgument> arguments);
-inline std::string FormatPrintf(std::string_view format,
-                                std::initializer_list<FormatArgument> arguments) {
-  return FormatPrintf(format, std::span(arguments.begin(), arguments.size()));
-}
+// Messages are formatted by the one engine of C formats.
+using FormatArgument = MessageArgument;
+using platform::FormatPrintf;
 
 // Formats the arguments with the string of the id as format; nothing happens when `out` is null.
 void FormatFromStringId(std::string* out, const StringTable& strings, int id, LanguageId language,

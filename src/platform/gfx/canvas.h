@@ -1,3 +1,4 @@
+// The canvas that the raster player paints on, its inks, and the colours of bitmaps.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// What a device context holds at one level of saving.
 #pragma once
 
 #include <memory>

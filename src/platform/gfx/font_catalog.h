@@ -1,3 +1,4 @@
+// The system's font files, found through fontconfig.
 #pragma once
 
 #include <filesystem>

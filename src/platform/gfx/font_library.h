@@ -1,3 +1,4 @@
+// The fonts of a metafile's text, by face and size.
 #pragma once
 
 #include <map>

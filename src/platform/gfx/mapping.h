@@ -1,3 +1,4 @@
+// The mapping of logical units to device pixels.
 #pragma once
 
 #include "platform/gfx/records.h"

@@ -1,3 +1,4 @@
+// An enhanced metafile, decoded into its records.
 #pragma once
 
 #include <optional>

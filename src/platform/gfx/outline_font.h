@@ -1,3 +1,4 @@
+// Outline fonts read through FreeType.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The player that walks a metafile's records.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The player that paints a metafile into pixels.
 #pragma once
 
 #include "platform/gfx/canvas.h"

@@ -1,3 +1,4 @@
+// The decoder of a metafile's records.
 #pragma once
 
 #include "platform/byte_reader.h"

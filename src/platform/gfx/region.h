@@ -1,3 +1,4 @@
+// Regions, sets of pixels.
 #pragma once
 
 #include <pixman.h>

@@ -1,3 +1,4 @@
+// The clip of a device context, kept as regions.
 #pragma once
 
 #include <memory>

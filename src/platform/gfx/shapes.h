@@ -1,3 +1,4 @@
+// The shape records turned into paths.
 #pragma once
 
 #include <span>

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "platform/code_page.h"
+#include "platform/unicode.h"
 
 namespace kavolt::gfx {
 namespace {
@@ -24,12 +25,7 @@ char32_t TakeCharacter(std::string_view& text, std::uint8_t charset) {
 }
 
 char32_t TakeCharacter(std::u16string_view& text, std::uint8_t /*charset*/) {
-  const auto isHalf = [](char16_t unit, char16_t base) { return (unit & 0xFC00) == base; };
-  const bool isPair = text.size() > 1 && isHalf(text[0], 0xD800) && isHalf(text[1], 0xDC00);
-  const char32_t character =
-      isPair ? 0x10000 + ((text[0] & 0x3FF) << 10 | (text[1] & 0x3FF)) : text[0];
-  text.remove_prefix(isPair ? 2 : 1);
-  return character;
+  return platform::TakeUtf16(text);
 }
 
 }  // namespace

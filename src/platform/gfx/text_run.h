@@ -1,3 +1,4 @@
+// The strings of text records, decoded and placed.
 #pragma once
 
 #include <optional>

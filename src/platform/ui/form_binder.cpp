@@ -644,9 +644,7 @@ void FormDialog::Open() {
   if (!closedEarly_) show();
 }
 
-void FormDialog::ShowStatus(std::string_view text) {
-  if (statusSink_) statusSink_(text);
-}
+void FormDialog::ShowStatus(std::string_view) {}
 
 std::optional<int> FormDialog::Ask(std::string_view caption, std::string_view text,
                                    std::span<const std::string_view> answers) {

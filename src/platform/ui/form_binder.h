@@ -117,9 +117,7 @@ class FormDialog : public QDialog, public forms::FormHost {
 
   FormPanel& Panel() { return *panel_; }
 
-  // Where ShowStatus goes; a dialog has no status line of its own, so without a sink it is dropped.
-  void SetStatusSink(std::function<void(std::string_view)> sink) { statusSink_ = std::move(sink); }
-
+  // A dialog has no status line of its own, so the text is dropped.
   void ShowStatus(std::string_view text) override;
   std::optional<int> Ask(std::string_view caption, std::string_view text,
                          std::span<const std::string_view> answers) override;
@@ -132,7 +130,6 @@ class FormDialog : public QDialog, public forms::FormHost {
 
  private:
   FormPanel* panel_;
-  std::function<void(std::string_view)> statusSink_;
   std::optional<int> closedEarly_;
 };
 

@@ -211,16 +211,6 @@ ListControl::~ListControl() {
   std::vector<int> widths;
   for (int c = 0; c < list_.ColumnCount(); ++c) widths.push_back(columnWidth(c));
   list_.KeepWidths(widths);
-  if (!profile_.empty() && !section_.empty() && !key_.empty()) {
-    (void)forms::SaveColumnWidths(list_, profile_, section_, key_);
-  }
-}
-
-void ListControl::KeepWidthsIn(std::filesystem::path file, std::string section, std::string key) {
-  profile_ = std::move(file);
-  section_ = std::move(section);
-  key_ = std::move(key);
-  forms::LoadColumnWidths(list_, profile_, section_, key_);
 }
 
 void ListControl::Refresh() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QTableView>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,9 +29,6 @@ class ListControl : public QTableView {
 
   // Told after a cell's text was changed through the list, as when a tick box is clicked.
   void OnCellChanged(forms::ListModel::CellChanged listener) { cellChanged_ = std::move(listener); }
-
-  // Where the column widths are kept when the list closes; they are loaded from there now.
-  void KeepWidthsIn(std::filesystem::path file, std::string section, std::string key);
 
   // The editor of the cell being edited, while there is one.
   QLineEdit* Editor() const { return editor_; }
@@ -70,8 +66,6 @@ class ListControl : public QTableView {
   std::unique_ptr<TableModel> table_;
   QLineEdit* editor_ = nullptr;
   forms::ListModel::CellChanged cellChanged_;
-  std::filesystem::path profile_;
-  std::string section_, key_;
 };
 
 }  // namespace kavolt::platform::ui

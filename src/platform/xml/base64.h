@@ -1,3 +1,4 @@
+// Base64, for the binary content of XML elements.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "platform/xml/syntax.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <utility>
 
 #include "platform/text.h"
+#include "platform/unicode.h"
 
 namespace kavolt::platform::xml {
 namespace {
@@ -30,29 +30,8 @@ bool IsIn(std::span<const Range> ranges, char32_t c) {
   return std::ranges::any_of(ranges, [c](Range r) { return c >= r.first && c <= r.second; });
 }
 
-int EncodedLength(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 // Removes the first character. A broken sequence gives 0, which is allowed nowhere.
-char32_t TakeCharacter(std::string_view& text) {
-  const auto lead = static_cast<std::uint8_t>(text.front());
-  text.remove_prefix(1);
-  const int length = std::countl_one(lead);
-  if (length == 0) return lead;
-  if (length == 1 || length > 4) return 0;
-  char32_t c = lead & 0x7F >> length;
-  for (int i = 1; i < length; ++i, text.remove_prefix(1)) {
-    if (text.empty() || (text.front() & 0xC0) != 0x80) return 0;
-    c = c << 6 | (text.front() & 0x3F);
-  }
-  return EncodedLength(c) == length ? c : 0;
-}
-
-void AppendCharacter(char32_t c, std::string& text) {
-  const int length = EncodedLength(c);
-  int shift = 6 * (length - 1);
-  text += static_cast<char>(length == 1 ? c : 0xFF00 >> length | c >> shift);
-  while ((shift -= 6) >= 0) text += static_cast<char>(0x80 | (c >> shift & 0x3F));
-}
+char32_t TakeCharacter(std::string_view& text) { return TakeUtf8(text).value_or(0); }
 
 // What stands between "&" and ";"; 0 if that names nothing.
 char32_t ReferencedCharacter(std::string_view name) {
@@ -91,7 +70,7 @@ std::optional<std::string> ExpandReferences(std::string_view text) {
     const char32_t c = ReferencedCharacter(text.substr(start + 1, end - start - 1));
     if (!IsIn(kCharacters, c)) return std::nullopt;
     expanded += text.substr(0, start);
-    AppendCharacter(c, expanded);
+    AppendUtf8(expanded, c);
     text.remove_prefix(end + 1);
   }
   return expanded += text;

@@ -161,12 +161,6 @@ bool CDataset::SetRange(RowRange rows) {
   return true;
 }
 
-bool CDataset::EnsureRows(int count) {
-  if (count <= rows_.end || count <= binding_.end) return handle_ != nullptr;
-  const RowRange rows{rows_.first, count};
-  return Ask(Request::SetRows, &rows);
-}
-
 bool CDataset::Resize(int count) {
   if (count < 1) return false;
   const abi::RangeSetting setting{.rows = {std::min(rows_.first, count), count},
@@ -261,10 +255,6 @@ std::optional<abi::CellPoint> CDataset::GetPoint(int row) const {
   return point;
 }
 
-std::optional<abi::CellPoint> CDataset::GetPointInRange(int row) const {
-  return rows_.Contains(row) ? GetPoint(row) : std::nullopt;
-}
-
 bool CDataset::NoteWritten(bool accepted, int row) {
   if (!accepted) return false;
   highestWritten_ = std::max(highestWritten_, row);
@@ -288,17 +278,6 @@ bool CDataset::SetValueFlagged(int row, double value) {
 bool CDataset::SetText(int row, const char* text) {
   return NoteWritten(handle_ != nullptr && text != nullptr && Host().WriteText(handle_, row, text),
                      row);
-}
-
-bool CDataset::SetPoint(const abi::CellPoint& point) {
-  return NoteWritten(Ask(Request::WritePoint, &point), point.row);
-}
-
-bool CDataset::ClearRows(RowRange rows) {
-  for (int row = rows.first; row < rows.end; ++row) {
-    if (!SetText(row, "")) return false;
-  }
-  return handle_ != nullptr;
 }
 
 bool CDataset::SwapRows(int a, int b) {

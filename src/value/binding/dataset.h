@@ -77,7 +77,6 @@ class CDataset {
   void SetBounds(abi::RowRange rows) { rows_ = rows; }
   bool SetRange(abi::RowRange rows);
   bool ClearRange() { return SetRange({}); }
-  bool EnsureRows(int count);
   bool Resize(int count);
   // Narrows the working rows to the used ones; true if `needed` rows remain.
   bool ClipRange(int needed);
@@ -99,13 +98,10 @@ class CDataset {
   virtual double GetX(int row) const;
   // Nothing unless both x and y are there.
   std::optional<abi::CellPoint> GetPoint(int row) const;
-  std::optional<abi::CellPoint> GetPointInRange(int row) const;
   bool SetValue(int row, double value);
   // Writes in the present access mode, and does not count as a modification.
   bool SetValueFlagged(int row, double value);
   bool SetText(int row, const char* text);
-  bool SetPoint(const abi::CellPoint& point);
-  bool ClearRows(abi::RowRange rows);
   bool SwapRows(int a, int b);
   bool ExchangeCell(abi::TypedCell& cell);
   bool FillWithXOf(const CDataset& source);

@@ -1,3 +1,4 @@
+// A pair of datasets: the y values with their x values and errors.
 #pragma once
 
 #include <map>

@@ -86,11 +86,6 @@ bool CDatasetSlot::SetRange(abi::RowRange rows) {
   return RefreshData();
 }
 
-bool CDatasetSlot::EnsureSize(int count) {
-  if (!IsUsable()) return false;
-  return storage_.count >= count || (dataset_->EnsureRows(count) && RefreshData());
-}
-
 bool CDatasetSlot::Resize(int count) {
   if (!IsUsable()) return false;
   if (count == storage_.count && count == rows_.end) return true;

@@ -46,7 +46,6 @@ class CDatasetSlot {
   // Restricts this slot to some of the used rows, until it next changes the dataset's range.
   void SetRowRange(abi::RowRange rows);
   bool SetRange(abi::RowRange rows);
-  bool EnsureSize(int count);
   bool Resize(int count);
   // Has the core trim missing rows; see CDataset::Trim.
   int ApplyRange(TrimSide side, std::int32_t options);

@@ -1,3 +1,4 @@
+// The binding of a dataset that holds a matrix of the core.
 #pragma once
 
 #include <optional>

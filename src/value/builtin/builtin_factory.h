@@ -1,3 +1,4 @@
+// The factory of the built-in values: strings, files and variants.
 #pragma once
 
 #include <cstdint>

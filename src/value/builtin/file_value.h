@@ -1,3 +1,4 @@
+// The file value, read and written without a buffer.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The string methods' C formats.
 #pragma once
 
 #include <optional>

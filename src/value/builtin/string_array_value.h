@@ -1,3 +1,4 @@
+// The string array value.
 #pragma once
 
 #include "value/builtin/string_value.h"

@@ -1,3 +1,4 @@
+// The string value.
 #pragma once
 
 #include <cstdint>

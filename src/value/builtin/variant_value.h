@@ -1,3 +1,4 @@
+// The variant value.
 #pragma once
 
 #include <cstdint>

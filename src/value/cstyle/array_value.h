@@ -1,3 +1,4 @@
+// The C-style variable of each element type.
 #pragma once
 
 #include "value/cstyle/array_value_base.h"

@@ -1,3 +1,4 @@
+// The base of the C-style scalars and fixed arrays.
 #pragma once
 
 #include "value/cstyle/element_array.h"

@@ -1,3 +1,4 @@
+// The bit field value, some bits of a structure's word.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The char and boolean values, whose arrays are also texts.
 #pragma once
 
 #include "value/cstyle/array_value.h"

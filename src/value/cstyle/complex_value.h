@@ -1,3 +1,4 @@
+// The complex C-style value.
 #pragma once
 
 #include "value/cstyle/array_value.h"

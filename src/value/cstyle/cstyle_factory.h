@@ -1,3 +1,4 @@
+// The factory of the C-style values.
 #pragma once
 
 #include "value/module.h"

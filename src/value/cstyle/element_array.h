@@ -1,3 +1,4 @@
+// The memory of a C-style variable, owned or an alias.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The C-style values of pairs and triples of numbers.
 #pragma once
 
 #include "value/cstyle/array_value.h"

@@ -1,3 +1,4 @@
+// The arithmetic of complex elements.
 #pragma once
 
 #include "value/module.h"

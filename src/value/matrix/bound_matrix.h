@@ -1,3 +1,4 @@
+// The bound matrix, over matrices of the core.
 #pragma once
 
 #include <string_view>

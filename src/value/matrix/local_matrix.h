@@ -1,3 +1,4 @@
+// The local matrix, which owns its elements.
 #pragma once
 
 #include <optional>

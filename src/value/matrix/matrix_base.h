@@ -1,3 +1,4 @@
+// The root of the matrices.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The factory of the matrices.
 #pragma once
 
 #include "framework/nubo/call_frame.h"

@@ -1,3 +1,4 @@
+// The matrix with elements, for every element type.
 #pragma once
 
 #include "value/matrix/matrix_base.h"

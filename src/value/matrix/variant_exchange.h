@@ -1,3 +1,4 @@
+// The exchange of matrix elements with arrays of variants.
 #pragma once
 
 #include "platform/safe_array.h"

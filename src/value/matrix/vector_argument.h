@@ -1,3 +1,4 @@
+// A series' block as an argument of a matrix method.
 #pragma once
 
 #include <optional>

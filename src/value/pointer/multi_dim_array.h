@@ -1,3 +1,4 @@
+// What a typed pointer reaches, through tables of pointers.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The pointer values.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A view of a part of another value.
 #pragma once
 
 #include "value/module.h"

@@ -1,3 +1,4 @@
+// The bound series, over datasets of the core.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The complex series kept as two series of doubles.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What series and matrices share: binding to the core's data.
 #pragma once
 
 #include "framework/nubo/kavolt_c_object.h"

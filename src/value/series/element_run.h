@@ -1,3 +1,4 @@
+// Runs of elements, through which the series' methods reach them.
 #pragma once
 
 #include <cmath>

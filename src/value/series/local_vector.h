@@ -1,3 +1,4 @@
+// The local series, in memory of its own.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The bound series of points.
 #pragma once
 
 #include <cstdint>

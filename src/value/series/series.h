@@ -1,3 +1,4 @@
+// The base of the local and the bound series.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The factory of the series.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The state series, ints that stand for groups.
 #pragma once
 
 #include <cstddef>

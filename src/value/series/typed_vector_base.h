@@ -1,3 +1,4 @@
+// The series with elements, and the shape the factory was asked for.
 #pragma once
 
 #include <cstddef>

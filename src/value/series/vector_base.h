@@ -1,3 +1,4 @@
+// The root of the series.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One block of a series, as a method works on it.
 #pragma once
 
 #include <cstdint>

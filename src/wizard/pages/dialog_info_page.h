@@ -1,3 +1,4 @@
+// The wizard's page for the dialog's caption, id and script name.
 #pragma once
 
 #include "wizard/pages/step_page.h"

@@ -1,3 +1,4 @@
+// The wizard's page for the language of the project.
 #pragma once
 
 #include "wizard/pages/step_page.h"

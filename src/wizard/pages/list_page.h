@@ -1,3 +1,4 @@
+// The wizard's page for the lists of tabs and pages.
 #pragma once
 
 #include <functional>

@@ -4,11 +4,11 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <memory>
 
 #include "abi/app_wizard.h"
+#include "abi/export.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "wizard/dialog_app_wiz.h"
@@ -90,7 +90,7 @@ class Plugin : public WizardHost {
   static Result Guarded(Result fallback, Operation operation) {
     try {
       return operation();
-    } catch (const std::exception&) {
+    } catch (...) {
       return fallback;
     }
   }
@@ -147,15 +147,14 @@ std::unique_ptr<Plugin> thePlugin;
 }  // namespace
 }  // namespace kavolt::wizard
 
-extern "C" __attribute__((visibility("default"))) std::int32_t AppWizardEntry(
-    const AppWizardHost* host) {
+KAVOLT_EXPORT std::int32_t AppWizardEntry(const AppWizardHost* host) {
   using kavolt::wizard::Plugin;
   if (host == nullptr || host->registerWizard == nullptr) return 0;
   try {
     kavolt::wizard::thePlugin = std::make_unique<Plugin>(*host);
     host->registerWizard(host->host, &kavolt::wizard::thePlugin->Table());
     return 1;
-  } catch (const std::exception&) {
+  } catch (...) {  // no exception may leave the library
     return 0;
   }
 }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "abi/fit_records.h"
 #include "fit_fixture.h"
 #include "platform/text.h"
@@ -139,6 +141,25 @@ TEST_F(Zave, KeepsItsSettingsWhenTheCoreReleasesIt) {
   core.Objects().Clear();
   EXPECT_EQ(Number("zave.derivstep"), 0.125);
   EXPECT_EQ(Number("zave.chisqrerr"), 1);
+}
+
+// Infinity stops at the limit as every larger number does. A text that does not read is kept as
+// it was stored until a script gives that setting a value.
+TEST_F(Zave, KeepsASettingThatDoesNotReadAndStopsInfinityAtTheLimit) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  WriteFile("user/zave.ini",
+            "[ZAVE Control]\ntolerance=inf\nmaxDerivStepSize=-Infinity\nITERATION=abc\n"
+            "FITNPTS=oops\nBasic Fitter=Maybe\nminDerivStepSize=nan\nErrorsWithChiSq=on\n");
+  EXPECT_EQ(Number("zave.tolerance"), kLargest);
+  EXPECT_EQ(Number("zave.maxderivstep"), -kLargest);
+  Run("zave.derivstep = 0.25; zave.xpoints = 30");
+  core.Objects().Clear();
+  const std::string saved = ReadFile("user/zave.ini");
+  for (const char* line : {"\nITERATION=abc\n", "\nBasic Fitter=Maybe\n",
+                           "\nminDerivStepSize=nan\n", "\nErrorsWithChiSq=on\n", "\nFITNPTS=30\n",
+                           "\nderivStepSize=0.25\n", "\ntolerance=1.7976931348623157e+308\n"}) {
+    EXPECT_THAT(saved, HasSubstr(line));
+  }
 }
 
 // A new fitter of the same window replaces the old one, but each still counts until the core

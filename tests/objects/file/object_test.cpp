@@ -166,6 +166,9 @@ TEST_F(FileObject, CreatesButNeverTruncates) {
                    type $(file.exists(Fresh)) $(file.remove(Fresh)) $(file.exists(Fresh)))"),
             "1 1 0\n");
   EXPECT_EQ(test::ReadFile("old"), "XYcdef");
+  // The way to replace a file that the manual gives.
+  Run(R"(file.remove(old); file.open(old,1); file.twrite("Z"); file.closeall())");
+  EXPECT_EQ(test::ReadFile("old"), "Z");
 }
 
 TEST_F(FileObject, MovesAndSwitchesModeInPlace) {

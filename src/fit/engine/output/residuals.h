@@ -1,3 +1,4 @@
+// The residuals of a fit, as a dataset of their own or in place.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The fitter's last error and the words for its message.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/forms/localized.h"
+#include "platform/printf.h"
 
 namespace kavolt::fit {
 namespace {
@@ -173,11 +173,11 @@ std::string_view TextOf(const Table& table, Id id) {
 std::string_view LoadLocalizedString(StringId id) { return TextOf(kStrings, id); }
 
 std::string FormatFromStringId(StringId id, StringArguments arguments) {
-  return platform::forms::FormatPrintf(LoadLocalizedString(id), arguments);
+  return platform::FormatPrintf(LoadLocalizedString(id), arguments);
 }
 
 std::string ErrorText(FitError error, std::string_view argument) {
-  return platform::forms::FormatPrintf(TextOf(kErrorTexts, error), {argument});
+  return platform::FormatPrintf(TextOf(kErrorTexts, error), {argument});
 }
 
 }  // namespace kavolt::fit

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/forms/localized.h"
+#include "platform/printf.h"
 
 namespace kavolt::fit {
 
@@ -135,7 +135,7 @@ enum class StringId : std::int32_t {
 std::string_view LoadLocalizedString(StringId id);
 
 // The arguments of a string: an integer for each %d, a text for each %s.
-using StringArguments = std::initializer_list<platform::forms::FormatArgument>;
+using StringArguments = std::initializer_list<platform::MessageArgument>;
 
 // The string with each conversion filled by the next argument.
 std::string FormatFromStringId(StringId id, StringArguments arguments);

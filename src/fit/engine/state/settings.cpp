@@ -1,6 +1,7 @@
 #include "fit/engine/state/settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <variant>
@@ -10,6 +11,8 @@
 #include "fit/engine/library/function_library.h"
 #include "fit/engine/library/lists.h"
 #include "platform/integers.h"
+#include "platform/settings_file.h"
+#include "platform/text.h"
 
 namespace kavolt::fit {
 namespace {
@@ -53,26 +56,53 @@ std::vector<Key> KeysOf(FitSettings& settings, FunctionLibrary& library) {
   };
 }
 
-// A text that means nothing leaves the field as it is.
+// "inf" and "-inf", which expressions do not know, in any case and with an optional sign.
+std::optional<double> InfinityWord(std::string_view text) {
+  text = platform::Trim(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isinf(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A text that means nothing leaves the field as it is, and gives false.
 struct Reader {
   const HostLink& host;
   const std::string& text;
 
-  void operator()(double* field) const {
+  bool operator()(double* field) const {
     std::optional<double> value = host.Evaluate(text);
-    // A number too large for a double evaluates to nothing; like every other large number, it
-    // stops at the limit instead.
+    // A number too large for a double evaluates to nothing; like every other large number, and
+    // like infinity itself, it stops at the limit instead.
     if (!value || IsMissing(*value)) value = coreutil::ParseNumber(text);
-    if (value && !IsMissing(*value)) *field = std::clamp(*value, -kLargest, kLargest);
+    if (!value || IsMissing(*value)) value = InfinityWord(text);
+    if (!value || IsMissing(*value)) return false;
+    *field = std::clamp(*value, -kLargest, kLargest);
+    return true;
   }
-  void operator()(int* field) const {
+  bool operator()(int* field) const {
     double value = *field;
-    (*this)(&value);
+    if (!(*this)(&value)) return false;
     *field = platform::SaturateTo<int>(value);
+    return true;
   }
-  void operator()(bool* field) const { *field = coreutil::LeadingInteger(text) > 0; }
-  void operator()(Keyword* field) const { *field = GetFdfKeywordId(text).value_or(*field); }
-  void operator()(std::string* field) const { *field = text; }
+  bool operator()(bool* field) const {
+    if (!platform::SettingNumber(text)) return false;
+    *field = coreutil::LeadingInteger(text) > 0;
+    return true;
+  }
+  bool operator()(Keyword* field) const {
+    const std::optional<Keyword> keyword = GetFdfKeywordId(text);
+    if (keyword) *field = *keyword;
+    return keyword.has_value();
+  }
+  bool operator()(std::string* field) const {
+    *field = text;
+    return true;
+  }
 };
 
 struct Writer {
@@ -97,9 +127,12 @@ void FitSettings::Load(FunctionLibrary& library) {
     library.Ui().Inform(*failure + "; the fitter starts with its defaults");
   }
   const platform::IniFile ini = library.ReadSettings();
+  unread.clear();
   for (const Key& key : KeysOf(*this, library)) {
     const std::string text = ReadIniString(ini, kSection, key.name);
-    if (!text.empty()) std::visit(Reader{library.Host(), text}, key.field);
+    if (!text.empty() && !std::visit(Reader{library.Host(), text}, key.field)) {
+      unread.emplace(key.name, std::visit(Writer(), key.field));
+    }
   }
   PublishPointCounts(library.Host(), *this);
 }
@@ -108,6 +141,8 @@ std::optional<std::string> FitSettings::Save(FunctionLibrary& library) {
   const auto failure = library.SettingsChangeFailure([&](platform::IniFile& ini) {
     for (const Key& key : KeysOf(*this, library)) {
       const std::string text = std::visit(Writer(), key.field);
+      const auto stored = unread.find(key.name);
+      if (stored != unread.end() && stored->second == text) continue;
       if (text.empty()) {
         ini.RemoveKey(kSection, key.name);
       } else {

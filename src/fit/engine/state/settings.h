@@ -1,8 +1,10 @@
 // The controls of the fitter, and the section of zave.ini that keeps them.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "fit/engine/library/keywords.h"
 
@@ -38,6 +40,10 @@ struct FitSettings {
 
   // Whether the errors of weighted fits are scaled too. All fitters share it.
   static inline bool errorsWithChiSq = false;
+
+  // The keys of zave.ini whose text did not read, with what their field held after the load: Save
+  // leaves such a text as it was stored until the field is given another value.
+  std::map<std::string_view, std::string> unread;
 
   // The library holds the rest of the section: the category and the defaults of the CONTROLS.
   void Load(FunctionLibrary& library);

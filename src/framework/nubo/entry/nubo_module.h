@@ -1,3 +1,4 @@
+// The module object behind a library's NuboEntry export.
 #pragma once
 
 #include <memory>

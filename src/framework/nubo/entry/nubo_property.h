@@ -1,3 +1,4 @@
+// A property of an object behind NuboEntry.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The base of the objects behind NuboEntry and their sub-objects.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The query grid: a query on one table, a row for each column.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Conditions as a user types them, made into SQL that holds them as values.
 #pragma once
 
 #include <string>

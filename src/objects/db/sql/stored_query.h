@@ -1,3 +1,4 @@
+// A query as the project stores it.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The core's bicubic spline through a matrix's grid.
 #pragma once
 
 #include <cstdint>
