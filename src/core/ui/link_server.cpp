@@ -24,6 +24,7 @@
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
 #include "core/ui/frames.h"
+#include "coreutil/progress.h"
 #include "platform/link/socket_folder.h"
 #include "platform/ui/qt_text.h"
 
@@ -396,10 +397,12 @@ void CloseAfterModalWindows(CKavoltApp& app, int roundsLeft) {
                        [&app, roundsLeft] { CloseAfterModalWindows(app, roundsLeft - 1); });
     return;
   }
-  if (app.MainFrame() != nullptr) app.MainFrame()->close();
+  if (app.MainFrame() != nullptr) app.MainFrame()->Terminate();
 }
 
+// A statement that runs stops at its next step; the windows close once it has.
 void NoteTermination(int) {
+  coreutil::SetStopRequested(true);
   const char byte = 1;
   [[maybe_unused]] const auto written = write(terminationPipe[1], &byte, 1);
 }
