@@ -49,13 +49,18 @@ bool EscapeWatch::Pressed() {
   const Clock::time_point now = Clock::now();
   if (now - lastPump_ >= interval_) {
     lastPump_ = now;
+    pumping_ = true;
     QCoreApplication::processEvents(events_);
+    pumping_ = false;
   }
   return pressed_;
 }
 
 bool EscapeWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (!IsInput(event->type()) || QApplication::activeModalWidget() != nullptr) return false;
+  // A loop of another's, such as a run paused in the editor, takes its input as usual.
+  if (!pumping_ || !IsInput(event->type()) || QApplication::activeModalWidget() != nullptr) {
+    return false;
+  }
   // An accepted override keeps a key's shortcut from running its command meanwhile.
   if (event->type() == QEvent::ShortcutOverride) event->accept();
   const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;

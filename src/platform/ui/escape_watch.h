@@ -2,7 +2,8 @@
 // run or a statement of the command window: while a watch lives, each check lets the application
 // take the user's input, at most every tenth of a second; Esc (or Pause, or Ctrl+Break) is noted
 // and all other input is dropped, so that no command runs in the middle of the computation. A
-// message box that the computation shows meanwhile still takes its answer.
+// message box that the computation shows meanwhile, or a loop of its own such as a pause in the
+// editor, still takes its input.
 #pragma once
 
 #include <QEventLoop>
@@ -51,6 +52,7 @@ class EscapeWatch final : public QObject {
   TypedAhead typedAhead_;
   Clock::time_point lastPump_;  // the first check looks at once
   bool pressed_ = false;
+  bool pumping_ = false;  // the input that comes now is the watch's to take
   std::vector<HeldKey> held_;
 };
 
