@@ -3,7 +3,9 @@
 #include <csignal>
 #include <string>
 
+#include "journeys/support/editor_journey.h"
 #include "journeys/support/journey.h"
+#include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
@@ -158,6 +160,59 @@ TEST_F(NoLostWork, TheTipOfTheDayTakesTheKeysAndEscapeClosesIt) {
   You().Type("file.open(typed.txt,1); file.lwrite(\"here\"); file.close()\n");
   ExpectState([&] { return std::filesystem::exists(Folder() / "typed.txt"); },
               "the typed statement to write its file");
+}
+
+class UnsavedEdits : public EditorJourneyBase {
+ protected:
+  // Another program writes the file, with a later time than the editor read; the person then
+  // moves over the editor's text, which lets it look at its files again.
+  void ChangeOutside(const Program& kavolt, const std::string& file, std::string_view text) {
+    Step("another program changes " + file);
+    const auto before = std::filesystem::last_write_time(Folder() / file);
+    test::WriteFile(Folder() / file, text);
+    std::filesystem::last_write_time(Folder() / file, before + std::chrono::seconds(5));
+    std::optional<Accessible> view = kavolt.Find({"frame", file + "*"});
+    if (!view) view = kavolt.Find({"frame", file});
+    if (const auto place = view ? view->Place() : std::nullopt) {
+      You().MoveTo(place->CentreX(), place->CentreY());
+      You().MoveTo(place->CentreX() + 1, place->CentreY());
+    }
+  }
+
+  void SaveAndExpect(const std::string& file, const std::string& text) {
+    Step("save " + file);
+    You().Key("ctrl+s");
+    ExpectState([&] { return test::ReadFile(Folder() / file) == text; },
+                file + " to hold \"" + text + "\"");
+  }
+};
+
+// A file changed behind the editor's back while it has unsaved edits: the default answer keeps
+// them, and a reload is a step that Undo takes back.
+TEST_F(UnsavedEdits, AReloadOverThemKeepsThemByDefaultOrUndoBringsThemBack) {
+  Program& kavolt = OpenInEditor("a.txt", "one\n");
+  You().Type("edited ");
+  ExpectCaret(kavolt, "Ln 1, Col 8");
+  ChangeOutside(kavolt, "a.txt", "two\n");
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  Step("take the default answer");
+  You().Key("Return");
+  ExpectGone(kavolt, {"alert", ""});
+  SaveAndExpect("a.txt", "edited one\n");
+
+  Step("edit again");
+  FocusOn(kavolt, {"frame", "a.txt"});
+  You().Key("ctrl+Home");
+  You().Type("more ");
+  ExpectCaret(kavolt, "Ln 1, Col 6");
+  ChangeOutside(kavolt, "a.txt", "three\n");
+  ExpectKeyboardIn(kavolt, {"alert", ""});
+  ClickOn(kavolt, {"push button", "Load Again"});
+  ExpectGone(kavolt, {"alert", ""});
+  Expect(kavolt, {"frame", "a.txt"});  // the file's text, saved
+  Step("undo the reload");
+  You().Key("ctrl+z");
+  SaveAndExpect("a.txt", "more edited one\n");
 }
 
 }  // namespace
