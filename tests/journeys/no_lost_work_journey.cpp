@@ -215,5 +215,18 @@ TEST_F(UnsavedEdits, AReloadOverThemKeepsThemByDefaultOrUndoBringsThemBack) {
   SaveAndExpect("a.txt", "more edited one\n");
 }
 
+// A character that the file's code page cannot hold is told in the status bar, and the rest of the
+// typing goes in.
+TEST_F(UnsavedEdits, ACharacterTheFileCannotHoldIsToldAndTheRestIsKept) {
+  Program& kavolt = OpenInEditor("old.txt", "caf\xE9");  // not UTF-8: the system's code page
+  Step("type a word with a character the code page has and one it lacks");
+  You().Key("ctrl+End");
+  You().Type(" \u00E9\u65E5ok");
+  Expect(kavolt, {"label",
+                  "The file's code page (1252) cannot hold \"\u65E5\" (U+65E5), which "
+                  "was not typed."});
+  SaveAndExpect("old.txt", "caf\xE9 \xE9ok");  // \u00E9 in the code page's byte
+}
+
 }  // namespace
 }  // namespace kavolt::journey
