@@ -15,15 +15,26 @@ using namespace std::chrono_literals;
 constexpr char kRunning[] = "A statement runs. Press Esc to stop it.";
 constexpr char kEndless[] = "for (i=1; i>=1; i+=1) { x = i }\n";  // the typo: >= for <=
 constexpr auto kStopWithin = 1s;
+// Pixels from a frame's corner to the middle of its close box, and from a pane's top to its title.
+constexpr int kCloseBoxInset = 10;
 
 class NoLostWork : public Journey {
  protected:
-  // The main window's close box, as the window manager asks the program to close.
+  void ExpectStatementFocused(const Program& kavolt) {
+    ExpectState(
+        [&] {
+          return Expect(kavolt, {"text", "Statement"}).Focused();
+        },
+        "the keys in the Statement line");
+  }
+
+  // The close box at the right end of the title bar that the window manager puts above the
+  // main window.
   void CloseTheMainWindow(const Program& kavolt) {
-    Step("close the main window");
-    ClickOn(kavolt, {"menu bar", ""});
-    You().Key("Escape");
-    You().Key("alt+F4");
+    Step("click the main window's close box");
+    const std::optional<Box> place = Expect(kavolt, {"frame", "Kavolt 1.0"}).Place();
+    ASSERT_TRUE(place);
+    You().Click(place->x + place->width - kCloseBoxInset, place->y - kCloseBoxInset);
   }
 };
 
@@ -77,7 +88,10 @@ TEST_F(NoLostWork, NotesWithTextAskBeforeTheyClose) {
   Step("write a note");
   FocusOn(kavolt, {"", "Notes1"});
   You().Type("keep this");
-  PickMenu(kavolt, {"File", "Close"});
+  Step("click the close box on the notes window's title");
+  const std::optional<Box> place = Expect(kavolt, {"frame", "Notes1"}).Place();
+  ASSERT_TRUE(place);
+  You().Click(place->x + place->width - kCloseBoxInset, place->y + kCloseBoxInset);
   ExpectKeyboardIn(kavolt, {"alert", ""});
   Expect(kavolt, {"label", "Delete the window Notes1 and its text?"});
   ClickOn(kavolt, {"push button", "No"});
@@ -126,18 +140,21 @@ TEST_F(NoLostWork, ACellSaysWhyItRefusesAValue) {
   EXPECT_EQ(Evaluate(kavolt, "S_A[1]"), "5");
 }
 
-// The keyboard reaches the Statement line from a worksheet by the pane's command.
+// The keyboard reaches the Statement line from a worksheet by the pane's command, and by a press on
+// the pane's name.
 TEST_F(NoLostWork, TheCommandWindowsKeyBringsTheKeysToTheStatementLine) {
   Program& kavolt = StartKavoltWith("newsheet S A\n");
   FocusOn(kavolt, {"table", "S"});
   Step("press the pane's key and type");
   You().Key("alt+3");
-  ExpectState(
-      [&] {
-        return Expect(kavolt, {"text", "Statement"}).Focused();
-      },
-      "the keys in the Statement line");
+  ExpectStatementFocused(kavolt);
   EXPECT_EQ(Evaluate(kavolt, "exist(S)"), "2");
+  Step("press the pane's name");
+  FocusOn(kavolt, {"table", "S"});
+  const std::optional<Box> pane = Expect(kavolt, {"frame", "Command Window"}).Place();
+  ASSERT_TRUE(pane);
+  You().Click(pane->x + pane->width / 4, pane->y + kCloseBoxInset);
+  ExpectStatementFocused(kavolt);
 }
 
 // The start-up tip has the keys, on Close, and Escape closes it; the keys are then in the
@@ -152,11 +169,7 @@ TEST_F(NoLostWork, TheTipOfTheDayTakesTheKeysAndEscapeClosesIt) {
       "the keys on Close");
   You().Key("Escape");
   ExpectGone(kavolt, {"dialog", "Tip of the Day"});
-  ExpectState(
-      [&] {
-        return Expect(kavolt, {"text", "Statement"}).Focused();
-      },
-      "the keys in the Statement line");
+  ExpectStatementFocused(kavolt);
   You().Type("file.open(typed.txt,1); file.lwrite(\"here\"); file.close()\n");
   ExpectState([&] { return std::filesystem::exists(Folder() / "typed.txt"); },
               "the typed statement to write its file");
