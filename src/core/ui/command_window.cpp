@@ -118,9 +118,7 @@ void CommandWindow::FocusStatement() {
 // The outermost run watches for the stop keys and says that it runs; a run within it (a menu's
 // command that a statement's window gives) is watched by it.
 void CommandWindow::RunWatched(std::string_view script, std::string name) {
-  if (running_ || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    return core_.Script().RunNamed(script, std::move(name));
-  }
+  if (running_) return core_.Script().RunNamed(script, std::move(name));
   struct Watching {
     CommandWindow& window;
     RunWatch watch;
