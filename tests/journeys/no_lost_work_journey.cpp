@@ -81,6 +81,12 @@ TEST_F(NoLostWork, QuittingAsksBeforeTheDataGo) {
   EXPECT_EQ(kavolt.Itself().WaitForExit(kPatience), 0);
 }
 
+// A statement's exit is the script's own decision: it asks nothing.
+TEST_F(NoLostWork, AnExitStatementAsksNothing) {
+  Program& kavolt = StartKavoltWith("newsheet W A; W_A[1] = 1\nexit\n");
+  EXPECT_EQ(kavolt.Itself().WaitForExit(kPatience), 0);
+}
+
 // Closing notes that hold text asks, as the other windows do.
 TEST_F(NoLostWork, NotesWithTextAskBeforeTheyClose) {
   Program& kavolt = StartKavolt();
