@@ -197,13 +197,6 @@ class UnsavedEdits : public EditorJourneyBase {
       You().MoveTo(place->CentreX() + 1, place->CentreY());
     }
   }
-
-  void SaveAndExpect(const std::string& file, const std::string& text) {
-    Step("save " + file);
-    You().Key("ctrl+s");
-    ExpectState([&] { return test::ReadFile(Folder() / file) == text; },
-                file + " to hold \"" + text + "\"");
-  }
 };
 
 // A file changed behind the editor's back while it has unsaved edits: the default answer keeps
