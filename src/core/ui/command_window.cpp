@@ -38,12 +38,14 @@ struct RunWatch {
                                  platform::ui::EscapeWatch::TypedAhead::Kept};
   unsigned checks = 0;
   coreutil::StopCheckPump outer = nullptr;
+  std::function<void()> beforeLook;  // shows what the run has printed so far
 };
 
 RunWatch* runWatch = nullptr;
 
 void WatchRun() {
   if (++runWatch->checks % kChecksPerClockRead != 0) return;
+  if (runWatch->keys.Due()) runWatch->beforeLook();
   if (runWatch->keys.Pressed()) coreutil::SetStopRequested(true);
 }
 
@@ -115,8 +117,8 @@ void CommandWindow::FocusStatement() {
   input_->setFocus(Qt::ShortcutFocusReason);
 }
 
-// The outermost run watches for the stop keys and says that it runs; a run within it (a menu's
-// command that a statement's window gives) is watched by it.
+// The outermost run watches for the stop keys, says that it runs and shows what it prints as it
+// goes; a run within it (a menu's command that a statement's window gives) is watched by it.
 void CommandWindow::RunWatched(std::string_view script, std::string name) {
   if (running_) return core_.Script().RunNamed(script, std::move(name));
   struct Watching {
@@ -126,6 +128,7 @@ void CommandWindow::RunWatched(std::string_view script, std::string name) {
       window.running_ = true;
       coreutil::SetStopRequested(false);
       if (window.runShown_) window.runShown_(true);
+      watch.beforeLook = [this] { window.TakeResults(); };
       runWatch = &watch;
       watch.outer = coreutil::SetStopCheckPump(WatchRun);
     }

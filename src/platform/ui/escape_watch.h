@@ -37,6 +37,8 @@ class EscapeWatch final : public QObject {
   // Lets the application take input when the interval has passed since it last did; whether a
   // stop key was pressed since the watch began.
   bool Pressed();
+  // Whether the next check lets the application take input.
+  bool Due() const { return Clock::now() - lastPump_ >= interval_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -554,19 +554,23 @@ TEST_F(WindowsTest, NotesKeepTheirText) {
 }
 
 // A stop key pressed while a statement runs ends it at its next step, in the log with its place
-// as the console runner prints it; what it did stays, and the statement typed meanwhile runs next.
+// as the console runner prints it; what it did stays, what it printed shows as it runs, and the
+// statement typed meanwhile runs next.
 TEST_F(WindowsTest, AStopKeyEndsARunningStatement) {
   auto* statement = Commands().findChild<QLineEdit*>("command");
   for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Pause}) {
     QString shownWhileRunning;
+    QString logWhileRunning;
     QTimer::singleShot(50, [&] {
       shownWhileRunning = Frame().findChild<QLabel*>("statusText")->text();
+      logWhileRunning = Commands().Log();
       QTest::keyClicks(statement, "y = 3");
       QTest::keyClick(statement, Qt::Key_Return);
       QTest::keyClick(&Frame(), key);
     });
-    Type("for (i=1; i>=1; i+=1) { x = i; y = 0 }");
+    Type("type begun; for (i=1; i>=1; i+=1) { x = i; y = 0 }");
     EXPECT_EQ(shownWhileRunning, "A statement runs. Press Esc to stop it.");
+    EXPECT_TRUE(logWhileRunning.endsWith("\nbegun\n")) << logWhileRunning.toStdString();
     EXPECT_THAT(Commands().Log().toStdString(), HasSubstr("\ncommand:1: stopped by the user\n"));
     EXPECT_GT(Evaluate("x"), 1);
     EXPECT_EQ(Frame().findChild<QLabel*>("statusText")->text(), "Ready");
