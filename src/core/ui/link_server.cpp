@@ -23,6 +23,7 @@
 #include "core/script/object_table.h"
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
+#include "core/ui/command_window.h"
 #include "core/ui/frames.h"
 #include "coreutil/progress.h"
 #include "platform/link/socket_folder.h"
@@ -323,7 +324,10 @@ void LinkServer::Drop(Client& client) {
   }
 }
 
+// The windows take their input while a statement runs, but the procedure waits for its next turn:
+// it must not run in the middle of the statement.
 void LinkServer::RunTimerProcedure() {
+  if (app_.MainFrame() != nullptr && app_.MainFrame()->Commands().Running()) return;
   const auto& procedures = app_.GetCore().application.procedures;
   const auto found = procedures.find("TimerProc");
   if (found == procedures.end()) return;
