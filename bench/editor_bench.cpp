@@ -42,6 +42,7 @@ class NoWindow : public Surface {
   void SetCaret(const CaretShape&) override {}
   void SetScrollBar(ScrollBar, const ScrollBarState&) override {}
   void Beep() override {}
+  void ShowStatus(std::string_view) override {}
   bool PutClipboardText(std::string_view) override { return true; }
   std::optional<std::string> GetClipboardText() override { return std::nullopt; }
   bool HasClipboardText() const override { return false; }

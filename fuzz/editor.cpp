@@ -30,6 +30,7 @@ class NoWindow : public Surface {
   void SetCaret(const CaretShape&) override {}
   void SetScrollBar(ScrollBar, const ScrollBarState&) override {}
   void Beep() override {}
+  void ShowStatus(std::string_view) override {}
   bool PutClipboardText(std::string_view text) override {
     clipboard = text;
     return true;

@@ -16,7 +16,7 @@ std::atomic<StopCheckPump> stopCheckPump = nullptr;
 
 void SetStopRequested(bool requested) { detail::stopRequested = requested; }
 
-void SetStopCheckPump(StopCheckPump pump) { detail::stopCheckPump = pump; }
+StopCheckPump SetStopCheckPump(StopCheckPump pump) { return detail::stopCheckPump.exchange(pump); }
 
 void ShowStatus(std::string_view text) {
   static const bool onTerminal = isatty(STDERR_FILENO) != 0;

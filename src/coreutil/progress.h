@@ -8,9 +8,10 @@
 namespace kavolt::coreutil {
 
 // While a window waits for a long computation, each stop check first lets it take the user's
-// keys; null ends that.
+// keys; null ends that. Returns the pump that was set, for a computation within another (a fit
+// that a statement runs) to put back when it ends.
 using StopCheckPump = void (*)();
-void SetStopCheckPump(StopCheckPump pump);
+StopCheckPump SetStopCheckPump(StopCheckPump pump);
 
 namespace detail {
 extern std::atomic<bool> stopRequested;

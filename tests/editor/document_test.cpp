@@ -94,6 +94,42 @@ TEST(EditorDocument, OutsideChangeAsksOnceAndReloads) {
   EXPECT_EQ(messenger.asked.size(), 1u);
 }
 
+// With unsaved edits the question says that they would be replaced, and its default keeps them;
+// a reload is one step that Undo takes back, to the edits, which then count as unsaved again.
+TEST(EditorDocument, AnOutsideChangeOverUnsavedEditsKeepsThemOrLetsUndoBringThemBack) {
+  Sandbox sandbox;
+  WriteFile("a.c", "one\r\nline\r\n");
+  EditorDocument document(DocKind::Code, nullptr);
+  ASSERT_TRUE(document.OpenDocument("a.c"));
+  Type(document, "edited ");
+  ChangeOutside("a.c", "two\n");
+  {
+    ScriptedMessenger messenger({std::nullopt});  // Escape
+    document.CheckOutsideChange();
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_THAT(messenger.asked[0].text, HasSubstr("your edits to it here are not saved"));
+    EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Keep My Edits", "Load Again"));
+    EXPECT_EQ(document.Buffer().GetLine(0), "edited one");
+    EXPECT_TRUE(document.IsModified());
+  }
+  ASSERT_TRUE(document.SaveDocument("a.c"));
+  Type(document, "more ");
+  ChangeOutside("a.c", "three\n");
+  ScriptedMessenger messenger({1});
+  document.CheckOutsideChange();
+  EXPECT_EQ(document.Buffer().GetLineCount(), 2);
+  EXPECT_EQ(document.Buffer().GetLine(0), "three");
+  EXPECT_FALSE(document.IsModified());
+  ASSERT_TRUE(document.Buffer().Undo(nullptr));
+  EXPECT_EQ(document.Buffer().GetText({0, 0}, document.Buffer().EndOfText()),
+            "more edited one\r\nline\r\n");
+  EXPECT_TRUE(document.IsModified());
+  // The file's line ends are those that it has now.
+  ASSERT_TRUE(document.Buffer().Redo(nullptr));
+  ASSERT_TRUE(document.SaveDocument("a.c"));
+  EXPECT_EQ(ReadFile("a.c"), "three\n");
+}
+
 // A question shown during an idle pass lets further idle passes run.
 class ReentrantMessenger : public ScriptedMessenger {
  public:

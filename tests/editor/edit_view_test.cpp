@@ -248,6 +248,22 @@ TEST(CodeEditView, ATextInTheCodePageCrossesTheClipboardAsCharacters) {
   EXPECT_EQ(e.surface.beeps, 2);
 }
 
+// Typing a character that the code page lacks says so in the status bar and leaves it out; the
+// rest of the typing goes in.
+TEST(CodeEditView, ACharacterTheCodePageLacksIsToldAndTheRestIsTyped) {
+  kavolt::test::Sandbox sandbox;
+  kavolt::test::WriteFile("old.txt", "caf\xE9");
+  Editor e({});
+  ASSERT_TRUE(e.buffer.LoadFile("old.txt"));
+  e.view.MoveCaretTo({4, 0});
+  e.Type(U" \u65E5 ok");
+  EXPECT_EQ(e.Lines(), Lines{"caf\xE9  ok"});
+  EXPECT_EQ(e.surface.beeps, 1);
+  EXPECT_EQ(e.surface.status,
+            "The file's code page (1252) cannot hold \"\u65E5\" (U+65E5), which was not "
+            "typed.");
+}
+
 // A drag from a text in the code page into a UTF-8 one carries characters, not the bytes.
 TEST(CodeEditView, ADragBetweenEncodingsCarriesCharacters) {
   kavolt::test::Sandbox sandbox;

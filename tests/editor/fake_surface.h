@@ -24,6 +24,7 @@ class FakeSurface : public Surface {
     (bar == ScrollBar::Vertical ? vertical : horizontal) = state;
   }
   void Beep() override { ++beeps; }
+  void ShowStatus(std::string_view text) override { status = std::string(text); }
   bool PutClipboardText(std::string_view text) override {
     if (!clipboardWorks) return false;
     clipboard = std::string(text);
@@ -50,6 +51,7 @@ class FakeSurface : public Surface {
   ScrollBarState vertical;
   ScrollBarState horizontal;
   int beeps = 0;
+  std::string status;
   bool clipboardWorks = true;
   std::optional<std::string> clipboard;
   std::vector<int> timers;

@@ -82,6 +82,30 @@ TEST(TextBuffer, LoadAndSaveGiveBackTheSameBytes) {
   }
 }
 
+// A reload as a step keeps the file's bytes, counts as saved, and one Undo brings back the text it
+// replaced; a protected line refuses it, changing nothing.
+TEST(TextBuffer, AReloadAsAStepIsUndoneWhole) {
+  Sandbox sandbox;
+  WriteFile("a.txt", "old\r\ntext");
+  WriteFile("b.txt", "x\ny\rz\n");  // a carriage return alone stays a byte of its line
+  TextBuffer buffer;
+  ASSERT_TRUE(buffer.LoadFile("a.txt"));
+  ASSERT_TRUE(buffer.InsertTextWithUndo(nullptr, {0, 0}, "my ", nullptr, Action::Typing));
+  ASSERT_TRUE(buffer.ReloadAsStep("b.txt"));
+  EXPECT_FALSE(buffer.IsModified());
+  EXPECT_EQ(buffer.GetLineEndKind(), LineEnd::Lf);
+  ASSERT_TRUE(buffer.SaveFile("c.txt"));
+  EXPECT_EQ(ReadFile("c.txt"), "x\ny\rz\n");
+  ASSERT_TRUE(buffer.Undo(nullptr));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "my old\r\ntext");
+  EXPECT_TRUE(buffer.IsModified());
+
+  buffer.SetProtected(1, true, false);
+  EXPECT_FALSE(buffer.ReloadAsStep("b.txt"));
+  EXPECT_EQ(buffer.GetText({0, 0}, buffer.EndOfText()), "my old\r\ntext");
+  EXPECT_FALSE(buffer.ReloadAsStep("missing.txt"));
+}
+
 TEST(TextBuffer, DetectsTheLineEndFromTheFirstBlockOnly) {
   Sandbox sandbox;
   WriteFile("late.txt", std::string(40000, 'a') + "\nb");

@@ -9,15 +9,7 @@
 namespace kavolt::journey {
 namespace {
 
-class EditorJourney : public EditorJourneyBase {
- protected:
-  void SaveAndExpect(const std::string& file, const std::string& text) {
-    Step("save " + file);
-    You().Key("ctrl+s");
-    ExpectState([&] { return test::ReadFile(Folder() / file) == text; },
-                file + " to hold \"" + text + "\"");
-  }
-};
+class EditorJourney : public EditorJourneyBase {};
 
 TEST_F(EditorJourney, FindNextFromTheTopFindsTheFirstHit) {
   Program& kavolt = OpenInEditor("find.txt", "a b a b\n");

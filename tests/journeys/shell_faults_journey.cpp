@@ -10,13 +10,7 @@ namespace {
 
 class ShellUse : public Journey {
  protected:
-  Program& StartWith(std::string_view statements) {
-    Program& kavolt = StartKavolt();
-    Step("type statements");
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type(statements);
-    return kavolt;
-  }
+  Program& StartWith(std::string_view statements) { return StartKavoltWith(statements); }
 };
 
 // The worksheet that the first statement opens must not take the statements typed after it.

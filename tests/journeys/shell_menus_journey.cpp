@@ -182,10 +182,8 @@ TEST_F(ShellMenus, TheWindowMenuLaysOutBringsToFrontAndClosesAll) {
 
   Step("close them all");
   PickMenu(kavolt, {"Window", "Close All"});
-  for (int question = 0; question < 3; ++question) {  // the notes go without asking
-    ExpectKeyboardIn(kavolt, {"alert", ""});
-    ClickOn(kavolt, {"push button", "Yes"});
-  }
+  ExpectKeyboardIn(kavolt, {"alert", ""});  // one question for all
+  ClickOn(kavolt, {"push button", "Yes"});
   for (const char* name : names) ExpectGone(kavolt, {"frame", name});
   EXPECT_EQ(Evaluate(kavolt, "exist(Data1) + exist(Graph1) + exist(Matrix1)"), "0");
 }

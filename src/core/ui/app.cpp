@@ -69,8 +69,11 @@ void CKavoltApp::RegisterDocTemplates() {
   add_doc_template(std::make_unique<CNotesMultiDocTemplate>(kNotesTemplate));
 }
 
+// The keys start in the Statement line, where a person types first.
 void CKavoltApp::OnAfterSplashScreen(bool started) {
-  if (started && mainFrame_) mainFrame_->activateWindow();
+  if (!started || !mainFrame_) return;
+  mainFrame_->activateWindow();
+  mainFrame_->Commands().FocusStatement();
 }
 
 void CKavoltApp::OnBeforeStartupTipDialog(int, void*) {

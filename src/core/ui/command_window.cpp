@@ -15,12 +15,41 @@
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
 #include "platform/files.h"
+#include "platform/ui/escape_watch.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
 
 using platform::ui::ToQString;
 using platform::ui::ToUtf8;
+
+namespace {
+
+// While a statement runs, the interpreter asks before each step whether to stop. Only every so
+// many asks read the clock, and the windows take their input and paint when enough time has gone
+// by, so that a key is seen within a tenth of a second and the windows paint four times as often.
+// A conversation with another program waits until the run has ended: its commands must not run
+// in the middle of a statement. What is typed meanwhile is kept for when it has ended.
+constexpr unsigned kChecksPerClockRead = 32;
+constexpr auto kInputInterval = std::chrono::milliseconds(40);
+
+struct RunWatch {
+  platform::ui::EscapeWatch keys{kInputInterval, QEventLoop::ExcludeSocketNotifiers,
+                                 platform::ui::EscapeWatch::TypedAhead::Kept};
+  unsigned checks = 0;
+  coreutil::StopCheckPump outer = nullptr;
+  std::function<void()> beforeLook;  // shows what the run has printed so far
+};
+
+RunWatch* runWatch = nullptr;
+
+void WatchRun() {
+  if (++runWatch->checks % kChecksPerClockRead != 0) return;
+  if (runWatch->keys.Due()) runWatch->beforeLook();
+  if (runWatch->keys.Pressed()) coreutil::SetStopRequested(true);
+}
+
+}  // namespace
 
 CommandWindow::CommandWindow(Core& core, std::ostringstream& log, QWidget* parent)
     : QWidget(parent),
@@ -83,11 +112,40 @@ void CommandWindow::GuardFocus(QObject* watched, const QEvent& event) {
   }
 }
 
+void CommandWindow::FocusStatement() {
+  if (QWidget* dock = parentWidget(); dock != nullptr && !dock->isVisible()) dock->show();
+  input_->setFocus(Qt::ShortcutFocusReason);
+}
+
+// The outermost run watches for the stop keys, says that it runs and shows what it prints as it
+// goes; a run within it (a menu's command that a statement's window gives) is watched by it.
+void CommandWindow::RunWatched(std::string_view script, std::string name) {
+  if (running_) return core_.Script().RunNamed(script, std::move(name));
+  struct Watching {
+    CommandWindow& window;
+    RunWatch watch;
+    explicit Watching(CommandWindow& owner) : window(owner) {
+      window.running_ = true;
+      coreutil::SetStopRequested(false);
+      if (window.runShown_) window.runShown_(true);
+      watch.beforeLook = [this] { window.TakeResults(); };
+      runWatch = &watch;
+      watch.outer = coreutil::SetStopCheckPump(WatchRun);
+    }
+    ~Watching() {
+      coreutil::SetStopCheckPump(watch.outer);
+      runWatch = nullptr;
+      window.running_ = false;
+      if (window.runShown_) window.runShown_(false);
+    }
+  } const watching(*this);
+  core_.Script().RunNamed(script, std::move(name));
+}
+
 bool CommandWindow::Run(std::string_view script, std::string name) {
   bool succeeded = true;
   try {
-    coreutil::SetStopRequested(false);
-    core_.Script().RunNamed(script, std::move(name));
+    RunWatched(script, std::move(name));
   } catch (const ScriptError& error) {
     TakeResults();
     Append(error.Describe() + "\n");
@@ -98,6 +156,7 @@ bool CommandWindow::Run(std::string_view script, std::string name) {
     succeeded = false;
   }
   TakeResults();
+  if (!running_) coreutil::SetStopRequested(false);
   if (afterRun_) afterRun_();
   return succeeded;
 }

@@ -29,6 +29,14 @@ class CommandWindow : public QWidget {
 
   // Called after every run, when scripts may have made or changed windows.
   void SetAfterRun(std::function<void()> afterRun) { afterRun_ = std::move(afterRun); }
+  // Called with true as a run begins and with false as it ends, to say that it runs.
+  void SetRunShown(std::function<void(bool running)> shown) { runShown_ = std::move(shown); }
+
+  // Whether a statement or script runs now.
+  bool Running() const { return running_; }
+
+  // Puts the keyboard in the Statement line.
+  void FocusStatement();
 
   QString Log() const;
 
@@ -42,6 +50,7 @@ class CommandWindow : public QWidget {
   void Append(std::string_view text);
   void TakeResults();
   void Recall(int step);
+  void RunWatched(std::string_view script, std::string name);
 
   Core& core_;
   bool keepingFocus_ = false;
@@ -51,6 +60,8 @@ class CommandWindow : public QWidget {
   std::vector<std::string> history_;
   std::size_t recalled_ = 0;
   std::function<void()> afterRun_;
+  std::function<void(bool)> runShown_;
+  bool running_ = false;
 };
 
 }  // namespace kavolt::core::ui

@@ -29,6 +29,14 @@ void ShowAsGrid(QTableView& view) {
   view.setWordWrap(false);
 }
 
+// A refused cell is told in the main window's status line, with the usual sound.
+RefusalSink StatusLineOf(const CKavoltDoc& document) {
+  return [&app = document.App()](const std::string& reason) {
+    if (CMainFrame* frame = app.MainFrame()) frame->ShowStatus(reason);
+    QApplication::beep();
+  };
+}
+
 }  // namespace
 
 QString CKavoltDoc::Title() const {
@@ -45,6 +53,7 @@ CKUWksView::CKUWksView(CKavoltDoc& document)
   setModel(&model_);
   setAccessibleName(document.Title());  // a screen reader names the table as its window
   setItemDelegate(new SteppingDelegate(*this));
+  model_.TellRefusals(StatusLineOf(document));
   // A number too wide for its cell keeps its start and its exponent, with the mark of the cut
   // between them.
   setTextElideMode(Qt::ElideMiddle);
@@ -95,6 +104,7 @@ CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
   ShowAsGrid(*this);
   setModel(&model_);
   setAccessibleName(document.Title());
+  model_.TellRefusals(StatusLineOf(document));
   document.AddView(*this);
 }
 

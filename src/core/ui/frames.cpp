@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include "core/ui/doc_templates.h"
 #include "core/ui/matrix_dimensions.h"
 #include "coreutil/interface_language.h"
+#include "coreutil/progress.h"
 #include "platform/messages.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
@@ -44,6 +46,10 @@ constexpr int kInitialHeight = 640;
 // until then the main window waits, and looks again at this interval while a question is up.
 constexpr int kTurnsForOtherWindows = 2;
 constexpr std::chrono::milliseconds kQuestionPoll{50};
+
+// A question whose answer loses data, asked so that no key typed before it shows answers it.
+std::optional<int> AskWithoutTypedAhead(std::string_view question,
+                                        std::span<const std::string_view> answers);
 
 // ---- What the commands work on ----
 
@@ -113,9 +119,15 @@ void RunScript(CMainFrame& frame) {
   if (!path.isEmpty()) frame.Commands().RunFile(ToUtf8(path));
 }
 
+// The command brings the keys to the Statement line from wherever they are, showing the pane
+// where it is hidden; where they are there already, it hides the pane.
 void ToggleCommandWindow(CMainFrame& frame) {
   QWidget* dock = frame.Commands().parentWidget();
-  dock->setVisible(!dock->isVisible());
+  const QWidget* focus = QApplication::focusWidget();
+  if (dock->isVisible() && focus != nullptr && frame.Commands().isAncestorOf(focus)) {
+    return dock->hide();
+  }
+  frame.Commands().FocusStatement();
 }
 
 void PlotScatter(CMainFrame& frame) { RunIn(frame, "worksheet -p"); }
@@ -216,8 +228,20 @@ void ArrangeIcons(CMainFrame& frame) {
   }
 }
 
+std::string WindowCount(std::size_t count) {
+  return count == 1 ? std::string("1 window") : std::to_string(count) + " windows";
+}
+
+// One question for all the windows, which then close without asking each.
 void CloseAll(CMainFrame& frame) {
-  for (CChildFrame* child : frame.Children()) child->close();
+  const std::vector<CChildFrame*> children = frame.Children();
+  if (!frame.WindowsWithData().empty()) {
+    const std::string question =
+        "Close all " + WindowCount(children.size()) + " and delete their data?";
+    constexpr std::string_view kYesCancel[] = {"Yes", "Cancel"};
+    if (AskWithoutTypedAhead(question, kYesCancel) != 0) return;
+  }
+  frame.CloseAgreed(children);
 }
 
 void About(CMainFrame&) {
@@ -339,6 +363,23 @@ class TypedAheadGuard : public QObject {
   bool ready_ = false;
 };
 
+std::optional<int> AskWithoutTypedAhead(std::string_view question,
+                                        std::span<const std::string_view> answers) {
+  const TypedAheadGuard guard;
+  return platform::AskUser("Kavolt", question, answers);
+}
+
+// What closing the window would lose.
+bool HoldsData(const CChildFrame& child) {
+  const CKavoltDoc& document = child.Document();
+  if (const auto* notes = dynamic_cast<const CKUNotesDoc*>(&document)) return !notes->text.empty();
+  const Window* window = document.GetWindow();
+  if (window == nullptr) return false;
+  if (const auto* sheet = dynamic_cast<const Worksheet*>(window)) return sheet->RowCount() > 0;
+  if (const auto* graph = dynamic_cast<const Graph*>(window)) return !graph->layer.Plots().empty();
+  return true;  // a matrix has numbers in all its cells
+}
+
 // A screen reader knows a menu item by its action, as an item of the menu that it first showed
 // in. The commands' actions move to new menus whenever another kind of window comes to the
 // front; there they must be made known anew, or the reader would find the new menus empty.
@@ -426,7 +467,50 @@ std::vector<QWidget*> CMainFrame::OtherWindows() const {
   return windows;
 }
 
+// Quitting loses every window's data, since there are no project files: the user is asked once,
+// before the windows of the plug-ins are asked to close.
+bool CMainFrame::MayQuit() {
+  if (quitAgreed_) return true;
+  const std::size_t count = WindowsWithData().size();
+  if (count == 0) return true;
+  const std::string question = "Quit Kavolt? The data of " + WindowCount(count) +
+                               (count == 1 ? " is" : " are") + " not kept and will be lost.";
+  constexpr std::string_view kYesNoCancel[] = {"Yes", "No", "Cancel"};
+  return quitAgreed_ = AskWithoutTypedAhead(question, kYesNoCancel) == 0;
+}
+
+void CMainFrame::Terminate() {
+  quitAgreed_ = true;
+  if (commandWindow_->Running()) {
+    coreutil::SetStopRequested(true);
+    QTimer::singleShot(kQuestionPoll, this, [this] { Terminate(); });
+    return;
+  }
+  close();
+}
+
+std::vector<CChildFrame*> CMainFrame::WindowsWithData() const {
+  std::vector<CChildFrame*> children = Children();
+  std::erase_if(children, [](const CChildFrame* child) { return !HoldsData(*child); });
+  return children;
+}
+
+void CMainFrame::CloseAgreed(const std::vector<CChildFrame*>& children) {
+  closingAgreed_ = true;
+  for (CChildFrame* child : children) child->close();
+  closingAgreed_ = false;
+}
+
+// A press on the command window's title puts the keys in its Statement line.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == commandDock_ && event->type() == QEvent::MouseButtonPress) {
+    commandWindow_->FocusStatement();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!MayQuit()) return event->ignore();
   const std::vector<QWidget*> others = OtherWindows();
   if (others.empty()) return QMainWindow::closeEvent(event);
   event->ignore();
@@ -442,6 +526,8 @@ void CMainFrame::FinishClosing(int turnsLeft) {
                          close();
                        } else if (QApplication::activeModalWidget() != nullptr || turnsLeft > 0) {
                          FinishClosing(turnsLeft - 1);
+                       } else {
+                         quitAgreed_ = false;  // a window kept itself open: so does this one
                        }
                      });
 }
@@ -451,6 +537,10 @@ bool CMainFrame::OnCreate() {
   commandDock_->setObjectName("commandDock");
   commandWindow_ = new CommandWindow(app_.GetCore(), app_.Log(), commandDock_);
   commandWindow_->SetAfterRun([this] { SyncWindows(); });
+  commandWindow_->SetRunShown([this](bool running) {
+    ShowStatus(running ? "A statement runs. Press Esc to stop it." : "Ready");
+  });
+  commandDock_->installEventFilter(this);
   // What a plug-in makes from its own windows shows once it has returned to the event loop.
   app_.GetCore().application.documentsChanged = [this] {
     QTimer::singleShot(0, this, [this] { SyncWindows(); });
@@ -458,7 +548,11 @@ bool CMainFrame::OnCreate() {
   commandDock_->setWidget(commandWindow_);
   addDockWidget(Qt::BottomDockWidgetArea, commandDock_);
   resizeDocks({commandDock_}, {kInitialHeight / 4}, Qt::Vertical);
-  statusBar()->showMessage(QStringLiteral("Ready"));
+  // A label, which a screen reader reads, rather than the bar's own passing message, which it
+  // does not; the commands' prompts still pass over it as the pointer rests on them.
+  statusText_ = new QLabel(QStringLiteral("Ready"), statusBar());
+  statusText_->setObjectName("statusText");
+  statusBar()->addWidget(statusText_, 1);
   BuildToolBar();
   BuildMenus(app_.GetMainFrameResourceId());
   connect(area_, &QMdiArea::subWindowActivated, this,
@@ -681,15 +775,23 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window) {
 
 bool CMainFrame::MayClose(CChildFrame& child) {
   Window* window = child.Document().GetWindow();
-  if (window == nullptr) return true;
+  if (window == nullptr) {
+    if (closingAgreed_ || !HoldsData(child)) return true;
+    const std::string question =
+        "Delete the window " + ToUtf8(child.windowTitle()) + " and its text?";
+    return AskWithoutTypedAhead(question, platform::kYesNo) == 0;
+  }
   const std::string question = "Delete the window " + window->Name() + " and its data?";
-  const TypedAheadGuard guard;
-  if (platform::AskUser("Kavolt", question, platform::kYesNo) != 0) return false;
+  if (!closingAgreed_ && AskWithoutTypedAhead(question, platform::kYesNo) != 0) return false;
   child.DetachWindow();
   app_.GetCore().GetProject().RemoveWindow(*window);
   return true;
 }
 
-void CMainFrame::ShowStatus(std::string_view text) { statusBar()->showMessage(ToQString(text)); }
+void CMainFrame::ShowStatus(std::string_view text) {
+  statusBar()->clearMessage();
+  statusText_->setText(ToQString(text));
+  statusText_->repaint();
+}
 
 }  // namespace kavolt::core::ui

@@ -18,6 +18,7 @@ class QDockWidget;
 class QToolBar;
 class QAction;
 class QMenu;
+class QLabel;
 
 namespace kavolt::core::ui {
 
@@ -81,14 +82,26 @@ class CMainFrame : public QMainWindow {
 
   void ShowStatus(std::string_view text);
 
-  // Closing a project's window deletes it and its data, so the user is asked first.
+  // Closing a project's window deletes it and its data, and closing notes their text, so the user
+  // is asked first, unless the user agreed to it for all the windows at once.
   bool MayClose(CChildFrame& child);
+
+  // The windows whose closing loses something: the project's windows that hold data, and notes
+  // that hold text.
+  std::vector<CChildFrame*> WindowsWithData() const;
+  // Closes the windows, which the user agreed to lose together.
+  void CloseAgreed(const std::vector<CChildFrame*>& children);
+
+  // Ends the application as File Exit does, but asks nothing: a termination signal has nobody to
+  // answer. A statement that runs is stopped first.
+  void Terminate();
 
  protected:
   // The application ends with its main window: the windows of its plug-ins (the fitter's, the
   // editor's) are closed first, and the main window follows once none is left; one that keeps
   // itself open, as a window with unsaved text does when its user cancels, keeps it open too.
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* Action(CommandId id);
@@ -101,16 +114,20 @@ class CMainFrame : public QMainWindow {
   void UpdateCommands();
   std::vector<QWidget*> OtherWindows() const;
   void FinishClosing(int turnsLeft);
+  bool MayQuit();
 
   CKavoltApp& app_;
   QMdiArea* area_;
   QDockWidget* commandDock_ = nullptr;
   CommandWindow* commandWindow_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QLabel* statusText_ = nullptr;
   std::map<CommandId, QAction*> actions_;
   QMenu* windowMenu_ = nullptr;
   int menuId_ = 0;
   int notesMade_ = 0;
+  bool closingAgreed_ = false;  // the windows close without a question each
+  bool quitAgreed_ = false;     // the application ends without the question about the data
 };
 
 }  // namespace kavolt::core::ui

@@ -23,7 +23,9 @@
 #include "core/script/object_table.h"
 #include "core/script/script_error.h"
 #include "core/ui/app.h"
+#include "core/ui/command_window.h"
 #include "core/ui/frames.h"
+#include "coreutil/progress.h"
 #include "platform/link/process.h"
 #include "platform/link/socket_folder.h"
 #include "platform/ui/qt_text.h"
@@ -408,7 +410,10 @@ void LinkServer::Drop(Client& client) {
   }
 }
 
+// The windows take their input while a statement runs, but the procedure waits for its next turn:
+// it must not run in the middle of the statement.
 void LinkServer::RunTimerProcedure() {
+  if (app_.MainFrame() != nullptr && app_.MainFrame()->Commands().Running()) return;
   const auto& procedures = app_.GetCore().application.procedures;
   const auto found = procedures.find("TimerProc");
   if (found == procedures.end()) return;
@@ -482,10 +487,12 @@ void CloseAfterModalWindows(CKavoltApp& app, int roundsLeft) {
                        [&app, roundsLeft] { CloseAfterModalWindows(app, roundsLeft - 1); });
     return;
   }
-  if (app.MainFrame() != nullptr) app.MainFrame()->close();
+  if (app.MainFrame() != nullptr) app.MainFrame()->Terminate();
 }
 
+// A statement that runs stops at its next step; the windows close once it has.
 void NoteTermination(int) {
+  coreutil::SetStopRequested(true);
   const char byte = 1;
   [[maybe_unused]] const auto written = write(terminationPipe[1], &byte, 1);
 }

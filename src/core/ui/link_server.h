@@ -81,7 +81,8 @@ class LinkServer : public QObject {
   QTimer faultSummary_;
 };
 
-// SIGTERM closes the main window as File Exit does, so that unsaved work is asked about.
+// SIGTERM closes the main window as File Exit does, stopping a statement that runs; it asks
+// nothing about the windows' data, since nobody is there to answer.
 void CloseOnTermination(CKavoltApp& app);
 
 // The environment variable that names an instance's private service.

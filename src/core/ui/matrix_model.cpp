@@ -37,7 +37,12 @@ Qt::ItemFlags MatrixModel::flags(const QModelIndex& index) const {
 
 bool MatrixModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
-  const auto number = coreutil::ParseNumber(ToUtf8(value.toString()));
+  const std::string typed = ToUtf8(value.toString());
+  if (const auto reason = RefusalOf(typed, CellTakes::Numbers)) {
+    if (refused_) refused_(*reason);
+    return false;
+  }
+  const auto number = coreutil::ParseNumber(typed);
   if (!number || !matrix_.SetNumber(index.row(), index.column(), *number)) return false;
   emit dataChanged(index, index);
   return true;

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 
 #include "core/project/matrix.h"
+#include "core/ui/typed_cell.h"
 
 namespace kavolt::core::ui {
 
@@ -21,11 +22,14 @@ class MatrixModel : public QAbstractTableModel {
 
   // Takes in a new size and new values.
   void Refresh();
+  // Where a typed value that the cell refuses is told.
+  void TellRefusals(RefusalSink sink) { refused_ = std::move(sink); }
 
  private:
   Matrix& matrix_;
   int rows_;
   int columns_;
+  RefusalSink refused_;
 };
 
 }  // namespace kavolt::core::ui

@@ -79,7 +79,16 @@ Qt::ItemFlags WorksheetModel::flags(const QModelIndex& index) const {
 bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
   Dataset* dataset = sheet_.DataAt(index.column() + 1);
-  if (dataset == nullptr || !dataset->SetText(index.row(), ToUtf8(value.toString()))) return false;
+  if (dataset == nullptr) return false;
+  const std::string typed = ToUtf8(value.toString());
+  // A text column keeps whatever is typed as its text.
+  if (dataset->Kind() != abi::CellKind::Text) {
+    if (const auto reason = RefusalOf(typed, CellTakes::NumbersAndTexts)) {
+      if (refused_) refused_(*reason);
+      return false;
+    }
+  }
+  if (!dataset->SetText(index.row(), typed)) return false;
   Refresh();
   return true;
 }

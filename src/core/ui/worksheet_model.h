@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/project/worksheet.h"
+#include "core/ui/typed_cell.h"
 
 namespace kavolt::core::ui {
 
@@ -28,6 +29,8 @@ class WorksheetModel : public QAbstractTableModel {
   void Refresh();
 
   Worksheet& Sheet() const { return sheet_; }
+  // Where a typed value that the cell refuses is told.
+  void TellRefusals(RefusalSink sink) { refused_ = std::move(sink); }
   // How many cells the view has read; a window must never read them all.
   std::size_t CellsRead() const { return cellsRead_; }
 
@@ -38,6 +41,7 @@ class WorksheetModel : public QAbstractTableModel {
   int rows_;
   int columns_;
   mutable std::size_t cellsRead_ = 0;
+  RefusalSink refused_;
 };
 
 // "A(X)", "B(Y)", "C(yEr)"

@@ -19,6 +19,9 @@ constexpr char kHostCodeRefused[] = "the application did not take the code";
 // Where an untitled document's title stops being usable as a file name.
 constexpr std::string_view kNotInFileNames = "/\\:*?\"<>|";
 constexpr std::string_view kLineSeparator = "\r\n";
+constexpr std::string_view kAskReloadOverEdits =
+    "This file has been changed by another program, and your edits to it here are not saved. "
+    "Loading it again replaces them; Undo then brings them back. Do you want to load it again?";
 
 fs::path Normalised(const fs::path& path) {
   std::error_code failure;
@@ -87,15 +90,20 @@ bool EditorDocument::OpenDocument(const fs::path& path) {
     error_ = buffer_.ErrorText();
     return false;
   }
-  error_.clear();
   SetPathName(path);
+  TakeLoadedFile();
+  NoticeModified();
+  return true;
+}
+
+// A loaded text is the file's: its time is remembered, and a read-only host file is protected.
+void EditorDocument::TakeLoadedFile() {
+  error_.clear();
   modified_ = false;
   RememberFile();
   if (kind_ == DocKind::HostCode && fileReadOnly_) {
     buffer_.SetProtectedRange(0, buffer_.GetLineCount() - 1, true, true);
   }
-  NoticeModified();
-  return true;
 }
 
 bool EditorDocument::SaveDocument(const fs::path& path) {
@@ -198,6 +206,7 @@ void EditorDocument::AskAboutOutsideChange() {
                           "it.");
     return;
   }
+  if (modified_) return AskAboutOutsideChangeOverEdits();
   const std::optional<int> answer =
       platform::AskUser(path_.string() + std::string(kPathSeparator) +
                             std::string(LoadEditorString(kAskReloadString)),
@@ -205,6 +214,26 @@ void EditorDocument::AskAboutOutsideChange() {
   if (answer != 0) return;
   const fs::path path = path_;
   if (OpenDocument(path)) return;
+  ReportFailedReload(path);
+}
+
+// The edits here are not in the file: the question says so, its first answer, the default, keeps
+// them, and a reload is one step that Undo takes back.
+void EditorDocument::AskAboutOutsideChangeOverEdits() {
+  enum : int { kKeepEdits, kLoadAgain };
+  constexpr std::string_view kAnswers[] = {"Keep My Edits", "Load Again"};
+  const std::optional<int> answer = platform::AskUser(
+      path_.string() + std::string(kPathSeparator) + std::string(kAskReloadOverEdits), kAnswers);
+  if (answer != kLoadAgain) return;
+  const fs::path path = path_;
+  if (!buffer_.ReloadAsStep(path)) {
+    error_ = buffer_.ErrorText();
+    return ReportFailedReload(path);
+  }
+  TakeLoadedFile();
+}
+
+void EditorDocument::ReportFailedReload(const fs::path& path) {
   asked_ = true;
   platform::ShowMessage(std::string(LoadEditorString(kReloadFailedString)) + path.string() + "\n" +
                         error_);

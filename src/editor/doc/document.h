@@ -152,6 +152,9 @@ class EditorDocument {
   void RefreshFileState();
   void RememberFile();
   void AskAboutOutsideChange();
+  void AskAboutOutsideChangeOverEdits();
+  void ReportFailedReload(const std::filesystem::path& path);
+  void TakeLoadedFile();
   void NoticeModified();
 
   DocKind kind_;

@@ -120,7 +120,9 @@ void CodeEditView::OnCharacter(char32_t character) {
     bytes = platform::EncodeCharacter(character, platform::kSystemCodePage);
   }
   if (!bytes || bytes->empty()) {
-    surface_.Beep();
+    RefuseForCodePage(fmt::format("\"{}\" (U+{:04X}), which was not typed",
+                                  platform::ToUtf8(std::u32string(1, character)),
+                                  static_cast<std::uint32_t>(character)));
     return;
   }
   TypeBytes(*bytes);
@@ -524,7 +526,7 @@ DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data
   } else if (const std::optional<std::string> bytes = FromOutsideText(data->text)) {
     inserted = InsertAt(at, *bytes, Action::DragDrop, kPlaceSelected);
   } else {
-    surface_.Beep();  // The text's code page lacks a character of it.
+    RefuseForCodePage("a character of the dragged text, which was not dropped");
     inserted = false;
   }
   return inserted ? EffectFor(keys) : DropEffect::None;

@@ -255,6 +255,28 @@ bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
   return true;
 }
 
+bool TextBuffer::ReloadAsStep(const fs::path& path) {
+  TextBuffer file;
+  if (!file.LoadFile(path)) return Refuse(file.ErrorText());
+  if (IsRangeProtected(0, GetLineCount() - 1)) return Refuse("protected lines cannot be replaced");
+  readOnly_ = false;  // the file's state follows the text
+  BeginUndoGroup(false);
+  const TextPos end = EndOfText();
+  if (end != TextPos{}) DeleteTextWithUndo(nullptr, {}, end, Action::Replace);
+  if (file.EndOfText() != TextPos{}) {
+    InsertSegmentsWithUndo(nullptr, {}, file.GetSegments({}, file.EndOfText()), nullptr,
+                           Action::Replace);
+  }
+  EndUndoGroup(nullptr);
+  readOnly_ = file.readOnly_;
+  lineEnd_ = file.lineEnd_;
+  utf8_ = file.utf8_;
+  error_.clear();
+  SetModified(false);
+  savedPosition_ = undoPosition_;
+  return true;
+}
+
 void TextBuffer::Clear() {
   lines_.clear();
   lines_.shrink_to_fit();

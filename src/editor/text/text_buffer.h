@@ -72,6 +72,10 @@ class TextBuffer {
   // The kind is a LineEnd or kOwnLineEnd. On failure ErrorText says why and the lines are kept.
   bool LoadFile(const std::filesystem::path& path, int kind = kOwnLineEnd);
   bool SaveFile(const std::filesystem::path& path, int kind = kOwnLineEnd, bool markSaved = true);
+  // Loads the file again in place of the text as one step that Undo takes back, so that edits
+  // which the file's text replaces are not lost; the loaded text counts as saved. False, changing
+  // nothing, when the file cannot be read or a protected line stands in the way.
+  bool ReloadAsStep(const std::filesystem::path& path);
   void Clear();
   const std::string& ErrorText() const { return error_; }
   void SetKeepBackup(bool on) { keepBackup_ = on; }

@@ -19,6 +19,7 @@
 #include "editor/text/line_flags.h"
 #include "editor/ui/cell_painting.h"
 #include "editor/ui/key_translation.h"
+#include "editor/ui/main_window.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
@@ -230,6 +231,11 @@ void SourceView::StepScrollBar(ScrollBar bar, int action) {
 }
 
 void SourceView::Beep() { platform::ui::Beep(); }
+
+void SourceView::ShowStatus(std::string_view text) {
+  if (const auto* frame = dynamic_cast<const MainWindow*>(window()))
+    frame->SetStatusText(text, true);
+}
 
 bool SourceView::PutClipboardText(std::string_view text) {
   QGuiApplication::clipboard()->setText(ToQString(text));

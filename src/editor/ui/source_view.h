@@ -57,6 +57,7 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
   void SetCaret(const CaretShape& caret) override;
   void SetScrollBar(ScrollBar bar, const ScrollBarState& state) override;
   void Beep() override;
+  void ShowStatus(std::string_view text) override;
   bool PutClipboardText(std::string_view text) override;
   std::optional<std::string> GetClipboardText() override;
   bool HasClipboardText() const override;

@@ -78,6 +78,8 @@ class Surface {
   virtual void SetCaret(const CaretShape& caret) = 0;
   virtual void SetScrollBar(ScrollBar bar, const ScrollBarState& state) = 0;
   virtual void Beep() = 0;
+  // Says something in the status bar of the window, where the person looks while typing.
+  virtual void ShowStatus(std::string_view text) = 0;
   // Text crossing the clipboard and drags is UTF-8; the view converts a text in the code page.
   virtual bool PutClipboardText(std::string_view text) = 0;
   virtual std::optional<std::string> GetClipboardText() = 0;

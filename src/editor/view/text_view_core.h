@@ -182,6 +182,8 @@ class TextViewCore : public BufferView {
   // lacks a character.
   std::string ToOutsideText(std::string_view bytes) const;
   std::optional<std::string> FromOutsideText(std::string_view text) const;
+  // Beeps, and says in the status bar that the text's code page cannot hold `what`.
+  void RefuseForCodePage(std::string_view what);
 
   // Markers and bookmarks.
   void ToggleBreakpoint();

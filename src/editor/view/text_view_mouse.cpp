@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "editor/commands.h"
@@ -209,6 +211,12 @@ std::optional<std::string> TextViewCore::FromOutsideText(std::string_view text) 
   return platform::FromUtf8(bytes, platform::kSystemCodePage);
 }
 
+void TextViewCore::RefuseForCodePage(std::string_view what) {
+  surface_.Beep();
+  surface_.ShowStatus(
+      fmt::format("The file's code page ({}) cannot hold {}.", platform::kSystemCodePage, what));
+}
+
 bool TextViewCore::PutTextOnClipboard(std::string_view text) {
   if (text.empty()) return false;
   return surface_.PutClipboardText(ToOutsideText(text));
@@ -218,7 +226,7 @@ std::optional<std::string> TextViewCore::GetClipboardText() {
   const std::optional<std::string> text = surface_.GetClipboardText();
   if (!text) return std::nullopt;
   std::optional<std::string> bytes = FromOutsideText(*text);
-  if (!bytes) surface_.Beep();  // The text's code page lacks a character of it.
+  if (!bytes) RefuseForCodePage("a character of the clipboard's text, which was not pasted");
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <utility>
 
 #include "coreutil/progress.h"
 #include "platform/ui/escape_watch.h"
@@ -14,6 +15,7 @@ constexpr unsigned kChecksPerClockRead = 1024;
 
 std::unique_ptr<platform::ui::EscapeWatch> watch;
 unsigned checks = 0;
+coreutil::StopCheckPump outerPump = nullptr;  // of a statement that runs the fit
 
 void Pump() {
   if (++checks % kChecksPerClockRead != 1) return;
@@ -29,11 +31,11 @@ void WatchForEscape(bool running) {
     coreutil::SetStopRequested(false);
     watch = std::make_unique<platform::ui::EscapeWatch>();
     checks = 0;
-    coreutil::SetStopCheckPump(Pump);
+    outerPump = coreutil::SetStopCheckPump(Pump);
     return;
   }
   if (watch == nullptr) return;
-  coreutil::SetStopCheckPump(nullptr);
+  coreutil::SetStopCheckPump(std::exchange(outerPump, nullptr));
   watch.reset();
   coreutil::SetStopRequested(false);
 }

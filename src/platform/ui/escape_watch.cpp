@@ -6,8 +6,6 @@
 namespace kavolt::platform::ui {
 namespace {
 
-constexpr auto kPumpInterval = std::chrono::milliseconds(100);
-
 bool IsInput(QEvent::Type type) {
   switch (type) {
     case QEvent::KeyPress:
@@ -24,25 +22,55 @@ bool IsInput(QEvent::Type type) {
   }
 }
 
+// Ctrl+Break arrives as Break, which the toolkit knows by no key of its own.
+constexpr quint32 kBreakKeySymbol = 0xff6b;
+
+bool IsStopKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Escape || key.key() == Qt::Key_Pause || key.key() == Qt::Key_Cancel ||
+         key.nativeVirtualKey() == kBreakKeySymbol;
+}
+
 }  // namespace
 
-EscapeWatch::EscapeWatch() { QCoreApplication::instance()->installEventFilter(this); }
+EscapeWatch::EscapeWatch(Clock::duration interval, QEventLoop::ProcessEventsFlags events,
+                         TypedAhead typedAhead)
+    : interval_(interval), events_(events), typedAhead_(typedAhead) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
-EscapeWatch::~EscapeWatch() { QCoreApplication::instance()->removeEventFilter(this); }
+EscapeWatch::~EscapeWatch() {
+  QCoreApplication::instance()->removeEventFilter(this);
+  for (HeldKey& held : held_) {
+    if (held.receiver) QCoreApplication::postEvent(held.receiver, held.key.release());
+  }
+}
 
 bool EscapeWatch::Pressed() {
   const Clock::time_point now = Clock::now();
-  if (now - lastPump_ >= kPumpInterval) {
+  if (now - lastPump_ >= interval_) {
     lastPump_ = now;
-    QCoreApplication::processEvents();
+    pumping_ = true;
+    QCoreApplication::processEvents(events_);
+    pumping_ = false;
   }
   return pressed_;
 }
 
-bool EscapeWatch::eventFilter(QObject*, QEvent* event) {
-  if (!IsInput(event->type()) || QApplication::activeModalWidget() != nullptr) return false;
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-    pressed_ = true;
+bool EscapeWatch::eventFilter(QObject* watched, QEvent* event) {
+  // A loop of another's, such as a run paused in the editor, takes its input as usual.
+  if (!pumping_ || !IsInput(event->type()) || QApplication::activeModalWidget() != nullptr) {
+    return false;
+  }
+  // An accepted override keeps a key's shortcut from running its command meanwhile.
+  if (event->type() == QEvent::ShortcutOverride) event->accept();
+  const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  if (!isKey) return true;
+  const auto& key = *static_cast<QKeyEvent*>(event);
+  if (IsStopKey(key)) {
+    pressed_ = pressed_ || event->type() == QEvent::KeyPress;
+  } else if (typedAhead_ == TypedAhead::Kept) {
+    held_.push_back({watched, std::unique_ptr<QKeyEvent>(key.clone())});
+  }
   return true;
 }
 

@@ -78,6 +78,20 @@ TEST(Kavolt, LivesOnAnExportPastTheFileSizeLimit) {
   }
 }
 
+// The timer's procedure waits while a statement runs, though the windows take their input: it
+// runs between statements, never in the middle of one.
+TEST(Kavolt, TheTimersProcedureWaitsForTheRunningStatement) {
+  test::Sandbox sandbox;
+  test::WriteFile("timer.kgs",
+                  "def TimerProc {ticks = ticks + 1}\n"
+                  "ticks = 0; timer 0.001; for (i=1; i<=2e6; i+=1) { seen = ticks }\n"
+                  "timer 0; file.open(seen.txt,1); file.lwrite(\"$(seen)\"); file.close(); exit\n");
+  const auto run = test::RunCommand("QT_QPA_PLATFORM=offscreen timeout 20 " + Kavolt() +
+                                    " --user-dir user timer.kgs 2>&1");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(test::ReadFile("seen.txt"), "0\r\n");
+}
+
 TEST(Kavolt, ShowsItsTitleOnAnXServer) {
   test::Sandbox sandbox;
   // The splash comes first, and a loaded machine may take a while to show the main window.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -550,6 +551,147 @@ TEST_F(WindowsTest, NotesKeepTheirText) {
   EXPECT_EQ(static_cast<CKUNotesDoc&>(Frame().ActiveChild()->Document()).text, "a note");
   EXPECT_EQ(Frame().ActiveChild()->windowTitle(), "Notes1");
   EXPECT_THAT(MenuTitles(Frame()), ElementsAre("File", "Edit", "View", "Tools", "Window", "Help"));
+}
+
+// A stop key pressed while a statement runs ends it at its next step, in the log with its place
+// as the console runner prints it; what it did stays, what it printed shows as it runs, and the
+// statement typed meanwhile runs next.
+TEST_F(WindowsTest, AStopKeyEndsARunningStatement) {
+  auto* statement = Commands().findChild<QLineEdit*>("command");
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Pause}) {
+    QString shownWhileRunning;
+    QString logWhileRunning;
+    QTimer::singleShot(50, [&] {
+      shownWhileRunning = Frame().findChild<QLabel*>("statusText")->text();
+      logWhileRunning = Commands().Log();
+      QTest::keyClicks(statement, "y = 3");
+      QTest::keyClick(statement, Qt::Key_Return);
+      QTest::keyClick(&Frame(), key);
+    });
+    Type("type begun; for (i=1; i>=1; i+=1) { x = i; y = 0 }");
+    EXPECT_EQ(shownWhileRunning, "A statement runs. Press Esc to stop it.");
+    EXPECT_TRUE(logWhileRunning.endsWith("\nbegun\n")) << logWhileRunning.toStdString();
+    EXPECT_THAT(Commands().Log().toStdString(), HasSubstr("\ncommand:1: stopped by the user\n"));
+    EXPECT_GT(Evaluate("x"), 1);
+    EXPECT_EQ(Frame().findChild<QLabel*>("statusText")->text(), "Ready");
+    QApplication::processEvents();
+    EXPECT_EQ(Evaluate("y"), 3);
+  }
+}
+
+// Quitting asks once, naming how many windows hold data; No and Cancel keep them all.
+TEST_F(WindowsTest, QuittingAsksOnceWhenWindowsHoldData) {
+  Type("newsheet Empty A");
+  {
+    test::ScriptedMessenger none;
+    Frame().close();
+    EXPECT_TRUE(none.asked.empty());  // an empty worksheet loses nothing
+  }
+  Frame().show();
+  Type("newsheet Data1 A; Data1_A[1] = 1; win -t matrix matrix M1");
+  for (const std::optional<int> keep :
+       {std::optional<int>(1), std::optional<int>(2), std::optional<int>()}) {
+    test::ScriptedMessenger messenger({keep});
+    Frame().close();
+    ASSERT_EQ(messenger.asked.size(), 1u);
+    EXPECT_THAT(messenger.asked[0].text, HasSubstr("The data of 2 windows"));
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(Frame().Children().size(), 3u);
+  }
+  test::ScriptedMessenger yes({0});
+  Frame().close();
+  EXPECT_FALSE(Frame().isVisible());
+  EXPECT_EQ(yes.asked.size(), 1u);
+}
+
+// A termination signal has nobody to answer a question: it asks none.
+TEST_F(WindowsTest, TerminationQuitsWithoutAsking) {
+  Type("newsheet Data1 A; Data1_A[1] = 1");
+  test::ScriptedMessenger messenger;
+  Frame().Terminate();
+  EXPECT_FALSE(Frame().isVisible());
+  EXPECT_TRUE(messenger.asked.empty());
+}
+
+// Notes with text ask before they close, as the project's windows do; empty notes do not.
+TEST_F(WindowsTest, NotesWithTextAskBeforeClosing) {
+  ASSERT_TRUE(Frame().RunCommand(CommandId::NewNotes));
+  CChildFrame* empty = Frame().ActiveChild();
+  test::ScriptedMessenger messenger({1});
+  empty->close();
+  ASSERT_TRUE(Frame().RunCommand(CommandId::NewNotes));
+  CChildFrame* notes = Frame().ActiveChild();
+  QTest::keyClicks(&notes->View().Widget(), "a note");
+  notes->close();
+  ASSERT_EQ(messenger.asked.size(), 1u);
+  EXPECT_EQ(messenger.asked[0].text, "Delete the window Notes2 and its text?");
+  EXPECT_EQ(Frame().Children(), std::vector<CChildFrame*>{notes});
+}
+
+// Close All asks once for all the windows; Cancel keeps them, Yes closes them with their data.
+TEST_F(WindowsTest, CloseAllAsksOnce) {
+  Type("newsheet S1 A; newsheet S2 A; win -t matrix matrix M1");
+  {
+    test::ScriptedMessenger cancel({1});
+    ASSERT_TRUE(Frame().RunCommand(CommandId::CloseAllWindows));
+    ASSERT_EQ(cancel.asked.size(), 1u);
+    EXPECT_EQ(cancel.asked[0].text, "Close all 3 windows and delete their data?");
+    EXPECT_EQ(Frame().Children().size(), 3u);
+  }
+  test::ScriptedMessenger yes({0});
+  ASSERT_TRUE(Frame().RunCommand(CommandId::CloseAllWindows));
+  QApplication::processEvents();
+  EXPECT_EQ(yes.asked.size(), 1u);
+  EXPECT_TRUE(Frame().Children().empty());
+  EXPECT_EQ(app.GetCore().GetProject().FindWindow("M1"), nullptr);
+}
+
+// The pane's command brings the keys to the Statement line from a worksheet, and hides the pane
+// only when they are there already.
+TEST_F(WindowsTest, TheCommandWindowsCommandBringsTheKeysToTheStatementLine) {
+  Frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  Type("newsheet S A");
+  auto* statement = Commands().findChild<QLineEdit*>("command");
+  ViewOf<CKUWksView>("S")->setFocus();
+  ASSERT_TRUE(Frame().RunCommand(CommandId::CommandWindow));
+  EXPECT_EQ(QApplication::focusWidget(), statement);
+  ASSERT_TRUE(Frame().RunCommand(CommandId::CommandWindow));
+  EXPECT_FALSE(statement->isVisible());
+  ASSERT_TRUE(Frame().RunCommand(CommandId::CommandWindow));
+  EXPECT_TRUE(statement->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), statement);
+}
+
+// A cell keeps its value when a typed text would not be kept as typed, and says why.
+TEST_F(WindowsTest, ACellThatRefusesAValueSaysWhyAndKeepsItsValue) {
+  Type("newsheet S A; S_A[1] = 5; win -t matrix matrix M1; matrix -ps dim 2 2");
+  const struct {
+    std::string window;
+    QString typed;
+    std::string reason;
+  } kCases[] = {
+      {"S", "1e400", "\"1e400\" is too large"},
+      {"S", "-1e999", "\"-1e999\" is too large"},
+      {"M1", "abc", "A matrix cell takes numbers only"},
+      {"M1", "1e400", "\"1e400\" is too large"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    Window* window = app.GetCore().GetProject().FindWindow(c.window);
+    QAbstractItemModel& model =
+        *dynamic_cast<QTableView&>(Frame().FrameOf(*window)->View().Widget()).model();
+    const QString before = model.data(model.index(0, 0), Qt::DisplayRole).toString();
+    EXPECT_FALSE(model.setData(model.index(0, 0), c.typed, Qt::EditRole));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), before);
+    EXPECT_THAT(Frame().findChild<QLabel*>("statusText")->text().toStdString(),
+                HasSubstr(c.reason));
+  }
+  // What a cell keeps as typed it takes without a word: a large number, and a text.
+  QAbstractItemModel& sheet = *ViewOf<CKUWksView>("S")->model();
+  EXPECT_TRUE(sheet.setData(sheet.index(1, 0), "1e300", Qt::EditRole));
+  EXPECT_TRUE(sheet.setData(sheet.index(2, 0), "abc", Qt::EditRole));
+  EXPECT_EQ(Evaluate("S_A[2]"), 1e300);
 }
 
 TEST(MatrixDimensions, RefusesASizeNoMatrixCanHave) {

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "support/sandbox.h"
+
 namespace kavolt::journey {
 
 Program& EditorJourneyBase::OpenInEditor(const std::string& file, std::string_view text,
@@ -13,6 +15,13 @@ Program& EditorJourneyBase::OpenInEditor(const std::string& file, std::string_vi
   You().Type("editor.open(" + file + ")\n");
   ExpectKeyboardIn(kavolt, {"frame", file});
   return kavolt;
+}
+
+void EditorJourneyBase::SaveAndExpect(const std::string& file, const std::string& text) {
+  Step("save " + file);
+  You().Key("ctrl+s");
+  ExpectState([&] { return test::ReadFile(Folder() / file) == text; },
+              file + " to hold \"" + text + "\"");
 }
 
 void EditorJourneyBase::ExpectCaret(const Program& kavolt, const std::string& place) {

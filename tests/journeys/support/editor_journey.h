@@ -17,6 +17,9 @@ class EditorJourneyBase : public Journey {
   // types it; `ownSettings` keeps the settings that the journey has put in the user folder.
   Program& OpenInEditor(const std::string& file, std::string_view text, bool ownSettings = false);
 
+  // Saves the file with its key, and waits until it holds `text`.
+  void SaveAndExpect(const std::string& file, const std::string& text);
+
   // Keys may overtake a click, which passes the window manager first: before the next key, a
   // journey waits for what the click did, here where the status bar puts the caret.
   void ExpectCaret(const Program& kavolt, const std::string& place);

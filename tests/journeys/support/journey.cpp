@@ -150,6 +150,14 @@ Program& Journey::StartKavolt(const std::vector<std::string>& arguments, bool ti
   return Start("kavolt", all);
 }
 
+Program& Journey::StartKavoltWith(std::string_view statements) {
+  Program& kavolt = StartKavolt();
+  Step("type statements");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type(statements);
+  return kavolt;
+}
+
 void Journey::Step(std::string description) { step_ = std::move(description); }
 
 Accessible Journey::Expect(const Program& program, const Query& query,

@@ -48,6 +48,8 @@ class Journey : public ::testing::Test {
                  const Environment& changes = {});
   // `kavolt` with its own user folder, where the start-up tip is turned off unless `tips`.
   Program& StartKavolt(const std::vector<std::string>& arguments = {}, bool tips = false);
+  // `kavolt` as above, with `statements` typed into its command window.
+  Program& StartKavoltWith(std::string_view statements);
 
   // What the journey is doing now; a failure names it.
   void Step(std::string description);

@@ -124,17 +124,14 @@ unsigned long Person::PointerShape() const {
 
 void Person::Stroke(unsigned long keysym, bool shifted) {
   KeyCode code = XKeysymToKeycode(display_, keysym);
-  bool lent = false;
   if (code == 0) {
-    // No key types it: lend the highest key code, as an input method would.
-    int low = 0;
-    int high = 0;
-    XDisplayKeycodes(display_, &low, &high);
-    code = static_cast<KeyCode>(high);
+    // No key types it: lend a key that types nothing, as an input method would. The key keeps
+    // it, since a program reads the keyboard's map when it takes the notice of the change, which
+    // may be after the key was pressed.
+    code = SpareKey();
     KeySym levels[kSpareLevels] = {keysym, keysym};
     XChangeKeyboardMapping(display_, code, kSpareLevels, levels, 1);
     Sync();
-    lent = true;
   } else {
     // The shift level is the key's own when the keysym sits on its second level.
     shifted = shifted || XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
@@ -145,11 +142,19 @@ void Person::Stroke(unsigned long keysym, bool shifted) {
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
   if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   Sync();
-  if (lent) {
-    KeySym none[kSpareLevels] = {NoSymbol, NoSymbol};
-    XChangeKeyboardMapping(display_, code, kSpareLevels, none, 1);
-    Sync();
+}
+
+// The highest key code that types nothing yet; the highest of all when every one types something.
+unsigned char Person::SpareKey() const {
+  int low = 0;
+  int high = 0;
+  XDisplayKeycodes(display_, &low, &high);
+  for (int code = high; code >= low; --code) {
+    if (XkbKeycodeToKeysym(display_, static_cast<KeyCode>(code), 0, 0) == NoSymbol) {
+      return static_cast<KeyCode>(code);
+    }
   }
+  return static_cast<KeyCode>(high);
 }
 
 void Person::TypeCharacter(char32_t character) { Stroke(KeysymOf(character), false); }

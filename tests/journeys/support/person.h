@@ -34,6 +34,7 @@ class Person {
  private:
   void TypeCharacter(char32_t character);
   void Stroke(unsigned long keysym, bool shifted);
+  unsigned char SpareKey() const;
   // Waits until the server has taken every event made so far.
   void Sync();
 

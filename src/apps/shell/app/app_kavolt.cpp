@@ -82,6 +82,11 @@ bool CAppKavolt::InitInstance() {
   }
   openScreen.reset();  // closes it
   OnAfterSplashScreen(started);
+  // The tip stands over the main window with the keys, so that Enter or Escape closes it.
+  if (tips_ && tips_->Dialog().isVisible()) {
+    tips_->Dialog().raise();
+    tips_->Dialog().activateWindow();
+  }
   return started;
 }
 
@@ -113,6 +118,7 @@ void CAppKavolt::OnBeforeStartupTipDialog(int, void*) {
   if (!ReadTipsAtStartUp(GetCore().UserFolder())) return;
   tips_ = std::make_unique<TipDialog>(programFolder_, GetCore().UserFolder(), MainFrame());
   tips_->Open();
+  tips_->Dialog().Focus(platform::forms::kOk);
 }
 
 bool CMainFrameKavolt::OnCreate() {
