@@ -79,7 +79,7 @@ constexpr MenuItem kWorkspaceMenu[] = {
     {"&Save Workspace", kSaveWorkspace},
     {"Save Workspace &As...", kSaveWorkspaceAs},
     kSeparatorItem,
-    {"Add &Active File", kAddActiveFile},
+    {"Add Ac&tive File", kAddActiveFile},
     {"Add &Files to Folder...", kAddFilesCommand},
     {"&Remove from Workspace", kRemoveFileCommand},
     {"Show &Paths", kPathDisplayCommand},

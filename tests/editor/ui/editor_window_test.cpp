@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <gmock/gmock.h>
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -40,6 +41,7 @@
 #include "core/script/interpreter.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
+#include "support/access_keys.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -127,6 +129,18 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);  // undoes the typing
   Command(kSave);
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
+}
+
+// Every item of every menu, the View menu's panes and the Window menu's list included, has a
+// letter of its own in its menu.
+TEST_F(EditorWindowTest, EveryMenuItemHasAnAccessKeyOfItsOwn) {
+  WriteFile("one.c", "x\r\n");
+  WriteFile("two.c", "y\r\n");
+  Open(sandbox.Folder() / "one.c");
+  Open(sandbox.Folder() / "two.c");
+  const test::AccessKeyReport keys = test::AccessKeysOf(*EditorWindow()->menuBar());
+  EXPECT_THAT(keys.repeated, testing::ElementsAre());
+  EXPECT_THAT(keys.missing, testing::ElementsAre());
 }
 
 // A short text shows both scroll bars, disabled; a long one enables the vertical one.
