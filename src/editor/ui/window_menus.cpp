@@ -246,6 +246,7 @@ void MainWindow::BuildBars() {
 void MainWindow::BuildFindBox(QToolBar* bar) {
   findBox_ = new QComboBox(bar);
   findBox_->setObjectName("findBox");
+  findBox_->setAccessibleName(QStringLiteral("Text to find"));
   platform::ui::MakeTypingCombo(*findBox_);
   findBox_->setMinimumWidth(kFindBoxWidth);
   findBox_->view()->setMinimumWidth(kFindBoxListWidth);
