@@ -280,7 +280,11 @@ FindContext MainWindow::FindContextOf() {
       .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .focusView =
           [this] {
-            if (SourceView* view = ActiveView()) view->setFocus();
+            // The hit is for typing over: the keys leave the dialog for the text.
+            if (SourceView* view = ActiveView()) {
+              activateWindow();
+              view->setFocus();
+            }
             UpdateIndicators();
           },
       .coversText = [this](const TextRange& text) { return ReplaceDialogCovers(text); },

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -603,8 +604,24 @@ void FormPanel::Command(int id, Notification notification) {
   if (started_) presenter_.OnCommand(id, notification);
 }
 
+namespace {
+
+// A text field that a dialog gives the keys to, as it opens or comes back to the front, offers
+// its whole text, so that typing replaces what the dialog proposed.
+void SelectOnActivation(QObject& watched, const QEvent& event) {
+  if (static_cast<const QFocusEvent&>(event).reason() != Qt::ActiveWindowFocusReason) return;
+  QLineEdit* edit = qobject_cast<QLineEdit*>(&watched);
+  if (auto* combo = qobject_cast<QComboBox*>(&watched)) edit = combo->lineEdit();
+  if (edit == nullptr || edit->isReadOnly()) return;
+  // After the field's own handling of the focus, which would place the cursor.
+  QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 bool FormPanel::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  if (type == QEvent::FocusIn) SelectOnActivation(*watched, *event);
   if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
     auto found = ids_.find(watched);
     if (found != ids_.end() && found->second != kStaticId &&
