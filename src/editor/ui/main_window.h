@@ -124,6 +124,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool CloseRefused();
   void BuildMenus();
   void BuildStatusBar();
+  void AddWindowKeys();
   void BuildFindBox(QToolBar* bar);
   void ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text);
   void BuildBars();
