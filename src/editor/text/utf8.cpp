@@ -52,4 +52,14 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+char32_t CharacterAt(std::string_view bytes, std::size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+  const std::size_t length = SequenceAt(p, bytes.size() - at);
+  if (length == 0) return p[0];
+  constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t character = p[0] & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) character = (character << 6) | (p[i] & 0x3F);
+  return character;
+}
+
 }  // namespace kavolt::editor
