@@ -507,6 +507,25 @@ void MainWindow::RestoreState() {
   if (geometry.maximized) setWindowState(Qt::WindowMaximized);
 }
 
+void MainWindow::KeepFrameOnScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QRect area = shown->availableGeometry();
+  const QRect own = geometry();
+  const QRect frame = frameGeometry();
+  const FrameGeometry fitted =
+      ui::KeepFrameOnScreen({.known = true,
+                             .left = own.left(),
+                             .top = own.top(),
+                             .width = own.width(),
+                             .height = own.height()},
+                            {own.left() - frame.left(), own.top() - frame.top(),
+                             frame.right() - own.right(), frame.bottom() - own.bottom()},
+                            {area.left(), area.top(), area.width(), area.height()});
+  const QRect place(fitted.left, fitted.top, fitted.width, fitted.height);
+  if (place != own) setGeometry(place);
+}
+
 void MainWindow::SaveWindowState() {
   const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
   const std::string barState = saveState().toBase64().toStdString();
