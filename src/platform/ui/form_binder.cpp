@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextCursor>
 #include <QValidator>
 #include <algorithm>
@@ -315,10 +317,36 @@ void FormPanel::LinkMnemonics(const std::vector<QWidget*>& built) {
   }
 }
 
+namespace {
+
+// A label of one line that ends a text too long for it in "...", with the whole text in its tip;
+// the text itself, which a screen reader reads, stays whole.
+class EllipsisLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    setToolTip(shown == text() ? QString() : text());
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                          shown, foregroundRole());
+  }
+};
+
+}  // namespace
+
 QWidget* FormPanel::Make(const ControlTemplate& control) {
   switch (control.kind) {
     case ControlKind::Label:
     case ControlKind::Picture: {
+      if (Has(control, forms::style::kEndEllipsis)) {
+        auto* label = new EllipsisLabel(this);
+        label->setAlignment(Alignment(control) | Qt::AlignTop);
+        return label;
+      }
       auto* label = new QLabel(this);
       label->setAlignment(Alignment(control) | Qt::AlignTop);
       label->setWordWrap(control.kind == ControlKind::Label);
