@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "platform/library.h"
 #include "platform/program_start.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   using namespace kavolt::patch;
   kavolt::platform::StartProgram();
   QApplication application(argc, argv);
+  kavolt::platform::ui::ShowFocusPlainly(application);
   const kavolt::platform::ui::MessageBoxScope boxes(QString{});
   ui::MessageBoxReporter reporter;
   const auto data = presenters::LoadPatcher(ReadPackOf(kOwnFile), reporter);

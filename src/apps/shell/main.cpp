@@ -18,6 +18,7 @@
 #include "core/ui/link_server.h"
 #include "platform/files.h"
 #include "platform/program_start.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     return kSuccess;
   }
   QApplication application(argc, argv);
+  platform::ui::ShowFocusPlainly(application);
   QApplication::setApplicationName(QStringLiteral("Kavolt"));
   auto invocation = ParseArguments({argv + 1, argv + argc});
   if (!invocation) {

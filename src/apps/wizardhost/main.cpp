@@ -9,6 +9,7 @@
 #include "apps/wizardhost/window/host_window.h"
 #include "platform/library.h"
 #include "platform/program_start.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   int toolkitCount = static_cast<int>(read.rest.size());
   read.rest.push_back(nullptr);
   QApplication application(toolkitCount, read.rest.data());
+  kavolt::platform::ui::ShowFocusPlainly(application);
   // What the toolkit left is neither its own nor the program's.
   if (toolkitCount > 1) {
     std::cerr << kUsage;
