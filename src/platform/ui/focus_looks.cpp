@@ -47,12 +47,19 @@ class FocusStyle final : public QProxyStyle {
   }
 
  private:
+  // Against what the ring is drawn on: an item's background where the item view says it (a
+  // selected cell's highlight), else the window.
+  static QColor GroundOf(const QStyleOption& option) {
+    const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option);
+    if (focus != nullptr && focus->backgroundColor.isValid()) return focus->backgroundColor;
+    return option.palette.window().color();
+  }
+
   static void DrawRing(const QRect& area, const QStyleOption& option, QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(
-        QPen(FocusColour(option.palette.highlight().color(), option.palette.window().color()), 1));
+    painter.setPen(QPen(FocusColour(option.palette.highlight().color(), GroundOf(option)), 1));
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.restore();
   }
