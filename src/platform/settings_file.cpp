@@ -47,23 +47,42 @@ std::string SettingsReadFailure(const fs::path& path) {
   return fmt::format("cannot read {}: {}", path.string(), ReadFailure(path));
 }
 
-SettingsLock::SettingsLock(const fs::path& settings) {
-  const fs::path lock = LockPathOf(settings);
-  descriptor_ = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kLockPermissions);
-  if (descriptor_ < 0) return;
-  int status = 0;
-  do {
-    status = flock(descriptor_, LOCK_EX);
-  } while (status != 0 && errno == EINTR);
-  if (status == 0) return;
+namespace {
+
+// Whether the lock taken on `descriptor` is on the file that `lock` still names: a holder removes
+// the file as it lets go, and a program that waited on the removed file must take the new one.
+bool StillNamed(int descriptor, const fs::path& lock) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(descriptor, &held) == 0 && stat(lock.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+SettingsLock::SettingsLock(const fs::path& settings) : lock_(LockPathOf(settings)) {
+  for (;;) {
+    descriptor_ = open(lock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kLockPermissions);
+    if (descriptor_ < 0) return;
+    int status = 0;
+    do {
+      status = flock(descriptor_, LOCK_EX);
+    } while (status != 0 && errno == EINTR);
+    if (status != 0) break;
+    if (StillNamed(descriptor_, lock_)) return;
+    close(descriptor_);
+  }
   const int cause = errno;
   close(descriptor_);
   descriptor_ = -1;
   errno = cause;
 }
 
+// The file goes while the lock is held, so that no empty lock file stays beside the settings.
 SettingsLock::~SettingsLock() {
-  if (descriptor_ >= 0) close(descriptor_);  // which ends the lock
+  if (descriptor_ < 0) return;
+  unlink(lock_.c_str());
+  close(descriptor_);  // which ends the lock
 }
 
 std::optional<std::string> ChangeSettings(const fs::path& target, const SettingsChange& change,

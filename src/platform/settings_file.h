@@ -21,7 +21,8 @@ std::string SettingsReadFailure(const std::filesystem::path& path);
 
 // Holds an advisory lock on "<name>.lock" beside a settings file while it lives, so that programs
 // that change the file side by side take turns and none replaces it with a copy that misses
-// another's change. Readers need no lock: a file is replaced whole.
+// another's change; the lock file is there only while it is held. Readers need no lock: a file
+// is replaced whole.
 class SettingsLock {
  public:
   explicit SettingsLock(const std::filesystem::path& settings);
@@ -32,6 +33,7 @@ class SettingsLock {
   bool IsHeld() const { return descriptor_ >= 0; }
 
  private:
+  std::filesystem::path lock_;
   int descriptor_ = -1;
 };
 

@@ -46,12 +46,12 @@ TEST(CodeEditView, TypingGroupsUntilASpace) {
   e.Type(U"abc d");
   EXPECT_EQ(e.Lines(), Lines{"abc d"});
   EXPECT_EQ(e.view.UndoMenuText(), "&Undo Typing");
-  EXPECT_EQ(e.view.UndoMenuText(true), "Can't Redo");
+  EXPECT_EQ(e.view.UndoMenuText(true), "Can't &Redo");
   e.Undo();
   EXPECT_EQ(e.Lines(), Lines{"abc"});
   e.Undo();
   EXPECT_EQ(e.Lines(), Lines{""});
-  EXPECT_EQ(e.view.UndoMenuText(), "Can't Undo");
+  EXPECT_EQ(e.view.UndoMenuText(), "Can't &Undo");
   EXPECT_EQ(e.view.UndoMenuText(true), "&Redo Typing");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
 #include <random>
 
 #include "editor/commands.h"
@@ -52,10 +54,24 @@ TEST(TextView, ExpandsTabsToTheNextStop) {
 }
 
 // Widths against a cell-by-cell count, over lines long enough to take the eight-byte steps:
-// tabs in the indentation and after text, and characters of two to four bytes across the steps.
+// tabs in the indentation and after text, and characters of two to four bytes across the steps,
+// the wide ones (an ideograph, a hangul syllable, a pictograph) two cells as the C library's
+// wcwidth counts them, a half-width kana one.
 TEST(TextView, LineWidthsMatchACountCellByCell) {
-  const std::vector<std::string> pieces = {
-      "\t", " ", "a", "xyz", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "0123456789"};
+  const std::vector<std::string> pieces = {"\t",
+                                           " ",
+                                           "a",
+                                           "xyz",
+                                           "\xc3\xa9",
+                                           "\xe2\x82\xac",
+                                           "\xf0\x9f\x98\x80",
+                                           "0123456789",
+                                           "\xe6\x97\xa5",
+                                           "\xed\x95\x9c",
+                                           "\xef\xbd\xb1"};
+  const locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  ASSERT_NE(utf8Locale, locale_t{}) << "no C.UTF-8 locale";
+  const locale_t before = uselocale(utf8Locale);
   std::mt19937 random(7);
   std::vector<std::string> lines;
   for (int i = 0; i < 300; ++i) {
@@ -70,16 +86,36 @@ TEST(TextView, LineWidthsMatchACountCellByCell) {
     f.view.SetTabSize(tabSize);
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
       int cells = 0;
-      for (const char byte : lines[i]) {
-        if (byte == '\t') {
-          cells += tabSize - cells % tabSize;
-        } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
-          ++cells;
-        }
+      std::mbstate_t state{};
+      for (std::size_t at = 0; at < lines[i].size();) {
+        wchar_t character = 0;
+        const std::size_t length =
+            std::mbrtowc(&character, lines[i].data() + at, lines[i].size() - at, &state);
+        ASSERT_GT(length, 0u);
+        cells += character == L'\t' ? tabSize - cells % tabSize : wcwidth(character);
+        at += length;
       }
-      ASSERT_EQ(f.view.GetLineWidth(i), cells) << i << ": " << lines[i];
+      EXPECT_EQ(f.view.GetLineWidth(i), cells) << i << ": " << lines[i];
     }
   }
+  uselocale(before);
+  freelocale(utf8Locale);
+}
+
+// A wide character takes two cells: the text after it starts two cells on, a click on either
+// half places the caret at its nearer side, and the painted run puts it in its own two cells.
+TEST(TextView, AWideCharacterTakesTwoCells) {
+  Fixture f(
+      {"\xe6\x97\xa5\xe6\x9c\xac"
+       "ab"});  // 日本ab
+  EXPECT_EQ(f.view.GetLineWidth(0), 6);
+  EXPECT_EQ(f.view.DisplayColumn({6, 0}), 4);  // before the a
+  EXPECT_EQ(f.view.PositionToPoint({3, 0}).x, kMargin + 2 * kW);
+  EXPECT_EQ(f.view.PointToPosition(f.At(1, 0), false), (TextPos{0, 0}));
+  EXPECT_EQ(f.view.PointToPosition(f.At(2, 0), false), (TextPos{3, 0}));
+  EXPECT_EQ(f.view.PointToPosition(f.At(3, 0), true), (TextPos{6, 0}));
+  f.view.OnCommand(kLineEndCommand);
+  EXPECT_EQ(f.view.GetCaret(), (TextPos{8, 0}));
 }
 
 TEST(TextView, CountsCellsByCharacterAndShowsOtherBytesAsCodePage1252) {

@@ -87,6 +87,25 @@ TEST_F(EditorFrame, TwoWindowsOnOneFileAreNumberedUntilOneCloses) {
   ExpectGone(kavolt, {"menu item", "2 a.c:1"});
 }
 
+// Ctrl+F6 goes to the next document window and Ctrl+F4 closes the active one.
+TEST_F(EditorFrame, CtrlF6GoesToTheNextWindowAndCtrlF4ClosesIt) {
+  Program& kavolt = OpenInEditor("keys.c", "int k;\n");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Window", "New Window");
+  const auto titled = [&](const std::string& window) {
+    return [&, window] { return EditorTitle(kavolt).ends_with("[" + window + "]"); };
+  };
+  ExpectState(titled("keys.c:2"), "the second window active");
+  Step("go to the next window with Ctrl+F6");
+  ExpectKeyboardIn(kavolt, {"frame", "keys.c:2"});
+  You().Key("ctrl+F6");
+  ExpectState(titled("keys.c:1"), "the first window active");
+  Step("close it with Ctrl+F4");
+  ExpectKeyboardIn(kavolt, {"frame", "keys.c:1"});
+  You().Key("ctrl+F4");
+  ExpectState([&] { return WindowsOn(kavolt, "keys.c").size() == 1; }, "one window on keys.c");
+  ExpectState(titled("keys.c"), "the window left active");
+}
+
 TEST_F(EditorFrame, TheWorkspaceTreeKeepsItsOpenFoldersWhenTheWorkspaceIsSavedOrOpened) {
   const std::filesystem::path workspace = Folder() / "mine.kws";
   Program& kavolt = OpenInEditor("a.c", "int a;\n");

@@ -54,6 +54,42 @@ TEST_F(EditorSearch, TheFindBoxFindsAndTheMenuItemsAndButtonOpenTheirDialogs) {
               "search.c to hold both typings where the caret was");
 }
 
+// The find dialogs propose the word at the caret selected, so that what is typed replaces it; a
+// hit of Find Next hands the keys to the text, to type over what it found.
+TEST_F(EditorSearch, TheFindDialogsProposeTheWordToTypeOverAndAHitGivesTheKeysToTheText) {
+  Program& kavolt = OpenInEditor("words.c", "alpha beta\ngamma beta\n");
+  Step("open Find with the caret in alpha, and type beta over the proposal");
+  You().Key("ctrl+f");
+  ExpectKeyboardIn(kavolt, {"dialog", "Find"});
+  You().Type("beta\n");
+  ExpectCaret(kavolt, "Ln 1, Col 11");
+
+  Step("type over the hit at once");
+  ExpectKeyboardIn(kavolt, {"frame", "words.c"});
+  You().Type("X");
+  ClickOn(kavolt, {"push button", "Cancel", "Find"});
+  ExpectGone(kavolt, {"dialog", "Find"});
+
+  Step("Find in Files with the caret in gamma, and type beta over the proposal");
+  You().Key("Down");
+  You().Key("Home");
+  ExpectCaret(kavolt, "Ln 2, Col 1");
+  PickEditorMenu(kavolt, EditorTitle(kavolt), "Edit", "Find in Files...");
+  ExpectKeyboardIn(kavolt, {"dialog", "Find in Files"});
+  You().Type("beta\n");
+  ExpectGone(kavolt, {"dialog", "Find in Files"});
+  ExpectState(
+      [&] {
+        const auto output = kavolt.Find({"text", "Output"});
+        return output && output->Text().find("Searching for 'beta'...") != std::string::npos;
+      },
+      "the Output pane to report the search for beta");
+
+  You().Key("ctrl+s");
+  ExpectState([&] { return test::ReadFile(Folder() / "words.c") == "alpha X\ngamma beta\n"; },
+              "words.c to hold X where the hit was");
+}
+
 // Tiling puts two windows side by side or one above the other; cascading staggers them.
 TEST_F(EditorSearch, TileAndCascadePlaceTheWindows) {
   Program& kavolt = OpenInEditor("tiles.c", "int t;\n");

@@ -27,5 +27,19 @@ TEST_F(EditorSteps, UndoAndRedoNameTheStepTheyTake) {
               "steps.c to hold \"abone\\n\"");
 }
 
+// A Scrivel script's braces indent as Kavolt C's do: a level in after "{", back out at "}".
+TEST_F(EditorSteps, AScriptsBracesIndentItsBlock) {
+  Program& kavolt = OpenInEditor("block.kgs", "x = 1;\n");
+  Step("type a block at the end of the script");
+  You().Key("ctrl+End");
+  ExpectCaret(kavolt, "Ln 2, Col 1");
+  You().Type("if (x > 0) {\ny = 2;\n}");
+  ExpectCaret(kavolt, "Ln 4, Col 2");
+  You().Key("ctrl+s");
+  const std::string saved = "x = 1;\nif (x > 0) {\n\ty = 2;\n}";
+  ExpectState([&] { return test::ReadFile(Folder() / "block.kgs") == saved; },
+              "block.kgs to hold the block, its statement a tab in");
+}
+
 }  // namespace
 }  // namespace kavolt::journey

@@ -93,6 +93,8 @@ TEST(Settings, ChangesSideBySideAreAllKept) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   EXPECT_EQ(LoadSettings("a.ini")->Entries("Keys").size(), std::size_t{kProcesses});
+  // The lock's file goes with its last holder: no empty file stays beside the settings.
+  EXPECT_FALSE(std::filesystem::exists("a.ini.lock"));
 }
 
 TEST(Settings, NumbersStopAtTheLimitsHoweverTheyOverflow) {

@@ -227,10 +227,30 @@ TEST_F(Project, RefusesWhatTheFilesCannotHold) {
   source.wizard.Dictionary().Set("DDK_DLG_CAPTION", "日本");
   EXPECT_THAT(wizardhost::BuildProject(source, "Demo", project),
               testing::Optional(HasSubstr("outside code page 1252")));
-  for (const char* name : {"", "../up", "a b", "-x", "Demo\""}) {
+  for (const char* name : {"", "../up", "a b", "-x", "Demo\"", "Größe"}) {
     EXPECT_THAT(wizardhost::BuildProject(source, name, project),
                 testing::Optional(HasSubstr("cannot name a project")))
         << name;
+  }
+}
+
+// The message states the rule that the check applies: the letters it names are those it takes,
+// and a name too long for the files named after it is refused for that.
+TEST(ProjectName, TheRuleInWordsIsTheRuleChecked) {
+  for (const char* name : {"Plain", "with_under-score", "A1", "z"}) {
+    EXPECT_EQ(wizardhost::ProjectNameProblem(name), std::nullopt) << name;
+  }
+  for (const char* name : {"ö", "Maß", "é1"}) {
+    EXPECT_THAT(wizardhost::ProjectNameProblem(name),
+                testing::Optional(HasSubstr("only the letters A to Z and a to z")))
+        << name;
+  }
+  // NAME.res.o, the longest file, has 255 bytes, the most a file's name may have.
+  EXPECT_EQ(wizardhost::ProjectNameProblem(std::string(249, 'a')), std::nullopt);
+  for (const std::size_t length : {250u, 252u}) {
+    EXPECT_THAT(wizardhost::ProjectNameProblem(std::string(length, 'a')),
+                testing::Optional(HasSubstr("at most 249 characters")))
+        << length;
   }
 }
 

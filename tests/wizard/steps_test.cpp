@@ -156,6 +156,26 @@ TEST(ListStep, ChecksAnAddInTheOrderOfTheFields) {
   }
 }
 
+// A row's script name loses every blank, as the dialog's does; with Kavolt C, whose field is
+// hidden, the caption names the row, so that added rows get strings of their own.
+TEST(ListStep, TakesTheScriptNameWithoutBlanksAndNamesKavoltCRowsByTheirCaptions) {
+  const struct {
+    ListRow typed;
+    Language language;
+    std::string scriptName;
+  } cases[] = {
+      {{"Third Tab", "IDD_THIRD", " Third \tTab "}, Language::Scrivel, "ThirdTab"},
+      {{"Third Tab", "IDD_THIRD", "Third"}, Language::Scrivel, "Third"},
+      {{"Third Page", "IDD_THIRD", ""}, Language::KavoltC, "ThirdPage"},
+      {{"Fourth Page", "IDD_FOURTH", "Hidden"}, Language::KavoltC, "FourthPage"},
+  };
+  for (const auto& c : cases) {
+    const ListRow entered = ListStep::Entered(c.typed, c.language);
+    EXPECT_EQ(entered.scriptName, c.scriptName) << c.typed.caption;
+    EXPECT_EQ(entered.caption, c.typed.caption);
+  }
+}
+
 TEST(ListStep, MovesRowsAndOffersTheButtonsThatCanAct) {
   std::vector<ListRow> rows = {{"a", "A", ""}, {"b", "B", ""}, {"c", "C", ""}};
   EXPECT_TRUE(ListStep::Move(rows, 2, -1));

@@ -4,6 +4,7 @@
 
 #include "apps/ddeclient/window/client_window.h"
 #include "platform/program_start.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/late_window_manager.h"
 #include "platform/ui/message_boxes.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   platform::StartProgram();
   QApplication application(argc, argv);
   platform::ui::MapWindowsThatALateWindowManagerLost(application);
+  platform::ui::ShowFocusPlainly(application);
   QApplication::setApplicationName(QStringLiteral("ddeclient"));
   platform::ui::InstallFontSubstitutes();
   platform::ui::MessageBoxScope messages(QStringLiteral("ddeclient"));

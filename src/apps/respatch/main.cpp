@@ -9,6 +9,7 @@
 #include "platform/library.h"
 #include "platform/program_start.h"
 #include "platform/ui/late_window_manager.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   kavolt::platform::StartProgram();
   QApplication application(argc, argv);
   kavolt::platform::ui::MapWindowsThatALateWindowManagerLost(application);
+  kavolt::platform::ui::ShowFocusPlainly(application);
   const kavolt::platform::ui::MessageBoxScope boxes(QString{});
   ui::MessageBoxReporter reporter;
   const auto data = presenters::LoadPatcher(ReadPackOf(kOwnFile), reporter);

@@ -18,6 +18,7 @@
 #include "core/ui/link_server.h"
 #include "platform/files.h"
 #include "platform/program_start.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/late_window_manager.h"
 #include "platform/ui/message_boxes.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   platform::ui::MapWindowsThatALateWindowManagerLost(application);
+  platform::ui::ShowFocusPlainly(application);
   QApplication::setApplicationName(QStringLiteral("Kavolt"));
   auto invocation = ParseArguments({argv + 1, argv + argc});
   if (!invocation) {

@@ -10,6 +10,7 @@
 #include "platform/library.h"
 #include "platform/program_start.h"
 #include "platform/ui/late_window_manager.h"
+#include "platform/ui/focus_looks.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   read.rest.push_back(nullptr);
   QApplication application(toolkitCount, read.rest.data());
   kavolt::platform::ui::MapWindowsThatALateWindowManagerLost(application);
+  kavolt::platform::ui::ShowFocusPlainly(application);
   // What the toolkit left is neither its own nor the program's.
   if (toolkitCount > 1) {
     std::cerr << kUsage;

@@ -48,7 +48,7 @@ constexpr MenuItem kWindow[] = {
     CommandItem("&Cascade", C::WindowCascade),
     CommandItem("&Tile", C::WindowTile),
     CommandItem("&Arrange Icons", C::WindowArrange),
-    CommandItem("Close &All", C::CloseAllWindows),
+    CommandItem("Close A&ll", C::CloseAllWindows),
 };
 
 constexpr MenuItem kHelp[] = {

@@ -420,11 +420,11 @@ bool CodeEditView::IsCommandEnabled(int id) const {
 std::string CodeEditView::UndoMenuText(bool redo) const {
   std::string name;
   if (redo) {
-    if (buffer_ == nullptr || !buffer_->CanRedo()) return "Can't Redo";
+    if (buffer_ == nullptr || !buffer_->CanRedo()) return "Can't &Redo";
     buffer_->GetRedoName(name);
     return fmt::format("&Redo {}", name);
   }
-  if (buffer_ == nullptr || !buffer_->CanUndo()) return "Can't Undo";
+  if (buffer_ == nullptr || !buffer_->CanUndo()) return "Can't &Undo";
   buffer_->GetUndoName(name);
   return fmt::format("&Undo {}", name);
 }

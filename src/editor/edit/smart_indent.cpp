@@ -136,6 +136,11 @@ int CEditView::OnUndoStepEnd(Action action, std::string_view text) {
 int ScriptEditView::OnUndoStepEnd(Action action, std::string_view text) {
   if (IsAutoIndentOn() && action == Action::Typing && !IsOverwrite()) {
     const std::int32_t line = GetCaret().line;
+    // A section's label ends in "]", which is no bracket that opens a level.
+    const std::int32_t above = NearestNonBlankAbove(line);
+    if (text == "\r\n" && above >= 0 && GetFirstToken(above) == kFlushLeftScriptTokens[0]) {
+      return CodeEditView::OnUndoStepEnd(action, text);
+    }
     for (std::string_view token : kFlushLeftScriptTokens) {
       if (text == token && GetFirstToken(line) == token) {
         const TextPos caret = GetCaret();
@@ -145,7 +150,7 @@ int ScriptEditView::OnUndoStepEnd(Action action, std::string_view text) {
       }
     }
   }
-  return CodeEditView::OnUndoStepEnd(action, text);
+  return CEditView::OnUndoStepEnd(action, text);
 }
 
 }  // namespace kavolt::editor

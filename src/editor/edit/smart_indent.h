@@ -14,21 +14,24 @@ class CEditView : public CodeEditView {
   using CodeEditView::CodeEditView;
   int OnUndoStepEnd(Action action, std::string_view text) override;
 
+ protected:
+  std::int32_t NearestNonBlankAbove(std::int32_t line) const;
+
  private:
   bool AfterEnter();
   bool AfterClosingBrace();
   bool AfterOpeningBrace();
   bool AfterLabelColon();
-  std::int32_t NearestNonBlankAbove(std::int32_t line) const;
   void Indent(int mode, std::int32_t referenceLine);
   void Reindent(int mode, std::int32_t referenceLine);
   std::optional<std::int32_t> MatchingBraceLine() const;
 };
 
-// Scrivel: a section label typed at the start of a line goes flush left.
-class ScriptEditView : public CodeEditView {
+// Scrivel: a section label typed at the start of a line goes flush left, and the lines under it
+// start where it does; braces, statements and labels indent by the rules of Kavolt C.
+class ScriptEditView : public CEditView {
  public:
-  using CodeEditView::CodeEditView;
+  using CEditView::CEditView;
   int OnUndoStepEnd(Action action, std::string_view text) override;
 };
 

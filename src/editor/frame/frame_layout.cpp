@@ -6,12 +6,12 @@ namespace kavolt::editor {
 namespace {
 
 constexpr PaneInfo kPanes[] = {
-    {kOutputPane, "Output", kShowOutputPane, DockSide::Bottom, true},
-    {kWorkspacePane, "Workspace", kShowWorkspacePane, DockSide::Left, true},
-    {kVariablesPane, "Variables", kShowVariablesPane, DockSide::Bottom},
-    {kWatchPane, "Watch", kShowWatchPane, DockSide::Bottom},
-    {kCallStackPane, "Call Stack", kShowCallStackPane, DockSide::Right},
-    {kCommandPane, "Command", kShowCommandPane, DockSide::Bottom},
+    {kOutputPane, "Output", kShowOutputPane, "&Output", DockSide::Bottom, true},
+    {kWorkspacePane, "Workspace", kShowWorkspacePane, "&Workspace", DockSide::Left, true},
+    {kVariablesPane, "Variables", kShowVariablesPane, "&Variables", DockSide::Bottom},
+    {kWatchPane, "Watch", kShowWatchPane, "W&atch", DockSide::Bottom},
+    {kCallStackPane, "Call Stack", kShowCallStackPane, "&Call Stack", DockSide::Right},
+    {kCommandPane, "Command", kShowCommandPane, "Co&mmand", DockSide::Bottom},
 };
 
 // File and clipboard; editing and bookmarks; building and running; searching.
@@ -31,15 +31,22 @@ constexpr int kBuildCommands[] = {kGoCommand,      kStepIntoCommand, kStepOverCo
 constexpr int kFindCommands[] = {kFindCommand, kReplaceCommand};
 
 constexpr ToolBarInfo kToolBars[] = {
-    {kStandardBar, "Standard", kShowStandardBar, kStandardCommands},
-    {kEditBar, "Edit", kShowEditBar, kEditCommands},
-    {kBuildBar, "Build", kShowBuildBar, kBuildCommands},
-    {kFindBar, "Find", 0, kFindCommands},
+    {kStandardBar, "Standard", kShowStandardBar, "&Standard", kStandardCommands},
+    {kEditBar, "Edit", kShowEditBar, "&Edit", kEditCommands},
+    {kBuildBar, "Build", kShowBuildBar, "&Build", kBuildCommands},
+    {kFindBar, "Find", 0, {}, kFindCommands},
 };
 
 }  // namespace
 
 std::span<const PaneInfo> Panes() { return kPanes; }
 std::span<const ToolBarInfo> ToolBars() { return kToolBars; }
+
+std::string_view PaneTitle(int id) {
+  for (const PaneInfo& pane : kPanes) {
+    if (pane.id == id) return pane.title;
+  }
+  return {};
+}
 
 }  // namespace kavolt::editor

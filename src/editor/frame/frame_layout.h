@@ -26,7 +26,8 @@ inline constexpr int kBuildBar = 134;
 struct PaneInfo {
   int id;
   std::string_view title;
-  int toggleCommand;  // 0 when no command shows it
+  int toggleCommand;          // 0 when no command shows it
+  std::string_view menuText;  // the View menu's item, with its access key
   DockSide side;
   bool shownAtFirst = false;  // before any stored arrangement of the bars says otherwise
 };
@@ -35,11 +36,14 @@ struct ToolBarInfo {
   int resource;
   std::string_view title;
   int toggleCommand;
+  std::string_view menuText;      // the View menu's item, with its access key
   std::span<const int> commands;  // 0 for a separator
 };
 
 // In the order the window makes them.
 std::span<const PaneInfo> Panes();
 std::span<const ToolBarInfo> ToolBars();
+// The title of a pane, which also names what the pane shows for a screen reader.
+std::string_view PaneTitle(int id);
 
 }  // namespace kavolt::editor

@@ -28,4 +28,10 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+char32_t CharacterAt(std::string_view bytes, std::size_t at) {
+  std::string_view rest = bytes.substr(at);
+  if (const auto character = platform::TakeUtf8(rest)) return *character;
+  return static_cast<unsigned char>(bytes[at]);
+}
+
 }  // namespace kavolt::editor

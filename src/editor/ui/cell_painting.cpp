@@ -1,5 +1,6 @@
 #include "editor/ui/cell_painting.h"
 
+#include "editor/text/utf8.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
@@ -15,7 +16,7 @@ void DrawRunCells(QPainter& painter, const TextRun& run, int baseline, int cellW
   for (const char32_t character : text.toUcs4()) {
     const char32_t glyph = CellGlyph(character);
     painter.drawText(x, baseline, QString::fromUcs4(&glyph, 1));
-    x += cellWidth;
+    x += IsWideCharacter(character) ? kWideCharacterCells * cellWidth : cellWidth;
   }
 }
 

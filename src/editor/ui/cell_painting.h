@@ -9,7 +9,8 @@ namespace kavolt::editor::ui {
 
 QColor FromColourRef(std::uint32_t colour);
 
-// Each character is placed in its own cell, so that a wide glyph cannot shift the columns.
+// Each character is placed in its own cell, two for a wide one, so that no glyph can shift the
+// columns.
 void DrawRunCells(QPainter& painter, const TextRun& run, int baseline, int cellWidth);
 
 }  // namespace kavolt::editor::ui

@@ -120,8 +120,10 @@ CommandPane::CommandPane(std::function<bool()> paused, std::function<void(bool)>
   setObjectName(QStringLiteral("commandPane"));
   output_ = new OutputText;
   output_->setObjectName(QStringLiteral("commandOutput"));
+  output_->setAccessibleName(QStringLiteral("Command output"));
   edit_ = new CommandEdit(*output_, std::move(paused), std::move(busy));
   edit_->setObjectName(QStringLiteral("commandEdit"));
+  edit_->setAccessibleName(QStringLiteral("Command"));
   addWidget(edit_);
   addWidget(output_);
   setSizes({1, 1});

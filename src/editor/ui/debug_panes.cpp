@@ -162,6 +162,7 @@ void DebugPanes::MakeWidgets() {
   if (callStack_ == nullptr && pane != nullptr) {
     callStack_ = new QListWidget(pane);
     callStack_->setObjectName(QStringLiteral("callStackList"));
+    callStack_->setAccessibleName(ToQString(PaneTitle(kCallStackPane)));
     pane->setWidget(callStack_);
     connect(callStack_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
       const int index = callStack_->row(item);
@@ -174,12 +175,14 @@ void DebugPanes::MakeWidgets() {
   if (variables_ == nullptr && pane != nullptr) {
     variables_ = new ValueTreeWidget(pane);
     variables_->setObjectName(QStringLiteral("variablesTree"));
+    variables_->setAccessibleName(ToQString(PaneTitle(kVariablesPane)));
     pane->setWidget(variables_);
   }
   pane = Pane(window, kWatchPane);
   if (watch_ == nullptr && pane != nullptr) {
     watch_ = new ValueTreeWidget(pane);
     watch_->setObjectName(QStringLiteral("watchTree"));
+    watch_->setAccessibleName(ToQString(PaneTitle(kWatchPane)));
     watch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     watch_->installEventFilter(this);
     pane->setWidget(watch_);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <filesystem>
 
 #include "abi/run_control.h"
@@ -82,6 +83,8 @@ class WindowedShell final : public EditorShell {
       DebugPanes::Of(*window_, app_).SetController(&controller_);
       window_->RestoreState();
       window_->show();
+      // The frame is the window manager's, known only once it has taken the window.
+      QTimer::singleShot(0, window_, [window = window_] { window->KeepFrameOnScreen(); });
       // Per user, the files that were open with the workspace come back with the window.
       if (app_.PerUser()) window_->RestoreOpenFiles();
     }

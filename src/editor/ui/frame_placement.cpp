@@ -22,6 +22,14 @@ FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen) {
   return geometry;
 }
 
+FrameGeometry KeepFrameOnScreen(FrameGeometry geometry, const FrameMargins& frame,
+                                const ScreenArea& screen) {
+  const ScreenArea inner{screen.left + frame.left, screen.top + frame.top,
+                         screen.width - frame.left - frame.right,
+                         screen.height - frame.top - frame.bottom};
+  return KeepOnScreen(geometry, inner);
+}
+
 FrameGeometry LoadFrameGeometry(const platform::IniFile& file, std::string_view section) {
   const editor::Placement placement = LoadPlacement(file, section);
   FrameGeometry geometry;

@@ -28,6 +28,20 @@ struct ScreenArea {
 // onto the screen, and shrunk to it when it is larger.
 FrameGeometry KeepOnScreen(FrameGeometry geometry, const ScreenArea& screen);
 
+// What the window manager's frame adds around a window's own area, on each side.
+struct FrameMargins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// The window's own area such that the window, with its frame, lies on the screen whole: a first
+// window of the default size on a small screen, or a stored place whose frame reaches past the
+// bottom.
+FrameGeometry KeepFrameOnScreen(FrameGeometry geometry, const FrameMargins& frame,
+                                const ScreenArea& screen);
+
 // The editor's settings file beside the application's: per user the application's own file,
 // shared by all users one of the editor's own name.
 std::filesystem::path SettingsStorePath(bool perUser, const std::filesystem::path& application,

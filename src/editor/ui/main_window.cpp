@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "editor/commands.h"
@@ -97,6 +99,7 @@ MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPa
   BuildMenus();
   BuildWorkPanes();
   BuildStatusBar();
+  AddWindowKeys();
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateIndicators(); });
   // Paste follows what the clipboard holds, from any program.
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -127,6 +130,22 @@ void MainWindow::SetDebugMode(bool on) {
 constexpr int kBlankPaneWidth = 80;
 constexpr int kStatusIndicators[] = {kAlwaysOffIndicator, kLineEndIndicator, kReadOnlyIndicator,
                                      kOverwriteIndicator, kPositionIndicator};
+
+// The keys of a window of many documents: Ctrl+F4 closes the active document window, as its
+// window menu's Close does, and Ctrl+F6 goes to the next one.
+void MainWindow::AddWindowKeys() {
+  const auto addKey = [this](QKeySequence keys, std::function<void()> run) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, std::move(run));
+    addAction(action);
+  };
+  addKey(QKeySequence(Qt::CTRL | Qt::Key_F4), [this] {
+    if (QMdiSubWindow* window = area_->activeSubWindow()) window->close();
+  });
+  addKey(QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { area_->activateNextSubWindow(); });
+}
 
 void MainWindow::BuildStatusBar() {
   // The message is a label of its own, so that a screen reader reads it as it changes.
@@ -486,6 +505,25 @@ void MainWindow::RestoreState() {
         QByteArray::fromBase64(QByteArray(state->data(), static_cast<qsizetype>(state->size()))));
   }
   if (geometry.maximized) setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::KeepFrameOnScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QRect area = shown->availableGeometry();
+  const QRect own = geometry();
+  const QRect frame = frameGeometry();
+  const FrameGeometry fitted =
+      ui::KeepFrameOnScreen({.known = true,
+                             .left = own.left(),
+                             .top = own.top(),
+                             .width = own.width(),
+                             .height = own.height()},
+                            {own.left() - frame.left(), own.top() - frame.top(),
+                             frame.right() - own.right(), frame.bottom() - own.bottom()},
+                            {area.left(), area.top(), area.width(), area.height()});
+  const QRect place(fitted.left, fitted.top, fitted.width, fitted.height);
+  if (place != own) setGeometry(place);
 }
 
 void MainWindow::SaveWindowState() {

@@ -57,6 +57,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
 
   // The window as it was left: placement, bars and options from the settings file.
   void RestoreState();
+  // Once the window manager has framed the window: the frame lies on the screen whole.
+  void KeepFrameOnScreen();
 
   SourceView* ActiveView() const;
   ChildFrame* FrameOf(const EditorDocument& document) const;
@@ -124,6 +126,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   bool CloseRefused();
   void BuildMenus();
   void BuildStatusBar();
+  void AddWindowKeys();
   void BuildFindBox(QToolBar* bar);
   void ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text);
   void BuildBars();

@@ -62,6 +62,9 @@ SourceView::SourceView(EditorDocument& document, const Scanner* scanner, PaneGro
       document_(document),
       engine_(MakeEngine(*this, document.Kind())) {
   setObjectName("sourceView");
+  InstallSourceViewAccessibility();
+  announce_.setSingleShot(true);
+  connect(&announce_, &QTimer::timeout, this, [this] { AnnounceChanges(*this, spoken_); });
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAcceptDrops(true);
@@ -159,10 +162,12 @@ void SourceView::InvalidateRows(int firstRow, int lastRow) {
   const int top = firstRow * height;
   const int bottom = lastRow < 0 ? viewport()->height() : (lastRow + 1) * height;
   viewport()->update(0, top, viewport()->width(), bottom - top);
+  announce_.start();
 }
 
 void SourceView::InvalidateAll() {
   if (!printMetrics_) viewport()->update();
+  announce_.start();
 }
 
 void SourceView::ScrollPixels(int, int, bool) { viewport()->update(); }
@@ -178,6 +183,7 @@ void SourceView::SetCaret(const CaretShape& caret) {
   }
   viewport()->update(caret_.x, caret_.y, caret_.width, caret_.height);
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+  announce_.start();
 }
 
 void SourceView::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {

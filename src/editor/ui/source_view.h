@@ -12,6 +12,7 @@
 #include "editor/doc/document.h"
 #include "editor/edit/code_edit_view.h"
 #include "editor/syntax/scanner.h"
+#include "editor/ui/source_view_accessible.h"
 #include "editor/view/surface.h"
 
 class QDrag;
@@ -116,6 +117,9 @@ class SourceView : public QAbstractScrollArea, public Surface, public DocumentVi
     ClientSize page;
   };
   std::optional<PrintMetrics> printMetrics_;
+  // A screen reader hears of the text, the caret and the selection once the view has settled.
+  QTimer announce_;
+  SpokenState spoken_;
 };
 
 }  // namespace kavolt::editor::ui

@@ -98,7 +98,7 @@ constexpr MenuItem kEditMenu[] = {
     {"Matching &Bracket", kMatchBracketCommand, {}, "Ctrl+]"},
     {"Show &Whitespace", kShowWhitespaceCommand},
     {"Find &Next", kRepeatFind},
-    {"Toggle &Bookmark", kToggleUnnamedBookmark},
+    {"To&ggle Bookmark", kToggleUnnamedBookmark},
     {"Ne&xt Bookmark", kNextUnnamedBookmark},
     {"Pre&vious Bookmark", kPreviousUnnamedBookmark},
     {"Clear Bookmar&ks", kClearUnnamedBookmarks},
@@ -117,7 +117,7 @@ constexpr MenuItem kWindowMenu[] = {
 };
 
 constexpr MenuItem kToolsMenu[] = {
-    {"Syntax &Colouring", kColouringSwitch},
+    {"&Syntax Colouring", kColouringSwitch},
     {"&Restore Default Options", kRestoreDefaults},
     {"&Options...", kEditorOptions},
     {"&Customize...", kCustomizeCommand},
@@ -125,18 +125,18 @@ constexpr MenuItem kToolsMenu[] = {
 
 // The debugger's commands, and the run commands that the tool bars and panes add.
 constexpr MenuItem kDebugMenu[] = {
-    {"Toggle Breakpoint", kToggleBreakpointCommand, {}, "F9"},
-    {"Go", kGoCommand, {}, "F5"},
-    {"Step Into", kStepIntoCommand, {}, "F11"},
-    {"Step Over", kStepOverCommand, {}, "F10"},
-    {"Step Out", kStepOutCommand, {}, "Shift+F11"},
-    {"Stop", kStopCommand, {}, "Shift+F5"},
-    {"Break", kBreakCommand},
-    {"Remove All Breakpoints", kRemoveAllBreakpoints},
-    {"Debugger On", kSwitchDebugger},
-    {"Run Section at Caret", kRunSection},
-    {"Run Selection", kRunSelection},
-    {"Run as Script", kRunAsScript},
+    {"&Toggle Breakpoint", kToggleBreakpointCommand, {}, "F9"},
+    {"&Go", kGoCommand, {}, "F5"},
+    {"Step &Into", kStepIntoCommand, {}, "F11"},
+    {"Step O&ver", kStepOverCommand, {}, "F10"},
+    {"Step &Out", kStepOutCommand, {}, "Shift+F11"},
+    {"&Stop", kStopCommand, {}, "Shift+F5"},
+    {"&Break", kBreakCommand},
+    {"&Remove All Breakpoints", kRemoveAllBreakpoints},
+    {"&Debugger On", kSwitchDebugger},
+    {"Run Section at &Caret", kRunSection},
+    {"Run Se&lection", kRunSelection},
+    {"Run as Scri&pt", kRunAsScript},
 };
 
 constexpr std::string_view kWindowMenuTitle = "&Window";
@@ -216,6 +216,7 @@ void MainWindow::BuildBars() {
     QAction* toggle = bar->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
     DescribeCommand(*toggle, info.toggleCommand);
+    toggle->setText(ToQString(info.menuText));
     view->addAction(toggle);
   }
   for (const ButtonText& button : kButtonTexts) {
@@ -236,6 +237,7 @@ void MainWindow::BuildBars() {
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
     DescribeCommand(*toggle, info.toggleCommand);
+    toggle->setText(ToQString(info.menuText));
     view->addAction(toggle);
   }
 }
@@ -244,6 +246,7 @@ void MainWindow::BuildBars() {
 void MainWindow::BuildFindBox(QToolBar* bar) {
   findBox_ = new QComboBox(bar);
   findBox_->setObjectName("findBox");
+  findBox_->setAccessibleName(QStringLiteral("Text to find"));
   platform::ui::MakeTypingCombo(*findBox_);
   findBox_->setMinimumWidth(kFindBoxWidth);
   findBox_->view()->setMinimumWidth(kFindBoxListWidth);
@@ -277,7 +280,11 @@ FindContext MainWindow::FindContextOf() {
       .changeSettings = [this](const platform::SettingsChange& change) { ChangeSettings(change); },
       .focusView =
           [this] {
-            if (SourceView* view = ActiveView()) view->setFocus();
+            // The hit is for typing over: the keys leave the dialog for the text.
+            if (SourceView* view = ActiveView()) {
+              activateWindow();
+              view->setFocus();
+            }
             UpdateIndicators();
           },
       .coversText = [this](const TextRange& text) { return ReplaceDialogCovers(text); },

@@ -79,7 +79,7 @@ constexpr MenuItem kWorkspaceMenu[] = {
     {"&Save Workspace", kSaveWorkspace},
     {"Save Workspace &As...", kSaveWorkspaceAs},
     kSeparatorItem,
-    {"Add &Active File", kAddActiveFile},
+    {"Add Ac&tive File", kAddActiveFile},
     {"Add &Files to Folder...", kAddFilesCommand},
     {"&Remove from Workspace", kRemoveFileCommand},
     {"Show &Paths", kPathDisplayCommand},
@@ -145,12 +145,14 @@ void MainWindow::BuildWorkPanes() {
       Idle();
     });
     output_->setObjectName(QStringLiteral("outputEdit"));
+    output_->setAccessibleName(ToQString(PaneTitle(kOutputPane)));
     delete dock->widget();
     dock->setWidget(output_);
   }
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kCommandPane))) {
     commandPane_ = new CommandPane([this] { return debugMode_; },
                                    [this](bool on) { SetBusyBits(kBusyRunning, on); });
+    commandPane_->setAccessibleName(ToQString(PaneTitle(kCommandPane)));
     delete dock->widget();
     dock->setWidget(commandPane_);
   }
@@ -161,6 +163,7 @@ void MainWindow::BuildWorkPanes() {
         .chooseFiles = [this] { return ChooseWorkspaceFiles(); },
     };
     workspaceTree_ = new WorkspaceTree(std::move(context));
+    workspaceTree_->setAccessibleName(ToQString(PaneTitle(kWorkspacePane)));
     connect(workspaceTree_, &QTreeWidget::itemSelectionChanged, this,
             [this] { UpdateIndicators(); });
     delete dock->widget();

@@ -44,6 +44,7 @@ namespace {
 // What the cells of a stretch depend on: its tabs, and the bytes that continue a character.
 struct ByteCounts {
   bool tabs = false;
+  bool mayBeWide = false;  // a byte that can lead a wide character
   int continuing = 0;
 };
 
@@ -70,12 +71,21 @@ ByteCounts CountBytes(std::string_view text) {
     counts.tabs = counts.tabs || byte == '\t';
     counts.continuing += IsContinuationByte(byte) ? 1 : 0;
   }
+  // Leads of three- and four-byte sequences are rare outside East Asian text.
+  counts.mayBeWide = std::ranges::any_of(
+      text, [](char byte) { return static_cast<unsigned char>(byte) >= kFirstWideLead; });
   return counts;
 }
 
-// The cells that a character starting at `cell` covers: a tab reaches the next tab stop.
-int CellsOf(unsigned char byte, int cell, int tabSize) {
-  return byte == '\t' ? tabSize - cell % tabSize : 1;
+// The cells that the character at `text[i]`, starting at `cell`, covers: a tab reaches the next
+// tab stop, and a wide character of a UTF-8 text takes two.
+int CellsAt(std::string_view text, std::size_t i, int cell, int tabSize, bool utf8) {
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (byte == '\t') return tabSize - cell % tabSize;
+  if (utf8 && byte >= kFirstWideLead && IsWideCharacter(CharacterAt(text, i))) {
+    return kWideCharacterCells;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -92,15 +102,12 @@ int TextViewCore::DisplayColumn(TextPos position) const {
   }
   const std::string_view rest = line.substr(i, end - i);
   const ByteCounts counts = CountBytes(rest);
-  if (!counts.tabs) {
+  if (!counts.tabs && !(utf8 && counts.mayBeWide)) {
     return cells + static_cast<int>(rest.size()) - (utf8 ? counts.continuing : 0);
   }
-  for (const char byte : rest) {
-    if (byte == '\t') {
-      cells += tabSize_ - cells % tabSize_;
-    } else if (!utf8 || !IsContinuationByte(static_cast<unsigned char>(byte))) {
-      ++cells;
-    }
+  for (std::size_t at = 0; at < rest.size(); ++at) {
+    if (utf8 && IsContinuationByte(static_cast<unsigned char>(rest[at]))) continue;
+    cells += CellsAt(rest, at, cells, tabSize_, utf8);
   }
   return cells;
 }
@@ -144,7 +151,7 @@ std::string TextViewCore::ExpandCells(std::int32_t line, std::int32_t start, std
       if (lastKept) out += static_cast<char>(byte);
       continue;
     }
-    const int width = CellsOf(byte, cell, tabSize_);
+    const int width = CellsAt(text, static_cast<std::size_t>(i), cell, tabSize_, utf8);
     const bool kept = cell + width > clipFrom && cell < clipTo;
     lastKept = kept;
     if (kept) {
@@ -178,7 +185,7 @@ std::int32_t TextViewCore::ByteColumnAtCell(std::int32_t line, int target) const
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (utf8 && IsContinuationByte(byte)) continue;
-    const int next = cell + CellsOf(byte, cell, tabSize_);
+    const int next = cell + CellsAt(text, i, cell, tabSize_, utf8);
     if (next > target) return static_cast<std::int32_t>(i);
     cell = next;
   }
@@ -195,7 +202,7 @@ std::int32_t TextViewCore::ByteColumnForDisplay(std::int32_t line, int target) c
     const auto byte = static_cast<unsigned char>(text[i]);
     if (utf8 && IsContinuationByte(byte)) continue;
     if (cell >= target) return static_cast<std::int32_t>(i);
-    const int next = cell + CellsOf(byte, cell, tabSize_);
+    const int next = cell + CellsAt(text, i, cell, tabSize_, utf8);
     if (next >= target) {
       if (next - tabSize_ / 2 < target) return NextCharacter({static_cast<std::int32_t>(i), line});
       return static_cast<std::int32_t>(i);
@@ -206,11 +213,22 @@ std::int32_t TextViewCore::ByteColumnForDisplay(std::int32_t line, int target) c
 }
 
 TextPos TextViewCore::PointToPosition(Point point, bool nearest) {
+  // Twice the cell under the point, so that a wide character's middle is a whole number.
+  const int halves = 2 * (point.x - MarginWidth()) / CharWidth() + 2 * firstColumn_;
   if (nearest) point.x += CharWidth() / 2;
   std::int32_t line = point.y / LineHeight() + firstLine_;
   line = std::clamp(line, 0, GetLineCount() - 1);
   const int target = std::max(0, (point.x - MarginWidth()) / CharWidth() + firstColumn_);
-  return {ByteColumnAtCell(line, target), line};
+  const std::int32_t column = ByteColumnAtCell(line, target);
+  // The nearer side of a wide character is after it once the point is past its middle.
+  const std::string_view text = GetLineText(line);
+  const bool utf8 = buffer_ == nullptr || buffer_->IsUtf8();
+  if (nearest && utf8 && column < static_cast<std::int32_t>(text.size()) &&
+      IsWideCharacter(CharacterAt(text, static_cast<std::size_t>(column))) &&
+      halves >= 2 * DisplayColumn({column, line}) + kWideCharacterCells) {
+    return {NextCharacter({column, line}), line};
+  }
+  return {column, line};
 }
 
 Point TextViewCore::PositionToPoint(TextPos position) {

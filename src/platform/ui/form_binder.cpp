@@ -5,17 +5,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextCursor>
 #include <QValidator>
 #include <algorithm>
@@ -317,10 +320,36 @@ void FormPanel::LinkMnemonics(const std::vector<QWidget*>& built) {
   }
 }
 
+namespace {
+
+// A label of one line that ends a text too long for it in "...", with the whole text in its tip;
+// the text itself, which a screen reader reads, stays whole.
+class EllipsisLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    setToolTip(shown == text() ? QString() : text());
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                          shown, foregroundRole());
+  }
+};
+
+}  // namespace
+
 QWidget* FormPanel::Make(const ControlTemplate& control) {
   switch (control.kind) {
     case ControlKind::Label:
     case ControlKind::Picture: {
+      if (Has(control, forms::style::kEndEllipsis)) {
+        auto* label = new EllipsisLabel(this);
+        label->setAlignment(Alignment(control) | Qt::AlignTop);
+        return label;
+      }
       auto* label = new QLabel(this);
       label->setAlignment(Alignment(control) | Qt::AlignTop);
       label->setWordWrap(control.kind == ControlKind::Label);
@@ -608,8 +637,24 @@ void FormPanel::Command(int id, Notification notification) {
   if (started_) presenter_.OnCommand(id, notification);
 }
 
+namespace {
+
+// A text field that a dialog gives the keys to, as it opens or comes back to the front, offers
+// its whole text, so that typing replaces what the dialog proposed.
+void SelectOnActivation(QObject& watched, const QEvent& event) {
+  if (static_cast<const QFocusEvent&>(event).reason() != Qt::ActiveWindowFocusReason) return;
+  QLineEdit* edit = qobject_cast<QLineEdit*>(&watched);
+  if (auto* combo = qobject_cast<QComboBox*>(&watched)) edit = combo->lineEdit();
+  if (edit == nullptr || edit->isReadOnly()) return;
+  // After the field's own handling of the focus, which would place the cursor.
+  QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 bool FormPanel::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  if (type == QEvent::FocusIn) SelectOnActivation(*watched, *event);
   if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
     auto found = ids_.find(watched);
     if (found != ids_.end() && found->second != kStaticId &&

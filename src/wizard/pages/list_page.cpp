@@ -95,10 +95,14 @@ void ListPage::OnCommand(int id, Notification notification) {
 }
 
 void ListPage::Add() {
-  const ListRow row{form().Text(kCaption), form().Text(kIdName), form().Text(kScriptName)};
-  if (const auto refusal = ListStep::CheckAdd(rows_, row, wizard_.Values().language)) {
+  const Language language = wizard_.Values().language;
+  const ListRow row = ListStep::Entered(
+      {form().Text(kCaption), form().Text(kIdName), form().Text(kScriptName)}, language);
+  if (const auto refusal = ListStep::CheckAdd(rows_, row, language)) {
     host().Ask(kListErrorTitle, StringOf(refusal->message), {});
-    host().Focus(FieldControl(refusal->field));
+    // With Kavolt C the script name is the caption's, whose field the person sees.
+    const bool hidden = refusal->field == ListField::ScriptName && language == Language::KavoltC;
+    host().Focus(FieldControl(hidden ? ListField::Caption : refusal->field));
     return;
   }
   rows_.push_back(row);

@@ -71,6 +71,12 @@ ListButtons ListStep::ButtonsFor(int rowCount, std::optional<int> selection) {
           .remove = true};
 }
 
+ListRow ListStep::Entered(ListRow row, Language language) {
+  if (language == Language::KavoltC) row.scriptName = row.caption;
+  std::erase_if(row.scriptName, platform::IsBlank);
+  return row;
+}
+
 std::optional<Refusal> ListStep::CheckAdd(std::span<const ListRow> rows, const ListRow& row,
                                           Language language) {
   using enum StringId;

@@ -62,6 +62,10 @@ class ListStep {
   static std::vector<std::string_view> Columns();
   static ListButtons ButtonsFor(int rowCount, std::optional<int> selection);
   // The first check that the new row fails, in the order that the user reads the fields.
+  // The row as the list takes it from the fields: its script name without a blank anywhere, as
+  // step 3 keeps the dialog's; with Kavolt C, whose field for it stays hidden and empty, the
+  // caption without its blanks, so that each row's string names its own tab or page.
+  static ListRow Entered(ListRow row, Language language);
   static std::optional<Refusal> CheckAdd(std::span<const ListRow> rows, const ListRow& row,
                                          Language language);
   // Moves a row one place up (-1) or down (+1); false where it cannot go.

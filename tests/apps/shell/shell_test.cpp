@@ -352,6 +352,29 @@ TEST(Splash, ShowsUserCompanyVersionAndStretchedPicture) {
   EXPECT_EQ(splash.Dialog(), nullptr);
 }
 
+// A user name longer than its line ends in "..." within the line, not cut off at the label's
+// edge; the whole name is the label's text and its tip.
+TEST(Splash, ALongUserNameEndsInAnEllipsisAndIsWholeInItsTip) {
+  const std::string name =
+      "Augusta Ada King, Countess of Lovelace, Baroness Wentworth of Nettlestead";
+  CAppSplash splash({name, "Analytical Engines"});
+  splash.Open();
+  QDialog& dialog = splash.Dialog()->Dialog();
+  auto* label = dialog.findChild<QLabel*>(QString("c%1").arg(kSplashUser));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), name);
+  const QImage drawn = label->grab().toImage();
+  EXPECT_EQ(label->toolTip().toStdString(), name);
+  // No ink in the label's last column or its last row: nothing runs past its edges.
+  const QColor ground = drawn.pixelColor(0, drawn.height() - 1);
+  for (int y = 0; y < drawn.height(); ++y)
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, y), ground) << y;
+  for (int x = 0; x < drawn.width(); ++x)
+    EXPECT_EQ(drawn.pixelColor(x, drawn.height() - 1), ground) << x;
+  platform::ui::SaveScreenshot(dialog, "splash-long-name");
+  splash.Close();
+}
+
 TEST(SplashPicture, IsAnEightBitFileOfTheGivenLayout) {
   const std::vector<std::uint8_t> file = DrawSplashPicture();
   QImage image;

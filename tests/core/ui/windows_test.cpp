@@ -28,6 +28,7 @@
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
+#include "support/access_keys.h"
 #include "support/sandbox.h"
 #include "support/scripted_messenger.h"
 
@@ -505,6 +506,24 @@ TEST_F(WindowsTest, EveryMenuItemIsEnabledSomewhere) {
       }
     }
   }
+}
+
+// Each kind of window's menus reach every item by a letter of its own.
+TEST_F(WindowsTest, EveryMenuItemHasAnAccessKeyOfItsOwn) {
+  const auto expectKeys = [&](const char* window) {
+    const test::AccessKeyReport keys = test::AccessKeysOf(*Frame().menuBar());
+    EXPECT_THAT(keys.repeated, ElementsAre()) << window;
+    EXPECT_THAT(keys.missing, ElementsAre()) << window;
+  };
+  expectKeys("main window");
+  Type("newsheet Data1 A B; Data1_A[1] = 1; Data1_B[1] = 2");
+  expectKeys("worksheet");
+  Type("wks.c1 = 2; wks.c2 = 2; worksheet -p");
+  expectKeys("graph");
+  Type("win -t matrix matrix M1");
+  expectKeys("matrix");
+  ASSERT_TRUE(Frame().RunCommand(CommandId::NewNotes));
+  expectKeys("notes");
 }
 
 // Arrange Icons puts the minimised windows back in a row along the bottom of the area.

@@ -127,6 +127,29 @@ TEST(FramePlacement, StoredPlacesAreKeptOnTheScreen) {
   }
 }
 
+// With the window manager's frame around it, the window's own area keeps inside the screen by
+// the frame's margins: the title bar stays on the screen, and the bottom edge too.
+TEST(FramePlacement, TheFrameStaysOnTheScreenWhole) {
+  const ScreenArea screen{0, 0, 1024, 600};
+  const FrameMargins frame{4, 24, 4, 6};
+  const struct {
+    FrameGeometry own;
+    int left, top, width, height;
+  } kCases[] = {
+      {{true, 100, 50, 700, 500, false}, 100, 50, 700, 500},  // inside with its frame
+      {{true, 100, 60, 900, 640, false}, 100, 24, 900, 570},  // the default on a small screen
+      {{true, 0, 0, 700, 500, false}, 4, 24, 700, 500},       // title bar above the screen
+  };
+  for (const auto& test : kCases) {
+    const FrameGeometry kept = KeepFrameOnScreen(test.own, frame, screen);
+    EXPECT_EQ(kept.left, test.left);
+    EXPECT_EQ(kept.top, test.top);
+    EXPECT_EQ(kept.width, test.width);
+    EXPECT_EQ(kept.height, test.height);
+    EXPECT_LE(kept.top + kept.height + frame.bottom, screen.top + screen.height);
+  }
+}
+
 // The list of open files keeps a window's right and bottom inside it, as it writes them.
 TEST(ChildPlace, ReadsTheInnerRightAndBottomBackAsTheSize) {
   const FrameGeometry place = ParseChildPlace("10,20,309,219");

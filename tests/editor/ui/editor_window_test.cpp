@@ -1,6 +1,8 @@
 #include <dlfcn.h>
+#include <gmock/gmock.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +42,7 @@
 #include "core/script/interpreter.h"
 #include "core/ui/editor_loop.h"
 #include "platform/ui/screenshots.h"
+#include "support/access_keys.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -127,6 +130,50 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);  // undoes the typing
   Command(kSave);
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
+}
+
+// Every item of every menu, the View menu's panes and the Window menu's list included, has a
+// letter of its own in its menu.
+TEST_F(EditorWindowTest, EveryMenuItemHasAnAccessKeyOfItsOwn) {
+  WriteFile("one.c", "x\r\n");
+  WriteFile("two.c", "y\r\n");
+  Open(sandbox.Folder() / "one.c");
+  Open(sandbox.Folder() / "two.c");
+  const test::AccessKeyReport keys = test::AccessKeysOf(*EditorWindow()->menuBar());
+  EXPECT_THAT(keys.repeated, testing::ElementsAre());
+  EXPECT_THAT(keys.missing, testing::ElementsAre());
+}
+
+// A screen reader reads the text under the file's name, by lines, with the caret and the
+// selection as offsets in it: offsets of characters, not of the file's bytes.
+TEST_F(EditorWindowTest, AScreenReaderReadsTheTextTheCaretAndTheSelection) {
+  WriteFile("spoken.c",
+            "\xC3\xA4"
+            "b\r\ncd\r\n");  // ä, two bytes
+  QAbstractScrollArea& view = Open(sandbox.Folder() / "spoken.c");
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->text(QAccessible::Name).toStdString(), "spoken.c");
+  QAccessibleTextInterface* text = reader->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()).toStdString(),
+            "\xC3\xA4"
+            "b\ncd\n");
+  int start = 0;
+  int end = 0;
+  EXPECT_EQ(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end).toStdString(), "cd\n");
+  EXPECT_EQ(std::pair(start, end), std::pair(3, 6));
+
+  QTest::keyClick(&view, Qt::Key_Down);
+  QTest::keyClicks(&view, "x");
+  QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(text->text(0, text->characterCount()).toStdString(),
+            "\xC3\xA4"
+            "b\nxcd\n");
+  ASSERT_EQ(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(4, 6));
+  EXPECT_EQ(text->cursorPosition(), 6);
 }
 
 // A short text shows both scroll bars, disabled; a long one enables the vertical one.

@@ -76,6 +76,18 @@ std::string Accessible::Text() const {
   return shown;
 }
 
+std::optional<int> Accessible::Caret() const {
+  AtspiText* text = atspi_accessible_get_text_iface(object_);
+  if (text == nullptr) return std::nullopt;
+  GError* error = nullptr;
+  const gint caret = atspi_text_get_caret_offset(text, &error);
+  const bool read = error == nullptr;
+  Forget(error);
+  g_object_unref(text);
+  if (!read) return std::nullopt;
+  return caret;
+}
+
 std::optional<Box> Accessible::Place() const {
   AtspiComponent* component = atspi_accessible_get_component_iface(object_);
   if (component == nullptr) return std::nullopt;
@@ -197,6 +209,53 @@ std::optional<Accessible> ApplicationOf(pid_t pid) {
     if (application.ProcessId() == pid) return application;
   }
   return std::nullopt;
+}
+
+}  // namespace kavolt::journey
+
+namespace kavolt::journey {
+namespace {
+
+void Hear(AtspiEvent* event, void* data) {
+  auto& heard = *static_cast<std::vector<Announcements::Event>*>(data);
+  GError* error = nullptr;
+  const pid_t pid =
+      event->source != nullptr ? atspi_accessible_get_process_id(event->source, &error) : 0;
+  Forget(error);
+  std::string what = std::to_string(event->detail1);
+  if (G_VALUE_HOLDS_STRING(&event->any_data)) {
+    what += ":" + std::string(g_value_get_string(&event->any_data));
+  }
+  heard.push_back({pid, std::move(what)});
+  g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+}  // namespace
+
+Announcements::Announcements(const std::string& kind) : kind_(kind) {
+  InitialiseOnce();
+  listener_ = atspi_event_listener_new(Hear, &heard_, nullptr);
+  GError* error = nullptr;
+  atspi_event_listener_register(listener_, kind_.c_str(), &error);
+  Forget(error);
+}
+
+Announcements::~Announcements() {
+  GError* error = nullptr;
+  atspi_event_listener_deregister(listener_, kind_.c_str(), &error);
+  Forget(error);
+  g_object_unref(listener_);
+}
+
+std::vector<std::string> Announcements::Heard(pid_t pid) {
+  // The bus delivers its events as the journey's own main loop turns.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  std::vector<std::string> heard;
+  for (const Event& event : heard_) {
+    if (event.pid == pid) heard.push_back(event.what);
+  }
+  return heard;
 }
 
 }  // namespace kavolt::journey

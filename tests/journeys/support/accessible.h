@@ -10,6 +10,7 @@
 #include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct _AtspiEventListener AtspiEventListener;
 
 namespace kavolt::journey {
 
@@ -46,6 +47,8 @@ class Accessible {
   std::string Role() const;
   // The text it shows, as a screen reader reads it; empty for an object without text.
   std::string Text() const;
+  // Where the caret stands in that text, in characters; nothing for an object without text.
+  std::optional<int> Caret() const;
   // Where it is on the screen; nothing while it has no place there.
   std::optional<Box> Place() const;
   bool Focused() const;
@@ -71,6 +74,30 @@ class Accessible {
   bool Matches(const Query& query) const;
 
   AtspiAccessible* object_ = nullptr;
+};
+
+// The events of one kind that the bus carries ("object:text-caret-moved",
+// "object:text-changed:insert"), heard as a screen reader hears them from the moment it listens.
+class Announcements {
+ public:
+  explicit Announcements(const std::string& kind);
+  ~Announcements();
+  Announcements(const Announcements&) = delete;
+  Announcements& operator=(const Announcements&) = delete;
+
+  // What the program `pid` announced so far: each event's number (a caret's offset, or where a
+  // text went in), with its text after a colon where it carries one.
+  std::vector<std::string> Heard(pid_t pid);
+
+  struct Event {
+    pid_t pid;
+    std::string what;
+  };
+
+ private:
+  std::string kind_;
+  AtspiEventListener* listener_ = nullptr;
+  std::vector<Event> heard_;
 };
 
 // The application on the accessibility bus whose process is `pid`.

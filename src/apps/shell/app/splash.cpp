@@ -22,7 +22,7 @@ constexpr char kPictureClass[] = "KavoltSplashPicture";
 constexpr forms::ControlTemplate kControls[] = {
     {kSplashPicture, ControlKind::Custom, "", 0, {0, 0, 295, 170}, kPictureClass},
     {-1, ControlKind::Label, "This copy is registered to:", 0, {297, 3, 99, 11}},
-    {kSplashUser, ControlKind::Label, "", 0, {297, 15, 99, 12}},
+    {kSplashUser, ControlKind::Label, "", forms::style::kEndEllipsis, {297, 15, 99, 12}},
     {kSplashCompany, ControlKind::Label, "", 0, {297, 27, 99, 27}},
     {-1, ControlKind::Label, "Version:", 0, {297, 57, 28, 11}},
     {kSplashVersion, ControlKind::Label, "", 0, {328, 57, 67, 11}},

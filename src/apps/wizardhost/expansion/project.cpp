@@ -166,10 +166,29 @@ class Draft {
 
 }  // namespace
 
-bool IsProjectName(std::string_view name) {
-  return !name.empty() && name.front() != '-' && std::ranges::all_of(name, [](char c) {
-    return platform::IsLetter(c) || platform::IsDigit(c) || c == '_' || c == '-';
-  });
+std::optional<std::string> ProjectNameProblem(std::string_view name) {
+  // The longest file of a project, the object that its build makes of the resource script, is
+  // the name and ".res.o"; a file's name has at most 255 bytes.
+  constexpr std::string_view kLongestSuffix = ".res.o";
+  constexpr std::size_t kLongestFileName = 255;
+  constexpr std::size_t kLongestName = kLongestFileName - kLongestSuffix.size();
+  const bool written =
+      !name.empty() && name.front() != '-' && std::ranges::all_of(name, [](char c) {
+        return platform::IsLetter(c) || platform::IsDigit(c) || c == '_' || c == '-';
+      });
+  if (!written) {
+    return fmt::format(
+        "\"{}\" cannot name a project: use only the letters A to Z and a to z, the digits 0 to "
+        "9, \"_\" and \"-\", and do not start with \"-\".",
+        name);
+  }
+  if (name.size() > kLongestName) {
+    return fmt::format(
+        "A project's name has at most {} characters, this one {}: the project's files are named "
+        "after it, the longest as NAME{}, and a file's name has at most {}.",
+        kLongestName, name.size(), kLongestSuffix, kLongestFileName);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::vector<TemplateEntry>> ReadTemplateList(std::string_view text,

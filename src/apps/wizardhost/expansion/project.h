@@ -41,8 +41,10 @@ struct Project {
   std::vector<Configuration> configurations{{"Debug", {}}, {"Release", {}}};
 };
 
-// A project's name becomes file names and symbols: letters, digits, "_" and "-", not first.
-bool IsProjectName(std::string_view name);
+// A project's name becomes file names and symbols: the letters A to Z in either case, digits,
+// "_" and "-", not first; and short enough that every file named after it fits a file name.
+// What is wrong with a name, in words that state the rule; nothing for a good name.
+std::optional<std::string> ProjectNameProblem(std::string_view name);
 
 // Reads an expanded template list. None if a line is not a template's; the error says which.
 std::optional<std::vector<TemplateEntry>> ReadTemplateList(std::string_view text,

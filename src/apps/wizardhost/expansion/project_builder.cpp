@@ -115,10 +115,7 @@ Expansion ConfirmationOf(const WizardSource& wizard, std::string_view projectNam
 
 std::optional<std::string> BuildProject(const WizardSource& wizard, std::string_view projectName,
                                         Project& project) {
-  if (!IsProjectName(projectName)) {
-    return fmt::format("\"{}\" cannot name a project: use letters, digits, \"_\" and \"-\".",
-                       projectName);
-  }
+  if (auto problem = ProjectNameProblem(projectName)) return problem;
   project = Project{.name = std::string(projectName)};
   const MacroLookup lookup = LookupFor(wizard, projectName);
   const std::optional<std::string> list = wizard.LoadTemplate(kTemplateList);

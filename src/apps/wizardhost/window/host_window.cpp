@@ -1,8 +1,10 @@
 #include "apps/wizardhost/window/host_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,11 +25,19 @@ using platform::ui::ToUtf8;
 
 constexpr const char* kDefaultName = "MyProject";
 
+// A button that has the focus takes Enter; elsewhere the default button takes it.
 QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
+  button->setAutoDefault(true);
   return button;
+}
+
+// An access key that reaches no enabled control is not a letter for the field that has the
+// keys: it types nothing, and the window beeps, as for any key that does nothing.
+bool IsUnmatchedAccessKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::ShiftModifier;
+  return modifiers == Qt::AltModifier && !key.text().isEmpty() && key.text().front().isPrint();
 }
 
 }  // namespace
@@ -51,6 +61,8 @@ HostWindow::HostWindow(HostRun& run, const std::filesystem::path& classHeaderFol
   create_ = Button("OK", "create", this);
   cancel_ = Button("Cancel", "cancel", this);
   finish_->setDefault(true);
+  // The window's access keys take the keys before the fields of the wizard's pages do.
+  qApp->installEventFilter(this);
   connect(back_, &QPushButton::clicked, this, &HostWindow::GoBack);
   connect(next_, &QPushButton::clicked, this, &HostWindow::GoNext);
   connect(finish_, &QPushButton::clicked, this, &HostWindow::Finish);
@@ -72,6 +84,7 @@ HostWindow::HostWindow(HostRun& run, const std::filesystem::path& classHeaderFol
 }
 
 HostWindow::~HostWindow() {
+  qApp->removeEventFilter(this);
   // The step pages are the wizard's; take them out before the stack goes.
   while (pages_->count() > 2) pages_->removeWidget(pages_->widget(2));
   run_.WatchStepCount({});
@@ -89,7 +102,7 @@ QWidget* HostWindow::MakeFirstPage() {
   location_->setAccessibleName("Location");
   auto* form = new QFormLayout(page);
   form->addRow(new QLabel(QString("Create a new project with the %1.").arg(run_.Wizard().name)));
-  form->addRow("Project &name:", name_);
+  form->addRow("Project na&me:", name_);
   form->addRow("&Location:", location_);
   return page;
 }
@@ -152,9 +165,33 @@ void HostWindow::UpdateButtons() {
   next_->setEnabled(!confirming && run_.CanGoNext());
   finish_->setVisible(!confirming);
   create_->setVisible(confirming);
+  (confirming ? create_ : finish_)->setDefault(true);
 }
 
-void HostWindow::GoNext() { ShowStep(run_.Next()); }
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::KeyPress && widget != nullptr && widget->window() == this &&
+      IsUnmatchedAccessKey(*static_cast<QKeyEvent*>(event))) {
+    QApplication::beep();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// The project's name is checked on the step where it is typed, before the wizard's steps.
+bool HostWindow::NameRefused() {
+  const std::optional<std::string> problem = ProjectNameProblem(ToUtf8(name_->text()));
+  if (!problem) return false;
+  Tell(*problem);
+  name_->setFocus(Qt::OtherFocusReason);
+  name_->selectAll();
+  return true;
+}
+
+void HostWindow::GoNext() {
+  if (run_.Step() == 0 && pages_->currentWidget() == firstPage_ && NameRefused()) return;
+  ShowStep(run_.Next());
+}
 
 void HostWindow::GoBack() {
   if (pages_->currentWidget() == confirmationPage_) return ShowStep(run_.Step());
@@ -162,6 +199,7 @@ void HostWindow::GoBack() {
 }
 
 void HostWindow::Finish() {
+  if (NameRefused()) return;
   if (const auto refused = run_.Finish()) return Tell(*refused);
   const std::string name = ToUtf8(name_->text());
   if (std::error_code error; std::filesystem::exists(TargetFolder(), error)) {

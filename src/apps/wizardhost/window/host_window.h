@@ -29,6 +29,7 @@ class HostWindow : public QDialog {
 
  protected:
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakeFirstPage();
@@ -36,6 +37,7 @@ class HostWindow : public QDialog {
   void GoNext();
   void GoBack();
   void Finish();
+  bool NameRefused();
   void Create();
   void ShowStep(std::int32_t step);
   void UpdateButtons();
