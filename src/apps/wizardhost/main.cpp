@@ -9,8 +9,8 @@
 #include "apps/wizardhost/window/host_window.h"
 #include "platform/library.h"
 #include "platform/program_start.h"
-#include "platform/ui/late_window_manager.h"
 #include "platform/ui/focus_looks.h"
+#include "platform/ui/late_window_manager.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
