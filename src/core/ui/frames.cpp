@@ -27,6 +27,7 @@
 #include "core/ui/matrix_dimensions.h"
 #include "coreutil/interface_language.h"
 #include "platform/messages.h"
+#include "platform/ui/application.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
@@ -408,6 +409,7 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
   setCentralWidget(area_);
   area_->setObjectName("mdi");
   resize(kInitialWidth, kInitialHeight);
+  platform::ui::SetMainWindow(this);
 }
 
 CMainFrame::~CMainFrame() {

@@ -28,7 +28,7 @@ constexpr int kHeading = 2001;
 
 constexpr std::uint32_t kReadOnlyEdit = style::kReadOnly | style::kAutoHScroll;
 constexpr std::uint32_t kLogStyle =
-    style::kMultiline | style::kReadOnly | style::kVScroll | style::kAutoHScroll;
+    style::kMultiline | style::kReadOnly | style::kVScroll | style::kAutoHScroll | style::kLog;
 
 // One row of the session's parameter grid at a height, in either template's widths.
 struct RowColumns {
@@ -179,8 +179,7 @@ AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& sh
       applied.changed = true;
     }
     if (edited[i].value == shown[i].value) continue;
-    std::optional<double> value = coreutil::ParseNumber(edited[i].value);
-    if (!value.has_value()) value = fit.host.Evaluate(edited[i].value);
+    const std::optional<double> value = NumberInBox(fit.host, edited[i].value);
     if (!value.has_value()) {
       applied.refused.push_back(parameter.name);
       continue;
@@ -266,6 +265,9 @@ void SessionPage::ReadAndApply() {
     std::string names;
     for (const std::string& name : applied.refused) names += (names.empty() ? "" : ", ") + name;
     host().ShowStatus(fmt::format("Not a number: the value of {} stays.", names));
+  } else if (applied.changed) {
+    // What was said of an earlier refusal is over once a value is taken.
+    host().ShowStatus(FitterText(static_cast<int>(PageCommand::Fitting)));
   }
   FillRows();
   if (!applied.changed) return;
@@ -357,6 +359,11 @@ void SessionPage::StepHistory(bool back) {
 
 void SessionPage::OnCommand(int id, Notification notification) {
   if (ScrollRows(id, notification)) return;
+  // A value typed is the value in use once its box is left, or Enter is pressed in it.
+  const bool valueBox = id >= kValueEdit && id < kValueEdit + kVisibleRows;
+  if (valueBox &&
+      (notification == Notification::FocusLost || notification == Notification::Entered))
+    return ReadAndApply();
   if (notification != Notification::Clicked) return;
   switch (id) {
     case kChiSquareButton:

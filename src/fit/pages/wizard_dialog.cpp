@@ -35,7 +35,7 @@ constexpr ControlTemplate kWizardControls[] = {
     {kWizardLog,
      ControlKind::Edit,
      "",
-     style::kMultiline | style::kReadOnly | style::kVScroll,
+     style::kMultiline | style::kReadOnly | style::kVScroll | style::kLog,
      {150, 5, 152, 65}},
     {kWizardList, ControlKind::Custom, "", 0, {5, 76, 297, 210}, kParamListClass},
 };

@@ -35,6 +35,7 @@
 #include "fit/ui/wizard_window.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/menu_builder.h"
@@ -203,6 +204,10 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_ =
       std::make_unique<platform::ui::FormPanel>(*making.dialog, *pageForm_, *page_, *this, panel_);
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
+  // A screen reader names the page by its title, which the window's title bar does not always
+  // show: the pointer over a tool-bar button puts the button's tip there.
+  if (const PageInfo* info = FindPage(command))
+    pagePanel_->setAccessibleName(ToQString(info->title));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
   if (command == PageCommand::Datasets) ArrangeRelationColumns(*pagePanel_);
@@ -434,6 +439,7 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
   const PixelRect saved = model_.State().savedRect;
   if (saved.width > 0 && saved.height > 0) window_->move(saved.x, saved.y);
   model_.State().savedRect = {};
+  platform::ui::KeepAboveMainWindow(*window_);
   window_->show();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "fit/engine/library/library_folders.h"
 #include "fit/ui/escape_stop.h"
 #include "fit/ui/fitter_window.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/screenshots.h"
@@ -114,6 +115,7 @@ WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> clo
   dialog_->setMinimumSize(0, 0);
   dialog_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   dialog_->setSizeGripEnabled(true);
+  platform::ui::KeepAboveMainWindow(*dialog_);
   dialog_->installEventFilter(this);
   dialog_->installEventFilter(new HelpKey(fit_, kWizardHelpTopic, dialog_));
   platform::ui::RegisterForScreenshot(*dialog_, "fitter-wizard-parameters");

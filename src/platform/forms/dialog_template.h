@@ -51,6 +51,8 @@ inline constexpr std::uint32_t kWantReturn = 1u
                                              << 14;   // Enter makes a new line in a multiline edit
 inline constexpr std::uint32_t kBorder = 1u << 15;    // a sunken frame round a label
 inline constexpr std::uint32_t kNoPrefix = 1u << 16;  // '&' in the text is shown, not a mnemonic
+// A log: each new text shows its last line, and only what it adds is told to a screen reader.
+inline constexpr std::uint32_t kLog = 1u << 19;
 // Of a dialog: the buttons that its frame offers beside the close box.
 inline constexpr std::uint32_t kMinimizeBox = 1u << 17;
 inline constexpr std::uint32_t kMaximizeBox = 1u << 18;

@@ -67,22 +67,29 @@ QString LabelText(const ControlTemplate& control, std::string_view text) {
   return plain;
 }
 
-// Refuses typing beyond the limit, but lets a longer text that the program set stay whole and
-// shrink.
-// The form holds the text before the keystroke.
+std::string TooLongText(int limit) {
+  return "The box takes at most " + std::to_string(limit) + " characters; the rest was not taken.";
+}
+
+// Refuses typing beyond the limit, and says so, but lets a longer text that the program set stay
+// whole and shrink. The form holds the text before the keystroke.
 class TypingLimit : public QValidator {
  public:
-  TypingLimit(QLineEdit& edit, const std::string& before, int limit)
-      : QValidator(&edit), before_(before), limit_(limit) {}
+  TypingLimit(QLineEdit& edit, const std::string& before, int limit, forms::FormHost& host)
+      : QValidator(&edit), before_(before), limit_(limit), host_(host) {}
 
   State validate(QString& input, int&) const override {
     const bool grows = input.size() > ToQString(before_).size();
-    return grows && input.size() > limit_ ? Invalid : Acceptable;
+    if (!grows || input.size() <= limit_) return Acceptable;
+    host_.ShowStatus(TooLongText(limit_));
+    host_.Beep();
+    return Invalid;
   }
 
  private:
   const std::string& before_;
   int limit_;
+  forms::FormHost& host_;
 };
 
 Qt::CheckState ToQt(forms::Check check) {
@@ -144,6 +151,28 @@ bool HasMnemonic(std::string_view text) {
     ++i;
   }
   return false;
+}
+
+// A log loses its head and gains a tail: only those change in the document, so that a screen
+// reader is told of the lines added, not of the whole log again. Its end stays in view.
+void ShowLog(QPlainTextEdit& log, const QString& text) {
+  const QString old = log.toPlainText();
+  qsizetype dropped = 0;
+  while (dropped < old.size() && !text.startsWith(QStringView(old).mid(dropped))) ++dropped;
+  QTextCursor cursor(log.document());
+  if (dropped == old.size()) {
+    log.setPlainText(text);
+  } else {
+    if (dropped > 0) {
+      cursor.setPosition(0);
+      cursor.setPosition(static_cast<int>(dropped), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text.mid(old.size() - dropped));
+  }
+  log.moveCursor(QTextCursor::End);
+  log.ensureCursorVisible();
 }
 
 // A screen reader names a button, box or label by its text; a control with no text of its own
@@ -416,6 +445,8 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
       FromWidget([&] { form_.SetText(id, ToUtf8(text)); });
       Command(id, Notification::Changed);
     });
+    connect(edit, &QLineEdit::returnPressed, this,
+            [this, id] { Command(id, Notification::Entered); });
   } else if (auto* bar = qobject_cast<QScrollBar*>(&widget)) {
     connect(bar, &QScrollBar::valueChanged, this, [this, id](int position) {
       FromWidget([&] { form_.SetScroll(id, form_.ScrollRange(id), position); });
@@ -428,6 +459,7 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
       const auto stored = form_.Text(id).size();
       if (limit > 0 && typed.size() > stored && ToQString(typed).size() > limit) {
         Show(id, Field::Text);  // typing past the limit is refused
+        host_.ShowStatus(TooLongText(limit));
         host_.Beep();
         return;
       }
@@ -494,8 +526,9 @@ void FormPanel::ShowHeldTexts() {
 
 void FormPanel::ShowAll() {
   for (const auto& [id, widget] : controls_) {
-    for (Field field : {Field::Items, Field::Text, Field::Enabled, Field::Visible, Field::ReadOnly,
-                        Field::Checked, Field::Selection, Field::Limit, Field::Scroll}) {
+    for (Field field :
+         {Field::Items, Field::Text, Field::Name, Field::Enabled, Field::Visible, Field::ReadOnly,
+          Field::Checked, Field::Selection, Field::Limit, Field::Scroll}) {
       Show(id, field);
     }
   }
@@ -507,8 +540,14 @@ void FormPanel::Show(int id, Field field) {
   const QSignalBlocker blocker(widget);
   const forms::ControlState& state = form_.State(id);
   const QString text = ToQString(state.text);
-  if (field == Field::Text && Captioned(TemplateOf(id).kind))
-    widget->setAccessibleName(text.isEmpty() ? widget->objectName() : QString());
+  if (field == Field::Text || field == Field::Name) {
+    // A name that the presenter gives goes first; a captioned control is named by its text.
+    const bool byText = Captioned(TemplateOf(id).kind) && !text.isEmpty();
+    NameForScreenReaders(*widget, !state.name.empty() ? ToQString(state.name)
+                                  : byText            ? QString()
+                                                      : widget->objectName());
+    if (field == Field::Name) return;
+  }
   switch (field) {
     case Field::Enabled:
       widget->setEnabled(state.enabled);
@@ -532,7 +571,7 @@ void FormPanel::Show(int id, Field field) {
     if (field == Field::ReadOnly) edit->setReadOnly(state.readOnly);
     if (field == Field::Limit &&
         !qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(edit->validator()))) {
-      edit->setValidator(state.limit > 0 ? new TypingLimit(*edit, state.text, state.limit)
+      edit->setValidator(state.limit > 0 ? new TypingLimit(*edit, state.text, state.limit, host_)
                                          : nullptr);
     }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -541,8 +580,12 @@ void FormPanel::Show(int id, Field field) {
       // replaced, as a file shown whole, is read from its first line.
       const bool grows = plain->isReadOnly() && !plain->document()->isEmpty() &&
                          text.startsWith(plain->toPlainText());
-      plain->setPlainText(text);
-      plain->moveCursor(grows ? QTextCursor::End : QTextCursor::Start);
+      if (Has(TemplateOf(id), forms::style::kLog)) {
+        ShowLog(*plain, text);
+      } else {
+        plain->setPlainText(text);
+        plain->moveCursor(grows ? QTextCursor::End : QTextCursor::Start);
+      }
     }
     if (field == Field::ReadOnly) plain->setReadOnly(state.readOnly);
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {

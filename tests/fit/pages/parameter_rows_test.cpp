@@ -48,6 +48,39 @@ TEST(ParameterRows, SixParametersScrollOverFourRows) {
   EXPECT_FALSE(grid.Scroll(form, ScrollCode::Other));
 }
 
+// A screen reader names each box by the parameter of its row and its column, and follows the
+// rows as they scroll; a bound's toggle by what a press on it does.
+TEST(ParameterRows, BoxesAreNamedByTheirRowsParameterAndTheirColumn) {
+  struct Case {
+    RowLayout layout;
+    int control;
+    const char* name;
+  };
+  std::vector<ParameterRow> rows = Named(6);
+  rows[5].lowerExclusive = true;
+  for (const Case& box :
+       {Case{RowLayout::Session, kValueEdit + 1, "P2 Value"},
+        Case{RowLayout::Session, kVaryBox, "P1 Vary?"},
+        Case{RowLayout::BasicSession, kErrorEdit + 2, "P3 Error"},
+        Case{RowLayout::Session, kDependencyEdit + 3, "P4 Dependency"},
+        Case{RowLayout::Simulate, kValueEdit, "P1 Value"},
+        Case{RowLayout::Constraints, kUpperEdit, "P1 Upper Bound"},
+        Case{RowLayout::Constraints, kLowerOnBox + 1, "P2 Lower Bound On"},
+        Case{RowLayout::Constraints, kLowerToggle, "Make P1's Lower Bound exclusive"},
+        Case{RowLayout::Control, kDigitsList + 3, "P4 Display"}}) {
+    Form form;
+    ParameterGrid grid(box.layout, rows);
+    grid.Fill(form);
+    EXPECT_EQ(form.Name(box.control), box.name);
+  }
+  Form form;
+  ParameterGrid grid(RowLayout::Constraints, rows);
+  grid.Fill(form);
+  grid.Scroll(form, ScrollCode::Bottom);
+  EXPECT_EQ(form.Name(kUpperEdit), "P3 Upper Bound");
+  EXPECT_EQ(form.Name(kLowerToggle + 3), "Make P6's Lower Bound inclusive");
+}
+
 TEST(ParameterRows, RowsBeyondTheParametersAreHidden) {
   Form form;
   ParameterGrid grid(RowLayout::Control, Named(2));

@@ -76,6 +76,19 @@ std::string Accessible::Text() const {
   return shown;
 }
 
+std::optional<Caret> Accessible::CaretPlace() const {
+  AtspiText* text = atspi_accessible_get_text_iface(object_);
+  if (text == nullptr) return std::nullopt;
+  GError* error = nullptr;
+  const gint length = atspi_text_get_character_count(text, &error);
+  Forget(error);
+  error = nullptr;
+  const gint offset = atspi_text_get_caret_offset(text, &error);
+  Forget(error);
+  g_object_unref(text);
+  return Caret{.offset = offset, .length = length};
+}
+
 std::optional<Box> Accessible::Place() const {
   AtspiComponent* component = atspi_accessible_get_component_iface(object_);
   if (component == nullptr) return std::nullopt;

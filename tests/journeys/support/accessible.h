@@ -34,6 +34,12 @@ struct Query {
   std::string window;
 };
 
+// Where the caret of a text stands, in characters, and how many the text has.
+struct Caret {
+  int offset = 0;
+  int length = 0;
+};
+
 class Accessible {
  public:
   Accessible() = default;
@@ -46,6 +52,9 @@ class Accessible {
   std::string Role() const;
   // The text it shows, as a screen reader reads it; empty for an object without text.
   std::string Text() const;
+  // The caret of its text; nothing for an object without text. A box shows its text from the
+  // caret's side: at 0 from its first character, at the length its end.
+  std::optional<Caret> CaretPlace() const;
   // Where it is on the screen; nothing while it has no place there.
   std::optional<Box> Place() const;
   bool Focused() const;

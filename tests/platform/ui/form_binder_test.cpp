@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -295,6 +296,48 @@ TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
   form.SetText(kView, "another file\n" + text);
   QApplication::processEvents();
   EXPECT_EQ(bar()->value(), 0);
+}
+
+// A log that loses its head as it gains a tail still shows its end, and only the two ends change
+// in the document: the lines in between stay the same blocks.
+TEST(FormBinderText, ALogThatDropsItsHeadShowsItsEnd) {
+  constexpr int kLog = 1032;
+  static constexpr ControlTemplate kLogControls[] = {
+      {kLog,
+       ControlKind::Edit,
+       "",
+       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll |
+           forms::style::kLog,
+       {0, 0, 100, 40}},
+  };
+  static constexpr forms::DialogTemplate kLogDialog{"Log", {100, 40}, {}, kLogControls};
+  forms::Form form;
+  forms::Presenter presenter;
+  FormDialog dialog(kLogDialog, form, presenter);
+  dialog.Open();
+  auto* log = Find<QPlainTextEdit>(dialog, kLog);
+  std::string text;
+  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\n";
+  form.SetText(kLog, text);
+  const QTextBlock middle = log->document()->findBlockByNumber(100);
+  form.SetText(kLog, text.substr(text.find("line 3\n")) + "one more\n");
+  QApplication::processEvents();
+  EXPECT_EQ(log->toPlainText().toStdString(), form.Text(kLog));
+  EXPECT_TRUE(log->textCursor().atEnd());
+  EXPECT_TRUE(log->viewport()->rect().contains(log->cursorRect().center()));
+  EXPECT_TRUE(middle.isValid()) << "the lines in between were replaced";
+  EXPECT_EQ(middle.text(), "line 101");
+}
+
+// A name that the presenter gives a control is what a screen reader reads, in place of its id.
+TEST_F(FormBinderTest, AGivenNameNamesTheControl) {
+  dialog.Panel().Start();
+  auto* edit = Find<QLineEdit>(dialog, kName);
+  EXPECT_EQ(edit->accessibleName(), QString("c%1").arg(kName));
+  form.SetName(kName, "xc Value");
+  EXPECT_EQ(edit->accessibleName(), "xc Value");
+  form.SetName(kName, "");
+  EXPECT_EQ(edit->accessibleName(), QString("c%1").arg(kName));
 }
 
 TEST(MessageBoxes, AnswerWithTheButtonPressed) {
