@@ -125,6 +125,25 @@ TEST_F(FitterValues, EachBoxOfTheRowsIsNamedByItsParameterAndColumn) {
       EXPECT_FALSE(byNumber(found.Name())) << found.Name();
 }
 
+TEST_F(FitterValues, ACategoryNameThatTheSettingsCannotHoldIsRefusedInWords) {
+  const Query refusal{
+      "label",
+      "A category name cannot hold [, ], =, ; or a line break, nor begin or end with a blank."};
+  Program& kavolt = OpenFitter("Sele", "Select Function");
+  PickMenu(kavolt, {"More.."});  // the window opens with the short menu
+  Step("name a new category with a bracket");
+  PickMenu(kavolt, {"Category", "New..."});
+  TypeInto(kavolt, {"text", "c225"}, "Peaks]");
+  ClickOn(kavolt, {"push button", "OK"});
+  Expect(kavolt, refusal);
+  You().Key("Return");
+  ExpectGone(kavolt, refusal);
+  Step("mend the name");
+  TypeInto(kavolt, {"text", "c225"}, "Peaks");
+  ClickOn(kavolt, {"push button", "OK"});
+  Expect(kavolt, {"list item", "Peaks"});
+}
+
 // A text that a script read into the active window's name does not hold it once a person
 // activates a window.
 TEST_F(FitterValues, TheActiveWindowsNameFollowsTheWindowClicked) {
