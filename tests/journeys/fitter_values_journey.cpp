@@ -144,6 +144,28 @@ TEST_F(FitterValues, ACategoryNameThatTheSettingsCannotHoldIsRefusedInWords) {
   Expect(kavolt, {"list item", "Peaks"});
 }
 
+// The title names the tool-bar button under the pointer, and the page again once it has left,
+// for the page or for another window.
+TEST_F(FitterValues, TheTitleDropsAButtonsTipOnceThePointerHasLeft) {
+  const std::string tip = "Simulate curves with the current parameter values.";
+  const std::string title = "NonLinear Curve Fitting:  Fitting Session";
+  Program& kavolt = OpenSession();
+  PickMenu(kavolt, {"More.."});  // the full tool bar
+  for (const bool toPage : {true, false}) {
+    Step(toPage ? "point at a button, then at the page" : "point at a button, then elsewhere");
+    const Box button = PlaceInSight(kavolt, Expect(kavolt, {"check box", tip}), "the button");
+    You().MoveTo(button.CentreX(), button.CentreY());
+    Expect(kavolt, {"frame", tip});
+    if (toPage) {
+      const Box log = PlaceInSight(kavolt, Expect(kavolt, {"text", "c326"}), "the log");
+      You().MoveTo(log.CentreX(), log.CentreY());
+    } else {
+      You().MoveTo(Screen().Size().width - 5, Screen().Size().height - 5);
+    }
+    Expect(kavolt, {"frame", title});
+  }
+}
+
 // A text that a script read into the active window's name does not hold it once a person
 // activates a window.
 TEST_F(FitterValues, TheActiveWindowsNameFollowsTheWindowClicked) {

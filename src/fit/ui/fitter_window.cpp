@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -437,7 +438,17 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
   window_->ApplyModeLayout();
   UpdateCommandStates();
   const PixelRect saved = model_.State().savedRect;
-  if (saved.width > 0 && saved.height > 0) window_->move(saved.x, saved.y);
+  if (saved.width > 0 && saved.height > 0) {
+    // The window comes back where it was, but never partly off the screen.
+    const QScreen* screen = QGuiApplication::screenAt({saved.x, saved.y});
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QSize frame = window_->frameGeometry().size();
+    const PixelRect kept = KeptOnScreen({saved.x, saved.y, std::max(frame.width(), saved.width),
+                                         std::max(frame.height(), saved.height)},
+                                        {area.x(), area.y(), area.width(), area.height()});
+    window_->move(kept.x, kept.y);
+  }
   model_.State().savedRect = {};
   platform::ui::KeepAboveMainWindow(*window_);
   window_->show();
