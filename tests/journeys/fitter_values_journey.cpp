@@ -2,6 +2,7 @@
 // when, what is refused and how the box and the status line say so, and how a screen reader finds
 // each box.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "journeys/support/fitter_journey.h"
@@ -164,6 +165,42 @@ TEST_F(FitterValues, TheTitleDropsAButtonsTipOnceThePointerHasLeft) {
     }
     Expect(kavolt, {"frame", title});
   }
+}
+
+// The parameter dialog and the Fitting Session page show one set of values and switches: what is
+// changed in one shows in the other, and a run from either starts from it.
+TEST_F(FitterValues, TheParameterDialogAndTheSessionPageShowOneSetOfValues) {
+  Program& kavolt = OpenSession();
+  const Accessible varies = Expect(kavolt, {"check box", "w Vary?"});
+  const Accessible centre = Expect(kavolt, {"text", "xc Value"});
+  Step("open the parameter dialog beside the page and fix the width there");
+  Type(kavolt, "zave.parameters()\n");
+  const Accessible name = Expect(kavolt, {"table cell", "w"});
+  const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
+  std::optional<Box> row, column;
+  ExpectState(
+      [&] {
+        row = name.Place();
+        column = fixed.Place();
+        return row.has_value() && column.has_value();
+      },
+      "the width's row and the Fixed column on the screen");
+  You().Click(column->CentreX(), row->CentreY());
+  ExpectState([&] { return !varies.Checked(); }, "the page to show the width fixed");
+  Step("fit from the dialog; the page shows the fitted centre");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectState([&] { return centre.Text() != "4"; }, "the page to show the fitted centre");
+  const std::string fitted = Evaluate(kavolt, "zave.p2");
+  EXPECT_EQ(centre.Text(), fitted);
+  Step("one more iteration on the page starts from the dialog's fit, with the width fixed");
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  EXPECT_EQ(Evaluate(kavolt, "zave.v3"), "0");
+  EXPECT_EQ(Evaluate(kavolt, "zave.p3"), "2");
+  EXPECT_EQ(Evaluate(kavolt, "abs(zave.p2 - " + fitted + ") < 0.01"), "1");  // not back at 4
+  Step("a value typed on the page shows in the dialog");
+  TypeInto(kavolt, {"text", "A Value"}, "33.5");
+  You().Key("Return");
+  Expect(kavolt, {"table cell", "33.5"});
 }
 
 // A text that a script read into the active window's name does not hold it once a person

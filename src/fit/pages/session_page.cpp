@@ -174,7 +174,8 @@ AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& sh
   for (std::size_t i = 0; i < n; ++i) {
     const int index = static_cast<int>(i);
     Parameter& parameter = fit.parameters[index];
-    if (parameter.varies != edited[i].varies) {
+    // Only what was changed on the page is taken: another window may have changed the rest.
+    if (edited[i].varies != shown[i].varies) {
       parameter.varies = edited[i].varies;
       applied.changed = true;
     }
@@ -274,6 +275,7 @@ void SessionPage::ReadAndApply() {
   fit_.statistics.stale = true;
   record_.history.Push(fit_.statistics.chiSquare.reduced, Values());
   EnableHistoryButtons();
+  window_.ParametersChanged();
 }
 
 void SessionPage::ShowParameters() {
@@ -301,6 +303,7 @@ void SessionPage::Run(SessionRun run) {
     EnableHistoryButtons();
   }
   AppendToLog(run, static_cast<int>(result));
+  window_.ParametersChanged();
 }
 
 void SessionPage::ReportResult(int result, std::string& log) {
@@ -355,6 +358,7 @@ void SessionPage::StepHistory(bool back) {
   EnableHistoryButtons();
   grid_.ClearModified();
   ShowBasicChiSquare();
+  window_.ParametersChanged();
 }
 
 void SessionPage::OnCommand(int id, Notification notification) {

@@ -699,6 +699,11 @@ void WindowedUi::ShowNoFormula() {
   if (QWidget* area = window_->PagePanel()->Control(kPreviewArea)) ShowEmptyFormulaDisplay(*area);
 }
 
+// The parameter dialog shows what the page changed.
+void WindowedUi::ParametersChanged() {
+  if (wizard_ != nullptr) wizard_->Presenter().OnIterate();
+}
+
 void WindowedUi::CloseWindow() {
   // A minimised window kept its place as it went down. A script's closing has closed the page
   // already, but the window is still where it stood.

@@ -105,9 +105,11 @@ class ConstraintsTextKeys : public QObject {
 
 }  // namespace
 
-WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close)
+WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close,
+                                       std::function<void()> changed)
     : fit_(fit),
       close_(std::move(close)),
+      changed_(std::move(changed)),
       presenter_(std::make_unique<WizardParamDialog>(&fit, *this)) {
   RegisterListFactory();
   dialog_ = new platform::ui::FormDialog(WizardTemplate(), form_, *presenter_, nullptr);
@@ -244,7 +246,9 @@ bool WindowedUi::OpenWizardDialog(FitObject& fit) {
     wizard_->Activate();
     return true;
   }
-  wizard_ = std::make_unique<WizardDialogWindow>(fit, [this, &fit] { CloseWizardDialog(fit); });
+  // The fitter's page shows what the dialog changed, as the dialog shows what the page changed.
+  wizard_ = std::make_unique<WizardDialogWindow>(
+      fit, [this, &fit] { CloseWizardDialog(fit); }, [this] { ShowParameters(*fit_); });
   wizard_->Open();
   return true;
 }

@@ -191,6 +191,17 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
   EXPECT_NE(Text(917), "Not a number: the value of xc stays.");
 }
 
+// A switch changed elsewhere, as the parameter dialog or a script changes it, is not set back by
+// the page's box that still shows it as it was: the page takes only what was changed on it.
+TEST_F(SessionPageTest, ASwitchChangedElsewhereHoldsInTheNextRun) {
+  OpenSession();
+  TypeStart();
+  Click(306);
+  Run("zave.v3 = 0");
+  Click(306);
+  EXPECT_EQ(Number("zave.v3"), 0);
+}
+
 // The boxes of a row are named by its parameter and their column, for a screen reader.
 TEST_F(SessionPageTest, TheBoxesOfARowAreNamedByItsParameterAndColumn) {
   OpenSession();
