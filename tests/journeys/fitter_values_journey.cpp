@@ -103,6 +103,14 @@ TEST_F(FitterValues, EachBoxOfTheRowsIsNamedByItsParameterAndColumn) {
   for (const Query& box : {Query{"text", "y0 Value"}, Query{"check box", "xc Vary?"},
                            Query{"text", "w Error"}, Query{"text", "A Dependency"}})
     Expect(kavolt, box);
+  Step("fit: an error or a dependency too long for its box loses digits, not its exponent");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  const Accessible error = Expect(kavolt, {"text", "xc Error"});
+  ExpectState([&] { return error.Text().find_first_of("123456789") != std::string::npos; },
+              "the centre's error");
+  // The boxes show 13 and 11 characters of the dialog's font.
+  EXPECT_LE(error.Text().size(), 13u) << error.Text();
+  EXPECT_LE(Expect(kavolt, {"text", "xc Dependency"}).Text().size(), 11u);
   Step("find the bounds of the centre on the Constraints page");
   PickMenu(kavolt, {"More.."});  // the window opens with the short menu
   PickMenu(kavolt, {"Options", "Constraints"});

@@ -316,6 +316,14 @@ std::string DigitsFormat(int digits) {
   return digits <= 0 ? std::string("*") : "*" + std::to_string(digits);
 }
 
+std::string NumberForBox(double value, int digits, int characters) {
+  if (digits > 0) return coreutil::FormatNumber(value, DigitsFormat(digits));
+  std::string text = coreutil::FormatNumber(value);
+  for (int shown = kMaxDigits; std::ssize(text) > characters && shown > 1; --shown)
+    text = coreutil::FormatNumber(value, DigitsFormat(shown));
+  return text;
+}
+
 std::optional<double> NumberInBox(const coreutil::HostLink& host, std::string_view text) {
   if (TrimBlanks(text).empty()) return std::nullopt;
   std::optional<double> value = coreutil::ParseNumber(text);

@@ -125,7 +125,11 @@ std::string ValueText(const FitObject& fit, int i) {
   return coreutil::FormatNumber(fit.parameters.Values()[i], DigitsFormat(fit.parameters[i].digits));
 }
 
-std::string StatisticText(double value) { return coreutil::FormatNumber(value); }
+// The characters that a box of a width shows: four dialog units each, less the box's margins.
+constexpr int CharactersIn(int width) {
+  constexpr int kUnitsPerCharacter = 4;
+  return width / kUnitsPerCharacter - 1;
+}
 
 RunWatch runWatch = nullptr;
 
@@ -151,15 +155,18 @@ SessionRecord& SessionRecordOf(const FitObject& fit) {
   return records[&fit];
 }
 
-std::vector<ParameterRow> SessionRowsOf(const FitObject& fit) {
+std::vector<ParameterRow> SessionRowsOf(const FitObject& fit, RowLayout layout) {
+  const RowColumns& columns = layout == RowLayout::BasicSession ? kBasicColumns : kAdvancedColumns;
   std::vector<ParameterRow> rows(fit.parameters.Count());
   for (int i = 0; i < fit.parameters.Count(); ++i) {
     const Parameter& parameter = fit.parameters[i];
     rows[i].name = parameter.name;
     rows[i].value = ValueText(fit, i);
     rows[i].varies = parameter.varies;
-    rows[i].error = StatisticText(parameter.error);
-    rows[i].dependency = StatisticText(parameter.dependency);
+    rows[i].error =
+        NumberForBox(parameter.error, parameter.digits, CharactersIn(columns.errorWidth));
+    rows[i].dependency =
+        NumberForBox(parameter.dependency, parameter.digits, CharactersIn(columns.dependencyWidth));
     rows[i].digits = parameter.digits;
   }
   return rows;
@@ -210,7 +217,7 @@ const std::string& SessionPage::Log() const { return form().Text(kSessionLog); }
 // The rows stay scrolled where they were.
 void SessionPage::FillRows() {
   const int first = grid_.FirstVisible();
-  shown_ = SessionRowsOf(fit_);
+  shown_ = SessionRowsOf(fit_, Layout());
   grid_ = ParameterGrid(Layout(), shown_);
   grid_.Fill(form());
   grid_.ShowFrom(form(), first);

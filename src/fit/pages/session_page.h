@@ -45,8 +45,10 @@ void SetRunWatch(RunWatch watch);
 // The record of a fit's session, kept for as long as the fitter library is loaded.
 SessionRecord& SessionRecordOf(const FitObject& fit);
 
-// The parameter rows of the session pages, with the values at their display digits.
-std::vector<ParameterRow> SessionRowsOf(const FitObject& fit);
+// The parameter rows of the session pages, with the values at their display digits and the
+// errors and dependencies as their boxes in `layout` show them.
+std::vector<ParameterRow> SessionRowsOf(const FitObject& fit,
+                                        RowLayout layout = RowLayout::Session);
 
 // Takes the edited value texts and vary marks into the fit. A text that was not changed keeps the
 // value it shows; one that is no number keeps the old value and is named in the result.

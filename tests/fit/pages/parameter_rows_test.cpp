@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "abi/missing.h"
@@ -79,6 +80,26 @@ TEST(ParameterRows, BoxesAreNamedByTheirRowsParameterAndTheirColumn) {
   grid.Scroll(form, ScrollCode::Bottom);
   EXPECT_EQ(form.Name(kUpperEdit), "P3 Upper Bound");
   EXPECT_EQ(form.Name(kLowerToggle + 3), "Make P6's Lower Bound inclusive");
+}
+
+// A number too long for its read-only box loses digits, never its exponent; chosen display digits
+// are kept whatever the box.
+TEST(ParameterRows, ANumberCutToItsBoxKeepsItsExponent) {
+  struct Case {
+    double value;
+    int digits, characters;
+    const char* exponent;
+  };
+  for (const Case& box :
+       {Case{-2.220446049250313e-16, 0, 11, "e-16"}, Case{6.02214076123456e23, 0, 9, "e+23"},
+        Case{0.004071234567891234, 0, 13, ""}, Case{0.5, 0, 8, ""}}) {
+    const std::string text = NumberForBox(box.value, box.digits, box.characters);
+    EXPECT_LE(std::ssize(text), box.characters) << text;
+    EXPECT_NE(text.find(box.exponent), std::string::npos) << text;
+    EXPECT_NEAR(std::strtod(text.c_str(), nullptr) / box.value, 1, 1e-3) << text;
+  }
+  EXPECT_EQ(NumberForBox(0.5, 0, 8), "0.5");
+  EXPECT_EQ(NumberForBox(1.0 / 3, 3, 20), "0.333");
 }
 
 TEST(ParameterRows, RowsBeyondTheParametersAreHidden) {
