@@ -97,6 +97,25 @@ TEST_F(FitterValues, TheLogShowsItsEndAfterEachRun) {
       "the log to show its end");
 }
 
+// A screen reader hears the lines that a run adds to the log, and only those, while the keyboard
+// stays on the button that ran it.
+TEST_F(FitterValues, TheLogTellsAScreenReaderTheLinesARunAdds) {
+  Program& kavolt = OpenSession();
+  TextInsertions heard;
+  Step("iterate once");
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  std::string told;
+  ExpectState(
+      [&] {
+        told.clear();
+        for (const std::string& text : heard.Into("c326")) told += text;
+        return told.find("Successfully progressed") != std::string::npos;
+      },
+      "the run's lines to be told");
+  EXPECT_EQ(told.find("Press 'Esc'"), std::string::npos) << told;
+  EXPECT_TRUE(Expect(kavolt, {"push button", "1 Iter."}).Focused());
+}
+
 TEST_F(FitterValues, EachBoxOfTheRowsIsNamedByItsParameterAndColumn) {
   Program& kavolt = OpenSession();
   Step("find the session's boxes by their parameter and column");

@@ -155,7 +155,8 @@ bool HasMnemonic(std::string_view text) {
 
 // A log loses its head and gains a tail: only those change in the document, so that a screen
 // reader is told of the lines added, not of the whole log again. Its end stays in view.
-void ShowLog(QPlainTextEdit& log, const QString& text) {
+void ShowLog(QPlainTextEdit& log, QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // as the document holds lines
   const QString old = log.toPlainText();
   qsizetype dropped = 0;
   while (dropped < old.size() && !text.startsWith(QStringView(old).mid(dropped))) ++dropped;

@@ -213,3 +213,42 @@ std::optional<Accessible> ApplicationOf(pid_t pid) {
 }
 
 }  // namespace kavolt::journey
+
+namespace kavolt::journey {
+
+TextInsertions::TextInsertions()
+    : listener_(atspi_event_listener_new(&TextInsertions::Heard, this, nullptr)) {
+  GError* error = nullptr;
+  atspi_event_listener_register(listener_, "object:text-changed:insert", &error);
+  Forget(error);
+}
+
+TextInsertions::~TextInsertions() {
+  GError* error = nullptr;
+  atspi_event_listener_deregister(listener_, "object:text-changed:insert", &error);
+  Forget(error);
+  g_object_unref(listener_);
+}
+
+void TextInsertions::Heard(AtspiEvent* event, void* self) {
+  auto& insertions = *static_cast<TextInsertions*>(self);
+  GError* error = nullptr;
+  std::string name =
+      event->source != nullptr ? Taken(atspi_accessible_get_name(event->source, &error)) : "";
+  Forget(error);
+  const char* text =
+      G_VALUE_HOLDS_STRING(&event->any_data) ? g_value_get_string(&event->any_data) : nullptr;
+  insertions.heard_.emplace_back(std::move(name), text != nullptr ? text : "");
+  g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+std::vector<std::string> TextInsertions::Into(const std::string& name) {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  std::vector<std::string> texts;
+  for (const auto& [source, text] : heard_)
+    if (source == name) texts.push_back(text);
+  return texts;
+}
+
+}  // namespace kavolt::journey

@@ -7,9 +7,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct _AtspiEvent AtspiEvent;
+typedef struct _AtspiEventListener AtspiEventListener;
 
 namespace kavolt::journey {
 
@@ -80,6 +83,25 @@ class Accessible {
   bool Matches(const Query& query) const;
 
   AtspiAccessible* object_ = nullptr;
+};
+
+// What the objects on the bus tell a screen reader of the text they gain, heard from the moment
+// it is made, as a screen reader listens: by the name of the object and the text inserted.
+class TextInsertions {
+ public:
+  TextInsertions();
+  TextInsertions(const TextInsertions&) = delete;
+  TextInsertions& operator=(const TextInsertions&) = delete;
+  ~TextInsertions();
+
+  // The texts inserted so far into objects of that name, in the order they were told.
+  std::vector<std::string> Into(const std::string& name);
+
+ private:
+  static void Heard(AtspiEvent* event, void* self);
+
+  AtspiEventListener* listener_;
+  std::vector<std::pair<std::string, std::string>> heard_;
 };
 
 // The application on the accessibility bus whose process is `pid`.
