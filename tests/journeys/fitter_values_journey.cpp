@@ -142,6 +142,12 @@ TEST_F(FitterValues, EachBoxOfTheRowsIsNamedByItsParameterAndColumn) {
   const bool inclusive = kavolt.Find({"push button", toExclusive}).has_value();
   ClickOn(kavolt, {"push button", inclusive ? toExclusive : toInclusive});
   Expect(kavolt, {"push button", inclusive ? toInclusive : toExclusive});
+  Step("the Display lists of the Control page, each named by its parameter");
+  PickMenu(kavolt, {"Options", "Control"});
+  ExpectPage(kavolt, "Control Parameters");
+  for (const char* parameter : {"y0", "xc", "w", "A"})
+    Expect(kavolt, {"combo box", std::string(parameter) + " Display"});
+  PickMenu(kavolt, {"Options", "Constraints"});
   Step("no box of the rows is named by its number alone");
   const Accessible page = ExpectPage(kavolt, "Parameter Constraints");
   const auto byNumber = [](const std::string& name) {

@@ -1,5 +1,7 @@
 #include "platform/ui/form_binder.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -205,12 +207,63 @@ class WholeAreaButton : public Button {
   bool hitButton(const QPoint& position) const override { return this->rect().contains(position); }
 };
 
+// The toolkit names a drop-down list by its current text here, so that four lists that show
+// "Free" are four "Free"s to a screen reader. A list that its presenter names is told by that name,
+// with its current text as its value.
+constexpr char kNamedListProperty[] = "kavoltNamedList";
+
+class NamedListAccessible : public QAccessibleWidget {
+ public:
+  explicit NamedListAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text kind) const override {
+    auto* combo = static_cast<QComboBox*>(widget());
+    if (kind == QAccessible::Name) return combo->accessibleName();
+    if (kind == QAccessible::Value) return combo->currentText();
+    return QAccessibleWidget::text(kind);
+  }
+  QStringList actionNames() const override {
+    return QAccessibleWidget::actionNames() << showMenuAction();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction()) return static_cast<QComboBox*>(widget())->showPopup();
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* NamedListFactory(const QString& key, QObject* object) {
+  auto* combo = qobject_cast<QComboBox*>(object);
+  if (key != QLatin1String("QComboBox") || combo == nullptr || combo->isEditable() ||
+      !combo->property(kNamedListProperty).toBool())
+    return nullptr;
+  return new NamedListAccessible(combo);
+}
+
 // A combo box that takes typed text names its typing field too, since a screen reader reads the
 // box's name as its current text.
 void NameForScreenReaders(QWidget& widget, const QString& name) {
   widget.setAccessibleName(name);
   if (auto* combo = qobject_cast<QComboBox*>(&widget); combo && combo->lineEdit())
     combo->lineEdit()->setAccessibleName(name);
+}
+
+// A drop-down list given a name of its own is told by it.
+void NameList(QWidget& widget, bool named) {
+  auto* combo = qobject_cast<QComboBox*>(&widget);
+  if (combo == nullptr || combo->isEditable()) return;
+  static const bool installed = [] {
+    QAccessible::installFactory(&NamedListFactory);
+    return true;
+  }();
+  static_cast<void>(installed);
+  if (combo->property(kNamedListProperty).toBool() == named) return;
+  combo->setProperty(kNamedListProperty, named);
+  // The toolkit keeps the view that it made of the list before it was named: the next look makes
+  // the one that fits.
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(combo);
+      made != nullptr && named != (dynamic_cast<NamedListAccessible*>(made) != nullptr))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 // Only the controls that take text or a choice tell their dialog about the focus, as edit, list
@@ -547,6 +600,7 @@ void FormPanel::Show(int id, Field field) {
     NameForScreenReaders(*widget, !state.name.empty() ? ToQString(state.name)
                                   : byText            ? QString()
                                                       : widget->objectName());
+    NameList(*widget, !state.name.empty());
     if (field == Field::Name) return;
   }
   switch (field) {
