@@ -1,5 +1,8 @@
 // The fitter's less travelled pages, walked as a scientist walks them: what is typed on a page
 // holds in the fit that follows, and what is done to a category is kept in the settings.
+#include <fmt/format.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "journeys/support/fitter_journey.h"
@@ -141,6 +144,9 @@ TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
        "zave.y1$ = S_B; zave.x1$ = S_A; zave.p1 = 0; zave.p2 = 4.25; zave.p3 = 2; zave.p4 = 30; "
        "zave.parameters()\n");
   Expect(kavolt, {"table cell", "xc"});
+  // The last column's heading: Shared where the function repeats a block.
+  const std::string last =
+      kavolt.Find({"table column header", "Shared"}) ? "Shared" : "UConf. Limit";
   Step("print the list to a PDF file");
   ClickOn(kavolt, {"push button", "Print"});
   Expect(kavolt, {"dialog", "Print"});
@@ -157,6 +163,17 @@ TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
       },
       "the PDF to name xc");
   EXPECT_NE(text.find("4.25"), std::string::npos) << text;
+  // The right-hand columns are on the page too, not cut at its edge: read within the page alone.
+  double width = 0, height = 0;
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").output;
+  const std::size_t size = info.find("Page size:");
+  ASSERT_NE(size, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
+  const std::string onPage =
+      test::RunCommand(fmt::format("pdftotext -layout -x 0 -y 0 -W {} -H {} '{}' -",
+                                   static_cast<int>(width), static_cast<int>(height), pdf.string()))
+          .output;
+  EXPECT_NE(onPage.find(last), std::string::npos) << onPage;
 }
 
 TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
