@@ -229,6 +229,16 @@ TEST_F(FitterWindows, AnOpenPageFollowsAScriptsRebinding) {
   Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...8)"});
 }
 
+// A new dependent dataset longer than the x in use is fitted over the rows that both have, and the
+// page shows those rows.
+TEST_F(FitterWindows, TheDatasetPageShowsTheRowsThatAreFitted) {
+  Program& kavolt = OpenFitter("Data", "Select Dataset");
+  Step("bind a longer column as the dependent, the x staying S_A's 20 rows");
+  Type(kavolt, "newsheet T P Q; for (i=1; i<=1000; i+=1) { T_P[i] = i; T_Q[i] = i }\n");
+  Type(kavolt, "zave.y1$ = T_Q\n");
+  Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...20)"});
+}
+
 TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
   Program& kavolt = OpenFitter("Fit", "Fitting Session");
   Step("open the About box from the Help menu");
