@@ -208,17 +208,7 @@ TEST_F(FitterValues, TheParameterDialogAndTheSessionPageShowOneSetOfValues) {
   const Accessible centre = Expect(kavolt, {"text", "xc Value"});
   Step("open the parameter dialog beside the page and fix the width there");
   Type(kavolt, "zave.parameters()\n");
-  const Accessible name = Expect(kavolt, {"table cell", "w"});
-  const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
-  std::optional<Box> row, column;
-  ExpectState(
-      [&] {
-        row = name.Place();
-        column = fixed.Place();
-        return row.has_value() && column.has_value();
-      },
-      "the width's row and the Fixed column on the screen");
-  You().Click(column->CentreX(), row->CentreY());
+  ClickFixedBox(kavolt, "w");
   ExpectState([&] { return !varies.Checked(); }, "the page to show the width fixed");
   Step("fit from the dialog; the page shows the fitted centre");
   ClickOn(kavolt, {"push button", "200 Iter."});

@@ -256,24 +256,14 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
 TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   Program& kavolt = OpenParameterDialog();
   const Accessible name = Expect(kavolt, {"table cell", "xc"});
-  const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
-  std::optional<Box> before;
-  std::optional<Box> column;
-  ExpectState(
-      [&] {
-        before = name.Place();
-        column = fixed.Place();
-        return before.has_value() && column.has_value();
-      },
-      "the name and the Fixed column on the screen");
   Step("fix xc with a click in its Fixed box");
-  You().Click(column->CentreX(), before->CentreY());
+  const Box before = ClickFixedBox(kavolt, "xc");
   ExpectState([&] { return Evaluate(kavolt, "zave.v2") == "0"; }, "xc to be fixed");
   Step("watch the name through the time in which a second click would make a double click");
   const bool moved = WaitUntil(
       [&] {
         const std::optional<Box> now = name.Place();
-        return !now.has_value() || now->x != before->x;
+        return !now.has_value() || now->x != before.x;
       },
       kLongerThanADoubleClick);
   EXPECT_FALSE(moved) << "the Name column left its place after the click";

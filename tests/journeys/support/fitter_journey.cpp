@@ -1,5 +1,7 @@
 #include "journeys/support/fitter_journey.h"
 
+#include <optional>
+
 namespace kavolt::journey {
 namespace {
 
@@ -29,6 +31,21 @@ Accessible FitterJourney::ExpectPage(const Program& kavolt, const std::string& t
 
 void FitterJourney::ExpectPageGone(const Program& kavolt, const std::string& title) {
   ExpectGone(kavolt, {kPageRole, title});
+}
+
+Box FitterJourney::ClickFixedBox(const Program& kavolt, const std::string& parameter) {
+  const Accessible name = Expect(kavolt, {"table cell", parameter});
+  const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
+  std::optional<Box> row, column;
+  ExpectState(
+      [&] {
+        row = name.Place();
+        column = fixed.Place();
+        return row.has_value() && column.has_value();
+      },
+      "the row of " + parameter + " and the Fixed column on the screen");
+  You().Click(column->CentreX(), row->CentreY());
+  return *row;
 }
 
 }  // namespace kavolt::journey

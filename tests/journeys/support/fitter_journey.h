@@ -21,6 +21,9 @@ class FitterJourney : public Journey {
   // The page of that title, once it shows; and once it has gone.
   Accessible ExpectPage(const Program& kavolt, const std::string& title);
   void ExpectPageGone(const Program& kavolt, const std::string& title);
+  // Clicks the Fixed box in the row of `parameter` of the parameter dialog, once the row and the
+  // column are on the screen; returns where the row's name was then.
+  Box ClickFixedBox(const Program& kavolt, const std::string& parameter);
 };
 
 // Data for a Gauss peak at 5, bound to the fitter: a statement line for the command window.

@@ -265,25 +265,43 @@ TEST_F(FormBinderTest, QuestionsGoToTheInstalledMessenger) {
   EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Yes", "No"));
 }
 
-// A file shown whole is read from its first line; a log that grows keeps its newest in view.
-TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
-  constexpr int kView = 1031;
-  static constexpr ControlTemplate kViewControls[] = {
-      {kView,
+// A dialog of one read-only text of many lines, with `kExtraStyle` besides.
+template <std::uint32_t kExtraStyle>
+struct TextDialog {
+  static constexpr int kText = 1031;
+  static constexpr ControlTemplate kControls[] = {
+      {kText,
        ControlKind::Edit,
        "",
-       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll,
+       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll | kExtraStyle,
        {0, 0, 100, 40}},
   };
-  static constexpr forms::DialogTemplate kViewDialog{"View", {100, 40}, {}, kViewControls};
+  static constexpr forms::DialogTemplate kDialog{"View", {100, 40}, {}, kControls};
+
+  QPlainTextEdit* Open() {
+    dialog.Open();
+    return Find<QPlainTextEdit>(dialog, kText);
+  }
+
   forms::Form form;
   forms::Presenter presenter;
-  FormDialog dialog(kViewDialog, form, presenter);
-  dialog.Open();
-  auto* view = Find<QPlainTextEdit>(dialog, kView);
-  auto bar = [&] { return view->verticalScrollBar(); };
+  FormDialog dialog{kDialog, form, presenter};
+};
+
+std::string NumberedLines(int count) {
   std::string text;
-  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\n";
+  for (int line = 1; line <= count; ++line) text += "line " + std::to_string(line) + "\n";
+  return text;
+}
+
+// A file shown whole is read from its first line; a log that grows keeps its newest in view.
+TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
+  TextDialog<0> shown;
+  QPlainTextEdit* view = shown.Open();
+  forms::Form& form = shown.form;
+  constexpr int kView = TextDialog<0>::kText;
+  auto bar = [&] { return view->verticalScrollBar(); };
+  const std::string text = NumberedLines(200);
 
   form.SetText(kView, text);
   QApplication::processEvents();
@@ -301,23 +319,11 @@ TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
 // A log that loses its head as it gains a tail still shows its end, and only the two ends change
 // in the document: the lines in between stay the same blocks.
 TEST(FormBinderText, ALogThatDropsItsHeadShowsItsEnd) {
-  constexpr int kLog = 1032;
-  static constexpr ControlTemplate kLogControls[] = {
-      {kLog,
-       ControlKind::Edit,
-       "",
-       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll |
-           forms::style::kLog,
-       {0, 0, 100, 40}},
-  };
-  static constexpr forms::DialogTemplate kLogDialog{"Log", {100, 40}, {}, kLogControls};
-  forms::Form form;
-  forms::Presenter presenter;
-  FormDialog dialog(kLogDialog, form, presenter);
-  dialog.Open();
-  auto* log = Find<QPlainTextEdit>(dialog, kLog);
-  std::string text;
-  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\n";
+  TextDialog<forms::style::kLog> shown;
+  QPlainTextEdit* log = shown.Open();
+  forms::Form& form = shown.form;
+  constexpr int kLog = TextDialog<forms::style::kLog>::kText;
+  const std::string text = NumberedLines(200);
   form.SetText(kLog, text);
   const QTextBlock middle = log->document()->findBlockByNumber(100);
   form.SetText(kLog, text.substr(text.find("line 3\n")) + "one more\n");
