@@ -188,9 +188,9 @@ TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
   Picture(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"}, "fitter-session");
   ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
   Step("go back to the values the session started with, and forward again");
-  ClickOn(kavolt, {"push button", "<"});
+  ClickOn(kavolt, {"push button", "Back to the earlier values"});
   ExpectState([&] { return Evaluate(kavolt, "zave.p2") == "4"; }, "the starting centre");
-  ClickOn(kavolt, {"push button", ">"});
+  ClickOn(kavolt, {"push button", "Forward to the later values"});
   ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the fitted centre");
   Step("run the simplex from there");
   ClickOn(kavolt, {"push button", "200 Simplex Iter."});

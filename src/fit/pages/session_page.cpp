@@ -237,6 +237,9 @@ void SessionPage::ShowBasicChiSquare() {
 }
 
 void SessionPage::OnInit() {
+  // A screen reader says what the arrows do, not "less than" and "greater than".
+  form().SetName(kHistoryBack, kHistoryBackName);
+  form().SetName(kHistoryForward, kHistoryForwardName);
   FillRows();
   form().SetText(kIterationsButton, IterationsCaption(fit_.settings.maxIter));
   form().SetText(kSimplexButton, SimplexIterationsCaption(fit_.settings.maxIter));

@@ -30,6 +30,9 @@ enum SessionControl : int {
   kSessionMoreButton = 1902,
 };
 
+inline constexpr char kHistoryBackName[] = "Back to the earlier values";
+inline constexpr char kHistoryForwardName[] = "Forward to the later values";
+
 // What the session keeps while its page is closed: the log, its run counter and the history.
 struct SessionRecord {
   std::optional<std::string> savedLog;

@@ -205,8 +205,9 @@ TEST_F(SessionPageTest, ASwitchChangedElsewhereHoldsInTheNextRun) {
 // The boxes of a row are named by its parameter and their column, for a screen reader.
 TEST_F(SessionPageTest, TheBoxesOfARowAreNamedByItsParameterAndColumn) {
   OpenSession();
-  for (const auto& [id, name] : {std::pair{1021, "y0 Value"}, std::pair{1012, "xc Vary?"},
-                                 std::pair{1033, "w Error"}, std::pair{1044, "A Dependency"}})
+  for (const auto& [id, name] :
+       {std::pair{1021, "y0 Value"}, std::pair{1012, "xc Vary?"}, std::pair{1033, "w Error"},
+        std::pair{1044, "A Dependency"}, std::pair{405, "Back to the earlier values"}})
     EXPECT_EQ(Control(id)->accessibleName(), name) << id;
 }
 
