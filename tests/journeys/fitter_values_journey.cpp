@@ -226,6 +226,21 @@ TEST_F(FitterValues, TheParameterDialogAndTheSessionPageShowOneSetOfValues) {
   Expect(kavolt, {"table cell", "33.5"});
 }
 
+// A button that asks a question first: the pointer leaves it for the question, and the title names
+// the page again once the question is answered.
+TEST_F(FitterValues, TheTitleDropsTheTipOfAButtonThatAskedAQuestion) {
+  Program& kavolt = StartKavolt();
+  Step("open the fitter over a worksheet, with a function and no data");
+  Type(kavolt, "newsheet S A B; zave.func$ = Gauss; zave.control(Sele)\n");
+  ExpectPage(kavolt, "Select Function");
+  Step("press the session's button, and cancel its question");
+  ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
+  Expect(kavolt, {"dialog", "Attention!"});
+  ClickOn(kavolt, {"push button", "Cancel", "Attention!"});
+  ExpectGone(kavolt, {"dialog", "Attention!"});
+  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+}
+
 // A text that a script read into the active window's name does not hold it once a person
 // activates a window.
 TEST_F(FitterValues, TheActiveWindowsNameFollowsTheWindowClicked) {
