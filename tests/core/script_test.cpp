@@ -93,6 +93,16 @@ TEST(Script, RunsStatementsAndSubstitutes) {
   EXPECT_THAT(session.Column("Data1_A"), ElementsAre(0.1, 0.2, 0.3));
 }
 
+// A header read into %H, as an import does, names the active window only until a window is
+// activated again, as a click on it does; a script that asks for the active window then finds it.
+TEST(Script, TheActiveWindowsNameFollowsTheWindowActivated) {
+  test::Session session;
+  EXPECT_EQ(session.Run("newsheet Line A B; %H = Wave Counts; type %H"), "Wave Counts\n");
+  EXPECT_EQ(session.Run("newsheet Other A B; type %H"), "Other\n");
+  EXPECT_EQ(session.Run("win -a Line; type %H"), "Line\n");
+  EXPECT_EQ(session.Run("%H = Other; win -a Line; type %H"), "Line\n");  // the same window again
+}
+
 TEST(Script, SubstitutedTextStartsNoStatement) {
   test::Session session;
   session.core.Script().SetTextVariable(0, "= x; n = 1; $(n)");

@@ -140,10 +140,10 @@ TEST_F(Day, APeakReadFittedAndExportedShowsOnThePage) {
   ClickOn(kavolt, {"push button", "Active Dataset "});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
   // Near the peak, as a person reads them off the graph: the baseline, centre, width and area.
-  TypeInto(kavolt, {"text", "c1021"}, "0");
-  TypeInto(kavolt, {"text", "c1022"}, "22");
-  TypeInto(kavolt, {"text", "c1023"}, "6");
-  TypeInto(kavolt, {"text", "c1024"}, "80");
+  TypeInto(kavolt, {"text", "y0 Value"}, "0");
+  TypeInto(kavolt, {"text", "xc Value"}, "22");
+  TypeInto(kavolt, {"text", "w Value"}, "6");
+  TypeInto(kavolt, {"text", "A Value"}, "80");
   ClickOn(kavolt, {"push button", "200 Iter."});
   ClickOn(kavolt, {"push button", "Done"});
   ExpectState([&] { return ShowsARedPeak(Screen(), *place); }, "the fitted curve in Graph1");

@@ -19,7 +19,9 @@ TEST_F(EditorReader, TheSourceWindowGivesItsTextAndCaretUnderTheFilesNameAndTell
   const auto readsAs = [&](const std::string& text, int caret) {
     return [&, text, caret] {
       const auto view = kavolt.Find(source);
-      return view && view->Text() == text && view->Caret() == caret;
+      if (!view || view->Text() != text) return false;
+      const std::optional<Caret> place = view->CaretPlace();
+      return place && place->offset == caret;
     };
   };
   // Either of `what`: keys typed in one go may be told as one insertion or as one a key.

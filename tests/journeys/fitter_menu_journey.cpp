@@ -2,14 +2,13 @@
 // them: each does what its text says, or is greyed where there is nothing for it to do.
 #include <filesystem>
 
-#include "journeys/support/journey.h"
+#include "journeys/support/fitter_journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
 
 constexpr char kTitlePrefix[] = "NonLinear Curve Fitting:  ";
-constexpr int kStatusLineRise = 10;  // pixels from the window's lower edge
 constexpr int kToolbarHeight = 32;
 
 struct PageItem {
@@ -23,24 +22,11 @@ struct PageButton {
   const char* page;
 };
 
-class FitterMenu : public Journey {
+class FitterMenu : public FitterJourney {
  protected:
   // kavolt with the fitter open on the fitting session of a Gauss peak, its parameters started
   // near their values.
-  Program& OpenFitter() {
-    Program& kavolt = StartKavolt();
-    Step("make the data and open the fitter");
-    Type(kavolt,
-         "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
-         "10*exp(-((i/2-5)/1.5)^2/2) }; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; "
-         "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.control(Fit)\n");
-    ExpectPage(kavolt, "Fitting Session");
-    return kavolt;
-  }
-
-  void ExpectPage(const Program& kavolt, const std::string& page) {
-    Expect(kavolt, {"frame", kTitlePrefix + page});
-  }
+  Program& OpenFitter() { return FitterJourney::OpenFitter("Fit", "Fitting Session", kGaussStart); }
 
   // The fitter's window, whatever its title says: the window with the Basic Mode button.
   std::optional<Accessible> Fitter(const Program& kavolt) const {
@@ -64,15 +50,6 @@ class FitterMenu : public Journey {
     return *item;
   }
 
-  // The title names the button under the pointer, so the pointer goes down to the status line
-  // to read the page's name.
-  void LookAtTheStatusLine(const Program& kavolt) {
-    const std::optional<Accessible> fitter = Fitter(kavolt);
-    ASSERT_TRUE(fitter.has_value());
-    const Box place = PlaceInSight(kavolt, *fitter, "the fitter");
-    You().MoveTo(place.x + place.width / 4, place.y + place.height - kStatusLineRise);
-  }
-
   void PickFitterMenu(const Program& kavolt, const std::vector<std::string>& path) {
     for (const std::string& name : path) {
       Step("pick " + name + " in the fitter's menu");
@@ -84,14 +61,7 @@ class FitterMenu : public Journey {
   void OpenPageFromMenu(const Program& kavolt, const std::string& menu, const std::string& item,
                         const std::string& page) {
     PickFitterMenu(kavolt, {menu, item});
-    LookAtTheStatusLine(kavolt);
     ExpectPage(kavolt, page);
-  }
-
-  // Types statements into the command window.
-  void Type(const Program& kavolt, std::string_view statements) {
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type(statements);
   }
 };
 
@@ -222,14 +192,13 @@ TEST_F(FitterMenu, BasicModeFromEitherMenuAndBack) {
 
 TEST_F(FitterMenu, ExitFromEitherMenuClosesTheWindow) {
   Program& kavolt = OpenFitter();
-  const Query window{"frame", kTitlePrefix + std::string("Fitting Session")};
   PickFitterMenu(kavolt, {"Control", "Exit"});
-  ExpectGone(kavolt, window);
+  ExpectPageGone(kavolt, "Fitting Session");
   Type(kavolt, "zave.control(Fit)\n");
-  Expect(kavolt, window);
+  ExpectPage(kavolt, "Fitting Session");
   PickFitterMenu(kavolt, {"More.."});
   PickFitterMenu(kavolt, {"Function", "Exit"});
-  ExpectGone(kavolt, window);
+  ExpectPageGone(kavolt, "Fitting Session");
   EXPECT_TRUE(kavolt.Itself().Running());
 }
 

@@ -1,19 +1,19 @@
 // The fitter's pages run a command once per press.
 #include <filesystem>
 
-#include "journeys/support/journey.h"
+#include "journeys/support/fitter_journey.h"
 
 namespace kavolt::journey {
 namespace {
 
-class FitterPress : public Journey {
+class FitterPress : public FitterJourney {
  protected:
   Program& OpenFitter() {
     Program& kavolt = StartKavolt();
     Step("open the fitter");
     FocusOn(kavolt, {"text", "Statement"});
     You().Type("zave.control()\n");
-    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+    ExpectPage(kavolt, "Select Function");
     PickMenu(kavolt, {"More.."});  // the full menu and tool bar
     return kavolt;
   }
@@ -23,7 +23,7 @@ TEST_F(FitterPress, SaveAsOfANewFunctionAsksOnceAndSaves) {
   Program& kavolt = OpenFitter();
   Step("define a new function");
   ClickOn(kavolt, {"check box", "Define a new fitting function."});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  ExpectPage(kavolt, "Define New Function");
   TypeInto(kavolt, {"text", "c201"}, "Slope");
   TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
   Step("save it as a file");
@@ -37,7 +37,7 @@ TEST_F(FitterPress, SaveAsOfANewFunctionAsksOnceAndSaves) {
   ExpectState([&] { return std::filesystem::exists(file); }, file.string() + " to be saved");
   Step("go on working");
   ClickOn(kavolt, {"check box", "Select a fitting function or change a function category."});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ExpectPage(kavolt, "Select Function");
   EXPECT_TRUE(kavolt.Itself().Running());
 }
 

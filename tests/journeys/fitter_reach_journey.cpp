@@ -2,7 +2,7 @@
 // curves made from a fit or from chosen parameters.
 #include <fmt/core.h>
 
-#include "journeys/fitter_journey.h"
+#include "journeys/support/fitter_journey.h"
 
 namespace kavolt::journey {
 namespace {
@@ -17,7 +17,9 @@ class FitterReach : public FitterJourney {
  protected:
   // kavolt with the fitter open on `page` for the peak and its data.
   Program& OpenFitter(const std::string& page, const std::string& title) {
-    return OpenFitterAfter(kPeakData, page, title);
+    Program& kavolt = OpenFitterAfter(std::string(kPeakData) + "; ", page, title);
+    PickMenu(kavolt, {"More.."});  // the window opens with the short menu
+    return kavolt;
   }
 
   // Types a constraint on its page, switched on, and fits under it from the session page.
@@ -25,12 +27,12 @@ class FitterReach : public FitterJourney {
     Step("bring the fitter to the front and type the constraint " + std::string(constraint));
     Type(kavolt, "zave.control()\n");
     PickMenu(kavolt, {"Options", "Constraints"});
-    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Constraints"});
+    ExpectPage(kavolt, "Parameter Constraints");
     TypeInto(kavolt, {"text", "c1001"}, constraint);
     Tick(kavolt, {"check box", "Enabled"});
     Step("fit under " + std::string(constraint));
     PickMenu(kavolt, {"Action", "Fit"});
-    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+    ExpectPage(kavolt, "Fitting Session");
     ClickOn(kavolt, {"push button", "200 Iter."});
   }
 
@@ -77,7 +79,7 @@ TEST_F(FitterReach, TheConfidenceBandOfAFittedPeakIsTheTextbooks) {
               "the run's result in the log");
   Step("make its confidence band");
   PickMenu(kavolt, {"Action", "Results"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Generate Results"});
+  ExpectPage(kavolt, "Generate Results");
   ClickOn(kavolt, {"push button", "Conf. Band"});
   ExpectState([&] { return Evaluate(kavolt, "exist(ZAVE1_UCL)") != "0"; }, "the band made");
   Step("compare the band with the textbook's at each of its points");

@@ -1,8 +1,11 @@
 // The fitter's less travelled pages, walked as a scientist walks them: what is typed on a page
 // holds in the fit that follows, and what is done to a category is kept in the settings.
+#include <fmt/format.h>
+
+#include <cstdio>
 #include <filesystem>
 
-#include "journeys/fitter_journey.h"
+#include "journeys/support/fitter_journey.h"
 #include "support/sandbox.h"
 
 namespace kavolt::journey {
@@ -14,11 +17,9 @@ class FitterWalk : public FitterJourney {
   // their values, and the full menu.
   Program& OpenFitter(const std::string& page = "Fit",
                       const std::string& title = "Fitting Session") {
-    return OpenFitterAfter(
-        "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = "
-        "10*exp(-((i/2-5)/1.5)^2/2) }; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; "
-        "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30",
-        page, title);
+    Program& kavolt = FitterJourney::OpenFitter(page, title, kGaussStart);
+    PickMenu(kavolt, {"More.."});  // the window opens with the short menu
+    return kavolt;
   }
 };
 
@@ -26,14 +27,14 @@ TEST_F(FitterWalk, AReplicaChosenOnItsPageAddsAPeaksParameters) {
   Program& kavolt = OpenFitter();
   Step("ask for one replica of the peak");
   PickMenu(kavolt, {"Options", "Replicas"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Replicas"});
+  ExpectPage(kavolt, "Replicas");
   ClickOn(kavolt, {"combo box", "0"});  // the number of replicas
   Expect(kavolt, {"list item", "1"});
   You().Type("1\n");
   Expect(kavolt, {"combo box", "1"});
   Step("go to the fit");
   PickMenu(kavolt, {"Action", "Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   // The baseline is shared; the centre, width and area come again for the second peak.
   EXPECT_EQ(Evaluate(kavolt, "zave.npara"), "7");
   EXPECT_EQ(Evaluate(kavolt, "zave.numreplica"), "1");
@@ -47,12 +48,12 @@ TEST_F(FitterWalk, ScriptsTypedBeforeAndDuringFittingRunInTheFit) {
   Tick(kavolt, {"check box", "Scripts executed during fitting"});
   Step("type a script to run before fitting");
   PickMenu(kavolt, {"Scripts", "Before Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Before Fitting"});
+  ExpectPage(kavolt, "Before Fitting");
   TypeInto(kavolt, {"text", "c1017"}, "before = 3");
   Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "1 Iter."});
   ExpectState([&] { return Evaluate(kavolt, "during") == "5"; }, "the script during fitting");
   EXPECT_EQ(Evaluate(kavolt, "before"), "3");
@@ -62,12 +63,12 @@ TEST_F(FitterWalk, ALinearConstraintTypedOnItsPageHoldsInTheFit) {
   Program& kavolt = OpenFitter();
   Step("type a constraint that holds the peak's centre away from the data's");
   PickMenu(kavolt, {"Options", "Constraints"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Constraints"});
+  ExpectPage(kavolt, "Parameter Constraints");
   TypeInto(kavolt, {"text", "c1001"}, "xc = 6");
   Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "1 Iter."});
   ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 6) < 1e-6") == "1"; },
               "xc to be held at 6");
@@ -77,8 +78,7 @@ TEST_F(FitterWalk, ACategoryMadeRenamedAndDeletedIsKeptSoInTheSettings) {
   Program& kavolt = StartKavolt();
   Step("open the choice of functions with the full menu");
   Type(kavolt, "zave.control(Sele)\n");
-  const std::string page = "NonLinear Curve Fitting:  Select Function";
-  Expect(kavolt, {"frame", page});
+  ExpectPage(kavolt, "Select Function");
   PickMenu(kavolt, {"More.."});
   const std::filesystem::path settings = UserFolder() / "zave.ini";
   const auto settingsHold = [&](std::string_view line) {
@@ -111,7 +111,7 @@ TEST_F(FitterWalk, ANewFunctionLeftUnsavedIsOfferedAndSavedOverTheFileInItsPlace
   Program& kavolt = StartKavolt();
   Step("define a new function");
   Type(kavolt, "zave.control(New)\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  ExpectPage(kavolt, "Define New Function");
   TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
   Step("put another file where it is to be saved");
   const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
@@ -144,6 +144,9 @@ TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
        "zave.y1$ = S_B; zave.x1$ = S_A; zave.p1 = 0; zave.p2 = 4.25; zave.p3 = 2; zave.p4 = 30; "
        "zave.parameters()\n");
   Expect(kavolt, {"table cell", "xc"});
+  // The last column's heading: Shared where the function repeats a block.
+  const std::string last =
+      kavolt.Find({"table column header", "Shared"}) ? "Shared" : "UConf. Limit";
   Step("print the list to a PDF file");
   ClickOn(kavolt, {"push button", "Print"});
   Expect(kavolt, {"dialog", "Print"});
@@ -160,6 +163,17 @@ TEST_F(FitterWalk, TheParameterListPrintsToAFileWithItsNamesAndValues) {
       },
       "the PDF to name xc");
   EXPECT_NE(text.find("4.25"), std::string::npos) << text;
+  // The right-hand columns are on the page too, not cut at its edge: read within the page alone.
+  double width = 0, height = 0;
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").output;
+  const std::size_t size = info.find("Page size:");
+  ASSERT_NE(size, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
+  const std::string onPage =
+      test::RunCommand(fmt::format("pdftotext -layout -x 0 -y 0 -W {} -H {} '{}' -",
+                                   static_cast<int>(width), static_cast<int>(height), pdf.string()))
+          .output;
+  EXPECT_NE(onPage.find(last), std::string::npos) << onPage;
 }
 
 TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
@@ -174,9 +188,9 @@ TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
   Picture(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"}, "fitter-session");
   ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the centre to be fitted");
   Step("go back to the values the session started with, and forward again");
-  ClickOn(kavolt, {"push button", "<"});
+  ClickOn(kavolt, {"push button", "Back to the earlier values"});
   ExpectState([&] { return Evaluate(kavolt, "zave.p2") == "4"; }, "the starting centre");
-  ClickOn(kavolt, {"push button", ">"});
+  ClickOn(kavolt, {"push button", "Forward to the later values"});
   ExpectState([&] { return Evaluate(kavolt, kFitted) == "1"; }, "the fitted centre");
   Step("run the simplex from there");
   ClickOn(kavolt, {"push button", "200 Simplex Iter."});
@@ -193,7 +207,7 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
   ExpectState([&] { return Evaluate(kavolt, "abs(zave.p2 - 5) < 1e-6") == "1"; },
               "the centre to be fitted");
   PickMenu(kavolt, {"Action", "Results"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Generate Results"});
+  ExpectPage(kavolt, "Generate Results");
   Step("find the curve's height at its centre");
   TypeInto(kavolt, {"text", "c1020"}, "5");
   ClickOn(kavolt, {"push button", "Find Y"});
@@ -238,14 +252,14 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
 TEST_F(FitterWalk, TheControlPagesNumbersHoldInTheSession) {
   Program& kavolt = OpenFitter();
   PickMenu(kavolt, {"Options", "Control"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
+  ExpectPage(kavolt, "Control Parameters");
   Step("type a tolerance and a count of iterations that is none of the choices");
   TypeInto(kavolt, {"text", "c502"}, "1e-6");
   FocusOn(kavolt, {"combo box", "200"});
   You().Key("ctrl+a");
   You().Type("150");
   PickMenu(kavolt, {"Action", "Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   Expect(kavolt, {"push button", "150 Iter."});
   EXPECT_EQ(Evaluate(kavolt, "zave.maxiter"), "150");
   EXPECT_EQ(Evaluate(kavolt, "zave.tolerance == 1e-6"), "1");
@@ -254,16 +268,16 @@ TEST_F(FitterWalk, TheControlPagesNumbersHoldInTheSession) {
 TEST_F(FitterWalk, AScriptTypedAfterFittingRunsWhenTheSessionEnds) {
   Program& kavolt = OpenFitter();
   PickMenu(kavolt, {"Scripts", "After Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  After Fitting"});
+  ExpectPage(kavolt, "After Fitting");
   Step("type a script to run after fitting");
   TypeInto(kavolt, {"text", "c1205"}, "after = 7");
   Tick(kavolt, {"check box", "Enabled"});
   Step("fit and end the session");
   PickMenu(kavolt, {"Action", "Fit"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "1 Iter."});
   ClickOn(kavolt, {"push button", "Done"});
-  ExpectGone(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPageGone(kavolt, "Fitting Session");
   ExpectState([&] { return Evaluate(kavolt, "after") == "7"; }, "the script after fitting");
 }
 
@@ -291,11 +305,11 @@ TEST_F(FitterWalk, ExecuteRunsANewFunctionsInitializationAndShowsItsValues) {
   Step("define a function of one parameter");
   TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
   PickMenu(kavolt, {"Scripts", "Parameter Initialization"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Parameter Initializations"});
+  ExpectPage(kavolt, "Parameter Initializations");
   Step("type its initialization and run it");
   TypeInto(kavolt, {"text", "c803"}, "zave.p1 = 3");
   ClickOn(kavolt, {"push button", "Execute"});
-  const Accessible value = Expect(kavolt, {"text", "c1021"});
+  const Accessible value = Expect(kavolt, {"text", "P1 Value"});
   ExpectState([&] { return value.Text() == "3"; }, "P1 to show 3");
   EXPECT_EQ(Evaluate(kavolt, "zave.p1"), "3");
 }
@@ -311,17 +325,17 @@ TEST_F(FitterWalk, DefiningAFunctionGreysSimulateForTwoVariablesAndCancelReverts
   ExpectState([&] { return Expect(kavolt, simulate).Enabled(); }, "Simulate to be enabled");
   Step("edit it, once it is in the table, and cancel the change");
   ClickOn(kavolt, {"check box", "Select a fitting function or change a function category."});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ExpectPage(kavolt, "Select Function");
   ClickOn(kavolt, {"check box", "Edit the current fitting function."});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Edit Function"});
+  ExpectPage(kavolt, "Edit Function");
   const Accessible formula = Expect(kavolt, {"text", "c113"});
   TypeInto(kavolt, {"text", "c113"}, "y = P1*x^2");
   ClickOn(kavolt, {"push button", "Cancel"});
   ExpectState([&] { return formula.Text() == "y = P1*x"; }, "the formula as it was");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Edit Function"});
+  ExpectPage(kavolt, "Edit Function");
   Step("cancel once more, with nothing changed");
   ClickOn(kavolt, {"push button", "Cancel"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ExpectPage(kavolt, "Select Function");
 }
 
 TEST_F(FitterWalk, AParameterNamedLikeASystemVariableIsQuestionedOnLeavingThePage) {
@@ -342,12 +356,12 @@ TEST_F(FitterWalk, AParameterNamedLikeASystemVariableIsQuestionedOnLeavingThePag
   Expect(kavolt, why);
   ClickOn(kavolt, {"push button", "Cancel", "NonLinear Curve Fitting"});
   ExpectGone(kavolt, why);
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  ExpectPage(kavolt, "Define New Function");
   Step("try again, and leave anyway");
   ClickOn(kavolt, select);
   Expect(kavolt, why);
   ClickOn(kavolt, {"push button", "Ok", "NonLinear Curve Fitting"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  ExpectPage(kavolt, "Select Function");
 }
 
 }  // namespace

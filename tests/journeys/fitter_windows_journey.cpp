@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "journeys/support/journey.h"
+#include "journeys/support/fitter_journey.h"
 #include "journeys/support/waiting.h"
 #include "support/sandbox.h"
 
@@ -15,26 +15,8 @@ namespace {
 // default), so the names are watched for longer than that.
 constexpr std::chrono::milliseconds kLongerThanADoubleClick = 2s;
 
-// Parameters started near the peak's, but not on it.
-constexpr char kGaussStart[] = "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; ";
-
-constexpr char kGaussData[] =
-    "newsheet S A B; for (i=1; i<=20; i+=1) { S_A[i] = i/2; S_B[i] = 10*exp(-((i/2-5)/1.5)^2/2) "
-    "}; zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A\n";
-
-class FitterWindows : public Journey {
+class FitterWindows : public FitterJourney {
  protected:
-  // kavolt with the fitter open on `page` for a Gauss peak and its data, after `statements`.
-  Program& OpenFitter(const std::string& page, const std::string& title,
-                      std::string_view statements = "") {
-    Program& kavolt = StartKavolt();
-    Step("make the data and open the fitter");
-    Type(kavolt, kGaussData);
-    Type(kavolt, std::string(statements) + "zave.control(" + page + ")\n");
-    Expect(kavolt, {"frame", "NonLinear Curve Fitting:  " + title});
-    return kavolt;
-  }
-
   // kavolt with the parameter dialog open on a Gauss peak, its parameters started near the data's.
   Program& OpenParameterDialog() {
     Program& kavolt = StartKavolt();
@@ -42,12 +24,6 @@ class FitterWindows : public Journey {
     Type(kavolt, kGaussData);
     Type(kavolt, std::string(kGaussStart) + "zave.parameters()\n");
     return kavolt;
-  }
-
-  // Types statements into the command window.
-  void Type(const Program& kavolt, std::string_view statements) {
-    FocusOn(kavolt, {"text", "Statement"});
-    You().Type(statements);
   }
 };
 
@@ -72,7 +48,7 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   Type(kavolt, kGaussData);
   Type(kavolt, start);
   Type(kavolt, "zave.control()\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "Chi-Sqr"});
   ClickOn(kavolt, {"push button", "Chi-Sqr"});
   const Accessible log = Expect(kavolt, {"text", "c326"});
@@ -80,10 +56,10 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   Step("go to the datasets, take another function and come back");
   PickMenu(kavolt, {"More.."});  // the window opens with the short menu
   ClickOn(kavolt, {"check box", "Select the datasets to fit."});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Dataset"});
+  ExpectPage(kavolt, "Select Dataset");
   Type(kavolt, "zave.func$ = Lorentz; " + start);
   ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "Chi-Sqr"});
   const Accessible fresh = Expect(kavolt, {"text", "c326"});
   ExpectState([&] { return fresh.Text().find("(1)") != std::string::npos; }, "a first run");
@@ -98,7 +74,7 @@ TEST_F(FitterWindows, ALongLogDropsItsHeadByCharacters) {
   Type(kavolt, kGaussData);
   Type(kavolt, "zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30\n");
   Type(kavolt, "zave.control()\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   constexpr int kRuns = 34;  // about 110 characters each: the log passes 3,584 once
   for (int run = 1; run <= kRuns; ++run) ClickOn(kavolt, {"push button", "Chi-Sqr"});
   const Accessible log = Expect(kavolt, {"text", "c326"});
@@ -144,18 +120,29 @@ TEST_F(FitterWindows, SimulatedCurvesTakeAUniformRangeOrTheDatasX) {
   EXPECT_EQ(Evaluate(kavolt, "abs(S_B1[8] - " + peak + ") < 1e-9"), "1");  // S_A[8] is 4
 }
 
-TEST_F(FitterWindows, AButtonUnderTheApplicationsWindowIsClickedOnceTheFitterIsInFront) {
+// The fitter's window belongs to the application's: a click there, or a statement typed in the
+// command window, leaves it above, so that the next click meant for it lands on it.
+TEST_F(FitterWindows, TheFitterStaysAboveTheApplicationsWindow) {
   Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
   const Accessible create = Expect(kavolt, {"push button", "Create Curve"});
   PlaceInSight(kavolt, create, "the fitter's button");
-  Step("bring the application's window up over the fitter");
+  Step("click the application's window and type a statement there");
   RaiseKavolt(kavolt);
-  // The same program's window lies over the button now: a click there would land on it.
-  ExpectState([&] { return !InSight(kavolt, create); }, "the button to be covered");
-  Step("bring the fitter to the front again and make the curve");
-  Type(kavolt, "zave.control()\n");
+  EXPECT_EQ(Evaluate(kavolt, "exist(Gauss_B)"), "0");
+  Step("make the curve with the next click");
   ClickOn(kavolt, {"push button", "Create Curve"});
   ExpectState([&] { return Evaluate(kavolt, "exist(Gauss_B)") != "0"; }, "the curve made");
+}
+
+TEST_F(FitterWindows, TheParameterDialogStaysAboveTheApplicationsWindow) {
+  Program& kavolt = OpenParameterDialog();
+  Expect(kavolt, {"table cell", "xc"});
+  Step("click the application's window and type a statement there");
+  RaiseKavolt(kavolt);
+  Type(kavolt, "zave.p4 = 31.5\n");
+  Step("show the new value with the next click");
+  ClickOn(kavolt, {"push button", "Refresh"});
+  Expect(kavolt, {"table cell", "31.5"});
 }
 
 TEST_F(FitterWindows, TheWindowOpensAgainWhereItWasClosed) {
@@ -211,7 +198,7 @@ TEST_F(FitterWindows, ANewFunctionOfThreeParametersKeepsTheirNamesAndValues) {
   Program& kavolt = StartKavolt();
   Step("define a new function");
   Type(kavolt, "zave.control(New)\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Define New Function"});
+  ExpectPage(kavolt, "Define New Function");
   ClickOn(kavolt, {"combo box", "1"});  // the number of parameters
   Expect(kavolt, {"list item", "3"});
   You().Type("3\n");
@@ -242,6 +229,16 @@ TEST_F(FitterWindows, AnOpenPageFollowsAScriptsRebinding) {
   Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...8)"});
 }
 
+// A new dependent dataset longer than the x in use is fitted over the rows that both have, and the
+// page shows those rows.
+TEST_F(FitterWindows, TheDatasetPageShowsTheRowsThatAreFitted) {
+  Program& kavolt = OpenFitter("Data", "Select Dataset");
+  Step("bind a longer column as the dependent, the x staying S_A's 20 rows");
+  Type(kavolt, "newsheet T P Q; for (i=1; i<=1000; i+=1) { T_P[i] = i; T_Q[i] = i }\n");
+  Type(kavolt, "zave.y1$ = T_Q\n");
+  Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...20)"});
+}
+
 TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
   Program& kavolt = OpenFitter("Fit", "Fitting Session");
   Step("open the About box from the Help menu");
@@ -253,30 +250,20 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
   ExpectGone(kavolt, {"label", "Nonlinear Curve Fitter"});
   PickMenu(kavolt, {"More.."});
   PickMenu(kavolt, {"Options", "Control"});
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Control Parameters"});
+  ExpectPage(kavolt, "Control Parameters");
 }
 
 TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   Program& kavolt = OpenParameterDialog();
   const Accessible name = Expect(kavolt, {"table cell", "xc"});
-  const Accessible fixed = Expect(kavolt, {"table column header", "Fixed"});
-  std::optional<Box> before;
-  std::optional<Box> column;
-  ExpectState(
-      [&] {
-        before = name.Place();
-        column = fixed.Place();
-        return before.has_value() && column.has_value();
-      },
-      "the name and the Fixed column on the screen");
   Step("fix xc with a click in its Fixed box");
-  You().Click(column->CentreX(), before->CentreY());
+  const Box before = ClickFixedBox(kavolt, "xc");
   ExpectState([&] { return Evaluate(kavolt, "zave.v2") == "0"; }, "xc to be fixed");
   Step("watch the name through the time in which a second click would make a double click");
   const bool moved = WaitUntil(
       [&] {
         const std::optional<Box> now = name.Place();
-        return !now.has_value() || now->x != before->x;
+        return !now.has_value() || now->x != before.x;
       },
       kLongerThanADoubleClick);
   EXPECT_FALSE(moved) << "the Name column left its place after the click";
@@ -324,10 +311,10 @@ TEST_F(FitterWindows, DoneDrawsTheFitOfEveryDataset) {
        "zave.func$ = Gauss; zave.numfitsets = 2; zave.y1$ = S_B; zave.x1$ = S_A; zave.y2$ = S_C; "
        "zave.x2$ = S_A; zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.p5 = 0; "
        "zave.p6 = 4; zave.p7 = 2; zave.p8 = 20; zave.control(Fit)\n");
-  Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "1 Iter."});
   ClickOn(kavolt, {"push button", "Done"});
-  ExpectGone(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
+  ExpectPageGone(kavolt, "Fitting Session");
   Step("count the graph's plots");
   Type(kavolt, "win -a Graph1; layer -c\n");
   EXPECT_EQ(Evaluate(kavolt, "count"), "4");

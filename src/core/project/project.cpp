@@ -103,6 +103,7 @@ bool Project::ReleaseMemoryObject(LayerHandle layer, std::string_view name) {
 
 Window* Project::Adopt(std::unique_ptr<Window> window) {
   active_ = NewFrame();
+  ++activations_;
   return (windows_[active_] = std::move(window)).get();
 }
 

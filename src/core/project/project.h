@@ -1,6 +1,7 @@
 // The project: the datasets, the windows and what components keep with them.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,7 +67,12 @@ class Project {
   Matrix* AttachedMatrix() const { return static_cast<Matrix*>(FindWindow(attached_)); }
 
   Window* ActiveWindow() const { return FindWindow(active_); }
-  void Activate(const Window& window) { active_ = HandleOf(window); }
+  void Activate(const Window& window) {
+    active_ = HandleOf(window);
+    ++activations_;
+  }
+  // Counts every activation, also of the window that was active already, and every new window.
+  std::uint64_t Activations() const { return activations_; }
 
   // The stem followed by the first number that gives a name which is not in use.
   std::string FreeWindowName(std::string_view stem) const;
@@ -106,6 +112,7 @@ class Project {
   std::map<abi::LayerHandle, platform::NameMap<abi::LayerHandle>> memoryObjects_;
   abi::LayerHandle lastHandle_ = kOwnFrame;
   abi::LayerHandle active_ = abi::LayerHandle::None;
+  std::uint64_t activations_ = 0;
   abi::LayerHandle attached_ = abi::LayerHandle::None;
 };
 

@@ -149,10 +149,18 @@ void Interpreter::RunEvent(std::string_view section) {
   if (script != nullptr && script->sections.contains(section)) RunSection("", section, {});
 }
 
+std::string& Interpreter::AssignedText(int letter) {
+  if (letter == abi::kActiveWindowVariable)
+    activationsWhenNamed_ = core_.GetProject().Activations();
+  return textVariables_.at(letter);
+}
+
 const std::string& Interpreter::TextVariable(int letter) const {
   const std::string& text = textVariables_.at(letter);
   const Project& project = core_.GetProject();
-  if (text.empty() && letter == abi::kActiveWindowVariable) {
+  // The active window's name follows the window that is activated, whatever a script wrote.
+  const bool activatedSince = project.Activations() != activationsWhenNamed_;
+  if ((text.empty() || activatedSince) && letter == abi::kActiveWindowVariable) {
     if (const Window* window = project.ActiveWindow()) return window->Name();
   }
   if (text.empty() && letter == abi::kActiveDatasetVariable) {

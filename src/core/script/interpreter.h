@@ -71,10 +71,9 @@ class Interpreter {
 
   // `letter` is 0 for %A.
   const std::string& TextVariable(int letter) const;
-  std::string& AssignedText(int letter) { return textVariables_.at(letter); }
-  void SetTextVariable(int letter, std::string text) {
-    textVariables_.at(letter) = std::move(text);
-  }
+  std::string& AssignedText(int letter);
+  // %H given a text names the active window only until a window is activated again.
+  void SetTextVariable(int letter, std::string text) { AssignedText(letter) = std::move(text); }
 
   // Replaces %A to %Z, %1 to %9, %[text,#number of a word] and $(expression). What they give is not
   // searched again.
@@ -130,6 +129,8 @@ class Interpreter {
   VariableTable variables_;
   std::array<std::string, abi::kTextVariableCount> textVariables_;
   mutable std::string activeDatasetName_;
+  // The project's activations when %H was last given a text.
+  std::uint64_t activationsWhenNamed_ = 0;
   Cache<Script> scripts_;
   platform::NameMap<std::shared_ptr<const Script>> builtInScripts_;
   Cache<Expression> expressions_;

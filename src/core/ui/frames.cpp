@@ -29,6 +29,7 @@
 #include "coreutil/interface_language.h"
 #include "coreutil/progress.h"
 #include "platform/messages.h"
+#include "platform/ui/application.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
@@ -449,6 +450,7 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
   setCentralWidget(area_);
   area_->setObjectName("mdi");
   resize(kInitialWidth, kInitialHeight);
+  platform::ui::SetMainWindow(this);
 }
 
 CMainFrame::~CMainFrame() {

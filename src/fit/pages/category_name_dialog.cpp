@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fit/engine/library/function_library.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -49,6 +50,10 @@ void CategoryNameDialog::OnCommand(int id, platform::forms::Notification notific
   const std::string& typed = form().Text(kCategoryNameEdit);
   if (platform::EqualsNoCase(typed, kReservedCategoryName)) {
     Refuse(kInvalidCategoryName);
+    return;
+  }
+  if (!typed.empty() && !CategoryNameFits(typed)) {
+    Refuse(kCategoryNameUnfit);
     return;
   }
   // The list finds its entries without regard to case.

@@ -1,5 +1,5 @@
-// The dialog that asks for the name of a new or renamed category, and refuses the reserved word
-// and the names that the category list already holds.
+// The dialog that asks for the name of a new or renamed category, and refuses the reserved word,
+// the names that the category list already holds and those that the settings file cannot hold.
 #pragma once
 
 #include <string>
@@ -14,6 +14,8 @@ inline constexpr int kCategoryNameTemplateId = 23407;
 inline constexpr int kCategoryNameEdit = 225;
 inline constexpr char kReservedCategoryName[] = "Category";
 inline constexpr char kInvalidCategoryName[] = "This is not a valid category name.";
+inline constexpr char kCategoryNameUnfit[] =
+    "A category name cannot hold [, ], =, ; or a line break, nor begin or end with a blank.";
 inline constexpr char kCategoryNameTaken[] =
     "A category with this name already exists. Please specify a new name.";
 

@@ -113,6 +113,8 @@ void ConstraintsPage::Toggle(int id) {
   if (column == kLowerToggle || column == kUpperToggle) {
     const bool inclusive = form().Text(id) == kInclusiveToggle;
     form().SetText(id, inclusive ? kExclusiveToggle : kInclusiveToggle);
+    grid_.Read(form());
+    grid_.Show(form());  // the toggle's name says what the next press does
     return;
   }
   const bool on = form().IsChecked(id);

@@ -94,6 +94,20 @@ std::string RowsText(abi::RowRange rows) {
 
 }  // namespace
 
+abi::RowRange FittedRows(const FitData& data, int n) {
+  const Dependent& dependent = data.dependents[n];
+  abi::RowRange rows = dependent.rows;
+  const std::size_t v = static_cast<std::size_t>(data.FitSetOfDataset(n) * data.VariablesPerSet() +
+                                                 dependent.mainVariable);
+  if (v >= data.variables.size()) return rows;
+  const Independent& variable = data.variables[v];
+  // A point needs its x too: an x taken by rows gives only the rows that both have.
+  if (variable.dataset == nullptr || variable.byValue) return rows;
+  rows.first = std::max(rows.first, variable.rows.first);
+  rows.end = std::max(rows.first, std::min(rows.end, variable.rows.end));
+  return rows;
+}
+
 std::optional<int> RowNumberOf(std::optional<double> evaluated, int lowest, int highest) {
   if (!evaluated.has_value() || IsMissing(*evaluated) || !std::isfinite(*evaluated))
     return std::nullopt;
@@ -168,7 +182,7 @@ std::string DatasetPage::DependentLine(int n) const {
   std::string line = dependent.name;
   if (multiple_ && fit_.data.SetCount() > 1) line += fmt::format("({})", n + 1);
   line += "\tDep\t" + DisplayName(dependent.dataset);
-  if (dependent.dataset != nullptr) line += RowsText(dependent.rows);
+  if (dependent.dataset != nullptr) line += RowsText(FittedRows(fit_.data, n));
   return line;
 }
 

@@ -47,6 +47,9 @@ inline constexpr int kRelationTabGap = 8;
 inline constexpr std::size_t kRelationDatasetWidth = 32;  // characters of a name that count
 RelationTabs ComputeRelationTabs(int widestName, int kindWidth, int widestDataset);
 
+// The rows of dependent `n` that the fit takes: its own, within those of an x taken by rows.
+abi::RowRange FittedRows(const FitData& data, int n);
+
 inline constexpr std::string_view kMissingDataset = "???    ";
 inline constexpr std::string_view kNoDatasetSelected = "No data set selceted";
 

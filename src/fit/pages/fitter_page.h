@@ -67,6 +67,8 @@ class PageWindow {
   virtual void ShowFormulaPicture(const std::string& /*basePath*/, PageMemory::Preview) {}
   // Without a function the display covers the preview area in plain cyan.
   virtual void ShowNoFormula() {}
+  // The page changed the fit's values or switches: the other windows that show them follow.
+  virtual void ParametersChanged() {}
 };
 
 class FitterPage : public platform::forms::Presenter {

@@ -266,6 +266,15 @@ std::string FitterWindowModel::Title(int command) const {
   return title;
 }
 
+PixelRect KeptOnScreen(PixelRect window, PixelRect screen) {
+  const auto inside = [](int at, int size, int from, int room) {
+    return std::max(from, std::min(at, from + room - size));
+  };
+  window.x = inside(window.x, window.width, screen.x, screen.width);
+  window.y = inside(window.y, window.height, screen.y, screen.height);
+  return window;
+}
+
 std::vector<ButtonPlace> LayoutToolbar(PixelRect area, bool fullMenu, bool toolbar) {
   const int x = area.x;
   const int g = (area.width - 300) / 4;

@@ -56,6 +56,10 @@ struct PixelRect {
   int height = 0;
 };
 
+// Where a window of this place and size lies wholly on the screen: moved in from the edges it
+// passed, its size kept; at the screen's corner where it is larger than the screen.
+PixelRect KeptOnScreen(PixelRect window, PixelRect screen);
+
 struct ButtonPlace {
   PageCommand command;
   PixelRect rect;

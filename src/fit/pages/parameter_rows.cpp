@@ -46,6 +46,38 @@ std::span<const int> ColumnsOf(RowLayout layout) {
   return {};
 }
 
+// What a screen reader calls a box of a row after the row's parameter: its column.
+std::string_view ColumnWord(int column) {
+  switch (column) {
+    case kValueEdit:
+      return "Value";
+    case kVaryBox:
+      return "Vary?";
+    case kErrorEdit:
+      return "Error";
+    case kDependencyEdit:
+      return "Dependency";
+    case kLowerEdit:
+      return "Lower Bound";
+    case kUpperEdit:
+      return "Upper Bound";
+    case kLowerOnBox:
+      return "Lower Bound On";
+    case kUpperOnBox:
+      return "Upper Bound On";
+    case kDigitsList:
+      return "Display";
+    default:
+      return {};
+  }
+}
+
+// A bound's toggle is named by what a press does to the bound.
+std::string ToggleName(std::string_view parameter, std::string_view bound, bool exclusive) {
+  return std::string("Make ") + std::string(parameter) + "'s " + std::string(bound) +
+         (exclusive ? " inclusive" : " exclusive");
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) ==
@@ -127,6 +159,14 @@ void ParameterGrid::ShowFrom(Form& form, int first) {
 
 void ParameterGrid::ShowRow(Form& form, int r, const ParameterRow& row) const {
   form.SetText(kNameStatic + r, row.name);
+  for (int column : ColumnsOf(layout_)) {
+    const std::string_view word = ColumnWord(column);
+    if (!word.empty()) form.SetName(column + r, row.name + " " + std::string(word));
+  }
+  if (layout_ == Constraints) {
+    form.SetName(kLowerToggle + r, ToggleName(row.name, "Lower Bound", row.lowerExclusive));
+    form.SetName(kUpperToggle + r, ToggleName(row.name, "Upper Bound", row.upperExclusive));
+  }
   switch (layout_) {
     case Session:
     case BasicSession:
@@ -274,6 +314,14 @@ void TakeInitialValues(std::string_view entry, std::span<ParameterRow> rows) {
 
 std::string DigitsFormat(int digits) {
   return digits <= 0 ? std::string("*") : "*" + std::to_string(digits);
+}
+
+std::string NumberForBox(double value, int digits, int characters) {
+  if (digits > 0) return coreutil::FormatNumber(value, DigitsFormat(digits));
+  std::string text = coreutil::FormatNumber(value);
+  for (int shown = kMaxDigits; std::ssize(text) > characters && shown > 1; --shown)
+    text = coreutil::FormatNumber(value, DigitsFormat(shown));
+  return text;
 }
 
 std::optional<double> NumberInBox(const coreutil::HostLink& host, std::string_view text) {

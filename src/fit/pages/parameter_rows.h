@@ -129,6 +129,11 @@ void TakeInitialValues(std::string_view entry, std::span<ParameterRow> rows);
 // The format of the core's number formatter for a parameter's display digits.
 std::string DigitsFormat(int digits);
 
+// A number for a read-only box that shows `characters`: with the parameter's display digits, or,
+// where they are free, with as many significant digits as the box shows, so that a number too long
+// for it loses digits, never its exponent.
+std::string NumberForBox(double value, int digits, int characters);
+
 // The most points the core gives a curve or a dataset.
 inline constexpr int kLargestPointCount = 100'000'000;
 

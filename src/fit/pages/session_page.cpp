@@ -28,7 +28,7 @@ constexpr int kHeading = 2001;
 
 constexpr std::uint32_t kReadOnlyEdit = style::kReadOnly | style::kAutoHScroll;
 constexpr std::uint32_t kLogStyle =
-    style::kMultiline | style::kReadOnly | style::kVScroll | style::kAutoHScroll;
+    style::kMultiline | style::kReadOnly | style::kVScroll | style::kAutoHScroll | style::kLog;
 
 // One row of the session's parameter grid at a height, in either template's widths.
 struct RowColumns {
@@ -125,7 +125,11 @@ std::string ValueText(const FitObject& fit, int i) {
   return coreutil::FormatNumber(fit.parameters.Values()[i], DigitsFormat(fit.parameters[i].digits));
 }
 
-std::string StatisticText(double value) { return coreutil::FormatNumber(value); }
+// The characters that a box of a width shows: four dialog units each, less the box's margins.
+constexpr int CharactersIn(int width) {
+  constexpr int kUnitsPerCharacter = 4;
+  return width / kUnitsPerCharacter - 1;
+}
 
 RunWatch runWatch = nullptr;
 
@@ -151,15 +155,18 @@ SessionRecord& SessionRecordOf(const FitObject& fit) {
   return records[&fit];
 }
 
-std::vector<ParameterRow> SessionRowsOf(const FitObject& fit) {
+std::vector<ParameterRow> SessionRowsOf(const FitObject& fit, RowLayout layout) {
+  const RowColumns& columns = layout == RowLayout::BasicSession ? kBasicColumns : kAdvancedColumns;
   std::vector<ParameterRow> rows(fit.parameters.Count());
   for (int i = 0; i < fit.parameters.Count(); ++i) {
     const Parameter& parameter = fit.parameters[i];
     rows[i].name = parameter.name;
     rows[i].value = ValueText(fit, i);
     rows[i].varies = parameter.varies;
-    rows[i].error = StatisticText(parameter.error);
-    rows[i].dependency = StatisticText(parameter.dependency);
+    rows[i].error =
+        NumberForBox(parameter.error, parameter.digits, CharactersIn(columns.errorWidth));
+    rows[i].dependency =
+        NumberForBox(parameter.dependency, parameter.digits, CharactersIn(columns.dependencyWidth));
     rows[i].digits = parameter.digits;
   }
   return rows;
@@ -174,13 +181,13 @@ AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& sh
   for (std::size_t i = 0; i < n; ++i) {
     const int index = static_cast<int>(i);
     Parameter& parameter = fit.parameters[index];
-    if (parameter.varies != edited[i].varies) {
+    // Only what was changed on the page is taken: another window may have changed the rest.
+    if (edited[i].varies != shown[i].varies) {
       parameter.varies = edited[i].varies;
       applied.changed = true;
     }
     if (edited[i].value == shown[i].value) continue;
-    std::optional<double> value = coreutil::ParseNumber(edited[i].value);
-    if (!value.has_value()) value = fit.host.Evaluate(edited[i].value);
+    const std::optional<double> value = NumberInBox(fit.host, edited[i].value);
     if (!value.has_value()) {
       applied.refused.push_back(parameter.name);
       continue;
@@ -210,7 +217,7 @@ const std::string& SessionPage::Log() const { return form().Text(kSessionLog); }
 // The rows stay scrolled where they were.
 void SessionPage::FillRows() {
   const int first = grid_.FirstVisible();
-  shown_ = SessionRowsOf(fit_);
+  shown_ = SessionRowsOf(fit_, Layout());
   grid_ = ParameterGrid(Layout(), shown_);
   grid_.Fill(form());
   grid_.ShowFrom(form(), first);
@@ -230,6 +237,9 @@ void SessionPage::ShowBasicChiSquare() {
 }
 
 void SessionPage::OnInit() {
+  // A screen reader says what the arrows do, not "less than" and "greater than".
+  form().SetName(kHistoryBack, kHistoryBackName);
+  form().SetName(kHistoryForward, kHistoryForwardName);
   FillRows();
   form().SetText(kIterationsButton, IterationsCaption(fit_.settings.maxIter));
   form().SetText(kSimplexButton, SimplexIterationsCaption(fit_.settings.maxIter));
@@ -266,12 +276,16 @@ void SessionPage::ReadAndApply() {
     std::string names;
     for (const std::string& name : applied.refused) names += (names.empty() ? "" : ", ") + name;
     host().ShowStatus(fmt::format("Not a number: the value of {} stays.", names));
+  } else if (applied.changed) {
+    // What was said of an earlier refusal is over once a value is taken.
+    host().ShowStatus(FitterText(static_cast<int>(PageCommand::Fitting)));
   }
   FillRows();
   if (!applied.changed) return;
   fit_.statistics.stale = true;
   record_.history.Push(fit_.statistics.chiSquare.reduced, Values());
   EnableHistoryButtons();
+  window_.ParametersChanged();
 }
 
 void SessionPage::ShowParameters() {
@@ -299,6 +313,7 @@ void SessionPage::Run(SessionRun run) {
     EnableHistoryButtons();
   }
   AppendToLog(run, static_cast<int>(result));
+  window_.ParametersChanged();
 }
 
 void SessionPage::ReportResult(int result, std::string& log) {
@@ -353,10 +368,16 @@ void SessionPage::StepHistory(bool back) {
   EnableHistoryButtons();
   grid_.ClearModified();
   ShowBasicChiSquare();
+  window_.ParametersChanged();
 }
 
 void SessionPage::OnCommand(int id, Notification notification) {
   if (ScrollRows(id, notification)) return;
+  // A value typed is the value in use once its box is left, or Enter is pressed in it.
+  const bool valueBox = id >= kValueEdit && id < kValueEdit + kVisibleRows;
+  if (valueBox &&
+      (notification == Notification::FocusLost || notification == Notification::Entered))
+    return ReadAndApply();
   if (notification != Notification::Clicked) return;
   switch (id) {
     case kChiSquareButton:

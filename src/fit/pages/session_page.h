@@ -30,6 +30,9 @@ enum SessionControl : int {
   kSessionMoreButton = 1902,
 };
 
+inline constexpr char kHistoryBackName[] = "Back to the earlier values";
+inline constexpr char kHistoryForwardName[] = "Forward to the later values";
+
 // What the session keeps while its page is closed: the log, its run counter and the history.
 struct SessionRecord {
   std::optional<std::string> savedLog;
@@ -45,8 +48,10 @@ void SetRunWatch(RunWatch watch);
 // The record of a fit's session, kept for as long as the fitter library is loaded.
 SessionRecord& SessionRecordOf(const FitObject& fit);
 
-// The parameter rows of the session pages, with the values at their display digits.
-std::vector<ParameterRow> SessionRowsOf(const FitObject& fit);
+// The parameter rows of the session pages, with the values at their display digits and the
+// errors and dependencies as their boxes in `layout` show them.
+std::vector<ParameterRow> SessionRowsOf(const FitObject& fit,
+                                        RowLayout layout = RowLayout::Session);
 
 // Takes the edited value texts and vary marks into the fit. A text that was not changed keeps the
 // value it shows; one that is no number keeps the old value and is named in the result.

@@ -35,7 +35,7 @@ constexpr ControlTemplate kWizardControls[] = {
     {kWizardLog,
      ControlKind::Edit,
      "",
-     style::kMultiline | style::kReadOnly | style::kVScroll,
+     style::kMultiline | style::kReadOnly | style::kVScroll | style::kLog,
      {150, 5, 152, 65}},
     {kWizardList, ControlKind::Custom, "", 0, {5, 76, 297, 210}, kParamListClass},
 };
@@ -282,6 +282,7 @@ void WizardParamDialog::OnCellChanged(int row, int column) {
   if (ApplyParamCell(*list_, *fit_, row, column)) {
     fit_->statistics.stale = true;
     if (column != kFixedColumn) Refresh();
+    window_.ParametersChanged();
   }
 }
 
@@ -317,6 +318,7 @@ std::optional<FitError> WizardParamDialog::RunIterations(RunKind kind, int count
       RunFitIterations(*fit_, {.kind = kind, .count = static_cast<double>(count)});
   window_.WatchRun(false);
   Refresh();
+  window_.ParametersChanged();
   fit_->host.RunScript(kWizardOnIterate);
   return result;
 }
@@ -381,6 +383,7 @@ void WizardParamDialog::OnCommand(int id, Notification notification) {
     case platform::forms::kOk:
       window_.SavePlacement();
       ReadBackParamList(*list_, *fit_);
+      window_.ParametersChanged();
       window_.CloseDialog();
       return;
     case platform::forms::kCancel:

@@ -115,6 +115,8 @@ class WizardWindow {
   // While the datasets of a run are chosen, the dialog stands in for the fitter's page: the
   // questions of the choice come over the dialog.
   virtual void StandInForPage(bool /*standing*/) {}
+  // The dialog changed the fit's values or switches: the fitter's page shows them too.
+  virtual void ParametersChanged() {}
 };
 
 class WizardParamDialog : public platform::forms::Presenter {

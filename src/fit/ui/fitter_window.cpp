@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -35,6 +36,7 @@
 #include "fit/ui/wizard_window.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/menu_builder.h"
@@ -203,6 +205,10 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   pagePanel_ =
       std::make_unique<platform::ui::FormPanel>(*making.dialog, *pageForm_, *page_, *this, panel_);
   pagePanel_->setObjectName(QString("page%1").arg(static_cast<int>(command)));
+  // A screen reader names the page by its title, which the window's title bar does not always
+  // show: the pointer over a tool-bar button puts the button's tip there.
+  if (const PageInfo* info = FindPage(command))
+    pagePanel_->setAccessibleName(ToQString(info->title));
   pagePanel_->move(AreaRect(PageFrame()).topLeft());
   pagePanel_->Start();
   if (command == PageCommand::Datasets) ArrangeRelationColumns(*pagePanel_);
@@ -432,8 +438,19 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
   window_->ApplyModeLayout();
   UpdateCommandStates();
   const PixelRect saved = model_.State().savedRect;
-  if (saved.width > 0 && saved.height > 0) window_->move(saved.x, saved.y);
+  if (saved.width > 0 && saved.height > 0) {
+    // The window comes back where it was, but never partly off the screen.
+    const QScreen* screen = QGuiApplication::screenAt({saved.x, saved.y});
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QSize frame = window_->frameGeometry().size();
+    const PixelRect kept = KeptOnScreen({saved.x, saved.y, std::max(frame.width(), saved.width),
+                                         std::max(frame.height(), saved.height)},
+                                        {area.x(), area.y(), area.width(), area.height()});
+    window_->move(kept.x, kept.y);
+  }
   model_.State().savedRect = {};
+  platform::ui::KeepAboveMainWindow(*window_);
   window_->show();
   return true;
 }
@@ -680,6 +697,11 @@ void WindowedUi::EnableCommand(int id, bool enabled) {
 void WindowedUi::ShowNoFormula() {
   if (window_ == nullptr || window_->PagePanel() == nullptr) return;
   if (QWidget* area = window_->PagePanel()->Control(kPreviewArea)) ShowEmptyFormulaDisplay(*area);
+}
+
+// The parameter dialog shows what the page changed.
+void WindowedUi::ParametersChanged() {
+  if (wizard_ != nullptr) wizard_->Presenter().OnIterate();
 }
 
 void WindowedUi::CloseWindow() {

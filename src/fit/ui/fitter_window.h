@@ -146,6 +146,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
                                              std::span<const std::string> existing) override;
   void ShowFormulaPicture(const std::string& basePath, PageMemory::Preview preview) override;
   void ShowNoFormula() override;
+  void ParametersChanged() override;
 
   // A command of the window's menu, tool bar or buttons, or one that a page posts.
   void RunCommand(int id);

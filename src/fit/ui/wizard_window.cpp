@@ -15,6 +15,7 @@
 #include "fit/engine/library/library_folders.h"
 #include "fit/ui/escape_stop.h"
 #include "fit/ui/fitter_window.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/screenshots.h"
@@ -104,9 +105,11 @@ class ConstraintsTextKeys : public QObject {
 
 }  // namespace
 
-WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close)
+WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> close,
+                                       std::function<void()> changed)
     : fit_(fit),
       close_(std::move(close)),
+      changed_(std::move(changed)),
       presenter_(std::make_unique<WizardParamDialog>(&fit, *this)) {
   RegisterListFactory();
   dialog_ = new platform::ui::FormDialog(WizardTemplate(), form_, *presenter_, nullptr);
@@ -114,6 +117,7 @@ WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> clo
   dialog_->setMinimumSize(0, 0);
   dialog_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   dialog_->setSizeGripEnabled(true);
+  platform::ui::KeepAboveMainWindow(*dialog_);
   dialog_->installEventFilter(this);
   dialog_->installEventFilter(new HelpKey(fit_, kWizardHelpTopic, dialog_));
   platform::ui::RegisterForScreenshot(*dialog_, "fitter-wizard-parameters");
@@ -242,7 +246,9 @@ bool WindowedUi::OpenWizardDialog(FitObject& fit) {
     wizard_->Activate();
     return true;
   }
-  wizard_ = std::make_unique<WizardDialogWindow>(fit, [this, &fit] { CloseWizardDialog(fit); });
+  // The fitter's page shows what the dialog changed, as the dialog shows what the page changed.
+  wizard_ = std::make_unique<WizardDialogWindow>(
+      fit, [this, &fit] { CloseWizardDialog(fit); }, [this] { ShowParameters(*fit_); });
   wizard_->Open();
   return true;
 }

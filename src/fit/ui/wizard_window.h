@@ -18,8 +18,8 @@ namespace kavolt::fit::ui {
 
 class WizardDialogWindow : public QObject, public WizardWindow {
  public:
-  // `close` is run when the user ends the dialog.
-  WizardDialogWindow(FitObject& fit, std::function<void()> close);
+  // `close` is run when the user ends the dialog, `changed` when it changed the parameters.
+  WizardDialogWindow(FitObject& fit, std::function<void()> close, std::function<void()> changed);
   ~WizardDialogWindow() override;
 
   void Open();
@@ -39,6 +39,9 @@ class WizardDialogWindow : public QObject, public WizardWindow {
   void CloseDialog() override;
   void WatchRun(bool running) override;
   void StandInForPage(bool standing) override { standingIn_ = standing; }
+  void ParametersChanged() override {
+    if (changed_) changed_();
+  }
   // The dialog, while it stands in for the fitter's page.
   QWidget* StandIn() const;
 
@@ -52,6 +55,7 @@ class WizardDialogWindow : public QObject, public WizardWindow {
 
   FitObject& fit_;
   std::function<void()> close_;
+  std::function<void()> changed_;
   platform::forms::Form form_;
   std::unique_ptr<WizardParamDialog> presenter_;
   platform::ui::FormDialog* dialog_ = nullptr;

@@ -54,6 +54,8 @@ inline constexpr std::uint32_t kNoPrefix = 1u << 16;  // '&' in the text is show
 // A one-line label whose text, when longer than the label, ends in "..." and is whole in its
 // tip and for a screen reader.
 inline constexpr std::uint32_t kEndEllipsis = 1u << 19;
+// A log: each new text shows its last line, and only what it adds is told to a screen reader.
+inline constexpr std::uint32_t kLog = 1u << 20;
 // Of a dialog: the buttons that its frame offers beside the close box.
 inline constexpr std::uint32_t kMinimizeBox = 1u << 17;
 inline constexpr std::uint32_t kMaximizeBox = 1u << 18;

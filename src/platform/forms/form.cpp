@@ -44,6 +44,10 @@ void Form::SetText(int id, std::string_view text) {
   Assign(id, &ControlState::text, std::string(text), Field::Text);
 }
 
+void Form::SetName(int id, std::string_view name) {
+  Assign(id, &ControlState::name, std::string(name), Field::Name);
+}
+
 void Form::Enable(int id, bool enabled) {
   Assign(id, &ControlState::enabled, enabled, Field::Enabled);
 }

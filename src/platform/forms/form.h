@@ -15,9 +15,11 @@ enum class Check { Unchecked = 0, Checked = 1, Indeterminate = 2 };
 // One control. `items` are the entries of a list or combo box; `selection` the indexes of the
 // selected ones (at most one unless the control allows several). `limit` bounds what the user
 // may type (0: no bound); a longer text set by the program is kept whole. A scroll bar stands at
-// `position` in 0..`range`.
+// `position` in 0..`range`. `name` is what a screen reader calls the control where its text or
+// its id does not say what it is, such as one box of a grid row; empty leaves the default name.
 struct ControlState {
   std::string text;
+  std::string name;
   bool enabled = true;
   bool visible = true;
   bool readOnly = false;
@@ -30,7 +32,18 @@ struct ControlState {
 };
 
 // What changed, for those who keep a view of the form in step.
-enum class Field { Text, Enabled, Visible, ReadOnly, Checked, Items, Selection, Limit, Scroll };
+enum class Field {
+  Text,
+  Name,
+  Enabled,
+  Visible,
+  ReadOnly,
+  Checked,
+  Items,
+  Selection,
+  Limit,
+  Scroll
+};
 
 // The controls of one dialog or page by id. A control that was never set reads as the default
 // state. Every setter notifies the observer, and only when the value actually changes, so a view
@@ -43,6 +56,7 @@ class Form {
   bool Has(int id) const { return controls_.contains(id); }
 
   const std::string& Text(int id) const { return State(id).text; }
+  const std::string& Name(int id) const { return State(id).name; }
   bool Enabled(int id) const { return State(id).enabled; }
   bool Visible(int id) const { return State(id).visible; }
   bool ReadOnly(int id) const { return State(id).readOnly; }
@@ -59,6 +73,7 @@ class Form {
   int ScrollPosition(int id) const { return State(id).position; }
 
   void SetText(int id, std::string_view text);
+  void SetName(int id, std::string_view name);
   void Enable(int id, bool enabled = true);
   void Show(int id, bool visible = true);
   void SetReadOnly(int id, bool readOnly = true);

@@ -316,16 +316,24 @@ PrintLayout LayOutPrint(const ListModel& list, const PrintMetrics& metrics) {
     characters.push_back(widest);
   }
   const long long total = std::accumulate(characters.begin(), characters.end(), 0LL);
+  constexpr int kColumnGap = 2;  // characters between columns placed by their characters
+  const long long room = metrics.pageWidth - 2LL * metrics.x;
 
   PrintLayout layout;
+  // Columns placed by their characters that would pass the right margin print in a smaller font,
+  // so that no column is cut at the page's edge.
+  const long long needed =
+      (total + kColumnGap * std::max<long long>(std::ssize(characters) - 1, 0)) * metrics.charWidth;
+  if (!metrics.proportional && needed > room && room > 0)
+    layout.scale = static_cast<double>(room) / static_cast<double>(needed);
   long long offset = 0;
   for (std::size_t c = 0; c < characters.size(); ++c) {
     const long long left =
-        metrics.proportional
-            ? (total == 0 ? 0 : (metrics.pageWidth - 2LL * metrics.x) * offset / total)
-            : offset * metrics.charWidth;
+        metrics.proportional ? (total == 0 ? 0 : room * offset / total)
+                             : static_cast<long long>(
+                                   static_cast<double>(offset * metrics.charWidth) * layout.scale);
     layout.columnLeft.push_back(metrics.x + static_cast<int>(left));
-    offset += characters[c] + (metrics.proportional ? 0 : 2);
+    offset += characters[c] + (metrics.proportional ? 0 : kColumnGap);
   }
 
   std::vector<int> rows = list.SelectedRows();
@@ -333,7 +341,8 @@ PrintLayout LayOutPrint(const ListModel& list, const PrintMetrics& metrics) {
     for (int r = 0; r < list.RowCount(); ++r) rows.push_back(r);
   }
   // Each page has the heading, and then as many rows as fit above the bottom margin.
-  const int lines = (metrics.pageHeight - 2 * metrics.y) / std::max(metrics.lineHeight, 1);
+  const int lineHeight = std::max(static_cast<int>(metrics.lineHeight * layout.scale), 1);
+  const int lines = (metrics.pageHeight - 2 * metrics.y) / lineHeight;
   const auto perPage = static_cast<std::size_t>(std::max(lines - 1, 1));
   for (std::size_t first = 0; first < rows.size(); first += perPage) {
     const std::size_t end = std::min(rows.size(), first + perPage);

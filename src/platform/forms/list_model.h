@@ -190,6 +190,9 @@ struct PrintMetrics {
 struct PrintLayout {
   std::vector<int> columnLeft;          // left edge of each column
   std::vector<std::vector<int>> pages;  // the rows on each page, below the heading that each has
+  // The size of the print font and of its lines against the metrics': below 1 where the columns
+  // placed by their characters would pass the page's right margin.
+  double scale = 1;
 };
 
 // The selected rows, or all when none is selected, on as many pages as they need.

@@ -21,6 +21,7 @@ enum class Notification {
   DoubleClicked,     // a button or an item of a list
   Changed,           // the user edited the text (the form already holds it)
   SelectionChanged,  // the user picked another item (the form already holds the selection)
+  Entered,           // Enter in a one-line edit (the form already holds its text)
   FocusGained,
   FocusLost,
   Scrolled,  // the user moved a scroll bar (the form already holds its position)

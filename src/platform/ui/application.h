@@ -2,8 +2,18 @@
 // the tests without windows) a component keeps its windowless behaviour.
 #pragma once
 
+class QWidget;
+
 namespace kavolt::platform::ui {
 
 bool WindowsAvailable();
+
+// The application's main window, which the components' tool windows belong to so that they
+// stay above it; null until the application names one, or where there are no windows.
+void SetMainWindow(QWidget* window);
+QWidget* MainWindow();
+// Makes a top-level window the main window's own for the window manager, which keeps it above the
+// main window; nothing where there is no main window. Call it before the window first shows.
+void KeepAboveMainWindow(QWidget& window);
 
 }  // namespace kavolt::platform::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/form_binder.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,22 +73,29 @@ QString LabelText(const ControlTemplate& control, std::string_view text) {
   return plain;
 }
 
-// Refuses typing beyond the limit, but lets a longer text that the program set stay whole and
-// shrink.
-// The form holds the text before the keystroke.
+std::string TooLongText(int limit) {
+  return "The box takes at most " + std::to_string(limit) + " characters; the rest was not taken.";
+}
+
+// Refuses typing beyond the limit, and says so, but lets a longer text that the program set stay
+// whole and shrink. The form holds the text before the keystroke.
 class TypingLimit : public QValidator {
  public:
-  TypingLimit(QLineEdit& edit, const std::string& before, int limit)
-      : QValidator(&edit), before_(before), limit_(limit) {}
+  TypingLimit(QLineEdit& edit, const std::string& before, int limit, forms::FormHost& host)
+      : QValidator(&edit), before_(before), limit_(limit), host_(host) {}
 
   State validate(QString& input, int&) const override {
     const bool grows = input.size() > ToQString(before_).size();
-    return grows && input.size() > limit_ ? Invalid : Acceptable;
+    if (!grows || input.size() <= limit_) return Acceptable;
+    host_.ShowStatus(TooLongText(limit_));
+    host_.Beep();
+    return Invalid;
   }
 
  private:
   const std::string& before_;
   int limit_;
+  forms::FormHost& host_;
 };
 
 Qt::CheckState ToQt(forms::Check check) {
@@ -150,6 +159,29 @@ bool HasMnemonic(std::string_view text) {
   return false;
 }
 
+// A log loses its head and gains a tail: only those change in the document, so that a screen
+// reader is told of the lines added, not of the whole log again. Its end stays in view.
+void ShowLog(QPlainTextEdit& log, QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // as the document holds lines
+  const QString old = log.toPlainText();
+  qsizetype dropped = 0;
+  while (dropped < old.size() && !text.startsWith(QStringView(old).mid(dropped))) ++dropped;
+  QTextCursor cursor(log.document());
+  if (dropped == old.size()) {
+    log.setPlainText(text);
+  } else {
+    if (dropped > 0) {
+      cursor.setPosition(0);
+      cursor.setPosition(static_cast<int>(dropped), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text.mid(old.size() - dropped));
+  }
+  log.moveCursor(QTextCursor::End);
+  log.ensureCursorVisible();
+}
+
 // A screen reader names a button, box or label by its text; a control with no text of its own
 // (an edit or a list) is named as a test finds it, `c<id>`, and so is a captioned one while its
 // text is empty.
@@ -179,12 +211,63 @@ class WholeAreaButton : public Button {
   bool hitButton(const QPoint& position) const override { return this->rect().contains(position); }
 };
 
+// The toolkit names a drop-down list by its current text here, so that four lists that show
+// "Free" are four "Free"s to a screen reader. A list that its presenter names is told by that name,
+// with its current text as its value.
+constexpr char kNamedListProperty[] = "kavoltNamedList";
+
+class NamedListAccessible : public QAccessibleWidget {
+ public:
+  explicit NamedListAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text kind) const override {
+    auto* combo = static_cast<QComboBox*>(widget());
+    if (kind == QAccessible::Name) return combo->accessibleName();
+    if (kind == QAccessible::Value) return combo->currentText();
+    return QAccessibleWidget::text(kind);
+  }
+  QStringList actionNames() const override {
+    return QAccessibleWidget::actionNames() << showMenuAction();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction()) return static_cast<QComboBox*>(widget())->showPopup();
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* NamedListFactory(const QString& key, QObject* object) {
+  auto* combo = qobject_cast<QComboBox*>(object);
+  if (key != QLatin1String("QComboBox") || combo == nullptr || combo->isEditable() ||
+      !combo->property(kNamedListProperty).toBool())
+    return nullptr;
+  return new NamedListAccessible(combo);
+}
+
 // A combo box that takes typed text names its typing field too, since a screen reader reads the
 // box's name as its current text.
 void NameForScreenReaders(QWidget& widget, const QString& name) {
   widget.setAccessibleName(name);
   if (auto* combo = qobject_cast<QComboBox*>(&widget); combo && combo->lineEdit())
     combo->lineEdit()->setAccessibleName(name);
+}
+
+// A drop-down list given a name of its own is told by it.
+void NameList(QWidget& widget, bool named) {
+  auto* combo = qobject_cast<QComboBox*>(&widget);
+  if (combo == nullptr || combo->isEditable()) return;
+  static const bool installed = [] {
+    QAccessible::installFactory(&NamedListFactory);
+    return true;
+  }();
+  static_cast<void>(installed);
+  if (combo->property(kNamedListProperty).toBool() == named) return;
+  combo->setProperty(kNamedListProperty, named);
+  // The toolkit keeps the view that it made of the list before it was named: the next look makes
+  // the one that fits.
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(combo);
+      made != nullptr && named != (dynamic_cast<NamedListAccessible*>(made) != nullptr))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 // Only the controls that take text or a choice tell their dialog about the focus, as edit, list
@@ -450,6 +533,8 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
       FromWidget([&] { form_.SetText(id, ToUtf8(text)); });
       Command(id, Notification::Changed);
     });
+    connect(edit, &QLineEdit::returnPressed, this,
+            [this, id] { Command(id, Notification::Entered); });
   } else if (auto* bar = qobject_cast<QScrollBar*>(&widget)) {
     connect(bar, &QScrollBar::valueChanged, this, [this, id](int position) {
       FromWidget([&] { form_.SetScroll(id, form_.ScrollRange(id), position); });
@@ -462,6 +547,7 @@ void FormPanel::Connect(const ControlTemplate& control, QWidget& widget) {
       const auto stored = form_.Text(id).size();
       if (limit > 0 && typed.size() > stored && ToQString(typed).size() > limit) {
         Show(id, Field::Text);  // typing past the limit is refused
+        host_.ShowStatus(TooLongText(limit));
         host_.Beep();
         return;
       }
@@ -528,8 +614,9 @@ void FormPanel::ShowHeldTexts() {
 
 void FormPanel::ShowAll() {
   for (const auto& [id, widget] : controls_) {
-    for (Field field : {Field::Items, Field::Text, Field::Enabled, Field::Visible, Field::ReadOnly,
-                        Field::Checked, Field::Selection, Field::Limit, Field::Scroll}) {
+    for (Field field :
+         {Field::Items, Field::Text, Field::Name, Field::Enabled, Field::Visible, Field::ReadOnly,
+          Field::Checked, Field::Selection, Field::Limit, Field::Scroll}) {
       Show(id, field);
     }
   }
@@ -541,8 +628,15 @@ void FormPanel::Show(int id, Field field) {
   const QSignalBlocker blocker(widget);
   const forms::ControlState& state = form_.State(id);
   const QString text = ToQString(state.text);
-  if (field == Field::Text && Captioned(TemplateOf(id).kind))
-    widget->setAccessibleName(text.isEmpty() ? widget->objectName() : QString());
+  if (field == Field::Text || field == Field::Name) {
+    // A name that the presenter gives goes first; a captioned control is named by its text.
+    const bool byText = Captioned(TemplateOf(id).kind) && !text.isEmpty();
+    NameForScreenReaders(*widget, !state.name.empty() ? ToQString(state.name)
+                                  : byText            ? QString()
+                                                      : widget->objectName());
+    NameList(*widget, !state.name.empty());
+    if (field == Field::Name) return;
+  }
   switch (field) {
     case Field::Enabled:
       widget->setEnabled(state.enabled);
@@ -566,7 +660,7 @@ void FormPanel::Show(int id, Field field) {
     if (field == Field::ReadOnly) edit->setReadOnly(state.readOnly);
     if (field == Field::Limit &&
         !qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(edit->validator()))) {
-      edit->setValidator(state.limit > 0 ? new TypingLimit(*edit, state.text, state.limit)
+      edit->setValidator(state.limit > 0 ? new TypingLimit(*edit, state.text, state.limit, host_)
                                          : nullptr);
     }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -575,8 +669,12 @@ void FormPanel::Show(int id, Field field) {
       // replaced, as a file shown whole, is read from its first line.
       const bool grows = plain->isReadOnly() && !plain->document()->isEmpty() &&
                          text.startsWith(plain->toPlainText());
-      plain->setPlainText(text);
-      plain->moveCursor(grows ? QTextCursor::End : QTextCursor::Start);
+      if (Has(TemplateOf(id), forms::style::kLog)) {
+        ShowLog(*plain, text);
+      } else {
+        plain->setPlainText(text);
+        plain->moveCursor(grows ? QTextCursor::End : QTextCursor::Start);
+      }
     }
     if (field == Field::ReadOnly) plain->setReadOnly(state.readOnly);
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {

@@ -352,9 +352,14 @@ bool ListControl::PrintTo(QPrinter& printer, int x, int y, bool proportional) {
                                           .charWidth = metrics.averageCharWidth(),
                                           .proportional = proportional};
   const forms::PrintLayout layout = forms::LayOutPrint(list_, layoutMetrics);
+  const int lineHeight = std::max(static_cast<int>(layoutMetrics.lineHeight * layout.scale), 1);
+  if (layout.scale < 1) {
+    font.setPixelSize(std::max(static_cast<int>(kPrintFontHeight * layout.scale), 1));
+    painter.setFont(font);
+  }
 
   const auto printLine = [&](int line, auto textOf) {
-    const int baseline = y + line * layoutMetrics.lineHeight;
+    const int baseline = y + line * lineHeight;
     for (int c = 0; c < list_.ColumnCount(); ++c) {
       painter.drawText(QPoint(layout.columnLeft[static_cast<std::size_t>(c)], baseline),
                        ToQString(textOf(c)));

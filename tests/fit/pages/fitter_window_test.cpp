@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "fit/pages/fitter_strings.h"
 
@@ -395,6 +396,32 @@ TEST(FitterPages, TemplatesByMode) {
     EXPECT_EQ(BasicModePage(lacking), SelectFunction);
   for (PageCommand kept : {SelectFunction, EditFunction, NewFunction, Fitting, Datasets})
     EXPECT_EQ(BasicModePage(kept), kept);
+}
+
+}  // namespace
+}  // namespace kavolt::fit
+
+namespace kavolt::fit {
+namespace {
+
+// A window kept partly off the screen comes back wholly on it, as near its old place as it fits.
+TEST(FitterWindowPlace, AWindowComesBackWhollyOnTheScreen) {
+  constexpr PixelRect kScreen{0, 0, 1280, 1024};
+  struct Case {
+    PixelRect kept, shown;
+  };
+  for (const Case& place : {
+           Case{{100, 200, 400, 500}, {100, 200, 400, 500}},   // on the screen: unchanged
+           Case{{1180, 200, 400, 500}, {880, 200, 400, 500}},  // off the right edge
+           Case{{-150, -40, 400, 500}, {0, 0, 400, 500}},      // off the left and top
+           Case{{300, 900, 400, 500}, {300, 524, 400, 500}},   // off the bottom
+           Case{{50, 50, 1400, 1100}, {0, 0, 1400, 1100}},     // larger than the screen
+       }) {
+    const PixelRect shown = KeptOnScreen(place.kept, kScreen);
+    EXPECT_EQ(std::tie(shown.x, shown.y, shown.width, shown.height),
+              std::tie(place.shown.x, place.shown.y, place.shown.width, place.shown.height))
+        << place.kept.x << "," << place.kept.y;
+  }
 }
 
 }  // namespace

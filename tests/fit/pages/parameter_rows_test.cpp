@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "abi/missing.h"
@@ -46,6 +47,59 @@ TEST(ParameterRows, SixParametersScrollOverFourRows) {
   grid.Scroll(form, ScrollCode::Thumb, 1);
   EXPECT_EQ(form.Text(kNameStatic), "P2");
   EXPECT_FALSE(grid.Scroll(form, ScrollCode::Other));
+}
+
+// A screen reader names each box by the parameter of its row and its column, and follows the
+// rows as they scroll; a bound's toggle by what a press on it does.
+TEST(ParameterRows, BoxesAreNamedByTheirRowsParameterAndTheirColumn) {
+  struct Case {
+    RowLayout layout;
+    int control;
+    const char* name;
+  };
+  std::vector<ParameterRow> rows = Named(6);
+  rows[5].lowerExclusive = true;
+  for (const Case& box :
+       {Case{RowLayout::Session, kValueEdit + 1, "P2 Value"},
+        Case{RowLayout::Session, kVaryBox, "P1 Vary?"},
+        Case{RowLayout::BasicSession, kErrorEdit + 2, "P3 Error"},
+        Case{RowLayout::Session, kDependencyEdit + 3, "P4 Dependency"},
+        Case{RowLayout::Simulate, kValueEdit, "P1 Value"},
+        Case{RowLayout::Constraints, kUpperEdit, "P1 Upper Bound"},
+        Case{RowLayout::Constraints, kLowerOnBox + 1, "P2 Lower Bound On"},
+        Case{RowLayout::Constraints, kLowerToggle, "Make P1's Lower Bound exclusive"},
+        Case{RowLayout::Control, kDigitsList + 3, "P4 Display"}}) {
+    Form form;
+    ParameterGrid grid(box.layout, rows);
+    grid.Fill(form);
+    EXPECT_EQ(form.Name(box.control), box.name);
+  }
+  Form form;
+  ParameterGrid grid(RowLayout::Constraints, rows);
+  grid.Fill(form);
+  grid.Scroll(form, ScrollCode::Bottom);
+  EXPECT_EQ(form.Name(kUpperEdit), "P3 Upper Bound");
+  EXPECT_EQ(form.Name(kLowerToggle + 3), "Make P6's Lower Bound inclusive");
+}
+
+// A number too long for its read-only box loses digits, never its exponent; chosen display digits
+// are kept whatever the box.
+TEST(ParameterRows, ANumberCutToItsBoxKeepsItsExponent) {
+  struct Case {
+    double value;
+    int digits, characters;
+    const char* exponent;
+  };
+  for (const Case& box :
+       {Case{-2.220446049250313e-16, 0, 11, "e-16"}, Case{6.02214076123456e23, 0, 9, "e+23"},
+        Case{0.004071234567891234, 0, 13, ""}, Case{0.5, 0, 8, ""}}) {
+    const std::string text = NumberForBox(box.value, box.digits, box.characters);
+    EXPECT_LE(std::ssize(text), box.characters) << text;
+    EXPECT_NE(text.find(box.exponent), std::string::npos) << text;
+    EXPECT_NEAR(std::strtod(text.c_str(), nullptr) / box.value, 1, 1e-3) << text;
+  }
+  EXPECT_EQ(NumberForBox(0.5, 0, 8), "0.5");
+  EXPECT_EQ(NumberForBox(1.0 / 3, 3, 20), "0.333");
 }
 
 TEST(ParameterRows, RowsBeyondTheParametersAreHidden) {

@@ -65,14 +65,15 @@ TEST(CategoryNameDialog, RefusesTheReservedWordAndTakenNamesButNotAnEmptyOne) {
   CategoryNameDialog dialog("Peaks", {"Peaks", "Basic"});
   Running running(dialog);
   EXPECT_EQ(running.form.Text(kCategoryNameEdit), "Peaks");
-  for (const char* refused : {"Peaks", "CATEGORY", "basic"}) {
+  // A name that the settings file cannot hold as a key and a section is refused in words too.
+  for (const char* refused : {"Peaks", "CATEGORY", "basic", "Peaks]", "a=b", " Peaks"}) {
     running.form.SetText(kCategoryNameEdit, refused);
     dialog.OnCommand(platform::forms::kOk, Notification::Clicked);
     EXPECT_FALSE(running.host.closed.has_value()) << refused;
   }
-  EXPECT_EQ(
-      running.host.messages,
-      (std::vector<std::string>{kCategoryNameTaken, kInvalidCategoryName, kCategoryNameTaken}));
+  EXPECT_EQ(running.host.messages,
+            (std::vector<std::string>{kCategoryNameTaken, kInvalidCategoryName, kCategoryNameTaken,
+                                      kCategoryNameUnfit, kCategoryNameUnfit, kCategoryNameUnfit}));
   running.form.SetText(kCategoryNameEdit, "");
   dialog.OnCommand(platform::forms::kOk, Notification::Clicked);
   EXPECT_EQ(running.host.closed, platform::forms::kOk);

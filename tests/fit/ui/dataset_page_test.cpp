@@ -89,6 +89,18 @@ TEST_F(DatasetPageTest, TheOpenPageFollowsAScriptsRebinding) {
   EXPECT_EQ(Text(1022), "3.25");
 }
 
+// A dependent longer than the x in use is fitted over the rows that both have; the page shows
+// those, as many as the fit counts.
+TEST_F(DatasetPageTest, ALongerDependentShowsTheRowsThatAreFitted) {
+  OpenDatasets();
+  Run("newsheet T P Q; for (i=1; i<=1000; i+=1) { T_P[i] = i; T_Q[i] = i };");
+  Run("zave.y1$ = T_Q");
+  Settle();
+  EXPECT_EQ(Line(0), "y\tDep\tT_Q\t(1...20)");
+  Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.iterate(0)");
+  EXPECT_EQ(Number("zave.dof + 4"), 20);  // four parameters vary
+}
+
 TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
   Run("newsheet T A B; for (i=1; i<=20; i+=1) { T_A[i] = i/2; T_B[i] = 8*exp(-((i/2-5)/1.5)^2/2) "
       "+ 0.1*cos(5*i) }");
@@ -121,8 +133,9 @@ TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
   EXPECT_NEAR(Number("zave.p2"), 5, 0.05);
 }
 
-// A dataset chosen in the list shows its own range, which Assign then takes: a longer dataset is
-// fitted in whole, and one that is a relation's own shows that relation's range.
+// A dataset chosen in the list shows its own range, which Assign then takes: a longer dependent is
+// fitted over the rows that its x has too, which its line shows, and a dataset that is a
+// relation's own shows that relation's range.
 TEST_F(DatasetPageTest, AChosenDatasetShowsItsRangeForTheAssignment) {
   Run("newsheet L A B; for (i=1; i<=30; i+=1) { L_A[i] = i/3; L_B[i] = i }");
   OpenDatasets();
@@ -139,7 +152,7 @@ TEST_F(DatasetPageTest, AChosenDatasetShowsItsRangeForTheAssignment) {
     const char* end;
     const char* assigned;
   } cases[] = {
-      {0, "L_B", "1", "30", "y\tDep\tL_B\t(1...30)"},
+      {0, "L_B", "1", "30", "y\tDep\tL_B\t(1...20)"},  // the x is S_A's 20 rows
       {0, "S_B", "1", "20", "y\tDep\tS_B\t(1...20)"},
       {1, "L_A", "1", "30", "---->x\tIndep\tL_A\t(1...30)"},
   };

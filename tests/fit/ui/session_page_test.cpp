@@ -1,7 +1,9 @@
 // The Fitting Session page in the fitter's window.
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <utility>
 
 #include "page_fixture.h"
 #include "platform/ini_file.h"
@@ -153,6 +155,60 @@ TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
   EXPECT_NE(Number("zave.p2"), 0);
   EXPECT_TRUE(Text(326).contains("Chi-Square"));
   EXPECT_FALSE(Text(1022).contains("abc"));
+}
+
+// A value is in use once Enter is pressed in its box, or the box is left; what no double holds,
+// or nothing at all, is refused in words, and the box shows the value in use again.
+TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) {
+  OpenSession();
+  TypeStart();
+  Click(306);
+  auto* centre = Control<QLineEdit>(1022);
+  centre->setFocus();
+  Type(1022, "4.50");
+  QTest::keyClick(centre, Qt::Key_Return);
+  EXPECT_EQ(Number("zave.p2"), 4.5);
+  EXPECT_EQ(Text(1022), "4.5");  // as the fit holds it
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& refused : {Case{"1e309", "4.5"}, Case{"", "4.5"}}) {
+    centre->setFocus();
+    centre->selectAll();
+    QTest::keyClick(centre, Qt::Key_Backspace);
+    QTest::keyClicks(centre, refused.typed);
+    Control(1023)->setFocus();  // leaves the box
+    EXPECT_EQ(Number("zave.p2"), 4.5) << refused.typed;
+    EXPECT_EQ(Text(1022), refused.shown) << refused.typed;
+    EXPECT_EQ(Control<QLineEdit>(1022)->cursorPosition(), 0) << refused.typed;
+    EXPECT_EQ(Text(917), "Not a number: the value of xc stays.") << refused.typed;
+  }
+  Control(1023)->setFocus();
+  Type(1023, "2.5");
+  Control(1022)->setFocus();
+  EXPECT_EQ(Number("zave.p3"), 2.5);
+  EXPECT_NE(Text(917), "Not a number: the value of xc stays.");
+}
+
+// A switch changed elsewhere, as the parameter dialog or a script changes it, is not set back by
+// the page's box that still shows it as it was: the page takes only what was changed on it.
+TEST_F(SessionPageTest, ASwitchChangedElsewhereHoldsInTheNextRun) {
+  OpenSession();
+  TypeStart();
+  Click(306);
+  Run("zave.v3 = 0");
+  Click(306);
+  EXPECT_EQ(Number("zave.v3"), 0);
+}
+
+// The boxes of a row are named by its parameter and their column, for a screen reader.
+TEST_F(SessionPageTest, TheBoxesOfARowAreNamedByItsParameterAndColumn) {
+  OpenSession();
+  for (const auto& [id, name] :
+       {std::pair{1021, "y0 Value"}, std::pair{1012, "xc Vary?"}, std::pair{1033, "w Error"},
+        std::pair{1044, "A Dependency"}, std::pair{405, "Back to the earlier values"}})
+    EXPECT_EQ(Control(id)->accessibleName(), name) << id;
 }
 
 TEST_F(SessionPageTest, EscapeStopsTheIterations) {

@@ -76,16 +76,17 @@ std::string Accessible::Text() const {
   return shown;
 }
 
-std::optional<int> Accessible::Caret() const {
+std::optional<Caret> Accessible::CaretPlace() const {
   AtspiText* text = atspi_accessible_get_text_iface(object_);
   if (text == nullptr) return std::nullopt;
   GError* error = nullptr;
-  const gint caret = atspi_text_get_caret_offset(text, &error);
-  const bool read = error == nullptr;
+  const gint length = atspi_text_get_character_count(text, &error);
+  Forget(error);
+  error = nullptr;
+  const gint offset = atspi_text_get_caret_offset(text, &error);
   Forget(error);
   g_object_unref(text);
-  if (!read) return std::nullopt;
-  return caret;
+  return Caret{.offset = offset, .length = length};
 }
 
 std::optional<Box> Accessible::Place() const {
@@ -222,11 +223,16 @@ void Hear(AtspiEvent* event, void* data) {
   const pid_t pid =
       event->source != nullptr ? atspi_accessible_get_process_id(event->source, &error) : 0;
   Forget(error);
+  std::string source =
+      event->source != nullptr ? Taken(atspi_accessible_get_name(event->source, &error)) : "";
+  Forget(error);
   std::string what = std::to_string(event->detail1);
-  if (G_VALUE_HOLDS_STRING(&event->any_data)) {
-    what += ":" + std::string(g_value_get_string(&event->any_data));
+  std::string text;
+  if (G_VALUE_HOLDS_STRING(&event->any_data) && g_value_get_string(&event->any_data) != nullptr) {
+    text = g_value_get_string(&event->any_data);
+    what += ":" + text;
   }
-  heard.push_back({pid, std::move(what)});
+  heard.push_back({pid, std::move(source), std::move(what), std::move(text)});
   g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
@@ -256,6 +262,16 @@ std::vector<std::string> Announcements::Heard(pid_t pid) {
     if (event.pid == pid) heard.push_back(event.what);
   }
   return heard;
+}
+
+std::vector<std::string> Announcements::TextsFrom(const std::string& name) {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  std::vector<std::string> texts;
+  for (const Event& event : heard_) {
+    if (event.source == name) texts.push_back(event.text);
+  }
+  return texts;
 }
 
 }  // namespace kavolt::journey

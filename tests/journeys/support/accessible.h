@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct _AtspiEvent AtspiEvent;
 typedef struct _AtspiEventListener AtspiEventListener;
 
 namespace kavolt::journey {
@@ -35,6 +37,12 @@ struct Query {
   std::string window;
 };
 
+// Where the caret of a text stands, in characters, and how many the text has.
+struct Caret {
+  int offset = 0;
+  int length = 0;
+};
+
 class Accessible {
  public:
   Accessible() = default;
@@ -47,8 +55,9 @@ class Accessible {
   std::string Role() const;
   // The text it shows, as a screen reader reads it; empty for an object without text.
   std::string Text() const;
-  // Where the caret stands in that text, in characters; nothing for an object without text.
-  std::optional<int> Caret() const;
+  // The caret of its text; nothing for an object without text. A box shows its text from the
+  // caret's side: at 0 from its first character, at the length its end.
+  std::optional<Caret> CaretPlace() const;
   // Where it is on the screen; nothing while it has no place there.
   std::optional<Box> Place() const;
   bool Focused() const;
@@ -88,10 +97,14 @@ class Announcements {
   // What the program `pid` announced so far: each event's number (a caret's offset, or where a
   // text went in), with its text after a colon where it carries one.
   std::vector<std::string> Heard(pid_t pid);
+  // The texts that the events carried from objects of that name, in the order they were told.
+  std::vector<std::string> TextsFrom(const std::string& name);
 
   struct Event {
     pid_t pid;
+    std::string source;  // the name of the object that told it
     std::string what;
+    std::string text;
   };
 
  private:

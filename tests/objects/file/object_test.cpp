@@ -15,7 +15,7 @@ using testing::StartsWith;
 TEST_F(FileObject, TheManualsExampleReadsAFileWithAHeader) {
   test::WriteFile("run.csv", "time,volts\n1,0.5\n2,0.75\n3,1.5\n");
   Run(test::FirstCodeBlock(KAVOLT_FILE_REFERENCE));
-  EXPECT_EQ(Variable('H'), "time,volts");
+  EXPECT_EQ(Variable('T'), "time,volts");
   EXPECT_THAT(Column("S_A"), ElementsAre(1, 2, 3));
   EXPECT_THAT(Column("S_B"), ElementsAre(0.5, 0.75, 1.5));
 }

@@ -250,6 +250,16 @@ TEST_F(List, PrintsEveryRowOrTheSelectedOnesOverPages) {
   list.SetSelected(2, true);
   layout = LayOutPrint(list, metrics);
   EXPECT_THAT(layout.pages, ElementsAre(ElementsAre(2, 20)));
+
+  // A page too narrow for the columns' characters prints them smaller, the last one inside it.
+  auto narrow = metrics;
+  narrow.pageWidth = 120;  // 100 between the margins for 29 characters of 5
+  layout = LayOutPrint(list, narrow);
+  EXPECT_DOUBLE_EQ(layout.scale, 100.0 / (29 * 5));
+  const int lastRight = layout.columnLeft.back() +
+                        static_cast<int>(5 * 5 * layout.scale);  // Count is 5 characters wide
+  EXPECT_LE(lastRight, narrow.pageWidth - narrow.x);
+  EXPECT_EQ(LayOutPrint(list, metrics).scale, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -264,25 +265,43 @@ TEST_F(FormBinderTest, QuestionsGoToTheInstalledMessenger) {
   EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Yes", "No"));
 }
 
-// A file shown whole is read from its first line; a log that grows keeps its newest in view.
-TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
-  constexpr int kView = 1031;
-  static constexpr ControlTemplate kViewControls[] = {
-      {kView,
+// A dialog of one read-only text of many lines, with `kExtraStyle` besides.
+template <std::uint32_t kExtraStyle>
+struct TextDialog {
+  static constexpr int kText = 1031;
+  static constexpr ControlTemplate kControls[] = {
+      {kText,
        ControlKind::Edit,
        "",
-       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll,
+       forms::style::kMultiline | forms::style::kReadOnly | forms::style::kVScroll | kExtraStyle,
        {0, 0, 100, 40}},
   };
-  static constexpr forms::DialogTemplate kViewDialog{"View", {100, 40}, {}, kViewControls};
+  static constexpr forms::DialogTemplate kDialog{"View", {100, 40}, {}, kControls};
+
+  QPlainTextEdit* Open() {
+    dialog.Open();
+    return Find<QPlainTextEdit>(dialog, kText);
+  }
+
   forms::Form form;
   forms::Presenter presenter;
-  FormDialog dialog(kViewDialog, form, presenter);
-  dialog.Open();
-  auto* view = Find<QPlainTextEdit>(dialog, kView);
-  auto bar = [&] { return view->verticalScrollBar(); };
+  FormDialog dialog{kDialog, form, presenter};
+};
+
+std::string NumberedLines(int count) {
   std::string text;
-  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\n";
+  for (int line = 1; line <= count; ++line) text += "line " + std::to_string(line) + "\n";
+  return text;
+}
+
+// A file shown whole is read from its first line; a log that grows keeps its newest in view.
+TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
+  TextDialog<0> shown;
+  QPlainTextEdit* view = shown.Open();
+  forms::Form& form = shown.form;
+  constexpr int kView = TextDialog<0>::kText;
+  auto bar = [&] { return view->verticalScrollBar(); };
+  const std::string text = NumberedLines(200);
 
   form.SetText(kView, text);
   QApplication::processEvents();
@@ -295,6 +314,36 @@ TEST(FormBinderText, AReplacedTextStartsAtTheTopAndAGrowingOneAtTheEnd) {
   form.SetText(kView, "another file\n" + text);
   QApplication::processEvents();
   EXPECT_EQ(bar()->value(), 0);
+}
+
+// A log that loses its head as it gains a tail still shows its end, and only the two ends change
+// in the document: the lines in between stay the same blocks.
+TEST(FormBinderText, ALogThatDropsItsHeadShowsItsEnd) {
+  TextDialog<forms::style::kLog> shown;
+  QPlainTextEdit* log = shown.Open();
+  forms::Form& form = shown.form;
+  constexpr int kLog = TextDialog<forms::style::kLog>::kText;
+  const std::string text = NumberedLines(200);
+  form.SetText(kLog, text);
+  const QTextBlock middle = log->document()->findBlockByNumber(100);
+  form.SetText(kLog, text.substr(text.find("line 3\n")) + "one more\n");
+  QApplication::processEvents();
+  EXPECT_EQ(log->toPlainText().toStdString(), form.Text(kLog));
+  EXPECT_TRUE(log->textCursor().atEnd());
+  EXPECT_TRUE(log->viewport()->rect().contains(log->cursorRect().center()));
+  EXPECT_TRUE(middle.isValid()) << "the lines in between were replaced";
+  EXPECT_EQ(middle.text(), "line 101");
+}
+
+// A name that the presenter gives a control is what a screen reader reads, in place of its id.
+TEST_F(FormBinderTest, AGivenNameNamesTheControl) {
+  dialog.Panel().Start();
+  auto* edit = Find<QLineEdit>(dialog, kName);
+  EXPECT_EQ(edit->accessibleName(), QString("c%1").arg(kName));
+  form.SetName(kName, "xc Value");
+  EXPECT_EQ(edit->accessibleName(), "xc Value");
+  form.SetName(kName, "");
+  EXPECT_EQ(edit->accessibleName(), QString("c%1").arg(kName));
 }
 
 TEST(MessageBoxes, AnswerWithTheButtonPressed) {

@@ -39,8 +39,7 @@ std::vector<std::string> CategoryNames(const IniFile& ini) {
 
 // A category is both a key and a section, and must not be one of the file's other sections.
 bool CheckCategoryName(const HostLink& host, std::string_view name) {
-  const bool isValid = !name.empty() && name == platform::Trim(name) &&
-                       name.find_first_of("[]=;\r\n") == name.npos &&
+  const bool isValid = !name.empty() && CategoryNameFits(name) &&
                        !EqualsNoCase(name, kCategories) && !EqualsNoCase(name, kControlSection);
   return isValid || Fail(host, LoadLocalizedString(StringId::InvalidCategoryName));
 }
@@ -72,6 +71,10 @@ void ImportOldFunctionList(IniFile& ini, OldFileReader& read, const IniFile::Ent
 }
 
 }  // namespace
+
+bool CategoryNameFits(std::string_view name) {
+  return name == platform::Trim(name) && name.find_first_of("[]=;\r\n") == name.npos;
+}
 
 IniFile FunctionLibrary::ReadSettings() const {
   return IniFile::Load(GetZaveIniPath(host_)).value_or(IniFile());

@@ -19,6 +19,11 @@
 
 namespace kavolt::fit {
 
+// Whether the settings file can hold a category of this name, which is both a key and a section:
+// nothing that ends a key or a section's name ("[", "]", "=", ";", a line break), and no blanks
+// round it. Empty names and the reserved ones are the caller's to judge.
+bool CategoryNameFits(std::string_view name);
+
 // Whatever answers false here has told the user why, through HostLink::ReportFailure.
 class FunctionLibrary {
  public:
