@@ -47,7 +47,10 @@ class RunController {
   // A step, stop or break command. A break is ignored while paused.
   void Command(abi::RunState state);
   // Every new source view sets the state back to idle.
-  void Reset() { state_ = abi::RunState::Idle; }
+  void Reset() {
+    state_ = abi::RunState::Idle;
+    nextKeyLook_ = 0;
+  }
   bool IsPaused() const { return state_ == abi::RunState::Paused; }
   void SetEnabled(bool on) { enabled_ = on; }
   bool IsEnabled() const { return enabled_; }
@@ -69,11 +72,13 @@ class RunController {
                                   bool open);
   bool MustPause(std::string_view path, int line, int kind);
   bool ShouldStop(std::string_view path, int line);
+  bool KeyLookDue();
   int Pause(std::string_view path, std::string_view context, int line);
 
   RunViews& views_;
   abi::RunState state_ = abi::RunState::Idle;
   bool enabled_ = true;
+  std::int64_t nextKeyLook_ = 0;  // on the coarse monotonic clock, in nanoseconds
   std::deque<CallRecord> records_;
   abi::RunControllerTable table_;
 };
