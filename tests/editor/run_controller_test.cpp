@@ -37,6 +37,7 @@ class FakeViews : public RunViews {
     }
     return true;
   }
+  bool AnyBreakpoint() override { return !breakpoints.empty(); }
   bool TakeBreakKey() override {
     ++keyLooks;
     return std::exchange(breakKey, false);

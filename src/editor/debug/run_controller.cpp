@@ -40,7 +40,10 @@ void CopyPath(const std::string& path, char* buffer, std::int32_t length) {
 
 std::int32_t ReachedEntry(abi::Word self, const char* path, const char* context,
                           const char* function, std::int32_t line, std::int32_t kind) {
-  return Self(self).StatementReached(Text(path), Text(context), Text(function), line, kind);
+  RunController& controller = Self(self);
+  const bool inFunction = function != nullptr && function[0] != '\0';
+  if (const auto answer = controller.PassesAtOnce(inFunction, line, kind)) return *answer;
+  return controller.StatementReached(Text(path), Text(context), Text(function), line, kind);
 }
 
 void PushEntry(abi::Word self, const char* text, const char* path, std::int32_t line) {
@@ -100,6 +103,16 @@ int RunController::StatementReached(std::string_view path, std::string_view cont
     return passes ? kind : 0;
   }
   return Pause(path, context, line);
+}
+
+// Most statements of a run: those that pause only at a breakpoint, where no file holds one.
+std::optional<int> RunController::PassesAtOnce(bool inFunction, int line, int kind) {
+  if (line < 0 || inFunction || state_ == RunState::BreakRequested) return std::nullopt;
+  const bool running = kind == Value(StatementKind::Running);
+  if (!running && kind != Value(StatementKind::StepPending)) return std::nullopt;
+  if (views_.AnyBreakpoint()) return std::nullopt;
+  if (KeyLookDue() && views_.TakeBreakKey() && !IsPaused()) state_ = RunState::BreakRequested;
+  return running ? 0 : kind;
 }
 
 std::optional<int> RunController::AbsoluteLine(std::string_view path, std::string_view function,

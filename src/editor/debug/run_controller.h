@@ -28,6 +28,8 @@ class RunViews {
   virtual bool PauseAt(std::string_view path, int line) = 0;
   // Takes the first waiting key press out of the queue: whether it was Esc or Pause.
   virtual bool TakeBreakKey() = 0;
+  // False where no open file holds a breakpoint, so that no view stops but on a break request.
+  virtual bool AnyBreakpoint() { return true; }
 };
 
 struct CallRecord {
@@ -57,6 +59,9 @@ class RunController {
 
   int StatementReached(std::string_view path, std::string_view context, std::string_view function,
                        int line, int kind);
+  // The answer to a statement that can pause only at a breakpoint, given at once where there is
+  // none to pause at; nothing where the statement must be looked at.
+  std::optional<int> PassesAtOnce(bool inFunction, int line, int kind);
   void PushRecord(std::string_view text, std::string_view path, int line);
   void PushFunctionRecord(std::string_view path, std::string_view function, int line, bool resolve);
   // Nothing to pop gives an empty path.

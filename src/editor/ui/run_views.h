@@ -31,6 +31,7 @@ class WindowRunViews final : public QObject, public RunViews {
                                   bool open) override;
   bool PauseAt(std::string_view path, int line) override;
   bool TakeBreakKey() override;
+  bool AnyBreakpoint() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +45,6 @@ class WindowRunViews final : public QObject, public RunViews {
   SourceView* ViewOf(std::string_view path) const;
   SourceView* ViewOf(EditorDocument& document) const;
   EditorDocument* DocumentOf(std::string_view path);
-  bool AnyBreakpoint();
   void Wait();
 
   EditorApp& app_;
