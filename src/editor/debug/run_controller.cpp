@@ -1,10 +1,9 @@
 #include "editor/debug/run_controller.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+
+#include "platform/coarse_clock.h"
 
 namespace kavolt::editor {
 namespace {
@@ -17,16 +16,6 @@ constexpr int Value(RunState state) { return static_cast<int>(state); }
 
 // Often enough that Esc or Pause takes at once for a person, and the windows keep painting.
 constexpr std::chrono::nanoseconds kKeyLookInterval = std::chrono::milliseconds(10);
-
-// The coarse clock is read without a system call and costs a few nanoseconds, which the
-// statements of a tight loop can afford; its tick of a few milliseconds is fine enough.
-std::int64_t CoarseNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::seconds(now.tv_sec))
-             .count() +
-         now.tv_nsec;
-}
 
 RunController& Self(abi::Word self) { return *abi::FromWord<RunController*>(self); }
 std::string_view Text(const char* text) { return text != nullptr ? text : ""; }
@@ -83,7 +72,7 @@ RunController::RunController(RunViews& views)
 void RunController::Command(RunState state) {
   if (state == RunState::BreakRequested && IsPaused()) return;
   state_ = state;
-  nextKeyLook_ = 0;
+  nextKeyLook_ = {};
 }
 
 int RunController::StatementReached(std::string_view path, std::string_view context,
@@ -146,16 +135,16 @@ bool RunController::ShouldStop(std::string_view path, int line) {
 // Taking the waiting keys handles every event that waits, which costs thousands of statements:
 // the keys are looked at once an interval, and at the first statement after a command.
 bool RunController::KeyLookDue() {
-  const std::int64_t now = CoarseNow();
+  const std::chrono::nanoseconds now = platform::CoarseNow();
   if (now < nextKeyLook_) return false;
-  nextKeyLook_ = now + kKeyLookInterval.count();
+  nextKeyLook_ = now + kKeyLookInterval;
   return true;
 }
 
 int RunController::Pause(std::string_view path, std::string_view context, int line) {
   if (!context.empty()) PushRecord(context, path, line);
   state_ = RunState::Paused;
-  nextKeyLook_ = 0;
+  nextKeyLook_ = {};
   const bool shown = views_.PauseAt(path, line);
   if (!shown || IsPaused()) state_ = RunState::Continue;
   const int answer = Value(state_);

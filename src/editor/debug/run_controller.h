@@ -2,6 +2,7 @@
 // pauses there, and keeps the call records that the call-stack pane lists.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -51,7 +52,7 @@ class RunController {
   // Every new source view sets the state back to idle.
   void Reset() {
     state_ = abi::RunState::Idle;
-    nextKeyLook_ = 0;
+    nextKeyLook_ = {};
   }
   bool IsPaused() const { return state_ == abi::RunState::Paused; }
   void SetEnabled(bool on) { enabled_ = on; }
@@ -83,7 +84,7 @@ class RunController {
   RunViews& views_;
   abi::RunState state_ = abi::RunState::Idle;
   bool enabled_ = true;
-  std::int64_t nextKeyLook_ = 0;  // on the coarse monotonic clock, in nanoseconds
+  std::chrono::nanoseconds nextKeyLook_{0};  // on the coarse monotonic clock
   std::deque<CallRecord> records_;
   abi::RunControllerTable table_;
 };
