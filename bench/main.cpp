@@ -101,9 +101,13 @@ class TableReporter : public benchmark::BenchmarkReporter {
       const bool isMet = (row.held == Held::ProcessorTime ? processorRatio : ratio) <= row.target;
       ++measured;
       missed += isMet ? 0 : 1;
-      fmt::print("{:<{}}{:>10.2f}  {:<{}}{:>7.2f}{:>11.2f}{:>8.2f}  {}{}\n", row.name, nameWidth,
-                 time, row.baselineName, baselineWidth, ratio, processorRatio, row.target,
-                 isMet ? "met" : "MISSED", row.held == Held::ProcessorTime ? " (cpu)" : "");
+      // Only this process's threads and what a peer reports are counted, so the processor
+      // time is shown only where the target is held against it.
+      const std::string processor =
+          row.held == Held::ProcessorTime ? fmt::format("{:.2f}", processorRatio) : "";
+      fmt::print("{:<{}}{:>10.2f}  {:<{}}{:>7.2f}{:>11}{:>8.2f}  {}\n", row.name, nameWidth, time,
+                 row.baselineName, baselineWidth, ratio, processor, row.target,
+                 isMet ? "met" : "MISSED");
     }
     for (const auto& [name, problem] : problems_) fmt::print("{}: not run, {}\n", name, problem);
     const auto notRun = std::ranges::count_if(Rows(), [&](const Row& row) {
