@@ -16,23 +16,24 @@ namespace kavolt::bench {
 namespace {
 
 constexpr int kRows = 200'000;
+constexpr int kMoreRows = 2'000'000;
 // Where our fit stops by itself from the start below; MINPACK is held to as many of its own.
 constexpr int kIterations = 6;
 const double kAreaFactor = std::sqrt(std::numbers::pi / 2);
 
 struct Peak {
-  Peak() {
+  explicit Peak(int rows) : rows(rows) {
     std::mt19937 random(1);
     std::normal_distribution<double> noise(0, 0.05);
-    for (int i = 0; i < kRows; ++i) {
-      x.push_back(10.0 * i / kRows);
+    for (int i = 0; i < rows; ++i) {
+      x.push_back(10.0 * i / rows);
       y.push_back(1 + 10 / (1.5 * kAreaFactor) * std::exp(-2 * std::pow((x[i] - 5) / 1.5, 2)) +
                   noise(random));
     }
   }
 
   void Residuals(const double* p, double* residuals) const {
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
       const double z = (x[i] - p[1]) / p[2];
       residuals[i] = p[0] + p[3] / (p[2] * kAreaFactor) * std::exp(-2 * z * z) - y[i];
     }
@@ -40,17 +41,19 @@ struct Peak {
 
   // By columns, as MINPACK keeps it.
   void Jacobian(const double* p, double* jacobian) const {
-    for (int i = 0; i < kRows; ++i) {
+    const std::size_t n = x.size();
+    for (std::size_t i = 0; i < n; ++i) {
       const double z = (x[i] - p[1]) / p[2];
       const double shape = std::exp(-2 * z * z) / (p[2] * kAreaFactor);
       const double slope = p[3] * shape / p[2];
       jacobian[i] = 1;
-      jacobian[kRows + i] = 4 * z * slope;
-      jacobian[2 * kRows + i] = (4 * z * z - 1) * slope;
-      jacobian[3 * kRows + i] = shape;
+      jacobian[n + i] = 4 * z * slope;
+      jacobian[2 * n + i] = (4 * z * z - 1) * slope;
+      jacobian[3 * n + i] = shape;
     }
   }
 
+  int rows;
   std::vector<double> x, y;
 };
 
@@ -74,29 +77,32 @@ int Evaluate(void* data, int, int, const double* p, double* residuals, double* j
 }
 
 // lmder1's tolerances and scaling, for as many iterations as ours.
-void Minpack(benchmark::State& state) {
-  const Peak peak;
-  std::vector<double> residuals(kRows), jacobian(std::size_t{kRows} * kParameters),
-      diag(kParameters), qtf(kParameters), wa1(kParameters), wa2(kParameters), wa3(kParameters),
-      wa4(kRows);
-  std::vector<int> pivots(kParameters);
-  const double tolerance = std::sqrt(std::numeric_limits<double>::epsilon());
-  for (auto _ : state) {
-    double p[kParameters] = {0.5, 4.5, 2, 8};
-    MinpackRun run{peak};
-    int evaluations = 0, jacobians = 0;
-    lmder(Evaluate, &run, kRows, kParameters, p, residuals.data(), jacobian.data(), kRows,
-          tolerance, tolerance, 0, 100 * (kParameters + 1), diag.data(), 1, 100, 0, &evaluations,
-          &jacobians, pivots.data(), qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
-    benchmark::DoNotOptimize(p);
-    state.counters["evaluations"] = evaluations;
-    state.counters["iterations"] = std::min(run.jacobians, kIterations);
-  }
+Measurement Minpack(int rows) {
+  return [rows](benchmark::State& state) {
+    const Peak peak(rows);
+    std::vector<double> residuals(rows), jacobian(std::size_t(rows) * kParameters),
+        diag(kParameters), qtf(kParameters), wa1(kParameters), wa2(kParameters), wa3(kParameters),
+        wa4(rows);
+    std::vector<int> pivots(kParameters);
+    const double tolerance = std::sqrt(std::numeric_limits<double>::epsilon());
+    for (auto _ : state) {
+      double p[kParameters] = {0.5, 4.5, 2, 8};
+      MinpackRun run{peak};
+      int evaluations = 0, jacobians = 0;
+      lmder(Evaluate, &run, rows, kParameters, p, residuals.data(), jacobian.data(), rows,
+            tolerance, tolerance, 0, 100 * (kParameters + 1), diag.data(), 1, 100, 0, &evaluations,
+            &jacobians, pivots.data(), qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
+      benchmark::DoNotOptimize(p);
+      state.counters["evaluations"] = evaluations;
+      state.counters["iterations"] = std::min(run.jacobians, kIterations);
+    }
+  };
 }
 
 // The same model and derivatives, with curve_fit's own tolerances, to where it stops.
 constexpr char kCurveFit[] = R"(
 import sys
+import time
 try:
     import numpy as np
     from scipy.optimize import curve_fit
@@ -113,15 +119,26 @@ def jacobian(x, y0, xc, w, A):
     shape = np.exp(-2 * z * z) / (w * factor)
     slope = A * shape / w
     return np.stack([np.ones_like(x), 4 * z * slope, (4 * z * z - 1) * slope, shape], axis=1)
+def fit(jac):
+    return curve_fit(gauss, x, y, p0=[0.5, 4.5, 2, 8], jac=jac, method="lm", full_output=True)
+# The faster of the two ways, with the analytic Jacobian or without.
+def fastest(jac):
+    times = []
+    for _ in range(3):
+        start = time.perf_counter()
+        fit(jac)
+        times.append(time.perf_counter() - start)
+    return min(times)
+jac = min([jacobian, None], key=fastest)
 print("ready")
 for line in sys.stdin:
-    p, _, info, _, _ = curve_fit(gauss, x, y, p0=[0.5, 4.5, 2, 8], jac=jacobian, method="lm",
-                                 full_output=True)
-    print(info["nfev"])
+    start = time.process_time()
+    p, _, info, _, _ = fit(jac)
+    print(time.process_time() - start, info["nfev"])
 )";
 
 void CurveFit(benchmark::State& state) {
-  const Peak peak;
+  const Peak peak(kRows);
   const test::Sandbox sandbox;
   const std::filesystem::path file = sandbox.Folder() / "peak.bin";
   std::ofstream out(file, std::ios::binary);
@@ -138,12 +155,14 @@ void CurveFit(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const auto evaluations = peer->Ask("fit");
-    if (!evaluations) {
+    const auto answer = peer->Ask("fit");
+    if (!answer) {
       state.SkipWithError("curve_fit stopped");
       break;
     }
-    state.counters["evaluations"] = std::stod(*evaluations);
+    std::size_t end = 0;
+    AddPeerProcessorTime(state, std::stod(*answer, &end));
+    state.counters["evaluations"] = std::stod(answer->substr(end));
   }
 }
 
@@ -163,10 +182,10 @@ y=
 )";
 
 // The tolerance is MINPACK's default, which measures against one sum where ours takes two.
-Measurement Fit(std::string function, std::string statement) {
+Measurement Fit(std::string function, std::string statement, int rows = kRows) {
   return [=](benchmark::State& state) {
     const std::string start = "y0 = 0.5; xc = 4.5; w = 2; A = 8; zave.mu = 0.001;";
-    const Peak peak;
+    const Peak peak(rows);
     test::Session session;
     session.SetColumn("S_A", peak.x);
     session.SetColumn("S_B", peak.y);
@@ -180,9 +199,12 @@ Measurement Fit(std::string function, std::string statement) {
 }
 
 const Comparison kGauss("fit: Gauss to 200k points", Fit("Gauss", "zave.iterate(100)"),
-                        "C MINPACK lmder, as many iterations", Minpack, 0.8);
+                        "C MINPACK lmder, as many iterations", Minpack(kRows), 0.35);
+const Comparison kGaussMore("fit: Gauss to 2M points", Fit("Gauss", "zave.iterate(100)", kMoreRows),
+                            "C MINPACK lmder, as many iterations", Minpack(kMoreRows), 0.35);
 const Comparison kGaussSciPy("fit: Gauss to 200k points, against SciPy",
-                             Fit("Gauss", "zave.iterate(100)"), "SciPy curve_fit", CurveFit, 1);
+                             Fit("Gauss", "zave.iterate(100)"), "SciPy curve_fit, the faster way",
+                             CurveFit, 1);
 const Comparison kFormula("fit: a pass of a user formula", Fit("MyGauss", "zave.iterate(0)"),
                           "built-in Gauss", Fit("Gauss", "zave.iterate(0)"), 2);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "journeys/support/waiting.h"
@@ -38,7 +39,11 @@ Seat& TheSeat() {
     XSetErrorHandler(IgnoreError);
     const fs::path folder =
         fs::temp_directory_path() / ("kavolt-bench-desktop-" + std::to_string(getpid()));
-    seat.desktop = std::make_unique<journey::Desktop>(folder);
+    // The display that the bench runs on, where it is given one; else a desktop of its own.
+    const char* display = std::getenv("DISPLAY");
+    seat.desktop = display != nullptr && display[0] != '\0'
+                       ? std::make_unique<journey::Desktop>(folder, display)
+                       : std::make_unique<journey::Desktop>(folder);
     seat.person = std::make_unique<journey::Person>(seat.desktop->X());
   }
   return seat;

@@ -1,6 +1,7 @@
 // A person's wait from starting the application to its main window on the screen, beside the
 // start of a bare window: what any program of these windows pays before it can show anything.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 // leaves a file behind to say so.
 constexpr char kScript[] = "file.open(shown.txt,1); file.lwrite(\"shown\"); file.close()\n";
 constexpr char kMarker[] = "shown.txt";
+constexpr char kProgramErrors[] = "program.err";
 constexpr auto kPoll = std::chrono::microseconds(200);
 
 pid_t Start(const fs::path& program, const std::vector<std::string>& arguments) {
@@ -36,6 +38,10 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& arguments) 
   const pid_t child = fork();
   if (child == 0) {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/1);
+    // The offscreen platform's notices of what it cannot do would drown the table: what the
+    // program says goes to a file beside it.
+    const int said = open(kProgramErrors, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (said >= 0) dup2(said, STDERR_FILENO);
     execv(path.c_str(), argv.data());
     std::_Exit(127);
   }

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +5,7 @@
 #include <string>
 
 #include "comparison.h"
+#include "python_peer.h"
 #include "support/session.h"
 
 namespace kavolt::bench {
@@ -52,62 +50,6 @@ void TwoPassLoop(benchmark::State& state) {
   }
 }
 
-// SciPy's line through the same points, in one Python process that is started, and has imported
-// its modules and read the points, before the timing begins. Each pass asks it for one line.
-class PythonPeer {
- public:
-  explicit PythonPeer(const std::string& script) {
-    int toPeer[2], fromPeer[2];
-    if (pipe(toPeer) != 0 || pipe(fromPeer) != 0) return;
-    process_ = fork();
-    if (process_ == 0) {
-      dup2(toPeer[0], STDIN_FILENO);
-      dup2(fromPeer[1], STDOUT_FILENO);
-      for (const int end : {toPeer[0], toPeer[1], fromPeer[0], fromPeer[1]}) close(end);
-      execl(kPython, kPython, "-c", script.c_str(), static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-    close(toPeer[0]);
-    close(fromPeer[1]);
-    requests_ = fdopen(toPeer[1], "w");
-    answers_ = fdopen(fromPeer[0], "r");
-    isReady_ = Answer() == "ready";
-  }
-
-  PythonPeer(const PythonPeer&) = delete;
-  PythonPeer& operator=(const PythonPeer&) = delete;
-
-  ~PythonPeer() {
-    if (requests_ != nullptr) std::fclose(requests_);
-    if (answers_ != nullptr) std::fclose(answers_);
-    if (process_ > 0) waitpid(process_, nullptr, 0);
-  }
-
-  bool IsReady() const { return isReady_; }
-
-  bool Ask() {
-    std::fputs("go\n", requests_);
-    std::fflush(requests_);
-    return Answer() == "done";
-  }
-
- private:
-  static constexpr const char* kPython = "/usr/bin/python3";
-
-  std::string Answer() {
-    char line[64];
-    if (answers_ == nullptr || std::fgets(line, sizeof line, answers_) == nullptr) return {};
-    std::string answer(line);
-    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer;
-  }
-
-  pid_t process_ = -1;
-  std::FILE* requests_ = nullptr;
-  std::FILE* answers_ = nullptr;
-  bool isReady_ = false;
-};
-
 void WriteDoubles(const std::string& path, const std::vector<double>& values) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(values.data()),
@@ -118,20 +60,29 @@ void SciPyLine(benchmark::State& state) {
   const test::Sandbox sandbox;
   WriteDoubles("x.bin", Noise(1));
   WriteDoubles("y.bin", Noise(2));
-  PythonPeer peer(R"(
+  auto peer = PythonPeer::Start(R"(
 import sys
-import numpy
-from scipy import stats
+import time
+try:
+    import numpy
+    from scipy import stats
+except ImportError as error:
+    print(f"SciPy is not installed: {error}")
+    sys.exit()
 x = numpy.fromfile("x.bin")
 y = numpy.fromfile("y.bin")
-print("ready", flush=True)
+print("ready")
 for line in sys.stdin:
+    start = time.process_time()
     stats.linregress(x, y)
-    print("done", flush=True)
+    print(time.process_time() - start)
 )");
-  if (!peer.IsReady()) return state.SkipWithError("python3 with SciPy is not installed");
+  if (!peer || !peer->Problem().empty())
+    return state.SkipWithError(peer ? peer->Problem().c_str() : "Python cannot be started");
   for (auto _ : state) {
-    if (!peer.Ask()) return state.SkipWithError("the Python process failed");
+    const auto seconds = peer->Ask("line");
+    if (!seconds) return state.SkipWithError("the Python process failed");
+    AddPeerProcessorTime(state, std::stod(*seconds));
   }
 }
 
@@ -149,9 +100,10 @@ Measurement Sort(int rows) {
 // The aim is 15 ns a row where the plain loop takes 2 on one thread; the line's sums are carried
 // in pairs of doubles, and shared out to up to eight threads, where SciPy's take one.
 const Comparison kLine("stat: line through 1M points", Script("stat.lr()"), "two-pass loop",
-                       TwoPassLoop, 15);
+                       TwoPassLoop, 15, Held::ProcessorTime);
 const Comparison kLineAgainstSciPy("stat: line through 1M points, beside SciPy",
-                                   Script("stat.lr()"), "scipy.stats.linregress", SciPyLine, 0.5);
+                                   Script("stat.lr()"), "scipy.stats.linregress", SciPyLine, 0.7,
+                                   Held::ProcessorTime);
 // The same ratio at both sizes shows that the statistics grow as the sort does, as n log n.
 const Comparison kDescribeFewer("stat: describe 100k values", Script("stat.ds()", kFewerRows),
                                 "std::sort", Sort(kFewerRows), 2);

@@ -37,7 +37,11 @@ class FakeViews : public RunViews {
     }
     return true;
   }
-  bool TakeBreakKey() override { return std::exchange(breakKey, false); }
+  bool AnyBreakpoint() override { return !breakpoints.empty(); }
+  bool TakeBreakKey() override {
+    ++keyLooks;
+    return std::exchange(breakKey, false);
+  }
 
   RunController* controller = nullptr;
   std::set<std::string> open{"a.c"};
@@ -45,6 +49,7 @@ class FakeViews : public RunViews {
   std::deque<RunState> commands;
   std::vector<std::pair<std::string, int>> pauses;
   bool breakKey = false;
+  int keyLooks = 0;
 };
 
 struct Fixture {
@@ -80,6 +85,22 @@ TEST(RunController, BreakKeyPausesTheNextStatementInAnOpenFile) {
   f.views.commands = {RunState::Continue};
   EXPECT_EQ(f.Reach(7, StatementKind::Stopping), 1);  // whatever the kind
   EXPECT_EQ(f.views.pauses.size(), 1u);
+}
+
+// Taking the keys handles every waiting event: a tight loop looks now and then, not at every
+// statement, and a command makes the next statement look at once.
+TEST(RunController, LooksForBreakKeysNowAndThenAndAtOnceAfterACommand) {
+  constexpr int kStatements = 100'000;
+  Fixture f;
+  for (int i = 0; i < kStatements; ++i) f.Reach(5, StatementKind::Running, "closed.c");
+  EXPECT_GE(f.views.keyLooks, 1);
+  EXPECT_LT(f.views.keyLooks, kStatements / 100);
+  const int looks = f.views.keyLooks;
+  f.controller.Command(RunState::Continue);
+  f.views.breakKey = true;
+  EXPECT_EQ(f.Reach(5, StatementKind::Running, "closed.c"), 0);
+  EXPECT_EQ(f.views.keyLooks, looks + 1);
+  EXPECT_EQ(f.controller.State(), RunState::BreakRequested);
 }
 
 TEST(RunController, BreakIsIgnoredWhilePaused) {

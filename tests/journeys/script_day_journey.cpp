@@ -104,7 +104,7 @@ TEST_F(ScriptDay, TheRunButtonsStepGoBreakStopAndClearTheBreakpoints) {
                                  "n = 3\n"
                                  "file.open(steps.out,1); file.lwrite(\"$(n)\"); file.close()\n"
                                  "[Loop]\n"
-                                 "for (i=1; i<=100000000; i+=1) { m = i }\n");
+                                 "for (i=1; i<=1e12; i+=1) { m = i }\n");
   const std::filesystem::path out = Folder() / "steps.out";
   const auto written = [&] {
     return std::filesystem::exists(out) && test::ReadFile(out) == "3\r\n";
@@ -162,7 +162,7 @@ TEST_F(ScriptDay, TheRunButtonsStepGoBreakStopAndClearTheBreakpoints) {
   ClickOn(kavolt, {"push button", "Stop"});
   ExpectPaused(kavolt, false);
   RaiseKavolt(kavolt);
-  EXPECT_LT(std::stod(Evaluate(kavolt, "m")), 100000000.0);
+  EXPECT_LT(std::stod(Evaluate(kavolt, "m")), 1e12);
 }
 
 // Step Out finishes the section that a run waits in; with the debugger off a breakpoint does not

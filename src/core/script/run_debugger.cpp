@@ -1,11 +1,16 @@
 #include "core/script/run_debugger.h"
 
 #include "core/script/script_error.h"
+#include "platform/coarse_clock.h"
 
 namespace kavolt::core {
 
 using abi::RunState;
 using abi::StatementKind;
+
+// How long a run without breakpoints goes in one file before its controller is asked again, when
+// the editor looks for the keys that ask for a break.
+constexpr std::chrono::nanoseconds kAskInterval = std::chrono::milliseconds(10);
 
 const abi::RunControllerTable* RunDebugger::Controller() const {
   if (controller_ != nullptr) return controller_;
@@ -15,15 +20,39 @@ const abi::RunControllerTable* RunDebugger::Controller() const {
 
 void RunDebugger::Reach(const std::string& file, int line, int depth) {
   if (file.empty() || line <= 0) return;
+  const StatementKind kind = KindAt(depth);
+  const bool running = kind == StatementKind::Running;
+  // After a step, the first statement that runs on asks about breakpoints again.
+  if (!running) nextAsk_ = {};
+  const Ask ask = running ? AskFor(file) : Ask::Now;
+  if (ask == Ask::Not) return;
   const abi::RunControllerTable* controller = Controller();
   if (controller == nullptr) return;
-  const StatementKind kind = KindAt(depth);
   const std::int32_t answer = controller->statementReached(
       controller->self, file.c_str(), nullptr, nullptr, line, static_cast<std::int32_t>(kind));
+  // What the user did while the editor looked for keys or paused is seen from the next statement.
+  if (ask == Ask::NowAndAfterBreakpoints || (running && answer != 0)) AskAfterBreakpoints();
   // An answer that only passes the kind back leaves the step as it was.
   const bool passed = kind == StatementKind::StepPending || kind == StatementKind::Stopping;
   if (passed && answer == static_cast<std::int32_t>(kind)) return;
   Follow(answer == 0 ? RunState::Continue : static_cast<RunState>(answer), depth);
+}
+
+// A statement that runs on pauses only at a breakpoint or where a break is asked for. Without a
+// breakpoint in any open file, the link's controller is asked at the first statement in each file
+// reached, where a break asked for pauses, and once an interval, when it looks for the keys.
+RunDebugger::Ask RunDebugger::AskFor(const std::string& file) {
+  if (controller_ != nullptr || link_ == nullptr || *link_ == nullptr) return Ask::Now;
+  const std::chrono::nanoseconds now = platform::CoarseNow();
+  if (&file == askedFile_ && now < nextAsk_) return breakpoints_ ? Ask::Now : Ask::Not;
+  askedFile_ = &file;
+  nextAsk_ = now + kAskInterval;
+  return Ask::NowAndAfterBreakpoints;
+}
+
+void RunDebugger::AskAfterBreakpoints() {
+  const abi::EditorLinkTable* link = link_ != nullptr ? *link_ : nullptr;
+  breakpoints_ = link == nullptr || link->hasBreakpoints(link->self) != 0;
 }
 
 StatementKind RunDebugger::KindAt(int depth) const {
@@ -77,6 +106,9 @@ void RunDebugger::Leave() {
 void RunDebugger::Reset() {
   mode_ = RunState::Continue;
   stepDepth_ = 0;
+  askedFile_ = nullptr;
+  nextAsk_ = {};
+  breakpoints_ = true;
 }
 
 }  // namespace kavolt::core

@@ -2,6 +2,7 @@
 // editor's run controller whether to pause, and keeps the step that the user chose.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class RunDebugger {
   void Reset();
 
  private:
+  enum class Ask { Not, Now, NowAndAfterBreakpoints };
+
+  Ask AskFor(const std::string& file);
+  void AskAfterBreakpoints();
   abi::StatementKind KindAt(int depth) const;
   void Follow(abi::RunState answer, int depth);
 
@@ -38,6 +43,10 @@ class RunDebugger {
   const abi::EditorLinkTable* const* link_ = nullptr;
   abi::RunState mode_ = abi::RunState::Continue;
   int stepDepth_ = 0;
+  // While no open file holds a breakpoint, what the link's controller was last asked about.
+  const std::string* askedFile_ = nullptr;
+  std::chrono::nanoseconds nextAsk_{0};
+  bool breakpoints_ = true;
   std::vector<const abi::RunControllerTable*> pushed_;  // who got each record of Enter
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/coarse_clock.h"
+
 namespace kavolt::editor {
 namespace {
 
@@ -11,6 +13,9 @@ using abi::StatementKind;
 
 constexpr int Value(StatementKind kind) { return static_cast<int>(kind); }
 constexpr int Value(RunState state) { return static_cast<int>(state); }
+
+// Often enough that Esc or Pause takes at once for a person, and the windows keep painting.
+constexpr std::chrono::nanoseconds kKeyLookInterval = std::chrono::milliseconds(10);
 
 RunController& Self(abi::Word self) { return *abi::FromWord<RunController*>(self); }
 std::string_view Text(const char* text) { return text != nullptr ? text : ""; }
@@ -24,7 +29,10 @@ void CopyPath(const std::string& path, char* buffer, std::int32_t length) {
 
 std::int32_t ReachedEntry(abi::Word self, const char* path, const char* context,
                           const char* function, std::int32_t line, std::int32_t kind) {
-  return Self(self).StatementReached(Text(path), Text(context), Text(function), line, kind);
+  RunController& controller = Self(self);
+  const bool inFunction = function != nullptr && function[0] != '\0';
+  if (const auto answer = controller.PassesAtOnce(inFunction, line, kind)) return *answer;
+  return controller.StatementReached(Text(path), Text(context), Text(function), line, kind);
 }
 
 void PushEntry(abi::Word self, const char* text, const char* path, std::int32_t line) {
@@ -64,6 +72,7 @@ RunController::RunController(RunViews& views)
 void RunController::Command(RunState state) {
   if (state == RunState::BreakRequested && IsPaused()) return;
   state_ = state;
+  nextKeyLook_ = {};
 }
 
 int RunController::StatementReached(std::string_view path, std::string_view context,
@@ -83,6 +92,16 @@ int RunController::StatementReached(std::string_view path, std::string_view cont
     return passes ? kind : 0;
   }
   return Pause(path, context, line);
+}
+
+// Most statements of a run: those that pause only at a breakpoint, where no file holds one.
+std::optional<int> RunController::PassesAtOnce(bool inFunction, int line, int kind) {
+  if (line < 0 || inFunction || state_ == RunState::BreakRequested) return std::nullopt;
+  const bool running = kind == Value(StatementKind::Running);
+  if (!running && kind != Value(StatementKind::StepPending)) return std::nullopt;
+  if (views_.AnyBreakpoint()) return std::nullopt;
+  if (KeyLookDue() && views_.TakeBreakKey() && !IsPaused()) state_ = RunState::BreakRequested;
+  return running ? 0 : kind;
 }
 
 std::optional<int> RunController::AbsoluteLine(std::string_view path, std::string_view function,
@@ -109,13 +128,23 @@ bool RunController::MustPause(std::string_view path, int line, int kind) {
 // Without a view that stops, a waiting Esc or Pause asks for a break.
 bool RunController::ShouldStop(std::string_view path, int line) {
   if (views_.ShouldStop(path, line, state_ == RunState::BreakRequested)) return true;
-  if (views_.TakeBreakKey() && !IsPaused()) state_ = RunState::BreakRequested;
+  if (KeyLookDue() && views_.TakeBreakKey() && !IsPaused()) state_ = RunState::BreakRequested;
   return false;
+}
+
+// Taking the waiting keys handles every event that waits, which costs thousands of statements:
+// the keys are looked at once an interval, and at the first statement after a command.
+bool RunController::KeyLookDue() {
+  const std::chrono::nanoseconds now = platform::CoarseNow();
+  if (now < nextKeyLook_) return false;
+  nextKeyLook_ = now + kKeyLookInterval;
+  return true;
 }
 
 int RunController::Pause(std::string_view path, std::string_view context, int line) {
   if (!context.empty()) PushRecord(context, path, line);
   state_ = RunState::Paused;
+  nextKeyLook_ = {};
   const bool shown = views_.PauseAt(path, line);
   if (!shown || IsPaused()) state_ = RunState::Continue;
   const int answer = Value(state_);

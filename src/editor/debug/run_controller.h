@@ -2,6 +2,7 @@
 // pauses there, and keeps the call records that the call-stack pane lists.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -28,6 +29,8 @@ class RunViews {
   virtual bool PauseAt(std::string_view path, int line) = 0;
   // Takes the first waiting key press out of the queue: whether it was Esc or Pause.
   virtual bool TakeBreakKey() = 0;
+  // False where no open file holds a breakpoint, so that no view stops but on a break request.
+  virtual bool AnyBreakpoint() { return true; }
 };
 
 struct CallRecord {
@@ -47,13 +50,19 @@ class RunController {
   // A step, stop or break command. A break is ignored while paused.
   void Command(abi::RunState state);
   // Every new source view sets the state back to idle.
-  void Reset() { state_ = abi::RunState::Idle; }
+  void Reset() {
+    state_ = abi::RunState::Idle;
+    nextKeyLook_ = {};
+  }
   bool IsPaused() const { return state_ == abi::RunState::Paused; }
   void SetEnabled(bool on) { enabled_ = on; }
   bool IsEnabled() const { return enabled_; }
 
   int StatementReached(std::string_view path, std::string_view context, std::string_view function,
                        int line, int kind);
+  // The answer to a statement that can pause only at a breakpoint, given at once where there is
+  // none to pause at; nothing where the statement must be looked at.
+  std::optional<int> PassesAtOnce(bool inFunction, int line, int kind);
   void PushRecord(std::string_view text, std::string_view path, int line);
   void PushFunctionRecord(std::string_view path, std::string_view function, int line, bool resolve);
   // Nothing to pop gives an empty path.
@@ -69,11 +78,13 @@ class RunController {
                                   bool open);
   bool MustPause(std::string_view path, int line, int kind);
   bool ShouldStop(std::string_view path, int line);
+  bool KeyLookDue();
   int Pause(std::string_view path, std::string_view context, int line);
 
   RunViews& views_;
   abi::RunState state_ = abi::RunState::Idle;
   bool enabled_ = true;
+  std::chrono::nanoseconds nextKeyLook_{0};  // on the coarse monotonic clock
   std::deque<CallRecord> records_;
   abi::RunControllerTable table_;
 };

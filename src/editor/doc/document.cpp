@@ -49,6 +49,7 @@ EditorDocument::~EditorDocument() = default;
 void EditorDocument::SetPathName(const fs::path& path) {
   path_ = path;
   title_ = path.filename().string();
+  if (host_ != nullptr) host_->NotePathChanged();
 }
 
 void EditorDocument::SetTitle(std::string title) { title_ = std::move(title); }

@@ -67,6 +67,8 @@ class DocumentHost {
   virtual void CloseViews(EditorDocument&) {}
   // A run is paused in the document: nothing may close it.
   virtual bool IsPausedIn(const EditorDocument&) const { return false; }
+  // The document took another path: a file looked up by its path may now be this one.
+  virtual void NotePathChanged() {}
 };
 
 // The buffer of a document keeps the document's modified flag and title marker in step.

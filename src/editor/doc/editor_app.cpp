@@ -79,6 +79,11 @@ EditorDocument* EditorApp::FindDocument(const fs::path& path) const {
   return nullptr;
 }
 
+EditorDocument& EditorApp::Add(std::unique_ptr<EditorDocument> document) {
+  ++documentChanges_;
+  return *documents_.emplace_back(std::move(document));
+}
+
 EditorDocument* EditorApp::OpenDocumentFile(const fs::path& path) {
   if (EditorDocument* open = FindDocument(path)) {
     if (windows_ != nullptr) windows_->ActivateViews(*open);
@@ -93,7 +98,7 @@ EditorDocument* EditorApp::OpenDocumentFile(const fs::path& path) {
     platform::ShowMessage(document->ErrorText());
     return nullptr;
   }
-  EditorDocument& opened = *documents_.emplace_back(std::move(document));
+  EditorDocument& opened = Add(std::move(document));
   if (windows_ != nullptr) windows_->OpenViews(opened);
   return &opened;
 }
@@ -102,7 +107,7 @@ EditorDocument* EditorApp::NewDocument(DocKind kind) {
   auto document = std::make_unique<EditorDocument>(kind, this);
   document->NewDocument();
   document->SetTitle("Untitled" + std::to_string(++untitled_));
-  EditorDocument& made = *documents_.emplace_back(std::move(document));
+  EditorDocument& made = Add(std::move(document));
   if (windows_ != nullptr) windows_->OpenViews(made);
   return &made;
 }
@@ -117,7 +122,7 @@ EditorDocument* EditorApp::NewFileAt(DocKind kind, const fs::path& path,
   }
   document->Buffer().SetReadOnly(false);  // the template may be read-only; the new file is not
   if (!document->DoSave(path, true)) return nullptr;
-  EditorDocument& made = *documents_.emplace_back(std::move(document));
+  EditorDocument& made = Add(std::move(document));
   if (windows_ != nullptr) windows_->OpenViews(made);
   return &made;
 }
@@ -142,6 +147,7 @@ void EditorApp::CloseDocument(EditorDocument& document) {
   const bool hostTarget = document.HostTarget() != 0;
   if (windows_ != nullptr) windows_->CloseViews(document);
   std::erase_if(documents_, [&](const auto& held) { return held.get() == &document; });
+  ++documentChanges_;
   if (hostCode) NotifyHostCodeClosed(hostTarget);
 }
 

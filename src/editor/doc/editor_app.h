@@ -62,6 +62,9 @@ class EditorApp : public DocumentHost {
   // All documents, in the order of their kinds' registration, then of opening.
   std::vector<EditorDocument*> Documents() const;
   EditorDocument* FindDocument(const std::filesystem::path& path) const;
+  // Counts the documents' openings, closings and changes of path: while it stays, what
+  // FindDocument answered for a path holds.
+  std::uint64_t DocumentChanges() const { return documentChanges_; }
 
   // Opens the file, or activates its document when it is open. On failure a message says why
   // and none is made.
@@ -106,6 +109,8 @@ class EditorApp : public DocumentHost {
   std::optional<std::filesystem::path> PromptSaveName(const std::string& seed) override;
   void CloseViews(EditorDocument& document) override;
   void NoteModified(const std::filesystem::path& path) override;
+  void NotePathChanged() override { ++documentChanges_; }
+  EditorDocument& Add(std::unique_ptr<EditorDocument> document);
 
   std::vector<std::unique_ptr<EditorDocument>> documents_;
   EditorWindows* windows_ = nullptr;
@@ -113,6 +118,7 @@ class EditorApp : public DocumentHost {
   bool savingAll_ = false;
   const EditorDocument* paused_ = nullptr;
   int untitled_ = 0;
+  std::uint64_t documentChanges_ = 0;
 };
 
 }  // namespace kavolt::editor

@@ -592,6 +592,7 @@ void TextBuffer::SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, boo
   const std::uint32_t old = GetLineFlags(line);
   const std::uint32_t flags = on ? old | mask : old & ~mask;
   if (flags == old) return;
+  ++flagChanges_;
   if (exclusive && on) {
     const std::int32_t holder = FindLineWithFlag(mask);
     if (holder >= 0) {
@@ -604,6 +605,7 @@ void TextBuffer::SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, boo
 }
 
 void TextBuffer::SetFlagOnAllLines(std::uint32_t mask, bool on, bool notify) {
+  ++flagChanges_;
   for (std::int32_t line = 0; line < GetLineCount(); ++line) {
     std::uint32_t& flags = lines_[Index(line)].flags;
     flags = on ? flags | mask : flags & ~mask;

@@ -160,6 +160,9 @@ class TextBuffer {
   std::int32_t FindLineWithFlag(std::uint32_t mask, std::int32_t from, std::int32_t to) const;
   std::int32_t FindNextBookmark(std::int32_t line) const;
   std::int32_t FindPreviousBookmark(std::int32_t line) const;
+  // Counts the flags set or cleared in any buffer: while it stays, no line took a flag, and what
+  // was found by flag holds.
+  static std::uint64_t FlagChanges() { return flagChanges_; }
 
  private:
   // A loaded line reads its bytes in the file's text, which the buffer keeps whole, so that a
@@ -198,6 +201,8 @@ class TextBuffer {
     Action action = Action::None;
     std::vector<std::string> segments;  // the text's lines, exactly; one more than its breaks
   };
+
+  static inline std::uint64_t flagChanges_ = 0;
 
   static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
   void StartLoaded(bool readOnly);

@@ -142,10 +142,12 @@ class WindowedShell final : public EditorShell {
   RunController controller_{views_};
 };
 
+WindowedShell* made = nullptr;  // lives as long as the process's windows
+
 EditorShell* MakeShell() {
   if (!platform::ui::WindowsAvailable()) return nullptr;
-  static WindowedShell* shell = new WindowedShell;  // lives as long as the process's windows
-  return shell;
+  if (made == nullptr) made = new WindowedShell;
+  return made;
 }
 
 struct Registration {
@@ -153,7 +155,9 @@ struct Registration {
   ~Registration() { SetEditorShellFactory(nullptr); }
 } registration;
 
-WindowedShell* Shell() { return static_cast<WindowedShell*>(MakeShell()); }
+// The link registers only where the shell is made, and a run asks it for the controller at every
+// statement, too often to ask the application for its kind each time.
+WindowedShell* Shell() { return made != nullptr ? made : static_cast<WindowedShell*>(MakeShell()); }
 
 // The host link's operations.
 namespace link {

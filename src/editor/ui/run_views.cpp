@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "editor/doc/debug_host.h"
 #include "editor/text/line_flags.h"
@@ -18,6 +19,9 @@ namespace fs = std::filesystem;
 // The core counts lines from 1, the views from 0.
 constexpr int ViewLine(int line) { return line - 1; }
 
+// A run reaches statements in a few files; beyond this many the remembered ones are forgotten.
+constexpr std::size_t kLookedUpFiles = 32;
+
 }  // namespace
 
 WindowRunViews::WindowRunViews(EditorApp& app, std::function<MainWindow*()> window)
@@ -30,21 +34,54 @@ WindowRunViews::~WindowRunViews() {
 }
 
 SourceView* WindowRunViews::ViewOf(std::string_view path) const {
-  MainWindow* window = window_();
   EditorDocument* document = app_.FindDocument(platform::PathFromText(path));
-  if (window == nullptr || document == nullptr) return nullptr;
-  ChildFrame* frame = window->FrameOf(*document);
+  return document != nullptr ? ViewOf(*document) : nullptr;
+}
+
+SourceView* WindowRunViews::ViewOf(EditorDocument& document) const {
+  MainWindow* window = window_();
+  ChildFrame* frame = window != nullptr ? window->FrameOf(document) : nullptr;
   return frame != nullptr ? &frame->View() : nullptr;
 }
 
+// Every statement asks for its file, and matching a path against the open documents reads the
+// file system for each of them; the answer holds until a document opens, closes or is renamed.
+EditorDocument* WindowRunViews::DocumentOf(std::string_view path) {
+  if (lookedUpAt_ != app_.DocumentChanges() || lookedUp_.size() >= kLookedUpFiles) {
+    lookedUp_.clear();
+    lookedUpAt_ = app_.DocumentChanges();
+  }
+  for (const LookedUp& file : lookedUp_) {
+    if (file.path == path) return file.document;
+  }
+  EditorDocument* document = app_.FindDocument(platform::PathFromText(path));
+  lookedUp_.push_back({std::string(path), document});
+  return document;
+}
+
+// Breakpoints cost a run only while there are some: without, a statement asks two counters.
+bool WindowRunViews::AnyBreakpoint() {
+  const std::pair changes{TextBuffer::FlagChanges(), app_.DocumentChanges()};
+  if (changes == breakpointsSeenAt_) return anyBreakpoint_;
+  breakpointsSeenAt_ = changes;
+  const std::vector<EditorDocument*> documents = app_.Documents();
+  anyBreakpoint_ = std::ranges::any_of(documents, [](const EditorDocument* document) {
+    return document->Buffer().FindLineWithFlag(kBreakpoint) >= 0;
+  });
+  return anyBreakpoint_;
+}
+
 bool WindowRunViews::ShouldStop(std::string_view path, int line, bool breakRequested) {
-  SourceView* view = ViewOf(path);
-  if (view == nullptr) return false;
-  const TextBuffer& buffer = view->Document().Buffer();
+  if (!breakRequested && !AnyBreakpoint()) return false;
+  EditorDocument* document = DocumentOf(path);
+  if (document == nullptr) return false;
+  const TextBuffer& buffer = document->Buffer();
   const int at = ViewLine(line);
   const bool breakpoint =
       at >= 0 && at < buffer.GetLineCount() && (buffer.GetLineFlags(at) & kBreakpoint) != 0;
   if (!breakRequested && !breakpoint) return false;
+  SourceView* view = ViewOf(*document);
+  if (view == nullptr) return false;
   current_ = view;
   return true;
 }

@@ -4,7 +4,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/debug/run_controller.h"
 #include "editor/doc/editor_app.h"
@@ -27,12 +31,20 @@ class WindowRunViews final : public QObject, public RunViews {
                                   bool open) override;
   bool PauseAt(std::string_view path, int line) override;
   bool TakeBreakKey() override;
+  bool AnyBreakpoint() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct LookedUp {
+    std::string path;
+    EditorDocument* document;  // null: the file is not open
+  };
+
   SourceView* ViewOf(std::string_view path) const;
+  SourceView* ViewOf(EditorDocument& document) const;
+  EditorDocument* DocumentOf(std::string_view path);
   void Wait();
 
   EditorApp& app_;
@@ -40,6 +52,12 @@ class WindowRunViews final : public QObject, public RunViews {
   RunController* controller_ = nullptr;
   QPointer<SourceView> current_;  // held weakly: the view may go while the run waits
   bool breakKey_ = false;
+  // The files that the run reached, as the documents held them at `lookedUpAt_`.
+  std::vector<LookedUp> lookedUp_;
+  std::uint64_t lookedUpAt_ = 0;
+  // Whether a document held a breakpoint, when the flags and the documents had changed so often.
+  bool anyBreakpoint_ = false;
+  std::pair<std::uint64_t, std::uint64_t> breakpointsSeenAt_{~0ULL, ~0ULL};
 };
 
 }  // namespace kavolt::editor::ui

@@ -38,6 +38,7 @@ enum : int {
   kStepInto = 41749,
   kStepOver = 41748,
   kStop = 41751,
+  kBreak = 41752,
   kFileClose = 57602,
   kCloseAll = 37241,
   kAppExit = 57665,
@@ -321,6 +322,17 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(pausedAt, "Sub - " + (sandbox.Folder() / "steps.kgs").string() + "(7)");
   EXPECT_EQ(Printed(), "a\nb\nsub\n");
+}
+
+// Break during a long loop without breakpoints pauses it in the loop, however seldom the run
+// looks at the window's input.
+TEST_F(RunControlTest, BreakPausesALongLoop) {
+  test::WriteFile(script, "for (i = 1; i <= 100000000; i += 1) { m = i }\n");
+  Open();
+  log.str("");
+  QTimer::singleShot(50, [this] { Command(kBreak); });
+  EXPECT_THAT(RunWith({[] { return kStop; }}), testing::HasSubstr("stopped by the user"));
+  EXPECT_LT(Number("m"), 100000000);
 }
 
 // While a run waits in the editor, the command pane, Run Selection and Run as Script run

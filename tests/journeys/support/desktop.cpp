@@ -107,6 +107,23 @@ std::vector<Window> ChildrenOf(Display* display, Window window) {
 }  // namespace
 
 Desktop::Desktop(const fs::path& folder, ScreenSize size) : folder_(folder), size_(size) {
+  PrepareFolders(folder);
+  StartXServer(folder);
+  StartSessionBus();
+  StartWindowManager(folder);
+}
+
+Desktop::Desktop(const fs::path& folder, const std::string& display) : folder_(folder) {
+  PrepareFolders(folder);
+  OpenDisplay(display);
+  const int screen = DefaultScreen(display_);
+  size_ = {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+  if (environment_.find("DBUS_SESSION_BUS_ADDRESS") == environment_.end()) StartSessionBus();
+  if (!WindowManagerRuns(display_))
+    throw std::runtime_error("no window manager runs on " + display);
+}
+
+void Desktop::PrepareFolders(const fs::path& folder) {
   fs::create_directories(folder / "runtime");
   fs::permissions(folder / "runtime", fs::perms::owner_all);
   environment_ = CurrentEnvironment({
@@ -119,9 +136,13 @@ Desktop::Desktop(const fs::path& folder, ScreenSize size) : folder_(folder), siz
   environment_.erase("WAYLAND_DISPLAY");
   // The journey takes the pictures, as a person sees the windows; the programs take none.
   environment_.erase("KAVOLT_SCREENSHOTS");
-  StartXServer(folder);
-  StartSessionBus();
-  StartWindowManager(folder);
+}
+
+void Desktop::OpenDisplay(const std::string& name) {
+  environment_["DISPLAY"] = name;
+  setenv("DISPLAY", name.c_str(), 1);
+  display_ = XOpenDisplay(name.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open the display " + name);
 }
 
 Desktop::~Desktop() {
@@ -143,10 +164,7 @@ void Desktop::StartXServer(const fs::path& folder) {
                              {"-displayfd", handedOver, "-nolisten", "tcp", "-screen", "0", screen},
                              environment_, folder / "xvfb", number);
   const std::string name = ":" + number;
-  environment_["DISPLAY"] = name;
-  setenv("DISPLAY", name.c_str(), 1);
-  display_ = XOpenDisplay(name.c_str());
-  if (display_ == nullptr) throw std::runtime_error("cannot open the display " + name);
+  OpenDisplay(name);
 }
 
 void Desktop::StartSessionBus() {

@@ -40,6 +40,9 @@ class Desktop {
   // Starts everything in `folder`, which holds the desktop's private folders; throws when a part
   // cannot be started. This process then talks to that X server and bus.
   explicit Desktop(const std::filesystem::path& folder, ScreenSize size = {});
+  // The X display of that name instead, with the window manager that runs on it and the session
+  // bus of this process's environment, where it has one; the screen is as large as the display's.
+  Desktop(const std::filesystem::path& folder, const std::string& display);
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
   ~Desktop();
@@ -74,6 +77,8 @@ class Desktop {
   std::optional<std::string> Clipboard(const std::string& type) const;
 
  private:
+  void PrepareFolders(const std::filesystem::path& folder);
+  void OpenDisplay(const std::string& name);
   void StartXServer(const std::filesystem::path& folder);
   void StartSessionBus();
   void StartWindowManager(const std::filesystem::path& folder);

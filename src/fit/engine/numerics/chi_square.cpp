@@ -265,6 +265,7 @@ class BlockPass {
         derivatives_(derivatives),
         writes_(writes),
         everyX_(writes || evaluator.IsPureFormula()),
+        inPlace_(!writes && evaluator.SeesNoCells()),
         block_(block),
         addPoint_(addPoint),
         flush_(flush),
@@ -301,12 +302,32 @@ class BlockPass {
   }
 
   void Read(std::size_t count) {
-    const std::span<const int> rows(run_.data(), count);
-    dependent_.yColumn.Values(fit_.host, dependent_.dataset, rows, runY_.data());
-    variable_.column.Values(fit_.host, variable_.dataset, rows, runX_.data(), variable_.implicitX);
+    runX_ = copiedX_.data();
+    runY_ = copiedY_.data();
+    if (!ReadInPlace(count)) {
+      const std::span<const int> rows(run_.data(), count);
+      dependent_.yColumn.Values(fit_.host, dependent_.dataset, rows, copiedY_.data());
+      variable_.column.Values(fit_.host, variable_.dataset, rows, copiedX_.data(),
+                              variable_.implicitX);
+    }
     if (count == 0) return;
     fit_.iteration.curRow = run_[count - 1];
     variable_.x = runX_[count - 1];
+  }
+
+  // Rows one after another are read where the core keeps them, not copied, where nothing that the
+  // pass runs writes cells: the loan then holds from one run to the next.
+  bool ReadInPlace(std::size_t count) {
+    if (count == 0 || step_ != 1 || !inPlace_) return false;
+    const int first = run_[0];
+    const int rows = static_cast<int>(count);
+    const double* y = dependent_.yColumn.InPlace(fit_.host, dependent_.dataset, first, rows);
+    const double* x =
+        variable_.column.InPlace(fit_.host, variable_.dataset, first, rows, variable_.implicitX);
+    if (y == nullptr || x == nullptr) return false;
+    runY_ = y;
+    runX_ = x;
+    return true;
   }
 
   bool GivesPoint(std::size_t i) const {
@@ -333,8 +354,8 @@ class BlockPass {
     allKept_ = all;
     if (all) {
       points_ = {run_.data(), count};
-      x_ = {runX_.data(), count};
-      y_ = {runY_.data(), count};
+      x_ = {runX_, count};
+      y_ = {runY_, count};
       return;
     }
     keptRows_.clear();
@@ -418,6 +439,7 @@ class BlockPass {
   // Every row that has x is evaluated, not only those that give points: for the live values, or
   // for a formula, whose evaluations set the core's variable as a pass row by row does.
   const bool everyX_;
+  const bool inPlace_;
   PointBlock& block_;
   AddPoint addPoint_;
   Flush flush_;
@@ -426,7 +448,10 @@ class BlockPass {
   int step_ = 1;
 
   std::vector<int> run_ = std::vector<int>(kBlockPoints);
-  Vector runX_ = Vector(kBlockPoints), runY_ = Vector(kBlockPoints);
+  Vector copiedX_ = Vector(kBlockPoints), copiedY_ = Vector(kBlockPoints);
+  // The run's values: the copies, or the core's cells themselves.
+  const double* runX_ = copiedX_.data();
+  const double* runY_ = copiedY_.data();
   bool allKept_ = true;
   std::vector<std::size_t> keptAt_;  // unless the whole run is kept
   std::vector<int> keptRows_;
