@@ -235,9 +235,9 @@ TEST_F(FitterValues, TheTitleDropsTheTipOfAButtonThatAskedAQuestion) {
   ExpectPage(kavolt, "Select Function");
   Step("press the session's button, and cancel its question");
   ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
-  Expect(kavolt, {"dialog", "Attention!"});
+  Expect(kavolt, {"alert", "Attention!"});
   ClickOn(kavolt, {"push button", "Cancel", "Attention!"});
-  ExpectGone(kavolt, {"dialog", "Attention!"});
+  ExpectGone(kavolt, {"alert", "Attention!"});
   Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
 }
 

@@ -215,6 +215,8 @@ class WholeAreaButton : public Button {
 // "Free" are four "Free"s to a screen reader. A list that its presenter names is told by that name,
 // with its current text as its value.
 constexpr char kNamedListProperty[] = "kavoltNamedList";
+// The name in words that a control's factory gave it, such as a picture's that shows a state.
+constexpr char kOwnNameProperty[] = "kavoltOwnName";
 
 class NamedListAccessible : public QAccessibleWidget {
  public:
@@ -356,8 +358,11 @@ void FormPanel::Build() {
     widget->setObjectName(ControlName(control.id));
     // A control that its factory has named in words, such as a picture that shows a state,
     // keeps that name.
-    if ((!Captioned(control.kind) || control.text.empty()) && widget->accessibleName().isEmpty())
+    if (!widget->accessibleName().isEmpty()) {
+      widget->setProperty(kOwnNameProperty, widget->accessibleName());
+    } else if (!Captioned(control.kind) || control.text.empty()) {
       NameForScreenReaders(*widget, widget->objectName());
+    }
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
       place.setHeight(widget->sizeHint().height());  // the template's height includes the list
@@ -629,9 +634,12 @@ void FormPanel::Show(int id, Field field) {
   const forms::ControlState& state = form_.State(id);
   const QString text = ToQString(state.text);
   if (field == Field::Text || field == Field::Name) {
-    // A name that the presenter gives goes first; a captioned control is named by its text.
+    // A name that the presenter gives goes first, then one that the control's factory gave; a
+    // captioned control is named by its text.
     const bool byText = Captioned(TemplateOf(id).kind) && !text.isEmpty();
+    const QVariant ownName = widget->property(kOwnNameProperty);
     NameForScreenReaders(*widget, !state.name.empty() ? ToQString(state.name)
+                                  : ownName.isValid() ? ownName.toString()
                                   : byText            ? QString()
                                                       : widget->objectName());
     NameList(*widget, !state.name.empty());
