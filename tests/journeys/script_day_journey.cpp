@@ -95,6 +95,31 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   Picture(kavolt, {"frame", "Untitled - Code Editor - [day.kgs]"}, "editor-sample");
 }
 
+// A person clicks the Watch pane's input row once and types: the row shows a box as an editor
+// would, and the typing goes into it, so the expression typed is watched.
+TEST_F(ScriptDay, TypingAfterASingleClickInTheWatchPaneWatchesTheExpression) {
+  Program& kavolt = OpenInEditor("click.kgs", "[Main]\na = 2\nb = a * 10\n");
+  Step("pause the run on the line that sets b");
+  You().Key("ctrl+Home");
+  You().Key("Down");
+  You().Key("Down");
+  PickMenu(kavolt, {"Debug", "Toggle Breakpoint"});
+  ExpectKeyboardIn(kavolt, {"frame", "click.kgs"});
+  You().Key("ctrl+Home");
+  PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  ExpectPaused(kavolt, true);
+
+  Step("click the input row once and type an expression");
+  const auto tree = Expect(kavolt, {"frame", "Watch"}).Find({"tree", ""});
+  const auto input = tree ? tree->Find({"table cell", ""}) : std::nullopt;
+  if (!input) throw std::runtime_error("no input row in the Watch pane");
+  const Box row = PlaceInSight(kavolt, *input, "the Watch pane's input row");
+  You().Click(row.CentreX(), row.CentreY());
+  ExpectState([&] { return tree->Focused(); }, "the Watch pane to take the focus");
+  You().Type("a\n");
+  ExpectState([&] { return Watched(kavolt, "a") == "2"; }, "a to be watched");
+}
+
 // The run's tool buttons, each judged by the values that the run then holds or writes.
 TEST_F(ScriptDay, TheRunButtonsStepGoBreakStopAndClearTheBreakpoints) {
   Program& kavolt = OpenInEditor("steps.kgs",
