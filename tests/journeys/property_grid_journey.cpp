@@ -2,6 +2,7 @@
 // a line for each edit that ends: the row's label, its value, the value's text and whether the row
 // is now marked as changed.
 #include <algorithm>
+#include <set>
 
 #include "journeys/support/journey.h"
 
@@ -186,12 +187,24 @@ TEST_F(PropertyGrid, CellsAndEditorsShowWhatTheirItemsHold) {
 }
 
 // The range's row is edited in its own dialog: the person unticks the automatic start, types the
-// ends and confirms, and the row takes the range typed.
+// ends and confirms, and the row takes the range typed. While the dialog is open the row keeps
+// showing its range, seen once the dialog is moved off it.
 TEST_F(PropertyGrid, TheRangeEditorSetsTheRange) {
   Program& grid = OpenGrid();
   Step("open the range's editor");
   ClickOn(grid, {"list item", "Range"});
-  Expect(grid, {"dialog", "Range"});
+  const Box dialog = Expect(grid, {"dialog", "Range"}).Place().value();
+  Step("move the dialog off the row, which still shows its range");
+  constexpr int kTitleBarAbove = 8;  // the middle of the frame's title bar, above the dialog
+  const int titleBar = dialog.y - kTitleBarAbove;
+  You().Drag(dialog.CentreX(), titleBar, dialog.CentreX(), titleBar + 2 * dialog.height);
+  const Box row = Expect(grid, {"list item", "Range"}).Place().value();
+  ExpectState(
+      [&] {
+        const auto line = MiddleLine(Screen(), row);
+        return std::set<std::uint32_t>(line.begin(), line.end()).size() > 2;
+      },
+      "the range's text in its row");
   Step("untick the automatic start, type the ends and confirm");
   ClickOn(grid, {"check box", "Auto"});  // the start's, the first of the two
   TypeInto(grid, {"text", "c16387"}, "5");

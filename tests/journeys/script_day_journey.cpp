@@ -31,6 +31,21 @@ class ScriptDay : public EditorJourneyBase {
 
   // Go is there while the run waits.
   void ExpectPaused(const Program& kavolt, bool paused) { ExpectButton(kavolt, "Go", paused); }
+
+  // Clicks the Watch pane's input row and waits for the pane to take the keys; answers the place
+  // of the row and the pane's tree.
+  std::pair<Box, Accessible> ClickWatchInput(const Program& kavolt) {
+    const auto tree = Expect(kavolt, {"frame", "Watch"}).Find({"tree", ""});
+    const auto input = tree ? tree->Find({"table cell", ""}) : std::nullopt;
+    if (!input) throw std::runtime_error("no input row in the Watch pane");
+    // The panes that a pause shows share the window's bottom row, and settle their sizes first.
+    const Box row = PlaceInSight(kavolt, *input, "the Watch pane's input row");
+    // Keys may overtake clicks, which pass the window manager first: the typing waits until the
+    // click has taken the focus to the tree.
+    You().Click(row.CentreX(), row.CentreY());
+    ExpectState([&] { return tree->Focused(); }, "the Watch pane to take the focus");
+    return {row, *tree};
+  }
 };
 
 TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
@@ -65,17 +80,10 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
   EXPECT_FALSE(std::filesystem::exists(Folder() / "day.out"));
 
   Step("watch b, which the paused line has not set yet");
-  const auto tree = Expect(kavolt, {"frame", "Watch"}).Find({"tree", ""});
-  const auto input = tree ? tree->Find({"table cell", ""}) : std::nullopt;
-  if (!input) throw std::runtime_error("no input row in the Watch pane");
-  // The panes that a pause shows share the window's bottom row, and settle their sizes first.
-  const Box row = PlaceInSight(kavolt, *input, "the Watch pane's input row");
-  // Keys may overtake clicks, which pass the window manager first: the typing waits until the
-  // click has taken the focus to the tree, and the double click has given it to the row's editor.
-  You().Click(row.CentreX(), row.CentreY());
-  ExpectState([&] { return tree->Focused(); }, "the Watch pane to take the focus");
+  const auto [row, tree] = ClickWatchInput(kavolt);
+  // The typing waits until the double click has given the keys to the row's editor.
   You().DoubleClick(row.CentreX(), row.CentreY());
-  ExpectState([&] { return !tree->Focused(); }, "the input row's editor to take the focus");
+  ExpectState([&] { return !tree.Focused(); }, "the input row's editor to take the focus");
   You().Type("b\n");
   std::optional<std::string> before;
   ExpectState([&] { return (before = Watched(kavolt, "b")).has_value(); }, "b to be watched");
@@ -93,6 +101,26 @@ TEST_F(ScriptDay, WriteSaveBreakStepWatchAndRunToTheEnd) {
               "the script to write c");
   ExpectPaused(kavolt, false);
   Picture(kavolt, {"frame", "Untitled - Code Editor - [day.kgs]"}, "editor-sample");
+}
+
+// A person clicks the Watch pane's input row once and types: the row shows a box as an editor
+// would, and the typing goes into it, so the expression typed is watched.
+TEST_F(ScriptDay, TypingAfterASingleClickInTheWatchPaneWatchesTheExpression) {
+  Program& kavolt = OpenInEditor("click.kgs", "[Main]\na = 2\nb = a * 10\n");
+  Step("pause the run on the line that sets b");
+  You().Key("ctrl+Home");
+  You().Key("Down");
+  You().Key("Down");
+  PickMenu(kavolt, {"Debug", "Toggle Breakpoint"});
+  ExpectKeyboardIn(kavolt, {"frame", "click.kgs"});
+  You().Key("ctrl+Home");
+  PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  ExpectPaused(kavolt, true);
+
+  Step("click the input row once and type an expression");
+  ClickWatchInput(kavolt);
+  You().Type("a\n");
+  ExpectState([&] { return Watched(kavolt, "a") == "2"; }, "a to be watched");
 }
 
 // The run's tool buttons, each judged by the values that the run then holds or writes.

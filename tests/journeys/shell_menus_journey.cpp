@@ -206,6 +206,7 @@ TEST_F(ShellMenus, TheViewAndToolsItemsShowHideAndOpen) {
   test::WriteFile(Folder() / "eight.kgs", "picked = 8\n");
   PickMenu(kavolt, {"Tools", "Run Script..."});
   ExpectKeyboardIn(kavolt, {"dialog", "Run Script"});
+  Picture(kavolt, {"dialog", "Run Script"}, "run-script");
   You().Type((Folder() / "eight.kgs").string() + "\n");
   ExpectGone(kavolt, {"dialog", "Run Script"});
   EXPECT_EQ(Evaluate(kavolt, "picked"), "8");

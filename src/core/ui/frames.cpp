@@ -30,6 +30,7 @@
 #include "coreutil/progress.h"
 #include "platform/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
@@ -115,9 +116,12 @@ void NewNotes(CMainFrame& frame) {
 }
 
 void RunScript(CMainFrame& frame) {
-  const QString path = QFileDialog::getOpenFileName(
-      &frame, QStringLiteral("Run Script"), {}, QStringLiteral("Scripts (*.kgs);;All files (*)"));
-  if (!path.isEmpty()) frame.Commands().RunFile(ToUtf8(path));
+  QFileDialog dialog(&frame, QStringLiteral("Run Script"), {},
+                     QStringLiteral("Scripts (*.kgs);;All files (*)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  platform::ui::ShowFileColumnsWhole(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  frame.Commands().RunFile(ToUtf8(dialog.selectedFiles().front()));
 }
 
 // The command brings the keys to the Statement line from wherever they are, showing the pane

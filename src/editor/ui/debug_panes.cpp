@@ -187,13 +187,8 @@ void DebugPanes::MakeWidgets() {
     watch_->installEventFilter(this);
     pane->setWidget(watch_);
     watch_->Show({{}});
-    connect(watch_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
-      if (!window_.IsDebugMode() || item->parent() != nullptr) return;
-      filling_ = true;
-      item->setFlags(item->flags() | Qt::ItemIsEditable);
-      filling_ = false;
-      watch_->editItem(item, 0);
-    });
+    connect(watch_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { EditWatch(item); });
     connect(watch_, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int) { WatchEdited(item); });
   }
@@ -269,8 +264,29 @@ void DebugPanes::WatchEdited(QTreeWidgetItem* item) {
   QTimer::singleShot(0, this, [this] { RefreshWatch(frame_); });
 }
 
+// Only while a run is paused, and only an expression's own row, not a member's.
+bool DebugPanes::EditWatch(QTreeWidgetItem* item) {
+  if (!window_.IsDebugMode() || item == nullptr || item->parent() != nullptr) return false;
+  filling_ = true;
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  filling_ = false;
+  watch_->editItem(item, 0);
+  return true;
+}
+
 bool DebugPanes::WatchKey(QKeyEvent& key) {
   QTreeWidgetItem* current = watch_->currentItem();
+  // A character typed on a row that a click has marked begins editing its expression with that
+  // character, as a double click does, rather than going nowhere.
+  const bool typed = !key.text().isEmpty() && key.text().front().isPrint() &&
+                     (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+  if (typed && EditWatch(current)) {
+    if (QWidget* editor = QApplication::focusWidget(); editor != nullptr && editor != watch_) {
+      QKeyEvent again(key.type(), key.key(), key.modifiers(), key.text());
+      QApplication::sendEvent(editor, &again);
+    }
+    return true;
+  }
   if (key.key() == Qt::Key_Delete) {
     if (current != nullptr && current->parent() == nullptr && !current->text(0).isEmpty()) {
       delete current;

@@ -71,6 +71,8 @@ class DebugPanes final : public QObject {
   void RefreshWatch(int frame);
   bool ScriptViewActive() const;
   bool ShowValueTip(QWidget& viewport, QEvent& event);
+  // Opens the editor of a watch row's expression; false where the row takes none.
+  bool EditWatch(QTreeWidgetItem* item);
   bool WatchKey(QKeyEvent& key);
   void WatchEdited(QTreeWidgetItem* item);
 

@@ -86,11 +86,10 @@ CaseGridView::CaseGridView(QWidget* parent) : QTableWidget(parent) {
   for (const GridHeading& heading : kHeadings) titles << ToQString(TextOf(heading.title));
   setHorizontalHeaderLabels(titles);
   for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, kHeadings[c].width);
-  // The Sort column takes the width of its longest choice, which would be cut in its own.
+  // The Sort column needs the width of its longest choice, which would be cut in its own.
   QComboBox sort;
   for (const auto& [text, value] : kSortChoices) sort.addItem(ToQString(TextOf(text)));
-  const int sortColumn = static_cast<int>(Column::Sort);
-  setColumnWidth(sortColumn, std::max(columnWidth(sortColumn), sort.sizeHint().width()));
+  sortWidth_ = sort.sizeHint().width();
   verticalHeader()->setFixedWidth(kSideHeadingWidth);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setSelectionMode(SingleSelection);
@@ -143,6 +142,41 @@ void CaseGridView::Refresh() {
   }
   setVerticalHeaderLabels(numbers);
   refreshing_ = outer;
+  FitColumns();
+}
+
+// Each column gets the room its heading and its cells need, and as much of its usual width as
+// the visible part of the grid leaves: a wider Sort list narrows the others rather than pushing
+// the Or column out of sight.
+void CaseGridView::FitColumns() {
+  const int available = viewport()->width();
+  if (available <= 0) return;
+  const int count = columnCount();
+  std::vector<int> need(static_cast<std::size_t>(count)), want(need.size());
+  int needed = 0, wanted = 0;
+  for (int c = 0; c < count; ++c) {
+    int least = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+    if (c == static_cast<int>(Column::Sort)) least = std::max(least, sortWidth_);
+    const auto i = static_cast<std::size_t>(c);
+    need[i] = least;
+    want[i] = std::max(least, kHeadings[c].width);
+    needed += need[i];
+    wanted += want[i];
+  }
+  const int spare = std::max(available - needed, 0);
+  const int stretch = wanted - needed;
+  for (int c = 0; c < count; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    const int width = wanted <= available || stretch == 0
+                          ? want[i]
+                          : need[i] + (want[i] - need[i]) * spare / stretch;
+    setColumnWidth(c, width);
+  }
+}
+
+bool CaseGridView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) FitColumns();
+  return QTableWidget::viewportEvent(event);
 }
 
 // Space, F2, F4 or Alt+Down on a Sort cell opens its list of choices, marked at the cell's choice

@@ -27,12 +27,15 @@ class CaseGridView : public QTableWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
+  void FitColumns();
   void OnItemChanged(QTableWidgetItem* item);
   void OnSortChosen(int row, int choice);
 
   QuerySheet* sheet_ = nullptr;
+  int sortWidth_ = 0;
   bool refreshing_ = false;
 };
 

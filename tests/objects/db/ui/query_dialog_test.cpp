@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,6 +129,13 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     // The sort box shows its choice whole, and the dialog has no minimise or maximise button.
     auto* sort = qobject_cast<QComboBox*>(Grid(dialog).cellWidget(1, 2));
     EXPECT_GE(sort->width(), sort->sizeHint().width());
+    // Every column shows its heading whole, and the last one ends inside the visible grid.
+    QTableWidget& grid = Grid(dialog);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+      EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
+    }
+    const int last = grid.columnCount() - 1;
+    EXPECT_LE(grid.columnViewportPosition(last) + grid.columnWidth(last), grid.viewport()->width());
     EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
     EXPECT_FALSE(dialog.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
