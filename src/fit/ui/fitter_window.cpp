@@ -452,6 +452,9 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
   model_.State().savedRect = {};
   platform::ui::KeepAboveMainWindow(*window_);
   window_->show();
+  // A window that a person opens takes the keys, as a dialog does; the window manager gives none
+  // to a window kept above the main one.
+  window_->activateWindow();
   return true;
 }
 

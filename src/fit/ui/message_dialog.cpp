@@ -105,6 +105,8 @@ int RunMessageDialog(QWidget* parent, const MessageDialog& message) {
   }
   // Closing the dialog otherwise presses no button.
   const int result = dialog.exec();
+  // The keys go back to the window that asked, not to whichever window the window manager picks.
+  if (parent != nullptr && parent->window()->isVisible()) parent->window()->activateWindow();
   return result == QDialog::Rejected ? 0 : result;
 }
 

@@ -260,9 +260,21 @@ void Journey::RaiseKavolt(const Program& kavolt) {
 }
 
 std::string Journey::Evaluate(const Program& kavolt, std::string_view expression) {
-  const std::string file = "answer" + std::to_string(++answers_) + ".txt";
   Step("ask for " + std::string(expression));
   FocusOn(kavolt, {"text", "Statement"});
+  return TypeQuestion(expression);
+}
+
+std::string Journey::EvaluateByKeys(const Program& kavolt, std::string_view expression) {
+  Step("ask by the keys for " + std::string(expression));
+  You().Key("alt+3");
+  const Accessible statement = Expect(kavolt, {"text", "Statement"});
+  ExpectState([&] { return statement.Focused(); }, "the Statement line to have the keyboard");
+  return TypeQuestion(expression);
+}
+
+std::string Journey::TypeQuestion(std::string_view expression) {
+  const std::string file = "answer" + std::to_string(++answers_) + ".txt";
   You().Type("file.open(" + file + ",1); file.lwrite(\"$(" + std::string(expression) +
              ")\"); file.close()\n");
   std::string answer;

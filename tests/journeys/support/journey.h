@@ -91,6 +91,8 @@ class Journey : public ::testing::Test {
   // Types into kavolt's command window statements that write `$(expression)` to a file, as a
   // person who checks a value would, and returns what the file says once it is written.
   std::string Evaluate(const Program& kavolt, std::string_view expression);
+  // The same by the keys alone: the command window's key brings them to the Statement line.
+  std::string EvaluateByKeys(const Program& kavolt, std::string_view expression);
 
   // Under `make screenshots` (KAVOLT_SCREENSHOTS names a folder), saves the window that matches
   // `window` as the person sees it, with the window manager's frame, as NAME.png there.
@@ -100,6 +102,9 @@ class Journey : public ::testing::Test {
   Person& You();
 
  private:
+  // Types the statements of Evaluate into the Statement line, which has the keys.
+  std::string TypeQuestion(std::string_view expression);
+
   std::filesystem::path folder_;
   std::string step_ = "start";
   std::vector<std::unique_ptr<Program>> programs_;
