@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kRunning[] = "A statement runs. Press Esc to stop it.";
 constexpr char kEndless[] = "for (i=1; i>=1; i+=1) { x = i }\n";  // the typo: >= for <=
 constexpr auto kStopWithin = 1s;
 // Pixels from a frame's corner to the middle of its close box, and from a pane's top to its title.
@@ -45,7 +44,7 @@ TEST_F(NoLostWork, AStopKeyEndsAStatementThatNeverEnds) {
     SCOPED_TRACE(key);
     Program& kavolt = StartKavoltWith(kEndless);
     Step("see that it runs");
-    Expect(kavolt, {"label", kRunning});
+    Expect(kavolt, {"label", kStatementRuns});
     Step(std::string("press ") + key);
     You().Key(key);
     Expect(kavolt, {"label", "Ready"}, kStopWithin);
@@ -59,7 +58,7 @@ TEST_F(NoLostWork, AStopKeyEndsAStatementThatNeverEnds) {
 TEST_F(NoLostWork, TerminationEndsALongStatementAtOnce) {
   Program& kavolt =
       StartKavoltWith("newsheet W A; W_A[1] = 1\nfor (i=1; i<=2e9; i+=1) { x = i }\n");
-  Expect(kavolt, {"label", kRunning});
+  Expect(kavolt, {"label", kStatementRuns});
   Step("terminate the program");
   kavolt.Itself().Signal(SIGTERM);
   EXPECT_EQ(kavolt.Itself().WaitForExit(kStopWithin), 0);

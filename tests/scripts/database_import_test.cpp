@@ -8,10 +8,11 @@
 namespace kavolt {
 namespace {
 
-// Runs a script with scrivel on the data source "shop", and answers what it printed.
+// Runs a script with scrivel on the data source "shop", and answers what it printed on its results
+// log; its errors go to the test's own output, where a sanitized run also writes its summary.
 test::CommandResult RunScrivel(const std::string& script) {
   test::WriteFile("import.kgs", script);
-  return test::RunCommand(test::ProgramPath("scrivel").string() + " --user-dir u import.kgs 2>&1");
+  return test::RunCommand(test::ProgramPath("scrivel").string() + " --user-dir u import.kgs");
 }
 
 constexpr const char* kImport = R"(newsheet S A

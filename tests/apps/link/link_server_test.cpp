@@ -166,7 +166,9 @@ TEST_F(LinkServerTest, AClientThatGreetsGoesAheadOfConnectionsThatKeepComing) {
   }
   flooding = false;
   for (std::thread& flooder : flood) flooder.join();
-  EXPECT_LT(slowest, 2s) << made << " connections made";
+  // Held up behind the flood, a client waited 19 s; the checked build serves several times slower.
+  const auto servedWithin = kCheckedMemory ? 6s : 2s;
+  EXPECT_LT(slowest, servedWithin) << made << " connections made";
 }
 
 // Clients that send garbage are let go; the error output tells each kind of fault once a client

@@ -18,6 +18,9 @@
 
 namespace kavolt::journey {
 
+// What kavolt's status line says while a statement of its command window runs.
+inline constexpr char kStatementRuns[] = "A statement runs. Press Esc to stop it.";
+
 // A program of the product as the person started it, with what its windows show on the bus.
 class Program {
  public:
