@@ -117,11 +117,13 @@ TEST_F(Day, APeakReadFittedAndExportedShowsOnThePage) {
   Step("read the file and compute the peak above its baseline");
   Type(kavolt,
        "newsheet D X Y Z; file.newactions = 1; file.nlinemode = 1; file.open(peak.csv,0); "
-       "file.lread(T); for (; file.getpos() < file.size(); ) { file.linerow(D) }; file.close()\n");
+       "file.lread(T); for (; file.getpos() < file.size(); ) { file.linerow(D) }; file.close(); "
+       "file.open(read.txt,1); file.close()\n");
   Expect(kavolt, {"table", "D"});
   // The worksheet shows while the rows are read, which takes long on a checked build: the next
-  // statement is typed once the run has ended, as a person waits for the status line.
-  ExpectGone(kavolt, {"label", kStatementRuns}, std::chrono::minutes(2));
+  // statement is typed once the statement has written that it is done.
+  ExpectState([&] { return std::filesystem::exists(Folder() / "read.txt"); }, "the rows to be read",
+              std::chrono::minutes(2));
   Type(kavolt, "for (i=1; i<=size(D_Y); i+=1) { D_Z[i] = D_Y[i] - 2 }\n");
   ASSERT_EQ(Evaluate(kavolt, "size(D_Z) * 10 + D_Z[25000]"), "500010");
 

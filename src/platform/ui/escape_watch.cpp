@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace kavolt::platform::ui {
 namespace {
@@ -45,14 +46,16 @@ EscapeWatch::~EscapeWatch() {
   }
 }
 
+// A look at the windows that took long (a large worksheet laid out again, a screen reader walking
+// the windows) is followed by a longer wait, so that the computation keeps most of the time.
 bool EscapeWatch::Pressed() {
-  const Clock::time_point now = Clock::now();
-  if (now - lastPump_ >= interval_) {
-    lastPump_ = now;
-    pumping_ = true;
-    QCoreApplication::processEvents(events_);
-    pumping_ = false;
-  }
+  if (!Due()) return pressed_;
+  const Clock::time_point start = Clock::now();
+  pumping_ = true;
+  QCoreApplication::processEvents(events_);
+  pumping_ = false;
+  lastPump_ = Clock::now();
+  wait_ = std::max(interval_, (lastPump_ - start) * kComputationShare);
   return pressed_;
 }
 

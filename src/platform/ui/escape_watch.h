@@ -38,7 +38,7 @@ class EscapeWatch final : public QObject {
   // stop key was pressed since the watch began.
   bool Pressed();
   // Whether the next check lets the application take input.
-  bool Due() const { return Clock::now() - lastPump_ >= interval_; }
+  bool Due() const { return Clock::now() - lastPump_ >= wait_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +49,11 @@ class EscapeWatch final : public QObject {
     std::unique_ptr<QKeyEvent> key;
   };
 
+  // After a look that took d, the next waits at least this many times d.
+  static constexpr int kComputationShare = 9;
+
   Clock::duration interval_;
+  Clock::duration wait_ = interval_;
   QEventLoop::ProcessEventsFlags events_;
   TypedAhead typedAhead_;
   Clock::time_point lastPump_;  // the first check looks at once
