@@ -9,8 +9,8 @@
 #include "coreutil/number_text.h"
 #include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/attention_message.h"
 #include "fit/pages/fitter_strings.h"
-#include "fit/pages/message_dialog.h"
 
 namespace kavolt::fit {
 namespace {

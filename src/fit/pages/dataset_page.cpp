@@ -10,7 +10,7 @@
 #include "fit/engine/run/dataset_assignment.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"
-#include "fit/pages/fitter_window.h"
+#include "fit/pages/fitter_window_model.h"
 #include "platform/integers.h"
 
 namespace kavolt::fit {

@@ -8,7 +8,7 @@
 #include "fit/engine/run/function_selection.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/fit_object.h"
-#include "fit/pages/message_dialog.h"
+#include "fit/pages/attention_message.h"
 #include "fit/pages/page_table.h"
 #include "fit/pages/preview_control.h"
 #include "platform/text.h"

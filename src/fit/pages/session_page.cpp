@@ -11,7 +11,7 @@
 #include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/fitter_strings.h"
-#include "fit/pages/fitter_window.h"
+#include "fit/pages/fitter_window_model.h"
 #include "fit/pages/run_failure.h"
 
 namespace kavolt::fit {

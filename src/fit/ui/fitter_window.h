@@ -10,7 +10,7 @@
 
 #include "fit/engine/state/fitter_ui.h"
 #include "fit/pages/fitter_page.h"
-#include "fit/pages/fitter_window.h"
+#include "fit/pages/fitter_window_model.h"
 #include "platform/forms/form.h"
 #include "platform/forms/presenter.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fit/engine/state/fitter_ui.h"
-#include "fit/ui/message_dialog.h"
+#include "fit/ui/attention_dialog.h"
 #include "platform/messages.h"
 
 namespace kavolt::fit::ui {

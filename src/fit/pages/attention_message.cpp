@@ -1,4 +1,4 @@
-#include "fit/pages/message_dialog.h"
+#include "fit/pages/attention_message.h"
 
 #include "platform/forms/localized.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "fit/pages/fitter_window.h"
+#include "fit/pages/fitter_window_model.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ struct Window {
   }
 };
 
-TEST(FitterWindow, TheCurrentPageRebuildsOnlyWhileItsFormAndFileTextSwap) {
+TEST(FitterWindowModel, TheCurrentPageRebuildsOnlyWhileItsFormAndFileTextSwap) {
   Window window(EditFunction);
   EXPECT_FALSE(window.model.SwitchPage(905));
   EXPECT_TRUE(window.services.calls.empty());
@@ -79,7 +79,7 @@ TEST(FitterWindow, TheCurrentPageRebuildsOnlyWhileItsFormAndFileTextSwap) {
   EXPECT_THAT(window.services.calls, ElementsAre("close 905", "create 905"));
 }
 
-TEST(FitterWindow, ARefusedCloseKeepsTheDefinitionPageAndRebuildsAnyOther) {
+TEST(FitterWindowModel, ARefusedCloseKeepsTheDefinitionPageAndRebuildsAnyOther) {
   Window edit(EditFunction);
   edit.services.closeAllowed = false;
   EXPECT_FALSE(edit.model.SwitchPage(907));
@@ -93,7 +93,7 @@ TEST(FitterWindow, ARefusedCloseKeepsTheDefinitionPageAndRebuildsAnyOther) {
   EXPECT_EQ(control.model.State().current, Control);
 }
 
-TEST(FitterWindow, CommandsWhoseConditionFailsRebuildTheCurrentPage) {
+TEST(FitterWindowModel, CommandsWhoseConditionFailsRebuildTheCurrentPage) {
   struct Case {
     int command;
     FitFacts facts;
@@ -122,7 +122,7 @@ TEST(FitterWindow, CommandsWhoseConditionFailsRebuildTheCurrentPage) {
   }
 }
 
-TEST(FitterWindow, FittingTakesThePageThatTheDatasetChoiceNames) {
+TEST(FitterWindowModel, FittingTakesThePageThatTheDatasetChoiceNames) {
   Window window;
   window.services.datasetsTarget = Datasets;
   EXPECT_TRUE(window.model.SwitchPage(907));
@@ -131,7 +131,7 @@ TEST(FitterWindow, FittingTakesThePageThatTheDatasetChoiceNames) {
   EXPECT_EQ(window.model.State().current, Datasets);
 }
 
-TEST(FitterWindow, ANewFunctionNeedsTheSessionEnded) {
+TEST(FitterWindowModel, ANewFunctionNeedsTheSessionEnded) {
   Window window(Fitting);
   window.services.sessionEnds = false;
   EXPECT_FALSE(window.model.SwitchPage(906));
@@ -141,7 +141,7 @@ TEST(FitterWindow, ANewFunctionNeedsTheSessionEnded) {
   EXPECT_EQ(window.model.State().current, NewFunction);
 }
 
-TEST(FitterWindow, LeavingTheSelectionOrADefinitionAsksTheirCheck) {
+TEST(FitterWindowModel, LeavingTheSelectionOrADefinitionAsksTheirCheck) {
   Window window;
   window.services.leaveAllowed = false;
   EXPECT_FALSE(window.model.SwitchPage(909));
@@ -153,7 +153,7 @@ TEST(FitterWindow, LeavingTheSelectionOrADefinitionAsksTheirCheck) {
   EXPECT_TRUE(swapping.model.SwitchPage(909));
 }
 
-TEST(FitterWindow, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTemplate) {
+TEST(FitterWindowModel, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTemplate) {
   Window control(Control);
   EXPECT_EQ(control.model.SwitchMode(), SelectFunction);
   EXPECT_TRUE(control.model.State().basicMode);
@@ -167,7 +167,7 @@ TEST(FitterWindow, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTemplate) 
   EXPECT_THAT(fitting.services.calls, ElementsAre("close 907", "datasets?", "create 907"));
 }
 
-TEST(FitterWindow, ClosingARefusingDefinitionPageBringsBackTheTableFunction) {
+TEST(FitterWindowModel, ClosingARefusingDefinitionPageBringsBackTheTableFunction) {
   Window window(NewFunction);
   window.services.closeAllowed = false;
   window.model.Close();
@@ -176,7 +176,7 @@ TEST(FitterWindow, ClosingARefusingDefinitionPageBringsBackTheTableFunction) {
   EXPECT_FALSE(window.model.State().pageOpen);
 }
 
-TEST(FitterWindow, OnlyAWriteThatSucceededCountsAsSaved) {
+TEST(FitterWindowModel, OnlyAWriteThatSucceededCountsAsSaved) {
   Window window(EditFunction);
   window.services.saveWorks = false;
   EXPECT_EQ(window.model.SaveCurrentFunction(false), 0);
@@ -186,7 +186,7 @@ TEST(FitterWindow, OnlyAWriteThatSucceededCountsAsSaved) {
   EXPECT_TRUE(window.model.State().saved);
 }
 
-TEST(FitterWindow, CommandsOfTheWindowChangeItsStateAndSayWhatToShow) {
+TEST(FitterWindowModel, CommandsOfTheWindowChangeItsStateAndSayWhatToShow) {
   using Effect = CommandEffect;
   Window window(Fitting);
   WindowState& state = window.model.State();
@@ -218,7 +218,7 @@ TEST(FitterWindow, CommandsOfTheWindowChangeItsStateAndSayWhatToShow) {
   EXPECT_TRUE(state.saved);
 }
 
-TEST(FitterWindow, ScriptNamesPagesByTheirFirstFourLetters) {
+TEST(FitterWindowModel, ScriptNamesPagesByTheirFirstFourLetters) {
   struct Case {
     std::string_view name;
     bool usable;
@@ -253,7 +253,7 @@ TEST(FitterWindow, ScriptNamesPagesByTheirFirstFourLetters) {
   }
 }
 
-TEST(FitterWindow, ScriptClosesOrRaisesAnOpenWindow) {
+TEST(FitterWindowModel, ScriptClosesOrRaisesAnOpenWindow) {
   Window window(Control);
   EXPECT_EQ(window.model.OpenPage("Data"), Opening::Raised);
   EXPECT_EQ(window.model.State().current, Control);
@@ -261,7 +261,7 @@ TEST(FitterWindow, ScriptClosesOrRaisesAnOpenWindow) {
   EXPECT_FALSE(window.model.State().windowOpen);
 }
 
-TEST(FitterWindow, AnEmptyNameTakesTheDatasetChoiceAndItsFullMenu) {
+TEST(FitterWindowModel, AnEmptyNameTakesTheDatasetChoiceAndItsFullMenu) {
   FakeServices services;
   services.datasetsTarget = Datasets;
   FitterWindowModel model(services);
@@ -272,7 +272,7 @@ TEST(FitterWindow, AnEmptyNameTakesTheDatasetChoiceAndItsFullMenu) {
   EXPECT_THAT(services.calls, ElementsAre("datasets"));
 }
 
-TEST(FitterWindow, StartPageClearsBasicModeAndTheKeptSize) {
+TEST(FitterWindowModel, StartPageClearsBasicModeAndTheKeptSize) {
   FakeServices services;
   FitterWindowModel model(services);
   model.State().basicMode = true;
@@ -287,7 +287,7 @@ TEST(FitterWindow, StartPageClearsBasicModeAndTheKeptSize) {
   EXPECT_EQ(model.State().current, SelectFunction);
 }
 
-TEST(FitterWindow, EnablingRules) {
+TEST(FitterWindowModel, EnablingRules) {
   FakeServices services;
   services.facts = {.hasFunctions = true,
                     .hasCurrent = true,
@@ -324,7 +324,7 @@ TEST(FitterWindow, EnablingRules) {
   EXPECT_TRUE(model.CommandStates().empty());
 }
 
-TEST(FitterWindow, TitleNamesThePage) {
+TEST(FitterWindowModel, TitleNamesThePage) {
   Window window;
   EXPECT_EQ(window.model.Title(906), "NonLinear Curve Fitting:  Define New Function");
   EXPECT_EQ(window.model.Title(1008), "NonLinear Curve Fitting:  During Fitting");

@@ -1,4 +1,4 @@
-#include "fit/pages/fitter_window.h"
+#include "fit/pages/fitter_window_model.h"
 
 #include <algorithm>
 #include <cctype>

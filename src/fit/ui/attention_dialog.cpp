@@ -1,4 +1,4 @@
-#include "fit/ui/message_dialog.h"
+#include "fit/ui/attention_dialog.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

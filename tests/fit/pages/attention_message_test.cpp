@@ -1,4 +1,4 @@
-#include "fit/pages/message_dialog.h"
+#include "fit/pages/attention_message.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

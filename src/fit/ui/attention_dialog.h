@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fit/pages/message_dialog.h"
+#include "fit/pages/attention_message.h"
 
 class QWidget;
 
