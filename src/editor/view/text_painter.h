@@ -70,7 +70,7 @@ class TextPainter {
   const TextLayout& layout_;
   const LineStates& states_;
   const ViewPalette& palette_;
-  const PaintState& state_;
+  PaintState state_;
 };
 
 }  // namespace kavolt::editor
