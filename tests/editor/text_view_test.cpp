@@ -411,6 +411,59 @@ TEST(TextView, RecoloursEveryLineThatABlockCommentOpeningLeaves) {
 namespace kavolt::editor {
 namespace {
 
+// The class of every cell of a row as painted, and of every byte of each line as the scanner
+// gives it when it reads the text from the top.
+std::vector<int> PaintedClasses(const DisplayRow& row) {
+  std::vector<int> classes;
+  for (const TextRun& run : row.runs) classes.insert(classes.end(), run.cells, run.colourIndex);
+  return classes;
+}
+
+std::vector<std::vector<int>> ScannedClasses(const Scanner& scanner, const TextBuffer& buffer) {
+  std::vector<std::vector<int>> lines;
+  std::uint32_t state = 0;
+  for (std::int32_t line = 0; line < buffer.GetLineCount(); ++line) {
+    std::vector<Run> runs;
+    const std::string_view text = buffer.GetLine(line);
+    state = scanner.ScanLine(state, text, &runs);
+    std::vector<int> classes(text.size(), kPlainClass);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::size_t end = i + 1 < runs.size() ? runs[i + 1].start : text.size();
+      std::fill(classes.begin() + runs[i].start, classes.begin() + end, runs[i].tokenClass);
+    }
+    lines.push_back(std::move(classes));
+  }
+  return lines;
+}
+
+// Painting reads the scanner's states of the lines above the rows in sight; a view scrolled
+// far down, from cold and after an edit above it, must colour them as a scan from the top does.
+TEST(TextView, ColoursTheRowsInSightAsAScanFromTheTopWhereverItIsScrolled) {
+  const std::vector<std::string> lines = {"a;", "/* x", "b;",      "*/ c;", "d = 1;", "/* e",
+                                          "f;", "g */", "h = 2;",  "i;",    "/* j",   "k;",
+                                          "l;", "m;",   "n */ o;", "p;"};
+  const CScanner scanner;
+  for (const std::int32_t first : {0, 4, 6, 11}) {
+    Fixture f(lines);
+    f.view.SetScanner(&scanner);
+    f.view.ScrollToLine(first);
+    const auto check = [&](const char* when) {
+      const auto expected = ScannedClasses(scanner, f.buffer);
+      const DisplayList list = f.view.Paint(0, f.view.VisibleLines() - 1);
+      for (const DisplayRow& row : list.rows) {
+        if (row.line < 0) continue;
+        EXPECT_EQ(PaintedClasses(row), expected[row.line])
+            << when << ", scrolled to " << first << ", line " << row.line;
+      }
+    };
+    check("from cold");
+    ASSERT_TRUE(f.buffer.InsertText(nullptr, {0, 0}, "/*", nullptr));
+    check("after a comment opens on the first line");
+    ASSERT_TRUE(f.buffer.DeleteText(nullptr, {0, 1}, {4, 1}));
+    check("after a comment opening is deleted");
+  }
+}
+
 TEST(TextView, LoadsPaintsAndSavesALineOfFiftyMegabytes) {
   std::string line;
   line.reserve(50 << 20);

@@ -3,15 +3,10 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 #include <optional>
 
 #include "editor/commands.h"
-#include "editor/text/utf8.h"
 #include "editor/view/find_support.h"
-#include "editor/view/view_colours.h"
-#include "platform/code_page.h"
 
 namespace kavolt::editor {
 
@@ -73,10 +68,7 @@ void PaneGroup::Follow(const TextViewCore& leader, bool vertical) const {
 // --- Binding and settings ---
 
 TextViewCore::TextViewCore(Surface& surface)
-    : surface_(surface), find_(std::make_unique<FindSupport>(*this)) {
-  std::copy(std::begin(view_colours::kDefaultOptionColours),
-            std::end(view_colours::kDefaultOptionColours), optionColours_);
-}
+    : surface_(surface), layout_(surface, lines_), find_(std::make_unique<FindSupport>(*this)) {}
 
 TextViewCore::~TextViewCore() {
   if (buffer_ != nullptr) buffer_->RemoveView(this);
@@ -86,6 +78,7 @@ TextViewCore::~TextViewCore() {
 void TextViewCore::AttachBuffer(TextBuffer* buffer) {
   if (buffer_ != nullptr) buffer_->RemoveView(this);
   buffer_ = buffer;
+  lines_.SetBuffer(buffer_);
   if (buffer_ != nullptr) buffer_->AddView(this);
   ResetView();
   UpdateScrollBars();
@@ -104,19 +97,12 @@ void TextViewCore::SetPaneGroup(PaneGroup* group, int row, int column) {
   panes_->Add(this, row, column);
 }
 
-void TextViewCore::ResetMetrics() {
-  charWidth_ = lineHeight_ = visibleLines_ = visibleColumns_ = -1;
-  desiredColumn_ = -1;
-}
-
 void TextViewCore::ResetView() {
   firstLine_ = firstColumn_ = 0;
-  ResetMetrics();
-  tabSize_ = kDefaultTabSize;
-  states_.clear();
-  firstUnknownState_ = 0;
-  widths_.Forget();
-  if (!printing_) {
+  layout_.Reset();
+  desiredColumn_ = -1;
+  states_.Forget();
+  if (!IsPrinting()) {
     caret_ = anchor_ = active_ = extensionAnchor_ = {};
   }
   keepSelection_ = false;
@@ -127,30 +113,26 @@ void TextViewCore::ResetView() {
 void TextViewCore::ResetSearch() { find_->Forget(); }
 
 void TextViewCore::SetTabSize(int size) {
-  if (size < 1 || size > kMaximumTabSize || size == tabSize_) return;
-  tabSize_ = size;
-  widths_.Forget();
+  if (!layout_.SetTabSize(size)) return;
   UpdateScrollBars();
   surface_.InvalidateAll();
   UpdateCaret();
 }
 
 void TextViewCore::FontChanged() {
-  ResetMetrics();
+  layout_.ForgetCells();
+  desiredColumn_ = -1;
   UpdateScrollBars();
   UpdateCaret();
   surface_.InvalidateAll();
 }
 
 void TextViewCore::SetOptionColour(OptionColour which, std::uint32_t colour) {
-  std::uint32_t& slot = optionColours_[static_cast<int>(which)];
-  if (slot == colour) return;
-  slot = colour;
-  surface_.InvalidateAll();
+  if (palette_.Set(which, colour)) surface_.InvalidateAll();
 }
 
 std::uint32_t TextViewCore::GetOptionColour(OptionColour which) const {
-  return optionColours_[static_cast<int>(which)];
+  return palette_.Get(which);
 }
 
 void TextViewCore::SetShowWhitespace(bool on) {
@@ -160,49 +142,67 @@ void TextViewCore::SetShowWhitespace(bool on) {
 }
 
 void TextViewCore::SetMargin(bool on) {
-  if (margin_ == on) return;
-  margin_ = on;
-  visibleColumns_ = -1;
+  if (layout_.HasMargin() == on) return;
+  layout_.SetMargin(on);
   surface_.InvalidateAll();
 }
 
 void TextViewCore::SetScanner(const Scanner* scanner) {
   scanner_ = scanner;
-  states_.clear();
-  firstUnknownState_ = 0;
+  states_.Forget();
   surface_.InvalidateAll();
 }
 
 void TextViewCore::EnableColoring(bool on) {
   coloring_ = on;
-  states_.clear();
-  firstUnknownState_ = 0;
+  states_.Forget();
   surface_.InvalidateAll();
 }
 
-// --- Lines ---
+// --- Painting ---
 
-std::int32_t TextViewCore::GetLineCount() const {
-  return buffer_ != nullptr && buffer_->GetLineCount() > 0 ? buffer_->GetLineCount() : 1;
+std::string TextViewCore::ExpandTabs(std::int32_t line, std::int32_t start,
+                                     std::int32_t end) const {
+  if (start >= end) return {};
+  CellSpan span{DisplayColumn({start, line}), 0, 0};
+  return layout_.ExpandCells(line, start, end, span, showWhitespace_);
 }
 
-std::string_view TextViewCore::GetLineText(std::int32_t line) const {
-  if (buffer_ == nullptr || line < 0 || line >= buffer_->GetLineCount()) return {};
-  return buffer_->GetLine(line);
+std::uint32_t TextViewCore::GetLineStartState(std::int32_t line) {
+  if (line < 0 || !IsColoringEnabled()) return 0;
+  line = std::min(line, GetLineCount() - 1);
+  states_.ScanThrough(line, *scanner_, lines_);
+  return states_.EndState(line);
 }
 
-std::int32_t TextViewCore::GetLineLength(std::int32_t line) const {
-  return static_cast<std::int32_t>(GetLineText(line).size());
+PaintState TextViewCore::PrepareToPaint(int lastRow) {
+  layout_.Measure();
+  layout_.MeasureWidths();
+  const bool colouring = IsColoringEnabled();
+  // A painted line starts in the state that the line above it ends in.
+  if (colouring) GetLineStartState(std::min(firstLine_ + lastRow, GetLineCount()) - 1);
+  return {.origin = Origin(),
+          .selection = GetSelection(),
+          .showSelection = focus_ || keepSelection_,
+          .showWhitespace = showWhitespace_,
+          .scanner = colouring ? scanner_ : nullptr,
+          .clientWidth = surface_.GetClientSize().width};
 }
 
-std::uint32_t TextViewCore::GetLineFlags(std::int32_t line) const {
-  if (buffer_ == nullptr || line < 0 || line >= buffer_->GetLineCount()) return 0;
-  return buffer_->GetLineFlags(line);
+DisplayList TextViewCore::Paint(int firstRow, int lastRow) {
+  const PaintState state = PrepareToPaint(lastRow);
+  return TextPainter(lines_, layout_, states_, palette_, state).Paint(firstRow, lastRow);
 }
 
-bool TextViewCore::IsTrailByte(std::int32_t line, std::int32_t column) const {
-  return buffer_ != nullptr && line >= 0 && line < buffer_->GetLineCount() &&
-         buffer_->IsTrailByte(line, column);
+DisplayRow TextViewCore::PaintRow(int row) {
+  const PaintState state = PrepareToPaint(row);
+  return TextPainter(lines_, layout_, states_, palette_, state).PaintRow(row);
+}
+
+void TextViewCore::Invalidate(std::int32_t line, std::int32_t lastLine) {
+  if (lastLine >= 0 && lastLine < firstLine_) return;
+  surface_.InvalidateRows(std::max(line - firstLine_, 0),
+                          lastLine < 0 ? -1 : lastLine - firstLine_);
 }
 
 // --- Scrolling ---
@@ -332,7 +332,7 @@ void TextViewCore::EnsureVisible(TextPos position) {
 }
 
 void TextViewCore::OnResize() {
-  visibleLines_ = visibleColumns_ = -1;
+  layout_.ForgetClient();
   UpdateScrollBars();
 }
 
@@ -416,19 +416,6 @@ TextPos TextViewCore::GetWordStart(TextPos p) const {
 TextPos TextViewCore::GetWordEnd(TextPos p) const {
   while (IsWordByte(p.line, p.column)) ++p.column;
   return p;
-}
-
-std::int32_t TextViewCore::NextCharacter(TextPos p) const {
-  const std::int32_t length = GetLineLength(p.line);
-  std::int32_t column = std::min(p.column + 1, length);
-  while (column < length && IsTrailByte(p.line, column)) ++column;
-  return column;
-}
-
-std::int32_t TextViewCore::PreviousCharacter(TextPos p) const {
-  std::int32_t column = std::max(p.column - 1, 0);
-  while (column > 0 && IsTrailByte(p.line, column)) --column;
-  return column;
 }
 
 void TextViewCore::SelectAll() {
@@ -537,8 +524,8 @@ void TextViewCore::MoveLine(bool down, bool extend) {
   if (!atEdge) {
     if (desiredColumn_ < 0) desiredColumn_ = DisplayColumn(caret_);
     caret_.line += down ? 1 : -1;
-    caret_.column =
-        std::min(ByteColumnForDisplay(caret_.line, desiredColumn_), GetLineLength(caret_.line));
+    caret_.column = std::min(layout_.ByteColumnForDisplay(caret_.line, desiredColumn_),
+                             GetLineLength(caret_.line));
     while (caret_.column > 0 && IsTrailByte(caret_.line, caret_.column)) --caret_.column;
   }
   FinishMove(extend, true);
@@ -684,7 +671,7 @@ std::string TextViewCore::PositionIndicatorText() const {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(before.size()); ++i) {
     if (!IsTrailByte(caret_.line, i)) ++characters;
   }
-  return fmt::format("Ln {}, Col {}", caret_.line + 1, characters + 1 + (tabSize_ - 1) * tabs);
+  return fmt::format("Ln {}, Col {}", caret_.line + 1, characters + 1 + (GetTabSize() - 1) * tabs);
 }
 
 std::string TextViewCore::LineEndIndicatorText() const {
@@ -709,8 +696,8 @@ int TextViewCore::OnBufferChanged(BufferView*, const EditHint* hint, int code, i
     surface_.InvalidateAll();
     return 0;
   }
-  if ((code & (kHintWidths | kHintLineCount)) != 0) FollowStates(code, line);
-  if ((code & kHintWidths) != 0) widths_.Follow(hint, code, line, GetLineCount(), MeasureLine());
+  if ((code & (kHintWidths | kHintLineCount)) != 0) states_.Follow(code, line, GetLineCount());
+  if ((code & kHintWidths) != 0) layout_.FollowChange(hint, code, line);
   Invalidate(line, -1);
   if (hint != nullptr) {
     caret_ = hint->AdjustPosition(caret_);
@@ -730,8 +717,8 @@ int TextViewCore::OnBufferChanged(BufferView*, const EditHint* hint, int code, i
     surface_.SetScrollBar(ScrollBar::Vertical,
                           {lines - 1, VisibleLines(), firstLine_, lines > VisibleLines()});
   }
-  if ((code & kHintWidths) != 0 && widths_.Known()) {
-    const int widest = widths_.Widest();
+  if ((code & kHintWidths) != 0 && layout_.Widths().Known()) {
+    const int widest = layout_.Widths().Widest();
     surface_.SetScrollBar(ScrollBar::Horizontal, {std::max(widest - 1, 0), VisibleColumns(),
                                                   firstColumn_, widest > VisibleColumns()});
   }

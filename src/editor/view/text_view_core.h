@@ -1,7 +1,8 @@
-// One view of a text buffer without a window: layout in fixed cells, scrolling, the caret and the
-// selection, navigation, mouse selection, markers and the display list of each row. The window
-// delivers input to it and paints what it lays out; everything the view asks of the window goes
-// through its Surface.
+// One view of a text buffer without a window, and the controller of its parts: it owns the caret,
+// the selection, the scrolling and the commands, and keeps a layout cache (TextLayout) and the
+// colouring states of the lines (LineStates) in step with the buffer. A paint brings both up to
+// date and then lets a TextPainter, which only reads, make the display list of each row.
+// Everything the view asks of the window goes through its Surface.
 //
 // A window's part: give the view a Surface; on a paint, call Paint for the invalidated rows and
 // draw each row's fills, then its runs, then its margin images; send keys through CommandForKey to
@@ -19,16 +20,13 @@
 #include "editor/syntax/scanner.h"
 #include "editor/text/text_buffer.h"
 #include "editor/view/display_list.h"
-#include "editor/view/line_widths.h"
+#include "editor/view/line_states.h"
 #include "editor/view/surface.h"
+#include "editor/view/text_layout.h"
+#include "editor/view/text_painter.h"
+#include "editor/view/view_lines.h"
 
 namespace kavolt::editor {
-
-inline constexpr int kColourCount = 22;
-inline constexpr int kOptionColourCount = 10;
-
-// The ten colours that the options set, in the order the options hold them.
-enum class OptionColour { Text, Keyword, Comment, String, Number, A, B, C, D, E };
 
 // Text crossing to and from other programs: they break lines with LF alone, the buffer with CR.
 std::string ToOutsideBreaks(std::string_view text);    // CR LF becomes LF
@@ -62,14 +60,13 @@ class PaneGroup {
 
 class TextViewCore : public BufferView {
  public:
-  static constexpr int kMarginWidth = 20;
-  static constexpr int kNoMarginWidth = 1;
-  static constexpr int kDefaultTabSize = 4;
-  // Wider tabs are refused: the display column of a long line of them would not fit 32 bits.
-  static constexpr int kMaximumTabSize = 20;
+  static constexpr int kMarginWidth = TextLayout::kMarginWidth;
+  static constexpr int kNoMarginWidth = TextLayout::kNoMarginWidth;
+  static constexpr int kDefaultTabSize = TextLayout::kDefaultTabSize;
+  static constexpr int kMaximumTabSize = TextLayout::kMaximumTabSize;
   static constexpr int kWheelNotch = 120;
   static constexpr int kWheelUnitsPerLine = 40;
-  static constexpr int kMarkerImageSize = 16;
+  static constexpr int kMarkerImageSize = TextPainter::kMarkerImageSize;
 
   explicit TextViewCore(Surface& surface);
   ~TextViewCore() override;
@@ -81,7 +78,7 @@ class TextViewCore : public BufferView {
   TextBuffer* GetBuffer() const { return buffer_; }
   virtual void ResetView();
   void SetTabSize(int size);
-  int GetTabSize() const { return tabSize_; }
+  int GetTabSize() const { return layout_.TabSize(); }
   void FontChanged();  // the window's font changed: measure again
   void SetOptionColour(OptionColour which, std::uint32_t colour);
   std::uint32_t GetOptionColour(OptionColour which) const;
@@ -90,35 +87,41 @@ class TextViewCore : public BufferView {
   void SetScanner(const Scanner* scanner);
   void EnableColoring(bool on);
   bool IsColoringEnabled() const { return coloring_ && scanner_ != nullptr; }
-  void SetPrinting(bool on) { printing_ = on; }
-  bool IsPrinting() const { return printing_; }
+  void SetPrinting(bool on) { palette_.SetPrinting(on); }
+  bool IsPrinting() const { return palette_.IsPrinting(); }
   void SetPaneGroup(PaneGroup* group, int row, int column);
 
   // Lines as the view sees them; without a buffer, one empty line.
-  std::int32_t GetLineCount() const;
-  std::string_view GetLineText(std::int32_t line) const;
-  std::int32_t GetLineLength(std::int32_t line) const;
-  std::uint32_t GetLineFlags(std::int32_t line) const;
-  bool IsTrailByte(std::int32_t line, std::int32_t column) const;
+  std::int32_t GetLineCount() const { return lines_.Count(); }
+  std::string_view GetLineText(std::int32_t line) const { return lines_.Text(line); }
+  std::int32_t GetLineLength(std::int32_t line) const { return lines_.Length(line); }
+  std::uint32_t GetLineFlags(std::int32_t line) const { return lines_.Flags(line); }
+  bool IsTrailByte(std::int32_t line, std::int32_t column) const {
+    return lines_.IsTrailByte(line, column);
+  }
 
   // Layout.
-  int MarginWidth() const { return margin_ ? kMarginWidth : kNoMarginWidth; }
-  int CharWidth();
-  int LineHeight();
-  int VisibleLines();
-  int VisibleColumns();
-  int DisplayColumn(TextPos position) const;
-  int GetLineWidth(std::int32_t line);
-  int GetWidestLine();
-  TextPos PointToPosition(Point point, bool nearest);
-  Point PositionToPoint(TextPos position);
+  int MarginWidth() const { return layout_.MarginWidth(); }
+  int CharWidth() { return layout_.CharWidth(); }
+  int LineHeight() { return layout_.LineHeight(); }
+  int VisibleLines() { return layout_.VisibleLines(); }
+  int VisibleColumns() { return layout_.VisibleColumns(); }
+  int DisplayColumn(TextPos position) const { return layout_.DisplayColumn(position); }
+  int GetLineWidth(std::int32_t line) { return layout_.MeasureWidths().Width(line); }
+  int GetWidestLine() { return layout_.MeasureWidths().Widest(); }
+  TextPos PointToPosition(Point point, bool nearest) {
+    return layout_.PointToPosition(point, nearest, Origin());
+  }
+  Point PositionToPoint(TextPos position) { return layout_.PositionToPoint(position, Origin()); }
   // The tab expansion of a part of a line for display, with show-whitespace marks.
   std::string ExpandTabs(std::int32_t line, std::int32_t start, std::int32_t end) const;
 
-  // Colours and painting.
-  std::uint32_t GetColor(int index) const;
+  // Colours and painting. A paint measures what the layout does not know yet and scans the
+  // colouring states down to the rows in sight, then paints them.
+  std::uint32_t GetColor(int index) const { return palette_.Colour(index); }
   DisplayList Paint(int firstRow, int lastRow);
   DisplayRow PaintRow(int row);
+  // The scanner's state at the end of a line; 0 while the view does not colour.
   std::uint32_t GetLineStartState(std::int32_t line);
 
   // Scrolling.
@@ -203,8 +206,8 @@ class TextViewCore : public BufferView {
   int OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) override;
 
  protected:
-  std::int32_t NextCharacter(TextPos p) const;
-  std::int32_t PreviousCharacter(TextPos p) const;
+  std::int32_t NextCharacter(TextPos p) const { return lines_.NextCharacter(p); }
+  std::int32_t PreviousCharacter(TextPos p) const { return lines_.PreviousCharacter(p); }
   virtual DropEffect OfferDrag(std::string_view text);
   virtual void OnDragDone(DropEffect effect) { (void)effect; }
   virtual void ResetSearch();
@@ -215,8 +218,10 @@ class TextViewCore : public BufferView {
   bool mouseDown_ = false;
 
  private:
-  void ResetMetrics();
-  void MeasureCells();
+  ScrollOrigin Origin() const { return {firstLine_, firstColumn_}; }
+  // Measures and scans what the rows from 0 to lastRow need, and what the painter reads of the
+  // view.
+  PaintState PrepareToPaint(int lastRow);
   void MoveCharLeft(bool extend);
   void MoveCharRight(bool extend);
   void MoveWordLeft(bool extend);
@@ -227,53 +232,26 @@ class TextViewCore : public BufferView {
   bool Navigate(int id);
   bool BookmarkCommand(int id);
   void GoToLineStart(std::int32_t line);
-  std::int32_t ByteColumnForDisplay(std::int32_t line, int target) const;
-  std::int32_t ByteColumnAtCell(std::int32_t line, int target) const;
   bool IsWordByte(std::int32_t line, std::int32_t column) const;
   void SelectWithMode(TextPos position);
   void SelectLinesTo(std::int32_t line);
   void EndMouseSelecting();
   void StartMouseSelecting();
-  void AddMarginImages(DisplayRow& row) const;
-  void AddLineRuns(DisplayRow& row, std::int32_t line);
-  struct CellSpan {
-    int first;
-    int last;
-    int end;
-  };
-  std::string ExpandCells(std::int32_t line, std::int32_t start, std::int32_t end, CellSpan& span,
-                          int clipFrom, int clipTo) const;
-  void AddPart(DisplayRow& row, std::int32_t line, std::int32_t from, std::int32_t to,
-               int tokenClass, int& cell);
-  LineWidths::Measure MeasureLine() const;
-  void FollowStates(int code, std::int32_t line);
   void SyncPanes(bool vertical);
 
+  ViewLines lines_;
+  TextLayout layout_;
+  LineStates states_;
+  ViewPalette palette_;
   std::unique_ptr<FindSupport> find_;
   const Scanner* scanner_ = nullptr;
   PaneGroup* panes_ = nullptr;
-  int tabSize_ = kDefaultTabSize;
-  std::uint32_t optionColours_[kOptionColourCount];
   bool showWhitespace_ = false;
-  bool margin_ = true;
   bool coloring_ = true;
-  bool printing_ = false;
   bool focus_ = false;
   bool caretHidden_ = false;
   bool keepSelection_ = false;
-
-  // Metrics, -1 while unknown.
-  int charWidth_ = -1;
-  int lineHeight_ = -1;
-  int visibleLines_ = -1;
-  int visibleColumns_ = -1;
-  int desiredColumn_ = -1;
-
-  // The scanner state at the end of each line; entries from firstUnknownState_ on are unknown.
-  std::vector<std::uint32_t> states_;
-  std::int32_t firstUnknownState_ = 0;
-  LineWidths widths_;
-  std::vector<Run> runs_;  // reused for every painted line
+  int desiredColumn_ = -1;  // the cell that vertical moves keep to, -1 for none
 
   TextPos caret_;
   TextPos anchor_;

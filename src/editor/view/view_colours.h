@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "editor/view/text_view_core.h"
+#include "editor/view/text_painter.h"
 
 namespace kavolt::editor::view_colours {
 
