@@ -9,6 +9,7 @@
 
 #include "core/editor/editor_host.h"
 #include "core/ui/property_grid.h"
+#include "platform/ui/accessible_factory.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
@@ -139,12 +140,6 @@ QAccessibleInterface* MakeGridAccessible(const QString&, QObject* object) {
 
 }  // namespace
 
-void InstallGridAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(MakeGridAccessible);
-    return true;
-  }();
-  (void)installed;
-}
+void InstallGridAccessibility() { platform::ui::InstallAccessibleFactory(MakeGridAccessible); }
 
 }  // namespace kavolt::core::ui

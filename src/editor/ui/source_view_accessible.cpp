@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/ui/source_view.h"
+#include "platform/ui/accessible_factory.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
@@ -226,11 +227,7 @@ std::pair<int, int> CommonEnds(const QString& before, const QString& after) {
 }  // namespace
 
 void InstallSourceViewAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(MakeSourceViewAccessible);
-    return true;
-  }();
-  (void)installed;
+  platform::ui::InstallAccessibleFactory(MakeSourceViewAccessible);
 }
 
 void AnnounceChanges(SourceView& view, SpokenState& spoken) {

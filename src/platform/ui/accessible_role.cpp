@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/ui/accessible_factory.h"
+
 namespace kavolt::platform::ui {
 namespace {
 
@@ -20,11 +22,7 @@ QAccessibleInterface* WithRole(const QString&, QObject* object) {
 }  // namespace
 
 void SetAccessibleRole(QWidget& widget, QAccessible::Role role) {
-  static const bool installed = [] {
-    QAccessible::installFactory(WithRole);
-    return true;
-  }();
-  (void)installed;
+  InstallAccessibleFactory(WithRole);
   widget.setProperty(kRoleProperty, static_cast<int>(role));
 }
 

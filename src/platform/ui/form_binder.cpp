@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "platform/ui/accessible_factory.h"
 #include "platform/ui/accessible_role.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/fonts.h"
@@ -258,11 +259,7 @@ void NameForScreenReaders(QWidget& widget, const QString& name) {
 void NameList(QWidget& widget, bool named) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   if (combo == nullptr || combo->isEditable()) return;
-  static const bool installed = [] {
-    QAccessible::installFactory(&NamedListFactory);
-    return true;
-  }();
-  static_cast<void>(installed);
+  InstallAccessibleFactory(&NamedListFactory);
   if (combo->property(kNamedListProperty).toBool() == named) return;
   combo->setProperty(kNamedListProperty, named);
   // The toolkit keeps the view that it made of the list before it was named: the next look makes

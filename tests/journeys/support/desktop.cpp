@@ -302,24 +302,35 @@ std::optional<FrameButtons> Desktop::ButtonsAskedBy(const std::string& title) co
   return std::nullopt;
 }
 
+std::vector<std::uint32_t> Desktop::ColoursIn(const Box& area) const {
+  if (area.width <= 0 || area.height <= 0) return {};
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y, area.width,
+                            area.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  std::vector<std::uint32_t> colours;
+  colours.reserve(static_cast<std::size_t>(area.width) * area.height);
+  for (int row = 0; row < area.height; ++row) {
+    for (int column = 0; column < area.width; ++column)
+      colours.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return colours;
+}
+
 bool Desktop::SaveArea(int x, int y, int width, int height, const fs::path& path) const {
-  if (width <= 0 || height <= 0) return false;
-  XImage* image =
-      XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
+  const std::vector<std::uint32_t> colours = ColoursIn({x, y, width, height});
+  if (colours.empty()) return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   auto* pixels = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int row = 0; row < height; ++row) {
-    auto* line = reinterpret_cast<std::uint32_t*>(pixels + row * stride);
-    for (int column = 0; column < width; ++column)
-      line[column] = XGetPixel(image, column, row) & 0xFFFFFF;
+    std::copy_n(colours.begin() + static_cast<std::ptrdiff_t>(row) * width, width,
+                reinterpret_cast<std::uint32_t*>(pixels + row * stride));
   }
   cairo_surface_mark_dirty(surface);
   const bool saved = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  XDestroyImage(image);
   return saved;
 }
 

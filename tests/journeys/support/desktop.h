@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "journeys/support/accessible.h"
 #include "journeys/support/process.h"
@@ -69,6 +70,8 @@ class Desktop {
   std::optional<FrameButtons> ButtonsAskedBy(const std::string& title) const;
   // The colour of one point of the screen, as 0xRRGGBB.
   std::uint32_t ColourAt(int x, int y) const;
+  // The colours of an area of the screen, row after row; empty where the area is not on it.
+  std::vector<std::uint32_t> ColoursIn(const Box& area) const;
   // An X window's box on the screen, and its title as the window manager shows it.
   std::optional<Box> PlaceOf(unsigned long window) const;
   std::string TitleOf(unsigned long window) const;
