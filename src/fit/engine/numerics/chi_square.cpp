@@ -526,7 +526,8 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   return error;
 }
 
-FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread) {
+FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread,
+                            NormalEquations& equations) {
   ForgetFilledCurves(fit.data.DependentsOf(set));
   Evaluator evaluator(fit, set);
   PointBlock block(static_cast<int>(evaluator.Columns().size()));
@@ -581,7 +582,7 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
       byBlocks
           ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush)
           : ForEachPoint(fit, set, evaluator, kLive, !notifies, block, evaluate, addPoint, flush);
-  normal.AddTo(fit.statistics.alpha, fit.statistics.beta);
+  normal.AddTo(equations.alpha, equations.beta);
   return error;
 }
 
@@ -596,28 +597,45 @@ FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live) {
   return Finish(sums, error, fit.parameters.VaryingCount(), result);
 }
 
-FitError AccumulateNormalEquations(FitObject& fit) {
+FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
-  FitStatistics& statistics = fit.statistics;
   const int count = fit.parameters.VaryingCount();
-  statistics.values.assign(fit.parameters.Values().begin(), fit.parameters.Values().end());
-  statistics.varying = fit.parameters.Varying();
-  statistics.alpha = statistics.varCov = Matrix(count, count);
-  statistics.beta = Vector(count);
-  statistics.stale = true;  // until the covariance follows
+  equations.alpha = Matrix(count, count);
+  equations.beta = Vector(count);
+  equations.spread.reset();
 
   SquareSums sums;
   Spread spread;
   FitError error = FitError::None;
   for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
-    error = SumNormalEquations(fit, set, sums, spread);
+    error = SumNormalEquations(fit, set, sums, spread, equations);
   }
-  if (error == FitError::None) {
-    statistics.cod = spread.Value() != 0 ? 1 - sums.Residuals() / spread.Value() : 0;
+  if (error == FitError::None) equations.spread = spread.Value();
+  fit.ShowStatus(abi::FitStatus::None);
+  return Finish(sums, error, count, equations.chiSquare);
+}
+
+void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
+  FitStatistics& statistics = fit.statistics;
+  const int count = fit.parameters.VaryingCount();
+  statistics.values.assign(fit.parameters.Values().begin(), fit.parameters.Values().end());
+  statistics.varying = fit.parameters.Varying();
+  statistics.alpha = std::move(equations.alpha);
+  statistics.beta = std::move(equations.beta);
+  statistics.varCov = Matrix(count, count);
+  statistics.stale = true;  // until the covariance follows
+  statistics.chiSquare = equations.chiSquare;
+  if (const std::optional<double> spread = equations.spread) {
+    statistics.cod = *spread != 0 ? 1 - equations.chiSquare.ssr / *spread : 0;
     statistics.cor = statistics.cod > 0 ? std::sqrt(statistics.cod) : 0;
   }
-  fit.ShowStatus(abi::FitStatus::None);
-  return Finish(sums, error, count, statistics.chiSquare);
+}
+
+FitError AccumulateNormalEquations(FitObject& fit) {
+  NormalEquations equations{.chiSquare = fit.statistics.chiSquare};
+  const FitError error = FormNormalEquations(fit, equations);
+  StoreNormalEquations(fit, std::move(equations));
+  return error;
 }
 
 }  // namespace kavolt::fit
