@@ -1,11 +1,11 @@
-#include "fit/engine/numerics/chi_square.h"
+#include "fit/engine/problem/chi_square.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "fit/engine/numerics/block_sums.h"
-#include "fit/engine/numerics/evaluator.h"
+#include "fit/engine/problem/evaluator.h"
 #include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {

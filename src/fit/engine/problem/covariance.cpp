@@ -1,4 +1,4 @@
-#include "fit/engine/numerics/covariance.h"
+#include "fit/engine/problem/covariance.h"
 
 #include <algorithm>
 #include <cmath>

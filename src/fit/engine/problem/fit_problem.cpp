@@ -1,4 +1,4 @@
-#include "fit/engine/run/fit_problem.h"
+#include "fit/engine/problem/fit_problem.h"
 
 #include <fmt/core.h>
 
@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "coreutil/number_text.h"
-#include "fit/engine/numerics/chi_square.h"
-#include "fit/engine/numerics/covariance.h"
-#include "fit/engine/numerics/feasible_region.h"
 #include "fit/engine/numerics/levenberg_marquardt.h"
 #include "fit/engine/numerics/simplex.h"
+#include "fit/engine/problem/chi_square.h"
+#include "fit/engine/problem/covariance.h"
+#include "fit/engine/problem/feasible_region.h"
 #include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
