@@ -254,11 +254,11 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
 // every row, and rows from the first that it stops at are left out. With live values, and for a
 // formula, every row that has x is evaluated; the run's live values go to the curve on the data
 // together, up to the row whose point ended the pass, as they would a row at a time.
-template <class AddPoint, class Flush>
+template <class AddPoint, class Flush, class AddRun>
 class BlockPass {
  public:
   BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, bool writes,
-            PointBlock& block, AddPoint addPoint, Flush flush)
+            PointBlock& block, AddPoint addPoint, Flush flush, AddRun addRun)
       : fit_(fit),
         set_(set),
         evaluator_(evaluator),
@@ -269,6 +269,7 @@ class BlockPass {
         block_(block),
         addPoint_(addPoint),
         flush_(flush),
+        addRun_(addRun),
         dependent_(fit.data.DependentsOf(set).front()),
         variable_(fit.data.VariablesOf(set).front()) {}
 
@@ -397,9 +398,13 @@ class BlockPass {
     return FitError::None;
   }
 
-  // Unweighted points that all have values go over a run at a time.
+  // Unweighted points that all have values go to the sums straight from where they lie, unless
+  // some of them ends the sums; else over a block at a time.
   FitError AddAll() {
-    for (std::size_t first = 0; first < points_.size();) {
+    const bool added =
+        block_.Count() == 0 && addRun_(y_.data(), values_.fitted.data(), values_.columns.data(),
+                                       static_cast<int>(points_.size()));
+    for (std::size_t first = added ? points_.size() : 0; first < points_.size();) {
       const int count = std::min<int>(block_.Room(), static_cast<int>(points_.size() - first));
       block_.AddRun(y_.data(), values_.fitted.data(), values_.columns.data(), first, count);
       first += count;
@@ -443,6 +448,7 @@ class BlockPass {
   PointBlock& block_;
   AddPoint addPoint_;
   Flush flush_;
+  AddRun addRun_;
   Dependent& dependent_;
   Independent& variable_;
   int step_ = 1;
@@ -474,9 +480,10 @@ bool GoesByBlocks(FitObject& fit, int set, const Evaluator& evaluator, bool deri
 }
 
 FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
-                              LiveValues live, PointBlock& block, auto addPoint, auto flush) {
+                              LiveValues live, PointBlock& block, auto addPoint, auto flush,
+                              auto addRun) {
   const bool writes = WritesLiveValues(fit, set, live);
-  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush).Run();
+  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush, addRun).Run();
 }
 
 // Whatever a pass writes to the curves on the data, it is no longer what an earlier pass left.
@@ -512,7 +519,11 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   if (byBlocks) {
     const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues&, std::size_t,
                                    int row) { return addPoint(point, 0, row); };
-    error = ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush);
+    PassSums direct(sums);
+    const auto addRun = [&](const double* y, const double* fitted, const double* const*,
+                            int count) { return direct.AddUnweighted(y, fitted, nullptr, count); };
+    error =
+        ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush, addRun);
   } else {
     error = ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
   }
@@ -576,12 +587,15 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
+  PassSums direct(sums, spread, normal);
+  const auto addRun = [&](const double* y, const double* fitted, const double* const* columns,
+                          int count) { return direct.AddUnweighted(y, fitted, columns, count); };
   constexpr LiveValues kLive = LiveValues::Write;
   const bool byBlocks = !notifies && GoesByBlocks(fit, set, evaluator, true, kLive);
-  const FitError error =
-      byBlocks
-          ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush)
-          : ForEachPoint(fit, set, evaluator, kLive, !notifies, block, evaluate, addPoint, flush);
+  const FitError error = byBlocks ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block,
+                                                         addBlockPoint, flush, addRun)
+                                  : ForEachPoint(fit, set, evaluator, kLive, !notifies, block,
+                                                 evaluate, addPoint, flush);
   normal.AddTo(equations.alpha, equations.beta);
   return error;
 }
