@@ -265,7 +265,7 @@ class BlockPass {
         derivatives_(derivatives),
         writes_(writes),
         everyX_(writes || evaluator.IsPureFormula()),
-        inPlace_(!writes && evaluator.SeesNoCells()),
+        inPlace_(!writes && evaluator.BlocksSeeNoCells()),
         block_(block),
         addPoint_(addPoint),
         flush_(flush),
