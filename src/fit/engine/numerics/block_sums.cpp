@@ -168,12 +168,27 @@ struct RunSums {
   double b[kColumns > 0 ? kColumns : 1];
 };
 
+// Whether some point of a run is too large to square: its size |y| + |f|, or a derivative. The
+// test stays out of the loop of the sums, and the compiler turns it into vector code.
+KAVOLT_VECTOR_CLONES bool AnyTooLarge(const double* y, const double* fitted, int count) {
+  long overflows = 0;
+  for (int i = 0; i < count; ++i) {
+    overflows |= static_cast<long>(!IsModerate(std::abs(y[i]) + std::abs(fitted[i])));
+  }
+  return overflows != 0;
+}
+
+KAVOLT_VECTOR_CLONES bool AnyTooLarge(const double* column, int count) {
+  long overflows = 0;
+  for (int i = 0; i < count; ++i) overflows |= static_cast<long>(!IsModerate(column[i]));
+  return overflows != 0;
+}
+
 // With a weight of 1 every product with the weight is exact, and the terms are those of the sums
 // of a block.
 template <int kColumns, bool kNormal>
-bool AddUnweightedPoints(const double* y, const double* fitted, const double* const* columns,
+void AddUnweightedPoints(const double* y, const double* fitted, const double* const* columns,
                          int count, double origin, RunSums<kColumns>& run) {
-  long overflows = 0;
   for (int i = 0; i < count; ++i) {
     const double residual = y[i] - fitted[i];
     const double size = std::abs(y[i]) + std::abs(fitted[i]);
@@ -182,7 +197,6 @@ bool AddUnweightedPoints(const double* y, const double* fitted, const double* co
     run.lostDigits = (sum - run.residuals) - term;
     run.residuals = sum;
     run.sizes += size * size;
-    overflows |= static_cast<long>(!IsModerate(size)) | static_cast<long>(run.sizes > kLargestSum);
     if constexpr (kNormal) {
       const double offset = y[i] - origin;
       run.weights += 1;
@@ -191,25 +205,30 @@ bool AddUnweightedPoints(const double* y, const double* fitted, const double* co
       int cell = 0;
       for (int k = 0; k < kColumns; ++k) {
         const double derivative = columns[k][i];
-        overflows |= static_cast<long>(!IsModerate(derivative));
         for (int l = 0; l <= k; ++l) run.a[cell++] += derivative * columns[l][i];
         run.b[k] += derivative * residual;
       }
     }
   }
-  return overflows == 0;
 }
 
 }  // namespace
 
+// The sum of sizes only grows, so that it passes the largest sum at some point only if it does so
+// at the end.
 template <int kColumns>
 bool PassSums::AddRun(const double* y, const double* fitted, const double* const* columns,
                       int count) {
+  if (AnyTooLarge(y, fitted, count)) return false;
+  for (int k = 0; normal_ != nullptr && k < kColumns; ++k) {
+    if (AnyTooLarge(columns[k], count)) return false;
+  }
   RunSums<kColumns> run{.residuals = squares_.residuals_,
                         .lostDigits = squares_.lostDigits_,
                         .sizes = squares_.sizes_};
   if (normal_ == nullptr) {
-    if (!AddUnweightedPoints<kColumns, false>(y, fitted, columns, count, 0, run)) return false;
+    AddUnweightedPoints<kColumns, false>(y, fitted, columns, count, 0, run);
+    if (run.sizes > kLargestSum) return false;
   } else {
     const double origin = spread_->origin_.value_or(y[0]);
     run.weights = spread_->weights_;
@@ -217,7 +236,8 @@ bool PassSums::AddRun(const double* y, const double* fitted, const double* const
     run.squares = spread_->squares_;
     std::copy_n(normal_->alpha_.data(), RunSums<kColumns>::kCells, run.a);
     std::copy_n(normal_->beta_.data(), kColumns, run.b);
-    if (!AddUnweightedPoints<kColumns, true>(y, fitted, columns, count, origin, run)) return false;
+    AddUnweightedPoints<kColumns, true>(y, fitted, columns, count, origin, run);
+    if (run.sizes > kLargestSum) return false;
     spread_->origin_ = origin;
     spread_->weights_ = run.weights;
     spread_->sum_ = run.sum;
