@@ -342,18 +342,33 @@ class BlockPass {
   // The run's position of the k-th row that is evaluated.
   std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
 
+  // Whether every row of the run gives a point. The ranges are tested at its ends, which holds
+  // for the rows between, and the values in one loop without branches.
+  bool AllGivePoints(std::size_t count) const {
+    if (count == 0) return true;
+    const int first = run_[0], last = run_[count - 1];
+    const auto holds = [&](abi::RowRange rows) {
+      return rows.Contains(first) && rows.Contains(last);
+    };
+    if (!holds(dependent_.rows) || (!variable_.byValue && !holds(variable_.rows))) return false;
+    const bool byValue = variable_.byValue;
+    const double lowest = variable_.values.begin, highest = variable_.values.end;
+    long outside = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double x = runX_[i];
+      outside |= static_cast<long>(IsMissing(x)) | static_cast<long>(IsMissing(runY_[i])) |
+                 static_cast<long>(byValue && !(x >= lowest && x <= highest));
+    }
+    return outside == 0;
+  }
+
   // Usually every row of a run is evaluated and gives a point, and the run is taken as it is.
   void KeepRows(std::size_t count) {
-    bool all = true;
-    allPoints_ = true;
-    for (std::size_t i = 0; i < count; ++i) {
-      const bool point = GivesPoint(i);
-      allPoints_ = allPoints_ && point;
-      all = all && (point || (everyX_ && !IsMissing(runX_[i])));
-    }
     keptAt_.clear();
-    allKept_ = all;
-    if (all) {
+    allPoints_ = AllGivePoints(count);
+    // A row that gives no point is evaluated where it has x, if every such row is.
+    allKept_ = allPoints_ || (everyX_ && std::ranges::none_of(std::span(runX_, count), IsMissing));
+    if (allKept_) {
       points_ = {run_.data(), count};
       x_ = {runX_, count};
       y_ = {runY_, count};
