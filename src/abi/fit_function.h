@@ -33,7 +33,9 @@ inline constexpr char kGetFuncName[] = "Get_Func";
 // A group library may also serve a function for many points at once, with one independent and
 // one dependent variable and without the peaks alone: `p` counts from 1 as above, the value at x[i]
 // goes to y[i], and with kFitDerivatives its derivative by p[1 + k] to dydp[k * points + i].
-// failed[i] becomes 1 where the point fails as a call of the function alone would, else 0.
+// failed[i] becomes 1 where the point fails as a call of the function alone would, else 0. It
+// reads nothing but its arguments and calls nothing of the host, so that the points may lie in
+// the host's own memory meanwhile.
 using FitBlockFunction = void(std::int32_t flags, std::int16_t parameterCount, const double* p,
                               std::int32_t points, const double* x, double* y, double* dydp,
                               std::uint8_t* failed);

@@ -157,6 +157,33 @@ TEST_F(Minimiser, ABuiltInFunctionEndsWithTheStatisticsOfItsAcceptedValues) {
   }
 }
 
+// A built-in function serves its points a block at a time, and a formula a point at a time; both
+// take the same rows where the chosen ones, and those with values, begin and end inside blocks.
+TEST_F(Minimiser, APassByBlocksTakesTheRowsThatAPassByPointsTakes) {
+  Numbers x;
+  for (int i = 0; i < 1000; ++i) x.push_back(i / 100.0);
+  SetColumn("S_A", x);
+  SetColumn("S_B", Tabulate(x, [](double at) {
+              return 1 +
+                     8 / (1.5 * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((at - 5) / 1.5, 2)) +
+                     0.05 * std::sin(37 * at);
+            }));
+  Define("Peak", "y0,xc,w,A", "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)");
+  std::vector<Numbers> results;
+  for (const char* function : {"Gauss", "Peak"}) {
+    Select(function);
+    Run("zave.y1$ = S_B; S_B[300] = 0/0; S_A[451] = 0/0; zave.databegin = 100; "
+        "zave.dataend = 777; y0 = 0.5; xc = 4.5; w = 2; A = 6; zave.iterate(100)");
+    // Rows 100 to 777 of the script, both taken, but for one without y and one without x.
+    EXPECT_EQ(Number("zave.npoints"), 678 - 2) << function;
+    results.push_back(Each("p"));
+    results.back().push_back(Number("zave.ssr"));
+  }
+  for (std::size_t i = 0; i < results[0].size(); ++i) {
+    EXPECT_THAT(results[0][i], Near(results[1][i], 1e-6)) << i;
+  }
+}
+
 TEST_F(Minimiser, SeparatesTwoOverlappingPeaks) {
   const auto peak = [](double x, double centre, double width, double area) {
     return area / (width * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x - centre) / width, 2));

@@ -155,6 +155,119 @@ void NormalSums::Add(const PointBlock& block) {
   }
 }
 
+namespace {
+
+// What a run of unweighted points adds, kept in registers until all its points are known to fit.
+template <int kColumns>
+struct RunSums {
+  static constexpr int kCells = kColumns * (kColumns + 1) / 2;
+
+  double residuals, lostDigits, sizes;
+  double weights, sum, squares;
+  double a[kCells > 0 ? kCells : 1];
+  double b[kColumns > 0 ? kColumns : 1];
+};
+
+// Whether some point of a run is too large to square: its size |y| + |f|, or a derivative. The
+// test stays out of the loop of the sums, and the compiler turns it into vector code.
+KAVOLT_VECTOR_CLONES bool AnyTooLarge(const double* y, const double* fitted, int count) {
+  long overflows = 0;
+  for (int i = 0; i < count; ++i) {
+    overflows |= static_cast<long>(!IsModerate(std::abs(y[i]) + std::abs(fitted[i])));
+  }
+  return overflows != 0;
+}
+
+KAVOLT_VECTOR_CLONES bool AnyTooLarge(const double* column, int count) {
+  long overflows = 0;
+  for (int i = 0; i < count; ++i) overflows |= static_cast<long>(!IsModerate(column[i]));
+  return overflows != 0;
+}
+
+// With a weight of 1 every product with the weight is exact, and the terms are those of the sums
+// of a block.
+template <int kColumns, bool kNormal>
+void AddUnweightedPoints(const double* y, const double* fitted, const double* const* columns,
+                         int count, double origin, RunSums<kColumns>& run) {
+  for (int i = 0; i < count; ++i) {
+    const double residual = y[i] - fitted[i];
+    const double size = std::abs(y[i]) + std::abs(fitted[i]);
+    const double term = residual * residual - run.lostDigits;
+    const double sum = run.residuals + term;
+    run.lostDigits = (sum - run.residuals) - term;
+    run.residuals = sum;
+    run.sizes += size * size;
+    if constexpr (kNormal) {
+      const double offset = y[i] - origin;
+      run.weights += 1;
+      run.sum += offset;
+      run.squares += offset * offset;
+      int cell = 0;
+      for (int k = 0; k < kColumns; ++k) {
+        const double derivative = columns[k][i];
+        for (int l = 0; l <= k; ++l) run.a[cell++] += derivative * columns[l][i];
+        run.b[k] += derivative * residual;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// The sum of sizes only grows, so that it passes the largest sum at some point only if it does so
+// at the end.
+template <int kColumns>
+bool PassSums::AddRun(const double* y, const double* fitted, const double* const* columns,
+                      int count) {
+  if (AnyTooLarge(y, fitted, count)) return false;
+  for (int k = 0; normal_ != nullptr && k < kColumns; ++k) {
+    if (AnyTooLarge(columns[k], count)) return false;
+  }
+  RunSums<kColumns> run{.residuals = squares_.residuals_,
+                        .lostDigits = squares_.lostDigits_,
+                        .sizes = squares_.sizes_};
+  if (normal_ == nullptr) {
+    AddUnweightedPoints<kColumns, false>(y, fitted, columns, count, 0, run);
+    if (run.sizes > kLargestSum) return false;
+  } else {
+    const double origin = spread_->origin_.value_or(y[0]);
+    run.weights = spread_->weights_;
+    run.sum = spread_->sum_;
+    run.squares = spread_->squares_;
+    std::copy_n(normal_->alpha_.data(), RunSums<kColumns>::kCells, run.a);
+    std::copy_n(normal_->beta_.data(), kColumns, run.b);
+    AddUnweightedPoints<kColumns, true>(y, fitted, columns, count, origin, run);
+    if (run.sizes > kLargestSum) return false;
+    spread_->origin_ = origin;
+    spread_->weights_ = run.weights;
+    spread_->sum_ = run.sum;
+    spread_->squares_ = run.squares;
+    std::copy_n(run.a, RunSums<kColumns>::kCells, normal_->alpha_.data());
+    std::copy_n(run.b, kColumns, normal_->beta_.data());
+  }
+  squares_.residuals_ = run.residuals;
+  squares_.lostDigits_ = run.lostDigits;
+  squares_.sizes_ = run.sizes;
+  squares_.points_ += count;
+  return true;
+}
+
+template <int... kColumns>
+constexpr auto PassSums::RunsByColumns(std::integer_sequence<int, kColumns...>) {
+  using Add = bool (PassSums::*)(const double*, const double*, const double* const*, int);
+  return std::array<Add, sizeof...(kColumns)>{&PassSums::AddRun<kColumns>...};
+}
+
+bool PassSums::AddUnweighted(const double* y, const double* fitted, const double* const* columns,
+                             int count) {
+  static constexpr auto kRuns =
+      RunsByColumns(std::make_integer_sequence<int, kRegisterColumns + 1>());
+  if (count == 0) return true;
+  const std::size_t columnCount = normal_ != nullptr ? normal_->columns_.size() : 0;
+  if (columnCount > kRegisterColumns) return false;
+  return (this->*kRuns[columnCount])(y, fitted, columns, count);
+}
+
 void NormalSums::AddTo(Matrix& alpha, Vector& beta) const {
   const double* cell = alpha_.data();
   for (std::size_t k = 0; k < columns_.size(); ++k) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "fit/engine/numerics/linear_algebra.h"
@@ -77,6 +78,8 @@ class PointBlock {
 // The weighted sum of squared residuals, and of squared sizes (|y| + |f|)^2.
 class SquareSums {
  public:
+  friend class PassSums;
+
   // Adds the block's first `count` points, and gives the index of the first that overflows, which
   // ends the sums; `count` if none does.
   int Add(const PointBlock& block, int count);
@@ -96,6 +99,8 @@ class SquareSums {
 // that a large common offset would cancel.
 class Spread {
  public:
+  friend class PassSums;
+
   void Add(const PointBlock& block);
   double Value() const { return weights_ != 0 ? squares_ - sum_ * (sum_ / weights_) : 0; }
 
@@ -109,6 +114,8 @@ class Spread {
 // J'WJ and J'W(y - f) over the columns of the blocks, which are `columns` among all parameters.
 class NormalSums {
  public:
+  friend class PassSums;
+
   explicit NormalSums(std::span<const int> columns);
 
   // The first point whose derivatives overflow; the block's count if none does.
@@ -123,6 +130,32 @@ class NormalSums {
   Vector alpha_;  // the lower triangle, row by row
   Vector beta_;
   Vector weighted_;  // w J of a block, by columns
+};
+
+// The sums of one pass over unweighted points that lie in arrays of their own: observed and fitted
+// values and, for the normal equations, a column of derivatives for each parameter. A loop over
+// the points forms them all at once, each adding its terms in the order of the points as the sums
+// of blocks do, so that they come out the same to the last bit, without the points being copied.
+class PassSums {
+ public:
+  explicit PassSums(SquareSums& squares) : squares_(squares) {}
+  PassSums(SquareSums& squares, Spread& spread, NormalSums& normal)
+      : squares_(squares), spread_(&spread), normal_(&normal) {}
+
+  // False, with nothing added, where some point would end the sums or there are too many columns
+  // to keep in registers: those points go through a block, which finds the one that ends them.
+  bool AddUnweighted(const double* y, const double* fitted, const double* const* columns,
+                     int count);
+
+ private:
+  template <int kColumns>
+  bool AddRun(const double* y, const double* fitted, const double* const* columns, int count);
+  template <int... kColumns>
+  static constexpr auto RunsByColumns(std::integer_sequence<int, kColumns...>);
+
+  SquareSums& squares_;
+  Spread* spread_ = nullptr;
+  NormalSums* normal_ = nullptr;
 };
 
 }  // namespace kavolt::fit

@@ -23,24 +23,26 @@ class LeastSquaresProblem {
   // A pass over the data at the present values, for the sums of squares alone.
   virtual FitError SumSquares(ChiSquare& result) = 0;
 
-  // A pass that forms the normal equations, which the damped steps then solve. Their chi-square
-  // stands for the accepted values until Accept replaces it.
-  virtual FitError FormNormalEquations() = 0;
-  virtual const ChiSquare& Accepted() const = 0;
-  virtual void Accept(const ChiSquare& chiSquare) = 0;
-  virtual FitError SolveDampedSystem(double mu, DampedStep& step) = 0;
+  // A pass that gives the sums of squares and the curvature together. One that fails short of an
+  // overflow leaves the chi-square that `equations` held.
+  virtual FitError FormNormalEquations(NormalEquations& equations) = 0;
 
   // With derivatives from the function, and nothing that needs a pass of its own, the pass over a
-  // trial can form its normal equations too. Those of the accepted values are then kept aside.
+  // trial can form its normal equations too.
   virtual bool CanGatherWithTrials() const = 0;
-  virtual void KeepNormalEquations() = 0;
-  virtual const ChiSquare& Kept() const = 0;
-  virtual void RestoreNormalEquations() = 0;
-  virtual void DropKeptNormalEquations() = 0;
+
+  // The chi-square of the values that the minimiser has settled on, for now or for good.
+  virtual void Accept(const ChiSquare& chiSquare) = 0;
 
   // Into the bounds and onto the constraints; a step from `previous` is confined in `metric` too.
   virtual FitError MakeFeasible() = 0;
   virtual FitError ConfineStep(std::span<const double> previous, const Matrix* metric) = 0;
+  virtual bool HasConstraints() const = 0;
+
+  // Where the normal equations give no step: no parameter has any influence (None carries on), or
+  // the damped matrix has no decomposition.
+  virtual FitError NoCurvature() = 0;
+  virtual FitError NoDecomposition() = 0;
 
   // What the minimisers report as they go.
   virtual void ValuesChanged() {}

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "fit/engine/numerics/damped_system.h"
 
 namespace kavolt::fit {
 namespace {
@@ -42,45 +45,55 @@ class LevenbergMarquardt {
     return outcome;
   }
 
-  // Whether the normal equations are those of the present values, formed in this run.
-  bool AreCurrent() const { return current_; }
+  // Unless those of the accepted values are current, they are formed again.
+  FitError FormAccepted() {
+    if (current_) return FitError::None;
+    formed_ = true;
+    current_ = true;
+    return problem_.FormNormalEquations(accepted_);
+  }
+
+  std::optional<NormalEquations> TakeEquations() {
+    if (!formed_) return std::nullopt;
+    return std::move(accepted_);
+  }
 
  private:
   FitError MoveToTrial(const Vector& origin) {
-    DampedStep step;
-    if (const FitError error = problem_.SolveDampedSystem(state_.mu, step);
-        error != FitError::None) {
-      return error;
+    if (HasNoCurvature(accepted_.alpha)) {
+      if (const FitError error = problem_.NoCurvature(); error != FitError::None) return error;
     }
+    const std::optional<DampedStep> step = SolveDampedSystem(
+        accepted_, state_.mu, problem_.HasConstraints(), settings_.singularCriterion);
+    if (!step) return problem_.NoDecomposition();
     Vector values = origin;
     for (std::size_t k = 0; k < values.size(); ++k)
-      values[k] += settings_.paraChange * step.delta[k];
+      values[k] += settings_.paraChange * step->delta[k];
     problem_.SetValues(values);
     problem_.ValuesChanged();
-    return problem_.ConfineStep(origin, step.metric ? &*step.metric : nullptr);
+    return problem_.ConfineStep(origin, step->metric ? &*step->metric : nullptr);
   }
 
   FitError Accept(double before, const ChiSquare& trial) {
     state_.mu *= 0.1;
     state_.muMin = std::min(state_.muMin, state_.mu);
+    accepted_.chiSquare = trial;
     problem_.Accept(trial);
     return HasConverged(before, trial.ssr, settings_.tolerance) ? FitError::Converged
                                                                 : FitError::None;
   }
 
-  // The sums of a trial. When they are formed with its normal equations, those of the accepted
-  // values are kept aside; a pass that cannot form them is made again for the sums alone, so that
-  // a trial fares as it would have without gathering.
-  FitError TryTrial(ChiSquare& trial, bool& kept) {
+  // The sums of a trial, with its normal equations where the pass can form them. A pass that
+  // cannot form them is made again for the sums alone, so that a trial fares as it would have
+  // without gathering.
+  FitError TryTrial(ChiSquare& trial, bool& gathered) {
     if (gathersWithTrials_) {
-      problem_.KeepNormalEquations();
-      const FitError error = problem_.FormNormalEquations();
+      const FitError error = problem_.FormNormalEquations(trial_);
       if (error == FitError::None) {
-        trial = problem_.Accepted();
-        kept = true;
+        trial = trial_.chiSquare;
+        gathered = true;
         return error;
       }
-      problem_.RestoreNormalEquations();
       if (error == FitError::Stopped) return error;
     }
     return problem_.SumSquares(trial);
@@ -90,11 +103,7 @@ class LevenbergMarquardt {
   // normal equations stay those of the last accepted values throughout.
   FitError Step(int number) {
     ++state_.sincePreparation;
-    if (!current_) {
-      if (const FitError error = problem_.FormNormalEquations(); error != FitError::None) {
-        return error;
-      }
-    }
+    if (const FitError error = FormAccepted(); error != FitError::None) return error;
     current_ = false;
     const Vector origin = problem_.Values();
 
@@ -103,16 +112,15 @@ class LevenbergMarquardt {
       if (const FitError error = MoveToTrial(origin); error != FitError::None) return error;
       problem_.ShowStatus(abi::FitStatus::Trial, fmt::format("{}:{}", number, state_.evaluations));
       ChiSquare trial;
-      bool kept = false;
-      const FitError error = TryTrial(trial, kept);
+      bool gathered = false;
+      const FitError error = TryTrial(trial, gathered);
       const bool failed = error != FitError::None;
-      const ChiSquare current = kept ? problem_.Kept() : problem_.Accepted();
-      if (!failed && Improves(trial, current)) {
-        current_ = kept;
-        if (kept) problem_.DropKeptNormalEquations();
-        return Accept(current.ssr, trial);
+      if (!failed && Improves(trial, accepted_.chiSquare)) {
+        const double before = accepted_.chiSquare.ssr;
+        if (gathered) std::swap(accepted_, trial_);
+        current_ = gathered;
+        return Accept(before, trial);
       }
-      if (kept) problem_.RestoreNormalEquations();
 
       problem_.SetValues(origin);
       if (!failed) problem_.ValuesChanged();
@@ -129,7 +137,10 @@ class LevenbergMarquardt {
   const MinimiserSettings& settings_;
   IterationState& state_;
   const bool gathersWithTrials_;
-  bool current_ = false;
+  // The normal equations of the last accepted values, which give the steps, and a trial's.
+  NormalEquations accepted_, trial_;
+  bool formed_ = false;   // a pass has gone into `accepted_`
+  bool current_ = false;  // it is of the present values, formed in this run
 };
 
 }  // namespace
@@ -142,17 +153,17 @@ Minimised MinimiseByLevenbergMarquardt(LeastSquaresProblem& problem,
   switch (const FitError outcome = method.Iterate(iterations)) {
     case FitError::None:
     case FitError::Converged: {
-      const FitError error = method.AreCurrent() ? FitError::None : problem.FormNormalEquations();
-      return {error, error == FitError::None};
+      const FitError error = method.FormAccepted();
+      return {error, error == FitError::None, method.TakeEquations()};
     }
     case FitError::CannotReduce:  // The normal equations are those of the present values.
-      return {FitError::None, true};
+      return {FitError::None, true, method.TakeEquations()};
     case FitError::Stopped:
-      return {outcome, true};
+      return {outcome, true, method.TakeEquations()};
     default:
       state.mu = IterationState::kInitialMu;
       state.nIter = 0;
-      return {outcome};
+      return {outcome, false, method.TakeEquations()};
   }
 }
 

@@ -8,8 +8,8 @@
 
 #include "fit/engine/numerics/bands.h"
 #include "fit/engine/numerics/block_sums.h"
-#include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/output/fit_graph.h"
+#include "fit/engine/problem/evaluator.h"
 #include "platform/integers.h"
 
 namespace kavolt::fit {

@@ -1,8 +1,8 @@
 #include "fit/engine/output/residuals.h"
 
-#include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/fit_graph.h"
+#include "fit/engine/problem/evaluator.h"
 #include "fit/engine/state/dataset_names.h"
 
 namespace kavolt::fit {

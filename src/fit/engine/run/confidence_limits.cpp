@@ -4,9 +4,9 @@
 
 #include "coreutil/distributions.h"
 #include "coreutil/progress.h"
-#include "fit/engine/numerics/chi_square.h"
-#include "fit/engine/numerics/covariance.h"
 #include "fit/engine/numerics/profile_limits.h"
+#include "fit/engine/problem/chi_square.h"
+#include "fit/engine/problem/covariance.h"
 #include "fit/engine/run/iteration_driver.h"
 #include "platform/scoped_value.h"
 

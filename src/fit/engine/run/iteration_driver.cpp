@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "fit/engine/numerics/chi_square.h"
-#include "fit/engine/numerics/covariance.h"
-#include "fit/engine/numerics/feasible_region.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/run/fit_problem.h"
+#include "fit/engine/problem/chi_square.h"
+#include "fit/engine/problem/covariance.h"
+#include "fit/engine/problem/feasible_region.h"
+#include "fit/engine/problem/fit_problem.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/bound_code.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "fit/engine/numerics/evaluator.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/residuals.h"
+#include "fit/engine/problem/evaluator.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"

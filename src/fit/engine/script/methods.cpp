@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "fit/engine/library/function_files.h"
-#include "fit/engine/numerics/evaluator.h"
-#include "fit/engine/numerics/feasible_region.h"
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/fit_graph.h"
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
+#include "fit/engine/problem/evaluator.h"
+#include "fit/engine/problem/feasible_region.h"
 #include "fit/engine/run/confidence_limits.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/dataset_assignment.h"

@@ -31,6 +31,17 @@ struct MinimiserSettings {
   double tolerance = 0;   // of the relative change of the sum of squares
   double paraChange = 1;  // the share of each step that is taken
   int maxIter = 0;        // Levenberg-Marquardt runs nothing for 0; the simplex's evaluations
+  double singularCriterion = 0;  // below which share of the largest a singular value is left out
+};
+
+// What one pass over the data gives at some parameter values: the sums of squares and the
+// curvature together.
+struct NormalEquations {
+  Matrix alpha;  // J'WJ
+  Vector beta;   // J'W(y - f)
+  ChiSquare chiSquare;
+  // The weighted sum of squares of y about its mean, once the pass has gone over all the data.
+  std::optional<double> spread;
 };
 
 struct DampedStep {

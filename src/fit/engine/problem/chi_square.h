@@ -12,7 +12,14 @@ enum class LiveValues : bool { Skip, Write };
 // sums are missing.
 FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live = LiveValues::Skip);
 
-// Fills the fit's statistics, apart from the covariance, at the present values.
+// A pass that forms the normal equations at the present values, with the sums of squares. A pass
+// that fails short of an overflow leaves the chi-square that `equations` held.
+FitError FormNormalEquations(FitObject& fit, NormalEquations& equations);
+
+// Makes them the fit's statistics, at the present values, apart from the covariance.
+void StoreNormalEquations(FitObject& fit, NormalEquations equations);
+
+// Both at once.
 FitError AccumulateNormalEquations(FitObject& fit);
 
 }  // namespace kavolt::fit

@@ -1,4 +1,4 @@
-#include "fit/engine/numerics/feasible_region.h"
+#include "fit/engine/problem/feasible_region.h"
 
 namespace kavolt::fit {
 namespace {

@@ -1,4 +1,4 @@
-#include "fit/engine/numerics/evaluator.h"
+#include "fit/engine/problem/evaluator.h"
 
 #include <algorithm>
 #include <cmath>

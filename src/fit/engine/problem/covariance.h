@@ -1,4 +1,4 @@
-// What follows from the normal equations: the step of an iteration, and the parameters' errors.
+// What follows from the normal equations of a fit: the parameters' errors and their dependency.
 #pragma once
 
 #include <optional>
@@ -7,8 +7,10 @@
 
 namespace kavolt::fit {
 
-// Solves (alpha + mu diag(alpha)) delta = beta.
-FitError SolveDampedSystem(FitObject& fit, double mu, DampedStep& step);
+// Where the normal equations give no step or covariance: when no parameter has any influence, a
+// failure if the user can be told, and when their decomposition fails.
+FitError ReportNoCurvature(FitObject& fit);
+FitError ReportDecompositionFailure(FitObject& fit);
 
 // Forms the variance-covariance matrix. If that fails, all its elements are missing.
 FitError InvertCurvature(FitObject& fit);

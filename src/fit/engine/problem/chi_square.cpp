@@ -1,11 +1,11 @@
-#include "fit/engine/numerics/chi_square.h"
+#include "fit/engine/problem/chi_square.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "fit/engine/numerics/block_sums.h"
-#include "fit/engine/numerics/evaluator.h"
+#include "fit/engine/problem/evaluator.h"
 #include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
@@ -254,21 +254,22 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
 // every row, and rows from the first that it stops at are left out. With live values, and for a
 // formula, every row that has x is evaluated; the run's live values go to the curve on the data
 // together, up to the row whose point ended the pass, as they would a row at a time.
-template <class AddPoint, class Flush>
+template <class AddPoint, class Flush, class AddRun>
 class BlockPass {
  public:
   BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, bool writes,
-            PointBlock& block, AddPoint addPoint, Flush flush)
+            PointBlock& block, AddPoint addPoint, Flush flush, AddRun addRun)
       : fit_(fit),
         set_(set),
         evaluator_(evaluator),
         derivatives_(derivatives),
         writes_(writes),
         everyX_(writes || evaluator.IsPureFormula()),
-        inPlace_(!writes && evaluator.SeesNoCells()),
+        inPlace_(!writes && evaluator.BlocksSeeNoCells()),
         block_(block),
         addPoint_(addPoint),
         flush_(flush),
+        addRun_(addRun),
         dependent_(fit.data.DependentsOf(set).front()),
         variable_(fit.data.VariablesOf(set).front()) {}
 
@@ -341,18 +342,33 @@ class BlockPass {
   // The run's position of the k-th row that is evaluated.
   std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
 
+  // Whether every row of the run gives a point. The ranges are tested at its ends, which holds
+  // for the rows between, and the values in one loop without branches.
+  bool AllGivePoints(std::size_t count) const {
+    if (count == 0) return true;
+    const int first = run_[0], last = run_[count - 1];
+    const auto holds = [&](abi::RowRange rows) {
+      return rows.Contains(first) && rows.Contains(last);
+    };
+    if (!holds(dependent_.rows) || (!variable_.byValue && !holds(variable_.rows))) return false;
+    const bool byValue = variable_.byValue;
+    const double lowest = variable_.values.begin, highest = variable_.values.end;
+    long outside = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double x = runX_[i];
+      outside |= static_cast<long>(IsMissing(x)) | static_cast<long>(IsMissing(runY_[i])) |
+                 static_cast<long>(byValue && !(x >= lowest && x <= highest));
+    }
+    return outside == 0;
+  }
+
   // Usually every row of a run is evaluated and gives a point, and the run is taken as it is.
   void KeepRows(std::size_t count) {
-    bool all = true;
-    allPoints_ = true;
-    for (std::size_t i = 0; i < count; ++i) {
-      const bool point = GivesPoint(i);
-      allPoints_ = allPoints_ && point;
-      all = all && (point || (everyX_ && !IsMissing(runX_[i])));
-    }
     keptAt_.clear();
-    allKept_ = all;
-    if (all) {
+    allPoints_ = AllGivePoints(count);
+    // A row that gives no point is evaluated where it has x, if every such row is.
+    allKept_ = allPoints_ || (everyX_ && std::ranges::none_of(std::span(runX_, count), IsMissing));
+    if (allKept_) {
       points_ = {run_.data(), count};
       x_ = {runX_, count};
       y_ = {runY_, count};
@@ -397,9 +413,13 @@ class BlockPass {
     return FitError::None;
   }
 
-  // Unweighted points that all have values go over a run at a time.
+  // Unweighted points that all have values go to the sums straight from where they lie, unless
+  // some of them ends the sums; else over a block at a time.
   FitError AddAll() {
-    for (std::size_t first = 0; first < points_.size();) {
+    const bool added =
+        block_.Count() == 0 && addRun_(y_.data(), values_.fitted.data(), values_.columns.data(),
+                                       static_cast<int>(points_.size()));
+    for (std::size_t first = added ? points_.size() : 0; first < points_.size();) {
       const int count = std::min<int>(block_.Room(), static_cast<int>(points_.size() - first));
       block_.AddRun(y_.data(), values_.fitted.data(), values_.columns.data(), first, count);
       first += count;
@@ -443,6 +463,7 @@ class BlockPass {
   PointBlock& block_;
   AddPoint addPoint_;
   Flush flush_;
+  AddRun addRun_;
   Dependent& dependent_;
   Independent& variable_;
   int step_ = 1;
@@ -474,9 +495,10 @@ bool GoesByBlocks(FitObject& fit, int set, const Evaluator& evaluator, bool deri
 }
 
 FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
-                              LiveValues live, PointBlock& block, auto addPoint, auto flush) {
+                              LiveValues live, PointBlock& block, auto addPoint, auto flush,
+                              auto addRun) {
   const bool writes = WritesLiveValues(fit, set, live);
-  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush).Run();
+  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush, addRun).Run();
 }
 
 // Whatever a pass writes to the curves on the data, it is no longer what an earlier pass left.
@@ -512,7 +534,11 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   if (byBlocks) {
     const auto addBlockPoint = [&](Dependent& point, const Evaluator::BlockValues&, std::size_t,
                                    int row) { return addPoint(point, 0, row); };
-    error = ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush);
+    PassSums direct(sums);
+    const auto addRun = [&](const double* y, const double* fitted, const double* const*,
+                            int count) { return direct.AddUnweighted(y, fitted, nullptr, count); };
+    error =
+        ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush, addRun);
   } else {
     error = ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
   }
@@ -526,7 +552,8 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   return error;
 }
 
-FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread) {
+FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread,
+                            NormalEquations& equations) {
   ForgetFilledCurves(fit.data.DependentsOf(set));
   Evaluator evaluator(fit, set);
   PointBlock block(static_cast<int>(evaluator.Columns().size()));
@@ -575,13 +602,16 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
+  PassSums direct(sums, spread, normal);
+  const auto addRun = [&](const double* y, const double* fitted, const double* const* columns,
+                          int count) { return direct.AddUnweighted(y, fitted, columns, count); };
   constexpr LiveValues kLive = LiveValues::Write;
   const bool byBlocks = !notifies && GoesByBlocks(fit, set, evaluator, true, kLive);
-  const FitError error =
-      byBlocks
-          ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush)
-          : ForEachPoint(fit, set, evaluator, kLive, !notifies, block, evaluate, addPoint, flush);
-  normal.AddTo(fit.statistics.alpha, fit.statistics.beta);
+  const FitError error = byBlocks ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block,
+                                                         addBlockPoint, flush, addRun)
+                                  : ForEachPoint(fit, set, evaluator, kLive, !notifies, block,
+                                                 evaluate, addPoint, flush);
+  normal.AddTo(equations.alpha, equations.beta);
   return error;
 }
 
@@ -596,28 +626,45 @@ FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live) {
   return Finish(sums, error, fit.parameters.VaryingCount(), result);
 }
 
-FitError AccumulateNormalEquations(FitObject& fit) {
+FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
-  FitStatistics& statistics = fit.statistics;
   const int count = fit.parameters.VaryingCount();
-  statistics.values.assign(fit.parameters.Values().begin(), fit.parameters.Values().end());
-  statistics.varying = fit.parameters.Varying();
-  statistics.alpha = statistics.varCov = Matrix(count, count);
-  statistics.beta = Vector(count);
-  statistics.stale = true;  // until the covariance follows
+  equations.alpha = Matrix(count, count);
+  equations.beta = Vector(count);
+  equations.spread.reset();
 
   SquareSums sums;
   Spread spread;
   FitError error = FitError::None;
   for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
-    error = SumNormalEquations(fit, set, sums, spread);
+    error = SumNormalEquations(fit, set, sums, spread, equations);
   }
-  if (error == FitError::None) {
-    statistics.cod = spread.Value() != 0 ? 1 - sums.Residuals() / spread.Value() : 0;
+  if (error == FitError::None) equations.spread = spread.Value();
+  fit.ShowStatus(abi::FitStatus::None);
+  return Finish(sums, error, count, equations.chiSquare);
+}
+
+void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
+  FitStatistics& statistics = fit.statistics;
+  const int count = fit.parameters.VaryingCount();
+  statistics.values.assign(fit.parameters.Values().begin(), fit.parameters.Values().end());
+  statistics.varying = fit.parameters.Varying();
+  statistics.alpha = std::move(equations.alpha);
+  statistics.beta = std::move(equations.beta);
+  statistics.varCov = Matrix(count, count);
+  statistics.stale = true;  // until the covariance follows
+  statistics.chiSquare = equations.chiSquare;
+  if (const std::optional<double> spread = equations.spread) {
+    statistics.cod = *spread != 0 ? 1 - equations.chiSquare.ssr / *spread : 0;
     statistics.cor = statistics.cod > 0 ? std::sqrt(statistics.cod) : 0;
   }
-  fit.ShowStatus(abi::FitStatus::None);
-  return Finish(sums, error, count, statistics.chiSquare);
+}
+
+FitError AccumulateNormalEquations(FitObject& fit) {
+  NormalEquations equations{.chiSquare = fit.statistics.chiSquare};
+  const FitError error = FormNormalEquations(fit, equations);
+  StoreNormalEquations(fit, std::move(equations));
+  return error;
 }
 
 }  // namespace kavolt::fit

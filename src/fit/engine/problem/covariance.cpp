@@ -1,9 +1,10 @@
-#include "fit/engine/numerics/covariance.h"
+#include "fit/engine/problem/covariance.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "coreutil/distributions.h"
+#include "fit/engine/numerics/damped_system.h"
 
 namespace kavolt::fit {
 namespace {
@@ -12,28 +13,6 @@ constexpr double kDependencyLimit = 1e-10;
 // Beyond these the product of a curvature and its variance says nothing about dependency.
 constexpr double kSmallestInflation = 1.7e-307;
 constexpr double kLargestInflation = 1.7e307;
-
-// The first varying parameter that has no influence on the function.
-std::optional<int> FindZeroDiagonal(const Matrix& alpha) {
-  for (int k = 0; k < alpha.Rows(); ++k) {
-    if (alpha(k, k) == 0) return k;
-  }
-  return std::nullopt;
-}
-
-// A fit in which no parameter has any influence stops only if the user can be told.
-FitError CheckCurvature(FitObject& fit) {
-  const Matrix& alpha = fit.statistics.alpha;
-  double trace = 0;
-  for (int k = 0; k < alpha.Rows(); ++k) trace += alpha(k, k);
-  if (trace != 0 || fit.errors.msgPrompt == ErrorState::kSilent) return FitError::None;
-  fit.errors.Show(fit.host, FitError::ZeroCurvature);
-  return FitError::Failed;
-}
-
-FitError DecompositionFailure(FitObject& fit) {
-  return fit.errors.Fail("The singular value decomposition of the normal equations failed.");
-}
 
 // With weights the data's errors are known, and need not be estimated from the residuals.
 bool IsScaledByChiSquare(FitObject& fit, int parameter) {
@@ -53,29 +32,15 @@ bool IsScaledByChiSquare(FitObject& fit, int parameter) {
 
 }  // namespace
 
-// Under linear constraints the step is that of the damped system on them: the unconstrained step
-// projected in the metric of the damped matrix, whose inverse comes with the step for that.
-FitError SolveDampedSystem(FitObject& fit, double mu, DampedStep& step) {
-  if (const FitError error = CheckCurvature(fit); error != FitError::None) return error;
-  Matrix damped = fit.statistics.alpha;
-  for (int k = 0; k < damped.Rows(); ++k) damped(k, k) *= 1 + mu;
+// A fit in which no parameter has any influence stops only if the user can be told.
+FitError ReportNoCurvature(FitObject& fit) {
+  if (fit.errors.msgPrompt == ErrorState::kSilent) return FitError::None;
+  fit.errors.Show(fit.host, FitError::ZeroCurvature);
+  return FitError::Failed;
+}
 
-  const bool degenerate = FindZeroDiagonal(fit.statistics.alpha).has_value();
-  const bool constrained = !fit.constraints.Effective().empty();
-  std::optional<Matrix> inverse;
-  if (!degenerate && !constrained) {
-    if (auto delta = SolveByFullPivoting(damped, fit.statistics.beta)) {
-      step = {.delta = std::move(*delta)};
-      return FitError::None;
-    }
-  } else if (!degenerate) {
-    inverse = InvertByFullPivoting(damped);
-  }
-  if (!inverse) inverse = SingularValuePseudoInverse(damped, fit.settings.singularCriterion);
-  if (!inverse) return DecompositionFailure(fit);
-  step = {.delta = Multiply(*inverse, fit.statistics.beta)};
-  if (degenerate || constrained) step.metric = std::move(inverse);
-  return FitError::None;
+FitError ReportDecompositionFailure(FitObject& fit) {
+  return fit.errors.Fail("The singular value decomposition of the normal equations failed.");
 }
 
 FitError InvertCurvature(FitObject& fit) {
@@ -83,14 +48,16 @@ FitError InvertCurvature(FitObject& fit) {
   for (int k = 0; k < statistics.varCov.Rows(); ++k) {
     std::ranges::fill(statistics.varCov.Row(k), kMissingValue);
   }
-  if (const FitError error = CheckCurvature(fit); error != FitError::None) return error;
+  if (HasNoCurvature(statistics.alpha)) {
+    if (const FitError error = ReportNoCurvature(fit); error != FitError::None) return error;
+  }
 
   const std::optional<int> useless = FindZeroDiagonal(statistics.alpha);
   std::optional<Matrix> inverse = useless ? std::nullopt : InvertByFullPivoting(statistics.alpha);
   if (!inverse) {
     inverse = SingularValuePseudoInverse(statistics.alpha, fit.settings.singularCriterion);
   }
-  if (!inverse) return DecompositionFailure(fit);
+  if (!inverse) return ReportDecompositionFailure(fit);
   if (useless) {
     const std::string& name = fit.parameters[statistics.varying[*useless]].name;
     fit.errors.Show(fit.host, fit.errors.With(FitError::ZeroDiagonal, name));

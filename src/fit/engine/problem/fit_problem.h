@@ -2,8 +2,6 @@
 // what the fit keeps of them: the statistics, the errors and the session's count of iterations.
 #pragma once
 
-#include <optional>
-
 #include "fit/engine/numerics/least_squares_problem.h"
 #include "fit/engine/state/fit_object.h"
 
@@ -16,19 +14,15 @@ class FitProblem final : public LeastSquaresProblem {
   std::vector<double> Values() const override { return fit_.parameters.VaryingValues(); }
   void SetValues(std::span<const double> values) override;
   FitError SumSquares(ChiSquare& result) override;
-  FitError FormNormalEquations() override;
-  const ChiSquare& Accepted() const override { return fit_.statistics.chiSquare; }
-  void Accept(const ChiSquare& chiSquare) override { fit_.statistics.chiSquare = chiSquare; }
-  FitError SolveDampedSystem(double mu, DampedStep& step) override;
-
+  FitError FormNormalEquations(NormalEquations& equations) override;
   bool CanGatherWithTrials() const override;
-  void KeepNormalEquations() override { kept_ = fit_.statistics; }
-  const ChiSquare& Kept() const override { return kept_->chiSquare; }
-  void RestoreNormalEquations() override;
-  void DropKeptNormalEquations() override { kept_.reset(); }
+  void Accept(const ChiSquare& chiSquare) override { fit_.statistics.chiSquare = chiSquare; }
 
   FitError MakeFeasible() override;
   FitError ConfineStep(std::span<const double> previous, const Matrix* metric) override;
+  bool HasConstraints() const override { return !fit_.constraints.Effective().empty(); }
+  FitError NoCurvature() override;
+  FitError NoDecomposition() override;
 
   void ValuesChanged() override;
   void IterationDone(int number, FitError outcome, double mu) override;
@@ -36,7 +30,6 @@ class FitProblem final : public LeastSquaresProblem {
 
  private:
   FitObject& fit_;
-  std::optional<FitStatistics> kept_;
 };
 
 MinimiserSettings SettingsOf(const FitObject& fit);

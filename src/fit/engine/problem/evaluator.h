@@ -54,6 +54,9 @@ class Evaluator {
     return IsPureFormula() || (bindsCompiled_ && fit_.code.BoundCodeReadsOnlyVariables());
   }
 
+  // The same for an evaluation of many points at once: a library's gets nothing but its arguments.
+  bool BlocksSeeNoCells() const { return block_ != nullptr || SeesNoCells(); }
+
   // Whether the function is a user's formula, one expression that reads only variables, whose
   // value depends on nothing but the point and the parameters. A script or compiled code may keep
   // values of its own from one point to the next.

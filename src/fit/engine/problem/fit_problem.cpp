@@ -1,4 +1,4 @@
-#include "fit/engine/run/fit_problem.h"
+#include "fit/engine/problem/fit_problem.h"
 
 #include <fmt/core.h>
 
@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "coreutil/number_text.h"
-#include "fit/engine/numerics/chi_square.h"
-#include "fit/engine/numerics/covariance.h"
-#include "fit/engine/numerics/feasible_region.h"
 #include "fit/engine/numerics/levenberg_marquardt.h"
 #include "fit/engine/numerics/simplex.h"
+#include "fit/engine/problem/chi_square.h"
+#include "fit/engine/problem/covariance.h"
+#include "fit/engine/problem/feasible_region.h"
 #include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
@@ -21,10 +21,11 @@ void FitProblem::SetValues(std::span<const double> values) {
 
 FitError FitProblem::SumSquares(ChiSquare& result) { return ComputeChiSquare(fit_, result); }
 
-FitError FitProblem::FormNormalEquations() { return AccumulateNormalEquations(fit_); }
-
-FitError FitProblem::SolveDampedSystem(double mu, DampedStep& step) {
-  return fit::SolveDampedSystem(fit_, mu, step);
+// A pass that fails short of an overflow leaves the chi-square of the accepted values, which the
+// fit shows.
+FitError FitProblem::FormNormalEquations(NormalEquations& equations) {
+  equations.chiSquare = fit_.statistics.chiSquare;
+  return fit::FormNormalEquations(fit_, equations);
 }
 
 // Code that runs when the parameters change, and a curve that shows every pass, keep one pass for
@@ -37,13 +38,15 @@ bool FitProblem::CanGatherWithTrials() const {
          std::ranges::none_of(fit_.data.dependents, isShown);
 }
 
-void FitProblem::RestoreNormalEquations() { fit_.statistics = *std::exchange(kept_, std::nullopt); }
-
 FitError FitProblem::MakeFeasible() { return ApplyBoundsAndConstraints(fit_); }
 
 FitError FitProblem::ConfineStep(std::span<const double> previous, const Matrix* metric) {
   return fit::ConfineStep(fit_, previous, metric);
 }
+
+FitError FitProblem::NoCurvature() { return ReportNoCurvature(fit_); }
+
+FitError FitProblem::NoDecomposition() { return ReportDecompositionFailure(fit_); }
 
 void FitProblem::ValuesChanged() { RunOnParamChange(fit_, ChangeTiming::EachStep); }
 
@@ -61,7 +64,8 @@ void FitProblem::ShowStatus(abi::FitStatus status, std::string_view text) {
 MinimiserSettings SettingsOf(const FitObject& fit) {
   return {.tolerance = fit.settings.tolerance,
           .paraChange = fit.settings.paraChange,
-          .maxIter = fit.settings.maxIter};
+          .maxIter = fit.settings.maxIter,
+          .singularCriterion = fit.settings.singularCriterion};
 }
 
 FitError RunLevenbergMarquardt(FitObject& fit, int iterations) {
@@ -69,8 +73,8 @@ FitError RunLevenbergMarquardt(FitObject& fit, int iterations) {
   state.nIter = 0;
   if (fit.settings.maxIter == 0) return FitError::None;
   FitProblem problem(fit);
-  const Minimised result =
-      MinimiseByLevenbergMarquardt(problem, SettingsOf(fit), state, iterations);
+  Minimised result = MinimiseByLevenbergMarquardt(problem, SettingsOf(fit), state, iterations);
+  if (result.equations) StoreNormalEquations(fit, std::move(*result.equations));
   if (result.countsIterations) fit.session.iterTotal += state.nIter;
   if (result.error != FitError::None) return result.error;
   InvertCurvature(fit);

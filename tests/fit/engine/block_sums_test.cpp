@@ -1,0 +1,132 @@
+#include "fit/engine/numerics/block_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace kavolt::fit {
+namespace {
+
+// Unweighted points of a pass: y on a large common offset, whose digits the sums must keep, and a
+// column of derivatives for each parameter.
+struct Points {
+  Points(int count, int columnCount) : derivatives(columnCount) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    for (int i = 0; i < count; ++i) {
+      y.push_back(1e6 + noise(random));
+      fitted.push_back(1e6 + noise(random) * 1e-3);
+      for (Vector& column : derivatives) column.push_back(noise(random) * (1 + i % 5));
+    }
+    for (const Vector& column : derivatives) columns.push_back(column.data());
+  }
+
+  Vector y, fitted;
+  std::vector<Vector> derivatives;
+  std::vector<const double*> columns;
+};
+
+struct Sums {
+  explicit Sums(std::span<const int> columns) : normal(columns) {}
+
+  SquareSums squares;
+  Spread spread;
+  NormalSums normal;
+};
+
+// As a pass adds a block: the derivatives tested, then the squares, then the rest.
+bool AddByBlock(const Points& points, std::size_t first, int count, Sums& sums) {
+  PointBlock block(static_cast<int>(points.columns.size()));
+  block.AddRun(points.y.data(), points.fitted.data(), points.columns.data(), first, count);
+  if (sums.normal.FirstOverflow(block) != count || sums.squares.Add(block, count) != count) {
+    return false;
+  }
+  sums.normal.Add(block);
+  sums.spread.Add(block);
+  return true;
+}
+
+bool AddDirectly(const Points& points, std::size_t first, int count, Sums& sums) {
+  std::vector<const double*> columns;
+  for (const double* column : points.columns) columns.push_back(column + first);
+  PassSums direct(sums.squares, sums.spread, sums.normal);
+  return direct.AddUnweighted(points.y.data() + first, points.fitted.data() + first, columns.data(),
+                              count);
+}
+
+void ExpectSameBits(const Sums& byBlocks, const Sums& direct, int columnCount) {
+  EXPECT_EQ(direct.squares.Residuals(), byBlocks.squares.Residuals());
+  EXPECT_EQ(direct.squares.Sizes(), byBlocks.squares.Sizes());
+  EXPECT_EQ(direct.squares.Points(), byBlocks.squares.Points());
+  EXPECT_EQ(direct.spread.Value(), byBlocks.spread.Value());
+  Matrix alphaByBlocks(columnCount, columnCount), alpha(columnCount, columnCount);
+  Vector betaByBlocks(columnCount), beta(columnCount);
+  byBlocks.normal.AddTo(alphaByBlocks, betaByBlocks);
+  direct.normal.AddTo(alpha, beta);
+  EXPECT_EQ(beta, betaByBlocks);
+  for (int k = 0; k < columnCount; ++k) {
+    for (int l = 0; l < columnCount; ++l) EXPECT_EQ(alpha(k, l), alphaByBlocks(k, l)) << k << l;
+  }
+}
+
+TEST(PassSums, RunsStraightFromTheirArraysSumAsBlocksDoToTheLastBit) {
+  // Runs of a whole block, and shorter ones, one after another.
+  constexpr int kRuns[] = {kBlockPoints, kBlockPoints, 100, 1, kBlockPoints, 37};
+  for (const int columnCount : {0, 1, 4, 8}) {
+    SCOPED_TRACE(columnCount);
+    const Points points(1000, columnCount);
+    std::vector<int> columns(columnCount);
+    for (int k = 0; k < columnCount; ++k) columns[k] = columnCount - 1 - k;
+    Sums byBlocks(columns), direct(columns);
+    std::size_t first = 0;
+    for (const int count : kRuns) {
+      ASSERT_TRUE(AddByBlock(points, first, count, byBlocks));
+      ASSERT_TRUE(AddDirectly(points, first, count, direct));
+      first += count;
+    }
+    ExpectSameBits(byBlocks, direct, columnCount);
+  }
+}
+
+TEST(PassSums, ARunThatWouldEndTheSumsAddsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr int kCount = 40;
+  struct Case {
+    const char* what;
+    double fitted, derivative;
+  } const kCases[] = {
+      {"a fitted value too large to square", 1e154, 1},
+      {"a derivative too large to square", 1, -1e154},
+      {"a derivative that is not a number", 1, nan},
+      {"a sum of sizes that overflows", 1e153, 1},
+  };
+  for (const Case& each : kCases) {
+    SCOPED_TRACE(each.what);
+    Points points(kCount, 2);
+    points.fitted[3] = each.fitted;
+    points.derivatives[1][6] = each.derivative;
+    // The sizes of a few moderate points add up beyond the largest sum.
+    if (each.fitted == 1e153) std::fill(points.fitted.begin(), points.fitted.end(), each.fitted);
+    const std::vector<int> columns = {0, 1};
+    Sums byBlocks(columns), direct(columns);
+    EXPECT_FALSE(AddByBlock(points, 0, kCount, byBlocks));
+    EXPECT_FALSE(AddDirectly(points, 0, kCount, direct));
+    EXPECT_EQ(direct.squares.Points(), 0);
+    EXPECT_EQ(direct.squares.Residuals(), 0);
+    EXPECT_EQ(direct.spread.Value(), 0);
+  }
+}
+
+TEST(PassSums, TooManyColumnsForRegistersGoByBlocks) {
+  const Points points(10, 9);
+  const std::vector<int> columns = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  Sums direct(columns);
+  EXPECT_FALSE(AddDirectly(points, 0, 10, direct));
+  EXPECT_EQ(direct.squares.Points(), 0);
+}
+
+}  // namespace
+}  // namespace kavolt::fit
