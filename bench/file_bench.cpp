@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "python_peer.h"
 #include "support/session.h"
 
 namespace kavolt::bench {
@@ -61,8 +62,30 @@ void PlainLoop(benchmark::State& state) {
   }
 }
 
+void PandasReader(benchmark::State& state) {
+  const test::Sandbox sandbox;
+  WriteTable(kRows);
+  MeasurePeer(state, R"(
+import sys
+import time
+try:
+    import pandas
+except ImportError as error:
+    print(f"pandas is not installed: {error}")
+    sys.exit()
+print("ready")
+for line in sys.stdin:
+    start = time.process_time()
+    pandas.read_csv("table.csv", header=None)
+    print(time.process_time() - start)
+)");
+}
+
 const Comparison kBlock("file.wksblock, 1,000,000 x 2", ReadBlocks(1), "buffered from_chars loop",
                         PlainLoop, 3);
+// Both read on one thread, so the processor time of each is what is set side by side.
+const Comparison kBlockAgainstPandas("file.wksblock, 1,000,000 x 2, beside pandas", ReadBlocks(1),
+                                     "pandas.read_csv", PandasReader, 0.6, Held::ProcessorTime);
 
 // Linear growth gives about 1, and quadratic growth 10.
 const Comparison kGrowth("file.wksblock, 1,000,000 rows at once", ReadBlocks(1),

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "comparison.h"
 #include "patch/driver.h"
@@ -120,10 +124,93 @@ Measurement PatchingWithProgress(bool window) {
   };
 }
 
+constexpr std::size_t kLibraryData = 22 << 20;
+constexpr std::size_t kLibraryStrings = 2000;
+
+// A library of about 23 MB, most of it a data section of arbitrary bytes, whose resources are a
+// menu and a string table, and a pack that translates all of them.
+struct LibrarySubject {
+  const test::Sandbox sandbox;
+  TranslationList pack;
+};
+
+LibrarySubject& PrepareLibrary() {
+  static LibrarySubject subject;
+  static bool made = false;
+  if (std::exchange(made, true)) return subject;
+  std::string script = "1 MENU\nBEGIN\n  POPUP \"File\"\n  BEGIN\n";
+  std::string pack = ":big.dll\n";
+  for (std::size_t i = 0; i < kItemsPerMenu; ++i) {
+    script += fmt::format("    MENUITEM \"Command {}\", {}\n", i, 100 + i);
+    pack += fmt::format("#Command\\s{}@#Befehl\\s{}\n", i, i);
+  }
+  script += "  END\nEND\nSTRINGTABLE\nBEGIN\n";
+  for (std::size_t i = 0; i < kLibraryStrings; ++i) {
+    script += fmt::format("  {}, \"Message number {}\"\n", i, i);
+    pack += fmt::format("#Message\\snumber\\s{}@#Meldung\\sNummer\\s{}\n", i, i);
+  }
+  script += "END\n";
+  std::string data(kLibraryData, '\0');
+  std::mt19937 random(1);
+  for (char& byte : data) byte = static_cast<char>(random());
+  test::WriteFile("data.bin", data);
+  test::WriteFile("data.s", ".data\n.globl _table\n_table:\n.incbin \"data.bin\"\n");
+  test::WriteFile("big.rc", script);
+  test::WriteFile("main.c",
+                  "extern const char table[];\n"
+                  "__declspec(dllexport) int Entry(int i) { return table[i]; }\n");
+  test::RunCommand(
+      "i686-w64-mingw32-windres big.rc -O coff -o big.o && "
+      "i686-w64-mingw32-gcc -s -shared -Wl,--no-insert-timestamp main.c data.s big.o -o "
+      "original.dll 2>&1");
+  QuietReporter reporter;
+  subject.pack = TranslationList::Parse(pack, reporter);
+  return subject;
+}
+
+void SyncFile(const fs::path& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
+// The library translated and saved, on a fresh copy of it each time.
+void PatchLibrary(benchmark::State& state) {
+  LibrarySubject& subject = PrepareLibrary();
+  const fs::path folder = subject.sandbox.Folder();
+  if (!fs::exists(folder / "original.dll")) return state.SkipWithError("no mingw tools");
+  QuietReporter reporter;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(folder / "original.dll", folder / "big.dll",
+                  fs::copy_options::overwrite_existing);
+    // The copy's own way to the disk is no part of the patch.
+    SyncFile(folder / "big.dll");
+    state.ResumeTiming();
+    patch::PatchModule(folder / "big.dll", patch::pe::SaveType::Chinese, subject.pack, {}, reporter,
+                       nullptr);
+  }
+}
+
+// The least that a save of the file costs: a copy of it, on the disk.
+void CopyLibrary(benchmark::State& state) {
+  LibrarySubject& subject = PrepareLibrary();
+  const fs::path folder = subject.sandbox.Folder();
+  if (!fs::exists(folder / "original.dll")) return state.SkipWithError("no mingw tools");
+  const std::string command =
+      fmt::format("cp '{0}/original.dll' '{0}/copy.dll' && sync '{0}/copy.dll'", folder.string());
+  for (auto _ : state) {
+    if (test::RunCommand(command).status != 0) return state.SkipWithError("cp failed");
+  }
+}
+
 const Comparison kPatch("patch: 5,000 resources, 50,000-line pack", Patching(5000, true),
                         "the same rebuild untranslated", Patching(5000, false), 2.0);
 const Comparison kPatchGrowth("patch: 20,000 resources, 200,000-line pack", Patching(20000, true),
                               "5,000 and 50,000", Patching(5000, true), 4.5);
+const Comparison kPatchLibrary("patch: a 23 MB library, menu and 2,000 strings", PatchLibrary,
+                               "cp and sync of it", CopyLibrary, 1.25);
 const Comparison kPatchWindow("patch: a 20 MB program, each line on the progress form",
                               PatchingWithProgress(true), "the same without the form",
                               PatchingWithProgress(false), 1.5);

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "comparison.h"
+
 namespace kavolt::bench {
 namespace {
 
@@ -72,6 +74,17 @@ std::optional<std::string> PythonPeer::ReadLine() {
     line += static_cast<char>(c);
   }
   return std::nullopt;
+}
+
+void MeasurePeer(benchmark::State& state, const std::string& program) {
+  auto peer = PythonPeer::Start(program);
+  if (!peer || !peer->Problem().empty())
+    return state.SkipWithError(peer ? peer->Problem().c_str() : "Python cannot be started");
+  for (auto _ : state) {
+    const auto seconds = peer->Ask("pass");
+    if (!seconds) return state.SkipWithError("the Python process failed");
+    AddPeerProcessorTime(state, std::stod(*seconds));
+  }
 }
 
 }  // namespace kavolt::bench

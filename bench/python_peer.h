@@ -2,6 +2,7 @@
 // does once, such as importing, stays out of the time.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -38,5 +39,9 @@ class PythonPeer {
   std::FILE* out_ = nullptr;  // what it writes
   std::string problem_;
 };
+
+// Runs the program as a peer whose answer to each line is the processor time, in seconds, that it
+// spent on one pass, and adds that time to each of the measurement's passes.
+void MeasurePeer(benchmark::State& state, const std::string& program);
 
 }  // namespace kavolt::bench

@@ -60,7 +60,7 @@ void SciPyLine(benchmark::State& state) {
   const test::Sandbox sandbox;
   WriteDoubles("x.bin", Noise(1));
   WriteDoubles("y.bin", Noise(2));
-  auto peer = PythonPeer::Start(R"(
+  MeasurePeer(state, R"(
 import sys
 import time
 try:
@@ -77,13 +77,6 @@ for line in sys.stdin:
     stats.linregress(x, y)
     print(time.process_time() - start)
 )");
-  if (!peer || !peer->Problem().empty())
-    return state.SkipWithError(peer ? peer->Problem().c_str() : "Python cannot be started");
-  for (auto _ : state) {
-    const auto seconds = peer->Ask("line");
-    if (!seconds) return state.SkipWithError("the Python process failed");
-    AddPeerProcessorTime(state, std::stod(*seconds));
-  }
 }
 
 Measurement Sort(int rows) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "patch/file_output.h"
@@ -20,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kNewHeaderField = 60;
+constexpr std::size_t kHeaderFieldSize = 4;
+constexpr std::size_t kSignatureSize = 4;
 constexpr std::string_view kNoFontName = "请首先输入字体名称！";
 constexpr std::string_view kNoFontSize = "请首先输入字体大小！";
 constexpr std::string_view kBackupNoSpace =
@@ -148,19 +152,31 @@ ModuleOutcome PatchNe(const fs::path& module, const TranslationList& pack, const
 
 }  // namespace
 
+// Only the field that points to the new header and the header's first bytes are read, however
+// long the file.
 ExecutableKind ProbeExecutable(const fs::path& path) {
-  const auto file = platform::ReadFile(path);
-  if (!file) return ExecutableKind::Unopenable;
-  try {
-    const platform::ByteReader reader(platform::AsBytes(*file));
-    const std::uint32_t offset = reader.Slice(kNewHeaderField, 4).Read<std::uint32_t>();
-    const std::size_t available = offset < reader.Size() ? reader.Size() - offset : 0;
-    const std::string_view header =
-        platform::AsText(reader.Slice(offset, std::min<std::size_t>(4, available)).Take(4));
-    for (const Signature& signature : kSignatures) {
-      if (header.substr(0, signature.bytes.size()) == signature.bytes) return signature.kind;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"),
+                                                             &std::fclose);
+  if (file == nullptr) return ExecutableKind::Unopenable;
+  char start[kNewHeaderField + kHeaderFieldSize];
+  const std::size_t startSize = std::fread(start, 1, sizeof start, file.get());
+  char header[kSignatureSize];
+  std::size_t headerSize = 0;
+  if (startSize == sizeof start) {
+    const std::uint32_t offset =
+        platform::ByteReader(platform::AsBytes(std::string_view(start, sizeof start)))
+            .Slice(kNewHeaderField, kHeaderFieldSize)
+            .Read<std::uint32_t>();
+    if (fseeko(file.get(), offset, SEEK_SET) == 0) {
+      headerSize = std::fread(header, 1, sizeof header, file.get());
     }
-  } catch (const platform::MalformedData&) {
+  }
+  if (std::ferror(file.get()) != 0) return ExecutableKind::Unopenable;
+  if (startSize < sizeof start) return ExecutableKind::Other;
+  for (const Signature& signature : kSignatures) {
+    if (std::string_view(header, headerSize).substr(0, signature.bytes.size()) == signature.bytes) {
+      return signature.kind;
+    }
   }
   return ExecutableKind::Other;
 }

@@ -15,9 +15,15 @@ constexpr std::string_view kNotReplaced = "保存文件失败！\n请查看被�
 bool OutOfSpace(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
 ReplaceOutcome ReplaceExecutable(const std::filesystem::path& path, std::string_view content) {
+  SplicedFile whole;
+  whole.AppendView(content);
+  return ReplaceExecutable(path, whole);
+}
+
+ReplaceOutcome ReplaceExecutable(const std::filesystem::path& path, const SplicedFile& content) {
   platform::FileReplacement file(path, platform::FileReplacement::ReadOnly::Replace);
   if (!file.IsGood()) return ReplaceOutcome::NoDraft;
-  if (!file.Write(content) || !file.Finish()) {
+  if (!content.WriteTo(file) || !file.Finish()) {
     return OutOfSpace(errno) ? ReplaceOutcome::NoSpace : ReplaceOutcome::NotReplaced;
   }
   return file.Commit() ? ReplaceOutcome::Done : ReplaceOutcome::NotReplaced;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "patch/spliced_file.h"
+
 namespace kavolt::patch {
 
 // Where a replacement stopped, so that its message can name the cause.
@@ -13,6 +15,7 @@ enum class ReplaceOutcome { Done, NoDraft, NoSpace, NotReplaced };
 
 // A read-only file is replaced as well, and keeps its permissions.
 ReplaceOutcome ReplaceExecutable(const std::filesystem::path& path, std::string_view content);
+ReplaceOutcome ReplaceExecutable(const std::filesystem::path& path, const SplicedFile& content);
 
 // The message for a replacement that failed; `noDraft` is the format's own words for a draft that
 // cannot be made.

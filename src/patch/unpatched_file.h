@@ -17,12 +17,15 @@ namespace kavolt::patch {
 
 inline constexpr std::string_view kOpenFailed = "打开文件（读）：\n{}\n失败！";
 
+// A file that was never patched is its own original, and is held once.
 template <class Image>
 struct UnpatchedFile {
-  std::string file;
+  std::string file;  // empty unless the file is marked
   Image image;
   std::string original;
   Image originalImage;
+
+  const std::string& Current() const { return image.marked ? file : original; }
 };
 
 // None, after the reporter has said why, when there is no name or no file to read. `parse` reads
@@ -43,12 +46,15 @@ std::optional<UnpatchedFile<Image>> ReadUnpatched(const std::string& fileName,
   }
   UnpatchedFile<Image> read{std::move(*file), {}, {}, {}};
   read.image = parse(platform::AsBytes(read.file));
-  read.original = read.file;
-  if (read.image.marked) {
-    auto restored = restore(read.file, read.image);
-    if (!restored) throw damaged;
-    read.original = std::move(*restored);
+  if (!read.image.marked) {
+    read.original = std::move(read.file);
+    read.file.clear();
+    read.originalImage = read.image;
+    return read;
   }
+  auto restored = restore(read.file, read.image);
+  if (!restored) throw damaged;
+  read.original = std::move(*restored);
   read.originalImage = parse(platform::AsBytes(read.original));
   if (read.originalImage.marked) throw damaged;
   return read;

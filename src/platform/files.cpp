@@ -42,12 +42,21 @@ std::optional<pid_t> DraftOwner(std::string_view name) {
 
 bool ProcessIsGone(pid_t process) { return kill(process, 0) != 0 && errno == ESRCH; }
 
+// Reads straight into the text, which is made as long as the file says it is and one byte more,
+// so that a file of that size is read without a copy and its end is seen without growing the
+// text. A file that grows meanwhile, or a stream of no known size, grows the text by doubling; a
+// text that fills less than half its room gives the room back.
 std::optional<std::string> ReadStream(std::FILE* stream) {
-  std::string content;
-  char block[kReadBlock];
-  while (const std::size_t count = std::fread(block, 1, sizeof block, stream)) {
-    content.append(block, count);
+  struct stat status {};
+  const bool isSized = fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+  std::string content(isSized ? static_cast<std::size_t>(status.st_size) + 1 : kReadBlock, '\0');
+  std::size_t size = 0;
+  for (std::size_t count = 1; count != 0; size += count) {
+    if (size == content.size()) content.resize(2 * content.size());
+    count = std::fread(content.data() + size, 1, content.size() - size, stream);
   }
+  content.resize(size);
+  if (content.capacity() > 2 * content.size() + 1) content.shrink_to_fit();
   const bool failed = std::ferror(stream) != 0;
   const int cause = errno;
   std::fclose(stream);

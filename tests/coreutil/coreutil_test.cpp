@@ -51,6 +51,74 @@ TEST(NumberText, ParsesLikeStrtodButOnlyDecimals) {
   EXPECT_EQ(LeadingInteger(" -12e3"), -12);
 }
 
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Short decimals are read the quick way where a double can be exact, the long way beyond; the two
+// meet at 2^53, 19 digits and ten to the 22nd, and must agree with strtod to the bit on both sides.
+TEST(NumberText, ReadsDecimalsAtTheEdgesOfTheQuickWayAsStrtodDoes) {
+  for (const char* text : {"9007199254740992",
+                           "9007199254740993",
+                           "9007199254740995",
+                           "0.9007199254740993",
+                           "1234567890123456789",
+                           "12345678901234567891",
+                           "0.0000000000000000000000012345",
+                           "1e22",
+                           "1e23",
+                           "3e-22",
+                           "3e-23",
+                           "9007199254740991e22",
+                           "9007199254740991e-22",
+                           "-0",
+                           "-0.000",
+                           "0e99999",
+                           "000000000000000000000000001.5",
+                           "1.00000000000000000000000",
+                           "5.",
+                           ".5",
+                           "-.5E+3",
+                           "1E0022",
+                           "1E00022",
+                           "0.1",
+                           "-123.456789012",
+                           "2.2250738585072014e-308",
+                           "4.9e-324",
+                           "1.7976931348623157E308",
+                           "1.7976931348623159e308"}) {
+    std::string_view rest = text;
+    const std::optional<double> value = TakeNumber(rest);
+    ASSERT_TRUE(value) << text;
+    EXPECT_EQ(Bits(*value), Bits(std::strtod(text, nullptr))) << text;
+    EXPECT_TRUE(rest.empty()) << text;
+  }
+}
+
+TEST(NumberText, ReadsRandomShortDecimalsAsStrtodDoes) {
+  std::mt19937_64 random(20261230);
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string digits = std::to_string(random() >> (random() % 64));
+    const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+    std::string text =
+        (random() % 2 != 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    std::string_view rest = text;
+    const std::optional<double> value = TakeNumber(rest);
+    ASSERT_TRUE(value) << text;
+    ASSERT_EQ(Bits(*value), Bits(std::strtod(text.c_str(), nullptr))) << text;
+  }
+}
+
+// A number ends where strtod's does; an exponent without digits is no part of it.
+TEST(NumberText, TakesANumberUpToWhereStrtodStops) {
+  for (const char* text : {"1.5e", "2E-", "3e+x", "4.5.6", "7-8", "9E5E5", "12,5"}) {
+    std::string_view rest = text;
+    char* end = nullptr;
+    const double expected = std::strtod(text, &end);
+    EXPECT_EQ(TakeNumber(rest), expected) << text;
+    EXPECT_EQ(rest, end) << text;
+  }
+}
+
 // A host that knows no runs of cells: it keeps what is written a row at a time, and refuses row 8.
 struct RowByRowHost {
   static abi::Word Answer(abi::Word, std::int32_t request, abi::Word, abi::Word data) {

@@ -38,12 +38,18 @@ TEST(ProbeExecutable, TellsTheKindFromTheNewHeader) {
       {Executable("LX"), ExecutableKind::Lx},
       {Executable("PEXX"), ExecutableKind::Other},
       {"MZ", ExecutableKind::Other},
+      // A header cut short by the end of the file, and one that lies beyond it.
+      {Executable("NE").substr(0, 0x42), ExecutableKind::Ne},
+      {Executable(std::string_view("PE\0\0", 4)).substr(0, 0x42), ExecutableKind::Other},
+      {Executable("PE").replace(60, 4, "\xF0\xFF\xFF\x7F"), ExecutableKind::Other},
   };
   for (const auto& [bytes, kind] : cases) {
     WriteFile("probe.exe", bytes);
     EXPECT_EQ(ProbeExecutable("probe.exe"), kind) << bytes.substr(0x40, 4);
   }
   EXPECT_EQ(ProbeExecutable("absent.exe"), ExecutableKind::Unopenable);
+  std::filesystem::create_directory("folder.exe");
+  EXPECT_EQ(ProbeExecutable("folder.exe"), ExecutableKind::Unopenable);
 }
 
 class Progress : public PatchProgress {

@@ -88,5 +88,22 @@ TEST(RegularFile, RefusesAtOnceWhatIsNoRegularFile) {
   EXPECT_EQ(ReadFailure("none"), "No such file or directory");
 }
 
+// The size that the system gives ahead is only a start: a file that says it is empty while it has
+// content, as those of /proc do, is read whole too, and a large one in one piece.
+TEST(ReadFile, ReadsEveryByteWhateverTheSizeGivenAhead) {
+  test::Sandbox sandbox;
+  std::string large(3 << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7919 >> 5);
+  test::WriteFile("large", large);
+  test::WriteFile("empty", "");
+  EXPECT_EQ(ReadFile("large"), large);
+  EXPECT_EQ(ReadFile("empty"), "");
+  const std::optional<std::string> status = ReadFile("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("\nVmRSS:"), std::string::npos);
+  EXPECT_TRUE(status->ends_with('\n'));
+  EXPECT_FALSE(ReadFile("none"));
+}
+
 }  // namespace
 }  // namespace kavolt::platform

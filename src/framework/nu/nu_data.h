@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,12 @@ class NuData : public Nuobj {
   }
   bool SetValue(int row, double value) {
     return Wrote(row, Host().WriteNumber(Handle(), row, value));
+  }
+  // Rows first, first + 1, ... in one request; false when the host refused one of them.
+  bool SetValues(int first, std::span<const double> values) {
+    if (values.empty()) return true;
+    const int last = first + static_cast<int>(values.size()) - 1;
+    return Wrote(first, Host().WriteNumbers(Handle(), first, values)) && Wrote(last, true);
   }
 
   std::optional<std::string> GetText(int row) const { return Host().ReadText(Handle(), row); }

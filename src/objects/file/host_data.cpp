@@ -44,6 +44,15 @@ int Worksheet::RowCount() {
   return count;
 }
 
+void Worksheet::WriteNumbers(int column, int first, std::span<const double> values) {
+  nu::NuData& data = NumberColumn(column);
+  // A row before the first is refused, and the rows after it are not to be written.
+  if (first >= 0 && data.SetValues(first, values)) return;
+  // The core does not say which row it refused; written one at a time, the first refused row is
+  // the one that the failure names, as it is for single writes.
+  for (const double value : values) Store(data, first++, value);
+}
+
 void Worksheet::WriteText(int column, int row, const std::string& text) {
   nu::NuData& data = Column(column);
   if (!data.SetText(row, text.c_str())) FailToStore(data, row);

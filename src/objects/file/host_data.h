@@ -38,12 +38,17 @@ class Worksheet {
 
   nu::NuData& Column(int column) { return Bound(column).data; }
 
-  // Asks first whether the column takes numbers.
-  void WriteNumber(int column, int row, double value) {
+  // The column, once it is known to take numbers: the first use asks the core.
+  nu::NuData& NumberColumn(int column) {
     BoundColumn& bound = Bound(column);
     if (!bound.takesNumbers) CheckWritable(bound);
-    Store(bound.data, row, value);
+    return bound.data;
   }
+
+  void WriteNumber(int column, int row, double value) { Store(NumberColumn(column), row, value); }
+
+  // As WriteNumber for the rows from `first` on, in one request.
+  void WriteNumbers(int column, int first, std::span<const double> values);
 
   void WriteText(int column, int row, const std::string& text);
   void SetTitle(int column, const std::string& title);

@@ -19,6 +19,67 @@ double UntrimmedValue(std::string_view token) {
   return value && token.empty() ? *value : kMissingValue;
 }
 
+// The numbers of a block's columns, gathered down the rows and handed to the worksheet a run of
+// rows at a time, so that the core is asked once for each run and not for each cell. A column is
+// asked whether it takes numbers when its first number comes, as it would be by single writes.
+class ColumnRuns {
+ public:
+  ColumnRuns(Worksheet& sheet, std::int32_t firstColumn)
+      : sheet_(sheet), firstColumn_(firstColumn) {}
+
+  // The value of the column `index` places after the first.
+  void Add(std::size_t index, std::int32_t row, double value) {
+    if (index == runs_.size()) Open(index);
+    Run& run = runs_[index];
+    if (!run.values.empty() && (row != run.End() || run.values.size() == kRunRows)) Write(index);
+    if (run.values.empty()) run.first = row;
+    run.values.push_back(value);
+  }
+
+  void WriteAll() {
+    for (std::size_t index = 0; index < runs_.size(); ++index) Write(index);
+  }
+
+ private:
+  // Enough rows that the request costs nothing beside them, few enough that the run's room does not
+  // count beside the column's.
+  static constexpr std::size_t kRunRows = 4096;
+
+  struct Run {
+    std::int32_t first = 0;
+    std::vector<double> values;
+
+    std::int64_t End() const { return first + static_cast<std::int64_t>(values.size()); }
+  };
+
+  int Column(std::size_t index) const {
+    return static_cast<int>(firstColumn_ + static_cast<std::int64_t>(index));
+  }
+
+  // A column that takes no numbers ends the block where single writes would have ended it: the
+  // numbers before this one are written first.
+  void Open(std::size_t index) {
+    try {
+      sheet_.NumberColumn(Column(index));
+    } catch (...) {
+      WriteAll();
+      throw;
+    }
+    runs_.emplace_back().values.reserve(kRunRows);
+  }
+
+  void Write(std::size_t index) {
+    Run& run = runs_[index];
+    if (run.values.empty()) return;
+    sheet_.WriteNumbers(Column(index), run.first, run.values);
+    run.values.clear();
+  }
+
+  Worksheet& sheet_;
+  std::int32_t firstColumn_;
+  std::vector<Run> runs_;
+};
+
 class BlockReader {
  public:
   enum class Ending { LastRow, EndOfFile, NotNumeric };
@@ -39,13 +100,16 @@ class BlockReader {
     row_ = rows_.first;
   }
 
+  // Whatever ends the block, the numbers before its end are written.
   Ending Read(BufferedFile& file) {
-    for (std::string spill; row_ < rows_.end; ++row_) {
-      const auto line = file.NextLine(spill);
-      if (!line) return Ending::EndOfFile;
-      if (!StoreNumbers(*line)) return Ending::NotNumeric;
+    try {
+      const Ending ending = ReadLines(file);
+      runs_.WriteAll();
+      return ending;
+    } catch (...) {
+      runs_.WriteAll();
+      throw;
     }
-    return Ending::LastRow;
   }
 
   double RowsDone() const { return static_cast<double>(row_) - rows_.first; }
@@ -58,6 +122,15 @@ class BlockReader {
 
  private:
   enum class Class : std::uint8_t { Foreign, Blank, Number };
+
+  Ending ReadLines(BufferedFile& file) {
+    for (std::string spill; row_ < rows_.end; ++row_) {
+      const auto line = file.NextLine(spill);
+      if (!line) return Ending::EndOfFile;
+      if (!StoreNumbers(*line)) return Ending::NotNumeric;
+    }
+    return Ending::LastRow;
+  }
 
   bool Is(char c, Class wanted) const { return classes_[static_cast<unsigned char>(c)] == wanted; }
 
@@ -85,10 +158,7 @@ class BlockReader {
       return false;
     }
     if (!isNumeric) values_.pop_back();
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-      sheet_.WriteNumber(static_cast<int>(firstColumn_ + static_cast<std::int64_t>(i)), row_,
-                         values_[i]);
-    }
+    for (std::size_t i = 0; i < values_.size(); ++i) runs_.Add(i, row_, values_[i]);
     return isNumeric;
   }
 
@@ -101,6 +171,7 @@ class BlockReader {
   Worksheet sheet_;
   std::int32_t firstColumn_;
   std::int32_t lastColumn_;
+  ColumnRuns runs_{sheet_, firstColumn_};
   std::array<Class, 256> classes_{};
   abi::RowRange rows_;
   std::int32_t row_ = 0;

@@ -150,7 +150,7 @@ bool TNE::OpenFile() {
       return result;
     };
     saved_ = block(read->original, image_);
-    current_ = block(read->file, read->image);
+    current_ = block(read->Current(), read->image);
     importModules_ = ReadImports(platform::AsBytes(read->original), image_);
     original_ = std::move(read->original);
     unmarked_ = !read->image.marked;

@@ -120,7 +120,8 @@ std::optional<std::string> Restored(const std::string& file, const PeImage& imag
   } catch (const platform::MalformedData&) {
     return std::nullopt;
   }
-  return Relayout(platform::AsBytes(file), image, replacement);
+  const auto relaid = Relayout(platform::AsBytes(file), image, std::move(replacement));
+  return relaid ? std::optional(relaid->Text()) : std::nullopt;
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ bool TPE::OpenFile() {
     image_ = read->originalImage;
     importModules_ = ReadImports(platform::AsBytes(read->original), image_, reporter_);
     savedRes_ = RawData(read->original, image_.Resource());
-    currentRes_ = RawData(read->file, read->image.Resource());
+    currentRes_ = RawData(read->Current(), read->image.Resource());
     resourceRva_ = image_.Resource().virtualAddress;
     ParseResourceTree(platform::AsBytes(savedRes_), resourceRva_);
     ParseResourceTree(platform::AsBytes(currentRes_), resourceRva_);
@@ -211,7 +212,7 @@ bool TPE::WriteResource(SaveType type, const Listing& translated, std::uint16_t 
 
 // The original with the saved resources, the marker unit and the new resources in place of its
 // resource section.
-std::optional<std::string> TPE::Patched() {
+std::optional<SplicedFile> TPE::Patched() {
   const std::uint32_t fileAlignment = image_.fileAlignment;
   const std::string saved = Padded(savedRes_, fileAlignment);
   const std::string current = Padded(currentRes_, fileAlignment);
@@ -225,7 +226,7 @@ std::optional<std::string> TPE::Patched() {
   replacement.rawSize = static_cast<std::uint32_t>(current.size());
   replacement.virtualSize = RoundUp(current.size(), image_.sectionAlignment);
   replacement.directorySize = replacement.virtualSize;
-  return Relayout(platform::AsBytes(original_), image_, replacement);
+  return Relayout(platform::AsBytes(original_), image_, std::move(replacement));
 }
 
 bool TPE::SaveFile(SaveType type, const Listing& translated) {
@@ -235,13 +236,13 @@ bool TPE::SaveFile(SaveType type, const Listing& translated) {
     reporter_.Warning(kNotSupported);
     return false;
   }
-  std::optional<std::string> content;
+  std::optional<SplicedFile> content;
   if (type == SaveType::Restore) {
     if (unmarked_) {
       reporter_.Warning(FileName + std::string(kNothingToRestore));
       return false;
     }
-    content = original_;
+    content.emplace().AppendView(original_);
   } else {
     // A tree that the rebuild refuses, after its message, is not written back untranslated.
     if (!WriteResource(type, translated, kChinese)) return false;

@@ -39,7 +39,7 @@ class TPE {
 
  private:
   bool Refuse(ImageRefusal::Kind kind);
-  std::optional<std::string> Patched();
+  std::optional<SplicedFile> Patched();
 
   Reporter& reporter_;
   std::string original_;  // the file as it was before its first patch

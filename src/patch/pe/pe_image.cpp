@@ -227,7 +227,7 @@ bool PlacedOverAnother(const PeImage& image) {
   return false;
 }
 
-void MoveDebugPointers(std::string& out, const PeImage& moved, std::uint32_t oldEnd,
+void MoveDebugPointers(SplicedFile& out, const PeImage& moved, std::uint32_t oldEnd,
                        std::int64_t fileDelta) {
   if (moved.directoryCount <= kDebugDirectory) return;
   const DataDirectory debug = moved.directories[kDebugDirectory];
@@ -239,26 +239,26 @@ void MoveDebugPointers(std::string& out, const PeImage& moved, std::uint32_t old
     return;
   for (std::size_t entry = 0; entry + kDebugEntrySize <= debug.size; entry += kDebugEntrySize) {
     const std::size_t field = *at + entry + kDebugPointerOffset;
-    if (field + 4 > out.size()) return;
-    const std::uint32_t pointer = Peek32(out, field);
-    if (pointer >= oldEnd) Poke32(out, field, Moved(pointer, fileDelta));
+    if (field + 4 > out.Size()) return;
+    const std::uint32_t pointer = out.Peek32(field);
+    if (pointer >= oldEnd) out.Poke32(field, Moved(pointer, fileDelta));
   }
 }
 
-void WriteHeaders(std::string& out, const PeImage& image) {
-  Poke32(out, image.peOffset + kSymbolTableOffset, image.symbolTable);
-  Poke32(out, image.peOffset + kSizeOfImageOffset, image.sizeOfImage);
+void WriteHeaders(SplicedFile& out, const PeImage& image) {
+  out.Poke32(image.peOffset + kSymbolTableOffset, image.symbolTable);
+  out.Poke32(image.peOffset + kSizeOfImageOffset, image.sizeOfImage);
   for (std::size_t i = 0; i < kDirectoryCount; ++i) {
-    Poke32(out, image.peOffset + kDirectoriesOffset + 8 * i, image.directories[i].rva);
-    Poke32(out, image.peOffset + kDirectoriesOffset + 8 * i + 4, image.directories[i].size);
+    out.Poke32(image.peOffset + kDirectoriesOffset + 8 * i, image.directories[i].rva);
+    out.Poke32(image.peOffset + kDirectoriesOffset + 8 * i + 4, image.directories[i].size);
   }
   for (std::size_t i = 0; i < image.sections.size(); ++i) {
     const std::size_t at = image.peOffset + kHeaderBlockSize + i * kSectionHeaderSize;
     const Section& section = image.sections[i];
-    Poke32(out, at + 8, section.virtualSize);
-    Poke32(out, at + 12, section.virtualAddress);
-    Poke32(out, at + 16, section.sizeOfRawData);
-    Poke32(out, at + 20, section.pointerToRawData);
+    out.Poke32(at + 8, section.virtualSize);
+    out.Poke32(at + 12, section.virtualAddress);
+    out.Poke32(at + 16, section.sizeOfRawData);
+    out.Poke32(at + 20, section.pointerToRawData);
   }
 }
 
@@ -321,8 +321,7 @@ std::vector<std::string> ReadImports(Bytes bytes, const PeImage& image, Reporter
   return modules;
 }
 
-std::optional<std::string> Relayout(Bytes file, const PeImage& image,
-                                    const Replacement& replacement) {
+std::optional<SplicedFile> Relayout(Bytes file, const PeImage& image, Replacement replacement) {
   const Section& resource = image.Resource();
   const std::uint32_t oldEnd = resource.pointerToRawData + resource.sizeOfRawData;
   const std::int64_t fileDelta = static_cast<std::int64_t>(replacement.content.size()) -
@@ -364,11 +363,10 @@ std::optional<std::string> Relayout(Bytes file, const PeImage& image,
   moved.sizeOfImage = Moved(image.sizeOfImage, addressDelta);
   if (moved.symbolTable >= oldEnd) moved.symbolTable = Moved(moved.symbolTable, fileDelta);
 
-  std::string out;
-  out.reserve(file.size() + replacement.content.size());
-  out.append(platform::AsText(file.first(replacement.start)));
-  out.append(replacement.content);
-  out.append(platform::AsText(file.subspan(oldEnd)));
+  SplicedFile out;
+  out.AppendView(platform::AsText(file.first(replacement.start)));
+  out.Append(std::move(replacement.content));
+  out.AppendView(platform::AsText(file.subspan(oldEnd)));
   WriteHeaders(out, moved);
   MoveDebugPointers(out, moved, oldEnd, fileDelta);
   return out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patch/reporter.h"
+#include "patch/spliced_file.h"
 #include "platform/byte_reader.h"
 
 namespace kavolt::patch::pe {
@@ -87,7 +88,8 @@ struct Replacement {
   std::uint32_t directorySize = 0;
 };
 
-std::optional<std::string> Relayout(platform::Bytes file, const PeImage& image,
-                                    const Replacement& replacement);
+// Its pieces are viewed in `file`, which must outlive it.
+std::optional<SplicedFile> Relayout(platform::Bytes file, const PeImage& image,
+                                    Replacement replacement);
 
 }  // namespace kavolt::patch::pe

@@ -123,6 +123,43 @@ TEST_F(TextFile, ReadsABlockIntoNoMoreThanTwiceTheRoomOfItsCells) {
   EXPECT_EQ(Number("S_B[250000]"), 1 - kRows);
 }
 
+// Lines of one, two or three numbers, over many thousand rows: each column gets what its own
+// rows hold, and the rows that a line leaves out keep what they had.
+TEST_F(TextFile, ReadsABlockOfRaggedLinesIntoTheRowsTheyFill) {
+  constexpr int kRows = 12'000;
+  constexpr double kBefore = 0.25;
+  std::string text;
+  std::vector<double> expected[3];
+  for (int row = 0; row < kRows; ++row) {
+    const int count = 1 + (row * 7 / 5) % 3;
+    for (int column = 0; column < 3; ++column) {
+      const double value = row * 3 + column + 0.5;
+      if (column < count) fmt::format_to(std::back_inserter(text), "{} ", value);
+      expected[column].push_back(column < count ? value : kBefore);
+    }
+    text += row % 1000 == 999 ? "\n\n" : "\n";
+    if (row % 1000 == 999) {
+      for (auto& column : expected) column.push_back(kBefore);
+    }
+  }
+  for (const char* name : {"S_A", "S_B", "S_C"}) {
+    SetColumn(name, std::vector<double>(expected[0].size(), kBefore));
+  }
+  Open(text);
+  EXPECT_EQ(Number("file.wksblock(S,1,3,1)"), static_cast<double>(expected[0].size()));
+  EXPECT_EQ(Column("S_A"), expected[0]);
+  EXPECT_EQ(Column("S_B"), expected[1]);
+  EXPECT_EQ(Column("S_C"), expected[2]);
+}
+
+// A column that the worksheet lacks ends the block where its first number comes; what came before
+// it stays written.
+TEST_F(TextFile, KeepsTheNumbersOfABlockBeforeAColumnThatCannotTakeThem) {
+  Open("1\n2\n3 4\n5 6\n", "file.newactions = 1; newsheet S A");
+  EXPECT_EQ(FailureOf("file.wksblock(S,1,2,1)"), 20);
+  EXPECT_THAT(Column("S_A"), ElementsAre(1, 2, 3));
+}
+
 TEST_F(TextFile, ReadsABlockOfTheCurrentFileUpToAForeignLine) {
   Open("head\r\n1 2\t3\r\n\r\n4\r\n5 1e5 6\r\n7 --\r\n8 9",
        "newsheet S A B C; h = file.hfile; file.open(other,0); file.lread(A,h); file.switchmode(1)");
