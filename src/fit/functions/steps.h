@@ -19,6 +19,11 @@ T Where(bool isInDomain, const T& number) {
   return isInDomain ? number : T(kUndefined);
 }
 
+// By bits, which keeps a loop of such steps over a block of points vector code.
+inline double Where(bool isInDomain, double number) {
+  return platform::Choose(isInDomain, number, kUndefined);
+}
+
 template <class T>
 bool Overflowed(const T& number) {
   return std::isinf(ValueOf(number));
