@@ -2,6 +2,9 @@
 // beside the plain one, and the loader picks the copy that the processor can run.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 // Clang's copies call the inline functions of their body under names that it never emits, so
 // there the loops are built once, plainly.
 #if defined(__clang__)
@@ -31,6 +34,15 @@ using FourMasks = long long __attribute__((vector_size(4 * sizeof(long long))));
 
 [[gnu::always_inline]] inline bool AnyLane(FourMasks lanes) {
   return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0;
+}
+
+// `chosen` where `condition` holds, else `other`, picked by their bits. The compiler is free to
+// turn a plain choice into a branch, and to move the steps that only one side needs into it,
+// after which a loop is no longer vector code; it keeps this as a selection.
+[[gnu::always_inline]] inline double Choose(bool condition, double chosen, double other) {
+  const std::uint64_t mask = 0 - std::uint64_t{condition};
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(chosen) & mask) |
+                               (std::bit_cast<std::uint64_t>(other) & ~mask));
 }
 
 inline bool HasFusedMultiply() {

@@ -15,6 +15,7 @@
 #include "abi/missing.h"
 #include "abi/script_object.h"
 #include "fit/functions/steps.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::fitfuncs {
 
@@ -72,6 +73,60 @@ class KeepsErrno {
 constexpr std::int32_t Echo(const Call& call) { return call.flags & 0xFF; }
 
 namespace detail {
+
+// The arguments of a block of points, as abi::FitBlockFunction has them.
+struct Block {
+  std::int16_t count;
+  const double* p;
+  std::int32_t points;
+  const double* x;
+  double* y;
+  double* dydp;
+  std::uint8_t* failed;
+
+  double* Column(int k) const { return dydp + std::size_t(k) * std::size_t(points); }
+
+  // A derivative that a point's call leaves alone reads as 0.
+  void ClearColumns(int count) const {
+    if (count > 0) std::fill_n(dydp, std::size_t(count) * std::size_t(points), 0.0);
+  }
+
+  // Point i's derivatives by the parameters first, ..., first + stored - 1, those that are not
+  // defined marked. False if one of them had to be.
+  template <std::size_t N>
+  bool StoreSlopes(const Dual<N>& number, int first, int stored, std::int32_t i) const {
+    bool areAllDefined = true;
+    for (int k = 0; k < stored; ++k) {
+      const double slope = number.slopes[k];
+      areAllDefined &= std::isfinite(slope);
+      Column(first + k)[i] = std::isfinite(slope) ? slope : kMissingValue;
+    }
+    return areAllDefined;
+  }
+
+  // Every point at the baseline, and none failed yet.
+  void Start() const {
+    std::fill_n(y, points, p[1]);
+    std::fill_n(failed, points, 0);
+  }
+
+  void MarkFailures() const {
+    for (std::int32_t i = 0; i < points; ++i) {
+      if (failed[i] != 0) y[i] = kMissingValue;
+    }
+  }
+
+  // A failed point, whose derivatives the caller does not read.
+  void Fail(std::int32_t i) const {
+    y[i] = kMissingValue;
+    failed[i] = 1;
+  }
+};
+
+inline void FailBlock(const Block& block) {
+  std::fill_n(block.y, block.points, kMissingValue);
+  std::fill_n(block.failed, block.points, 1);
+}
 
 inline std::int32_t FailValue(const Call& call) {
   call.y[1] = kMissingValue;
@@ -131,6 +186,33 @@ struct Curve {
     return areAllDefined || !Has(kTraits, kNeedsAllDerivatives) ? abi::kFitServed : abi::kFitFailed;
   }
 
+  // Value and Derivatives above for each point of a block, in one loop over the points.
+  void ValueBlock(const Block& block) const {
+    if (Has(kTraits, kChecksCount) && block.count <= 0) return FailBlock(block);
+    double p[N] = {};
+    std::copy_n(block.p + 1, Has(kTraits, kTrailingTerms) ? std::min<int>(block.count, N) : N, p);
+    for (std::int32_t i = 0; i < block.points; ++i) {
+      const double y = Apply<double, N>(formula, block.x[i], p);
+      block.failed[i] = !std::isfinite(y);
+      block.y[i] = platform::Choose(block.failed[i] != 0, kMissingValue, y);
+    }
+  }
+
+  void DerivativeBlock(const Block& block) const {
+    const int stored = std::min<int>(block.count, N);
+    block.ClearColumns(block.count);
+    for (std::int32_t i = 0; i < block.points; ++i) {
+      const auto y = Apply<Dual<N>, N>(formula, block.x[i], block.p + 1);
+      if (!std::isfinite(y.value)) {
+        block.Fail(i);
+        continue;
+      }
+      block.y[i] = y.value;
+      const bool areAllDefined = block.StoreSlopes(y, 0, stored, i);
+      block.failed[i] = !areAllDefined && Has(kTraits, kNeedsAllDerivatives);
+    }
+  }
+
   Formula formula;
 };
 
@@ -158,6 +240,39 @@ struct Peaks {
     }
     call.y[1] = sum;
     return abi::kFitServed;
+  }
+
+  // A peak at a time over all the points, which adds the peaks to each point's sum in the order
+  // of the call for that point alone.
+  void ValueBlock(const Block& block) const {
+    if (block.count <= 0) return FailBlock(block);
+    block.Start();
+    for (int first = 2; first + int{N} - 1 <= block.count; first += N) {
+      const double* group = block.p + first;
+      for (std::int32_t i = 0; i < block.points; ++i) {
+        const double peak = Apply<double, N>(formula, block.x[i], group);
+        block.failed[i] |= !std::isfinite(peak);
+        block.y[i] += peak;
+      }
+    }
+    block.MarkFailures();
+  }
+
+  void DerivativeBlock(const Block& block) const {
+    if (block.count <= 0) return FailBlock(block);
+    block.Start();
+    block.ClearColumns(block.count);
+    std::fill_n(block.dydp, block.points, 1.0);
+    for (int first = 2; first + int{N} - 1 <= block.count; first += N) {
+      const double* group = block.p + first;
+      for (std::int32_t i = 0; i < block.points; ++i) {
+        const Dual<N> peak = Apply<Dual<N>, N>(formula, block.x[i], group);
+        block.failed[i] |= !std::isfinite(peak.value);
+        block.y[i] += peak.value;
+        block.StoreSlopes(peak, first - 1, N, i);
+      }
+    }
+    block.MarkFailures();
   }
 
   Formula formula;
@@ -198,8 +313,32 @@ std::int32_t Serve(const Call& call, Formula formula) {
 using detail::Curve;
 using detail::Peaks;
 
-// Serves a block of points, each as a call of its own would be served, without the peaks alone. A
-// derivative that such a call leaves alone reads as 0.
+// Serves what the fitter asks of a block of points, the value alone or the value with the
+// derivatives that the function has, in one loop over the points, each as a call of its own would
+// be served, without the peaks alone. False for any other request, which it leaves alone.
+template <template <Traits, std::size_t, class> class Model, Traits kTraits, std::size_t N,
+          class Formula>
+bool ServeLoop(std::int32_t flags, std::int16_t count, const double* p, std::int32_t points,
+               const double* x, double* y, double* dydp, std::uint8_t* failed, Formula formula) {
+  constexpr bool kHasDerivatives =
+      (kTraits & (kIgnoresDerivatives | kRefusesDerivatives | kMarksDerivatives)) == 0;
+  const std::int32_t request = flags & (abi::kFitQuery | abi::kFitValue | abi::kFitDerivatives);
+  if (request != abi::kFitValue && (!kHasDerivatives || request != abi::kFitDerivatives))
+    return false;
+  const KeepsErrno keepsErrno;
+  const Model<kTraits, N, Formula> model{formula};
+  const detail::Block block{count, p, points, x, y, dydp, failed};
+  if (points <= 0) return true;
+  if (request == abi::kFitValue) {
+    model.ValueBlock(block);
+  } else if constexpr (kHasDerivatives) {
+    model.DerivativeBlock(block);
+  }
+  return true;
+}
+
+// Serves a block of points a point at a time, each as a call of its own would be served, without
+// the peaks alone. A derivative that such a call leaves alone reads as 0.
 template <template <Traits, std::size_t, class> class Model, Traits kTraits, std::size_t N,
           class Formula>
 void ServeBlock(std::int32_t flags, std::int16_t count, const double* p, std::int32_t points,
@@ -278,9 +417,18 @@ std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValu
     return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(         \
         call, [](const auto&... arguments) { return name##Formula(arguments...); });     \
   }                                                                                      \
+  /* The loop is built for each vector unit, with all that it calls. */                  \
+  KAVOLT_VECTOR_CLONES [[gnu::flatten]] static bool name##Loop(                          \
+      std::int32_t flags, std::int16_t count, const double* p, std::int32_t points,      \
+      const double* x, double* y, double* dydp, std::uint8_t* failed) {                  \
+    return ServeLoop<Model, traits, detail::CountParameters(name##Formula<double>)>(     \
+        flags, count, p, points, x, y, dydp, failed,                                     \
+        [](const auto&... arguments) { return name##Formula(arguments...); });           \
+  }                                                                                      \
   static void name##Block(std::int32_t flags, std::int16_t count, const double* p,       \
                           std::int32_t points, const double* x, double* y, double* dydp, \
                           std::uint8_t* failed) {                                        \
+    if (name##Loop(flags, count, p, points, x, y, dydp, failed)) return;                 \
     ServeBlock<Model, traits, detail::CountParameters(name##Formula<double>)>(           \
         flags, count, p, points, x, y, dydp, failed,                                     \
         [](const auto&... arguments) { return name##Formula(arguments...); });           \

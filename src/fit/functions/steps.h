@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "fit/functions/dual.h"
+#include "platform/exponential.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::fitfuncs {
 
@@ -17,13 +19,23 @@ T Where(bool isInDomain, const T& number) {
   return isInDomain ? number : T(kUndefined);
 }
 
+// By bits, which keeps a loop of such steps over a block of points vector code.
+inline double Where(bool isInDomain, double number) {
+  return platform::Choose(isInDomain, number, kUndefined);
+}
+
 template <class T>
 bool Overflowed(const T& number) {
   return std::isinf(ValueOf(number));
 }
 
-// Exactly 0 below e^-300, and infinite on overflow.
-inline double ExpOrZero(double t) { return t < -300 ? 0 : std::exp(t); }
+inline constexpr double kSmallestExponent = -300;
+
+// Exactly 0 below e^-300, and infinite on overflow. Written as a selection without a branch, so
+// that a loop of it over a block of points is vector code and gives the same bits as each point.
+[[gnu::always_inline]] inline double ExpOrZero(double t) {
+  return platform::Choose(t < kSmallestExponent, 0, platform::Exponential(t));
+}
 
 template <std::size_t N>
 Dual<N> ExpOrZero(const Dual<N>& t) {

@@ -109,6 +109,10 @@ TEST_F(FitFunctions, ServeBlocksAsEachPointAlone) {
     for (Numbers& p : parameterSets) {
       for (double& value : p) value = uniform(random);
     }
+    // A parameter beyond those of the function, as a fit with a replica of a curve gives it: it
+    // has no derivative, and a peak that it does not complete is left out.
+    parameterSets.push_back(parameterSets[0]);
+    parameterSets.back().push_back(uniform(random));
     if (function.name == "Gauss") {
       parameterSets.insert(parameterSets.end(), {{1, 5, 1.5, 0},
                                                  {1, 5, 0, 10},

@@ -18,7 +18,9 @@ testing::Matcher<double> Within(double expected, double relative) {
 }
 
 TEST(NumericHelpers, CutTheExponentialAtMinus300AndFailOnOverflowOnly) {
-  EXPECT_EQ(ExpOrZero(-300), std::exp(-300.0));
+  // Within a unit in the last place of e^-300, not necessarily the C library's bits.
+  const auto exact = static_cast<double>(std::exp(-300.0L));
+  EXPECT_THAT(ExpOrZero(-300), DoubleNear(exact, std::nextafter(exact, 1.0) - exact));
   EXPECT_EQ(ExpOrZero(-300.0000001), 0);
   EXPECT_TRUE(std::isinf(ExpOrZero(710)));
   EXPECT_TRUE(std::isfinite(ExpOrZero(709)));

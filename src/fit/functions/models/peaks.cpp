@@ -54,17 +54,18 @@ KAVOLT_PEAK(Gauss, kSequential, T xc, T w, T area) {
 namespace {
 
 // The Gauss peak for a block of points, with the operations of its formula above for doubles and
-// for dual numbers spelt out, so that the values and derivatives agree to the bit; the loops over
-// the points then become vector code, apart from the exponential.
-class GaussBlock {
+// for dual numbers spelt out, so that the values and derivatives agree to the bit. Each peak takes
+// one loop over the points, value and slopes together, which is vector code, the exponential
+// included.
+class GaussPeaks {
  public:
-  GaussBlock(const double* p, std::int32_t points, const double* x)
-      : p_(p), points_(points), x_(x), t_(points), power_(points) {}
+  GaussPeaks(std::int32_t points, const double* x, bool derives)
+      : points_(points), x_(x), peaks_(derives ? points : 0) {}
 
-  // Adds the peak whose parameters start at p[first] to the values, and its derivatives by them
-  // to the columns that follow `dydp`. False for the points where it fails.
-  void AddPeak(int first, bool derives, double* y, double* dydp, std::uint8_t* failed) {
-    const double xc = p_[first], w = p_[first + 1], area = p_[first + 2];
+  // Adds the peak whose parameters are xc, w and the area to the values, and its derivatives by
+  // them to the three columns from `dydp` on. Marks the points where it fails.
+  void Add(const double* group, bool derives, double* y, double* dydp, std::uint8_t* failed) {
+    const double xc = group[0], w = group[1], area = group[2];
     if (area == 0) {
       for (std::int32_t i = 0; i < points_; ++i) y[i] += 0.0;
       for (int k = 0; derives && k < 3; ++k)
@@ -75,57 +76,74 @@ class GaussBlock {
       std::fill_n(failed, points_, 1);
       return;
     }
-    const double q = 1 / w;
-    for (std::int32_t i = 0; i < points_; ++i) t_[i] = (x_[i] - xc) * q;
-    for (std::int32_t i = 0; i < points_; ++i) {
-      const double exponent = t_[i] * t_[i] * -2;
-      power_[i] = ExpOrZero(exponent);
+    if (derives) {
+      AddWithSlopes(xc, 1 / w, area, y, dydp, failed);
+    } else {
+      AddValues(xc, 1 / w, area, y, failed);
     }
-    const double height = area * q / kRootOfHalfPi;
-    for (std::int32_t i = 0; i < points_; ++i) {
-      const double peak = height * power_[i];
-      failed[i] |= !std::isfinite(peak);
-      y[i] += peak;
-    }
-    if (derives) StoreSlopes(xc, q, area, dydp);
   }
 
  private:
+  // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre.
+  static double Power(double t) { return ExpOrZero(t * t * -2); }
+
+  void AddValues(double xc, double q, double area, double* y, std::uint8_t* failed) const {
+    const double height = area * q / kRootOfHalfPi;
+    for (std::int32_t i = 0; i < points_; ++i) {
+      const double peak = height * Power((x_[i] - xc) * q);
+      failed[i] |= !std::isfinite(peak);
+      y[i] += peak;
+    }
+  }
+
   // The dual numbers' slopes by xc, w and the area, in the order of their operations.
-  void StoreSlopes(double xc, double q, double area, double* dydp) {
+  void AddWithSlopes(double xc, double q, double area, double* y, double* dydp,
+                     std::uint8_t* failed) {
     const double f = -q * q;  // of 1/w by w
     const double scale = 1 / kRootOfHalfPi;
-    const double heightValue = area * q / kRootOfHalfPi;
+    const double height = area * q / kRootOfHalfPi;
     const double heightByW = scale * (q * 0 + area * f);
     const double heightByArea = scale * (q * 1 + area * -0.0);
     const double heightByXc = scale * (q * 0 + area * -0.0);
+    const double tByXc = q * -1;
     double* byXc = dydp;
     double* byW = dydp + points_;
     double* byArea = dydp + 2 * std::size_t(points_);
     for (std::int32_t i = 0; i < points_; ++i) {
       const double d = x_[i] - xc;
-      const double t = t_[i];
-      const double tByXc = q * -1 + d * -0.0;
-      const double tByW = q * -0.0 + d * f;
-      const double tByArea = q * -0.0 + d * -0.0;
-      const double power = power_[i];
+      const double t = d * q;
+      const double power = Power(t);
+      const double peak = height * power;
+      peaks_[i] = peak;
+      y[i] += peak;
+      // The slopes of t, of which only that by w depends on x.
+      const double slopeByXc = tByXc + d * -0.0;
+      const double slopeByW = q * -0.0 + d * f;
+      const double slopeByArea = q * -0.0 + d * -0.0;
       // The exponent -2 t^2 and the power e^(-2 t^2); a power of 0 has no slopes.
-      const double e = power == 0 ? 0 : power;
-      const double eByXc = power == 0 ? 0 : power * (-2 * (t * tByXc + t * tByXc));
-      const double eByW = power == 0 ? 0 : power * (-2 * (t * tByW + t * tByW));
-      const double eByArea = power == 0 ? 0 : power * (-2 * (t * tByArea + t * tByArea));
-      byXc[i] = Slope(e * heightByXc + heightValue * eByXc);
-      byW[i] = Slope(e * heightByW + heightValue * eByW);
-      byArea[i] = Slope(e * heightByArea + heightValue * eByArea);
+      const bool isFlat = power == 0;
+      const double e = platform::Choose(isFlat, 0, power);
+      const double eByXc =
+          platform::Choose(isFlat, 0, power * (-2 * (t * slopeByXc + t * slopeByXc)));
+      const double eByW = platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
+      const double eByArea =
+          platform::Choose(isFlat, 0, power * (-2 * (t * slopeByArea + t * slopeByArea)));
+      byXc[i] = Slope(e * heightByXc + height * eByXc);
+      byW[i] = Slope(e * heightByW + height * eByW);
+      byArea[i] = Slope(e * heightByArea + height * eByArea);
     }
+    // A loop of its own, since the bytes and the doubles together keep the one above from being
+    // vector code.
+    for (std::int32_t i = 0; i < points_; ++i) failed[i] |= !std::isfinite(peaks_[i]);
   }
 
-  static double Slope(double slope) { return std::isfinite(slope) ? slope : kMissingValue; }
+  static double Slope(double slope) {
+    return platform::Choose(std::isfinite(slope), slope, kMissingValue);
+  }
 
-  const double* p_;
   std::int32_t points_;
   const double* x_;
-  std::vector<double> t_, power_;
+  std::vector<double> peaks_;  // each peak alone, where its slopes are wanted too
 };
 
 // As the entry above serves each point, apart from the peaks alone. The loops need a newer vector
@@ -134,7 +152,6 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
                                         std::int32_t points, const double* x, double* y,
                                         double* dydp, std::uint8_t* failed) {
   if (points <= 0) return;
-  const KeepsErrno keepsErrno;
   const bool derives = (flags & abi::kFitDerivatives) != 0;
   const auto n = static_cast<std::size_t>(points);
   std::fill_n(failed, n, count > 0 ? 0 : 1);
@@ -144,11 +161,11 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
     std::fill_n(dydp, static_cast<std::size_t>(count) * n, 0.0);
     std::fill_n(dydp, n, 1.0);
   }
-  GaussBlock block(p, points, x);
+  GaussPeaks peaks(points, x, derives);
   for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
     // Without derivatives there are no columns, and no pointer past the first is formed.
     double* slopes = derives ? dydp + std::size_t(first - 1) * n : nullptr;
-    block.AddPeak(first, derives, y, slopes, failed);
+    peaks.Add(p + first, derives, y, slopes, failed);
   }
   for (std::int32_t i = 0; i < points; ++i) {
     if (failed[i] != 0) y[i] = kMissingValue;
