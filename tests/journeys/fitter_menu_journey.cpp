@@ -214,7 +214,7 @@ TEST_F(FitterMenu, SaveAndSaveAsWriteTheFunctionOnThePage) {
   Program& kavolt = OpenFitter();
   PickFitterMenu(kavolt, {"More.."});
   OpenPageFromMenu(kavolt, "Function", "New", "Define New Function");
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x");
   Step("save it where new functions go");
   PickFitterMenu(kavolt, {"Function", "Save"});
   const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";

@@ -79,6 +79,8 @@ const DialogTemplate& ResultsTemplate() { return kTemplate; }
 ResultsPage::ResultsPage(FitObject& fit, PageWindow&) : fit_(fit) {}
 
 void ResultsPage::OnInit() {
+  form().SetName(kXValue, kXValueName);
+  form().SetName(kYValue, kYValueName);
   form().SetText(kWorksheetName, kParametersName);
   form().SetText(kMatrixName, kVarCovName);
   std::vector<std::string> names;

@@ -35,6 +35,9 @@ enum ResultsControl : int {
 inline constexpr std::string_view kParametersName = "Parameters";
 inline constexpr std::string_view kVarCovName = "VarCov";
 inline constexpr std::string_view kInvalidInput = "Invalid input value.";
+// What a screen reader calls the two values of the Calculate box, which have no labels.
+inline constexpr std::string_view kXValueName = "X value";
+inline constexpr std::string_view kYValueName = "Y value";
 
 // A level typed for a band: a number strictly between 0 and 1.
 std::optional<double> LevelOf(std::optional<double> evaluated);
