@@ -22,6 +22,7 @@
 #include "core/editor/editor_host.h"
 #include "core/script/interpreter.h"
 #include "core/script/script_error.h"
+#include "editor/commands.h"
 #include "platform/ui/screenshots.h"
 #include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
@@ -81,13 +82,13 @@ void AddWatch(const QString& expression) {
   const int rows = watch->topLevelItemCount();
   QTest::keyClick(editor, Qt::Key_Return);
   // The pane evaluates the new entry, and adds an empty row, once its editor has closed.
-  for (int wait = 0; wait < 500 && watch->topLevelItemCount() <= rows; ++wait) QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch->topLevelItemCount() > rows; }));
 }
 
 // The tip that hovering at the caret of the view shows.
 std::string TipAtCaret(QAbstractScrollArea& view) {
   QToolTip::hideText();
-  for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
+  static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
   const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
   const QPoint at(caret.left() + 2, caret.center().y());
   QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
@@ -361,7 +362,7 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
       EXPECT_EQ(told.asked.size(), 1u) << id;
     }
     for (const int id : {32873, 32874, 41742, 41744}) EXPECT_FALSE(Action(id)->isEnabled()) << id;
-    Command(32859);  // the command pane
+    Command(editor::kShowCommandPane);  // the command pane
     auto* edit = EditorWindow()->findChild<QPlainTextEdit*>("commandEdit");
     EXPECT_NE(edit, nullptr);
     if (edit != nullptr) {
@@ -376,7 +377,7 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");  // nothing of the command
   test::RunEditorIdle();
-  EXPECT_TRUE(Action(32873)->isEnabled());
+  EXPECT_TRUE(Action(editor::kNewWorkspace)->isEnabled());
 }
 
 TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
@@ -478,23 +479,17 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
 
 // The selected lines, the section at the caret and a text file run from the editor, in the core.
 TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
-  enum : int {
-    kRunSection = 41755,
-    kRunSelection = 41756,
-    kRunAsScript = 32841,
-    kClearAll = 60707
-  };
   QAbstractScrollArea& view = Open();
-  EXPECT_FALSE(Action(kRunSelection)->isEnabled());  // nothing selected
+  EXPECT_FALSE(Action(editor::kRunSelection)->isEnabled());  // nothing selected
   // Lines 3 and 4, the selection ending at the start of line 5.
   QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(&view, Qt::Key_Down);
   QTest::keyClick(&view, Qt::Key_Down);
   QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_TRUE(Action(kRunSelection)->isEnabled());
+  EXPECT_TRUE(Action(editor::kRunSelection)->isEnabled());
   log.str("");
-  Command(kRunSelection);
+  Command(editor::kRunSelection);
   EXPECT_EQ(Printed(), "two\n");
   EXPECT_EQ(test::ReadFile(sandbox.Folder() / "user" / "codeedit_selection.kgs"),
             "type two;\r\nrun.section(, Sub, x);\r\n");
@@ -502,41 +497,39 @@ TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
   QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
   {
     test::ScriptedMessenger answers({0});
-    Command(kRunSection);  // not on a section's header
+    Command(editor::kRunSection);  // not on a section's header
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_THAT(answers.asked[0].text, testing::HasSubstr("[Name]"));
   }
   for (int i = 0; i < 5; ++i) QTest::keyClick(&view, Qt::Key_Down);
   log.str("");
-  Command(kRunSection);
+  Command(editor::kRunSection);
   EXPECT_EQ(Printed(), "sub\n");
 
   BreakAt(view, 0);
-  QTest::qWait(300);  // an idle pass updates the commands
-  EXPECT_TRUE(Action(kClearAll)->isEnabled());
-  Command(kClearAll);
+  // An idle pass updates the commands.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Action(editor::kRemoveAllBreakpoints)->isEnabled(); }));
+  Command(editor::kRemoveAllBreakpoints);
   log.str("");
   core.Script().RunFile(script);  // no breakpoint is left to pause at
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
 
   // With the debugger switched off a breakpoint does not pause.
-  enum : int { kDebuggerOn = 41753 };
-  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
-  Command(kDebuggerOn);
+  EXPECT_TRUE(Action(editor::kSwitchDebugger)->isChecked());
+  Command(editor::kSwitchDebugger);
   BreakAt(view, 0);
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
-  Command(kDebuggerOn);
-  QTest::qWait(300);
-  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
+  Command(editor::kSwitchDebugger);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Action(editor::kSwitchDebugger)->isChecked(); }));
 
   const fs::path text = sandbox.Folder() / "notes.txt";
   test::WriteFile(text, "type a\ntype b\n");
   Run("editor.open(" + text.string() + ")");
   QApplication::processEvents();
   log.str("");
-  Command(kRunAsScript);
+  Command(editor::kRunAsScript);
   EXPECT_EQ(Printed(), "a\nb\n");
 }
 

@@ -20,6 +20,11 @@
 #include "core/editor/editor_host.h"
 #include "core/editor/editor_services.h"
 #include "coreutil/progress.h"
+#include "editor/commands.h"
+#include "editor/dialogs/find_in_files_dialog.h"
+#include "editor/dialogs/new_file_dialog.h"
+#include "platform/forms/presenter.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
@@ -72,9 +77,9 @@ std::vector<std::string> ChildTexts(const QTreeWidgetItem* item) {
 }
 
 // Types into an editable combo box of a dialog, over what it shows.
-void Type(QWidget& dialog, const char* name, const QString& text) {
-  auto* combo = dialog.findChild<QComboBox*>(name);
-  ASSERT_NE(combo, nullptr) << name;
+void Type(QWidget& dialog, int id, const QString& text) {
+  auto* combo = dialog.findChild<QComboBox*>(platform::ui::ControlName(id));
+  ASSERT_NE(combo, nullptr) << id;
   combo->lineEdit()->selectAll();
   QTest::keyClicks(combo->lineEdit(), text);
 }
@@ -154,11 +159,12 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   QTimer::singleShot(0, [path] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    Type(*dialog, "c3015", "needle");
-    Type(*dialog, "c3016", "*.c;*.h");
-    Type(*dialog, "c3017", path + "/");
-    dialog->findChild<QCheckBox*>("c3020")->click();
-    dialog->findChild<QPushButton*>("c3024")->click();
+    Type(*dialog, editor::kFindInFilesText, "needle");
+    Type(*dialog, editor::kFindInFilesTypes, "*.c;*.h");
+    Type(*dialog, editor::kFindInFilesFolder, path + "/");
+    dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kFindInFilesSubfolders))
+        ->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
   Command(kFindInFiles);
   QApplication::processEvents();
@@ -191,7 +197,7 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QPushButton*>("c3024")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
   Command(kFindInFiles);
   QObject::disconnect(started);
@@ -203,11 +209,16 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   QTimer::singleShot(0, [path] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QComboBox*>("c3017")->currentText(), path);
-    EXPECT_TRUE(dialog->findChild<QCheckBox*>("c3020")->isChecked());
-    Type(*dialog, "c3015", "absent");
-    dialog->findChild<QCheckBox*>("c3020")->click();
-    dialog->findChild<QPushButton*>("c3024")->click();
+    EXPECT_EQ(dialog->findChild<QComboBox*>(platform::ui::ControlName(editor::kFindInFilesFolder))
+                  ->currentText(),
+              path);
+    EXPECT_TRUE(
+        dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kFindInFilesSubfolders))
+            ->isChecked());
+    Type(*dialog, editor::kFindInFilesText, "absent");
+    dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kFindInFilesSubfolders))
+        ->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
   Command(kFindInFiles);
   EXPECT_EQ(Lines(output),
@@ -255,7 +266,7 @@ class WorkspaceTreeTest : public WorkPanesTest {
   void AddTo(const char* folderName, const fs::path& file) {
     Tree().clearSelection();
     Tree().setCurrentItem(Folder(folderName));
-    WithFile(41728, file);
+    WithFile(editor::kAddFilesCommand, file);
   }
 
   void Drag(QTreeWidgetItem* item, QTreeWidgetItem* target) {
@@ -286,7 +297,7 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
     dialog->selectFile(QString::fromStdString((folder / "h.h").string()));
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  Command(41728);
+  Command(editor::kAddFilesCommand);
   EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c", "b.c"}));
   {
@@ -314,24 +325,24 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   // A folder shows its files' paths, from the workspace's folder, or their names.
   Tree().clearSelection();
   Tree().setCurrentItem(Folder("Source Files"));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"../tree/a.c"}));
-  EXPECT_TRUE(Action(41732)->isChecked());
-  Command(41732);
+  EXPECT_TRUE(Action(editor::kPathDisplayCommand)->isChecked());
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
-  EXPECT_FALSE(Action(41732)->isChecked());
+  EXPECT_FALSE(Action(editor::kPathDisplayCommand)->isChecked());
   // Over two folders that differ, the first one's state decides for both.
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   Tree().clearSelection();
   Folder("Source Files")->setSelected(true);
   Folder("Header Files")->setSelected(true);
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Header Files")),
             (std::vector<std::string>{"../tree/b.c", "../tree/h.h"}));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
 
   // Delete removes the selected file, but nothing while the core is busy.
   Tree().clearSelection();
@@ -359,11 +370,11 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   Folder("Header Files")->setSelected(true);
   EXPECT_EQ(focusOut(Qt::TabFocusReason), 0);
   test::RunEditorIdle();
-  EXPECT_TRUE(Action(41732)->isEnabled());
-  Command(41732);
+  EXPECT_TRUE(Action(editor::kPathDisplayCommand)->isEnabled());
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"../tree/b.c"}));
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
 
   // Closing keeps the workspace in its file, which the next start reads.
@@ -387,7 +398,7 @@ TEST_F(WorkspaceTreeTest, SavingKeepsTheFoldersOpenOrClosed) {
   AddTo("Source Files", folder / "b.c");
   Folder("Source Files")->setExpanded(true);
   Folder("Header Files")->setExpanded(false);
-  Command(32875);  // Save Workspace, under its name
+  Command(kSaveWorkspace);  // Save Workspace, under its name
   EXPECT_NE(ReadFile(folder / "mine.kws").find("b.c"), std::string::npos);
   EXPECT_TRUE(Folder("Source Files")->isExpanded());
   EXPECT_FALSE(Folder("Header Files")->isExpanded());
@@ -494,10 +505,10 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
 
   // The active file goes to the folder selected, once.
   Tree().setCurrentItem(Folder("Source Files"));
-  ASSERT_TRUE(Action(41760)->isEnabled());
-  Command(41760);
+  ASSERT_TRUE(Action(editor::kAddActiveFile)->isEnabled());
+  Command(editor::kAddActiveFile);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
-  EXPECT_FALSE(Action(41760)->isEnabled());
+  EXPECT_FALSE(Action(editor::kAddActiveFile)->isEnabled());
 }
 
 TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
@@ -506,16 +517,18 @@ TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
     QTimer::singleShot(0, [this, name, join] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
-      QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), name);
-      auto* where = dialog->findChild<QLineEdit*>("c3006");
+      QTest::keyClicks(
+          dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kFileNameEdit)), name);
+      auto* where = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kFolderEdit));
       where->selectAll();
       QTest::keyClicks(where, QString::fromStdString(folder.string()));
-      auto* box = dialog->findChild<QCheckBox*>("c3002");
+      auto* box =
+          dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kAddToWorkspaceBox));
       ASSERT_TRUE(box->isEnabled());
       if (box->isChecked() != join) box->click();
-      dialog->findChild<QPushButton*>("c1")->click();
+      dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
     });
-    Command(57600);
+    Command(editor::kFileNew);
   };
   make("joined", true);
   ASSERT_NE(Workspace().Find(folder / "joined.c"), nullptr);
