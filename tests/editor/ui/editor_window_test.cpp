@@ -103,8 +103,6 @@ class EditorWindowTest : public test::SessionTest {
   }
 };
 
-enum : int { kSave = 57603, kUndo = 57643, kCopy = 57634, kPaste = 57637 };
-
 TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
   WriteFile("a.c", "  first\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "a.c");
@@ -113,9 +111,9 @@ TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
   QTest::keyClicks(&view, "second");
   QTest::keyClick(&view, Qt::Key_Return);
   QTest::keyClicks(&view, "oops");
-  Command(kUndo);  // the typing after a break, with the indent that the break brought
+  Command(editor::kUndo);  // the typing after a break, with the indent that the break brought
   QTest::keyClicks(&view, "x;");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("a.c"), "  first\r\n  second\r\nx;\r\n");
 }
 
@@ -135,10 +133,10 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   QTest::keyClicks(&view, "if (x) {");
   QTest::keyClick(&view, Qt::Key_Return);
   QTest::keyClicks(&view, "y;");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n\ty;");
   QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);  // undoes the typing
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
 }
 
@@ -220,17 +218,17 @@ TEST_F(EditorWindowTest, TheScrollBarTurnsAPageLessOneLine) {
 
 // Show Whitespace is each view's own: its item is ticked for the active view alone.
 TEST_F(EditorWindowTest, ShowWhitespaceTicksForTheActiveViewAlone) {
-  constexpr int kShowWhitespace = 32864;
   WriteFile("marked.c", "a b\r\n");
   WriteFile("plain.c", "a b\r\n");
   Open(sandbox.Folder() / "marked.c");
-  Command(kShowWhitespace);
-  QAction& item = *EditorWindow()->findChild<QAction*>(QString("command%1").arg(kShowWhitespace));
+  Command(editor::kShowWhitespaceCommand);
+  QAction& item = *EditorWindow()->findChild<QAction*>(
+      QString("command%1").arg(editor::kShowWhitespaceCommand));
   EXPECT_TRUE(item.isChecked());
   Open(sandbox.Folder() / "plain.c");
   QApplication::processEvents();
   EXPECT_FALSE(item.isChecked());
-  Command(kShowWhitespace);
+  Command(editor::kShowWhitespaceCommand);
   EXPECT_TRUE(item.isChecked());
   Open(sandbox.Folder() / "marked.c");
   QApplication::processEvents();
@@ -250,7 +248,7 @@ TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
   Command(editor::kClearBookmarks);
   QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);  // no mark to go to: the caret stays
   QTest::keyClicks(&view, "B");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("marks.c"), "Aone\r\ntBwo\r\nthree\r\n");
 }
 
@@ -262,13 +260,17 @@ TEST_F(EditorWindowTest, BookmarkAndFindNextCommandsFollowTheView) {
     QApplication::processEvents();
     return EditorWindow()->findChild<QAction*>(QString("command%1").arg(id))->isEnabled();
   };
-  constexpr int kToggle = 37223, kNext = 37224, kPrevious = 37225, kClear = 37226;
-  constexpr int kFindNext = 57640;
-  for (int id : {kNext, kPrevious, kClear, kFindNext}) EXPECT_FALSE(enabled(id)) << id;
-  Command(kToggle);
-  for (int id : {kNext, kPrevious, kClear}) EXPECT_TRUE(enabled(id)) << id;
-  Command(kClear);
-  for (int id : {kNext, kPrevious, kClear}) EXPECT_FALSE(enabled(id)) << id;
+  for (int id : {editor::kNextUnnamedBookmark, editor::kPreviousUnnamedBookmark,
+                 editor::kClearUnnamedBookmarks, editor::kRepeatFind})
+    EXPECT_FALSE(enabled(id)) << id;
+  Command(editor::kToggleUnnamedBookmark);
+  for (int id : {editor::kNextUnnamedBookmark, editor::kPreviousUnnamedBookmark,
+                 editor::kClearUnnamedBookmarks})
+    EXPECT_TRUE(enabled(id)) << id;
+  Command(editor::kClearUnnamedBookmarks);
+  for (int id : {editor::kNextUnnamedBookmark, editor::kPreviousUnnamedBookmark,
+                 editor::kClearUnnamedBookmarks})
+    EXPECT_FALSE(enabled(id)) << id;
 }
 
 // Each indicator of the status bar follows the active view; the line-end kind is the file's.
@@ -332,13 +334,13 @@ TEST_F(EditorWindowTest, ControlBytesAreDrawnAsVisibleMarks) {
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
-  QAction* paste = EditorWindow()->findChild<QAction*>(QString("command%1").arg(kPaste));
+  QAction* paste = EditorWindow()->findChild<QAction*>(QString("command%1").arg(editor::kPaste));
   QGuiApplication::clipboard()->clear();
   EXPECT_FALSE(paste->isEnabled());  // nothing to paste
   QGuiApplication::clipboard()->setText("one\ntwo\n");
   EXPECT_TRUE(paste->isEnabled());
-  Command(kPaste);
-  Command(kSave);
+  Command(editor::kPaste);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("b.c"), "one\r\ntwo\r\nend\r\n");
   static_cast<void>(view);
 }
@@ -349,7 +351,7 @@ TEST_F(EditorWindowTest, MarginClickSelectsTheLine) {
   const int lineHeight = QFontMetrics(view.font()).height();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, lineHeight + lineHeight / 2));
   QGuiApplication::clipboard()->clear();
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta\n");
 }
 
@@ -411,7 +413,7 @@ TEST_F(EditorWindowTest, ShowsASourceFile) {
   platform::ui::SaveScreenshot(*EditorWindow(), "editor-source");
 
   QGuiApplication::clipboard()->clear();
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
             "// A sample of Kavolt C\n#include <kavolt.h>\n");
 
@@ -516,7 +518,7 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
   box->setFocus();
   QTest::keyClicks(box->lineEdit(), "beta");
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta");
 
   view.setFocus();
@@ -534,7 +536,7 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
   platform::ui::SaveScreenshot(*dialog, "editor-replace");
   test::ScriptedMessenger messenger;
   dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kReplaceAllButton))->click();
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("g.c"), "gamma beta gamma\r\n");
   dialog->close();
   Command(editor::kFindCommand);
@@ -870,7 +872,7 @@ TEST_F(EditorWindowTest, TheIdleEntryAsksOnceAboutAFileChangedOutside) {
   EXPECT_EQ(messenger.asked.size(), 1u);
   QGuiApplication::clipboard()->clear();
   Command(editor::kSelectAll);  // select all
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
   dlclose(library);
 }
@@ -893,7 +895,7 @@ TEST_F(EditorWindowTest, InputMethodTextAndCommentsReachTheFile) {
   EXPECT_GT(caret.left(), 0);
   EXPECT_GT(caret.height(), 0);
   Command(editor::kCommentCommand);  // comment the caret's line
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("m.c"), "//größe a;\r\n");
 }
 
@@ -1146,7 +1148,7 @@ TEST_F(EditorWindowTest, AReloadAfterAnOutsideChangeKeepsTheUsersOptions) {
   EXPECT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
   QTest::keyClick(&view, Qt::Key_Return);  // no indent: automatic indentation stays off
   QTest::keyClicks(&view, "z");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("o.c"), "\ty\r\nz\r\n");
 }
 
@@ -1186,7 +1188,7 @@ TEST_F(EditorWindowTest, TheCoresLoopRunsTheIdlePassOnceAfterInput) {
   EXPECT_EQ(messenger.asked.size(), 1u);
   QGuiApplication::clipboard()->clear();
   Command(editor::kSelectAll);  // select all
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
 }
 
@@ -1387,7 +1389,7 @@ TEST_F(EditorWindowTest, ASecondWindowOnAFileClosesWithoutAskingAndTheFileStays)
   QApplication::processEvents();
   ASSERT_EQ(area->subWindowList().size(), 1);
   area->setActiveSubWindow(area->subWindowList().front());
-  Command(kSave);  // the document, with its edit, is still there
+  Command(editor::kFileSave);  // the document, with its edit, is still there
   EXPECT_EQ(ReadFile("u.c"), "xone\r\n");
 }
 

@@ -33,19 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : int {
-  kToggleBreakpoint = 60706,
-  kGo = 41746,
-  kStepInto = 41749,
-  kStepOver = 41748,
-  kStop = 41751,
-  kBreak = 41752,
-  kFileClose = 57602,
-  kCloseAll = 37241,
-  kAppExit = 57665,
-  kStopRunningScript = 41761,
-};
-
 QMainWindow* EditorWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->objectName() == "CodeEditMainFrame" && widget->isVisible())
@@ -124,7 +111,7 @@ class RunControlTest : public test::SessionTest {
   void BreakAt(QAbstractScrollArea& view, int line) {
     QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
     for (int i = 0; i < line; ++i) QTest::keyClick(&view, Qt::Key_Down);
-    Command(kToggleBreakpoint);
+    Command(editor::kToggleBreakpointCommand);
   }
 
   QAction* Action(int id) {
@@ -148,7 +135,7 @@ class RunControlTest : public test::SessionTest {
     *poll = [this, steps, next, repeat] {
       QMainWindow* window = EditorWindow();
       if (*next >= steps.size()) return;
-      if (window == nullptr || !Action(kGo)->isEnabled()) {  // not paused yet
+      if (window == nullptr || !Action(editor::kGoCommand)->isEnabled()) {  // not paused yet
         repeat();
         return;
       }
@@ -203,20 +190,20 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         }
         {
           test::ScriptedMessenger told;
-          Command(kFileClose);  // so is the paused view's close, and Close All's, in words
+          Command(editor::kFileClose);  // so is the paused view's close, and Close All's, in words
           EXPECT_EQ(told.asked.size(), 1u);
         }
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
-        Command(kCloseAll);
+        Command(editor::kCloseAllWindows);
         QApplication::processEvents();
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused");
-        return kStepOver;
+        return editor::kStepOverCommand;
       },
       [&] {
         EXPECT_EQ(Printed(), "one\ntwo\n");
-        return kStepInto;  // into the section
+        return editor::kStepIntoCommand;  // into the section
       },
       [&] {
         EXPECT_EQ(Printed(), "one\ntwo\n");
@@ -241,12 +228,12 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         }
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-in-section");
-        return kGo;
+        return editor::kGoCommand;
       },
   });
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
-  EXPECT_FALSE(Action(kGo)->isEnabled());
+  EXPECT_FALSE(Action(editor::kGoCommand)->isEnabled());
   const abi::EditorLinkTable* link = core.Editor().Link();
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 1);
@@ -258,7 +245,8 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   QAbstractScrollArea& view = Open();
   BreakAt(view, 2);
   log.str("");
-  EXPECT_THAT(RunWith({[] { return kStop; }}), testing::HasSubstr("stopped by the user"));
+  EXPECT_THAT(RunWith({[] { return editor::kStopCommand; }}),
+              testing::HasSubstr("stopped by the user"));
   EXPECT_EQ(Printed(), "one\n");
   // Off the breakpoint, and one on a section's header, which no statement reaches.
   BreakAt(view, 2);
@@ -277,11 +265,11 @@ TEST_F(RunControlTest, StopTheRunningScriptEndsAPausedRunAndAnExitWaitsForTheEnd
   std::size_t told = 0;
   const std::string error = RunWith({[&] {
     test::ScriptedMessenger messenger;
-    Command(kAppExit);
+    Command(editor::kAppExit);
     told = messenger.asked.size();
     EXPECT_NE(EditorWindow(), nullptr);
-    EXPECT_TRUE(Action(kStopRunningScript)->isEnabled());
-    return kStopRunningScript;
+    EXPECT_TRUE(Action(editor::kStopRunningScript)->isEnabled());
+    return editor::kStopRunningScript;
   }});
   EXPECT_THAT(error, testing::HasSubstr("stopped by the user"));
   EXPECT_EQ(told, 1u);
@@ -318,7 +306,7 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   const std::string error = RunWith({[&] {
     pausedAt =
         EditorWindow()->findChild<QListWidget*>("callStackList")->item(0)->text().toStdString();
-    return kGo;
+    return editor::kGoCommand;
   }});
   EXPECT_EQ(error, "");
   EXPECT_EQ(pausedAt, "Sub - " + (sandbox.Folder() / "steps.kgs").string() + "(7)");
@@ -331,8 +319,9 @@ TEST_F(RunControlTest, BreakPausesALongLoop) {
   test::WriteFile(script, "for (i = 1; i <= 100000000; i += 1) { m = i }\n");
   Open();
   log.str("");
-  QTimer::singleShot(50, [this] { Command(kBreak); });
-  EXPECT_THAT(RunWith({[] { return kStop; }}), testing::HasSubstr("stopped by the user"));
+  QTimer::singleShot(50, [this] { Command(editor::kBreakCommand); });
+  EXPECT_THAT(RunWith({[] { return editor::kStopCommand; }}),
+              testing::HasSubstr("stopped by the user"));
   EXPECT_LT(Number("m"), 100000000);
 }
 
@@ -372,7 +361,7 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
       QTest::keyClick(edit, Qt::Key_Return);
       EXPECT_EQ(messenger.asked.size(), 1u);
     }
-    return kGo;
+    return editor::kGoCommand;
   }});
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");  // nothing of the command
@@ -451,19 +440,19 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
         EXPECT_EQ(TipAtCaret(view), "n = 3");
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-with-values");
-        return kStepOver;
+        return editor::kStepOverCommand;
       },
       [&] {
         EXPECT_EQ(Printed(), "3\n");  // one statement on
         using Row = std::pair<std::string, std::string>;
         EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "6"}));
-        return kStepOver;
+        return editor::kStepOverCommand;
       },
       [&] {
         using Row = std::pair<std::string, std::string>;
         EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "8"}));
         EXPECT_THAT(TopRows("variablesTree"), testing::Contains(Row{"n", "4"}));
-        return kGo;
+        return editor::kGoCommand;
       },
   });
   EXPECT_EQ(error, "");

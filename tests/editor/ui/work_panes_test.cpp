@@ -37,16 +37,6 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
 
-enum : int {
-  kFindInFiles = 32861,
-  kOpenWorkspace = 32874,
-  kSaveWorkspace = 32875,
-  kSaveWorkspaceAs = 32876,
-  kBuild = 41742,
-  kShowWorkspace = 32854,
-  kShowCommand = 32859,
-};
-
 QMainWindow* EditorWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->objectName() == "CodeEditMainFrame" && widget->isVisible())
@@ -166,7 +156,7 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
         ->click();
     dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
-  Command(kFindInFiles);
+  Command(editor::kFindInFilesCommand);
   QApplication::processEvents();
 
   auto& output = Child<QPlainTextEdit>("outputEdit");
@@ -199,7 +189,7 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
-  Command(kFindInFiles);
+  Command(editor::kFindInFilesCommand);
   QObject::disconnect(started);
   EXPECT_EQ(Lines(output),
             (std::vector<std::string>{"Searching for 'needle'...", a + "(1): int needle;",
@@ -220,7 +210,7 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
         ->click();
     dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
-  Command(kFindInFiles);
+  Command(editor::kFindInFilesCommand);
   EXPECT_EQ(Lines(output),
             (std::vector<std::string>{"Searching for 'absent'...", "'absent' was not found.", ""}));
 
@@ -245,7 +235,7 @@ class WorkspaceTreeTest : public WorkPanesTest {
 
   core::Workspace& Workspace() { return core.EditorSide().GetWorkspace(); }
   QTreeWidget& Tree() {
-    Show(kShowWorkspace);
+    Show(editor::kShowWorkspacePane);
     return Child<QTreeWidget>("workspaceTree");
   }
   QTreeWidgetItem* Folder(const char* name) {
@@ -398,7 +388,7 @@ TEST_F(WorkspaceTreeTest, SavingKeepsTheFoldersOpenOrClosed) {
   AddTo("Source Files", folder / "b.c");
   Folder("Source Files")->setExpanded(true);
   Folder("Header Files")->setExpanded(false);
-  Command(kSaveWorkspace);  // Save Workspace, under its name
+  Command(editor::kSaveWorkspace);  // Save Workspace, under its name
   EXPECT_NE(ReadFile(folder / "mine.kws").find("b.c"), std::string::npos);
   EXPECT_TRUE(Folder("Source Files")->isExpanded());
   EXPECT_FALSE(Folder("Header Files")->isExpanded());
@@ -410,7 +400,7 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
                            "\nfile " + (folder / "a.c").string() + "\n";
   WriteFile(other, text);
   Open(folder / "a.c");
-  WithFile(kOpenWorkspace, other);
+  WithFile(editor::kOpenWorkspace, other);
   EXPECT_EQ(EditorWindow()->windowTitle().toStdString(), "other - Code Editor");
   EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
   {
@@ -451,14 +441,14 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
   EXPECT_NE(told[0].text.find("not been built"), std::string::npos) << told[0].text;
   EXPECT_FALSE(fs::exists(folder / "m.kco"));
   Workspace().Remove(*Workspace().Find(folder / "m.kco"));
-  Command(kSaveWorkspace);
+  Command(editor::kSaveWorkspace);
   EXPECT_EQ(ReadFile(other), text);
 
   // The same file by another spelling is the workspace already open: it is not read again.
   Workspace().AddFile(Workspace().Root().children.front(), folder / "b.c");
   {
     test::ScriptedMessenger messenger;
-    WithFile(kOpenWorkspace, sandbox.Folder() / "." / "other.kws");
+    WithFile(editor::kOpenWorkspace, sandbox.Folder() / "." / "other.kws");
     EXPECT_TRUE(messenger.asked.empty());
   }
   EXPECT_NE(Workspace().Find(folder / "b.c"), nullptr);
@@ -467,7 +457,7 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
   WriteFile(sandbox.Folder() / "bad.kws", "not a workspace\n");
   {
     test::ScriptedMessenger messenger;
-    WithFile(kOpenWorkspace, sandbox.Folder() / "bad.kws");
+    WithFile(editor::kOpenWorkspace, sandbox.Folder() / "bad.kws");
     ASSERT_EQ(messenger.asked.size(), 1u) << messenger.asked[1].text;
   }
   EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
@@ -476,12 +466,12 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
 TEST_F(WorkspaceTreeTest, AnotherWorkspaceOpensTheFilesThatWereOpenWithIt) {
   WriteFile(sandbox.Folder() / "empty.kws", "kavolt workspace 1\nfolder Only\n");
   Open(folder / "a.c");
-  WithFile(kSaveWorkspaceAs, sandbox.Folder() / "first.kws");
+  WithFile(editor::kSaveWorkspaceAs, sandbox.Folder() / "first.kws");
   EXPECT_TRUE(EditorWindow()->windowTitle().startsWith("first - Code Editor"));
-  WithFile(kOpenWorkspace, sandbox.Folder() / "empty.kws");
+  WithFile(editor::kOpenWorkspace, sandbox.Folder() / "empty.kws");
   EXPECT_TRUE(EditorWindow()->findChildren<QWidget*>("sourceView").isEmpty());
   EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)), (std::vector<std::string>{"Only"}));
-  WithFile(kOpenWorkspace, sandbox.Folder() / "first.kws");
+  WithFile(editor::kOpenWorkspace, sandbox.Folder() / "first.kws");
   EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 1);
   EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)),
             (std::vector<std::string>{"Source Files", "Header Files"}));
@@ -541,15 +531,14 @@ TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
 // While the core runs a script the editor can ask it to stop, and does not close; the stop it
 // asked for goes with the script.
 TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
-  enum : int { kStopRunningScript = 41761 };
   const fs::path file = sandbox.Folder() / "a.c";
   WriteFile(file, "int a;\n");
   Open(file);
-  EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  EXPECT_FALSE(Action(editor::kStopRunningScript)->isEnabled());
   core.Editor().SetBusy(true);
   test::RunEditorIdle();
-  ASSERT_TRUE(Action(kStopRunningScript)->isEnabled());
-  Command(kStopRunningScript);
+  ASSERT_TRUE(Action(editor::kStopRunningScript)->isEnabled());
+  Command(editor::kStopRunningScript);
   EXPECT_NE(core.Editor().Table().busy[1], 0);
   EXPECT_TRUE(coreutil::IsStopRequested());
   {
@@ -562,7 +551,7 @@ TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
   EXPECT_EQ(core.Editor().Table().busy[1], 0);
   EXPECT_FALSE(coreutil::IsStopRequested());
   test::RunEditorIdle();
-  EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  EXPECT_FALSE(Action(editor::kStopRunningScript)->isEnabled());
   QApplication::processEvents();
   EXPECT_EQ(EditorWindow(), nullptr);  // the close refused during the run, done after it
 }
@@ -570,7 +559,7 @@ TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   WriteFile(sandbox.Folder() / "s.kgs", "type one;\n");
   Open(sandbox.Folder() / "s.kgs");
-  Show(kShowCommand);
+  Show(editor::kShowCommandPane);
   auto& edit = Child<QPlainTextEdit>("commandEdit");
   auto& output = Child<QPlainTextEdit>("commandOutput");
   log.str("");
@@ -611,7 +600,7 @@ TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   EXPECT_EQ(bar->value(), bar->maximum());
 
   // Building says in words that this version does not compile.
-  Command(kBuild);
+  Command(editor::kBuild);
   const std::string said = Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString();
   EXPECT_NE(said.find("not compiled"), std::string::npos) << said;
 }
