@@ -783,7 +783,7 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
   Command(editor::kShowEditBar);        // hides the edit bar
   Command(editor::kShowWorkspacePane);  // hides the workspace pane
   Command(editor::kShowCallStackPane);  // shows the call stack
-  QAction* step = window->findChild<QAction*>("command41746");
+  QAction* step = window->findChild<QAction*>(QString("command%1").arg(editor::kGoCommand));
   ASSERT_NE(step, nullptr);
   EXPECT_FALSE(step->isEnabled());
   ASSERT_TRUE(window->close());
@@ -977,8 +977,9 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   auto* apply = window->findChild<QPushButton*>(platform::ui::ControlName(editor::kHostCodeApply));
   ASSERT_TRUE(done != nullptr && apply != nullptr);
   EXPECT_TRUE(done->isVisible());
-  EXPECT_TRUE(apply->isEnabled());                                         // the core applies it
-  EXPECT_FALSE(window->findChild<QAction*>("command57604")->isEnabled());  // Save As
+  EXPECT_TRUE(apply->isEnabled());  // the core applies it
+  EXPECT_FALSE(
+      window->findChild<QAction*>(QString("command%1").arg(editor::kFileSaveAs))->isEnabled());
   EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
   platform::ui::SaveScreenshot(*window, "editor-host-code");
   QTest::keyClicks(view.viewport(), "y");
@@ -1346,7 +1347,8 @@ TEST_F(EditorWindowTest, TheContextMenuOpensAnIncludedFileOrSaysItIsMissing) {
     QTimer::singleShot(0, [] {
       QWidget* popup = QApplication::activePopupWidget();
       ASSERT_NE(popup, nullptr);
-      auto* item = popup->findChild<QAction*>("command60724");
+      auto* item =
+          popup->findChild<QAction*>(QString("command%1").arg(editor::kOpenIncludeCommand));
       ASSERT_NE(item, nullptr);
       platform::ui::SaveScreenshot(*popup, "editor-include-menu");
       popup->close();
