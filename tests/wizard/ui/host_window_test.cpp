@@ -84,10 +84,10 @@ TEST_F(HostWindowTest, OffersTheStepsOfEachProjectType) {
     std::vector<std::string> pages;  // with Next from the host's page while it is offered
   };
   const Case cases[] = {
-      {1000, {"hostPage", "step100"}},
-      {1001, {"hostPage", "step100", "step101", "step102"}},
-      {1002, {"hostPage", "step100", "step101", "step102", "step103"}},
-      {1003, {"hostPage", "step100", "step101", "step102", "step104"}},
+      {wizard::ProjectTypePage::kEmpty, {"hostPage", "step100"}},
+      {wizard::ProjectTypePage::kSimple, {"hostPage", "step100", "step101", "step102"}},
+      {wizard::ProjectTypePage::kTabbed, {"hostPage", "step100", "step101", "step102", "step103"}},
+      {wizard::ProjectTypePage::kWizard, {"hostPage", "step100", "step101", "step102", "step104"}},
   };
   Screenshot("wizard-host-page");
   for (const Case& c : cases) {
