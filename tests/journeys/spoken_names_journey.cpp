@@ -1,8 +1,6 @@
 // What a screen reader says of every control that a person can reach with the keys: a name in
 // words, never nothing and never the id that tests know a control by.
 #include <cstdlib>
-#include <optional>
-#include <regex>
 #include <string>
 
 #include "journeys/support/fitter_journey.h"
@@ -25,39 +23,6 @@ class SpokenNames : public FitterJourney {
                                "' 'create table Orders(Id integer, Customer varchar(20))'")
                   .status,
               0);
-  }
-
-  // The controls of the program that a person can reach or read cell by cell and that a screen
-  // reader cannot name, one a line by role and name.
-  static std::string Nameless(const Program& program) {
-    static const std::regex kIdName("c[0-9]+");
-    std::string nameless;
-    if (const std::optional<Accessible> application = program.Application()) {
-      application->Walk([&](const Accessible& object, int) {
-        const std::string role = object.Role();
-        if (!object.Focusable() && role != "table cell") return true;
-        const std::string name = object.Name();
-        if (name.empty() || std::regex_match(name, kIdName))
-          nameless += role + " \"" + name + "\"\n";
-        return true;
-      });
-    }
-    return nameless;
-  }
-
-  void ExpectEveryControlNamed(const Program& program) {
-    std::string nameless;
-    try {
-      ExpectState(
-          [&] {
-            nameless = Nameless(program);
-            return nameless.empty();
-          },
-          "every control to have a name");
-    } catch (...) {
-      ADD_FAILURE() << "controls without a name in words:\n" << nameless;
-      throw;
-    }
   }
 };
 
