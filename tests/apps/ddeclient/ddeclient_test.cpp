@@ -94,8 +94,12 @@ TEST_F(DdeClientTest, StartsTheShellSendsDataAndEndsWhatItStarted) {
   EXPECT_TRUE(window.Form().Enabled(kSendData));  // until the next refresh
   // Two sends of the stream show that it goes on.
   constexpr double kTwoSends = 2 * kRealTimeRows;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return RequestNumber(*variables, "size(RealTime_A)") >= kTwoSends; }, 10'000));
+  // The dataset is there from the first send on.
+  const auto sent = [&] {
+    const link::Reply reply = variables->Request("size(RealTime_A)");
+    return reply.Done() ? coreutil::ParseNumber(reply.words).value_or(0) : 0;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent() >= kTwoSends; }, 10'000));
   Click(window, kStartStop);
   const double realTime = RequestNumber(*variables, "size(RealTime_A)");
   EXPECT_GE(realTime, kTwoSends);
