@@ -347,8 +347,8 @@ void FormPanel::Build() {
     if (!widget->accessibleName().isEmpty()) {
       widget->setProperty(kOwnNameProperty, widget->accessibleName());
     } else {
-      if (const auto label = forms::LabelBefore(dialog_.controls, index))
-        labels_[control.id] = *label;
+      const auto label = forms::LabelBefore(dialog_.controls, index);
+      if (label && control.id != kStaticId) labels_[control.id] = *label;
       if (!Captioned(control.kind) || control.text.empty())
         NameForScreenReaders(*widget, LabelledName(control.id, *widget));
     }
