@@ -15,7 +15,7 @@ TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   for (const char* step : {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5", "Step 6"})
     Expect(sample, {"label", step});
   Step("start Kavolt by the command line of step 1");
-  Expect(sample, {"text", "c107"});
+  Expect(sample, {"text", "Kavolt command line"});
   ClickOn(sample, {"push button", "Load Kavolt"});
   ExpectKavoltFrom(sample, form);
 
@@ -45,7 +45,7 @@ TEST_F(DdeSample, EachStepDoesWhatItsButtonSays) {
   ExpectKavoltEnded();
 
   Step("close the form");
-  FocusOn(sample, {"text", "c107"});
+  FocusOn(sample, {"text", "Kavolt command line"});
   You().Key("alt+F4");
   EXPECT_EQ(sample.Itself().WaitForExit(kPatience), 0);
 }
@@ -63,7 +63,7 @@ TEST_F(DdeSample, TheStepsTalkToTheKavoltThatLoadStarted) {
   Program& sample = Start("ddesample");
   const Query form{"dialog", "Kavolt DDE"};
   Step("load Kavolt");
-  Expect(sample, {"text", "c107"});
+  Expect(sample, {"text", "Kavolt command line"});
   ClickOn(sample, {"push button", "Load Kavolt"});
   const std::string started = fmt::format("Kavolt.started.{}.1", sample.Itself().Id());
   ExpectKavoltFrom(sample, form, started, 2);
@@ -88,7 +88,7 @@ TEST_F(DdeSample, LoadStartsTheWholeCommandLineTyped) {
   const std::filesystem::path made = Folder() / std::string(220, 'x');
   std::filesystem::remove(made);  // from a run before
   Step("type a long command line into step 1 and start it");
-  TypeInto(sample, {"text", "c107"}, "/bin/touch " + made.string());
+  TypeInto(sample, {"text", "Kavolt command line"}, "/bin/touch " + made.string());
   ClickOn(sample, {"push button", "Load Kavolt"});
   ExpectState([&] { return std::filesystem::exists(made); }, "the file that the line makes");
 }

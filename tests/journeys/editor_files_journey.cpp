@@ -68,8 +68,8 @@ TEST_F(EditorFiles, TheStandardBarsButtonsMakeOpenEditAndSaveFiles) {
   Step("make a new source file from the File menu");
   PickMenuOfEditor(kavolt, "File", "New");
   Expect(kavolt, {"dialog", "New File"});
-  TypeInto(kavolt, {"text", "c3005"}, "fresh");
-  FocusOn(kavolt, {"text", "c3006"});
+  TypeInto(kavolt, {"text", "File name"}, "fresh");
+  FocusOn(kavolt, {"text", "Folder"});
   You().Key("ctrl+a");
   You().Type(Folder().string());
   ClickOn(kavolt, {"push button", "OK", "New File"});
@@ -125,7 +125,7 @@ TEST_F(EditorFiles, PageSetupMarginsHoldOnThePrintedPage) {
   Step("set a wide left margin in Page Setup");
   PickMenuOfEditor(kavolt, "File", "Page Setup...");
   Expect(kavolt, {"dialog", "Page Setup"});
-  FocusOn(kavolt, {"text", "c1155"});
+  FocusOn(kavolt, {"text", "Left"});
   You().Key("ctrl+a");
   You().Type("80");
   ClickOn(kavolt, {"push button", "OK", "Page Setup"});

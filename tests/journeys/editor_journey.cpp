@@ -16,7 +16,7 @@ TEST_F(EditorJourney, FindNextFromTheTopFindsTheFirstHit) {
   Step("open Find");
   You().Key("ctrl+f");
   Expect(kavolt, {"dialog", "Find"});
-  TypeInto(kavolt, {"text", "c8605"}, "b");
+  TypeInto(kavolt, {"text", "Find what"}, "b");
   Step("find the next b");
   ClickOn(kavolt, {"push button", "Find Next"});
   Step("close Find");

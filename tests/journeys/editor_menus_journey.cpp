@@ -162,8 +162,8 @@ TEST_F(EditorMenus, FindInFilesListsTheHitsBelowTheFolder) {
   Step("search for needle in the journey's folder and below");
   PickMenu(kavolt, {"Edit", "Find in Files..."});
   Expect(kavolt, {"dialog", "Find in Files"});
-  TypeInto(kavolt, {"text", "c3015"}, "needle");
-  FocusOn(kavolt, {"text", "c3017"});
+  TypeInto(kavolt, {"text", "Find what"}, "needle");
+  FocusOn(kavolt, {"text", "In folder"});
   You().Key("ctrl+a");
   You().Type(sources.string());
   ClickOn(kavolt, {"check box", "Look in subfolders"});
@@ -196,7 +196,7 @@ TEST_F(EditorMenus, OptionsSetTheTabSizeAndRestoringTheDefaultsBringsItBack) {
   const std::string window = "Untitled - Code Editor - [tabs.txt]";
   PickEditorMenu(kavolt, window, "Tools", "Options...");
   Expect(kavolt, {"dialog", "Editor Options"});
-  FocusOn(kavolt, {"text", "c28184"});
+  FocusOn(kavolt, {"text", "Tab size"});
   You().Key("ctrl+a");
   You().Type("2");
   ClickOn(kavolt, {"push button", "OK", "Editor Options"});
@@ -264,7 +264,7 @@ TEST_F(EditorMenus, MatchingBracketAndFindNextSelectWhatTheTypingReplaces) {
   ExpectCaret(kavolt, "Ln 1, Col 1");
   You().Key("ctrl+f");
   Expect(kavolt, {"dialog", "Find"});
-  TypeInto(kavolt, {"text", "c8605"}, "b");
+  TypeInto(kavolt, {"text", "Find what"}, "b");
   ClickOn(kavolt, {"push button", "Find Next"});
   ClickOn(kavolt, {"push button", "Cancel", "Find"});
   ExpectGone(kavolt, {"dialog", "Find"});

@@ -22,6 +22,23 @@ struct PageButton {
   const char* page;
 };
 
+// The pages in the order that the fitter's menu offers them.
+constexpr PageItem kPageItems[] = {
+    {"Function", "Edit", "Edit Function"},
+    {"Action", "Dataset", "Select Dataset"},
+    {"Action", "Simulate", "Simulate Curves"},
+    {"Action", "Results", "Generate Results"},
+    {"Options", "Constraints", "Parameter Constraints"},
+    {"Options", "Control", "Control Parameters"},
+    {"Options", "Replicas", "Replicas"},
+    {"Scripts", "Parameter Initialization", "Parameter Initializations"},
+    {"Scripts", "Before Fit", "Before Fitting"},
+    {"Scripts", "After Fit", "After Fitting"},
+    {"Action", "Fit", "Fitting Session"},
+    {"Function", "Select", "Select Function"},
+    {"Function", "New", "Define New Function"},
+};
+
 class FitterMenu : public FitterJourney {
  protected:
   // kavolt with the fitter open on the fitting session of a Gauss peak, its parameters started
@@ -66,25 +83,21 @@ class FitterMenu : public FitterJourney {
 };
 
 TEST_F(FitterMenu, EveryPageItemOpensItsPage) {
-  constexpr PageItem kItems[] = {
-      {"Function", "Edit", "Edit Function"},
-      {"Action", "Dataset", "Select Dataset"},
-      {"Action", "Simulate", "Simulate Curves"},
-      {"Action", "Results", "Generate Results"},
-      {"Options", "Constraints", "Parameter Constraints"},
-      {"Options", "Control", "Control Parameters"},
-      {"Options", "Replicas", "Replicas"},
-      {"Scripts", "Parameter Initialization", "Parameter Initializations"},
-      {"Scripts", "Before Fit", "Before Fitting"},
-      {"Scripts", "After Fit", "After Fitting"},
-      {"Action", "Fit", "Fitting Session"},
-      {"Function", "Select", "Select Function"},
-      {"Function", "New", "Define New Function"},
-  };
   Program& kavolt = OpenFitter();
   PickFitterMenu(kavolt, {"More.."});
-  for (const PageItem& item : kItems) {
+  for (const PageItem& item : kPageItems) {
     OpenPageFromMenu(kavolt, item.menu, item.item, item.page);
+  }
+}
+
+// A screen reader names every box of every page in words.
+TEST_F(FitterMenu, EveryPageNamesItsControlsInWords) {
+  Program& kavolt = OpenFitter();
+  PickFitterMenu(kavolt, {"More.."});
+  for (const PageItem& item : kPageItems) {
+    OpenPageFromMenu(kavolt, item.menu, item.item, item.page);
+    Step("hear the controls of " + std::string(item.page));
+    ExpectEveryControlNamed(kavolt);
   }
 }
 
@@ -214,7 +227,7 @@ TEST_F(FitterMenu, SaveAndSaveAsWriteTheFunctionOnThePage) {
   Program& kavolt = OpenFitter();
   PickFitterMenu(kavolt, {"More.."});
   OpenPageFromMenu(kavolt, "Function", "New", "Define New Function");
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x");
   Step("save it where new functions go");
   PickFitterMenu(kavolt, {"Function", "Save"});
   const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";

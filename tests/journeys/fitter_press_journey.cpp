@@ -24,8 +24,8 @@ TEST_F(FitterPress, SaveAsOfANewFunctionAsksOnceAndSaves) {
   Step("define a new function");
   ClickOn(kavolt, {"check box", "Define a new fitting function."});
   ExpectPage(kavolt, "Define New Function");
-  TypeInto(kavolt, {"text", "c201"}, "Slope");
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "Name"}, "Slope");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x");
   Step("save it as a file");
   ClickOn(kavolt, {"push button", "Save As"});
   Accessible chooser = ExpectKeyboardIn(kavolt, {"dialog", ""});

@@ -28,7 +28,7 @@ class FitterReach : public FitterJourney {
     Type(kavolt, "zave.control()\n");
     PickMenu(kavolt, {"Options", "Constraints"});
     ExpectPage(kavolt, "Parameter Constraints");
-    TypeInto(kavolt, {"text", "c1001"}, constraint);
+    TypeInto(kavolt, {"text", "General Linear Constraints"}, constraint);
     Tick(kavolt, {"check box", "Enabled"});
     Step("fit under " + std::string(constraint));
     PickMenu(kavolt, {"Action", "Fit"});
@@ -74,7 +74,7 @@ TEST_F(FitterReach, TheConfidenceBandOfAFittedPeakIsTheTextbooks) {
   Program& kavolt = OpenFitter("Fit", "Fitting Session");
   Step("fit the peak");
   ClickOn(kavolt, {"push button", "200 Iter."});
-  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
   ExpectState([&] { return log.Text().find("Reduced Chi-sqr") != std::string::npos; },
               "the run's result in the log");
   Step("make its confidence band");
@@ -96,11 +96,11 @@ TEST_F(FitterReach, ASimulatedCurveNamedWithoutAWorksheetKeepsItsXBesideIt) {
   for (const char* name : {"mycurve", "mycurve2"}) {
     Step(std::string("bring the fitter to the front and make the curve ") + name);
     Type(kavolt, "zave.control()\n");
-    TypeInto(kavolt, {"text", "c1006"}, name);
+    TypeInto(kavolt, {"text", "Func Dataset Name"}, name);
     ClickOn(kavolt, {"push button", "Create Curve"});
     ExpectState(
         [&] {
-          return Expect(kavolt, {"text", "c1006"}).Text() != name;
+          return Expect(kavolt, {"text", "Func Dataset Name"}).Text() != name;
         },
         "the next name proposed");
   }

@@ -84,7 +84,7 @@ TEST_F(FitterValues, DigitsBeyondWhatTheBoxTakesAreRefusedInWords) {
 TEST_F(FitterValues, TheLogShowsItsEndAfterEachRun) {
   constexpr int kRuns = 34;  // about 110 characters each: the log passes 3,584 once
   Program& kavolt = OpenSession();
-  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
   Step("compute the chi-square until the log is long");
   for (int run = 1; run <= kRuns; ++run) ClickOn(kavolt, {"push button", "Chi-Sqr"});
   const std::string last = "(" + std::to_string(kRuns) + ")";
@@ -108,7 +108,7 @@ TEST_F(FitterValues, TheLogTellsAScreenReaderTheLinesARunAdds) {
   ExpectState(
       [&] {
         told.clear();
-        for (const std::string& text : heard.TextsFrom("c326")) told += text;
+        for (const std::string& text : heard.TextsFrom("Session log")) told += text;
         return told.find("Successfully progressed") != std::string::npos;
       },
       "the run's lines to be told");
@@ -167,13 +167,13 @@ TEST_F(FitterValues, ACategoryNameThatTheSettingsCannotHoldIsRefusedInWords) {
   PickMenu(kavolt, {"More.."});  // the window opens with the short menu
   Step("name a new category with a bracket");
   PickMenu(kavolt, {"Category", "New..."});
-  TypeInto(kavolt, {"text", "c225"}, "Peaks]");
+  TypeInto(kavolt, {"text", "Name"}, "Peaks]");
   ClickOn(kavolt, {"push button", "OK"});
   Expect(kavolt, refusal);
   You().Key("Return");
   ExpectGone(kavolt, refusal);
   Step("mend the name");
-  TypeInto(kavolt, {"text", "c225"}, "Peaks");
+  TypeInto(kavolt, {"text", "Name"}, "Peaks");
   ClickOn(kavolt, {"push button", "OK"});
   Expect(kavolt, {"list item", "Peaks"});
 }
@@ -191,7 +191,7 @@ TEST_F(FitterValues, TheTitleDropsAButtonsTipOnceThePointerHasLeft) {
     You().MoveTo(button.CentreX(), button.CentreY());
     Expect(kavolt, {"frame", tip});
     if (toPage) {
-      const Box log = PlaceInSight(kavolt, Expect(kavolt, {"text", "c326"}), "the log");
+      const Box log = PlaceInSight(kavolt, Expect(kavolt, {"text", "Session log"}), "the log");
       You().MoveTo(log.CentreX(), log.CentreY());
     } else {
       You().MoveTo(Screen().Size().width - 5, Screen().Size().height - 5);

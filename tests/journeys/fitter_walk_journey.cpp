@@ -44,12 +44,12 @@ TEST_F(FitterWalk, ScriptsTypedBeforeAndDuringFittingRunInTheFit) {
   // The menu item of the page during fitting is always grayed: a script opens it.
   Program& kavolt = OpenFitter("Para", "During Fitting");
   Step("type a script to run while the parameters change");
-  TypeInto(kavolt, {"text", "c1009"}, "during = 5");
+  TypeInto(kavolt, {"text", "Scripts executed during fitting"}, "during = 5");
   Tick(kavolt, {"check box", "Scripts executed during fitting"});
   Step("type a script to run before fitting");
   PickMenu(kavolt, {"Scripts", "Before Fit"});
   ExpectPage(kavolt, "Before Fitting");
-  TypeInto(kavolt, {"text", "c1017"}, "before = 3");
+  TypeInto(kavolt, {"text", "Scripts to Execute Before Fitting"}, "before = 3");
   Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
@@ -64,7 +64,7 @@ TEST_F(FitterWalk, ALinearConstraintTypedOnItsPageHoldsInTheFit) {
   Step("type a constraint that holds the peak's centre away from the data's");
   PickMenu(kavolt, {"Options", "Constraints"});
   ExpectPage(kavolt, "Parameter Constraints");
-  TypeInto(kavolt, {"text", "c1001"}, "xc = 6");
+  TypeInto(kavolt, {"text", "General Linear Constraints"}, "xc = 6");
   Tick(kavolt, {"check box", "Enabled"});
   Step("fit");
   PickMenu(kavolt, {"Action", "Fit"});
@@ -87,14 +87,14 @@ TEST_F(FitterWalk, ACategoryMadeRenamedAndDeletedIsKeptSoInTheSettings) {
   };
   Step("make a category");
   PickMenu(kavolt, {"Category", "New..."});
-  TypeInto(kavolt, {"text", "c225"}, "Peaks");
+  TypeInto(kavolt, {"text", "Name"}, "Peaks");
   ClickOn(kavolt, {"push button", "OK"});
   Expect(kavolt, {"list item", "Peaks"});
   ExpectState([&] { return settingsHold("Peaks="); }, "Peaks in " + settings.string());
   Step("rename it");
   ClickOn(kavolt, {"list item", "Peaks"});
   PickMenu(kavolt, {"Category", "Rename..."});
-  TypeInto(kavolt, {"text", "c225"}, "Spectra");
+  TypeInto(kavolt, {"text", "Name"}, "Spectra");
   ClickOn(kavolt, {"push button", "OK"});
   Expect(kavolt, {"list item", "Spectra"});
   ExpectState([&] { return settingsHold("Spectra=") && !settingsHold("Peaks="); },
@@ -112,7 +112,7 @@ TEST_F(FitterWalk, ANewFunctionLeftUnsavedIsOfferedAndSavedOverTheFileInItsPlace
   Step("define a new function");
   Type(kavolt, "zave.control(New)\n");
   ExpectPage(kavolt, "Define New Function");
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x");
   Step("put another file where it is to be saved");
   const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
   std::filesystem::create_directories(file.parent_path());
@@ -182,7 +182,7 @@ TEST_F(FitterWalk, TheSessionStepsBackAndForthThroughItsRunsAndLogsTheSimplex) {
   Step("fit the peak in one batch of iterations");
   ClickOn(kavolt, {"push button", "200 Iter."});
   // Pictured before a statement is typed, which brings the command window to the front.
-  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
   ExpectState([&] { return log.Text().find("Reduced Chi-sqr") != std::string::npos; },
               "the run's result in the log");
   Picture(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"}, "fitter-session");
@@ -209,9 +209,9 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
   PickMenu(kavolt, {"Action", "Results"});
   ExpectPage(kavolt, "Generate Results");
   Step("find the curve's height at its centre");
-  TypeInto(kavolt, {"text", "c1020"}, "5");
+  TypeInto(kavolt, {"text", "X value"}, "5");
   ClickOn(kavolt, {"push button", "Find Y"});
-  const Accessible y = Expect(kavolt, {"text", "c1029"});
+  const Accessible y = Expect(kavolt, {"text", "Y value"});
   ExpectState([&] { return !y.Text().empty(); }, "a value of y");
   // The height of the area-normalised peak at its centre, from its formula.
   EXPECT_EQ(
@@ -219,9 +219,9 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
       "1")
       << y.Text();
   Step("find where the curve is half as high");
-  TypeInto(kavolt, {"text", "c1029"}, "5");  // the data's peak is 10 high
+  TypeInto(kavolt, {"text", "Y value"}, "5");  // the data's peak is 10 high
   ClickOn(kavolt, {"push button", "Find X"});
-  const Accessible x = Expect(kavolt, {"text", "c1020"});
+  const Accessible x = Expect(kavolt, {"text", "X value"});
   std::string both;
   ExpectState(
       [&] {
@@ -240,7 +240,7 @@ TEST_F(FitterWalk, TheResultsPageFindsYAtXAndBothXAtY) {
   EXPECT_EQ(reachesHalf(right), "1") << both;
   EXPECT_EQ(Evaluate(kavolt, left + " < zave.p2 && zave.p2 < " + right), "1") << both;
   Step("ask for y at a text that is no number");
-  TypeInto(kavolt, {"text", "c1020"}, "abc(");
+  TypeInto(kavolt, {"text", "X value"}, "abc(");
   ClickOn(kavolt, {"push button", "Find Y"});
   const Query invalid{"label", "Invalid input value."};
   Expect(kavolt, invalid);
@@ -254,7 +254,7 @@ TEST_F(FitterWalk, TheControlPagesNumbersHoldInTheSession) {
   PickMenu(kavolt, {"Options", "Control"});
   ExpectPage(kavolt, "Control Parameters");
   Step("type a tolerance and a count of iterations that is none of the choices");
-  TypeInto(kavolt, {"text", "c502"}, "1e-6");
+  TypeInto(kavolt, {"text", "Tolerance"}, "1e-6");
   FocusOn(kavolt, {"combo box", "200"});
   You().Key("ctrl+a");
   You().Type("150");
@@ -270,7 +270,7 @@ TEST_F(FitterWalk, AScriptTypedAfterFittingRunsWhenTheSessionEnds) {
   PickMenu(kavolt, {"Scripts", "After Fit"});
   ExpectPage(kavolt, "After Fitting");
   Step("type a script to run after fitting");
-  TypeInto(kavolt, {"text", "c1205"}, "after = 7");
+  TypeInto(kavolt, {"text", "After Fitting Scripts"}, "after = 7");
   Tick(kavolt, {"check box", "Enabled"});
   Step("fit and end the session");
   PickMenu(kavolt, {"Action", "Fit"});
@@ -288,7 +288,7 @@ TEST_F(FitterWalk, TheScriptDuringFittingIsCheckedByCompilingItOnlyWhenItIsToBeC
   Step("switch the script on and have it compiled");
   Tick(kavolt, {"check box", "Scripts executed during fitting"});
   Tick(kavolt, compile);
-  TypeInto(kavolt, {"text", "c1009"}, "during = 5;");
+  TypeInto(kavolt, {"text", "Scripts executed during fitting"}, "during = 5;");
   ClickOn(kavolt, check);
   // No Kavolt C compiler ships, and the check says so rather than claim success.
   const Query said{"label", "Error during compilation"};
@@ -303,11 +303,11 @@ TEST_F(FitterWalk, TheScriptDuringFittingIsCheckedByCompilingItOnlyWhenItIsToBeC
 TEST_F(FitterWalk, ExecuteRunsANewFunctionsInitializationAndShowsItsValues) {
   Program& kavolt = OpenFitter("New", "Define New Function");
   Step("define a function of one parameter");
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x");
   PickMenu(kavolt, {"Scripts", "Parameter Initialization"});
   ExpectPage(kavolt, "Parameter Initializations");
   Step("type its initialization and run it");
-  TypeInto(kavolt, {"text", "c803"}, "zave.p1 = 3");
+  TypeInto(kavolt, {"text", "Initialization code"}, "zave.p1 = 3");
   ClickOn(kavolt, {"push button", "Execute"});
   const Accessible value = Expect(kavolt, {"text", "P1 Value"});
   ExpectState([&] { return value.Text() == "3"; }, "P1 to show 3");
@@ -318,18 +318,18 @@ TEST_F(FitterWalk, DefiningAFunctionGreysSimulateForTwoVariablesAndCancelReverts
   const Query simulate{"check box", "Simulate curves with the current parameter values."};
   Program& kavolt = OpenFitter("New", "Define New Function");
   Step("give the new function two independent variables, then one");
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x");
-  TypeInto(kavolt, {"text", "c204"}, "x1,x2");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x");
+  TypeInto(kavolt, {"text", "Independent Var."}, "x1,x2");
   ExpectState([&] { return !Expect(kavolt, simulate).Enabled(); }, "Simulate to be greyed");
-  TypeInto(kavolt, {"text", "c204"}, "x");
+  TypeInto(kavolt, {"text", "Independent Var."}, "x");
   ExpectState([&] { return Expect(kavolt, simulate).Enabled(); }, "Simulate to be enabled");
   Step("edit it, once it is in the table, and cancel the change");
   ClickOn(kavolt, {"check box", "Select a fitting function or change a function category."});
   ExpectPage(kavolt, "Select Function");
   ClickOn(kavolt, {"check box", "Edit the current fitting function."});
   ExpectPage(kavolt, "Edit Function");
-  const Accessible formula = Expect(kavolt, {"text", "c113"});
-  TypeInto(kavolt, {"text", "c113"}, "y = P1*x^2");
+  const Accessible formula = Expect(kavolt, {"text", "Definition"});
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x^2");
   ClickOn(kavolt, {"push button", "Cancel"});
   ExpectState([&] { return formula.Text() == "y = P1*x"; }, "the formula as it was");
   ExpectPage(kavolt, "Edit Function");
@@ -346,10 +346,10 @@ TEST_F(FitterWalk, AParameterNamedLikeASystemVariableIsQuestionedOnLeavingThePag
   const Query select{"check box", "Select a fitting function or change a function category."};
   Program& kavolt = OpenFitter("New", "Define New Function");
   Step("name the parameter X1");
-  TypeInto(kavolt, {"text", "c113"}, "y = X1*x");
+  TypeInto(kavolt, {"text", "Definition"}, "y = X1*x");
   ClickOn(kavolt, {"check box", "User Defined Param. Names"});
-  TypeInto(kavolt, {"text", "c203"}, "X1");
-  FocusOn(kavolt, {"text", "c113"});
+  TypeInto(kavolt, {"text", "Parameter Names"}, "X1");
+  FocusOn(kavolt, {"text", "Definition"});
   EXPECT_FALSE(kavolt.Find(why).has_value()) << "asked before leaving";
   Step("try to leave, and stay");
   ClickOn(kavolt, select);

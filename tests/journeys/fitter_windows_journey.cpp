@@ -51,7 +51,7 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "Chi-Sqr"});
   ClickOn(kavolt, {"push button", "Chi-Sqr"});
-  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
   ExpectState([&] { return log.Text().find("(2)") != std::string::npos; }, "a second run");
   Step("go to the datasets, take another function and come back");
   PickMenu(kavolt, {"More.."});  // the window opens with the short menu
@@ -61,7 +61,7 @@ TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {
   ClickOn(kavolt, {"check box", "Start or continue the fitting session."});
   ExpectPage(kavolt, "Fitting Session");
   ClickOn(kavolt, {"push button", "Chi-Sqr"});
-  const Accessible fresh = Expect(kavolt, {"text", "c326"});
+  const Accessible fresh = Expect(kavolt, {"text", "Session log"});
   ExpectState([&] { return fresh.Text().find("(1)") != std::string::npos; }, "a first run");
   EXPECT_EQ(fresh.Text().find("(3)"), std::string::npos) << fresh.Text();
 }
@@ -77,7 +77,7 @@ TEST_F(FitterWindows, ALongLogDropsItsHeadByCharacters) {
   ExpectPage(kavolt, "Fitting Session");
   constexpr int kRuns = 34;  // about 110 characters each: the log passes 3,584 once
   for (int run = 1; run <= kRuns; ++run) ClickOn(kavolt, {"push button", "Chi-Sqr"});
-  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
   const std::string last = "(" + std::to_string(kRuns) + ")";
   ExpectState([&] { return log.Text().find(last) != std::string::npos; }, "the last run logged");
   const std::string text = log.Text();
@@ -87,10 +87,10 @@ TEST_F(FitterWindows, ALongLogDropsItsHeadByCharacters) {
 
 TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
   Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
-  const Accessible points = Expect(kavolt, {"text", "c661"});
+  const Accessible points = Expect(kavolt, {"text", "x Points"});
   const std::string inUse = points.Text();
   Step("type a count that is too large and make the curve");
-  TypeInto(kavolt, {"text", "c661"}, "1e12");
+  TypeInto(kavolt, {"text", "x Points"}, "1e12");
   ClickOn(kavolt, {"push button", "Create Curve"});
   ExpectState([&] { return points.Text() == inUse; }, "the box to show " + inUse + " again");
   EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), inUse);
@@ -99,13 +99,13 @@ TEST_F(FitterWindows, ARefusedPointCountGoesBackToTheCountInUse) {
 TEST_F(FitterWindows, SimulatedCurvesTakeAUniformRangeOrTheDatasX) {
   const std::string peak = "30/(2*sqrt(pi/2))";  // the height of the peak at its centre, 4
   Program& kavolt = OpenFitter("Simu", "Simulate Curves", kGaussStart);
-  const Accessible name = Expect(kavolt, {"text", "c1006"});
+  const Accessible name = Expect(kavolt, {"text", "Func Dataset Name"});
   EXPECT_EQ(name.Text(), "Gauss_B");
   Step("make a curve over a range of x of my own");
   ClickOn(kavolt, {"radio button", "Uniform X"});
-  TypeInto(kavolt, {"text", "c1111"}, "0");
-  TypeInto(kavolt, {"text", "c1121"}, "8");
-  TypeInto(kavolt, {"text", "c661"}, "5");
+  TypeInto(kavolt, {"text", "x Begin"}, "0");
+  TypeInto(kavolt, {"text", "x End"}, "8");
+  TypeInto(kavolt, {"text", "x Points"}, "5");
   ClickOn(kavolt, {"push button", "Create Curve"});
   ExpectState([&] { return name.Text() == "Gauss_C"; }, "the next free name");
   EXPECT_EQ(Evaluate(kavolt, "size(Gauss_B)"), "5");
@@ -203,7 +203,7 @@ TEST_F(FitterWindows, ANewFunctionOfThreeParametersKeepsTheirNamesAndValues) {
   Expect(kavolt, {"list item", "3"});
   You().Type("3\n");
   Expect(kavolt, {"combo box", "3"});
-  TypeInto(kavolt, {"text", "c113"}, "y = P1 + P2*x + P3*x^2");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1 + P2*x + P3*x^2");
   Step("save it");
   ClickOn(kavolt, {"push button", "Save"});
   const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
@@ -275,7 +275,7 @@ TEST_F(FitterWindows, TheParameterDialogsConstraintsHoldInItsIterationsAndItKeep
   Step("hold the centre away from the data's with a linear constraint");
   ClickOn(kavolt, {"push button", "Constraints..."});
   Expect(kavolt, {"label", "Ctrl-Enter for new line"});
-  TypeInto(kavolt, {"text", "c112"}, "xc = 6");
+  TypeInto(kavolt, {"text", "General Linear Constraints"}, "xc = 6");
   Tick(kavolt, {"check box", "Enable"});
   ClickOn(kavolt, {"push button", "OK", "Set General Linear Constraints"});
   ExpectGone(kavolt, {"label", "Ctrl-Enter for new line"});

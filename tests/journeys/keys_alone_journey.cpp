@@ -90,7 +90,7 @@ TEST_F(KeysAlone, AColumnTypedPlottedFittedAndQueried) {
   }
   TabTo(kavolt, {"push button", "200 Iter."});
   You().Key("space");
-  const Accessible log = Expect(kavolt, {"text", "c326"});
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
   ExpectState([&] { return log.Text().find("Reduced Chi-sqr") != std::string::npos; },
               "the run's result in the log");
 

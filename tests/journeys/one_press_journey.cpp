@@ -24,8 +24,8 @@ TEST_F(OnePress, ReplaceAllRunsOnceAndSaysSoOnce) {
   Step("open Replace");
   ClickOn(kavolt, {"push button", "Replace"});
   Expect(kavolt, {"dialog", "Replace"});
-  TypeInto(kavolt, {"text", "c8605"}, "a");
-  TypeInto(kavolt, {"text", "c8609"}, "aa");
+  TypeInto(kavolt, {"text", "Find what"}, "a");
+  TypeInto(kavolt, {"text", "Replace with"}, "aa");
   Picture(kavolt, {"dialog", "Replace"}, "editor-replace-typed");
   Step("replace all");
   ClickOn(kavolt, {"push button", "Replace All"});
@@ -49,7 +49,7 @@ TEST_F(OnePress, ReplaceAllFromTheKeyboardRunsOnce) {
   You().Key("alt+n");
   ExpectState(
       [&] {
-        return Expect(kavolt, {"text", "c8605"}).Focused();
+        return Expect(kavolt, {"text", "Find what"}).Focused();
       },
       "Find what to take keys");
   You().Key("ctrl+a");
@@ -57,7 +57,7 @@ TEST_F(OnePress, ReplaceAllFromTheKeyboardRunsOnce) {
   You().Key("alt+p");
   ExpectState(
       [&] {
-        return Expect(kavolt, {"text", "c8609"}).Focused();
+        return Expect(kavolt, {"text", "Replace with"}).Focused();
       },
       "Replace with to take keys");
   You().Type("zz");

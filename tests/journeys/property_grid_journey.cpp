@@ -207,8 +207,8 @@ TEST_F(PropertyGrid, TheRangeEditorSetsTheRange) {
       "the range's text in its row");
   Step("untick the automatic start, type the ends and confirm");
   ClickOn(grid, {"check box", "Auto"});  // the start's, the first of the two
-  TypeInto(grid, {"text", "c16387"}, "5");
-  TypeInto(grid, {"text", "c16388"}, "20");
+  TypeInto(grid, {"text", "From"}, "5");
+  TypeInto(grid, {"text", "To"}, "20");
   ClickOn(grid, {"push button", "OK"});
   ExpectGone(grid, {"dialog", "Range"});
   const std::string line = LineOfEdit(grid, 1);
@@ -365,9 +365,8 @@ TEST_F(PropertyGridKeys, EveryKindOfItemChangesWithKeysAlone) {
   You().Key("F2");
   ExpectKeyboardIn(grid, {"dialog", "Range"});
   constexpr int kMostFields = 12;
-  for (int i = 0; i < kMostFields && !Expect(grid, {"text", "c16388"}).Focused(); ++i)
-    You().Key("Tab");
-  ExpectKeyboardIn(grid, {"text", "c16388"});
+  for (int i = 0; i < kMostFields && !Expect(grid, {"text", "To"}).Focused(); ++i) You().Key("Tab");
+  ExpectKeyboardIn(grid, {"text", "To"});
   You().Key("ctrl+a");
   You().Type("20");
   You().Key("Return");

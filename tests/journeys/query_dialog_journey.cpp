@@ -99,7 +99,7 @@ TEST_F(QueryDialogUse, TwoColumnsTickedInTheGridAreImportedAsTheDatabaseHoldsThe
   ClickOn(kavolt, {"page tab", "Select Case"});
   ClickOn(kavolt, {"push button", "Uncheck All"});
   // Price's tick, then Shelf's in the row below: Space ticks the cell that has the keyboard.
-  const Accessible grid = Expect(kavolt, {"table", "c1007"});
+  const Accessible grid = Expect(kavolt, {"table", "Columns"});
   const auto tickOf = [&](const std::string& column) { return TickOf(grid, column); };
   const Box import =
       PlaceInSight(kavolt, Expect(kavolt, {"table column header", "Import"}), "the Import heading");
@@ -163,7 +163,7 @@ TEST_F(QueryDialogUse, TheKeysLeaveTheColumnGridForItsButtonsAndSortInIt) {
   Step("choose the table and go to its columns");
   ClickOn(kavolt, {"list item", "Orders"});
   ClickOn(kavolt, {"page tab", "Select Case"});
-  const Accessible grid = Expect(kavolt, {"table", "c1007"});
+  const Accessible grid = Expect(kavolt, {"table", "Columns"});
   const auto tickOf = [&](const std::string& column) { return TickOf(grid, column); };
   ClickOn(kavolt, {"table cell", "Id"});
   ExpectState([&] { return grid.Focused(); }, "the grid to take keys");

@@ -253,8 +253,8 @@ TEST_F(ShellMenus, TheGraphAndMatrixItemsDoWhatTheySay) {
   Expect(kavolt, {"table", "Matrix1"});
   PickMenu(kavolt, {"Matrix", "Set Dimensions..."});
   ExpectKeyboardIn(kavolt, {"dialog", "Matrix Dimensions"});
-  TypeInto(kavolt, {"text", "c1001"}, "3");
-  TypeInto(kavolt, {"text", "c1002"}, "4");
+  TypeInto(kavolt, {"text", "Rows"}, "3");
+  TypeInto(kavolt, {"text", "Columns"}, "4");
   ClickOn(kavolt, {"push button", "OK", "Matrix Dimensions"});
   ExpectGone(kavolt, {"dialog", "Matrix Dimensions"});
   EXPECT_EQ(Evaluate(kavolt, "size(Matrix1)"), "12");

@@ -75,7 +75,7 @@ TEST_F(DialogWizard, TheHeadingCountsTheStepsOfTheKindChosen) {
 TEST_F(DialogWizard, ACaptionWithBackslashesStaysWholeInTheScript) {
   Program& wizard = StartWizard();
   ToDialogInformation(wizard);
-  TypeInto(wizard, {"text", "c1000"}, "C:\\temp\\new");
+  TypeInto(wizard, {"text", "Caption"}, "C:\\temp\\new");
   FinishAndCreate(wizard);
   Step("read the resource script");
   const std::string script = test::ReadFile(Folder() / "Demo" / "Demo.rc");
@@ -88,7 +88,7 @@ TEST_F(DialogWizard, AnIdThatTheHeadersDefineIsRefused) {
   }
   Program& wizard = StartWizard();
   ToDialogInformation(wizard);
-  TypeInto(wizard, {"text", "c1001"}, "WS_CAPTION");
+  TypeInto(wizard, {"text", "Resource ID"}, "WS_CAPTION");
   Step("finish with a window style as the id");
   ClickOn(wizard, {"push button", "Finish"});
   ExpectKeyboardIn(wizard, {"alert", ""});
@@ -116,15 +116,15 @@ TEST_F(DialogWizard, EveryStepOfATabbedDialogTakesTypedNames) {
   Picture(wizard, {"dialog", ""}, "wizard-journey-language");
   ClickOn(wizard, {"push button", "Next >"});
   Step("describe the main dialog");
-  TypeInto(wizard, {"text", "c1000"}, "Main Window");
-  TypeInto(wizard, {"text", "c1001"}, "IDD_MAIN");
-  TypeInto(wizard, {"text", "c1002"}, "Main Window");
+  TypeInto(wizard, {"text", "Caption"}, "Main Window");
+  TypeInto(wizard, {"text", "Resource ID"}, "IDD_MAIN");
+  TypeInto(wizard, {"text", "Scrivel Name"}, "Main Window");
   Picture(wizard, {"dialog", ""}, "wizard-journey-dialog-information");
   ClickOn(wizard, {"push button", "Next >"});
   Step("add a tab");
-  TypeInto(wizard, {"text", "c1000"}, "Third Tab");
-  TypeInto(wizard, {"text", "c1001"}, "IDD_THIRD");
-  TypeInto(wizard, {"text", "c1002"}, "Third");
+  TypeInto(wizard, {"text", "Caption"}, "Third Tab");
+  TypeInto(wizard, {"text", "Resource ID"}, "IDD_THIRD");
+  TypeInto(wizard, {"text", "Scrivel Name"}, "Third");
   ClickOn(wizard, {"push button", "Add"});
   Expect(wizard, {"", "Third Tab"});
   Picture(wizard, {"dialog", ""}, "wizard-tab-list");
@@ -161,9 +161,9 @@ class WizardDay : public DialogWizard {
   void AddRow(Program& wizard, const std::string& caption, const std::string& id,
               const std::string& script = "") {
     Step("add " + caption);
-    TypeInto(wizard, {"text", "c1000"}, caption);
-    TypeInto(wizard, {"text", "c1001"}, id);
-    if (!script.empty()) TypeInto(wizard, {"text", "c1002"}, script);
+    TypeInto(wizard, {"text", "Caption"}, caption);
+    TypeInto(wizard, {"text", "Resource ID"}, id);
+    if (!script.empty()) TypeInto(wizard, {"text", "Scrivel Name"}, script);
     ClickOn(wizard, {"push button", "Add"});
     Expect(wizard, {"table cell", caption});
   }
@@ -191,9 +191,9 @@ TEST_F(WizardDay, ATabbedProjectMadeStepByStepBuildsItsDialogs) {
   ClickOn(wizard, {"radio button", "Scrivel"});
   ClickOn(wizard, {"push button", "Next >"});
   Step("describe the main dialog");
-  TypeInto(wizard, {"text", "c1000"}, "Main Window");
-  TypeInto(wizard, {"text", "c1001"}, "IDD_MAIN");
-  TypeInto(wizard, {"text", "c1002"}, "Main");
+  TypeInto(wizard, {"text", "Caption"}, "Main Window");
+  TypeInto(wizard, {"text", "Resource ID"}, "IDD_MAIN");
+  TypeInto(wizard, {"text", "Scrivel Name"}, "Main");
   ClickOn(wizard, {"push button", "Next >"});
 
   AddRow(wizard, "Third Tab", "IDD_THIRD", "Third");
@@ -298,9 +298,9 @@ TEST_F(WizardDay, ARepeatedScriptNameIsRefusedAndTheFieldTakesAnother) {
   ClickOn(wizard, {"push button", "Next >"});
   ClickOn(wizard, {"push button", "Next >"});
   Step("add a tab whose script name differs from the first's in case alone");
-  TypeInto(wizard, {"text", "c1000"}, "first tab");
-  TypeInto(wizard, {"text", "c1001"}, "IDD_OTHER");
-  TypeInto(wizard, {"text", "c1002"}, "firsttab");
+  TypeInto(wizard, {"text", "Caption"}, "first tab");
+  TypeInto(wizard, {"text", "Resource ID"}, "IDD_OTHER");
+  TypeInto(wizard, {"text", "Scrivel Name"}, "firsttab");
   ClickOn(wizard, {"push button", "Add"});
   ExpectKeyboardIn(wizard, {"alert", "Add Tab Error"});
   You().Key("Return");

@@ -154,6 +154,7 @@ SampleForm::SampleForm(ControlLink::Pump pump, ControlLink::Report report,
       shutdownLink_(pump, report) {}
 
 void SampleForm::OnInit() {
+  form().SetName(KavoltCommandLine, kCommandLineName);
   form().SetText(KavoltCommandLine, link::CommandLineFor(link::ProgramBeside("kavolt"), ""));
 }
 

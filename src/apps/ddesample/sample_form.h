@@ -43,6 +43,8 @@ enum Control : int {
 };
 
 inline constexpr std::string_view kCaption = "Kavolt DDE";
+// What a screen reader calls the command line of step 1, which only its step number heads.
+inline constexpr std::string_view kCommandLineName = "Kavolt command line";
 
 // The step numbers' labels: red, bold and larger than the form's text, drawn by the window.
 inline constexpr std::string_view kStepNumberClass = "StepNumber";

@@ -52,13 +52,23 @@ int WorksheetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns_;
 }
 
-// A text too wide for its cell shows whole as the cell's tip.
+// A text too wide for its cell shows whole as the cell's tip. A screen reader calls a cell by
+// its text, and an empty one by its column and row.
 QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::AccessibleTextRole) return SpokenName(index);
   if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
   const Dataset* dataset = sheet_.DataAt(index.column() + 1);
   if (dataset == nullptr) return {};
   ++cellsRead_;
   return ToQString(dataset->Text(index.row()));
+}
+
+QString WorksheetModel::SpokenName(const QModelIndex& index) const {
+  const QString text = data(index, Qt::DisplayRole).toString();
+  if (!text.isEmpty()) return text;
+  const Worksheet::Column* column = sheet_.ColumnAt(index.column() + 1);
+  const QString heading = column != nullptr ? ColumnHeading(*column) : QString();
+  return QStringLiteral("%1 row %2, empty").arg(heading).arg(index.row() + 1);
 }
 
 QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -36,6 +36,7 @@ class WorksheetModel : public QAbstractTableModel {
 
  private:
   int ShownRows() const;
+  QString SpokenName(const QModelIndex& index) const;
 
   Worksheet& sheet_;
   int rows_;

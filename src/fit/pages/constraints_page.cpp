@@ -40,7 +40,7 @@ constexpr Item kOwn[] = {
     {kLabel, ControlKind::Label, "Lower Bounds", 0, {44, 6, 80, 9}},
     {kLabel + 1, ControlKind::Label, "Upper Bounds", 0, {158, 6, 80, 9}},
     {kRowScrollBar, ControlKind::ScrollBar, "", 0, {238, 18, 8, 57}},
-    {1002, ControlKind::Label, "General Linear Constraints", 0, {6, 84, 120, 9}},
+    {1002, ControlKind::Label, kGeneralConstraintsName, 0, {6, 84, 120, 9}},
     {kConstraintsEnabled, ControlKind::CheckBox, "Enabled", 0, {190, 83, 54, 10}},
     {kConstraintsText,
      ControlKind::Edit,
@@ -91,6 +91,7 @@ ConstraintsPage::ConstraintsPage(FitObject& fit) : fit_(fit), grid_(RowLayout::C
 
 void ConstraintsPage::OnInit() {
   edited_ = false;
+  form().SetName(kConstraintsText, kGeneralConstraintsName);
   std::vector<ParameterRow> rows;
   for (int i = 0; i < fit_.parameters.Count(); ++i) rows.push_back(RowOf(fit_.parameters[i]));
   const bool locked = (fit_.library.fitFlags & kConstraintTextLocked) != 0;

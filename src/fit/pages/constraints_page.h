@@ -9,6 +9,9 @@
 
 namespace kavolt::fit {
 
+// The heading of the constraints' text, which names the box for a screen reader wherever it is.
+inline constexpr char kGeneralConstraintsName[] = "General Linear Constraints";
+
 enum ConstraintsControl : int {
   kConstraintsEnabled = 1005,
   kConstraintsText = 1001,

@@ -121,6 +121,7 @@ const DialogTemplate& ControlPageTemplate() { return kTemplate; }
 ControlPage::ControlPage(FitObject& fit, PageWindow&) : fit_(fit), grid_(RowLayout::Control, {}) {}
 
 void ControlPage::OnInit() {
+  form().SetName(kWeightedDatasets, kWeightedDatasetsName);
   form().SetText(kTolerance, coreutil::FormatNumber(fit_.settings.tolerance));
   ShowDeltas();
   FillAvailableDatasets();

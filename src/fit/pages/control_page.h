@@ -14,6 +14,9 @@ namespace kavolt::fit {
 
 struct Dependent;
 
+// What a screen reader calls the list of weighted datasets, which no label heads.
+inline constexpr char kWeightedDatasetsName[] = "Weighted Datasets";
+
 enum ControlPageControl : int {
   kFixedDelta = 501,
   kTolerance = 502,

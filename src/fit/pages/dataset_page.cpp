@@ -132,6 +132,8 @@ DatasetPage::DatasetPage(FitObject& fit, PageWindow& window)
 
 // The sharing as it was when the page opened: leaving rebinds when it changed.
 void DatasetPage::OnInit() {
+  form().SetName(kRangeBegin, kRangeBeginName);
+  form().SetName(kRangeEnd, kRangeEndName);
   sharingAtOpen_ = fit_.parameters.sharedAcrossSets;
   Refresh();
   host().Focus(kRelationList);

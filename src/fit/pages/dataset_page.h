@@ -13,6 +13,10 @@
 
 namespace kavolt::fit {
 
+// What a screen reader calls the boxes of the rows' range, on either side of "<= Row <=".
+inline constexpr char kRangeBeginName[] = "First row";
+inline constexpr char kRangeEndName[] = "Last row";
+
 enum DatasetPageControl : int {
   kRelationList = 712,
   kDatasetList = 702,

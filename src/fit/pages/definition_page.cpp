@@ -17,6 +17,9 @@
 namespace kavolt::fit {
 namespace {
 
+constexpr char kDefinitionHeading[] = "Definition:";
+constexpr char kDescriptionHeading[] = "Description:";
+
 using platform::forms::ControlKind;
 using platform::forms::ControlTemplate;
 using platform::forms::DialogTemplate;
@@ -46,7 +49,7 @@ constexpr ControlTemplate kAdvancedControls[] = {
     {kSourceEdit, ControlKind::Edit, "", kEdit | style::kHidden, {32, 88, 110, 13}},
     {kDerivativesBox, ControlKind::CheckBox, "Derivatives", 0, {110, 89, 55, 10}},
     {kUseCBox, ControlKind::CheckBox, "Use Kavolt C", 0, {170, 89, 75, 10}},
-    {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {5, 104, 240, 9}},
+    {kDefinitionLabel, ControlKind::Label, kDefinitionHeading, 0, {5, 104, 240, 9}},
     {kFormulaEdit, ControlKind::Edit, "", kTextArea | style::kHScroll, {5, 114, 240, 80}},
     {kSaveButton, ControlKind::Button, "Save", 0, {5, 212, 40, 14}},
     {kSaveAsButton, ControlKind::Button, "Save As", 0, {48, 212, 40, 14}},
@@ -78,7 +81,7 @@ constexpr ControlTemplate kBasicControls[] = {
     {kFormLabel, ControlKind::Label, "Form", 0, {0, 72, 25, 9}},
     {kFormList, ControlKind::DropList, "", 0, {27, 70, 70, 60}},
     {kSourceEdit, ControlKind::Edit, "", kEdit | style::kHidden, {27, 70, 100, 12}},
-    {kDefinitionLabel, ControlKind::Label, "Definition:", 0, {0, 84, 200, 9}},
+    {kDefinitionLabel, ControlKind::Label, kDefinitionHeading, 0, {0, 84, 200, 9}},
     {kFormulaEdit, ControlKind::Edit, "", kTextArea, {0, 94, 200, 38}},
     {kSaveButton, ControlKind::Button, "Save", 0, {0, 136, 38, 13}},
     {kCancelButton, ControlKind::Button, "Cancel", 0, {40, 136, 38, 13}},
@@ -297,7 +300,10 @@ void DefinitionPage::ApplyTypeLayout(Keyword type) {
   const bool builtIn = type == Keyword::BuiltIn;
   const bool external = type == Keyword::ExternalDll;
   const bool user = type == Keyword::UserDefined;
-  form().SetText(kDefinitionLabel, user ? "Definition:" : "Description:");
+  const char* heading = user ? kDefinitionHeading : kDescriptionHeading;
+  form().SetText(kDefinitionLabel, heading);
+  // The label shows an example formula while one is typed; the box keeps the heading's name.
+  form().SetName(kFormulaEdit, platform::forms::SpokenLabel(heading));
   form().SetText(kFormLabel, external ? "DLL" : "Form");
   form().Show(kFormLabel, external || (user && !form().IsChecked(kUseCBox)));
   form().Show(kFormList, user && !form().IsChecked(kUseCBox));

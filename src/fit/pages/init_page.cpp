@@ -108,6 +108,7 @@ bool InitPage::ConstantsLocked() const {
 
 void InitPage::OnInit() {
   textEdited_ = false;
+  form().SetName(kInitCodeEdit, kInitCodeName);
   const bool parametersLocked = fit_.library.AreInitializationsLocked();
   grid_.emplace(RowLayout::Initialization, CurrentRows(), parametersLocked);
   grid_->Fill(form());

@@ -9,6 +9,9 @@
 
 namespace kavolt::fit {
 
+// What a screen reader calls the box of the initialization code, which no label heads.
+inline constexpr char kInitCodeName[] = "Initialization code";
+
 enum InitControl : int {
   kConstantsEdit = 801,
   kUseCInitBox = 802,

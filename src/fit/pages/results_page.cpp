@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "abi/missing.h"
 #include "abi/worksheet_records.h"
 #include "coreutil/distributions.h"
@@ -79,6 +81,12 @@ const DialogTemplate& ResultsTemplate() { return kTemplate; }
 ResultsPage::ResultsPage(FitObject& fit, PageWindow&) : fit_(fit) {}
 
 void ResultsPage::OnInit() {
+  for (const auto& [id, name] :
+       {std::pair{kXValue, kXValueName}, std::pair{kYValue, kYValueName},
+        std::pair{kConfidenceLevel, kConfidenceLevelName},
+        std::pair{kPredictionLevel, kPredictionLevelName},
+        std::pair{kWorksheetName, kWorksheetNameName}, std::pair{kMatrixName, kMatrixNameName}})
+    form().SetName(id, name);
   form().SetText(kWorksheetName, kParametersName);
   form().SetText(kMatrixName, kVarCovName);
   std::vector<std::string> names;

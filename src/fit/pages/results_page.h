@@ -35,6 +35,14 @@ enum ResultsControl : int {
 inline constexpr std::string_view kParametersName = "Parameters";
 inline constexpr std::string_view kVarCovName = "VarCov";
 inline constexpr std::string_view kInvalidInput = "Invalid input value.";
+// What a screen reader calls the two values of the Calculate box, which have no labels.
+inline constexpr std::string_view kXValueName = "X value";
+inline constexpr std::string_view kYValueName = "Y value";
+// The boxes beside the buttons that make the bands, the worksheet and the matrix.
+inline constexpr std::string_view kConfidenceLevelName = "Confidence level";
+inline constexpr std::string_view kPredictionLevelName = "Prediction level";
+inline constexpr std::string_view kWorksheetNameName = "Parameter worksheet name";
+inline constexpr std::string_view kMatrixNameName = "Var-Cov matrix name";
 
 // A level typed for a band: a number strictly between 0 and 1.
 std::optional<double> LevelOf(std::optional<double> evaluated);

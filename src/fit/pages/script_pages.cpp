@@ -19,17 +19,18 @@ constexpr std::uint32_t kScriptStyle =
 constexpr int kLabel = 2001;
 constexpr std::int32_t kScriptsLocked = 8;  // of the category's SaveOption
 
+// The headings over the script boxes, which name the boxes for a screen reader too.
+constexpr char kBeforeHeading[] = "Scripts to Execute Before Fitting ";
+constexpr char kDuringHeading[] = "Scripts executed during fitting";
+constexpr char kAfterHeading[] = "After Fitting Scripts ";
+
 constexpr Item kBeforeControls[] = {
-    {kLabel, ControlKind::Label, "Scripts to Execute Before Fitting ", 0, {6, 6, 140, 9}},
+    {kLabel, ControlKind::Label, kBeforeHeading, 0, {6, 6, 140, 9}},
     {kBeforeFitEnabled, ControlKind::CheckBox, "Enabled", 0, {190, 5, 54, 10}},
     {kBeforeFitScript, ControlKind::Edit, "", kScriptStyle, {6, 18, 238, 206}},
 };
 constexpr Item kDuringControls[] = {
-    {kDuringFitEnabled,
-     ControlKind::CheckBox,
-     "Scripts executed during fitting",
-     0,
-     {6, 5, 130, 10}},
+    {kDuringFitEnabled, ControlKind::CheckBox, kDuringHeading, 0, {6, 5, 130, 10}},
     {kDuringFitCompile, ControlKind::CheckBox, "Compile", 0, {140, 5, 50, 10}},
     {kDuringFitCheck, ControlKind::Button, "Check", 0, {200, 3, 44, 14}},
     {kDuringFitScript, ControlKind::Edit, "", kScriptStyle, {6, 20, 238, 204}},
@@ -59,7 +60,7 @@ constexpr Item kAfterControls[] = {
     {kRangeScrollBar, ControlKind::ScrollBar, "", 0, {232, 55, 8, 42}},
     {kWriteToLog, ControlKind::CheckBox, "Write Parameters to Results Log", 0, {6, 110, 140, 10}},
     {kPasteToPlotBox, ControlKind::CheckBox, "Paste Parameters to Plot", 0, {6, 124, 140, 10}},
-    {kLabel, ControlKind::Label, "After Fitting Scripts ", 0, {6, 141, 100, 9}},
+    {kLabel, ControlKind::Label, kAfterHeading, 0, {6, 141, 100, 9}},
     {kAfterFitEnabled, ControlKind::CheckBox, "Enabled", 0, {190, 140, 54, 10}},
     {kAfterFitScript, ControlKind::Edit, "", kScriptStyle, {6, 153, 238, 71}},
 };
@@ -73,10 +74,12 @@ Keyword SwitchOf(bool on) { return on ? Keyword::Yes : Keyword::No; }
 // and a switch.
 class ScriptPage : public FitterPage {
  public:
-  ScriptPage(FitObject& fit, int edit, int box, std::string FitFuncDef::*section)
-      : fit_(fit), edit_(edit), box_(box), section_(section) {}
+  ScriptPage(FitObject& fit, int edit, int box, std::string FitFuncDef::*section,
+             std::string_view heading)
+      : fit_(fit), edit_(edit), box_(box), section_(section), heading_(heading) {}
 
   void OnInit() override {
+    form().SetName(edit_, platform::forms::SpokenLabel(heading_));
     FitFuncDef* function = fit_.Function();
     if (function == nullptr) return;
     edited_ = false;
@@ -131,13 +134,15 @@ class ScriptPage : public FitterPage {
   int edit_;
   int box_;
   std::string FitFuncDef::*section_;
+  std::string_view heading_;
   bool edited_ = false;
 };
 
 class BeforeFitPage : public ScriptPage {
  public:
   explicit BeforeFitPage(FitObject& fit)
-      : ScriptPage(fit, kBeforeFitScript, kBeforeFitEnabled, &FitFuncDef::initializations) {}
+      : ScriptPage(fit, kBeforeFitScript, kBeforeFitEnabled, &FitFuncDef::initializations,
+                   kBeforeHeading) {}
 
  protected:
   bool SwitchOn(const FitFuncDef& f) const override { return f.useInitializations == Keyword::On; }
@@ -149,7 +154,8 @@ class BeforeFitPage : public ScriptPage {
 class DuringFitPage : public ScriptPage {
  public:
   explicit DuringFitPage(FitObject& fit)
-      : ScriptPage(fit, kDuringFitScript, kDuringFitEnabled, &FitFuncDef::onParamChange) {}
+      : ScriptPage(fit, kDuringFitScript, kDuringFitEnabled, &FitFuncDef::onParamChange,
+                   kDuringHeading) {}
 
  protected:
   bool SwitchOn(const FitFuncDef& f) const override { return f.onParamChangeTiming != 0; }
@@ -194,7 +200,8 @@ class DuringFitPage : public ScriptPage {
 class AfterFitPage : public ScriptPage {
  public:
   explicit AfterFitPage(FitObject& fit)
-      : ScriptPage(fit, kAfterFitScript, kAfterFitEnabled, &FitFuncDef::afterFitting) {}
+      : ScriptPage(fit, kAfterFitScript, kAfterFitEnabled, &FitFuncDef::afterFitting,
+                   kAfterHeading) {}
 
  protected:
   bool SwitchOn(const FitFuncDef& f) const override { return f.useAfterFitting == Keyword::On; }

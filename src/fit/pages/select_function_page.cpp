@@ -88,7 +88,18 @@ std::vector<std::string> ListCategories(const FitObject& fit) {
   return names;
 }
 
-void SelectFunctionPage::OnInit() { Init(); }
+void SelectFunctionPage::OnInit() {
+  NameUnlabelledBoxes();
+  Init();
+}
+
+void SelectFunctionPage::NameUnlabelledBoxes() {
+  const bool basic = window_.BasicMode();
+  // The full page's labels name its list and show its description.
+  form().SetName(kPreviewArea, basic ? kFormulaName : kDefinitionName);
+  form().SetName(kFunctionList, basic ? kFunctionListName : "");
+  form().SetName(kDescription, basic ? kDescriptionName : "");
+}
 
 void SelectFunctionPage::Init() {
   if (!window_.BasicMode()) FillCategories();

@@ -29,6 +29,12 @@ enum SelectFunctionControl : int {
 inline constexpr char kBasicCategory[] = "Kavolt Basic Functions";
 inline constexpr char kDeleteCategoryCaption[] = "Delete Category";
 inline constexpr char kDeleteFunctionCaption[] = "Delete Function";
+// What a screen reader calls the boxes that no label names: the page's text of the function, and
+// on the basic page its list and its description.
+inline constexpr char kDefinitionName[] = "Function definition";
+inline constexpr char kFormulaName[] = "Formula";
+inline constexpr char kFunctionListName[] = "Functions";
+inline constexpr char kDescriptionName[] = "Description";
 
 const platform::forms::DialogTemplate& SelectFunctionTemplate(bool basic);
 
@@ -51,6 +57,7 @@ class SelectFunctionPage : public FitterPage {
 
  private:
   void Init();
+  void NameUnlabelledBoxes();
   void FillCategories();
   void RefreshFunctionLists();
   void ShowSelectedFunction();

@@ -240,6 +240,7 @@ void SessionPage::OnInit() {
   // A screen reader says what the arrows do, not "less than" and "greater than".
   form().SetName(kHistoryBack, kHistoryBackName);
   form().SetName(kHistoryForward, kHistoryForwardName);
+  form().SetName(kSessionLog, kSessionLogName);
   FillRows();
   form().SetText(kIterationsButton, IterationsCaption(fit_.settings.maxIter));
   form().SetText(kSimplexButton, SimplexIterationsCaption(fit_.settings.maxIter));

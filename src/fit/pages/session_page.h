@@ -32,6 +32,7 @@ enum SessionControl : int {
 
 inline constexpr char kHistoryBackName[] = "Back to the earlier values";
 inline constexpr char kHistoryForwardName[] = "Forward to the later values";
+inline constexpr char kSessionLogName[] = "Session log";
 
 // What the session keeps while its page is closed: the log, its run counter and the history.
 struct SessionRecord {

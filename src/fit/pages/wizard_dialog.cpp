@@ -7,6 +7,7 @@
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
 #include "fit/engine/run/dataset_selection.h"
+#include "fit/pages/constraints_page.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/run_failure.h"
 #include "fit/pages/session_log.h"
@@ -396,6 +397,7 @@ void WizardParamDialog::OnCommand(int id, Notification notification) {
 
 void GeneralConstraintsDialog::OnInit() {
   edited_ = false;
+  form().SetName(kGeneralConstraintsText, kGeneralConstraintsName);
   if (const FitFuncDef* function = fit_.Function()) {
     form().SetText(kGeneralConstraintsText, function->constraints);
     form().SetChecked(kGeneralConstraintsEnable, function->useConstraints == Keyword::On);

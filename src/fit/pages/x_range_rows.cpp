@@ -12,6 +12,14 @@ namespace {
 
 constexpr int kRangeColumns[] = {kRangeName, kRangeBeginEdit, kRangeEndEdit, kPointCountEdit};
 
+// A row's boxes are heard by its variable and their column's heading: "x Begin".
+struct RangeColumnWord {
+  int column;
+  const char* word;
+};
+constexpr RangeColumnWord kRangeColumnWords[] = {
+    {kRangeBeginEdit, "Begin"}, {kRangeEndEdit, "End"}, {kPointCountEdit, "Points"}};
+
 int VariableCount(FitObject& fit, int n) {
   return static_cast<int>(fit.data.VariablesOf(fit.data.FitSetOfDataset(n)).size());
 }
@@ -43,6 +51,8 @@ void XRangeRows::Show(platform::forms::Form& form, FitObject& fit, int n, bool e
     if (!shown) continue;
     const Independent& variable = variables[v];
     form.SetText(kRangeName + r, variable.name);
+    for (const auto& [column, word] : kRangeColumnWords)
+      form.SetName(column + r, variable.name + " " + word);
     form.SetText(kRangeBeginEdit + r, coreutil::FormatNumber(variable.grid.range.begin));
     form.SetText(kRangeEndEdit + r, coreutil::FormatNumber(variable.grid.range.end));
     const int points =

@@ -1,6 +1,8 @@
 #include "platform/forms/dialog_template.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace kavolt::platform::forms {
 namespace {
@@ -18,6 +20,45 @@ int ScaleRounded(int value, int numerator, int denominator) {
 }
 
 }  // namespace
+
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::GroupBox:
+    case ControlKind::Frame:
+    case ControlKind::Picture:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::optional<std::size_t> LabelBefore(std::span<const ControlTemplate> controls,
+                                       std::size_t index) {
+  for (std::size_t k = std::min(index, controls.size()); k > 0; --k) {
+    const ControlKind kind = controls[k - 1].kind;
+    if (kind == ControlKind::Label) return k - 1;
+    if (TakesFocus(kind)) break;
+  }
+  return std::nullopt;
+}
+
+// "&&" shows one '&'; a single '&' only marks the letter after it.
+std::string SpokenLabel(std::string_view text, bool marks) {
+  std::string spoken;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (marks && text[i] == '&' && i + 1 < text.size()) ++i;
+    spoken += text[i];
+  }
+  auto dropTrailing = [&spoken](std::string_view characters) {
+    while (!spoken.empty() && characters.find(spoken.back()) != std::string_view::npos)
+      spoken.pop_back();
+  };
+  dropTrailing(" \t");
+  if (!spoken.empty() && spoken.back() == ':') spoken.pop_back();
+  dropTrailing(" \t");
+  return spoken;
+}
 
 CharSize AverageCharSize(int sampleWidth, int lineHeight) {
   const int letters = static_cast<int>(kAverageSample.size());

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kavolt::platform::forms {
@@ -119,5 +121,18 @@ CharSize AverageCharSize(int sampleWidth, int lineHeight);
 int HorizontalPixels(int dialogUnits, CharSize base);
 int VerticalPixels(int dialogUnits, CharSize base);
 PixelRect ToPixels(DialogRect rect, CharSize base);
+
+// A control that a person can move the keyboard to: any but a label, box or picture.
+bool TakesFocus(ControlKind kind);
+
+// The label that names control `index` of `controls` for a screen reader where the control shows
+// no text of its own: the one before it, as a person reads the form. None where a control that
+// takes the keyboard comes between, or no label comes before; boxes and pictures are passed over.
+std::optional<std::size_t> LabelBefore(std::span<const ControlTemplate> controls,
+                                       std::size_t index);
+
+// A label's text as it is heard: without the '&' that marks its letter, unless `marks` is false,
+// and without its closing colon.
+std::string SpokenLabel(std::string_view text, bool marks = true);
 
 }  // namespace kavolt::platform::forms

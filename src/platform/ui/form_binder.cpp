@@ -136,20 +136,6 @@ void ShowStaticText(QWidget& widget, const ControlTemplate& control) {
   if (auto* group = qobject_cast<QGroupBox*>(&widget)) group->setTitle(text);
 }
 
-// A control that a label's marked letter can move the focus to: any but another label, box or
-// picture.
-bool TakesFocus(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label:
-    case ControlKind::GroupBox:
-    case ControlKind::Frame:
-    case ControlKind::Picture:
-      return false;
-    default:
-      return true;
-  }
-}
-
 // A '&' before a letter marks it; "&&" is a '&' shown.
 bool HasMnemonic(std::string_view text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -184,8 +170,7 @@ void ShowLog(QPlainTextEdit& log, QString text) {
 }
 
 // A screen reader names a button, box or label by its text; a control with no text of its own
-// (an edit or a list) is named as a test finds it, `c<id>`, and so is a captioned one while its
-// text is empty.
+// (an edit or a list), and a captioned one while its text is empty, by the label before it.
 bool Captioned(ControlKind kind) {
   switch (kind) {
     case ControlKind::Label:
@@ -344,7 +329,8 @@ QWidget* FormPanel::Control(int id) const {
 void FormPanel::Build() {
   ControlKind previous = ControlKind::Label;
   std::vector<QWidget*> built;
-  for (const auto& control : dialog_.controls) {
+  for (std::size_t index = 0; index < dialog_.controls.size(); ++index) {
+    const ControlTemplate& control = dialog_.controls[index];
     const bool newGroup =
         control.kind == ControlKind::RadioButton &&
         (previous != ControlKind::RadioButton || Has(control, forms::style::kGroup));
@@ -357,8 +343,11 @@ void FormPanel::Build() {
     // keeps that name.
     if (!widget->accessibleName().isEmpty()) {
       widget->setProperty(kOwnNameProperty, widget->accessibleName());
-    } else if (!Captioned(control.kind) || control.text.empty()) {
-      NameForScreenReaders(*widget, widget->objectName());
+    } else {
+      const auto label = forms::LabelBefore(dialog_.controls, index);
+      if (label && control.id != kStaticId) labels_[control.id] = *label;
+      if (!Captioned(control.kind) || control.text.empty())
+        NameForScreenReaders(*widget, LabelledName(control.id, *widget));
     }
     QRect place = ToPixels(control.rect);
     if (control.kind == ControlKind::DropList || control.kind == ControlKind::ComboBox) {
@@ -386,6 +375,26 @@ void FormPanel::Build() {
   ShowAll();
 }
 
+// The text that the label before a control shows now, as it is heard; a control that no label
+// names, and whose presenter names it not, is named as a test finds it.
+QString FormPanel::LabelledName(int id, const QWidget& widget) const {
+  const auto found = labels_.find(id);
+  if (found == labels_.end()) return widget.objectName();
+  const ControlTemplate& label = dialog_.controls[found->second];
+  const std::string_view text = label.id != kStaticId && form_.Has(label.id)
+                                    ? std::string_view(form_.Text(label.id))
+                                    : label.text;
+  const QString spoken = ToQString(forms::SpokenLabel(text, !Has(label, forms::style::kNoPrefix)));
+  return spoken.isEmpty() ? widget.objectName() : spoken;
+}
+
+// A label whose text changes names the controls after it anew.
+void FormPanel::ShowLabelledNames(int labelId) {
+  for (const auto& [id, label] : labels_) {
+    if (dialog_.controls[label].id == labelId && id != labelId) Show(id, Field::Name);
+  }
+}
+
 // A label's marked letter moves the focus to the control after it, as a dialog's static text does:
 // the first that follows it in the template and takes the focus.
 void FormPanel::LinkMnemonics(const std::vector<QWidget*>& built) {
@@ -396,7 +405,7 @@ void FormPanel::LinkMnemonics(const std::vector<QWidget*>& built) {
         Has(controls[i], forms::style::kNoPrefix) || !HasMnemonic(controls[i].text))
       continue;
     for (std::size_t k = i + 1; k < controls.size(); ++k) {
-      if (!TakesFocus(controls[k].kind)) continue;
+      if (!forms::TakesFocus(controls[k].kind)) continue;
       label->setBuddy(built[k]);
       // With a buddy the label itself shows the mark under its letter.
       if (controls[i].id == kStaticId) label->setText(ToQString(controls[i].text));
@@ -638,7 +647,7 @@ void FormPanel::Show(int id, Field field) {
     NameForScreenReaders(*widget, !state.name.empty() ? ToQString(state.name)
                                   : ownName.isValid() ? ownName.toString()
                                   : byText            ? QString()
-                                                      : widget->objectName());
+                                                      : LabelledName(id, *widget));
     NameList(*widget, !state.name.empty());
     if (field == Field::Name) return;
   }
@@ -653,8 +662,10 @@ void FormPanel::Show(int id, Field field) {
       break;
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    if (field == Field::Text)
+    if (field == Field::Text) {
       label->setText(label->buddy() != nullptr ? text : LabelText(TemplateOf(id), state.text));
+      ShowLabelledNames(id);
+    }
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (field == Field::Text) {
       edit->setText(text);

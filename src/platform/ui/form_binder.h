@@ -84,6 +84,8 @@ class FormPanel : public QWidget {
   void Show(int id, forms::Field field);
   void ShowAll();
   const forms::ControlTemplate& TemplateOf(int id) const;
+  QString LabelledName(int id, const QWidget& widget) const;
+  void ShowLabelledNames(int labelId);
   // Runs a change that comes from a widget, so that the form's notice does not go back to it.
   void FromWidget(const std::function<void()>& change);
 
@@ -94,6 +96,7 @@ class FormPanel : public QWidget {
   forms::CharSize base_;
   std::map<int, QWidget*> controls_;
   std::map<QObject*, int> ids_;
+  std::map<int, std::size_t> labels_;  // a control's id, and where its label is in the template
   QButtonGroup* radioGroup_ = nullptr;
   bool fromWidget_ = false;
   bool holdsTexts_ = false;

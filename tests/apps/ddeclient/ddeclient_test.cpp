@@ -92,11 +92,18 @@ TEST_F(DdeClientTest, StartsTheShellSendsDataAndEndsWhatItStarted) {
   Click(window, kStartStop);
   EXPECT_EQ(window.Form().Text(kStartStop), kStopSendingText);
   EXPECT_TRUE(window.Form().Enabled(kSendData));  // until the next refresh
-  QTest::qWait(2600);
+  // Two sends of the stream show that it goes on.
+  constexpr double kTwoSends = 2 * kRealTimeRows;
+  // The dataset is there from the first send on.
+  const auto sent = [&] {
+    const link::Reply reply = variables->Request("size(RealTime_A)");
+    return reply.Done() ? coreutil::ParseNumber(reply.words).value_or(0) : 0;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent() >= kTwoSends; }, 10'000));
   Click(window, kStartStop);
   const double realTime = RequestNumber(*variables, "size(RealTime_A)");
-  EXPECT_GE(realTime, 20);
-  EXPECT_EQ(std::fmod(realTime, 10), 0);
+  EXPECT_GE(realTime, kTwoSends);
+  EXPECT_EQ(std::fmod(realTime, kRealTimeRows), 0);
   EXPECT_EQ(RequestNumber(*variables, "RealTime_A[1]"), 2000);
 
   // No graph of that name: the shell's words come back in a message.
@@ -120,7 +127,7 @@ TEST_F(DdeClientTest, AnApplicationThatEndsLetsTheClientConnectAgain) {
   auto other = test::OpenWhenServed(link::kTopicScript);
   ASSERT_TRUE(other);
   EXPECT_TRUE(other->Execute("exit").Done());
-  for (int i = 0; i < 100 && window.Conversation().IsConnected(); ++i) QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Conversation().IsConnected(); }));
   EXPECT_FALSE(window.Conversation().IsConnected());
   EXPECT_FALSE(window.Conversation().HasFailed());
   EXPECT_TRUE(window.Form().Enabled(kConnect));

@@ -64,7 +64,7 @@ TEST(DdeSample, RunsItsSixStepsAgainstARealShell) {
 
   Click(window, Command2);  // step 4
   EXPECT_EQ(window.Form().Text(Command2), "Busy");
-  for (int i = 0; i < 300 && window.TimerOn(); ++i) QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.TimerOn(); }, 15'000));
   EXPECT_EQ(window.Form().Text(Command2), "Pass Data");
   EXPECT_EQ(window.Form().Text(ScrivelCommand), "win -O DDEPlot (x1=0;x2=80;y1=-1;y2=10)");
   const auto number = [&](const std::string& expression) {

@@ -25,6 +25,7 @@
 #include "apps/shell/app/splash_picture.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 
@@ -336,7 +337,7 @@ TEST(Splash, ShowsUserCompanyVersionAndStretchedPicture) {
   EXPECT_EQ(LabelText(dialog, kSplashUser), "Ada Lovelace");
   EXPECT_EQ(LabelText(dialog, kSplashCompany), "Analytical Engines");
   EXPECT_EQ(LabelText(dialog, kSplashVersion), "75E");
-  QWidget* picture = dialog.findChild<QWidget*>("c1203");
+  QWidget* picture = dialog.findChild<QWidget*>(platform::ui::ControlName(kSplashPicture));
   ASSERT_NE(picture, nullptr);
   const QImage drawn = picture->grab().toImage();
   CKKDIB bitmap;

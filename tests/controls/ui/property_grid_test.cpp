@@ -109,7 +109,7 @@ TEST_F(GridTest, ComboChoiceGivesItsIndexAndOneEnd) {
   platform::ui::SaveScreenshot(*combo->view()->window(), "color-combo");
   const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
   QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Editor() == nullptr; }));
   EXPECT_EQ(grid.Item(row)->GetValue(), 3);
   ASSERT_EQ(grid.Received().size(), 1u);
   EXPECT_EQ(grid.Received()[0].first, GridMessage::EditEnded);
@@ -127,7 +127,7 @@ TEST_F(GridTest, TabEndsTheEditThenMovesOn) {
   QWidget* editor = grid.Editor();
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_Tab);
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Received().size() >= 2; }));
   ASSERT_EQ(grid.Received().size(), 2u);
   EXPECT_EQ(grid.Received()[0].first, GridMessage::EditEnded);
   EXPECT_EQ(grid.Received()[1].first, GridMessage::TabPressed);
@@ -141,7 +141,7 @@ TEST_F(GridTest, RemovingARowClosesItsEditorFirst) {
   grid.BeginEdit(row);
   ASSERT_NE(grid.Editor(), nullptr);
   grid.RemoveRow(row);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Editor() == nullptr; }));
   EXPECT_EQ(grid.Editor(), nullptr);
   EXPECT_EQ(grid.RowCount(), 0);
 }
@@ -292,12 +292,12 @@ TEST_F(GridTest, OwnerDrawnListsStayOpenAfterTheOpeningClick) {
   ASSERT_TRUE(list->isVisible());
   QTest::mouseRelease(list, Qt::LeftButton, {},
                       list->mapFromGlobal(grid.mapToGlobal(CellPoint(row))));
-  QTest::qWait(50);
+  QApplication::processEvents();  // what the release set going has happened
   ASSERT_TRUE(list->isVisible());
   EXPECT_TRUE(grid.Received().empty());
   const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
   QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Editor() == nullptr; }));
   EXPECT_EQ(grid.Item(row)->GetValue(), 3);
   EXPECT_EQ(grid.Editor(), nullptr);
 }
@@ -314,7 +314,7 @@ TEST_F(GridTest, OpeningPressDraggedOntoAnEntryChoosesIt) {
   ASSERT_NE(combo, nullptr);
   const QRect entry = combo->view()->visualRect(combo->model()->index(3, 0));
   QTest::mouseRelease(combo->view()->viewport(), Qt::LeftButton, {}, entry.center());
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Editor() == nullptr; }));
   EXPECT_EQ(grid.Item(row)->GetValue(), 3);
   EXPECT_EQ(grid.Editor(), nullptr);
 }
@@ -363,12 +363,12 @@ TEST_F(GridTest, SuggestionArrowOpensTheListAtTheValue) {
     const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                        QStyle::SC_ComboBoxArrow, combo);
     QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
     ASSERT_EQ(grid.Editor(), combo);
     EXPECT_TRUE(combo->view()->isVisible());
     combo->hidePopup();
     QTest::keyClick(combo, Qt::Key_Return);
-    QTest::qWait(20);
+    QApplication::processEvents();
     EXPECT_FALSE(grid.Item(row)->IsDirty());
   }
 }
@@ -457,7 +457,8 @@ TEST_F(GridTest, EditorsAndCellsFollowTheirItems) {
   ASSERT_GE(bar, 0);
   combo->setCurrentIndex(bar);
   emit combo->activated(bar);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return static_cast<CListProperty*>(grid.Item(characterRow))->GetIndex() == bar; }));
   EXPECT_EQ(static_cast<CListProperty*>(grid.Item(characterRow))->GetIndex(), bar);
 }
 

@@ -41,6 +41,16 @@
 #include "core/project/workspace.h"
 #include "core/script/interpreter.h"
 #include "core/ui/editor_loop.h"
+#include "editor/commands.h"
+#include "editor/dialogs/customize_sheet.h"
+#include "editor/dialogs/find_dialogs.h"
+#include "editor/dialogs/host_code_bar.h"
+#include "editor/dialogs/margins_dialog.h"
+#include "editor/dialogs/new_file_dialog.h"
+#include "editor/dialogs/options_dialog.h"
+#include "editor/dialogs/windows_dialog.h"
+#include "platform/forms/presenter.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/access_keys.h"
 #include "support/scripted_messenger.h"
@@ -93,8 +103,6 @@ class EditorWindowTest : public test::SessionTest {
   }
 };
 
-enum : int { kSave = 57603, kUndo = 57643, kCopy = 57634, kPaste = 57637 };
-
 TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
   WriteFile("a.c", "  first\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "a.c");
@@ -103,9 +111,9 @@ TEST_F(EditorWindowTest, TypedTextReachesTheDiskAsTyped) {
   QTest::keyClicks(&view, "second");
   QTest::keyClick(&view, Qt::Key_Return);
   QTest::keyClicks(&view, "oops");
-  Command(kUndo);  // the typing after a break, with the indent that the break brought
+  Command(editor::kUndo);  // the typing after a break, with the indent that the break brought
   QTest::keyClicks(&view, "x;");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("a.c"), "  first\r\n  second\r\nx;\r\n");
 }
 
@@ -125,10 +133,10 @@ TEST_F(EditorWindowTest, KeysReachTheTablesCommandsAndCodeIndentsAfterABrace) {
   QTest::keyClicks(&view, "if (x) {");
   QTest::keyClick(&view, Qt::Key_Return);
   QTest::keyClicks(&view, "y;");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n\ty;");
   QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);  // undoes the typing
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("keys.c"), "beta\r\nXalpha beta\r\nif (x) {\r\n");
 }
 
@@ -210,17 +218,17 @@ TEST_F(EditorWindowTest, TheScrollBarTurnsAPageLessOneLine) {
 
 // Show Whitespace is each view's own: its item is ticked for the active view alone.
 TEST_F(EditorWindowTest, ShowWhitespaceTicksForTheActiveViewAlone) {
-  constexpr int kShowWhitespace = 32864;
   WriteFile("marked.c", "a b\r\n");
   WriteFile("plain.c", "a b\r\n");
   Open(sandbox.Folder() / "marked.c");
-  Command(kShowWhitespace);
-  QAction& item = *EditorWindow()->findChild<QAction*>(QString("command%1").arg(kShowWhitespace));
+  Command(editor::kShowWhitespaceCommand);
+  QAction& item = *EditorWindow()->findChild<QAction*>(
+      QString("command%1").arg(editor::kShowWhitespaceCommand));
   EXPECT_TRUE(item.isChecked());
   Open(sandbox.Folder() / "plain.c");
   QApplication::processEvents();
   EXPECT_FALSE(item.isChecked());
-  Command(kShowWhitespace);
+  Command(editor::kShowWhitespaceCommand);
   EXPECT_TRUE(item.isChecked());
   Open(sandbox.Folder() / "marked.c");
   QApplication::processEvents();
@@ -237,10 +245,10 @@ TEST_F(EditorWindowTest, TheEditMenuClearsTheNumberedBookmarks) {
   QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);
   QTest::keyClicks(&view, "A");  // back on the first line
   QTest::keyClick(&view, Qt::Key_Down);
-  Command(37220);
+  Command(editor::kClearBookmarks);
   QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);  // no mark to go to: the caret stays
   QTest::keyClicks(&view, "B");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("marks.c"), "Aone\r\ntBwo\r\nthree\r\n");
 }
 
@@ -252,13 +260,17 @@ TEST_F(EditorWindowTest, BookmarkAndFindNextCommandsFollowTheView) {
     QApplication::processEvents();
     return EditorWindow()->findChild<QAction*>(QString("command%1").arg(id))->isEnabled();
   };
-  constexpr int kToggle = 37223, kNext = 37224, kPrevious = 37225, kClear = 37226;
-  constexpr int kFindNext = 57640;
-  for (int id : {kNext, kPrevious, kClear, kFindNext}) EXPECT_FALSE(enabled(id)) << id;
-  Command(kToggle);
-  for (int id : {kNext, kPrevious, kClear}) EXPECT_TRUE(enabled(id)) << id;
-  Command(kClear);
-  for (int id : {kNext, kPrevious, kClear}) EXPECT_FALSE(enabled(id)) << id;
+  for (int id : {editor::kNextUnnamedBookmark, editor::kPreviousUnnamedBookmark,
+                 editor::kClearUnnamedBookmarks, editor::kRepeatFind})
+    EXPECT_FALSE(enabled(id)) << id;
+  Command(editor::kToggleUnnamedBookmark);
+  for (int id : {editor::kNextUnnamedBookmark, editor::kPreviousUnnamedBookmark,
+                 editor::kClearUnnamedBookmarks})
+    EXPECT_TRUE(enabled(id)) << id;
+  Command(editor::kClearUnnamedBookmarks);
+  for (int id : {editor::kNextUnnamedBookmark, editor::kPreviousUnnamedBookmark,
+                 editor::kClearUnnamedBookmarks})
+    EXPECT_FALSE(enabled(id)) << id;
 }
 
 // Each indicator of the status bar follows the active view; the line-end kind is the file's.
@@ -322,13 +334,13 @@ TEST_F(EditorWindowTest, ControlBytesAreDrawnAsVisibleMarks) {
 TEST_F(EditorWindowTest, TextFromOtherProgramsArrivesAsLines) {
   WriteFile("b.c", "end\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "b.c");
-  QAction* paste = EditorWindow()->findChild<QAction*>(QString("command%1").arg(kPaste));
+  QAction* paste = EditorWindow()->findChild<QAction*>(QString("command%1").arg(editor::kPaste));
   QGuiApplication::clipboard()->clear();
   EXPECT_FALSE(paste->isEnabled());  // nothing to paste
   QGuiApplication::clipboard()->setText("one\ntwo\n");
   EXPECT_TRUE(paste->isEnabled());
-  Command(kPaste);
-  Command(kSave);
+  Command(editor::kPaste);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("b.c"), "one\r\ntwo\r\nend\r\n");
   static_cast<void>(view);
 }
@@ -339,7 +351,7 @@ TEST_F(EditorWindowTest, MarginClickSelectsTheLine) {
   const int lineHeight = QFontMetrics(view.font()).height();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, lineHeight + lineHeight / 2));
   QGuiApplication::clipboard()->clear();
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta\n");
 }
 
@@ -401,7 +413,7 @@ TEST_F(EditorWindowTest, ShowsASourceFile) {
   platform::ui::SaveScreenshot(*EditorWindow(), "editor-source");
 
   QGuiApplication::clipboard()->clear();
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
             "// A sample of Kavolt C\n#include <kavolt.h>\n");
 
@@ -466,8 +478,8 @@ TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
   QTimer::singleShot(0, [&] {
     QWidget* dialog = ModalDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
-    auto* ok = dialog->findChild<QPushButton*>("c1");
+    auto* tabSize = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kTabSizeEdit));
+    auto* ok = dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk));
     ASSERT_TRUE(tabSize != nullptr && ok != nullptr);
     for (const char* text : {"0", "21"}) {
       tabSize->selectAll();
@@ -479,7 +491,7 @@ TEST_F(EditorWindowTest, OptionsDialogRefusesBadTabSizesAndStoresTheOptions) {
     QTest::keyClicks(tabSize, "8");
     ok->click();
   });
-  Command(60705);
+  Command(editor::kEditorOptions);
   EXPECT_EQ(refusals, 2);
   EXPECT_EQ(messenger.asked.size(), 2u);
   bool stored = false;  // per user, in the application's own settings file
@@ -506,15 +518,16 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
   box->setFocus();
   QTest::keyClicks(box->lineEdit(), "beta");
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-  Command(kCopy);
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "beta");
 
   view.setFocus();
-  Command(57641);
+  Command(editor::kReplaceCommand);
   QWidget* dialog = EditorWindow()->findChild<QWidget*>("replaceDialog");
   ASSERT_NE(dialog, nullptr);
-  auto* find = dialog->findChild<QComboBox*>("c8605");
-  auto* replace = dialog->findChild<QComboBox*>("c8609");
+  auto* find = dialog->findChild<QComboBox*>(platform::ui::ControlName(editor::kFindTextCombo));
+  auto* replace =
+      dialog->findChild<QComboBox*>(platform::ui::ControlName(editor::kReplaceTextCombo));
   ASSERT_TRUE(find != nullptr && replace != nullptr);
   find->lineEdit()->selectAll();
   QTest::keyClicks(find->lineEdit(), "alpha");
@@ -522,11 +535,11 @@ TEST_F(EditorWindowTest, FindBoxAndReplaceDialogWorkOnTheActiveView) {
   QApplication::processEvents();
   platform::ui::SaveScreenshot(*dialog, "editor-replace");
   test::ScriptedMessenger messenger;
-  dialog->findChild<QPushButton*>("c8608")->click();
-  Command(kSave);
+  dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kReplaceAllButton))->click();
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("g.c"), "gamma beta gamma\r\n");
   dialog->close();
-  Command(57636);
+  Command(editor::kFindCommand);
   if (QWidget* findDialog = EditorWindow()->findChild<QWidget*>("findDialog")) {
     QApplication::processEvents();
     platform::ui::SaveScreenshot(*findDialog, "editor-find");
@@ -554,14 +567,15 @@ TEST_F(EditorWindowTest, AHitUnderTheReplaceDialogComesToTheTopOfTheView) {
   for (int i = 1; i <= 200; ++i) text += (i == 5 || i == 8 ? "needle\r\n" : "hay\r\n");
   WriteFile("n.c", text);
   QAbstractScrollArea& view = Open(sandbox.Folder() / "n.c");
-  Command(57641);
+  Command(editor::kReplaceCommand);
   QWidget* dialog = EditorWindow()->findChild<QWidget*>("replaceDialog");
   ASSERT_NE(dialog, nullptr);
-  auto* find = dialog->findChild<QComboBox*>("c8605");
+  auto* find = dialog->findChild<QComboBox*>(platform::ui::ControlName(editor::kFindTextCombo));
   ASSERT_NE(find, nullptr);
   find->lineEdit()->selectAll();
   QTest::keyClicks(find->lineEdit(), "needle");
-  auto* findNext = dialog->findChild<QPushButton*>("c8610");
+  auto* findNext =
+      dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindNextButton));
   ASSERT_NE(findNext, nullptr);
   QScrollBar* rows = view.verticalScrollBar();
   const QPoint viewTop = view.viewport()->mapToGlobal(QPoint(0, 0));
@@ -592,7 +606,7 @@ void PrintToPdf(const fs::path& pdf, const std::function<void(int)>& command, in
     }
     dialog->done(QDialog::Accepted);
   });
-  command(57607);
+  command(editor::kPrint);
 }
 
 int PdfPages(const fs::path& pdf) {
@@ -633,15 +647,18 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
     QTimer::singleShot(0, [millimetres] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
-      for (const char* edit : {"c1155", "c1156", "c1157", "c1158"}) {
+      for (const QString& edit : {platform::ui::ControlName(editor::kLeftMarginEdit),
+                                  platform::ui::ControlName(editor::kTopMarginEdit),
+                                  platform::ui::ControlName(editor::kRightMarginEdit),
+                                  platform::ui::ControlName(editor::kBottomMarginEdit)}) {
         auto* field = dialog->findChild<QLineEdit*>(edit);
         ASSERT_NE(field, nullptr);
         field->selectAll();
         QTest::keyClicks(field, millimetres);
       }
-      dialog->findChild<QPushButton*>("c1")->click();
+      dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
     });
-    Command(57605);
+    Command(editor::kPageSetup);
   };
   setMargins("40");  // from the default of 10 mm
   PrintToPdf(sandbox.Folder() / "narrow.pdf", command);
@@ -667,7 +684,7 @@ TEST_F(EditorWindowTest, PrintsPagesWithFootersInsideTheMargins) {
       }
     });
     test::ScriptedMessenger told;
-    Command(57608);
+    Command(editor::kPrintDirect);
     QApplication::processEvents();
     EXPECT_FALSE(*asked);
     ASSERT_EQ(told.asked.size(), 1u);
@@ -722,7 +739,7 @@ TEST_F(EditorWindowTest, SplitPanesOfARowScrollTogether) {
   for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\r\n";
   WriteFile("i.c", text);
   Open(sandbox.Folder() / "i.c");
-  Command(57653);
+  Command(editor::kWindowSplit);
   QApplication::processEvents();
   const auto panes = EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView");
   ASSERT_EQ(panes.size(), 4);
@@ -738,7 +755,7 @@ TEST_F(EditorWindowTest, SplitPanesOfARowScrollTogether) {
   }
   EXPECT_EQ(following, 1) << "only the other pane of the same row";
   platform::ui::SaveScreenshot(*EditorWindow(), "editor-split");
-  Command(57653);
+  Command(editor::kWindowSplit);
   EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
 }
 
@@ -763,10 +780,10 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
               pane == 133 || pane == 135)
         << pane;
   }
-  Command(32823);  // hides the edit bar
-  Command(32854);  // hides the workspace pane
-  Command(32853);  // shows the call stack
-  QAction* step = window->findChild<QAction*>("command41746");
+  Command(editor::kShowEditBar);        // hides the edit bar
+  Command(editor::kShowWorkspacePane);  // hides the workspace pane
+  Command(editor::kShowCallStackPane);  // shows the call stack
+  QAction* step = window->findChild<QAction*>(QString("command%1").arg(editor::kGoCommand));
   ASSERT_NE(step, nullptr);
   EXPECT_FALSE(step->isEnabled());
   ASSERT_TRUE(window->close());
@@ -821,13 +838,14 @@ TEST_F(EditorWindowTest, NewFileIsMadeAndSavedWhereTheDialogSays) {
   QTimer::singleShot(0, [folder] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), "made");
-    auto* where = dialog->findChild<QLineEdit*>("c3006");
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kFileNameEdit)), "made");
+    auto* where = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kFolderEdit));
     where->selectAll();
     QTest::keyClicks(where, QString::fromStdString(folder.string()));
-    dialog->findChild<QPushButton*>("c1")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
   });
-  Command(57600);
+  Command(editor::kFileNew);
   EXPECT_TRUE(fs::is_regular_file(sandbox.Folder() / "made.c"));
   EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 2);
 }
@@ -853,8 +871,8 @@ TEST_F(EditorWindowTest, TheIdleEntryAsksOnceAboutAFileChangedOutside) {
   EXPECT_EQ(idle(), 1);
   EXPECT_EQ(messenger.asked.size(), 1u);
   QGuiApplication::clipboard()->clear();
-  Command(57642);  // select all
-  Command(kCopy);
+  Command(editor::kSelectAll);  // select all
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
   dlclose(library);
 }
@@ -876,8 +894,8 @@ TEST_F(EditorWindowTest, InputMethodTextAndCommentsReachTheFile) {
   const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
   EXPECT_GT(caret.left(), 0);
   EXPECT_GT(caret.height(), 0);
-  Command(60714);  // comment the caret's line
-  Command(kSave);
+  Command(editor::kCommentCommand);  // comment the caret's line
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("m.c"), "//größe a;\r\n");
 }
 
@@ -895,12 +913,12 @@ TEST_F(EditorWindowTest, SharedModeKeepsTheSettingsInTheEditorsOwnFile) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    auto* tabSize = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kTabSizeEdit));
     tabSize->selectAll();
     QTest::keyClicks(tabSize, "6");
-    dialog->findChild<QPushButton*>("c1")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
   });
-  Command(60705);
+  Command(editor::kEditorOptions);
   bool shared = false;
   for (const auto& entry : fs::recursive_directory_iterator(sandbox.Folder())) {
     if (entry.path().filename() == "codeedit.ini") {
@@ -930,7 +948,7 @@ TEST_F(EditorWindowTest, CustomizeSheetShowsBarsAndClosesWithItsOneButton) {
     const QRect close = buttons.front()->geometry();
     EXPECT_EQ(sheet->width() - (close.x() + close.width()), 10);
     EXPECT_GT(close.y(), sheet->height() / 2);
-    auto* bars = sheet->findChild<QListWidget*>("c1000");
+    auto* bars = sheet->findChild<QListWidget*>(platform::ui::ControlName(editor::kToolBarList));
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->count(), 4);
     bars->item(1)->setSelected(false);  // the edit bar
@@ -939,7 +957,7 @@ TEST_F(EditorWindowTest, CustomizeSheetShowsBarsAndClosesWithItsOneButton) {
     looked = true;
     buttons.front()->click();
   });
-  Command(37227);
+  Command(editor::kCustomizeCommand);
   EXPECT_TRUE(looked);
   EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
   EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
@@ -955,12 +973,13 @@ TEST_F(EditorWindowTest, HostCodeBarsDoneSavesAndClosesTheEditor) {
   WriteFile("h.kch", "int x;\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "h.kch");
   QMainWindow* window = EditorWindow();
-  auto* done = window->findChild<QPushButton*>("c3032");
-  auto* apply = window->findChild<QPushButton*>("c3033");
+  auto* done = window->findChild<QPushButton*>(platform::ui::ControlName(editor::kHostCodeDone));
+  auto* apply = window->findChild<QPushButton*>(platform::ui::ControlName(editor::kHostCodeApply));
   ASSERT_TRUE(done != nullptr && apply != nullptr);
   EXPECT_TRUE(done->isVisible());
-  EXPECT_TRUE(apply->isEnabled());                                         // the core applies it
-  EXPECT_FALSE(window->findChild<QAction*>("command57604")->isEnabled());  // Save As
+  EXPECT_TRUE(apply->isEnabled());  // the core applies it
+  EXPECT_FALSE(
+      window->findChild<QAction*>(QString("command%1").arg(editor::kFileSaveAs))->isEnabled());
   EXPECT_LT(done->mapTo(window, QPoint()).y(), view.mapTo(window, QPoint()).y());
   platform::ui::SaveScreenshot(*window, "editor-host-code");
   QTest::keyClicks(view.viewport(), "y");
@@ -976,7 +995,8 @@ TEST_F(EditorWindowTest, HostCodeBarsApplyRunsTheCodeInTheCore) {
   Run("newsheet Data1 A B; Data1_B[1] = 6");
   WriteFile("h.kch", "double k = Data1_B[0];\r\n");
   QAbstractScrollArea& view = Open(sandbox.Folder() / "h.kch");
-  auto* apply = EditorWindow()->findChild<QPushButton*>("c3033");
+  auto* apply =
+      EditorWindow()->findChild<QPushButton*>(platform::ui::ControlName(editor::kHostCodeApply));
   ASSERT_NE(apply, nullptr);
   QTest::keyClick(view.viewport(), Qt::Key_End);
   QTest::keyClicks(view.viewport(), " k *= 7;");
@@ -1024,7 +1044,7 @@ TEST_F(EditorWindowTest, SavingABuiltWorkspaceFileTellsTheCore) {
   const auto saveEdited = [this](const char* name) {
     QAbstractScrollArea& view = Open(sandbox.Folder() / name);
     QTest::keyClicks(view.viewport(), "y");
-    Command(57603);  // save
+    Command(editor::kFileSave);  // save
   };
   saveEdited("plain.c");
   saveEdited("outside.c");
@@ -1050,7 +1070,7 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   WriteFile("p.c", "x\r\n");
   Open(sandbox.Folder() / "p.c");
   QMainWindow& window = *EditorWindow();
-  Command(32851);  // watch, beside the output at the bottom
+  Command(editor::kShowWatchPane);  // watch, beside the output at the bottom
   QApplication::processEvents();
   auto* output = window.findChild<QDockWidget*>("pane133");
   auto* watch = window.findChild<QDockWidget*>("pane142");
@@ -1058,10 +1078,10 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   QApplication::processEvents();
   const double share = ShareOf(window, 142, 133);
   ASSERT_NEAR(share, 0.25, 0.05);
-  Command(32851);
+  Command(editor::kShowWatchPane);
   window.resize(1400, 600);
   QApplication::processEvents();
-  Command(32851);
+  Command(editor::kShowWatchPane);
   QApplication::processEvents();
   QApplication::processEvents();
   // The window alone would give back its pixels (a seventh of the wider row); the row gives back
@@ -1102,15 +1122,16 @@ TEST_F(EditorWindowTest, AReloadAfterAnOutsideChangeKeepsTheUsersOptions) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = ModalDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
-    auto* autoIndent = dialog->findChild<QAbstractButton*>("c28186");
+    auto* tabSize = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kTabSizeEdit));
+    auto* autoIndent =
+        dialog->findChild<QAbstractButton*>(platform::ui::ControlName(editor::kAutoIndentBox));
     ASSERT_TRUE(tabSize != nullptr && autoIndent != nullptr);
     tabSize->selectAll();
     QTest::keyClicks(tabSize, "8");
     if (autoIndent->isChecked()) autoIndent->click();
-    dialog->findChild<QPushButton*>("c1")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
   });
-  Command(60705);
+  Command(editor::kEditorOptions);
   ASSERT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
 
   const auto before = fs::last_write_time("o.c");
@@ -1128,7 +1149,7 @@ TEST_F(EditorWindowTest, AReloadAfterAnOutsideChangeKeepsTheUsersOptions) {
   EXPECT_EQ(PositionAfter(view, Qt::Key_End), "Ln 1, Col 10");
   QTest::keyClick(&view, Qt::Key_Return);  // no indent: automatic indentation stays off
   QTest::keyClicks(&view, "z");
-  Command(kSave);
+  Command(editor::kFileSave);
   EXPECT_EQ(ReadFile("o.c"), "\ty\r\nz\r\n");
 }
 
@@ -1167,8 +1188,8 @@ TEST_F(EditorWindowTest, TheCoresLoopRunsTheIdlePassOnceAfterInput) {
   RunLoopFor(50);
   EXPECT_EQ(messenger.asked.size(), 1u);
   QGuiApplication::clipboard()->clear();
-  Command(57642);  // select all
-  Command(kCopy);
+  Command(editor::kSelectAll);  // select all
+  Command(editor::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\n");
 }
 
@@ -1183,7 +1204,7 @@ TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
     WriteFile(name, "x\r\n");
     Open(sandbox.Folder() / name);
   }
-  Command(37239);  // tile vertically: side by side
+  Command(editor::kTileVertically);  // tile vertically: side by side
   QApplication::processEvents();
   platform::ui::SaveScreenshot(*EditorWindow(), "editor-tiled");
   std::vector<QRect> frames;
@@ -1206,10 +1227,11 @@ TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
   QStringList listed;
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
-    if (id >= 37242 && id <= 37251) listed << action->text();  // the list's items
+    if (id >= editor::kFirstWindowItem && id <= editor::kMoreWindows)
+      listed << action->text();  // the list's items
   }
   EXPECT_EQ(listed, QStringList({"&1 q3.c", "&2 q2.c", "&3 q1.c"}));  // the top window first
-  Command(37244);
+  Command(editor::kFirstWindowItem + 2);
   QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
   EXPECT_EQ(area->currentSubWindow()->windowTitle(), "q1.c");
 
@@ -1222,14 +1244,14 @@ TEST_F(EditorWindowTest, TheWindowMenuTilesListsAndActivatesTheWindows) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = ModalDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* list = dialog->findChild<QListWidget*>("c3035");
+    auto* list = dialog->findChild<QListWidget*>(platform::ui::ControlName(editor::kWindowsList));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 10);
     EXPECT_EQ(list->item(0)->text(), "q10.c");
     list->setCurrentRow(9);
-    dialog->findChild<QPushButton*>("c1")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
   });
-  Command(37251);
+  Command(editor::kMoreWindows);
   EXPECT_EQ(area->currentSubWindow()->windowTitle(), "q2.c");
 }
 
@@ -1257,12 +1279,12 @@ TEST_F(EditorWindowTest, ComingToTheFrontTakesChangedOptionsForNewViewsOnly) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = ModalDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* tabSize = dialog->findChild<QLineEdit*>("c28184");
+    auto* tabSize = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kTabSizeEdit));
     tabSize->selectAll();
     QTest::keyClicks(tabSize, "8");
-    dialog->findChild<QPushButton*>("c1")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
   });
-  Command(60705);
+  Command(editor::kEditorOptions);
   const fs::path options = StoredOptionsFile(sandbox.Folder());
   ASSERT_FALSE(options.empty());
   std::string text = ReadFile(options);
@@ -1286,8 +1308,12 @@ TEST_F(EditorWindowTest, AChosenFontPrintsAtItsPointSize) {
   WriteFile("before.c", "x\r\n");
   WriteFile("after.c", std::string(400, 'x') + "TAILMARK\r\n");
   Open(sandbox.Folder() / "before.c");
-  QTimer::singleShot(0, [] { ModalDialog()->findChild<QPushButton*>("c1")->click(); });
-  Command(60705);
+  QTimer::singleShot(0, [] {
+    ModalDialog()
+        ->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))
+        ->click();
+  });
+  Command(editor::kEditorOptions);
   const fs::path options = StoredOptionsFile(sandbox.Folder());
   ASSERT_FALSE(options.empty());
   std::string text = ReadFile(options);
@@ -1321,7 +1347,8 @@ TEST_F(EditorWindowTest, TheContextMenuOpensAnIncludedFileOrSaysItIsMissing) {
     QTimer::singleShot(0, [] {
       QWidget* popup = QApplication::activePopupWidget();
       ASSERT_NE(popup, nullptr);
-      auto* item = popup->findChild<QAction*>("command60724");
+      auto* item =
+          popup->findChild<QAction*>(QString("command%1").arg(editor::kOpenIncludeCommand));
       ASSERT_NE(item, nullptr);
       platform::ui::SaveScreenshot(*popup, "editor-include-menu");
       popup->close();
@@ -1352,7 +1379,7 @@ TEST_F(EditorWindowTest, ASecondWindowOnAFileClosesWithoutAskingAndTheFileStays)
   WriteFile("u.c", "one\r\n");
   QAbstractScrollArea& first = Open(sandbox.Folder() / "u.c");
   QTest::keyClicks(&first, "x");
-  Command(37236);  // new window
+  Command(editor::kNewWindow);  // new window
   QMdiArea* area = EditorWindow()->findChild<QMdiArea*>();
   ASSERT_EQ(area->subWindowList().size(), 2);
   QMdiSubWindow* second = area->currentSubWindow();
@@ -1364,7 +1391,7 @@ TEST_F(EditorWindowTest, ASecondWindowOnAFileClosesWithoutAskingAndTheFileStays)
   QApplication::processEvents();
   ASSERT_EQ(area->subWindowList().size(), 1);
   area->setActiveSubWindow(area->subWindowList().front());
-  Command(kSave);  // the document, with its edit, is still there
+  Command(editor::kFileSave);  // the document, with its edit, is still there
   EXPECT_EQ(ReadFile("u.c"), "xone\r\n");
 }
 

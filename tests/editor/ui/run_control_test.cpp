@@ -22,6 +22,7 @@
 #include "core/editor/editor_host.h"
 #include "core/script/interpreter.h"
 #include "core/script/script_error.h"
+#include "editor/commands.h"
 #include "platform/ui/screenshots.h"
 #include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
@@ -31,19 +32,6 @@ namespace kavolt {
 namespace {
 
 namespace fs = std::filesystem;
-
-enum : int {
-  kToggleBreakpoint = 60706,
-  kGo = 41746,
-  kStepInto = 41749,
-  kStepOver = 41748,
-  kStop = 41751,
-  kBreak = 41752,
-  kFileClose = 57602,
-  kCloseAll = 37241,
-  kAppExit = 57665,
-  kStopRunningScript = 41761,
-};
 
 QMainWindow* EditorWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -81,13 +69,13 @@ void AddWatch(const QString& expression) {
   const int rows = watch->topLevelItemCount();
   QTest::keyClick(editor, Qt::Key_Return);
   // The pane evaluates the new entry, and adds an empty row, once its editor has closed.
-  for (int wait = 0; wait < 500 && watch->topLevelItemCount() <= rows; ++wait) QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch->topLevelItemCount() > rows; }));
 }
 
 // The tip that hovering at the caret of the view shows.
 std::string TipAtCaret(QAbstractScrollArea& view) {
   QToolTip::hideText();
-  for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
+  static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
   const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
   const QPoint at(caret.left() + 2, caret.center().y());
   QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
@@ -123,7 +111,7 @@ class RunControlTest : public test::SessionTest {
   void BreakAt(QAbstractScrollArea& view, int line) {
     QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
     for (int i = 0; i < line; ++i) QTest::keyClick(&view, Qt::Key_Down);
-    Command(kToggleBreakpoint);
+    Command(editor::kToggleBreakpointCommand);
   }
 
   QAction* Action(int id) {
@@ -147,7 +135,7 @@ class RunControlTest : public test::SessionTest {
     *poll = [this, steps, next, repeat] {
       QMainWindow* window = EditorWindow();
       if (*next >= steps.size()) return;
-      if (window == nullptr || !Action(kGo)->isEnabled()) {  // not paused yet
+      if (window == nullptr || !Action(editor::kGoCommand)->isEnabled()) {  // not paused yet
         repeat();
         return;
       }
@@ -202,20 +190,20 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         }
         {
           test::ScriptedMessenger told;
-          Command(kFileClose);  // so is the paused view's close, and Close All's, in words
+          Command(editor::kFileClose);  // so is the paused view's close, and Close All's, in words
           EXPECT_EQ(told.asked.size(), 1u);
         }
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
-        Command(kCloseAll);
+        Command(editor::kCloseAllWindows);
         QApplication::processEvents();
         EXPECT_EQ(EditorWindow()->findChildren<QAbstractScrollArea*>("sourceView").size(), 1);
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused");
-        return kStepOver;
+        return editor::kStepOverCommand;
       },
       [&] {
         EXPECT_EQ(Printed(), "one\ntwo\n");
-        return kStepInto;  // into the section
+        return editor::kStepIntoCommand;  // into the section
       },
       [&] {
         EXPECT_EQ(Printed(), "one\ntwo\n");
@@ -240,12 +228,12 @@ TEST_F(RunControlTest, PausesAtABreakpointStepsAndRunsOn) {
         }
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-in-section");
-        return kGo;
+        return editor::kGoCommand;
       },
   });
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
-  EXPECT_FALSE(Action(kGo)->isEnabled());
+  EXPECT_FALSE(Action(editor::kGoCommand)->isEnabled());
   const abi::EditorLinkTable* link = core.Editor().Link();
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->idleWhileRunning(link->self, 0, 0), 1);
@@ -257,7 +245,8 @@ TEST_F(RunControlTest, StopEndsTheRunAndABreakpointNeverReachedDoesNothing) {
   QAbstractScrollArea& view = Open();
   BreakAt(view, 2);
   log.str("");
-  EXPECT_THAT(RunWith({[] { return kStop; }}), testing::HasSubstr("stopped by the user"));
+  EXPECT_THAT(RunWith({[] { return editor::kStopCommand; }}),
+              testing::HasSubstr("stopped by the user"));
   EXPECT_EQ(Printed(), "one\n");
   // Off the breakpoint, and one on a section's header, which no statement reaches.
   BreakAt(view, 2);
@@ -276,11 +265,11 @@ TEST_F(RunControlTest, StopTheRunningScriptEndsAPausedRunAndAnExitWaitsForTheEnd
   std::size_t told = 0;
   const std::string error = RunWith({[&] {
     test::ScriptedMessenger messenger;
-    Command(kAppExit);
+    Command(editor::kAppExit);
     told = messenger.asked.size();
     EXPECT_NE(EditorWindow(), nullptr);
-    EXPECT_TRUE(Action(kStopRunningScript)->isEnabled());
-    return kStopRunningScript;
+    EXPECT_TRUE(Action(editor::kStopRunningScript)->isEnabled());
+    return editor::kStopRunningScript;
   }});
   EXPECT_THAT(error, testing::HasSubstr("stopped by the user"));
   EXPECT_EQ(told, 1u);
@@ -317,7 +306,7 @@ TEST_F(RunControlTest, EscDuringARunPausesInTheNextOpenFile) {
   const std::string error = RunWith({[&] {
     pausedAt =
         EditorWindow()->findChild<QListWidget*>("callStackList")->item(0)->text().toStdString();
-    return kGo;
+    return editor::kGoCommand;
   }});
   EXPECT_EQ(error, "");
   EXPECT_EQ(pausedAt, "Sub - " + (sandbox.Folder() / "steps.kgs").string() + "(7)");
@@ -330,8 +319,9 @@ TEST_F(RunControlTest, BreakPausesALongLoop) {
   test::WriteFile(script, "for (i = 1; i <= 100000000; i += 1) { m = i }\n");
   Open();
   log.str("");
-  QTimer::singleShot(50, [this] { Command(kBreak); });
-  EXPECT_THAT(RunWith({[] { return kStop; }}), testing::HasSubstr("stopped by the user"));
+  QTimer::singleShot(50, [this] { Command(editor::kBreakCommand); });
+  EXPECT_THAT(RunWith({[] { return editor::kStopCommand; }}),
+              testing::HasSubstr("stopped by the user"));
   EXPECT_LT(Number("m"), 100000000);
 }
 
@@ -361,7 +351,7 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
       EXPECT_EQ(told.asked.size(), 1u) << id;
     }
     for (const int id : {32873, 32874, 41742, 41744}) EXPECT_FALSE(Action(id)->isEnabled()) << id;
-    Command(32859);  // the command pane
+    Command(editor::kShowCommandPane);  // the command pane
     auto* edit = EditorWindow()->findChild<QPlainTextEdit*>("commandEdit");
     EXPECT_NE(edit, nullptr);
     if (edit != nullptr) {
@@ -371,12 +361,12 @@ TEST_F(RunControlTest, APausedRunKeepsCommandsAndTheWorkspaceAlone) {
       QTest::keyClick(edit, Qt::Key_Return);
       EXPECT_EQ(messenger.asked.size(), 1u);
     }
-    return kGo;
+    return editor::kGoCommand;
   }});
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");  // nothing of the command
   test::RunEditorIdle();
-  EXPECT_TRUE(Action(32873)->isEnabled());
+  EXPECT_TRUE(Action(editor::kNewWorkspace)->isEnabled());
 }
 
 TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
@@ -450,19 +440,19 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
         EXPECT_EQ(TipAtCaret(view), "n = 3");
         if (platform::ui::ScreenshotsWanted())
           platform::ui::SaveScreenshot(*EditorWindow(), "editor-paused-with-values");
-        return kStepOver;
+        return editor::kStepOverCommand;
       },
       [&] {
         EXPECT_EQ(Printed(), "3\n");  // one statement on
         using Row = std::pair<std::string, std::string>;
         EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "6"}));
-        return kStepOver;
+        return editor::kStepOverCommand;
       },
       [&] {
         using Row = std::pair<std::string, std::string>;
         EXPECT_THAT(TopRows("watchTree"), testing::Contains(Row{"n*2", "8"}));
         EXPECT_THAT(TopRows("variablesTree"), testing::Contains(Row{"n", "4"}));
-        return kGo;
+        return editor::kGoCommand;
       },
   });
   EXPECT_EQ(error, "");
@@ -478,23 +468,17 @@ TEST_F(RunControlTest, APausedRunShowsItsFrameVariablesWatchesAndTips) {
 
 // The selected lines, the section at the caret and a text file run from the editor, in the core.
 TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
-  enum : int {
-    kRunSection = 41755,
-    kRunSelection = 41756,
-    kRunAsScript = 32841,
-    kClearAll = 60707
-  };
   QAbstractScrollArea& view = Open();
-  EXPECT_FALSE(Action(kRunSelection)->isEnabled());  // nothing selected
+  EXPECT_FALSE(Action(editor::kRunSelection)->isEnabled());  // nothing selected
   // Lines 3 and 4, the selection ending at the start of line 5.
   QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(&view, Qt::Key_Down);
   QTest::keyClick(&view, Qt::Key_Down);
   QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_TRUE(Action(kRunSelection)->isEnabled());
+  EXPECT_TRUE(Action(editor::kRunSelection)->isEnabled());
   log.str("");
-  Command(kRunSelection);
+  Command(editor::kRunSelection);
   EXPECT_EQ(Printed(), "two\n");
   EXPECT_EQ(test::ReadFile(sandbox.Folder() / "user" / "codeedit_selection.kgs"),
             "type two;\r\nrun.section(, Sub, x);\r\n");
@@ -502,41 +486,39 @@ TEST_F(RunControlTest, RunsTheSelectionTheSectionAtTheCaretAndATextFile) {
   QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
   {
     test::ScriptedMessenger answers({0});
-    Command(kRunSection);  // not on a section's header
+    Command(editor::kRunSection);  // not on a section's header
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_THAT(answers.asked[0].text, testing::HasSubstr("[Name]"));
   }
   for (int i = 0; i < 5; ++i) QTest::keyClick(&view, Qt::Key_Down);
   log.str("");
-  Command(kRunSection);
+  Command(editor::kRunSection);
   EXPECT_EQ(Printed(), "sub\n");
 
   BreakAt(view, 0);
-  QTest::qWait(300);  // an idle pass updates the commands
-  EXPECT_TRUE(Action(kClearAll)->isEnabled());
-  Command(kClearAll);
+  // An idle pass updates the commands.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Action(editor::kRemoveAllBreakpoints)->isEnabled(); }));
+  Command(editor::kRemoveAllBreakpoints);
   log.str("");
   core.Script().RunFile(script);  // no breakpoint is left to pause at
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
 
   // With the debugger switched off a breakpoint does not pause.
-  enum : int { kDebuggerOn = 41753 };
-  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
-  Command(kDebuggerOn);
+  EXPECT_TRUE(Action(editor::kSwitchDebugger)->isChecked());
+  Command(editor::kSwitchDebugger);
   BreakAt(view, 0);
   log.str("");
   core.Script().RunFile(script);
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
-  Command(kDebuggerOn);
-  QTest::qWait(300);
-  EXPECT_TRUE(Action(kDebuggerOn)->isChecked());
+  Command(editor::kSwitchDebugger);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Action(editor::kSwitchDebugger)->isChecked(); }));
 
   const fs::path text = sandbox.Folder() / "notes.txt";
   test::WriteFile(text, "type a\ntype b\n");
   Run("editor.open(" + text.string() + ")");
   QApplication::processEvents();
   log.str("");
-  Command(kRunAsScript);
+  Command(editor::kRunAsScript);
   EXPECT_EQ(Printed(), "a\nb\n");
 }
 

@@ -20,6 +20,11 @@
 #include "core/editor/editor_host.h"
 #include "core/editor/editor_services.h"
 #include "coreutil/progress.h"
+#include "editor/commands.h"
+#include "editor/dialogs/find_in_files_dialog.h"
+#include "editor/dialogs/new_file_dialog.h"
+#include "platform/forms/presenter.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/editor_idle.h"
 #include "support/scripted_messenger.h"
@@ -31,16 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
-
-enum : int {
-  kFindInFiles = 32861,
-  kOpenWorkspace = 32874,
-  kSaveWorkspace = 32875,
-  kSaveWorkspaceAs = 32876,
-  kBuild = 41742,
-  kShowWorkspace = 32854,
-  kShowCommand = 32859,
-};
 
 QMainWindow* EditorWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -72,9 +67,9 @@ std::vector<std::string> ChildTexts(const QTreeWidgetItem* item) {
 }
 
 // Types into an editable combo box of a dialog, over what it shows.
-void Type(QWidget& dialog, const char* name, const QString& text) {
-  auto* combo = dialog.findChild<QComboBox*>(name);
-  ASSERT_NE(combo, nullptr) << name;
+void Type(QWidget& dialog, int id, const QString& text) {
+  auto* combo = dialog.findChild<QComboBox*>(platform::ui::ControlName(id));
+  ASSERT_NE(combo, nullptr) << id;
   combo->lineEdit()->selectAll();
   QTest::keyClicks(combo->lineEdit(), text);
 }
@@ -154,13 +149,14 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   QTimer::singleShot(0, [path] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    Type(*dialog, "c3015", "needle");
-    Type(*dialog, "c3016", "*.c;*.h");
-    Type(*dialog, "c3017", path + "/");
-    dialog->findChild<QCheckBox*>("c3020")->click();
-    dialog->findChild<QPushButton*>("c3024")->click();
+    Type(*dialog, editor::kFindInFilesText, "needle");
+    Type(*dialog, editor::kFindInFilesTypes, "*.c;*.h");
+    Type(*dialog, editor::kFindInFilesFolder, path + "/");
+    dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kFindInFilesSubfolders))
+        ->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
-  Command(kFindInFiles);
+  Command(editor::kFindInFilesCommand);
   QApplication::processEvents();
 
   auto& output = Child<QPlainTextEdit>("outputEdit");
@@ -191,9 +187,9 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QPushButton*>("c3024")->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
-  Command(kFindInFiles);
+  Command(editor::kFindInFilesCommand);
   QObject::disconnect(started);
   EXPECT_EQ(Lines(output),
             (std::vector<std::string>{"Searching for 'needle'...", a + "(1): int needle;",
@@ -203,13 +199,18 @@ TEST_F(WorkPanesTest, FindInFilesEndsOverALinkLoopListsEachHitOnceAndOpensIt) {
   QTimer::singleShot(0, [path] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QComboBox*>("c3017")->currentText(), path);
-    EXPECT_TRUE(dialog->findChild<QCheckBox*>("c3020")->isChecked());
-    Type(*dialog, "c3015", "absent");
-    dialog->findChild<QCheckBox*>("c3020")->click();
-    dialog->findChild<QPushButton*>("c3024")->click();
+    EXPECT_EQ(dialog->findChild<QComboBox*>(platform::ui::ControlName(editor::kFindInFilesFolder))
+                  ->currentText(),
+              path);
+    EXPECT_TRUE(
+        dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kFindInFilesSubfolders))
+            ->isChecked());
+    Type(*dialog, editor::kFindInFilesText, "absent");
+    dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kFindInFilesSubfolders))
+        ->click();
+    dialog->findChild<QPushButton*>(platform::ui::ControlName(editor::kFindInFilesFind))->click();
   });
-  Command(kFindInFiles);
+  Command(editor::kFindInFilesCommand);
   EXPECT_EQ(Lines(output),
             (std::vector<std::string>{"Searching for 'absent'...", "'absent' was not found.", ""}));
 
@@ -234,7 +235,7 @@ class WorkspaceTreeTest : public WorkPanesTest {
 
   core::Workspace& Workspace() { return core.EditorSide().GetWorkspace(); }
   QTreeWidget& Tree() {
-    Show(kShowWorkspace);
+    Show(editor::kShowWorkspacePane);
     return Child<QTreeWidget>("workspaceTree");
   }
   QTreeWidgetItem* Folder(const char* name) {
@@ -255,7 +256,7 @@ class WorkspaceTreeTest : public WorkPanesTest {
   void AddTo(const char* folderName, const fs::path& file) {
     Tree().clearSelection();
     Tree().setCurrentItem(Folder(folderName));
-    WithFile(41728, file);
+    WithFile(editor::kAddFilesCommand, file);
   }
 
   void Drag(QTreeWidgetItem* item, QTreeWidgetItem* target) {
@@ -286,7 +287,7 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
     dialog->selectFile(QString::fromStdString((folder / "h.h").string()));
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  Command(41728);
+  Command(editor::kAddFilesCommand);
   EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 2);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c", "b.c"}));
   {
@@ -314,24 +315,24 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   // A folder shows its files' paths, from the workspace's folder, or their names.
   Tree().clearSelection();
   Tree().setCurrentItem(Folder("Source Files"));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"../tree/a.c"}));
-  EXPECT_TRUE(Action(41732)->isChecked());
-  Command(41732);
+  EXPECT_TRUE(Action(editor::kPathDisplayCommand)->isChecked());
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
-  EXPECT_FALSE(Action(41732)->isChecked());
+  EXPECT_FALSE(Action(editor::kPathDisplayCommand)->isChecked());
   // Over two folders that differ, the first one's state decides for both.
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   Tree().clearSelection();
   Folder("Source Files")->setSelected(true);
   Folder("Header Files")->setSelected(true);
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c", "h.h"}));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Header Files")),
             (std::vector<std::string>{"../tree/b.c", "../tree/h.h"}));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
 
   // Delete removes the selected file, but nothing while the core is busy.
   Tree().clearSelection();
@@ -359,11 +360,11 @@ TEST_F(WorkspaceTreeTest, AddsRemovesAndDragsFilesAndKeepsThemAcrossARestart) {
   Folder("Header Files")->setSelected(true);
   EXPECT_EQ(focusOut(Qt::TabFocusReason), 0);
   test::RunEditorIdle();
-  EXPECT_TRUE(Action(41732)->isEnabled());
-  Command(41732);
+  EXPECT_TRUE(Action(editor::kPathDisplayCommand)->isEnabled());
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"../tree/b.c"}));
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
-  Command(41732);
+  Command(editor::kPathDisplayCommand);
   EXPECT_EQ(ChildTexts(Folder("Header Files")), (std::vector<std::string>{"b.c"}));
 
   // Closing keeps the workspace in its file, which the next start reads.
@@ -387,7 +388,7 @@ TEST_F(WorkspaceTreeTest, SavingKeepsTheFoldersOpenOrClosed) {
   AddTo("Source Files", folder / "b.c");
   Folder("Source Files")->setExpanded(true);
   Folder("Header Files")->setExpanded(false);
-  Command(32875);  // Save Workspace, under its name
+  Command(editor::kSaveWorkspace);  // Save Workspace, under its name
   EXPECT_NE(ReadFile(folder / "mine.kws").find("b.c"), std::string::npos);
   EXPECT_TRUE(Folder("Source Files")->isExpanded());
   EXPECT_FALSE(Folder("Header Files")->isExpanded());
@@ -399,7 +400,7 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
                            "\nfile " + (folder / "a.c").string() + "\n";
   WriteFile(other, text);
   Open(folder / "a.c");
-  WithFile(kOpenWorkspace, other);
+  WithFile(editor::kOpenWorkspace, other);
   EXPECT_EQ(EditorWindow()->windowTitle().toStdString(), "other - Code Editor");
   EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
   {
@@ -440,14 +441,14 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
   EXPECT_NE(told[0].text.find("not been built"), std::string::npos) << told[0].text;
   EXPECT_FALSE(fs::exists(folder / "m.kco"));
   Workspace().Remove(*Workspace().Find(folder / "m.kco"));
-  Command(kSaveWorkspace);
+  Command(editor::kSaveWorkspace);
   EXPECT_EQ(ReadFile(other), text);
 
   // The same file by another spelling is the workspace already open: it is not read again.
   Workspace().AddFile(Workspace().Root().children.front(), folder / "b.c");
   {
     test::ScriptedMessenger messenger;
-    WithFile(kOpenWorkspace, sandbox.Folder() / "." / "other.kws");
+    WithFile(editor::kOpenWorkspace, sandbox.Folder() / "." / "other.kws");
     EXPECT_TRUE(messenger.asked.empty());
   }
   EXPECT_NE(Workspace().Find(folder / "b.c"), nullptr);
@@ -456,7 +457,7 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
   WriteFile(sandbox.Folder() / "bad.kws", "not a workspace\n");
   {
     test::ScriptedMessenger messenger;
-    WithFile(kOpenWorkspace, sandbox.Folder() / "bad.kws");
+    WithFile(editor::kOpenWorkspace, sandbox.Folder() / "bad.kws");
     ASSERT_EQ(messenger.asked.size(), 1u) << messenger.asked[1].text;
   }
   EXPECT_EQ(ChildTexts(Folder("Old")), (std::vector<std::string>{"a.c", "gone.c"}));
@@ -465,12 +466,12 @@ TEST_F(WorkspaceTreeTest, AWorkspaceOfMissingFilesLoadsListsAndKeepsThem) {
 TEST_F(WorkspaceTreeTest, AnotherWorkspaceOpensTheFilesThatWereOpenWithIt) {
   WriteFile(sandbox.Folder() / "empty.kws", "kavolt workspace 1\nfolder Only\n");
   Open(folder / "a.c");
-  WithFile(kSaveWorkspaceAs, sandbox.Folder() / "first.kws");
+  WithFile(editor::kSaveWorkspaceAs, sandbox.Folder() / "first.kws");
   EXPECT_TRUE(EditorWindow()->windowTitle().startsWith("first - Code Editor"));
-  WithFile(kOpenWorkspace, sandbox.Folder() / "empty.kws");
+  WithFile(editor::kOpenWorkspace, sandbox.Folder() / "empty.kws");
   EXPECT_TRUE(EditorWindow()->findChildren<QWidget*>("sourceView").isEmpty());
   EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)), (std::vector<std::string>{"Only"}));
-  WithFile(kOpenWorkspace, sandbox.Folder() / "first.kws");
+  WithFile(editor::kOpenWorkspace, sandbox.Folder() / "first.kws");
   EXPECT_EQ(EditorWindow()->findChildren<QWidget*>("sourceView").size(), 1);
   EXPECT_EQ(ChildTexts(Tree().topLevelItem(0)),
             (std::vector<std::string>{"Source Files", "Header Files"}));
@@ -494,10 +495,10 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
 
   // The active file goes to the folder selected, once.
   Tree().setCurrentItem(Folder("Source Files"));
-  ASSERT_TRUE(Action(41760)->isEnabled());
-  Command(41760);
+  ASSERT_TRUE(Action(editor::kAddActiveFile)->isEnabled());
+  Command(editor::kAddActiveFile);
   EXPECT_EQ(ChildTexts(Folder("Source Files")), (std::vector<std::string>{"a.c"}));
-  EXPECT_FALSE(Action(41760)->isEnabled());
+  EXPECT_FALSE(Action(editor::kAddActiveFile)->isEnabled());
 }
 
 TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
@@ -506,16 +507,18 @@ TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
     QTimer::singleShot(0, [this, name, join] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
-      QTest::keyClicks(dialog->findChild<QLineEdit*>("c3005"), name);
-      auto* where = dialog->findChild<QLineEdit*>("c3006");
+      QTest::keyClicks(
+          dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kFileNameEdit)), name);
+      auto* where = dialog->findChild<QLineEdit*>(platform::ui::ControlName(editor::kFolderEdit));
       where->selectAll();
       QTest::keyClicks(where, QString::fromStdString(folder.string()));
-      auto* box = dialog->findChild<QCheckBox*>("c3002");
+      auto* box =
+          dialog->findChild<QCheckBox*>(platform::ui::ControlName(editor::kAddToWorkspaceBox));
       ASSERT_TRUE(box->isEnabled());
       if (box->isChecked() != join) box->click();
-      dialog->findChild<QPushButton*>("c1")->click();
+      dialog->findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kOk))->click();
     });
-    Command(57600);
+    Command(editor::kFileNew);
   };
   make("joined", true);
   ASSERT_NE(Workspace().Find(folder / "joined.c"), nullptr);
@@ -528,15 +531,14 @@ TEST_F(WorkspaceTreeTest, ANewSourceJoinsTheWorkspaceWhenTheDialogSaysSo) {
 // While the core runs a script the editor can ask it to stop, and does not close; the stop it
 // asked for goes with the script.
 TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
-  enum : int { kStopRunningScript = 41761 };
   const fs::path file = sandbox.Folder() / "a.c";
   WriteFile(file, "int a;\n");
   Open(file);
-  EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  EXPECT_FALSE(Action(editor::kStopRunningScript)->isEnabled());
   core.Editor().SetBusy(true);
   test::RunEditorIdle();
-  ASSERT_TRUE(Action(kStopRunningScript)->isEnabled());
-  Command(kStopRunningScript);
+  ASSERT_TRUE(Action(editor::kStopRunningScript)->isEnabled());
+  Command(editor::kStopRunningScript);
   EXPECT_NE(core.Editor().Table().busy[1], 0);
   EXPECT_TRUE(coreutil::IsStopRequested());
   {
@@ -549,7 +551,7 @@ TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
   EXPECT_EQ(core.Editor().Table().busy[1], 0);
   EXPECT_FALSE(coreutil::IsStopRequested());
   test::RunEditorIdle();
-  EXPECT_FALSE(Action(kStopRunningScript)->isEnabled());
+  EXPECT_FALSE(Action(editor::kStopRunningScript)->isEnabled());
   QApplication::processEvents();
   EXPECT_EQ(EditorWindow(), nullptr);  // the close refused during the run, done after it
 }
@@ -557,7 +559,7 @@ TEST_F(WorkPanesTest, StopAndCloseFollowTheCoresBusyFlag) {
 TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   WriteFile(sandbox.Folder() / "s.kgs", "type one;\n");
   Open(sandbox.Folder() / "s.kgs");
-  Show(kShowCommand);
+  Show(editor::kShowCommandPane);
   auto& edit = Child<QPlainTextEdit>("commandEdit");
   auto& output = Child<QPlainTextEdit>("commandOutput");
   log.str("");
@@ -598,7 +600,7 @@ TEST_F(WorkPanesTest, TheCommandPaneShowsWhatTheCoreprintsForACommand) {
   EXPECT_EQ(bar->value(), bar->maximum());
 
   // Building says in words that this version does not compile.
-  Command(kBuild);
+  Command(editor::kBuild);
   const std::string said = Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString();
   EXPECT_NE(said.find("not compiled"), std::string::npos) << said;
 }

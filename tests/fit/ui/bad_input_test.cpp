@@ -3,7 +3,12 @@
 #include <QDialog>
 #include <QListWidget>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/parameter_rows.h"
+#include "fit/pages/session_page.h"
+#include "fit/pages/wizard_dialog.h"
 #include "page_fixture.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/list_control.h"
 #include "support/scripted_messenger.h"
 
@@ -45,18 +50,18 @@ class BadInputTest : public FitterPageTest {
 
 TEST_F(BadInputTest, ADatasetDeletedDuringTheSessionStopsNoWindow) {
   OpenWithData();
-  ASSERT_NE(Control(326), nullptr);
+  ASSERT_NE(Control(kRowScrollBar + 1), nullptr);
   test::ScriptedMessenger messages;
   Run("del S_B");
-  Click(345);
+  Click(kIterationsButton);
   Settle();
   ASSERT_NE(Window(), nullptr);
   EXPECT_FALSE(messages.asked.empty());  // the datasets are said to be invalid
 
-  MenuItem(911)->trigger();
+  MenuItem(PageCommand::Datasets)->trigger();
   Settle();
   Run("del S_A");
-  MenuItem(907)->trigger();
+  MenuItem(PageCommand::Fitting)->trigger();
   Settle();
   EXPECT_NE(Window(), nullptr);
   EXPECT_GT(notices, 0);  // there is nothing to fit
@@ -64,23 +69,24 @@ TEST_F(BadInputTest, ADatasetDeletedDuringTheSessionStopsNoWindow) {
 
 TEST_F(BadInputTest, AFunctionReboundDuringTheSessionShowsItsOwnParameters) {
   OpenWithData();
-  ASSERT_NE(Control(326), nullptr);
+  ASSERT_NE(Control(kRowScrollBar + 1), nullptr);
   Run("zave.func$ = Line; zave.updatedialog()");
   Settle();
-  Click(303);
+  Click(kOneIterationButton);
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Number("zave.npara"), 2);
 
   Run("zave.parameters()");
   Settle();
   ASSERT_NE(Wizard(), nullptr);
-  auto* list = Wizard()->findChild<platform::ui::ListControl*>("c1001");
+  auto* list =
+      Wizard()->findChild<platform::ui::ListControl*>(platform::ui::ControlName(kWizardList));
   EXPECT_EQ(list->Model().RowCount(), 2);
   Run("zave.func$ = Gauss; zave.updateparams()");
   Settle();
   EXPECT_EQ(list->Model().RowCount(), 4);
-  PressInWizard(1011);
-  PressInWizard(1);
+  PressInWizard(kWizardOneIteration);
+  PressInWizard(platform::forms::kOk);
   EXPECT_EQ(Wizard(), nullptr);
 }
 
@@ -91,7 +97,7 @@ TEST_F(BadInputTest, ADatasetDeletedUnderTheWizardIsNoFit) {
   ASSERT_NE(Wizard(), nullptr);
   Run("del S_B");
   test::ScriptedMessenger messages;
-  PressInWizard(1018);
+  PressInWizard(kWizardIterations);
   ASSERT_FALSE(messages.asked.empty());
   EXPECT_EQ(messages.asked.back().text, "No data set selceted");
   QTest::keyClick(Wizard(), Qt::Key_Escape);  // Cancel

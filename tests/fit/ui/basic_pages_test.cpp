@@ -1,6 +1,7 @@
 // The pages that basic mode builds from templates of their own, on the Gauss data.
 #include <QMenuBar>
 
+#include "fit/pages/fitter_window_form.h"
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
 #include "whole_texts.h"
@@ -26,7 +27,7 @@ TEST_F(BasicPages, TheSessionAndDatasetPagesHaveTheirBasicForm) {
     Run(std::string("zave.control(") + c.page + ")");
     Settle();
     ASSERT_NE(Window(), nullptr);
-    Control<QPushButton>(923)->click();
+    Control<QPushButton>(kBasicModeButton)->click();
     Settle();
     EXPECT_EQ(OpenPage(), c.command);
     EXPECT_NE(Control(c.more), nullptr);
@@ -54,7 +55,7 @@ TEST_F(BasicPages, TheFunctionPagesShowTheirTextsWhole) {
     ASSERT_NE(Window(), nullptr);
     expectShownPage();
     if (!hasBasic) continue;
-    Control<QPushButton>(923)->click();
+    Control<QPushButton>(kBasicModeButton)->click();
     expectShownPage();
   }
 }

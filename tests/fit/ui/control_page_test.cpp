@@ -1,7 +1,12 @@
 // The Control Parameters page in the fitter's window.
+#include "fit/pages/control_page.h"
+
 #include <QListWidget>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/parameter_rows.h"
 #include "page_fixture.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
@@ -16,14 +21,14 @@ class ControlPageTest : public FitterPageTest {
 
   // Leaves the page for the session and comes back, which reads it back.
   void LeaveAndReturn() {
-    MenuItem(907)->trigger();
+    MenuItem(PageCommand::Fitting)->trigger();
     Settle();
-    MenuItem(909)->trigger();
+    MenuItem(PageCommand::Control)->trigger();
     Settle();
   }
 
   static void TypeIterations(const QString& text) {
-    auto* combo = Control<QComboBox>(510);
+    auto* combo = Control<QComboBox>(kIterationChoices);
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), text);
@@ -41,8 +46,8 @@ class ControlPageTest : public FitterPageTest {
 TEST_F(ControlPageTest, TypedIterationsMustBeAWholeCountOfAtLeastOne) {
   Run("zave.maxiter = 200");
   OpenControl();
-  EXPECT_EQ(Text(510), "200");
-  EXPECT_EQ(Text(502), "0.0005");
+  EXPECT_EQ(Text(kIterationChoices), "200");
+  EXPECT_EQ(Text(kTolerance), "0.0005");
   platform::ui::SaveScreenshot(*Window(), "fitter-control");
 
   const struct {
@@ -55,59 +60,59 @@ TEST_F(ControlPageTest, TypedIterationsMustBeAWholeCountOfAtLeastOne) {
     LeaveAndReturn();
     EXPECT_EQ(Number("zave.maxiter"), c.kept) << c.typed;
   }
-  EXPECT_EQ(Text(510), "30");
+  EXPECT_EQ(Text(kIterationChoices), "30");
   Run("zave.maxiter = 200");
 }
 
 // The display formats go into the function, and so outlive its next binding.
 TEST_F(ControlPageTest, DisplayFormatsAreKeptInTheFunction) {
   OpenControl();
-  Pick(1172, 4);
-  Pick(1174, 2);
-  MenuItem(907)->trigger();
+  Pick(kDigitsList + 1, 4);
+  Pick(kDigitsList + 3, 2);
+  MenuItem(PageCommand::Fitting)->trigger();
   Settle();
   Run("zave.func$ = Lorentz; zave.func$ = Gauss");  // binds the function anew
-  MenuItem(909)->trigger();
+  MenuItem(PageCommand::Control)->trigger();
   Settle();
-  EXPECT_EQ(Control<QComboBox>(1171)->currentIndex(), 0);
-  EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 4);
-  EXPECT_EQ(Control<QComboBox>(1174)->currentIndex(), 2);
-  Pick(1172, 0);
-  Pick(1174, 0);
+  EXPECT_EQ(Control<QComboBox>(kDigitsList)->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(kDigitsList + 1)->currentIndex(), 4);
+  EXPECT_EQ(Control<QComboBox>(kDigitsList + 3)->currentIndex(), 2);
+  Pick(kDigitsList + 1, 0);
+  Pick(kDigitsList + 3, 0);
   LeaveAndReturn();
-  EXPECT_EQ(Control<QComboBox>(1172)->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(kDigitsList + 1)->currentIndex(), 0);
   DiscardEditsWhenOffered();
 }
 
 TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
   OpenControl();
-  auto* lines = Control<QListWidget>(512);
+  auto* lines = Control<QListWidget>(kWeightedDatasets);
   ASSERT_NE(lines, nullptr);
   ASSERT_EQ(lines->count(), 1);
   EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tNo weighting");
-  EXPECT_FALSE(Control(940)->isEnabled());
+  EXPECT_FALSE(Control(kScaleErrors)->isEnabled());
 
   std::string message;
   WhenShown([&](QWidget& dialog) {
     message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
     QTest::keyClick(&dialog, Qt::Key_Return);
   });
-  Pick(504, 1);
+  Pick(kWeightingMethod, 1);
   EXPECT_EQ(message,
             "Dataset 'S_B' has no associated error bar. You cannot use instrumental weighting "
             "method.");
-  EXPECT_EQ(Text(504), "No weighting");
+  EXPECT_EQ(Text(kWeightingMethod), "No weighting");
   EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tNo weighting");
 
-  Pick(504, 3);  // a dataset of the project weighs
-  auto* available = Control<QListWidget>(526);
+  Pick(kWeightingMethod, 3);  // a dataset of the project weighs
+  auto* available = Control<QListWidget>(kAvailableDatasets);
   ASSERT_TRUE(available->isEnabled());
   const auto found = available->findItems("S_A", Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
   available->setCurrentItem(found.front());
   Settle();
   EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
-  EXPECT_TRUE(Control(940)->isEnabled());
+  EXPECT_TRUE(Control(kScaleErrors)->isEnabled());
 
   // Refused again, the method that comes back keeps its weight dataset.
   message.clear();
@@ -115,13 +120,13 @@ TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
     message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
     QTest::keyClick(&dialog, Qt::Key_Return);
   });
-  Pick(504, 1);
+  Pick(kWeightingMethod, 1);
   EXPECT_FALSE(message.empty());
-  EXPECT_EQ(Text(504), "Arbitrary Dataset");
+  EXPECT_EQ(Text(kWeightingMethod), "Arbitrary Dataset");
   EXPECT_EQ(lines->item(0)->text().toStdString(), "S_B\tw = 1/(s_a)^2");
   ASSERT_NE(available->currentItem(), nullptr);
   EXPECT_EQ(available->currentItem()->text(), "S_A");
-  Pick(504, 0);
+  Pick(kWeightingMethod, 0);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The Select Dataset page in the fitter's window.
+#include "fit/pages/dataset_page.h"
+
 #include <QCheckBox>
 #include <QListWidget>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/parameter_rows.h"
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
 
@@ -17,7 +21,7 @@ class DatasetPageTest : public FitterPageTest {
 
   static QListWidget* List(int id) { return Control<QListWidget>(id); }
 
-  static std::string Line(int row) { return List(712)->item(row)->text().toStdString(); }
+  static std::string Line(int row) { return List(kRelationList)->item(row)->text().toStdString(); }
 
   static void SelectLine(int id, int row) {
     List(id)->setCurrentRow(row);
@@ -25,24 +29,24 @@ class DatasetPageTest : public FitterPageTest {
   }
 
   static void SelectDataset(const QString& name) {
-    const auto found = List(702)->findItems(name, Qt::MatchExactly);
+    const auto found = List(kDatasetList)->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
-    List(702)->setCurrentItem(found.front());
+    List(kDatasetList)->setCurrentItem(found.front());
     Settle();
   }
 
   void Leave() {
-    MenuItem(909)->trigger();
+    MenuItem(PageCommand::Control)->trigger();
     Settle();
   }
 };
 
 TEST_F(DatasetPageTest, TypedRowsOutsideTheDatasetOrNotWholeKeepTheOldOnes) {
   OpenDatasets();
-  ASSERT_EQ(List(712)->count(), 2);
+  ASSERT_EQ(List(kRelationList)->count(), 2);
   EXPECT_EQ(Line(0), "y\tDep\tS_B\t(1...20)");
   EXPECT_EQ(Line(1), "---->x\tIndep\tS_A\t(1...20)");
-  EXPECT_FALSE(Control<QCheckBox>(1002)->isChecked());  // the core keeps no folders
+  EXPECT_FALSE(Control<QCheckBox>(kCurrentFolderOnly)->isChecked());  // the core keeps no folders
   platform::ui::SaveScreenshot(*Window(), "fitter-datasets");
 
   const struct {
@@ -57,16 +61,16 @@ TEST_F(DatasetPageTest, TypedRowsOutsideTheDatasetOrNotWholeKeepTheOldOnes) {
       {"1", "20", "1e30", "y\tDep\tS_B\t(1...20)"},
   };
   for (const auto& c : cases) {
-    SelectLine(712, 0);
+    SelectLine(kRelationList, 0);
     SelectDataset("S_B");
-    Type(710, c.first);
-    Type(711, c.end);
-    Type(505, c.step);
-    Click(706);
+    Type(kRangeBegin, c.first);
+    Type(kRangeEnd, c.end);
+    Type(kStepSize, c.step);
+    Click(kAssign);
     EXPECT_EQ(Line(0), c.line) << c.first;
   }
-  SelectLine(712, 0);
-  EXPECT_EQ(Text(505), "1");  // a step of 0 stays 1
+  SelectLine(kRelationList, 0);
+  EXPECT_EQ(Text(kStepSize), "1");  // a step of 0 stays 1
 }
 
 // What a script binds shows on the open page at once, and on the session page its function's rows.
@@ -77,16 +81,16 @@ TEST_F(DatasetPageTest, TheOpenPageFollowsAScriptsRebinding) {
   Settle();
   EXPECT_EQ(Line(0), "y\tDep\tT_Q\t(1...8)");
 
-  MenuItem(907)->trigger();
+  MenuItem(PageCommand::Fitting)->trigger();
   Settle();
   ASSERT_EQ(OpenPage(), 907);
-  EXPECT_EQ(Text(1051), "y0");
+  EXPECT_EQ(Text(kNameStatic), "y0");
   Run("zave.func$ = ExpDecay1");
   Settle();
-  EXPECT_EQ(Text(1054), "t1");
+  EXPECT_EQ(Text(kNameStatic + 3), "t1");
   Run("zave.func$ = Gauss; zave.p2 = 3.25; zave.control(Fit)");
   Settle();
-  EXPECT_EQ(Text(1022), "3.25");
+  EXPECT_EQ(Text(kValueEdit + 1), "3.25");
 }
 
 // A dependent longer than the x in use is fitted over the rows that both have; the page shows
@@ -105,24 +109,25 @@ TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
   Run("newsheet T A B; for (i=1; i<=20; i+=1) { T_A[i] = i/2; T_B[i] = 8*exp(-((i/2-5)/1.5)^2/2) "
       "+ 0.1*cos(5*i) }");
   OpenDatasets();
-  Control<QCheckBox>(716)->click();
+  Control<QCheckBox>(kMultipleDatasets)->click();
   Settle();
-  Click(719);
-  ASSERT_EQ(List(712)->count(), 4);
+  Click(kAddData);
+  ASSERT_EQ(List(kRelationList)->count(), 4);
   EXPECT_EQ(Line(2), "y(2)\tDep\t???    ");
-  SelectLine(712, 2);
+  SelectLine(kRelationList, 2);
   SelectDataset("T_B");
-  Click(706);
+  Click(kAssign);
   EXPECT_EQ(Line(2), "y(2)\tDep\tT_B\t(1...20)");
   EXPECT_EQ(Line(3).substr(0, 15), "---->x(2)\tIndep");
   EXPECT_EQ(Number("zave.npara"), 8);
 
-  ASSERT_EQ(List(724)->count(), 4);
-  List(724)->setCurrentRow(1);
-  emit List(724)->itemDoubleClicked(List(724)->item(1));
+  ASSERT_EQ(List(kSharingList)->count(), 4);
+  List(kSharingList)->setCurrentRow(1);
+  emit List(kSharingList)->itemDoubleClicked(List(kSharingList)->item(1));
   Settle();
-  EXPECT_EQ(List(724)->item(1)->text().toStdString(), "xc\tShared");
-  Control<QCheckBox>(1002)->click();  // refreshes the lists, and keeps the sharing to bind
+  EXPECT_EQ(List(kSharingList)->item(1)->text().toStdString(), "xc\tShared");
+  Control<QCheckBox>(kCurrentFolderOnly)
+      ->click();  // refreshes the lists, and keeps the sharing to bind
   Settle();
   platform::ui::SaveScreenshot(*Window(), "fitter-datasets-groups");
   Leave();
@@ -139,10 +144,10 @@ TEST_F(DatasetPageTest, TwoGroupsWithASharedParameterFitTogether) {
 TEST_F(DatasetPageTest, AChosenDatasetShowsItsRangeForTheAssignment) {
   Run("newsheet L A B; for (i=1; i<=30; i+=1) { L_A[i] = i/3; L_B[i] = i }");
   OpenDatasets();
-  SelectLine(712, 0);
-  Type(710, "3");
-  Type(711, "18");
-  Click(706);
+  SelectLine(kRelationList, 0);
+  Type(kRangeBegin, "3");
+  Type(kRangeEnd, "18");
+  Click(kAssign);
   ASSERT_EQ(Line(0), "y\tDep\tS_B\t(3...18)");
 
   const struct {
@@ -157,36 +162,36 @@ TEST_F(DatasetPageTest, AChosenDatasetShowsItsRangeForTheAssignment) {
       {1, "L_A", "1", "30", "---->x\tIndep\tL_A\t(1...30)"},
   };
   for (const auto& c : cases) {
-    SelectLine(712, c.line);
+    SelectLine(kRelationList, c.line);
     SelectDataset(c.dataset);
-    EXPECT_EQ(Text(710), c.first) << c.dataset;
-    EXPECT_EQ(Text(711), c.end) << c.dataset;
-    Click(706);
+    EXPECT_EQ(Text(kRangeBegin), c.first) << c.dataset;
+    EXPECT_EQ(Text(kRangeEnd), c.end) << c.dataset;
+    Click(kAssign);
     EXPECT_EQ(Line(c.line), c.assigned) << c.dataset;
   }
   // A range by x offers the values of the chosen dataset.
-  SelectLine(712, 1);
-  Click(723);
+  SelectLine(kRelationList, 1);
+  Click(kRangeToggle);
   SelectDataset("S_A");
-  EXPECT_EQ(Text(710), "0.5");
-  EXPECT_EQ(Text(711), "10");
+  EXPECT_EQ(Text(kRangeBegin), "0.5");
+  EXPECT_EQ(Text(kRangeEnd), "10");
 
   // Back on the data it has, a relation shows its own rows.
-  SelectLine(712, 0);
-  Type(710, "2");
-  Type(711, "9");
-  Click(706);
+  SelectLine(kRelationList, 0);
+  Type(kRangeBegin, "2");
+  Type(kRangeEnd, "9");
+  Click(kAssign);
   SelectDataset("L_B");
   SelectDataset("S_B");
-  EXPECT_EQ(Text(710), "2");
-  EXPECT_EQ(Text(711), "9");
+  EXPECT_EQ(Text(kRangeBegin), "2");
+  EXPECT_EQ(Text(kRangeEnd), "9");
 }
 
 // The names, datasets and ranges of the relation lines stand in columns under their headings.
 TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
   Run("newsheet LongerSheetName A B; LongerSheetName_A[1] = 1; LongerSheetName_B[1] = 2;");
   OpenDatasets();
-  QListWidget* list = List(712);
+  QListWidget* list = List(kRelationList);
   ASSERT_GE(list->count(), 2);
   const QFontMetrics metrics(list->font());
   int widestName = 0;
@@ -197,22 +202,22 @@ TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
     widestName = std::max(widestName, metrics.horizontalAdvance(parts[0]));
     widestDataset = std::max(widestDataset, metrics.horizontalAdvance(parts[2]));
   }
-  const int datasets = Control(707)->x() - list->x();
-  const int ranges = Control(713)->x() - list->x();
+  const int datasets = Control(kDatasetsHeading)->x() - list->x();
+  const int ranges = Control(kRangeHeading)->x() - list->x();
   EXPECT_GT(datasets, widestName + metrics.horizontalAdvance("Indep"));
   EXPECT_GT(ranges - datasets, widestDataset);
   EXPECT_LT(ranges, list->width() / 2);  // short names leave the range room
   // Over short names too, the headings stand apart.
-  auto* datasetsHeading = Control<QLabel>(707);
-  EXPECT_GT(Control(713)->x(),
+  auto* datasetsHeading = Control<QLabel>(kDatasetsHeading);
+  EXPECT_GT(Control(kRangeHeading)->x(),
             datasetsHeading->x() +
                 datasetsHeading->fontMetrics().horizontalAdvance(datasetsHeading->text()));
 
   // A longer dataset name moves the range heading on.
-  SelectLine(712, 0);
+  SelectLine(kRelationList, 0);
   SelectDataset("LongerSheetName_B");
-  Click(706);
-  EXPECT_GT(Control(713)->x() - list->x(), ranges);
+  Click(kAssign);
+  EXPECT_GT(Control(kRangeHeading)->x() - list->x(), ranges);
   platform::ui::SaveScreenshot(*Window(), "fitter-datasets-columns");
 }
 

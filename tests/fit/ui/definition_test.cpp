@@ -13,8 +13,15 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "fit/pages/definition_page.h"
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/fitter_window_form.h"
+#include "fit/pages/parameter_rows.h"
+#include "fit/pages/save_dialogs.h"
+#include "fit/pages/select_function_page.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
 #include "whole_texts.h"
@@ -38,19 +45,19 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
   Run("zave.control(New)");
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(OpenPage(), 906);
-  EXPECT_EQ(TextOf(201), "user1");
-  EXPECT_EQ(TextOf(203), "P1");
-  EXPECT_EQ(TextOf(204), "x");
-  EXPECT_EQ(TextOf(205), "y");
+  EXPECT_EQ(TextOf(kNameEdit), "user1");
+  EXPECT_EQ(TextOf(kParameterNamesEdit), "P1");
+  EXPECT_EQ(TextOf(kIndependentEdit), "x");
+  EXPECT_EQ(TextOf(kDependentEdit), "y");
   platform::ui::SaveScreenshot(*Window(), "fitter-define-new-function");
-  Click(923);
+  Click(kBasicModeButton);
   platform::ui::SaveScreenshot(*Window(), "fitter-define-new-function-basic");
   Run("zave.control(Clos)");
   Settle();
 
   test::WriteFile("user/FitFunc/user1.fdf", "");
   Run("zave.control(New)");
-  EXPECT_EQ(TextOf(201), "user2");
+  EXPECT_EQ(TextOf(kNameEdit), "user2");
 }
 
 // Simulate needs one independent variable; Use Kavolt C needs a form that can be compiled, and
@@ -58,20 +65,20 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
 TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   Run("zave.control(New)");
   ASSERT_EQ(OpenPage(), 906);
-  auto* simulate = MenuItem(913);
-  auto* independents = Control<QLineEdit>(204);
+  auto* simulate = MenuItem(PageCommand::Simulate);
+  auto* independents = Control<QLineEdit>(kIndependentEdit);
   independents->selectAll();
   QTest::keyClicks(independents, "x1,x2");
   EXPECT_FALSE(simulate->isEnabled());
-  EXPECT_FALSE(Control(913)->isEnabled());
+  EXPECT_FALSE(Control(PageCommand::Simulate)->isEnabled());
   independents->selectAll();
   QTest::keyClicks(independents, "t");
   EXPECT_TRUE(simulate->isEnabled());
   // The example formula follows the names and the form.
-  EXPECT_EQ(Control<QLabel>(114)->text(), "Example: y = exp(-P1*t);");
+  EXPECT_EQ(Control<QLabel>(kDefinitionLabel)->text(), "Example: y = exp(-P1*t);");
 
-  auto* forms = Control<QComboBox>(206);
-  auto* compiled = Control<QCheckBox>(218);
+  auto* forms = Control<QComboBox>(kFormList);
+  auto* compiled = Control<QCheckBox>(kUseCBox);
   forms->setFocus();
   QTest::keyClick(forms, Qt::Key_Home);  // Expression
   // The refusal is told in a message, where F1 asks for the help of the page.
@@ -89,30 +96,30 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   EXPECT_EQ(messenger.asked[0].text, "There is no help installed for topic 23381.");
   EXPECT_FALSE(compiled->isChecked());
   EXPECT_TRUE(forms->isVisible());
-  EXPECT_EQ(Control<QLabel>(114)->text(), "Example: exp(-P1*t)");
+  EXPECT_EQ(Control<QLabel>(kDefinitionLabel)->text(), "Example: exp(-P1*t)");
   QTest::keyClick(forms, Qt::Key_End);  // Equations
   QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
   Settle();
   EXPECT_TRUE(compiled->isChecked());
   EXPECT_FALSE(forms->isVisible());
-  EXPECT_TRUE(Control(212)->isEnabled());
+  EXPECT_TRUE(Control(kDerivativesBox)->isEnabled());
 }
 
 // A name the fit cannot use is questioned on leaving: Cancel stays on the page, Ok leaves.
 TEST_F(DefineFunction, ASystemVariableAsParameterIsQuestionedAndCancelStays) {
   Run("zave.control(New)");
   ASSERT_EQ(OpenPage(), 906);
-  QTest::mouseClick(Control<QCheckBox>(208), Qt::LeftButton, {},
-                    QPoint(4, Control(208)->height() / 2));
-  auto* names = Control<QLineEdit>(203);
+  QTest::mouseClick(Control<QCheckBox>(kUserNamesBox), Qt::LeftButton, {},
+                    QPoint(4, Control(kUserNamesBox)->height() / 2));
+  auto* names = Control<QLineEdit>(kParameterNamesEdit);
   names->selectAll();
   QTest::keyClicks(names, "X1");
   constexpr int kOk = 0, kCancel = 1;
   test::ScriptedMessenger messenger({kCancel, kOk});
-  MenuItem(904)->trigger();
+  MenuItem(PageCommand::SelectFunction)->trigger();
   Settle();
   EXPECT_EQ(OpenPage(), 906);
-  MenuItem(904)->trigger();
+  MenuItem(PageCommand::SelectFunction)->trigger();
   Settle();
   EXPECT_EQ(OpenPage(), 904);
   ASSERT_EQ(messenger.asked.size(), 2U);
@@ -122,9 +129,9 @@ TEST_F(DefineFunction, ASystemVariableAsParameterIsQuestionedAndCancelStays) {
 
 TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
   Run("zave.control(New)");
-  QTest::keyClick(Control<QLineEdit>(201), Qt::Key_End);
-  QTest::keyClicks(Control<QLineEdit>(201), "wave");  // user1wave
-  Click(209);
+  QTest::keyClick(Control<QLineEdit>(kNameEdit), Qt::Key_End);
+  QTest::keyClicks(Control<QLineEdit>(kNameEdit), "wave");  // user1wave
+  Click(kSaveButton);
   // The file keeps the name that the new function was given first.
   const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
   EXPECT_THAT(file, HasSubstr("Function Name=user1wave"));
@@ -133,8 +140,8 @@ TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
   EXPECT_EQ(OpenPage(), 905);  // the saved function is now the one edited
   EXPECT_EQ(Text("zave.func$"), "user1wave");
 
-  Click(904);
-  EXPECT_TRUE(Items(103).contains("user1wave"));
+  Click(PageCommand::SelectFunction);
+  EXPECT_TRUE(Items(kFunctionList).contains("user1wave"));
   const auto ini = platform::IniFile::Load("user/zave.ini").value();
   EXPECT_TRUE(ini.Value("Kavolt Basic Functions", "user1wave").has_value());
 }
@@ -163,78 +170,78 @@ TEST_F(DefineFunction, SaveAsAsksOnceInTheUsersFolderAndSaves) {
     folder = dialog->directory().absolutePath();
     for (QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
       QFocusEvent event(type);
-      QApplication::sendEvent(Control(221), &event);
+      QApplication::sendEvent(Control(kSaveAsButton), &event);
     }
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText("misra1a.fdf");
     static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
   });
   first.start();
   others.start();
-  Click(221);
+  Click(kSaveAsButton);
   Settle();
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(dialogs.size(), 1U);
   EXPECT_EQ(folder.toStdString(), std::filesystem::absolute("user/FitFunc").string());
   EXPECT_THAT(test::ReadFile("user/FitFunc/misra1a.fdf"), HasSubstr("Function Name=misra1a"));
   EXPECT_EQ(OpenPage(), 905);
-  EXPECT_EQ(Control<QLabel>(917)->text().toStdString(),
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text().toStdString(),
             "Saved in " + std::filesystem::absolute("user/FitFunc/misra1a.fdf").string());
 }
 
 // What the form shows of the parameters is what the file keeps: their names and a value for each.
 TEST_F(DefineFunction, ANewFunctionKeepsEveryParameterItShows) {
   Run("zave.control(New)");
-  auto* counts = Control<QComboBox>(207);
+  auto* counts = Control<QComboBox>(kParameterCountList);
   counts->setFocus();
   for (int step = 0; step < 2; ++step) QTest::keyClick(counts, Qt::Key_Down);  // three
   Settle();
-  EXPECT_EQ(TextOf(203), "P1,P2,P3");
-  Control<QPlainTextEdit>(113)->setPlainText("y = P1 + P2*x + P3*x^2");
-  Click(209);
+  EXPECT_EQ(TextOf(kParameterNamesEdit), "P1,P2,P3");
+  Control<QPlainTextEdit>(kFormulaEdit)->setPlainText("y = P1 + P2*x + P3*x^2");
+  Click(kSaveButton);
   const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
   EXPECT_THAT(file, HasSubstr("Names=P1,P2,P3\r\n"));
   EXPECT_THAT(file, HasSubstr("Initial Values=--(V),--(V),--(V)\r\n"));
-  Trigger(912);
+  Trigger(PageCommand::Initialization);
   ASSERT_EQ(OpenPage(), 912);
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(Control<QLabel>(1051 + row)->text(), QString("P%1").arg(row + 1));
-    EXPECT_EQ(TextOf(1021 + row), "--");
+    EXPECT_EQ(Control<QLabel>(kNameStatic + row)->text(), QString("P%1").arg(row + 1));
+    EXPECT_EQ(TextOf(kValueEdit + row), "--");
   }
 }
 
 TEST_F(DefineFunction, AFailedSaveKeepsThePageAndTheChange) {
   test::WriteFile("user/FitFunc", "a file where the folder should be");
   Run("zave.control(New)");
-  Click(209);
+  Click(kSaveButton);
   EXPECT_EQ(OpenPage(), 906);
   Run("zave.control(Clos)");  // the new function goes into the table, unsaved
   Settle();
   Run("zave.control(Sele)");
-  EXPECT_TRUE(Items(103).contains("user1"));
+  EXPECT_TRUE(Items(kFunctionList).contains("user1"));
 }
 
 TEST_F(DefineFunction, TheFileTextIsReadBackWhole) {
   Run("zave.func$ = Gauss; zave.control(Edit)");
   EXPECT_EQ(OpenPage(), 905);
-  Click(211);
+  Click(kFileButton);
   EXPECT_EQ(OpenPage(), 905);
-  const QString text = TextOf(1301);
+  const QString text = TextOf(kFileTextEdit);
   EXPECT_THAT(text.toStdString(), HasSubstr("Function Name=Gauss"));
   platform::ui::SaveScreenshot(*Window(), "fitter-edit-function-file");
 
   // A long comment after the formula, well beyond 16384 characters, survives the trip.
   const QString comment = QString("// ") + QString(20000, 'c');
-  auto* edit = Control<QPlainTextEdit>(1301);
+  auto* edit = Control<QPlainTextEdit>(kFileTextEdit);
   ASSERT_NE(edit, nullptr);
   QString changed = text;
   changed.replace("Function Name=Gauss",
                   "Function Name=Gauss\nBrief Description=" + QString(20000, 'd'));
   edit->setPlainText(changed);
-  Click(1302);
+  Click(kFormViewButton);
   EXPECT_EQ(OpenPage(), 905);
-  EXPECT_EQ(TextOf(201), "Gauss");
-  Click(211);
-  EXPECT_THAT(TextOf(1301).toStdString(), HasSubstr(std::string(20000, 'd')));
+  EXPECT_EQ(TextOf(kNameEdit), "Gauss");
+  Click(kFileButton);
+  EXPECT_THAT(TextOf(kFileTextEdit).toStdString(), HasSubstr(std::string(20000, 'd')));
 }
 
 TEST_F(DefineFunction, CancelOnTheFileExistsWarningKeepsTheFileAndCountsAsSaved) {
@@ -253,21 +260,28 @@ TEST_F(DefineFunction, CancelOnTheFileExistsWarningKeepsTheFileAndCountsAsSaved)
     if (dialog == nullptr) return;
     if (dialog->windowTitle() == "Warning:  File Already Exists" && !warned) {
       warned = true;
-      EXPECT_THAT(dialog->findChild<QLineEdit*>("c1801")->text().toStdString(),
+      EXPECT_THAT(dialog->findChild<QLineEdit*>(platform::ui::ControlName(kNewPathEdit))
+                      ->text()
+                      .toStdString(),
                   testing::EndsWith("FitFunc/user1"));
       ExpectWholeTexts(*dialog);
       platform::ui::SaveScreenshot(*dialog, "fitter-file-exists");
-      QTimer::singleShot(0, dialog->findChild<QPushButton*>("c1806"), &QPushButton::click);
+      QTimer::singleShot(0,
+                         dialog->findChild<QPushButton*>(platform::ui::ControlName(kExistsCancel)),
+                         &QPushButton::click);
     } else if (dialog->windowTitle() == "Attention!" && !savedAll) {
       savedAll = true;
-      EXPECT_EQ(dialog->findChild<QListWidget*>("c1405")->item(0)->text(),
-                "user1\tNewly defined function");
+      EXPECT_EQ(
+          dialog->findChild<QListWidget*>(platform::ui::ControlName(kUnsavedList))->item(0)->text(),
+          "user1\tNewly defined function");
       // Later, so that this timer is free to answer the dialog that the click opens.
-      QTimer::singleShot(0, dialog->findChild<QPushButton*>("c1401"), &QPushButton::click);
+      QTimer::singleShot(0,
+                         dialog->findChild<QPushButton*>(platform::ui::ControlName(kSaveAllButton)),
+                         &QPushButton::click);
     }
   });
   answerer.start();
-  Choose(101, "Peak Functions");
+  Choose(kCategoryList, "Peak Functions");
   answerer.stop();
   EXPECT_TRUE(warned);
   EXPECT_EQ(test::ReadFile("user/FitFunc/user1.fdf"), "kept");
@@ -279,7 +293,7 @@ TEST_F(DefineFunction, CancelOnTheFileExistsWarningKeepsTheFileAndCountsAsSaved)
       dialog->reject();
     }
   });
-  Choose(101, "Kavolt Basic Functions");
+  Choose(kCategoryList, "Kavolt Basic Functions");
   EXPECT_FALSE(offered);
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "fit/pages/fitter_commands.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -66,11 +67,17 @@ class FitterUiTest : public test::SessionTest {
   static Widget* Control(int id) {
     return Window()->findChild<Widget*>(QString("c%1").arg(id));
   }
+  template <class Widget = QWidget>
+  static Widget* Control(PageCommand command) {
+    return Control<Widget>(static_cast<int>(command));
+  }
 
   static void Click(int id) {
     QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton);
     Settle();
   }
+  // A tool-bar button, by the command that it gives.
+  static void Click(PageCommand command) { Click(static_cast<int>(command)); }
 
   static QStringList Items(int id) {
     QStringList items;
@@ -90,16 +97,19 @@ class FitterUiTest : public test::SessionTest {
   // A menu item as a person reaches it: one that only the full menu has is found after More..,
   // since the window opens with the short menu.
   static QAction* MenuItem(int id) {
-    constexpr int kMore = 934;
+    constexpr int kMore = static_cast<int>(WindowCommand::MoreMenu);
     const auto find = [](int item) {
       return Window()->findChild<QAction*>(QString("m%1").arg(item));
     };
     if (find(id) == nullptr && find(kMore) != nullptr) find(kMore)->trigger();
     return find(id);
   }
+  static QAction* MenuItem(PageCommand command) { return MenuItem(static_cast<int>(command)); }
+  static QAction* MenuItem(WindowCommand command) { return MenuItem(static_cast<int>(command)); }
 
-  static void Trigger(int menuId) {
-    MenuItem(menuId)->trigger();
+  template <class Command>
+  static void Trigger(Command command) {
+    MenuItem(command)->trigger();
     Settle();
   }
 

@@ -14,6 +14,9 @@
 #include <filesystem>
 
 #include "core/fitter_state.h"
+#include "fit/pages/definition_page.h"
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/fitter_window_form.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -29,7 +32,7 @@ TEST_F(FitterWindowTest, OpensTheNamedPageAndClosesAgain) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "NonLinear Curve Fitting:  Select Function");
   EXPECT_EQ(OpenPage(), 904);
-  EXPECT_EQ(Control<QLabel>(917)->text(),
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(),
             "Select a fitting function or change a function category.");
   EXPECT_NE(window->findChild<QWidget*>("page904"), nullptr);
 
@@ -66,7 +69,7 @@ TEST_F(FitterWindowTest, TheFocusPassingOverButtonsPressesNone) {
                         Case{"Edit", false, 905}}) {
     SCOPED_TRACE(std::string(c.page) + (c.basic ? " basic" : ""));
     Run(std::string("zave.control(") + c.page + ")");
-    if (c.basic) Click(923);
+    if (c.basic) Click(kBasicModeButton);
     ASSERT_EQ(OpenPage(), c.expected);
     QWidget* page = Window()->findChild<QWidget*>(QString("page%1").arg(c.expected));
     ASSERT_NE(page, nullptr);
@@ -104,7 +107,7 @@ TEST_F(FitterWindowTest, OpensAgainWhereItWasClosed) {
       Settle();
     }
     if (minimise) {
-      Trigger(921);  // Exit
+      Trigger(WindowCommand::Exit);  // Exit
     } else {
       Run("zave.control(Clos)");
       Settle();
@@ -124,62 +127,62 @@ TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks
   ASSERT_NE(window, nullptr);
   platform::ui::SaveScreenshot(*window, "fitter-window-advanced");
   const int height = window->height();
-  const int statusY = Control(917)->y();
-  const int modeY = Control(923)->y();
-  EXPECT_TRUE(Control(907)->isVisible());
+  const int statusY = Control(kStatusLine)->y();
+  const int modeY = Control(kBasicModeButton)->y();
+  EXPECT_TRUE(Control(PageCommand::Fitting)->isVisible());
 
-  Trigger(932);
-  EXPECT_EQ(Control(917)->y(), statusY - 32);
-  EXPECT_EQ(Control(923)->y(), modeY - 32);
+  Trigger(WindowCommand::Toolbar);
+  EXPECT_EQ(Control(kStatusLine)->y(), statusY - 32);
+  EXPECT_EQ(Control(kBasicModeButton)->y(), modeY - 32);
   EXPECT_EQ(window->height(), height - 32);
-  EXPECT_FALSE(Control(907)->isVisible());
+  EXPECT_FALSE(Control(PageCommand::Fitting)->isVisible());
 
-  Trigger(932);
+  Trigger(WindowCommand::Toolbar);
   EXPECT_EQ(window->height(), height);
-  EXPECT_TRUE(Control(907)->isVisible());
+  EXPECT_TRUE(Control(PageCommand::Fitting)->isVisible());
 }
 
 TEST_F(FitterWindowTest, BasicModeFallsBackToTheSelectionFromAnAdvancedPage) {
   Run("zave.func$ = Gauss; zave.control(Control)");
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(OpenPage(), 909);
-  Click(923);
+  Click(kBasicModeButton);
   EXPECT_EQ(OpenPage(), 904);
   EXPECT_FALSE(Window()->menuBar()->isVisible());
-  EXPECT_FALSE(Control(904)->isVisible());
+  EXPECT_FALSE(Control(PageCommand::SelectFunction)->isVisible());
   platform::ui::SaveScreenshot(*Window(), "fitter-window-basic");
 }
 
 TEST_F(FitterWindowTest, CommandsThatNeedAFunctionAreDisabledWithoutOne) {
   Run("zave.category(none); zave.control(Sele)");
   ASSERT_NE(Window(), nullptr);
-  EXPECT_FALSE(Control(907)->isEnabled());
-  EXPECT_FALSE(MenuItem(1008)->isEnabled());
-  EXPECT_TRUE(Control(906)->isEnabled());
+  EXPECT_FALSE(Control(PageCommand::Fitting)->isEnabled());
+  EXPECT_FALSE(MenuItem(PageCommand::DuringFit)->isEnabled());
+  EXPECT_TRUE(Control(PageCommand::NewFunction)->isEnabled());
 
-  Click(907);  // not taken
+  Click(PageCommand::Fitting);  // not taken
   EXPECT_EQ(OpenPage(), 904);
-  Click(906);
+  Click(PageCommand::NewFunction);
   EXPECT_EQ(OpenPage(), 906);
   EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Define New Function");
-  EXPECT_FALSE(Control(905)->isEnabled());
+  EXPECT_FALSE(Control(PageCommand::EditFunction)->isEnabled());
 }
 
 TEST_F(FitterWindowTest, TipsShowInTheTitleAndTheStatusLine) {
   Run("zave.control(New)");
   ASSERT_NE(Window(), nullptr);
   QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(Control(904), &enter);
+  QApplication::sendEvent(Control(PageCommand::SelectFunction), &enter);
   EXPECT_EQ(Window()->windowTitle(), "Select a fitting function or change a function category.");
   QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(Control(904), &leave);
+  QApplication::sendEvent(Control(PageCommand::SelectFunction), &leave);
   EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Define New Function");
 
-  Control(204)->setFocus();
+  Control(kIndependentEdit)->setFocus();
   QFocusEvent focus(QEvent::FocusIn);
-  QApplication::sendEvent(Control(204), &focus);
+  QApplication::sendEvent(Control(kIndependentEdit), &focus);
   Settle();
-  EXPECT_EQ(Control<QLabel>(917)->text(),
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(),
             "Enter independent variable names. Use comma ',' to separate.");
 }
 
@@ -197,18 +200,18 @@ TEST_F(FitterWindowTest, TheCoreKnowsThePageShowsTheTipsAndTheHelp) {
   // The pointer itself stays where it is, so that no later window finds it over a button.
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
-  QApplication::sendEvent(Control(904), &move);
+  QApplication::sendEvent(Control(PageCommand::SelectFunction), &move);
   ASSERT_FALSE(tips.empty());
   EXPECT_EQ(tips.back().first, "Select a fitting function or change a function category.");
   EXPECT_EQ(core.Fitter().tip, tips.back().first);
   // Away from the buttons the tip stays while a page shows.
   const std::size_t shown = tips.size();
   QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(Control(904), &leave);
+  QApplication::sendEvent(Control(PageCommand::SelectFunction), &leave);
   EXPECT_EQ(tips.size(), shown);
 
   test::ScriptedMessenger messenger;
-  QTest::keyClick(Control(201), Qt::Key_F1);  // from a control of the page
+  QTest::keyClick(Control(kNameEdit), Qt::Key_F1);  // from a control of the page
   ASSERT_EQ(messenger.asked.size(), 1U);
   EXPECT_EQ(messenger.asked[0].text, "There is no help installed for topic 23381.");
 

@@ -3,6 +3,10 @@
 #include <QCheckBox>
 #include <QDialog>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/fitter_window_form.h"
+#include "fit/pages/init_page.h"
+#include "fit/pages/parameter_rows.h"
 #include "page_fixture.h"
 #include "platform/ini_file.h"
 
@@ -30,7 +34,7 @@ class InitExecute : public FitterPageTest {
   }
 
   static void SetCode(const QString& code) {
-    Control<QPlainTextEdit>(803)->setPlainText(code);
+    Control<QPlainTextEdit>(kInitCodeEdit)->setPlainText(code);
     Settle();
   }
 };
@@ -50,21 +54,22 @@ TEST_F(InitExecute, RunsTheCompiledCodeAndReportsWhatFails) {
   });
   watch.start();
   OpenStart();
-  ASSERT_TRUE(Control<QCheckBox>(802)->isChecked());
-  Control<QCheckBox>(1025)->setChecked(false);  // not automatic: Execute runs the code itself
-  Click(1027);
-  EXPECT_EQ(Text(917), "Compiled successfully.");
-  EXPECT_EQ(Text(1021), "9");
+  ASSERT_TRUE(Control<QCheckBox>(kUseCInitBox)->isChecked());
+  Control<QCheckBox>(kAutomaticInitBox)
+      ->setChecked(false);  // not automatic: Execute runs the code itself
+  Click(kExecuteButton);
+  EXPECT_EQ(Text(kStatusLine), "Compiled successfully.");
+  EXPECT_EQ(Text(kValueEdit), "9");
   EXPECT_EQ(Number("zave.p2"), Number("S_B[1]"));
 
-  Type(1021, "4");
+  Type(kValueEdit, "4");
   SetCode("a = ;");
-  Click(1027);
-  EXPECT_EQ(Text(917), "Error during compilation");
+  Click(kExecuteButton);
+  EXPECT_EQ(Text(kStatusLine), "Error during compilation");
   EXPECT_EQ(Number("zave.p1"), 4);  // the typed value was taken, and nothing ran after it
 
   // Saved, the function is not offered for saving when the core lets the fitter go.
-  MenuItem(937)->trigger();
+  MenuItem(WindowCommand::Save)->trigger();
   Settle();
 }
 

@@ -1,3 +1,5 @@
+#include "fit/pages/init_page.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,10 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+#include "fit/pages/definition_page.h"
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/parameter_rows.h"
+#include "fit/pages/select_function_page.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
@@ -50,28 +56,28 @@ TEST_F(InitPage, ShowsTheInitialValuesAndStoresWhatIsTyped) {
   DefineWithConstant();
   Run("zave.func$ = Decay; zave.control(Init)");
   ASSERT_EQ(OpenPage(), 912);
-  EXPECT_EQ(Control<QLineEdit>(1021)->text(), "1.5");
-  EXPECT_TRUE(Control<QCheckBox>(1011)->isChecked());
-  EXPECT_FALSE(Control<QCheckBox>(1012)->isChecked());
-  EXPECT_FALSE(Control(1023)->isVisible());
+  EXPECT_EQ(Control<QLineEdit>(kValueEdit)->text(), "1.5");
+  EXPECT_TRUE(Control<QCheckBox>(kVaryBox)->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(kVaryBox + 1)->isChecked());
+  EXPECT_FALSE(Control(kValueEdit + 2)->isVisible());
   platform::ui::SaveScreenshot(*Window(), "fitter-parameter-initializations");
 
-  SetText(1022, "0.50");
-  Click(904);
+  SetText(kValueEdit + 1, "0.50");
+  Click(PageCommand::SelectFunction);
   EXPECT_EQ(Number("zave.p2"), 0.5);
   ASSERT_EQ(OpenPage(), 904);
-  Click(912);
-  EXPECT_EQ(Control<QLineEdit>(1022)->text(), "0.50");  // kept as typed
+  Click(PageCommand::Initialization);
+  EXPECT_EQ(Control<QLineEdit>(kValueEdit + 1)->text(), "0.50");  // kept as typed
 }
 
 TEST_F(InitPage, AnEmptiedConstantsBoxEmptiesTheConstants) {
   DefineWithConstant();
   Run("zave.func$ = Decay; zave.control(Init)");
   ASSERT_EQ(OpenPage(), 912);
-  SetText(801, "");
-  Click(904);
-  Click(912);
-  auto* constants = Control<QPlainTextEdit>(801);
+  SetText(kConstantsEdit, "");
+  Click(PageCommand::SelectFunction);
+  Click(PageCommand::Initialization);
+  auto* constants = Control<QPlainTextEdit>(kConstantsEdit);
   ASSERT_NE(constants, nullptr);
   EXPECT_EQ(constants->toPlainText(), "");
 }
@@ -79,10 +85,10 @@ TEST_F(InitPage, AnEmptiedConstantsBoxEmptiesTheConstants) {
 TEST_F(InitPage, ConstantsOnSeparateLinesBecomeOneList) {
   DefineWithConstant();
   Run("zave.func$ = Decay; zave.control(Init)");
-  SetText(801, "k=3\nm=4");
-  Click(904);
-  Click(912);
-  EXPECT_EQ(Control<QPlainTextEdit>(801)->toPlainText(), "k=3\nm=4");
+  SetText(kConstantsEdit, "k=3\nm=4");
+  Click(PageCommand::SelectFunction);
+  Click(PageCommand::Initialization);
+  EXPECT_EQ(Control<QPlainTextEdit>(kConstantsEdit)->toPlainText(), "k=3\nm=4");
   EXPECT_EQ(Number("k"), 3);
 }
 
@@ -100,8 +106,8 @@ TEST_F(EditFunction, ClosingOnARefusingPageBringsBackTheTableFunction) {
   ASSERT_EQ(OpenPage(), 905);
   QString many;
   for (int i = 1; i <= 65; ++i) many += QString("x%1,").arg(i + 20);
-  SetText(204, many);   // more independent variables than a function may have
-  Dismisser().start();  // the refusal is told in a message
+  SetText(kIndependentEdit, many);  // more independent variables than a function may have
+  Dismisser().start();              // the refusal is told in a message
   Run("zave.control(Clos)");
   Settle();
   Dismisser().stop();
@@ -109,8 +115,8 @@ TEST_F(EditFunction, ClosingOnARefusingPageBringsBackTheTableFunction) {
   EXPECT_EQ(Text("zave.func$"), "Decay");
   // The table's own record is current, not the page's copy of it.
   Run("zave.control(Sele)");
-  ASSERT_NE(Control<QListWidget>(103)->currentItem(), nullptr);
-  EXPECT_EQ(Control<QListWidget>(103)->currentItem()->text(), "Decay");
+  ASSERT_NE(Control<QListWidget>(kFunctionList)->currentItem(), nullptr);
+  EXPECT_EQ(Control<QListWidget>(kFunctionList)->currentItem()->text(), "Decay");
 }
 
 TEST_F(EditFunction, SixParametersScrollOnTheInitializationPage) {
@@ -126,14 +132,14 @@ TEST_F(EditFunction, SixParametersScrollOnTheInitializationPage) {
   ASSERT_TRUE(ini.Save("user/zave.ini"));
   Run("zave.func$ = Six; zave.control(Init)");
   ASSERT_EQ(OpenPage(), 912);
-  auto* bar = Control<QScrollBar>(325);
+  auto* bar = Control<QScrollBar>(kRowScrollBar);
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->maximum(), 2);
   bar->setValue(2);
   Settle();
-  EXPECT_EQ(Control<QLabel>(1051)->text(), "c");
-  EXPECT_EQ(Control<QLabel>(1054)->text(), "h");
+  EXPECT_EQ(Control<QLabel>(kNameStatic)->text(), "c");
+  EXPECT_EQ(Control<QLabel>(kNameStatic + 3)->text(), "h");
   platform::ui::SaveScreenshot(*Window(), "fitter-parameter-initializations-scrolled");
 }
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "fit/pages/fitter_commands.h"
 #include "support/session_test.h"
 
 namespace kavolt::fit::ui {
@@ -50,13 +51,15 @@ class FitterPageTest : public test::SessionTest {
   // A menu item as a person reaches it: one that only the full menu has is found after More..,
   // since the window opens with the short menu.
   static QAction* MenuItem(int id) {
-    constexpr int kMore = 934;
+    constexpr int kMore = static_cast<int>(WindowCommand::MoreMenu);
     const auto find = [](int item) {
       return Window()->findChild<QAction*>(QString("m%1").arg(item));
     };
     if (find(id) == nullptr && find(kMore) != nullptr) find(kMore)->trigger();
     return find(id);
   }
+  static QAction* MenuItem(PageCommand command) { return MenuItem(static_cast<int>(command)); }
+  static QAction* MenuItem(WindowCommand command) { return MenuItem(static_cast<int>(command)); }
 
   // A control of the open page, or of the window.
   template <class Widget = QWidget>
@@ -65,6 +68,10 @@ class FitterPageTest : public test::SessionTest {
     for (QWidget* page : Window()->findChildren<QWidget*>(QRegularExpression("^page\\d+$")))
       if (auto* control = page->findChild<Widget*>(name)) return control;
     return Window()->findChild<Widget*>(name);
+  }
+  template <class Widget = QWidget>
+  static Widget* Control(PageCommand command) {
+    return Control<Widget>(static_cast<int>(command));
   }
 
   static QString Text(int id) {
@@ -90,6 +97,8 @@ class FitterPageTest : public test::SessionTest {
     QTest::mouseClick(button, Qt::LeftButton);
     Settle();
   }
+  // A tool-bar button, by the command that it gives.
+  static void Click(PageCommand command) { Click(static_cast<int>(command)); }
 
   // The next offer to save edited functions, within `tries` looks, discards the edits.
   static void DiscardEditsWhenOffered(int tries = 500) {

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fit/pages/select_function_page.h"
 #include "fit/ui/formula_display.h"
 #include "fitter_ui_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
@@ -98,8 +100,8 @@ class PreviewControls : public FitterUiTest {
     ini.SetValue("Mine", "Lorentz", "Lorentz");
     ASSERT_TRUE(ini.Save("user/zave.ini"));
     Run("zave.control(Sele)");
-    Choose(101, "Mine");
-    Choose(103, "Lorentz");
+    Choose(kCategoryList, "Mine");
+    Choose(kFunctionList, "Lorentz");
     base_ = fs::absolute("user/FitFunc/Lorentz");
   }
 
@@ -165,12 +167,14 @@ TEST_F(PreviewControls, ShowTheFunctionsPicturesOrSayTheyAreNotThere) {
 // The display over the preview area shows the equation at 124 pixels per inch, with bars when it
 // is larger than the area; a header that cannot place it leaves the definition text in view.
 TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
-  const auto display = [] { return Window()->findChild<QAbstractScrollArea*>("c113"); };
+  const auto display = [] {
+    return Window()->findChild<QAbstractScrollArea*>(platform::ui::ControlName(kFormulaDisplay));
+  };
   const auto show = [&](const std::string& bytes) {
     WritePreview(".wmf", bytes);
-    Choose(101, "Peak Functions");
-    Choose(101, "Mine");
-    QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+    Choose(kCategoryList, "Peak Functions");
+    Choose(kCategoryList, "Mine");
+    QTest::mouseClick(Control<QRadioButton>(kEquationRadio), Qt::LeftButton);
     Settle();
   };
 
@@ -194,7 +198,7 @@ TEST_F(PreviewControls, TheFormulaDisplayDrawsThePictureAtItsScale) {
 
   show(BluePicture(500, 250, 0));
   EXPECT_FALSE(display()->isVisible());
-  EXPECT_TRUE(Control<QRadioButton>(107)->isChecked());
+  EXPECT_TRUE(Control<QRadioButton>(kFileRadio)->isChecked());
 }
 
 // A category without functions leaves no function current: the display is plain cyan.
@@ -205,9 +209,10 @@ TEST_F(PreviewControls, WithoutAFunctionTheDisplayIsCyan) {
   ini.SetValue("Category", "Empty", "FitFunc");
   ASSERT_TRUE(ini.Save("user/zave.ini"));
   Run("zave.control(Sele)");
-  Choose(101, "Empty");
+  Choose(kCategoryList, "Empty");
   Settle();
-  auto* display = Window()->findChild<QAbstractScrollArea*>("c113");
+  auto* display =
+      Window()->findChild<QAbstractScrollArea*>(platform::ui::ControlName(kFormulaDisplay));
   ASSERT_NE(display, nullptr);
   EXPECT_TRUE(display->isVisible());
   const QImage shown = display->viewport()->grab().toImage();
@@ -218,11 +223,12 @@ TEST_F(PreviewControls, WithoutAFunctionTheDisplayIsCyan) {
 // when the thumb is let go, not while it is dragged.
 TEST_F(PreviewControls, TheFormulaDisplayScrollsByLinesAndOnReleasingTheThumb) {
   WritePreview(".wmf", BluePicture(3000, 3000, 100));  // 3720 pixels square
-  Choose(101, "Peak Functions");
-  Choose(101, "Mine");
-  QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+  Choose(kCategoryList, "Peak Functions");
+  Choose(kCategoryList, "Mine");
+  QTest::mouseClick(Control<QRadioButton>(kEquationRadio), Qt::LeftButton);
   Settle();
-  auto* display = Window()->findChild<QAbstractScrollArea*>("c113");
+  auto* display =
+      Window()->findChild<QAbstractScrollArea*>(platform::ui::ControlName(kFormulaDisplay));
   ASSERT_NE(display, nullptr);
   QScrollBar* down = display->verticalScrollBar();
   QScrollBar* across = display->horizontalScrollBar();
@@ -247,9 +253,9 @@ TEST_F(PreviewControls, TheFormulaDisplayScrollsByLinesAndOnReleasingTheThumb) {
   platform::ui::SaveScreenshot(*Window(), "fitter-formula-display-scrolled");
 
   // A new function starts at the top left again.
-  Choose(101, "Peak Functions");
-  Choose(101, "Mine");
-  QTest::mouseClick(Control<QRadioButton>(105), Qt::LeftButton);
+  Choose(kCategoryList, "Peak Functions");
+  Choose(kCategoryList, "Mine");
+  QTest::mouseClick(Control<QRadioButton>(kEquationRadio), Qt::LeftButton);
   Settle();
   EXPECT_EQ(down->value(), 0);
   EXPECT_EQ(across->value(), 0);

@@ -1,4 +1,7 @@
 // The Replicas page in the fitter's window.
+#include "fit/pages/replicas_page.h"
+
+#include "fit/pages/fitter_commands.h"
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
 
@@ -9,14 +12,14 @@ class ReplicasPageTest : public FitterPageTest {};
 
 TEST_F(ReplicasPageTest, ChosenReplicasAndSharingRebindTheParameters) {
   OpenWithData();
-  MenuItem(915)->trigger();
+  MenuItem(PageCommand::Replicas)->trigger();
   Settle();
   ASSERT_EQ(OpenPage(), 915);
   platform::ui::SaveScreenshot(*Window(), "fitter-replicas");
-  auto* count = Control<QComboBox>(519);
+  auto* count = Control<QComboBox>(kReplicaCount);
   ASSERT_NE(count, nullptr);
   ASSERT_GT(count->count(), 2);
-  QAction* initialization = MenuItem(912);
+  QAction* initialization = MenuItem(PageCommand::Initialization);
   ASSERT_NE(initialization, nullptr);
   EXPECT_TRUE(initialization->isEnabled());
   // The parameter initialization waits while replicas are chosen, and comes back with none.
@@ -26,7 +29,7 @@ TEST_F(ReplicasPageTest, ChosenReplicasAndSharingRebindTheParameters) {
     Settle();
     EXPECT_EQ(initialization->isEnabled(), chosen == 0) << chosen;
   }
-  MenuItem(909)->trigger();
+  MenuItem(PageCommand::Control)->trigger();
   Settle();
   EXPECT_EQ(Number("zave.npara"), 10);  // y0 and three peaks of three
   EXPECT_FALSE(initialization->isEnabled());

@@ -3,6 +3,12 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/fitter_window_form.h"
+#include "fit/pages/parameter_rows.h"
+#include "fit/pages/script_pages.h"
+#include "fit/pages/session_page.h"
+#include "fit/pages/x_range_rows.h"
 #include "page_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
@@ -40,7 +46,7 @@ class RowScrolling : public FitterPageTest {
     ASSERT_NE(Window(), nullptr);
   }
 
-  static QString FirstName() { return Text(1051); }
+  static QString FirstName() { return Text(kNameStatic); }
 
   static void PressTab(int id, bool backward) {
     QWidget* edit = Control(id);
@@ -69,7 +75,7 @@ TEST_F(RowScrolling, EveryPageWithRowsScrollsThemByItsBar) {
     SCOPED_TRACE(page.name);
     Open(page.name);
     ASSERT_EQ(OpenPage(), page.command);
-    auto* bar = Control<QScrollBar>(325);
+    auto* bar = Control<QScrollBar>(kRowScrollBar);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 2);
@@ -77,7 +83,7 @@ TEST_F(RowScrolling, EveryPageWithRowsScrollsThemByItsBar) {
     bar->setValue(2);
     Settle();
     EXPECT_EQ(FirstName(), "c");
-    EXPECT_EQ(Text(1054), "h");
+    EXPECT_EQ(Text(kNameStatic + 3), "h");
     platform::ui::SaveScreenshot(*Window(), page.screenshot);
     bar->setValue(0);
     Settle();
@@ -89,17 +95,18 @@ TEST_F(RowScrolling, EveryPageWithRowsScrollsThemByItsBar) {
 
 TEST_F(RowScrolling, TheBasicSessionPageScrollsItsRowsToo) {
   OpenSix("Fit");
-  Control<QPushButton>(923)->click();  // Basic Mode builds the page from the basic template
+  Control<QPushButton>(kBasicModeButton)
+      ->click();  // Basic Mode builds the page from the basic template
   Settle();
   ASSERT_EQ(OpenPage(), 907);
-  ASSERT_NE(Control(1903), nullptr);
-  auto* bar = Control<QScrollBar>(325);
+  ASSERT_NE(Control(kBasicChiSquare), nullptr);
+  auto* bar = Control<QScrollBar>(kRowScrollBar);
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());
   bar->setValue(2);
   Settle();
   EXPECT_EQ(FirstName(), "c");
-  PressTab(1021, true);
+  PressTab(kValueEdit, true);
   EXPECT_EQ(FirstName(), "b");
   platform::ui::SaveScreenshot(*Window(), "fitter-session-basic-scrolled");
 }
@@ -107,18 +114,18 @@ TEST_F(RowScrolling, TheBasicSessionPageScrollsItsRowsToo) {
 TEST_F(RowScrolling, ATypedValueOutOfSightIsKept) {
   OpenSix("Fit");
   ASSERT_EQ(OpenPage(), 907);
-  Type(1021, "7.5");
-  Control<QScrollBar>(325)->setValue(2);
+  Type(kValueEdit, "7.5");
+  Control<QScrollBar>(kRowScrollBar)->setValue(2);
   Settle();
   // The chi-square takes the rows, shown or not. The button is pressed without the pointer, which
   // would stay over the place where later windows show their tool bar.
-  Control<QPushButton>(306)->click();
+  Control<QPushButton>(kChiSquareButton)->click();
   Settle();
   EXPECT_EQ(Number("zave.p1"), 7.5);
   EXPECT_EQ(FirstName(), "c");  // and the rows stay where they were scrolled
-  Control<QScrollBar>(325)->setValue(0);
+  Control<QScrollBar>(kRowScrollBar)->setValue(0);
   Settle();
-  EXPECT_EQ(Text(1021), "7.5");
+  EXPECT_EQ(Text(kValueEdit), "7.5");
 }
 
 // Tab in the last value edit scrolls a line while there are rows below, and then moves on;
@@ -126,25 +133,25 @@ TEST_F(RowScrolling, ATypedValueOutOfSightIsKept) {
 TEST_F(RowScrolling, TabInTheEdgeValueEditsScrollsTheSessionRows) {
   OpenSix("Fit");
   ASSERT_EQ(OpenPage(), 907);
-  auto* last = Control<QLineEdit>(1024);
-  PressTab(1024, false);
+  auto* last = Control<QLineEdit>(kValueEdit + 3);
+  PressTab(kValueEdit + 3, false);
   EXPECT_EQ(FirstName(), "b");
   EXPECT_TRUE(last->hasFocus());
   EXPECT_EQ(last->selectedText(), last->text());
-  EXPECT_EQ(Control<QScrollBar>(325)->value(), 1);
-  PressTab(1024, false);
+  EXPECT_EQ(Control<QScrollBar>(kRowScrollBar)->value(), 1);
+  PressTab(kValueEdit + 3, false);
   EXPECT_EQ(FirstName(), "c");
-  PressTab(1024, false);  // at the end the focus moves on
+  PressTab(kValueEdit + 3, false);  // at the end the focus moves on
   EXPECT_EQ(FirstName(), "c");
   EXPECT_FALSE(last->hasFocus());
 
-  PressTab(1021, true);
+  PressTab(kValueEdit, true);
   EXPECT_EQ(FirstName(), "b");
-  EXPECT_TRUE(Control(1021)->hasFocus());
-  PressTab(1021, true);
-  PressTab(1021, true);
+  EXPECT_TRUE(Control(kValueEdit)->hasFocus());
+  PressTab(kValueEdit, true);
+  PressTab(kValueEdit, true);
   EXPECT_EQ(FirstName(), "a");
-  EXPECT_FALSE(Control(1021)->hasFocus());
+  EXPECT_FALSE(Control(kValueEdit)->hasFocus());
 }
 
 // A function of five independent variables: the range rows show three at a time, and their bar
@@ -195,45 +202,46 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
     SCOPED_TRACE(page.command);
     Reopen(page);
     ASSERT_EQ(OpenPage(), page.command);
-    if (!Control<QRadioButton>(1208)->isChecked()) Control<QRadioButton>(1208)->click();
+    if (!Control<QRadioButton>(kAfterUniformX)->isChecked())
+      Control<QRadioButton>(kAfterUniformX)->click();
     Settle();
-    auto* bar = Control<QScrollBar>(324);
+    auto* bar = Control<QScrollBar>(kRangeScrollBar);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 2);
-    EXPECT_EQ(Text(1101), "u");
-    EXPECT_EQ(Text(1103), "w");
-    Type(1111, "-1");  // typed in view, then scrolled away: kept
+    EXPECT_EQ(Text(kRangeName), "u");
+    EXPECT_EQ(Text(kRangeName + 2), "w");
+    Type(kRangeBeginEdit, "-1");  // typed in view, then scrolled away: kept
     bar->setValue(2);
     Settle();
-    EXPECT_EQ(Text(1101), "w");
-    EXPECT_EQ(Text(1103), "t");
-    Type(1113, "7");
-    Type(1123, "9");
+    EXPECT_EQ(Text(kRangeName), "w");
+    EXPECT_EQ(Text(kRangeName + 2), "t");
+    Type(kRangeBeginEdit + 2, "7");
+    Type(kRangeEndEdit + 2, "9");
     platform::ui::SaveScreenshot(*Window(), page.screenshot);
     bar->setValue(1);
     Settle();
-    EXPECT_EQ(Text(1102), "w");
-    EXPECT_EQ(Text(1103), "s");
+    EXPECT_EQ(Text(kRangeName + 1), "w");
+    EXPECT_EQ(Text(kRangeName + 2), "s");
     bar->setValue(0);
     Settle();
-    EXPECT_EQ(Text(1111), "-1");
+    EXPECT_EQ(Text(kRangeBeginEdit), "-1");
     bar->setValue(2);
     Settle();
-    EXPECT_EQ(Text(1113), "7");
+    EXPECT_EQ(Text(kRangeBeginEdit + 2), "7");
     // The last variable, typed while in view, reaches the curve's grid.
-    MenuItem(1015)->trigger();
+    MenuItem(PageCommand::BeforeFit)->trigger();
     Settle();
     ASSERT_EQ(OpenPage(), 1015);
     Reopen(page);
     ASSERT_EQ(OpenPage(), page.command);
-    bar = Control<QScrollBar>(324);
-    EXPECT_EQ(Text(1101), "u");  // a page built anew begins at the first variable
-    EXPECT_EQ(Text(1111), "-1");
+    bar = Control<QScrollBar>(kRangeScrollBar);
+    EXPECT_EQ(Text(kRangeName), "u");  // a page built anew begins at the first variable
+    EXPECT_EQ(Text(kRangeBeginEdit), "-1");
     bar->setValue(2);
     Settle();
-    EXPECT_EQ(Text(1113), "7");
-    EXPECT_EQ(Text(1123), "9");
+    EXPECT_EQ(Text(kRangeBeginEdit + 2), "7");
+    EXPECT_EQ(Text(kRangeEndEdit + 2), "9");
     DiscardEditsWhenOffered();
     Run("zave.control(Clos)");
     Settle();
@@ -244,7 +252,7 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
 TEST_F(RowScrolling, TabMovesOnOnTheControlPage) {
   OpenSix("Cont");
   ASSERT_EQ(OpenPage(), 909);
-  PressTab(1174, false);
+  PressTab(kDigitsList + 3, false);
   EXPECT_EQ(FirstName(), "a");
 }
 

@@ -1,6 +1,9 @@
 // The pages of the function's scripts in the fitter's window.
+#include "fit/pages/script_pages.h"
+
 #include <QCheckBox>
 
+#include "fit/pages/x_range_rows.h"
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
 #include "support/scripted_messenger.h"
@@ -12,7 +15,7 @@ class ScriptPagesTest : public FitterPageTest {
  protected:
   ~ScriptPagesTest() override { DiscardEditsWhenOffered(); }
 
-  void Show(int page) {
+  void Show(PageCommand page) {
     MenuItem(page)->trigger();
     Settle();
   }
@@ -26,76 +29,76 @@ class ScriptPagesTest : public FitterPageTest {
 
 TEST_F(ScriptPagesTest, AScriptIsStoredOnlyWhenTypedAndTheSwitchesFollowTheBoxes) {
   OpenWithData();
-  Show(1015);
+  Show(PageCommand::BeforeFit);
   ASSERT_EQ(OpenPage(), 1015);
-  TypeScript(1017, "type before");
+  TypeScript(kBeforeFitScript, "type before");
   platform::ui::SaveScreenshot(*Window(), "fitter-before-fit");
-  Show(914);
+  Show(PageCommand::AfterFit);
   ASSERT_EQ(OpenPage(), 914);
   platform::ui::SaveScreenshot(*Window(), "fitter-after-fit");
-  Control<QCheckBox>(1201)->click();
-  const bool generated = Control<QCheckBox>(1201)->isChecked();
-  Show(1015);
-  EXPECT_EQ(Text(1017), "type before");
-  Show(914);
-  EXPECT_EQ(Control<QCheckBox>(1201)->isChecked(), generated);
+  Control<QCheckBox>(kGenerateFitCurve)->click();
+  const bool generated = Control<QCheckBox>(kGenerateFitCurve)->isChecked();
+  Show(PageCommand::BeforeFit);
+  EXPECT_EQ(Text(kBeforeFitScript), "type before");
+  Show(PageCommand::AfterFit);
+  EXPECT_EQ(Control<QCheckBox>(kGenerateFitCurve)->isChecked(), generated);
 }
 
 TEST_F(ScriptPagesTest, AfterFittingRangesAreKeptAndFollowTheSpacing) {
   OpenWithData();
-  Show(914);
+  Show(PageCommand::AfterFit);
   ASSERT_EQ(OpenPage(), 914);
-  EXPECT_EQ(Text(1101), "x");
-  EXPECT_FALSE(Control(1102)->isVisible());  // Gauss has one variable
-  ASSERT_TRUE(Control<QRadioButton>(1208)->isChecked());
-  ASSERT_TRUE(Control(1111)->isEnabled());
-  Type(1111, QString(40, '1'));
-  EXPECT_EQ(Text(1111).size(), 32);
-  Type(1111, "1");
-  Type(1121, "2*4.5");
-  Type(661, "50");
-  Type(662, "7");  // not shown, so not read
-  Control<QRadioButton>(1209)->click();
+  EXPECT_EQ(Text(kRangeName), "x");
+  EXPECT_FALSE(Control(kRangeName + 1)->isVisible());  // Gauss has one variable
+  ASSERT_TRUE(Control<QRadioButton>(kAfterUniformX)->isChecked());
+  ASSERT_TRUE(Control(kRangeBeginEdit)->isEnabled());
+  Type(kRangeBeginEdit, QString(40, '1'));
+  EXPECT_EQ(Text(kRangeBeginEdit).size(), 32);
+  Type(kRangeBeginEdit, "1");
+  Type(kRangeEndEdit, "2*4.5");
+  Type(kPointCountEdit, "50");
+  Type(kPointCountEdit + 1, "7");  // not shown, so not read
+  Control<QRadioButton>(kAfterSameX)->click();
   Settle();
-  EXPECT_FALSE(Control(1111)->isEnabled());
-  Control<QRadioButton>(1208)->click();
+  EXPECT_FALSE(Control(kRangeBeginEdit)->isEnabled());
+  Control<QRadioButton>(kAfterUniformX)->click();
   Settle();
-  EXPECT_TRUE(Control(1121)->isEnabled());
+  EXPECT_TRUE(Control(kRangeEndEdit)->isEnabled());
   platform::ui::SaveScreenshot(*Window(), "fitter-after-fit-ranges");
-  Show(1015);
-  Show(914);
-  EXPECT_EQ(Text(1111), "1");
-  EXPECT_EQ(Text(1121), "9");
-  EXPECT_EQ(Text(661), "50");
+  Show(PageCommand::BeforeFit);
+  Show(PageCommand::AfterFit);
+  EXPECT_EQ(Text(kRangeBeginEdit), "1");
+  EXPECT_EQ(Text(kRangeEndEdit), "9");
+  EXPECT_EQ(Text(kPointCountEdit), "50");
 
-  Type(661, "many");  // no count: the old one stays
-  Show(1015);
-  Show(914);
-  EXPECT_EQ(Text(661), "50");
+  Type(kPointCountEdit, "many");  // no count: the old one stays
+  Show(PageCommand::BeforeFit);
+  Show(PageCommand::AfterFit);
+  EXPECT_EQ(Text(kPointCountEdit), "50");
 }
 
 TEST_F(ScriptPagesTest, CheckTellsInABoxWhetherTheScriptCompiles) {
   OpenWithData("para");  // the menu offers it only to a script
   ASSERT_EQ(OpenPage(), 1008);
-  auto* enabled = Control<QCheckBox>(24200);
+  auto* enabled = Control<QCheckBox>(kDuringFitEnabled);
   if (!enabled->isChecked()) enabled->click();
-  auto* compile = Control<QCheckBox>(1018);
+  auto* compile = Control<QCheckBox>(kDuringFitCompile);
   if (!compile->isChecked()) compile->click();
   Settle();
-  ASSERT_TRUE(Control(1019)->isEnabled());
+  ASSERT_TRUE(Control(kDuringFitCheck)->isEnabled());
   test::ScriptedMessenger messages;
-  TypeScript(1009, "double q = 1;");
+  TypeScript(kDuringFitScript, "double q = 1;");
   platform::ui::SaveScreenshot(*Window(), "fitter-during-fit");
-  Click(1019);
+  Click(kDuringFitCheck);
   ASSERT_EQ(messages.asked.size(), 1u);
   EXPECT_EQ(messages.asked[0].text, "Compiled successfully.");
-  TypeScript(1009, "double q = ;");
-  Click(1019);
+  TypeScript(kDuringFitScript, "double q = ;");
+  Click(kDuringFitCheck);
   ASSERT_EQ(messages.asked.size(), 2u);
   EXPECT_EQ(messages.asked[1].text, "Error during compilation");
   compile->click();
   Settle();
-  EXPECT_FALSE(Control(1019)->isEnabled());
+  EXPECT_FALSE(Control(kDuringFitCheck)->isEnabled());
 }
 
 }  // namespace

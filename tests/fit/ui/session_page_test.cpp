@@ -1,10 +1,15 @@
 // The Fitting Session page in the fitter's window.
+#include "fit/pages/session_page.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <utility>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/fitter_window_form.h"
+#include "fit/pages/parameter_rows.h"
 #include "page_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/ui/screenshots.h"
@@ -17,42 +22,42 @@ class SessionPageTest : public FitterPageTest {
  protected:
   void OpenSession() {
     OpenWithData();
-    ASSERT_NE(Control(326), nullptr);
+    ASSERT_NE(Control(kSessionLog), nullptr);
   }
 
   static void TypeStart() {
-    for (int r = 0; const char* value : {"0", "4", "2", "30"}) Type(1021 + r++, value);
+    for (int r = 0; const char* value : {"0", "4", "2", "30"}) Type(kValueEdit + r++, value);
   }
 };
 
 TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
   OpenSession();
   EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Fitting Session");
-  EXPECT_TRUE(Text(326).startsWith("Press 'Esc' key to stop fitting iterations"));
+  EXPECT_TRUE(Text(kSessionLog).startsWith("Press 'Esc' key to stop fitting iterations"));
   TypeStart();
-  Click(345);
+  Click(kIterationsButton);
 
-  const QString log = Text(326);
+  const QString log = Text(kSessionLog);
   EXPECT_TRUE(log.contains("(1)")) << log.toStdString();
   EXPECT_TRUE(log.contains("Levenberg-Marquardt"));
   EXPECT_TRUE(log.contains("Successfully progressed"));
   EXPECT_TRUE(log.contains("Reduced Chi-sqr = "));
-  EXPECT_NEAR(Text(1022).toDouble(), 5.006, 5e-4) << Text(1022).toStdString();
-  EXPECT_NEAR(Text(1032).toDouble(), 0.00407, 5e-6) << Text(1032).toStdString();
+  EXPECT_NEAR(Text(kValueEdit + 1).toDouble(), 5.006, 5e-4) << Text(kValueEdit + 1).toStdString();
+  EXPECT_NEAR(Text(kErrorEdit + 1).toDouble(), 0.00407, 5e-6) << Text(kErrorEdit + 1).toStdString();
   EXPECT_NEAR(Number("zave.p2"), 5.005996784811844, 1e-9);
   platform::ui::SaveScreenshot(*Window(), "fitter-session-offscreen");
 
-  Click(306);  // the chi-square alone is the second run
-  EXPECT_TRUE(Text(326).contains("(2)--------------------------------Chi-Square"))
-      << Text(326).toStdString();
+  Click(kChiSquareButton);  // the chi-square alone is the second run
+  EXPECT_TRUE(Text(kSessionLog).contains("(2)--------------------------------Chi-Square"))
+      << Text(kSessionLog).toStdString();
 
-  Click(405);
-  EXPECT_EQ(Text(1022), "4");
+  Click(kHistoryBack);
+  EXPECT_EQ(Text(kValueEdit + 1), "4");
   EXPECT_EQ(Number("zave.p2"), 4);
-  Click(406);
-  EXPECT_NEAR(Text(1022).toDouble(), 5.006, 5e-4);
+  Click(kHistoryForward);
+  EXPECT_NEAR(Text(kValueEdit + 1).toDouble(), 5.006, 5e-4);
 
-  Click(343);
+  Click(kDoneButton);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(Number("zave.isdialogopen"), 0);
   EXPECT_TRUE(Run("layer -c; type %Z").ends_with("S_B ZAVE1_B\n"));
@@ -68,12 +73,12 @@ TEST_F(SessionPageTest, ARunThatCannotStartSaysWhyAndShowsNoChiSquare) {
   test::ScriptedMessenger messages;
   for (int button : {345, 306}) {
     SCOPED_TRACE(button);
-    for (int r = 0; const char* value : {"0", "--", "2", "30"}) Type(1021 + r++, value);
+    for (int r = 0; const char* value : {"0", "--", "2", "30"}) Type(kValueEdit + r++, value);
     messages.asked.clear();
     Click(button);
     ASSERT_EQ(messages.asked.size(), 1U);
     EXPECT_EQ(messages.asked[0].text, missing);
-    const QString log = Text(326);
+    const QString log = Text(kSessionLog);
     const QString block = log.mid(log.lastIndexOf(QRegularExpression("\\(\\d+\\)-")));
     EXPECT_TRUE(block.contains(QString::fromStdString(missing))) << log.toStdString();
     EXPECT_FALSE(block.contains("Chi-sqr")) << log.toStdString();
@@ -95,15 +100,15 @@ TEST_F(SessionPageTest, AFormulaThatCannotBeEvaluatedSaysSo) {
   Run(kGaussData);
   Run("zave.func$ = Bad; zave.y1$ = S_B; zave.x1$ = S_A; try zave.control()");
   Settle();
-  ASSERT_NE(Control(326), nullptr);
+  ASSERT_NE(Control(kSessionLog), nullptr);
   test::ScriptedMessenger messages;
-  Click(345);
+  Click(kIterationsButton);
   ASSERT_EQ(messages.asked.size(), 1U);
   EXPECT_EQ(messages.asked[0].text, "cannot evaluate the formula of Bad");
-  EXPECT_TRUE(
-      Text(326).endsWith("Levenberg-Marquardt------------------------\n"
-                         "cannot evaluate the formula of Bad\n"))
-      << Text(326).toStdString();
+  EXPECT_TRUE(Text(kSessionLog)
+                  .endsWith("Levenberg-Marquardt------------------------\n"
+                            "cannot evaluate the formula of Bad\n"))
+      << Text(kSessionLog).toStdString();
 }
 
 // The log lasts while its session does: a page opened again in the same session shows it, one
@@ -111,34 +116,34 @@ TEST_F(SessionPageTest, AFormulaThatCannotBeEvaluatedSaysSo) {
 TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
   OpenSession();
   TypeStart();
-  Click(306);
-  Click(306);
-  ASSERT_TRUE(Text(326).contains("(2)"));
-  MenuItem(911)->trigger();
+  Click(kChiSquareButton);
+  Click(kChiSquareButton);
+  ASSERT_TRUE(Text(kSessionLog).contains("(2)"));
+  MenuItem(PageCommand::Datasets)->trigger();
   Settle();
-  MenuItem(907)->trigger();
+  MenuItem(PageCommand::Fitting)->trigger();
   Settle();
-  EXPECT_TRUE(Text(326).contains("(2)")) << Text(326).toStdString();
+  EXPECT_TRUE(Text(kSessionLog).contains("(2)")) << Text(kSessionLog).toStdString();
 
   // Another function ends the session; the page opens on a new one.
-  MenuItem(911)->trigger();
+  MenuItem(PageCommand::Datasets)->trigger();
   Settle();
   Run("zave.func$ = Lorentz");
-  MenuItem(907)->trigger();
+  MenuItem(PageCommand::Fitting)->trigger();
   Settle();
   ASSERT_EQ(Session::Text("zave.func$"), "Lorentz");
-  EXPECT_EQ(Text(326), "Press 'Esc' key to stop fitting iterations\n");
-  Click(306);
-  EXPECT_TRUE(Text(326).contains("(1)----")) << Text(326).toStdString();
-  EXPECT_FALSE(Text(326).contains("(3)")) << Text(326).toStdString();
+  EXPECT_EQ(Text(kSessionLog), "Press 'Esc' key to stop fitting iterations\n");
+  Click(kChiSquareButton);
+  EXPECT_TRUE(Text(kSessionLog).contains("(1)----")) << Text(kSessionLog).toStdString();
+  EXPECT_FALSE(Text(kSessionLog).contains("(3)")) << Text(kSessionLog).toStdString();
 }
 
 // The session's total counts the rounds of either minimiser.
 TEST_F(SessionPageTest, TheSessionsRoundsCountTheSimplexToo) {
   OpenSession();
   TypeStart();
-  Click(304);
-  const QString log = Text(326);
+  Click(kSimplexButton);
+  const QString log = Text(kSessionLog);
   const QRegularExpressionMatch progressed =
       QRegularExpression("Successfully progressed (\\d+) rounds").match(log);
   ASSERT_TRUE(progressed.hasMatch()) << log.toStdString();
@@ -149,12 +154,12 @@ TEST_F(SessionPageTest, TheSessionsRoundsCountTheSimplexToo) {
 TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
   OpenSession();
   TypeStart();
-  Type(1022, "abc");
-  Click(306);
+  Type(kValueEdit + 1, "abc");
+  Click(kChiSquareButton);
   EXPECT_EQ(Number("zave.p4"), 30);
   EXPECT_NE(Number("zave.p2"), 0);
-  EXPECT_TRUE(Text(326).contains("Chi-Square"));
-  EXPECT_FALSE(Text(1022).contains("abc"));
+  EXPECT_TRUE(Text(kSessionLog).contains("Chi-Square"));
+  EXPECT_FALSE(Text(kValueEdit + 1).contains("abc"));
 }
 
 // A value is in use once Enter is pressed in its box, or the box is left; what no double holds,
@@ -162,13 +167,13 @@ TEST_F(SessionPageTest, LettersInAValueKeepTheOldValue) {
 TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) {
   OpenSession();
   TypeStart();
-  Click(306);
-  auto* centre = Control<QLineEdit>(1022);
+  Click(kChiSquareButton);
+  auto* centre = Control<QLineEdit>(kValueEdit + 1);
   centre->setFocus();
-  Type(1022, "4.50");
+  Type(kValueEdit + 1, "4.50");
   QTest::keyClick(centre, Qt::Key_Return);
   EXPECT_EQ(Number("zave.p2"), 4.5);
-  EXPECT_EQ(Text(1022), "4.5");  // as the fit holds it
+  EXPECT_EQ(Text(kValueEdit + 1), "4.5");  // as the fit holds it
   struct Case {
     const char* typed;
     const char* shown;
@@ -178,17 +183,17 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
     centre->selectAll();
     QTest::keyClick(centre, Qt::Key_Backspace);
     QTest::keyClicks(centre, refused.typed);
-    Control(1023)->setFocus();  // leaves the box
+    Control(kValueEdit + 2)->setFocus();  // leaves the box
     EXPECT_EQ(Number("zave.p2"), 4.5) << refused.typed;
-    EXPECT_EQ(Text(1022), refused.shown) << refused.typed;
-    EXPECT_EQ(Control<QLineEdit>(1022)->cursorPosition(), 0) << refused.typed;
-    EXPECT_EQ(Text(917), "Not a number: the value of xc stays.") << refused.typed;
+    EXPECT_EQ(Text(kValueEdit + 1), refused.shown) << refused.typed;
+    EXPECT_EQ(Control<QLineEdit>(kValueEdit + 1)->cursorPosition(), 0) << refused.typed;
+    EXPECT_EQ(Text(kStatusLine), "Not a number: the value of xc stays.") << refused.typed;
   }
-  Control(1023)->setFocus();
-  Type(1023, "2.5");
-  Control(1022)->setFocus();
+  Control(kValueEdit + 2)->setFocus();
+  Type(kValueEdit + 2, "2.5");
+  Control(kValueEdit + 1)->setFocus();
   EXPECT_EQ(Number("zave.p3"), 2.5);
-  EXPECT_NE(Text(917), "Not a number: the value of xc stays.");
+  EXPECT_NE(Text(kStatusLine), "Not a number: the value of xc stays.");
 }
 
 // A switch changed elsewhere, as the parameter dialog or a script changes it, is not set back by
@@ -196,9 +201,9 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
 TEST_F(SessionPageTest, ASwitchChangedElsewhereHoldsInTheNextRun) {
   OpenSession();
   TypeStart();
-  Click(306);
+  Click(kChiSquareButton);
   Run("zave.v3 = 0");
-  Click(306);
+  Click(kChiSquareButton);
   EXPECT_EQ(Number("zave.v3"), 0);
 }
 
@@ -215,16 +220,16 @@ TEST_F(SessionPageTest, EscapeStopsTheIterations) {
   OpenSession();
   TypeStart();
   // The key waits in the queue until the run's first stop check takes it.
-  QCoreApplication::postEvent(Control(345),
+  QCoreApplication::postEvent(Control(kIterationsButton),
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-  Click(345);
-  const QString log = Text(326);
+  Click(kIterationsButton);
+  const QString log = Text(kSessionLog);
   EXPECT_TRUE(log.contains("Stopped as requested.")) << log.toStdString();
   EXPECT_TRUE(log.contains("Chi-sqr is not reduced.")) << log.toStdString();
 
-  Click(345);  // the next run is not stopped by the old request
-  EXPECT_TRUE(Text(326).contains("(2)"));
-  EXPECT_EQ(Text(326).count("Stopped as requested."), 1);
+  Click(kIterationsButton);  // the next run is not stopped by the old request
+  EXPECT_TRUE(Text(kSessionLog).contains("(2)"));
+  EXPECT_EQ(Text(kSessionLog).count("Stopped as requested."), 1);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The Simulate Curves page in the fitter's window.
 
+#include "fit/pages/simulate_page.h"
+
 #include <fmt/core.h>
 
+#include "fit/pages/fitter_commands.h"
+#include "fit/pages/x_range_rows.h"
 #include "page_fixture.h"
 #include "platform/ui/screenshots.h"
 
@@ -13,7 +17,7 @@ class SimulatePageTest : public FitterPageTest {
   void OpenSimulate() {
     OpenWithData();
     Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30");
-    MenuItem(913)->trigger();
+    MenuItem(PageCommand::Simulate)->trigger();
     Settle();
     ASSERT_EQ(OpenPage(), 913);
   }
@@ -21,28 +25,28 @@ class SimulatePageTest : public FitterPageTest {
 
 TEST_F(SimulatePageTest, UniformXMakesTheNamedCurveAndProposesTheNextLetter) {
   OpenSimulate();
-  EXPECT_EQ(Text(1006), "Gauss_B");
-  EXPECT_TRUE(Control<QRadioButton>(1208)->isChecked());
-  EXPECT_FALSE(Control(608)->isEnabled());  // one independent variable
+  EXPECT_EQ(Text(kCurveName), "Gauss_B");
+  EXPECT_TRUE(Control<QRadioButton>(kUniformX)->isChecked());
+  EXPECT_FALSE(Control(kMatrixForm)->isEnabled());  // one independent variable
   platform::ui::SaveScreenshot(*Window(), "fitter-simulate");
-  Type(661, "11");
-  Type(1111, "0");
-  Type(1121, "10");
-  Click(1007);
+  Type(kPointCountEdit, "11");
+  Type(kRangeBeginEdit, "0");
+  Type(kRangeEndEdit, "10");
+  Click(kCreateCurve);
   ASSERT_EQ(Data("Gauss_B").Rows().end, 11);
   EXPECT_NEAR(Data("Gauss_B").Number(5), Number("zave.funcval(5)"), 1e-9);
-  EXPECT_EQ(Text(1006), "Gauss_C");
-  Click(1007);  // joins the worksheet of the first
+  EXPECT_EQ(Text(kCurveName), "Gauss_C");
+  Click(kCreateCurve);  // joins the worksheet of the first
   EXPECT_EQ(Data("Gauss_C").Rows().end, 11);
-  EXPECT_EQ(Text(1006), "Gauss_D");
+  EXPECT_EQ(Text(kCurveName), "Gauss_D");
 }
 
 // A text that the box cannot take goes back to the value in use, which the curve is made with.
 TEST_F(SimulatePageTest, ARefusedTextGoesBackToTheValueInUse) {
   OpenSimulate();
-  Type(661, "11");
-  Type(1121, "10");
-  Click(1007);
+  Type(kPointCountEdit, "11");
+  Type(kRangeEndEdit, "10");
+  Click(kCreateCurve);
   const struct {
     int box;
     const char* refused;
@@ -53,9 +57,9 @@ TEST_F(SimulatePageTest, ARefusedTextGoesBackToTheValueInUse) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, c.refused);
-    Click(1007);
-    EXPECT_EQ(Text(661), "11");
-    EXPECT_EQ(Text(1121), "10");
+    Click(kCreateCurve);
+    EXPECT_EQ(Text(kPointCountEdit), "11");
+    EXPECT_EQ(Text(kRangeEndEdit), "10");
   }
   EXPECT_EQ(Data("Gauss_F").Rows().end, 11);
   EXPECT_NEAR(Data("Gauss_F").Number(10), Number("zave.funcval(10)"), 1e-12);
@@ -65,8 +69,8 @@ TEST_F(SimulatePageTest, TheCurveLandsInTheWorksheetItsNameShows) {
   OpenSimulate();
   // Worksheet names shorter and longer than the base of the proposed names.
   for (const char* name : {"ABCDEFGHIJKL_Q", "ABCDEFGHIJKLMNOPQR_Q"}) {
-    Type(1006, name);
-    Click(1007);
+    Type(kCurveName, name);
+    Click(kCreateCurve);
     EXPECT_GT(Data(name).Rows().end, 0) << name;
   }
 }
@@ -75,10 +79,10 @@ TEST_F(SimulatePageTest, TheCurveLandsInTheWorksheetItsNameShows) {
 // is taken, with its x beside it.
 TEST_F(SimulatePageTest, ACurveNamedWithoutAWorksheetKeepsItsXBesideIt) {
   OpenSimulate();
-  Type(661, "5");
+  Type(kPointCountEdit, "5");
   for (const char* name : {"mycurve", "mycurve2"}) {
-    Type(1006, name);
-    Click(1007);
+    Type(kCurveName, name);
+    Click(kCreateCurve);
   }
   for (const std::string sheet : {"SIMULATE", "SIMULATE1"}) {
     const std::vector<double> x = Column(sheet + "_A");

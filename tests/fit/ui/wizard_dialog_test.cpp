@@ -1,4 +1,6 @@
 // The wizard's parameter dialog, opened and closed by a script with its own wizard sections.
+#include "fit/pages/wizard_dialog.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -9,7 +11,9 @@
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
 #include "page_fixture.h"
+#include "platform/forms/presenter.h"
 #include "platform/ini_file.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
@@ -54,11 +58,17 @@ class WizardDialogTest : public FitterPageTest {
         return static_cast<QDialog*>(widget);
     return nullptr;
   }
-  static ListControl& List() { return *Dialog()->findChild<ListControl*>("c1001"); }
+  static ListControl& List() {
+    return *Dialog()->findChild<ListControl*>(platform::ui::ControlName(kWizardList));
+  }
   static std::string Cell(int row, int column) {
     return std::string(List().Model().CellText(row, column));
   }
-  static QString Log() { return Dialog()->findChild<QPlainTextEdit*>("c1012")->toPlainText(); }
+  static QString Log() {
+    return Dialog()
+        ->findChild<QPlainTextEdit*>(platform::ui::ControlName(kWizardLog))
+        ->toPlainText();
+  }
   static void Press(int id) {
     QTest::mouseClick(Dialog()->findChild<QPushButton*>(QString("c%1").arg(id)), Qt::LeftButton);
     Settle();
@@ -134,7 +144,7 @@ TEST_F(WizardDialogTest, ANonReplicableFunctionHasNineColumns) {
 TEST_F(WizardDialogTest, RunsIterationsLogsThemAndTellsTheScript) {
   Open();
   EXPECT_EQ(Cell(1, kValue), "4");
-  Press(1018);
+  Press(kWizardIterations);
   EXPECT_EQ(Number("wizRuns"), 1);
   EXPECT_NEAR(std::stod(Cell(1, kValue)), 5.006, 0.0005);
   EXPECT_NE(Cell(1, 2), "");  // the error
@@ -143,10 +153,10 @@ TEST_F(WizardDialogTest, RunsIterationsLogsThemAndTellsTheScript) {
   EXPECT_TRUE(Log().contains("---------------"));
   platform::ui::SaveScreenshot(*Dialog(), "fitter-wizard-parameters-fitted");
 
-  Press(1017);
+  Press(kWizardChiSquare);
   EXPECT_TRUE(Log().contains("Chi-Square\nReduced Chi-sqr = "));
   Run("zave.v1 = 0; zave.v2 = 0; zave.v3 = 0; zave.v4 = 0; zave.updateparams()");
-  Press(1011);  // with nothing to vary the run stops before it computes anything
+  Press(kWizardOneIteration);  // with nothing to vary the run stops before it computes anything
   EXPECT_TRUE(
       Log().endsWith("Levenberg-Marquardt\nAll parameters are fixed. The operation cannot "
                      "be performed.\n---------------\n"))
@@ -162,7 +172,7 @@ TEST_F(WizardDialogTest, ARunWithAValueThatIsNoNumberSaysWhyAndLogsNoChiSquare) 
   Open();
   Edit(1, kValue, "abc");
   test::ScriptedMessenger messages;
-  Press(1018);
+  Press(kWizardIterations);
   ASSERT_EQ(messages.asked.size(), 1U);
   EXPECT_EQ(messages.asked[0].text,
             "Error! Parameter(s) xc is(are) not properly initialized. Check their values.");
@@ -175,7 +185,7 @@ TEST_F(WizardDialogTest, OkKeepsThePlaceAndWidthsForTheNextOpening) {
   Dialog()->setGeometry(40, 50, 520, 470);
   List().setColumnWidth(kName, 77);
   Settle();
-  Press(1);
+  Press(platform::forms::kOk);
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_EQ(Number("wizClosed"), 1);
   const auto ini = platform::IniFile::Load("user/zave.ini").value();
@@ -210,11 +220,11 @@ TEST_F(WizardDialogTest, ReadsBackNoMoreRowsThanThereAreParameters) {
   ASSERT_EQ(List().Model().RowCount(), 7);
   Run("wizShrink = 1");
   Settle();
-  Press(1011);
+  Press(kWizardOneIteration);
   ASSERT_EQ(Number("zave.npara"), 4);
   EXPECT_EQ(List().Model().RowCount(), 7);
   Edit(0, kValue, "0.25");
-  Press(1);
+  Press(platform::forms::kOk);
   EXPECT_EQ(Number("zave.npara"), 4);
   EXPECT_EQ(Number("zave.p1"), 0.25);
 }
@@ -229,7 +239,7 @@ TEST_F(WizardDialogTest, PrintsTheList) {
     dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
     dialog->done(QDialog::Accepted);
   });
-  Press(6);
+  Press(kWizardPrint);
   const std::string printed = test::RunCommand("pdftotext -layout '" + pdf.string() + "' -").output;
   EXPECT_THAT(printed, testing::HasSubstr("Lower Bound"));
   EXPECT_THAT(printed, testing::HasSubstr("xc"));
@@ -240,27 +250,35 @@ TEST_F(WizardDialogTest, TheConstraintsDialogKeepsItsTextAndBoxAndTheFitHoldsToT
   Open();
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Set General Linear Constraints");
-    EXPECT_FALSE(dialog.findChild<QWidget*>("c114")->isVisible());
-    auto* text = dialog.findChild<QPlainTextEdit*>("c112");
+    EXPECT_FALSE(dialog.findChild<QWidget*>(platform::ui::ControlName(kGeneralConstraintsRemove))
+                     ->isVisible());
+    auto* text =
+        dialog.findChild<QPlainTextEdit*>(platform::ui::ControlName(kGeneralConstraintsText));
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(text, "w >= 3");
     QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);  // a new line
     QTest::keyClicks(text, "y0 <= 1");
-    QTest::mouseClick(dialog.findChild<QCheckBox*>("c113"), Qt::LeftButton);
+    QTest::mouseClick(
+        dialog.findChild<QCheckBox*>(platform::ui::ControlName(kGeneralConstraintsEnable)),
+        Qt::LeftButton);
     QTest::keyClick(text, Qt::Key_Return);  // ends the dialog
   });
-  Press(1003);
+  Press(kWizardConstraints);
   QString text;
   bool enabled = false;
   WhenShown([&](QWidget& dialog) {
-    text = dialog.findChild<QPlainTextEdit*>("c112")->toPlainText();
-    enabled = dialog.findChild<QCheckBox*>("c113")->isChecked();
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+    text = dialog.findChild<QPlainTextEdit*>(platform::ui::ControlName(kGeneralConstraintsText))
+               ->toPlainText();
+    enabled = dialog.findChild<QCheckBox*>(platform::ui::ControlName(kGeneralConstraintsEnable))
+                  ->isChecked();
+    QTest::mouseClick(
+        dialog.findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kCancel)),
+        Qt::LeftButton);
   });
-  Press(1003);
+  Press(kWizardConstraints);
   EXPECT_EQ(text, "w >= 3\ny0 <= 1");
   EXPECT_TRUE(enabled);
-  Press(1018);  // unconstrained, w comes to 2.93
+  Press(kWizardIterations);  // unconstrained, w comes to 2.93
   EXPECT_NEAR(Number("zave.p3"), 3, 1e-6);
   DiscardEditsWhenOffered();
 }
@@ -271,10 +289,14 @@ TEST_F(WizardDialogTest, EachDialogAnswersF1WithItsHelp) {
   test::ScriptedMessenger messages;
   QTest::keyClick(&List(), Qt::Key_F1);
   WhenShown([](QWidget& dialog) {
-    QTest::keyClick(dialog.findChild<QPlainTextEdit*>("c112"), Qt::Key_F1);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c2"), Qt::LeftButton);
+    QTest::keyClick(
+        dialog.findChild<QPlainTextEdit*>(platform::ui::ControlName(kGeneralConstraintsText)),
+        Qt::Key_F1);
+    QTest::mouseClick(
+        dialog.findChild<QPushButton*>(platform::ui::ControlName(platform::forms::kCancel)),
+        Qt::LeftButton);
   });
-  Press(1003);
+  Press(kWizardConstraints);
   ASSERT_EQ(messages.asked.size(), 2U);
   EXPECT_EQ(messages.asked[0].text, "There is no help installed for topic 23406.");
   EXPECT_EQ(messages.asked[1].text, "There is no help installed for topic 23409.");
@@ -283,7 +305,7 @@ TEST_F(WizardDialogTest, EachDialogAnswersF1WithItsHelp) {
 TEST_F(WizardDialogTest, WithoutDataNoIterationRuns) {
   Open("zave.func$ = Gauss;");
   test::ScriptedMessenger messages;
-  Press(1011);
+  Press(kWizardOneIteration);
   ASSERT_FALSE(messages.asked.empty());
   EXPECT_EQ(messages.asked.back().text, "No data set selceted");
   EXPECT_EQ(Number("wizRuns"), 0);
@@ -305,7 +327,7 @@ TEST_F(WizardDialogTest, TheDatasetQuestionsOfARunComeOverTheDialog) {
       if (button->text().remove('&') == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
   });
   test::ScriptedMessenger messages;
-  Press(1011);
+  Press(kWizardOneIteration);
   EXPECT_EQ(parent, Dialog());
   EXPECT_TRUE(question.contains("column(s): C of worksheet T")) << question.toStdString();
   EXPECT_EQ(Number("wizRuns"), 0);  // cancelled: no run
@@ -315,11 +337,11 @@ TEST_F(WizardDialogTest, TheDatasetQuestionsOfARunComeOverTheDialog) {
 
 TEST_F(WizardDialogTest, EscapeStopsTheIterationsAndLeavesTheDialogOpen) {
   Open();
-  QWidget* button = Dialog()->findChild<QPushButton*>("c1018");
+  QWidget* button = Dialog()->findChild<QPushButton*>(platform::ui::ControlName(kWizardIterations));
   // The key waits in the queue until the run's first stop check takes it.
   QCoreApplication::postEvent(button,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-  Press(1018);
+  Press(kWizardIterations);
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Number("wizClosed"), 0);
   EXPECT_TRUE(Log().contains("Chi-sqr is not reduced.")) << Log().toStdString();

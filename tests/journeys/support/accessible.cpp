@@ -112,6 +112,7 @@ bool Accessible::HasState(int state) const {
 }
 
 bool Accessible::Focused() const { return HasState(ATSPI_STATE_FOCUSED); }
+bool Accessible::Focusable() const { return HasState(ATSPI_STATE_FOCUSABLE); }
 bool Accessible::Enabled() const { return HasState(ATSPI_STATE_ENABLED); }
 bool Accessible::Showing() const { return HasState(ATSPI_STATE_SHOWING); }
 bool Accessible::Checked() const { return HasState(ATSPI_STATE_CHECKED); }

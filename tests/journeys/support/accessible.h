@@ -61,6 +61,8 @@ class Accessible {
   // Where it is on the screen; nothing while it has no place there.
   std::optional<Box> Place() const;
   bool Focused() const;
+  // Whether a person can move the keyboard to it.
+  bool Focusable() const;
   bool Enabled() const;
   bool Showing() const;
   bool Checked() const;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <utility>
 
 #include "support/sandbox.h"
@@ -249,6 +250,41 @@ Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window
       },
       window.role + " \"" + window.name + "\" to take the keyboard");
   return found;
+}
+
+namespace {
+
+// The controls that a screen reader cannot name, one a line by role and name.
+std::string Nameless(const Program& program) {
+  static const std::regex kIdName("c[0-9]+");
+  std::string nameless;
+  if (const std::optional<Accessible> application = program.Application()) {
+    application->Walk([&](const Accessible& object, int) {
+      const std::string role = object.Role();
+      if (!object.Focusable() && role != "table cell") return true;
+      const std::string name = object.Name();
+      if (name.empty() || std::regex_match(name, kIdName)) nameless += role + " \"" + name + "\"\n";
+      return true;
+    });
+  }
+  return nameless;
+}
+
+}  // namespace
+
+void Journey::ExpectEveryControlNamed(const Program& program) {
+  std::string nameless;
+  try {
+    ExpectState(
+        [&] {
+          nameless = Nameless(program);
+          return nameless.empty();
+        },
+        "every control to have a name");
+  } catch (...) {
+    ADD_FAILURE() << "controls without a name in words:\n" << nameless;
+    throw;
+  }
 }
 
 void Journey::RaiseKavolt(const Program& kavolt) {

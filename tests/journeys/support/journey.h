@@ -84,6 +84,10 @@ class Journey : public ::testing::Test {
   // Waits until a control of the window that matches `window` has the keyboard: a dialog that
   // has just opened takes it before it takes keys.
   Accessible ExpectKeyboardIn(const Program& program, const Query& window);
+  // Waits until a screen reader can name, in words, every control of the program that a person can
+  // reach with the keys and every cell of its tables: not by nothing and not by the id that tests
+  // know a control by.
+  void ExpectEveryControlNamed(const Program& program);
   // Opens a menu of the program's menu bar and picks an item, each by its name.
   void PickMenu(const Program& program, const std::vector<std::string>& path);
 

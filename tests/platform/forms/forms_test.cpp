@@ -125,7 +125,8 @@ TEST(Presenter, OkAndCancelCloseByDefault) {
   presenter.OnCommand(kOk, Notification::Clicked);
   presenter.OnCommand(kCancel, Notification::Clicked);
   presenter.OnCommand(kOk, Notification::FocusGained);
-  presenter.OnCommand(1021, Notification::Clicked);
+  constexpr int kOtherButton = 1021;
+  presenter.OnCommand(kOtherButton, Notification::Clicked);
   EXPECT_THAT(host.closed, ElementsAre(kOk, kCancel));
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/form.h"
@@ -335,15 +336,50 @@ TEST(FormBinderText, ALogThatDropsItsHeadShowsItsEnd) {
   EXPECT_EQ(middle.text(), "line 101");
 }
 
-// A name that the presenter gives a control is what a screen reader reads, in place of its id.
+// A control without text of its own is heard by the label before it, without its marked letter's
+// '&' and its colon; one after another control that takes the keyboard has no label of its own.
+TEST_F(FormBinderTest, AControlWithoutTextIsNamedByTheLabelBeforeIt) {
+  dialog.Panel().Start();
+  for (const auto& [id, name] :
+       {std::pair{kName, "Name"}, std::pair{kUnit, "Unit"}, std::pair{kSamples, "c1023"}})
+    EXPECT_EQ(Find<QWidget>(dialog, id)->accessibleName(), name) << id;
+}
+
+// A name that the presenter gives a control is what a screen reader reads, in place of its label.
 TEST_F(FormBinderTest, AGivenNameNamesTheControl) {
   dialog.Panel().Start();
   auto* edit = Find<QLineEdit>(dialog, kName);
-  EXPECT_EQ(edit->accessibleName(), QString("c%1").arg(kName));
   form.SetName(kName, "xc Value");
   EXPECT_EQ(edit->accessibleName(), "xc Value");
   form.SetName(kName, "");
-  EXPECT_EQ(edit->accessibleName(), QString("c%1").arg(kName));
+  EXPECT_EQ(edit->accessibleName(), "Name");
+}
+
+// A label whose text its presenter sets names the box after it by what it shows now; a mark that
+// the label shows as it stands is heard so too.
+TEST(FormBinderNames, ALabelsTextOfTheMomentNamesTheBoxAfterIt) {
+  constexpr int kPrompt = 1041;
+  constexpr int kAnswer = 1042;
+  constexpr int kRawPrompt = 1043;
+  constexpr int kRawAnswer = 1044;
+  constexpr ControlTemplate kControls[] = {
+      {kPrompt, ControlKind::Label, "", 0, {0, 2, 40, 8}},
+      {kAnswer, ControlKind::Edit, "", 0, {44, 0, 56, 12}},
+      {kRawPrompt, ControlKind::Label, "Fish && Chips:", forms::style::kNoPrefix, {0, 16, 40, 8}},
+      {kRawAnswer, ControlKind::Edit, "", 0, {44, 14, 56, 12}},
+  };
+  const forms::DialogTemplate kDialog{"Ask", {100, 30}, {}, kControls};
+  forms::Form form;
+  forms::Presenter presenter;
+  FormDialog dialog{kDialog, form, presenter};
+  dialog.Open();
+  auto* answer = Find<QLineEdit>(dialog, kAnswer);
+  EXPECT_EQ(answer->accessibleName(), QString("c%1").arg(kAnswer)) << "no label text yet";
+  form.SetText(kPrompt, "Script &name:");
+  EXPECT_EQ(answer->accessibleName(), "Script name");
+  form.SetText(kPrompt, "C Name");
+  EXPECT_EQ(answer->accessibleName(), "C Name");
+  EXPECT_EQ(Find<QLineEdit>(dialog, kRawAnswer)->accessibleName(), "Fish && Chips");
 }
 
 TEST(MessageBoxes, AnswerWithTheButtonPressed) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/sandbox.h"
 
@@ -104,7 +105,7 @@ TEST_F(Control, ShowsTheEditCursorOverEditableCells) {
 TEST_F(Control, EditsInPlaceAndKeepsTheTextOnEscape) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(1, kName));
   ASSERT_NE(list.Editor(), nullptr);
-  EXPECT_EQ(list.Editor()->objectName(), "c1000");
+  EXPECT_EQ(list.Editor()->objectName(), ControlName(forms::kListEditorId));
   EXPECT_EQ(list.Editor()->text(), "C");
   QTest::keyClicks(list.Editor(), "typed");
   QTest::keyClick(list.Editor(), Qt::Key_Escape);

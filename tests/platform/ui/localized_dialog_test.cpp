@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include "platform/ui/form_binder.h"
+
 namespace kavolt::platform::ui {
 namespace {
 
@@ -35,7 +37,7 @@ TEST(LocalizedDialog, TakesTheTemplateOfTheLanguage) {
     KKDialogBase dialog(kTable, 300, c.language, form, presenter);
     EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption);
     EXPECT_EQ(dialog.HelpId(), 300);
-    const auto* help = dialog.findChild<QPushButton*>("c57670");
+    const auto* help = dialog.findChild<QPushButton*>(ControlName(KKDialogBase::kHelpButton));
     EXPECT_TRUE(help == nullptr || help->isHidden());
   }
   forms::Form form;

@@ -21,6 +21,10 @@
 #include "platform/ui/screenshots.h"
 #include "project_fixture.h"
 #include "support/scripted_messenger.h"
+#include "wizard/pages/dialog_info_page.h"
+#include "wizard/pages/language_page.h"
+#include "wizard/pages/list_page.h"
+#include "wizard/pages/project_type_page.h"
 
 namespace kavolt::test {
 namespace {
@@ -80,10 +84,10 @@ TEST_F(HostWindowTest, OffersTheStepsOfEachProjectType) {
     std::vector<std::string> pages;  // with Next from the host's page while it is offered
   };
   const Case cases[] = {
-      {1000, {"hostPage", "step100"}},
-      {1001, {"hostPage", "step100", "step101", "step102"}},
-      {1002, {"hostPage", "step100", "step101", "step102", "step103"}},
-      {1003, {"hostPage", "step100", "step101", "step102", "step104"}},
+      {wizard::ProjectTypePage::kEmpty, {"hostPage", "step100"}},
+      {wizard::ProjectTypePage::kSimple, {"hostPage", "step100", "step101", "step102"}},
+      {wizard::ProjectTypePage::kTabbed, {"hostPage", "step100", "step101", "step102", "step103"}},
+      {wizard::ProjectTypePage::kWizard, {"hostPage", "step100", "step101", "step102", "step104"}},
   };
   Screenshot("wizard-host-page");
   for (const Case& c : cases) {
@@ -122,24 +126,25 @@ TEST_F(HostWindowTest, TheHeadingCountsTheStepsOfTheTypeChosen) {
 
 TEST_F(HostWindowTest, ClassesAreOfferedOnlyForASimpleDialogInKavoltC) {
   Click("next");
-  ClickControl(1002);  // tabbed
+  ClickControl(wizard::ProjectTypePage::kTabbed);
   Click("next");
-  EXPECT_FALSE(Control<QCheckBox>(1002)->isEnabled());
-  EXPECT_FALSE(Control<QCheckBox>(1002)->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(wizard::LanguagePage::kUseClasses)->isEnabled());
+  EXPECT_FALSE(Control<QCheckBox>(wizard::LanguagePage::kUseClasses)->isChecked());
   Click("back");
-  ClickControl(1001);  // simple
+  ClickControl(wizard::ProjectTypePage::kSimple);
   Click("next");
-  EXPECT_TRUE(Control<QCheckBox>(1002)->isEnabled());
-  ClickControl(1001);  // Scrivel
-  EXPECT_FALSE(Control<QCheckBox>(1002)->isEnabled());
-  EXPECT_FALSE(Control<QRadioButton>(1000)->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(wizard::LanguagePage::kUseClasses)->isEnabled());
+  ClickControl(wizard::LanguagePage::kScrivel);
+  EXPECT_FALSE(Control<QCheckBox>(wizard::LanguagePage::kUseClasses)->isEnabled());
+  EXPECT_FALSE(Control<QRadioButton>(wizard::LanguagePage::kKavoltC)->isChecked());
   Screenshot("wizard-language");
-  ClickControl(1000);
-  EXPECT_TRUE(Control<QCheckBox>(1002)->isEnabled());
-  ClickControl(1001);
+  ClickControl(wizard::LanguagePage::kKavoltC);
+  EXPECT_TRUE(Control<QCheckBox>(wizard::LanguagePage::kUseClasses)->isEnabled());
+  ClickControl(wizard::LanguagePage::kScrivel);
   Click("next");
-  EXPECT_EQ(Control<QWidget>(1005)->isVisible(), false);  // no rows for a simple dialog
-  EXPECT_EQ(Control<QLabel>(1006)->text(), "Scrivel Name");
+  EXPECT_EQ(Control<QWidget>(wizard::DialogInfoPage::kHint)->isVisible(),
+            false);  // no rows for a simple dialog
+  EXPECT_EQ(Control<QLabel>(wizard::DialogInfoPage::kScriptNameLabel)->text(), "Scrivel Name");
 }
 
 TEST_F(HostWindowTest, FinishOnTheFirstStepOfAnEmptyProjectTakesEveryDefault) {
@@ -166,14 +171,14 @@ TEST_F(HostWindowTest, FinishOnTheFirstStepOfAnEmptyProjectTakesEveryDefault) {
 TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
   ScriptedMessenger messenger;
   Click("next");
-  ClickControl(1002);  // tabbed
+  ClickControl(wizard::ProjectTypePage::kTabbed);
   Click("next");
-  ClickControl(1001);  // Scrivel
+  ClickControl(wizard::LanguagePage::kScrivel);
   Click("next");
   Screenshot("wizard-dialog-information");
   Click("next");
   ASSERT_EQ(Current(), "step103");
-  auto* list = Control<QTreeWidget>(1022);
+  auto* list = Control<QTreeWidget>(wizard::ListPage::kList);
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(list->headerItem()->text(2), "Script Name");
   // The columns share the list's width at first, and a person can widen one whose texts are cut.
@@ -182,21 +187,21 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
     EXPECT_EQ(list->header()->sectionSize(column), share);
     EXPECT_EQ(list->header()->sectionResizeMode(column), QHeaderView::Interactive);
   }
-  EXPECT_FALSE(Control(1024)->isEnabled());
-  EXPECT_FALSE(Control(1026)->isEnabled());
+  EXPECT_FALSE(Control(wizard::ListPage::kUp)->isEnabled());
+  EXPECT_FALSE(Control(wizard::ListPage::kRemove)->isEnabled());
 
   // Each refusal puts the focus into the field that it names.
-  Type(1000, "First Tab");
-  ClickControl(1023);
-  EXPECT_EQ(QApplication::focusWidget(), Control(1000));
-  Type(1000, "Third Tab");
-  Type(1001, "IDD THIRD");
-  ClickControl(1023);
-  EXPECT_EQ(QApplication::focusWidget(), Control(1001));
-  Type(1001, "IDD_THIRD");
-  Type(1002, "firsttab");
-  ClickControl(1023);
-  EXPECT_EQ(QApplication::focusWidget(), Control(1002));
+  Type(wizard::ListPage::kCaption, "First Tab");
+  ClickControl(wizard::ListPage::kAdd);
+  EXPECT_EQ(QApplication::focusWidget(), Control(wizard::ListPage::kCaption));
+  Type(wizard::ListPage::kCaption, "Third Tab");
+  Type(wizard::ListPage::kIdName, "IDD THIRD");
+  ClickControl(wizard::ListPage::kAdd);
+  EXPECT_EQ(QApplication::focusWidget(), Control(wizard::ListPage::kIdName));
+  Type(wizard::ListPage::kIdName, "IDD_THIRD");
+  Type(wizard::ListPage::kScriptName, "firsttab");
+  ClickControl(wizard::ListPage::kAdd);
+  EXPECT_EQ(QApplication::focusWidget(), Control(wizard::ListPage::kScriptName));
   ASSERT_EQ(messenger.asked.size(), 3u);
   EXPECT_EQ(messenger.asked[0].caption, "Add Tab Error");
   EXPECT_EQ(messenger.asked[0].text, "The specified Caption is already used.");
@@ -204,21 +209,21 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
   EXPECT_EQ(messenger.asked[2].text, "The specified Script Name is already used.");
   EXPECT_EQ(list->topLevelItemCount(), 2);
 
-  Type(1002, "  Third  ");
-  Control(1000)->setFocus();  // leaving the edit trims it
-  ClickControl(1023);
+  Type(wizard::ListPage::kScriptName, "  Third  ");
+  Control(wizard::ListPage::kCaption)->setFocus();  // leaving the edit trims it
+  ClickControl(wizard::ListPage::kAdd);
   ASSERT_EQ(list->topLevelItemCount(), 3);
   EXPECT_EQ(list->topLevelItem(2)->text(2), "Third");
-  EXPECT_EQ(Control<QLineEdit>(1000)->text(), "");
+  EXPECT_EQ(Control<QLineEdit>(wizard::ListPage::kCaption)->text(), "");
 
   list->setCurrentItem(list->topLevelItem(2));
-  EXPECT_TRUE(Control(1024)->isEnabled());
-  EXPECT_FALSE(Control(1025)->isEnabled());
-  ClickControl(1024);  // up
+  EXPECT_TRUE(Control(wizard::ListPage::kUp)->isEnabled());
+  EXPECT_FALSE(Control(wizard::ListPage::kDown)->isEnabled());
+  ClickControl(wizard::ListPage::kUp);
   EXPECT_EQ(list->topLevelItem(1)->text(0), "Third Tab");
   EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
   list->setCurrentItem(list->topLevelItem(0));
-  ClickControl(1026);  // remove
+  ClickControl(wizard::ListPage::kRemove);
   EXPECT_EQ(list->topLevelItemCount(), 2);
   Screenshot("wizard-tab-list-offscreen");
 
@@ -234,19 +239,19 @@ TEST_F(HostWindowTest, TheTabListChecksItsRowsAndWritesThem) {
 TEST_F(HostWindowTest, KavoltCRowsWithoutScriptNamesDoNotClash) {
   ScriptedMessenger messenger;
   Click("next");
-  ClickControl(1003);  // wizard
+  ClickControl(wizard::ProjectTypePage::kWizard);
   Click("next");
   Click("next");
   Click("next");
   ASSERT_EQ(Current(), "step104");
-  EXPECT_FALSE(Control(1002)->isVisible());
+  EXPECT_FALSE(Control(wizard::ListPage::kScriptName)->isVisible());
   for (const char* name : {"A", "B"}) {
-    Type(1000, QString("Page %1").arg(name));
-    Type(1001, QString("IDD_PAGE_%1").arg(name));
-    ClickControl(1023);
+    Type(wizard::ListPage::kCaption, QString("Page %1").arg(name));
+    Type(wizard::ListPage::kIdName, QString("IDD_PAGE_%1").arg(name));
+    ClickControl(wizard::ListPage::kAdd);
   }
   EXPECT_TRUE(messenger.asked.empty());
-  EXPECT_EQ(Control<QTreeWidget>(1022)->topLevelItemCount(), 4);
+  EXPECT_EQ(Control<QTreeWidget>(wizard::ListPage::kList)->topLevelItemCount(), 4);
   Screenshot("wizard-page-list");
   Click("finish");
   Click("create");
@@ -261,24 +266,24 @@ TEST_F(HostWindowTest, KavoltCRowsWithoutScriptNamesDoNotClash) {
 TEST_F(HostWindowTest, FinishRefusesBadFieldsAndTakenFolders) {
   ScriptedMessenger messenger;
   Click("next");
-  ClickControl(1001);  // simple
+  ClickControl(wizard::ProjectTypePage::kSimple);
   Click("next");
   Click("next");
-  Type(1001, "IDD MAIN");
+  Type(wizard::DialogInfoPage::kIdName, "IDD MAIN");
   Click("finish");
   ASSERT_EQ(messenger.asked.size(), 1u);
   EXPECT_THAT(messenger.asked[0].text, HasSubstr("not a valid identifier"));
   EXPECT_EQ(Current(), "step102");
 
   // A window style would become the dialog's number.
-  Type(1001, "WS_CAPTION");
+  Type(wizard::DialogInfoPage::kIdName, "WS_CAPTION");
   Click("finish");
   ASSERT_EQ(messenger.asked.size(), 2u);
   EXPECT_THAT(messenger.asked[1].text, HasSubstr("WS_CAPTION is a name of the platform's"));
   EXPECT_EQ(Current(), "step102");
 
-  Type(1001, "IDD_MAIN");
-  Type(1000, "Say \"Hi\"");
+  Type(wizard::DialogInfoPage::kIdName, "IDD_MAIN");
+  Type(wizard::DialogInfoPage::kCaption, "Say \"Hi\"");
   fs::create_directory("Demo");
   Click("finish");
   ASSERT_EQ(messenger.asked.size(), 3u);

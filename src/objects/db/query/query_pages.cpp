@@ -10,10 +10,16 @@ using forms::Notification;
 
 constexpr std::uint32_t kListStyle = forms::style::kVScroll;
 
+// The lists come before their labels, and the grid after a hint: a screen reader gets their
+// names from the pages.
+constexpr char kSourceListName[] = "Data Source";
+constexpr char kTableListName[] = "Table/View List";
+constexpr char kGridName[] = "Columns";
+
 constexpr ControlTemplate kSourceControls[] = {
     {kSourceList, ControlKind::ListBox, "", kListStyle, {7, 28, 106, 191}},
     {kTableList, ControlKind::ListBox, "", kListStyle, {125, 28, 160, 191}},
-    {kSourceLabel, ControlKind::Label, "Data Source", 0, {13, 14, 46, 11}},
+    {kSourceLabel, ControlKind::Label, kSourceListName, 0, {13, 14, 46, 11}},
     {kTableListLabel, ControlKind::Label, "Table/View List:", 0, {125, 15, 53, 10}},
     {kAddSource, ControlKind::Button, "Add Source", 0, {62, 13, 45, 14}},
     {kTableChoice, ControlKind::RadioButton, "Table", forms::style::kGroup, {182, 15, 34, 10}},
@@ -40,6 +46,8 @@ const forms::DialogTemplate kColumnPageTemplate{
     "Select Case", {292, 228}, {"MS Sans Serif", 8}, kColumnControls};
 
 void SourcePage::OnInit() {
+  form().SetName(kSourceList, kSourceListName);
+  form().SetName(kTableList, kTableListName);
   sheet_.InitSourcePage();
   ShowSources();
 }
@@ -90,6 +98,7 @@ void SourcePage::OnCommand(int id, Notification notification) {
 }
 
 void ColumnPage::OnInit() {
+  form().SetName(kGrid, kGridName);
   sheet_.InitColumnPage();
   ShowNames();
 }

@@ -57,8 +57,26 @@ int ChoiceOf(CCaseGrid::Sort sort) {
   return -1;
 }
 
-QTableWidgetItem* TextItem(const std::string& text, bool editable) {
-  auto* item = new QTableWidgetItem(ToQString(text));
+// A cell that a screen reader calls by its text, and while it has none by its row's column and
+// its own heading: "Price Criteria".
+class GridItem final : public QTableWidgetItem {
+ public:
+  GridItem(const std::string& text, QString emptyName)
+      : QTableWidgetItem(ToQString(text)), emptyName_(std::move(emptyName)) {}
+
+  QVariant data(int role) const override {
+    if (role == Qt::AccessibleTextRole && text().isEmpty()) return emptyName_;
+    return QTableWidgetItem::data(role);
+  }
+
+ private:
+  QString emptyName_;
+};
+
+QTableWidgetItem* TextItem(const CCaseGrid::Row& row, Column column, const std::string& text,
+                           bool editable) {
+  auto* item = new GridItem(text, ToQString(row.name) + u' ' +
+                                      ToQString(TextOf(kHeadings[static_cast<int>(column)].title)));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
                  (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
   return item;
@@ -116,8 +134,8 @@ void CaseGridView::Refresh() {
   for (int r = 0; r < rowCount(); ++r) {
     const CCaseGrid::Row& row = rows[static_cast<std::size_t>(r)];
     numbers << QString::number(r);
-    setItem(r, static_cast<int>(Column::Name), TextItem(row.name, false));
-    auto* tick = TextItem({}, false);
+    setItem(r, static_cast<int>(Column::Name), TextItem(row, Column::Name, row.name, false));
+    auto* tick = TextItem(row, Column::Import, {}, false);
     tick->setFlags(tick->flags() | Qt::ItemIsUserCheckable);
     tick->setCheckState(row.import ? Qt::Checked : Qt::Unchecked);
     setItem(r, static_cast<int>(Column::Import), tick);
@@ -137,8 +155,10 @@ void CaseGridView::Refresh() {
     }
     const QSignalBlocker blocker(sort);
     sort->setCurrentIndex(ChoiceOf(row.sort));
-    setItem(r, static_cast<int>(Column::Criteria), TextItem(row.criteria, true));
-    setItem(r, static_cast<int>(Column::Or), TextItem(row.alternative, true));
+    setItem(r, static_cast<int>(Column::Sort), TextItem(row, Column::Sort, {}, false));
+    setItem(r, static_cast<int>(Column::Criteria),
+            TextItem(row, Column::Criteria, row.criteria, true));
+    setItem(r, static_cast<int>(Column::Or), TextItem(row, Column::Or, row.alternative, true));
   }
   setVerticalHeaderLabels(numbers);
   refreshing_ = outer;

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "objects/db/query/query_pages.h"
+#include "platform/forms/presenter.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 #include "support/data_source.h"
 #include "support/manual_page.h"
@@ -46,11 +48,16 @@ T& Find(QWidget& dialog, const char* name) {
   return *found;
 }
 
-QTableWidget& Grid(QWidget& dialog) { return Find<QTableWidget>(dialog, "c1007"); }
+template <class T = QWidget>
+T& Find(QWidget& dialog, int id) {
+  return Find<T>(dialog, platform::ui::ControlName(id).toUtf8().constData());
+}
+
+QTableWidget& Grid(QWidget& dialog) { return Find<QTableWidget>(dialog, db::kGrid); }
 
 void ShowColumnPage(QWidget& dialog) { Find<QTabBar>(dialog, "pages").setCurrentIndex(1); }
 
-void Select(QWidget& dialog, const char* list, std::string_view item) {
+void Select(QWidget& dialog, int list, std::string_view item) {
   auto& box = Find<QListWidget>(dialog, list);
   const auto found = box.findItems(QString::fromUtf8(item.data(), item.size()), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << item;
@@ -109,14 +116,14 @@ class QueryDialogTest : public test::SessionTest {
 TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
   WhenShown([](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "ODBC Dialog");
-    EXPECT_FALSE(Find(dialog, "c1").isEnabled());
-    EXPECT_EQ(Find<QListWidget>(dialog, "c1002").currentItem()->text(), "shop");
-    EXPECT_EQ(Find<QListWidget>(dialog, "c1003").currentItem()->text(), "Parts");
-    Select(dialog, "c1003", "Orders");
+    EXPECT_FALSE(Find(dialog, platform::forms::kOk).isEnabled());
+    EXPECT_EQ(Find<QListWidget>(dialog, db::kSourceList).currentItem()->text(), "shop");
+    EXPECT_EQ(Find<QListWidget>(dialog, db::kTableList).currentItem()->text(), "Parts");
+    Select(dialog, db::kTableList, "Orders");
     ShowColumnPage(dialog);
-    EXPECT_TRUE(Find(dialog, "c1").isEnabled());
-    EXPECT_EQ(Find<QLabel>(dialog, "c1005").text(), "Orders");
-    EXPECT_EQ(Find<QLabel>(dialog, "c1011").text(), db::kImportHintText);  // what OK does
+    EXPECT_TRUE(Find(dialog, platform::forms::kOk).isEnabled());
+    EXPECT_EQ(Find<QLabel>(dialog, db::kTableName).text(), "Orders");
+    EXPECT_EQ(Find<QLabel>(dialog, db::kImportHint).text(), db::kImportHintText);  // what OK does
     EXPECT_THAT(Ticks(dialog), ElementsAre("Id+", "Unit Price+", "Customer+"));
 
     Grid(dialog).item(2, 1)->setCheckState(Qt::Unchecked);
@@ -140,7 +147,7 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     EXPECT_FALSE(dialog.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     platform::ui::SaveScreenshot(dialog, "query-dialog-columns-offscreen");
-    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, platform::forms::kOk), Qt::LeftButton);
   });
   EXPECT_EQ(EditSql(), 0);
   EXPECT_EQ(Text("db.dbtable"), "Orders");
@@ -161,7 +168,7 @@ TEST_F(QueryDialogTest, ComposesTheStatementThatTheImportRuns) {
     ShowColumnPage(dialog);
     EXPECT_THAT(Ticks(dialog), ElementsAre("Id+", "Unit Price+", "Customer-"));
     TypeCondition(dialog, 2, "x' OR '1'='1");
-    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, platform::forms::kOk), Qt::LeftButton);
   });
   EXPECT_EQ(EditSql(), 0);
   EXPECT_THAT(Text("db.dbsql"), HasSubstr("WHERE Customer ='x'' OR ''1''=''1'"));
@@ -173,13 +180,13 @@ TEST_F(QueryDialogTest, RefusesToConfirmWithoutAColumn) {
   Run("db.dbsql$ = SELECT Code FROM Parts");
   WhenShown([](QDialog& dialog) {
     ShowColumnPage(dialog);
-    QTest::mouseClick(&Find(dialog, "c1014"), Qt::LeftButton);  // Uncheck All
-    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, db::kUncheckAll), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, platform::forms::kOk), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
-    QTest::mouseClick(&Find(dialog, "c1013"), Qt::LeftButton);  // Check All
+    QTest::mouseClick(&Find(dialog, db::kCheckAll), Qt::LeftButton);
     EXPECT_THAT(Ticks(dialog), ElementsAre("Code+"));
     QTest::keyClick(&dialog, Qt::Key_F1);
-    QTest::mouseClick(&Find(dialog, "c2"), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, platform::forms::kCancel), Qt::LeftButton);
   });
   EXPECT_EQ(EditSql(), 1);
   ASSERT_EQ(messenger.asked.size(), 2u);
@@ -192,7 +199,7 @@ TEST_F(QueryDialogTest, RefusesToConfirmWithoutAColumn) {
 // at the first choice, so that Down and Enter choose the second.
 TEST_F(QueryDialogTest, TabLeavesTheGridAndSpaceOpensASort) {
   WhenShown([](QDialog& dialog) {
-    Select(dialog, "c1003", "Orders");
+    Select(dialog, db::kTableList, "Orders");
     ShowColumnPage(dialog);
     QTableWidget& grid = Grid(dialog);
     EXPECT_FALSE(grid.tabKeyNavigation());
@@ -206,7 +213,7 @@ TEST_F(QueryDialogTest, TabLeavesTheGridAndSpaceOpensASort) {
     QApplication::processEvents();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(sort->currentText(), "Descending");
-    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, platform::forms::kOk), Qt::LeftButton);
   });
   EXPECT_EQ(EditSql(), 0);
   EXPECT_THAT(Text("db.dbsql"), HasSubstr("ORDER BY Id DESC"));
@@ -215,13 +222,13 @@ TEST_F(QueryDialogTest, TabLeavesTheGridAndSpaceOpensASort) {
 TEST_F(QueryDialogTest, CancelPutsThePropertiesBackAfterFailedListings) {
   WhenShown([this](QDialog& dialog) {
     platform::ui::SaveScreenshot(dialog, "query-dialog-sources");
-    Select(dialog, "c1002", "unreachable");
-    EXPECT_EQ(Find<QListWidget>(dialog, "c1003").count(), 0);
+    Select(dialog, db::kSourceList, "unreachable");
+    EXPECT_EQ(Find<QListWidget>(dialog, db::kTableList).count(), 0);
     ASSERT_EQ(messenger.asked.size(), 1u);
     EXPECT_EQ(messenger.asked[0].caption, "Error");
     EXPECT_THAT(messenger.asked[0].text, HasSubstr("Driver Manager"));
 
-    Select(dialog, "c1002", "empty");
+    Select(dialog, db::kSourceList, "empty");
     ShowColumnPage(dialog);
     ASSERT_EQ(messenger.asked.size(), 2u);
     EXPECT_EQ(messenger.asked[1].caption, "Error!");
@@ -244,10 +251,10 @@ TEST_F(QueryDialogTest, ShowsATableNameOnOneLine) {
   Run("db.dbtable$ = Größe Tabelle");
   WhenShown([](QDialog& dialog) {
     ShowColumnPage(dialog);
-    auto& name = Find<QLabel>(dialog, "c1005");
+    auto& name = Find<QLabel>(dialog, db::kTableName);
     ASSERT_EQ(name.text(), "Größe Tabelle");
     EXPECT_LE(name.fontMetrics().horizontalAdvance(name.text()), name.contentsRect().width());
-    EXPECT_LE(name.geometry().right(), Find(dialog, "c1014").geometry().left());
+    EXPECT_LE(name.geometry().right(), Find(dialog, db::kUncheckAll).geometry().left());
     platform::ui::SaveScreenshot(dialog, "query-dialog-long-table");
   });
   EditSql();
@@ -269,7 +276,7 @@ TEST_F(QueryManual, TheExampleRunsAsPrinted) {
   ASSERT_THAT(example, HasSubstr("db.editsql()"));
   WhenShown([](QDialog& dialog) {
     ShowColumnPage(dialog);
-    QTest::mouseClick(&Find(dialog, "c1"), Qt::LeftButton);
+    QTest::mouseClick(&Find(dialog, platform::forms::kOk), Qt::LeftButton);
   });
   Run(example);
   EXPECT_EQ(Number("answer"), 0);

@@ -1,0 +1,73 @@
+// What a screen reader says of every control that a person can reach with the keys: a name in
+// words, never nothing and never the id that tests know a control by.
+#include <cstdlib>
+#include <string>
+
+#include "journeys/support/fitter_journey.h"
+#include "support/sandbox.h"
+
+namespace kavolt::journey {
+namespace {
+
+// The data sources that a journey's programs see are those of the odbc.ini in its own folder.
+const bool kSourcesOfTheJourney = (setenv("ODBCINI", "odbc.ini", 1), true);
+
+class SpokenNames : public FitterJourney {
+ protected:
+  // A data source "shop" with one table, for the query dialog.
+  void MakeShop() {
+    const auto database = Folder() / "shop.db";
+    test::WriteFile(Folder() / "odbc.ini",
+                    "[shop]\nDriver=SQLite3\nDatabase=" + database.string() + "\n");
+    ASSERT_EQ(test::RunCommand("sqlite3 -bail '" + database.string() +
+                               "' 'create table Orders(Id integer, Customer varchar(20))'")
+                  .status,
+              0);
+  }
+};
+
+TEST_F(SpokenNames, TheMainWindowAndItsWorksheet) {
+  Program& kavolt = StartKavolt();
+  Step("make a worksheet with a few values");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("newsheet S A B; S_A[1] = 1; S_B[1] = 2\n");
+  Expect(kavolt, {"table", "S"});
+  Expect(kavolt, {"table cell", "2"});
+  Step("hear the window's controls and the worksheet's cells");
+  ExpectEveryControlNamed(kavolt);
+}
+
+TEST_F(SpokenNames, TheFittersSelectFunctionPage) {
+  Program& kavolt = OpenFitter("Sele", "Select Function");
+  Expect(kavolt, {"list item", "Gauss"});
+  Step("hear the page's controls");
+  ExpectEveryControlNamed(kavolt);
+}
+
+TEST_F(SpokenNames, TheFittersSessionPage) {
+  Program& kavolt = OpenFitter("Fit", "Fitting Session", kGaussStart);
+  Step("hear the page's controls");
+  ExpectEveryControlNamed(kavolt);
+}
+
+TEST_F(SpokenNames, TheQueryDialogsPages) {
+  ASSERT_TRUE(kSourcesOfTheJourney);
+  MakeShop();
+  Program& kavolt = StartKavolt();
+  Step("open the query dialog on the shop's source");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("newsheet S A B; db.wksname$ = S; db.dbsource$ = shop\n");
+  Expect(kavolt, {"table", "S"});
+  PickMenu(kavolt, {"Tools", "Database Query..."});
+  Expect(kavolt, {"dialog", "ODBC Dialog"});
+  Step("hear the source page's controls");
+  ExpectEveryControlNamed(kavolt);
+  Step("choose the table and hear the column page's controls");
+  ClickOn(kavolt, {"list item", "Orders"});
+  ClickOn(kavolt, {"page tab", "Select Case"});
+  Expect(kavolt, {"push button", "Check All"});
+  ExpectEveryControlNamed(kavolt);
+}
+
+}  // namespace
+}  // namespace kavolt::journey
