@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
+#include <memory>
 
 #include "coreutil/number_text.h"
 #include "fit/engine/run/iteration_driver.h"
@@ -150,9 +150,9 @@ class WatchedRun {
 
 void SetRunWatch(RunWatch watch) { runWatch = watch; }
 
-SessionRecord& SessionRecordOf(const FitObject& fit) {
-  static std::map<const FitObject*, SessionRecord> records;
-  return records[&fit];
+SessionRecord& SessionRecordOf(FitObject& fit) {
+  if (fit.windowRecord == nullptr) fit.windowRecord = std::make_unique<SessionRecord>();
+  return static_cast<SessionRecord&>(*fit.windowRecord);
 }
 
 std::vector<ParameterRow> SessionRowsOf(const FitObject& fit, RowLayout layout) {
