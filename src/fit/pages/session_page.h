@@ -42,10 +42,6 @@ struct SessionRecord : WindowRecord {
   ParameterHistory history;
 };
 
-// The windows watch for the user's stop request while a run lasts.
-using RunWatch = void (*)(bool running);
-void SetRunWatch(RunWatch watch);
-
 // The record of a fit's session, which lives as long as the fit.
 SessionRecord& SessionRecordOf(FitObject& fit);
 
