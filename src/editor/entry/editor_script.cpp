@@ -129,12 +129,17 @@ KAVOLT_EXPORT kavolt::abi::Outcome EditorScriptEntry(kavolt::abi::Word context, 
                                                      std::int32_t action) {
   using kavolt::abi::Outcome;
   namespace editor = kavolt::editor;
-  editor::EditorModule& module = editor::EditorModule::Get();
-  kavolt::nu::NuDLL* object = module.ScriptObject();
+  editor::EditorModule* module = nullptr;
+  try {
+    module = &editor::EditorModule::Get();
+  } catch (...) {  // made again on the next call; nothing may reach the core
+    return Outcome::Refused;
+  }
+  kavolt::nu::NuDLL* object = module->ScriptObject();
   if (object == nullptr) return Outcome::Refused;
   if ((action & kavolt::abi::kActionMask) ==
       static_cast<std::int32_t>(kavolt::abi::Action::Release)) {
-    module.UnloadScriptObject();
+    module->UnloadScriptObject();
     return Outcome::Handled;
   }
   return object->Dispatch(context, path, text, value, callback, action);

@@ -9,8 +9,14 @@ namespace kavolt::db {
 
 KAVOLT_EXPORT abi::Outcome NUDLL(abi::Word context, const char* method, const char* name,
                                  void* value, abi::HostCallback callback, std::int32_t code) {
-  static DbModule module(ui::MakeQueryWindows());
-  return module.Object().Dispatch(context, method, name, value, callback, code);
+  DbModule* module = nullptr;
+  try {
+    static DbModule made(ui::MakeQueryWindows());
+    module = &made;
+  } catch (...) {  // the module is made again on the next call; nothing may reach the core
+    return abi::Outcome::Refused;
+  }
+  return module->Object().Dispatch(context, method, name, value, callback, code);
 }
 
 }  // namespace kavolt::db
