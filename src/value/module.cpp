@@ -21,9 +21,9 @@ double EvaluateTextToDouble(std::string_view text) {
 }
 
 void* FindHostRoutine(const char* name) {
-  static abi::Word state = 0;
-  const abi::RoutineResolver resolver = Registered().routineResolver;
-  return resolver != nullptr ? resolver(name, &state) : nullptr;
+  Registrations& registered = Registered();
+  const abi::RoutineResolver resolver = registered.routineResolver;
+  return resolver != nullptr ? resolver(name, &registered.resolverState) : nullptr;
 }
 
 }  // namespace kavolt::value

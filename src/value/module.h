@@ -2,7 +2,9 @@
 // files, series and matrices, bound to the core's data or local) with their operators and
 // methods. It may include abi, platform, coreutil and framework/nubo, and never the core, which it
 // reaches through the host's callback; each value owns its elements or borrows the core's memory.
-// This header holds what the library keeps once for all its values: the host's registrations.
+// This header holds the library's module, what it keeps once for all its values: the host's
+// registrations through the factory entry. It is constant-initialised, so the entry's first call
+// finds it, with nothing registered, and it ends when the library is unloaded.
 #pragma once
 
 #include <optional>
@@ -22,6 +24,7 @@ struct Registrations {
   abi::ErrorCallback errorCallback = nullptr;
   abi::RoutineResolver routineResolver = nullptr;
   abi::TextListCallback textListCallback = nullptr;
+  abi::Word resolverState = 0;  // the routine resolver's own, between its calls
 };
 
 Registrations& Registered();

@@ -1,8 +1,9 @@
-// The editor's windows as the script object sees them. The windows register themselves when the
-// library loads; without a window system there is none, and the script object opens nothing.
+// The editor's windows as the script object sees them. The library's module is given them when it
+// is made; without a window system there is no shell, and the script object opens nothing.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace kavolt::editor {
@@ -27,10 +28,16 @@ class EditorShell {
   virtual void RefreshWorkspace() {}
 };
 
-// The windows' shell, or null when there are no windows. The factory is installed by the windows
-// and asked each time, since a window system may come after the library.
-using EditorShellFactory = EditorShell* (*)();
-void SetEditorShellFactory(EditorShellFactory factory);
-EditorShell* GetEditorShell();
+// What the windows do for the editor's module.
+class EditorWindowServices {
+ public:
+  virtual ~EditorWindowServices() = default;
+  // The shell, made on first use, or null when there are no windows. It is asked each time, since
+  // a window system may come after the library.
+  virtual EditorShell* Shell() = 0;
+};
+
+// The windows' services of this library, which its windows define.
+std::unique_ptr<EditorWindowServices> MakeEditorWindowServices();
 
 }  // namespace kavolt::editor

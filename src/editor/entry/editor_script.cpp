@@ -9,6 +9,7 @@
 #include "editor/doc/core_services.h"
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
+#include "editor/entry/editor_module.h"
 #include "framework/nu/nu_dll.h"
 #include "platform/text.h"
 
@@ -42,7 +43,7 @@ class EditorOpen final : public nu::NuMethod {
 
   bool Run(double& result, nu::NuDLL&) override {
     result = 0;
-    EditorShell* shell = GetEditorShell();
+    EditorShell* shell = EditorModule::Get().Shell();
     if (shell == nullptr) {
       std::fputs(kNoWindows.data(), stderr);
       return true;
@@ -74,9 +75,22 @@ class EditorScriptObject final : public nu::NuDLL {
   EditorOpen open_;
 };
 
-std::unique_ptr<EditorScriptObject> scriptObject;
-
 }  // namespace
+
+EditorModule& EditorModule::Get() {
+  static EditorModule module;
+  return module;
+}
+
+EditorModule::EditorModule() : windows_(MakeEditorWindowServices()) {}
+
+// The script object goes before the windows that its method opens.
+EditorModule::~EditorModule() { UnloadScriptObject(); }
+
+nu::NuDLL* EditorModule::ScriptObject() {
+  if (scriptObject_ == nullptr) scriptObject_.reset(new (std::nothrow) EditorScriptObject);
+  return scriptObject_.get();
+}
 
 OpenRequest ParseOpenArguments(std::string_view text) {
   const std::vector<std::string_view> pieces = coreutil::SplitArguments(text);
@@ -92,8 +106,6 @@ std::optional<fs::path> ResolveBareName(std::string_view name) {
   return full;
 }
 
-void UnloadScriptObject() { scriptObject.reset(); }
-
 }  // namespace kavolt::editor
 
 KAVOLT_EXPORT std::int32_t EditorPreTranslateMessage(kavolt::abi::LoopMessage*) { return 0; }
@@ -104,7 +116,8 @@ static_assert(std::is_same_v<decltype(EditorIdle), kavolt::abi::EditorIdleEntry>
 
 KAVOLT_EXPORT std::int32_t EditorIdle() {
   try {
-    if (kavolt::editor::EditorShell* shell = kavolt::editor::GetEditorShell()) shell->Idle();
+    if (kavolt::editor::EditorShell* shell = kavolt::editor::EditorModule::Get().Shell())
+      shell->Idle();
   } catch (...) {  // an idle pass that fails is dropped; the next one runs anew
   }
   return 1;
@@ -116,14 +129,18 @@ KAVOLT_EXPORT kavolt::abi::Outcome EditorScriptEntry(kavolt::abi::Word context, 
                                                      std::int32_t action) {
   using kavolt::abi::Outcome;
   namespace editor = kavolt::editor;
-  if (!editor::scriptObject) {
-    editor::scriptObject.reset(new (std::nothrow) editor::EditorScriptObject);
-    if (!editor::scriptObject) return Outcome::Refused;
+  editor::EditorModule* module = nullptr;
+  try {
+    module = &editor::EditorModule::Get();
+  } catch (...) {  // made again on the next call; nothing may reach the core
+    return Outcome::Refused;
   }
+  kavolt::nu::NuDLL* object = module->ScriptObject();
+  if (object == nullptr) return Outcome::Refused;
   if ((action & kavolt::abi::kActionMask) ==
       static_cast<std::int32_t>(kavolt::abi::Action::Release)) {
-    editor::UnloadScriptObject();
+    module->UnloadScriptObject();
     return Outcome::Handled;
   }
-  return editor::scriptObject->Dispatch(context, path, text, value, callback, action);
+  return object->Dispatch(context, path, text, value, callback, action);
 }

@@ -34,8 +34,6 @@ OpenRequest ParseOpenArguments(std::string_view text);
 // is empty or already has a folder.
 std::optional<std::filesystem::path> ResolveBareName(std::string_view name);
 
-void UnloadScriptObject();
-
 }  // namespace kavolt::editor
 
 // For the core's message loop: a message before it is dispatched (answers 1 when the editor took

@@ -1,5 +1,5 @@
 // The editor's windows behind the script object: made on first use in a process with windows,
-// registered as the library loads.
+// and handed to the library's module as its windows' services.
 
 #include <QApplication>
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include "editor/doc/editor_app.h"
 #include "editor/doc/editor_shell.h"
 #include "editor/doc/strings.h"
+#include "editor/entry/editor_module.h"
 #include "editor/ui/debug_panes.h"
 #include "editor/ui/frame_placement.h"
 #include "editor/ui/main_window.h"
@@ -150,10 +151,10 @@ EditorShell* MakeShell() {
   return made;
 }
 
-struct Registration {
-  Registration() { SetEditorShellFactory(MakeShell); }
-  ~Registration() { SetEditorShellFactory(nullptr); }
-} registration;
+class WindowServices final : public EditorWindowServices {
+ public:
+  EditorShell* Shell() override { return MakeShell(); }
+};
 
 // The link registers only where the shell is made, and a run asks it for the controller at every
 // statement, too often to ask the application for its kind each time.
@@ -271,10 +272,18 @@ constexpr abi::EditorLinkTable kTable{
 
 }  // namespace kavolt::editor::ui
 
+namespace kavolt::editor {
+
+std::unique_ptr<EditorWindowServices> MakeEditorWindowServices() {
+  return std::make_unique<ui::WindowServices>();
+}
+
+}  // namespace kavolt::editor
+
 // The core hands over its editor host; the link registers with it when there are windows.
 KAVOLT_EXPORT void EditorLinkEntry(const kavolt::abi::EditorHostTable* host) {
   kavolt::editor::SetCoreHost(host);
-  if (host == nullptr || kavolt::editor::ui::MakeShell() == nullptr) return;
+  if (host == nullptr || kavolt::editor::EditorModule::Get().Shell() == nullptr) return;
   host->registerLink(host->self, &kavolt::editor::ui::link::kTable);
 }
 

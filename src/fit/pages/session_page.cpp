@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
+#include <memory>
 
 #include "coreutil/number_text.h"
 #include "fit/engine/run/iteration_driver.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/fit_error.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/engine/state/fitter_module.h"
 #include "fit/pages/fitter_strings.h"
 #include "fit/pages/fitter_window_model.h"
 #include "fit/pages/run_failure.h"
@@ -131,28 +132,27 @@ constexpr int CharactersIn(int width) {
   return width / kUnitsPerCharacter - 1;
 }
 
-RunWatch runWatch = nullptr;
-
-// Watches for the stop request for as long as it lives.
+// The windows watch for the user's stop request for as long as it lives.
 class WatchedRun {
  public:
-  WatchedRun() {
-    if (runWatch != nullptr) runWatch(true);
+  WatchedRun() : windows_(FitterModule::Get().Windows()) {
+    if (windows_ != nullptr) windows_->WatchRun(true);
   }
   WatchedRun(const WatchedRun&) = delete;
   WatchedRun& operator=(const WatchedRun&) = delete;
   ~WatchedRun() {
-    if (runWatch != nullptr) runWatch(false);
+    if (windows_ != nullptr) windows_->WatchRun(false);
   }
+
+ private:
+  FitterWindows* windows_;
 };
 
 }  // namespace
 
-void SetRunWatch(RunWatch watch) { runWatch = watch; }
-
-SessionRecord& SessionRecordOf(const FitObject& fit) {
-  static std::map<const FitObject*, SessionRecord> records;
-  return records[&fit];
+SessionRecord& SessionRecordOf(FitObject& fit) {
+  if (fit.windowRecord == nullptr) fit.windowRecord = std::make_unique<SessionRecord>();
+  return static_cast<SessionRecord&>(*fit.windowRecord);
 }
 
 std::vector<ParameterRow> SessionRowsOf(const FitObject& fit, RowLayout layout) {

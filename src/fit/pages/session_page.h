@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fit/engine/state/fit_error.h"
+#include "fit/engine/state/fit_object.h"
 #include "fit/pages/fitter_page.h"
 #include "fit/pages/parameter_history.h"
 #include "fit/pages/parameter_rows.h"
@@ -35,19 +36,15 @@ inline constexpr char kHistoryForwardName[] = "Forward to the later values";
 inline constexpr char kSessionLogName[] = "Session log";
 
 // What the session keeps while its page is closed: the log, its run counter and the history.
-struct SessionRecord {
+struct SessionRecord : WindowRecord {
   std::optional<std::string> savedLog;
   unsigned runCounter = 0;
   bool modeSwitch = false;  // the page closes only to open again in the other mode
   ParameterHistory history;
 };
 
-// The windows watch for the user's stop request while a run lasts.
-using RunWatch = void (*)(bool running);
-void SetRunWatch(RunWatch watch);
-
-// The record of a fit's session, kept for as long as the fitter library is loaded.
-SessionRecord& SessionRecordOf(const FitObject& fit);
+// The record of a fit's session, which lives as long as the fit.
+SessionRecord& SessionRecordOf(FitObject& fit);
 
 // The parameter rows of the session pages, with the values at their display digits and the
 // errors and dependencies as their boxes in `layout` show them.

@@ -1,5 +1,6 @@
-// The script object, and the export of its library.
+// The script object, and the library's module that holds it.
 
+#include "objects/db/db_module.h"
 #include "objects/db/import_methods.h"
 #include "objects/db/source_methods.h"
 #include "objects/db/storage_methods.h"
@@ -9,7 +10,7 @@ namespace {
 
 class KODBC final : public nu::NuDLL {
  public:
-  KODBC() {
+  explicit KODBC(DbWindows* windows) : edit_(db_, windows) {
     DeclareMembers(
         {
             {&db_.source, "DBSOURCE"},
@@ -67,17 +68,16 @@ class KODBC final : public nu::NuDLL {
   NuGetTable listTables_{db_};
   NuGetCol listColumns_{db_};
   NuGetcolInfo columnInfo_{db_};
-  NuSQLEdit edit_{db_};
+  NuSQLEdit edit_;
   NuReadSQL load_{db_};
   NuSaveSQL save_{db_};
 };
 
 }  // namespace
 
-KAVOLT_EXPORT abi::Outcome NUDLL(abi::Word context, const char* method, const char* name,
-                                 void* value, abi::HostCallback callback, std::int32_t code) {
-  static KODBC object;
-  return object.Dispatch(context, method, name, value, callback, code);
-}
+DbModule::DbModule(std::unique_ptr<DbWindows> windows)
+    : windows_(std::move(windows)), object_(std::make_unique<KODBC>(windows_.get())) {}
+
+DbModule::~DbModule() = default;
 
 }  // namespace kavolt::db

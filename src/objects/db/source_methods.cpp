@@ -12,8 +12,6 @@ namespace {
 constexpr char kInstallerLibrary[] = "libodbcinst.so.2";
 constexpr std::size_t kColumnNameWidth = 64;
 
-QueryDialogRunner queryDialog = nullptr;
-
 TableKind KindOf(std::string_view tableType) {
   if (platform::EqualsNoCase(tableType, "TABLE")) return TableKind::Tables;
   return platform::EqualsNoCase(tableType, "VIEW") ? TableKind::Views : TableKind::Both;
@@ -94,12 +92,12 @@ bool NuGetCol::Run(double& result, nu::NuDLL&) {
   return true;
 }
 
-void SetQueryDialogRunner(QueryDialogRunner runner) { queryDialog = runner; }
-
 // Cancelling is no failure: the answer says which it was.
 bool NuSQLEdit::Run(double& result, nu::NuDLL&) {
   result = 1;
-  if (const std::optional<bool> confirmed = queryDialog ? queryDialog(db_) : std::nullopt) {
+  const std::optional<bool> confirmed =
+      windows_ != nullptr ? windows_->RunQueryDialog(db_) : std::nullopt;
+  if (confirmed.has_value()) {
     result = *confirmed ? 0 : 1;
     return true;
   }

@@ -2,14 +2,10 @@
 // its own, and leaves the open one alone.
 #pragma once
 
+#include "objects/db/db_module.h"
 #include "objects/db/odbc_method.h"
 
 namespace kavolt::db {
-
-// Runs the query dialog where there are windows: true when the user confirmed it, false when they
-// cancelled it, none when it cannot open.
-using QueryDialogRunner = std::optional<bool> (*)(DbState& db);
-void SetQueryDialogRunner(QueryDialogRunner runner);
 
 // Runs the administrator of data sources; the reason when there is none.
 std::optional<std::string> ManageDataSources();
@@ -44,9 +40,14 @@ struct NuGetCol : NuODBCMethod {
   bool Run(double& result, nu::NuDLL&) override;
 };
 
-struct NuSQLEdit : NuODBCMethod {
-  using NuODBCMethod::NuODBCMethod;
+// Opens the query dialog through the windows, where there are any.
+class NuSQLEdit : public NuODBCMethod {
+ public:
+  NuSQLEdit(DbState& state, DbWindows* windows) : NuODBCMethod(state), windows_(windows) {}
   bool Run(double& result, nu::NuDLL&) override;
+
+ private:
+  DbWindows* windows_;
 };
 
 }  // namespace kavolt::db

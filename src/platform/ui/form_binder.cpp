@@ -47,8 +47,9 @@ using forms::Notification;
 
 constexpr int kStaticId = -1;  // labels and frames that nothing addresses share it
 
+// It outlasts every library's module, which may take its kinds out as the process ends.
 std::map<std::string, ControlFactory, std::less<>>& Factories() {
-  static std::map<std::string, ControlFactory, std::less<>> factories;
+  static auto& factories = *new std::map<std::string, ControlFactory, std::less<>>;
   return factories;
 }
 
@@ -280,6 +281,11 @@ std::optional<int> ControlIdOf(const QObject& object) {
 }
 
 void RegisterControlFactory(std::string_view className, ControlFactory factory) {
+  if (!factory) {
+    if (const auto found = Factories().find(className); found != Factories().end())
+      Factories().erase(found);
+    return;
+  }
   Factories().insert_or_assign(std::string(className), std::move(factory));
 }
 

@@ -35,7 +35,8 @@ class QButtonGroup;
 namespace kavolt::platform::ui {
 
 // Makes the widget of a ControlKind::Custom control; the binder names, places and shows it. The
-// widget keeps its own state; the binder syncs only enabled and visible for it.
+// widget keeps its own state; the binder syncs only enabled and visible for it. An empty factory
+// takes the kind out again, as a library's module does when it ends.
 using ControlFactory =
     std::function<QWidget*(const forms::ControlTemplate& control, QWidget* parent)>;
 void RegisterControlFactory(std::string_view className, ControlFactory factory);

@@ -53,7 +53,6 @@ class Plugin : public WizardHost {
 
   void Start() {
     End();
-    ui::RegisterReportList();
     wizard_.Start();
     pages_ = std::make_unique<StepPages>(wizard_, *wizard_.Steps());
     panels_ = std::make_unique<ui::StepPanels>(*pages_);
@@ -96,6 +95,7 @@ class Plugin : public WizardHost {
   }
 
   AppWizardHost host_;
+  const ui::ReportListKind reportList_;  // before the panels, which use it, and after them
   DialogAppWiz wizard_{*this};
   std::unique_ptr<StepPages> pages_;
   std::unique_ptr<ui::StepPanels> panels_;
@@ -141,7 +141,8 @@ class Plugin : public WizardHost {
   };
 };
 
-// The one wizard of the library, alive while the library is loaded.
+// The library's module: the one wizard, with its steps' windows, made by the entry and alive
+// while the library is loaded.
 std::unique_ptr<Plugin> thePlugin;
 
 }  // namespace
@@ -151,6 +152,9 @@ KAVOLT_EXPORT std::int32_t AppWizardEntry(const AppWizardHost* host) {
   using kavolt::wizard::Plugin;
   if (host == nullptr || host->registerWizard == nullptr) return 0;
   try {
+    // A host that loads the library again gets a wizard of its own; the one before ends first,
+    // taking its control kind with it, so that the new one's stays.
+    kavolt::wizard::thePlugin.reset();
     kavolt::wizard::thePlugin = std::make_unique<Plugin>(*host);
     host->registerWizard(host->host, &kavolt::wizard::thePlugin->Table());
     return 1;

@@ -109,7 +109,7 @@ void StepPanels::Leave(StepId id) {
   if (const auto found = panels_.find(id); found != panels_.end()) found->second->Leave();
 }
 
-void RegisterReportList() {
+ReportListKind::ReportListKind() {
   platform::ui::RegisterControlFactory(
       kReportListClass, [](const platform::forms::ControlTemplate&, QWidget* parent) {
         auto* list = new QTreeWidget(parent);
@@ -124,6 +124,10 @@ void RegisterReportList() {
         list->header()->setSectionResizeMode(QHeaderView::Interactive);
         return list;
       });
+}
+
+ReportListKind::~ReportListKind() {
+  platform::ui::RegisterControlFactory(kReportListClass, nullptr);
 }
 
 }  // namespace kavolt::wizard::ui

@@ -29,7 +29,14 @@ class StepPanels {
   std::map<StepId, platform::ui::FormPanel*> panels_;
 };
 
-// Registers the report list that the list steps use. Called before any panel is made.
-void RegisterReportList();
+// The report list that the list steps use, in the binder's table while it lives; it is made
+// before any panel.
+class ReportListKind {
+ public:
+  ReportListKind();
+  ReportListKind(const ReportListKind&) = delete;
+  ReportListKind& operator=(const ReportListKind&) = delete;
+  ~ReportListKind();
+};
 
 }  // namespace kavolt::wizard::ui

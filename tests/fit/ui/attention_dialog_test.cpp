@@ -10,11 +10,22 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "fit/engine/state/fitter_module.h"
 #include "fit/engine/state/fitter_ui.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
 namespace {
+
+// The fitter's windows, handed to this program's module as the plug-in's entries hand them to its
+// own, for as long as it lives.
+class FitterWindowsScope {
+ public:
+  FitterWindowsScope() { FitterModule::Get().SetWindows(MakeFitterWindows()); }
+  FitterWindowsScope(const FitterWindowsScope&) = delete;
+  FitterWindowsScope& operator=(const FitterWindowsScope&) = delete;
+  ~FitterWindowsScope() { FitterModule::Get().SetWindows(nullptr); }
+};
 
 // Runs `act` on the dialog once it shows.
 template <class Act>
@@ -69,6 +80,7 @@ TEST(AttentionDialog, EndsAFitterMessageOnlyThroughAButton) {
 
 // The text's box is as tall as the text at the width it is shown, with no empty lines below.
 TEST(AttentionDialog, FitsItsBoxToTheText) {
+  const FitterWindowsScope windows;
   const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
   WhenShown([](QWidget& dialog) {
     auto* text = dialog.findChild<QTextEdit*>("c2101");
@@ -89,6 +101,7 @@ TEST(AttentionDialog, FitsItsBoxToTheText) {
 }
 
 TEST(AttentionDialog, AnswersTheFittersQuestions) {
+  const FitterWindowsScope windows;
   const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -127,6 +128,29 @@ TEST_F(FormBinderTest, BuildsEveryControlAtItsConvertedPlace) {
   // A label's marked letter leads to the control after it.
   auto* label = dialog.findChildren<QLabel*>().front();
   EXPECT_EQ(label->buddy(), Find<QLineEdit>(dialog, kName));
+}
+
+// A library takes its control kind out as its module ends; a form that uses the kind afterwards is
+// refused as one of an unknown kind, and never calls code that may have gone.
+TEST(ControlFactories, AKindTakenOutIsUnknownAgain) {
+  static constexpr int kCustomId = 1030;
+  static constexpr std::string_view kKind = "TakenOutKind";
+  static constexpr ControlTemplate kCustom[] = {
+      {kCustomId, ControlKind::Custom, "", 0, {7, 7, 50, 14}, kKind}};
+  static constexpr forms::DialogTemplate kCustomDialog{
+      "Custom", {64, 28}, {"MS Sans Serif", 8}, kCustom};
+  forms::Presenter presenter;
+  RegisterControlFactory(kKind, [](const ControlTemplate&, QWidget* parent) {
+    return new QLabel(QStringLiteral("made"), parent);
+  });
+  {
+    forms::Form form;
+    FormDialog dialog(kCustomDialog, form, presenter);
+    EXPECT_NE(Find<QLabel>(dialog, kCustomId), nullptr);
+  }
+  RegisterControlFactory(kKind, nullptr);
+  forms::Form form;
+  EXPECT_THROW(FormDialog(kCustomDialog, form, presenter), std::invalid_argument);
 }
 
 TEST_F(FormBinderTest, AControlsIdComesBackFromItsNameAlone) {

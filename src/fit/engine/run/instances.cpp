@@ -1,8 +1,6 @@
 #include "fit/engine/run/instances.h"
 
 #include <algorithm>
-#include <array>
-#include <list>
 #include <thread>
 
 #include "fit/engine/run/function_binding.h"
@@ -15,25 +13,20 @@ namespace {
 
 using abi::Request;
 
-struct Slot {
-  std::thread::id thread;
-  FitObject* fit = nullptr;
-};
-
-std::list<FitObject> objects;
-std::array<Slot, kMaxInstances> slots;
+auto& Slots() { return FitterModule::Get().Slots(); }
 
 // A thread has one slot, which holds the object it made last.
 void RegisterFitInstance(FitObject& fit) {
   const std::thread::id thread = std::this_thread::get_id();
-  const auto slot = std::ranges::find_if(
-      slots, [&](const Slot& each) { return each.fit == nullptr || each.thread == thread; });
-  if (slot != slots.end()) *slot = {thread, &fit};
+  const auto slot = std::ranges::find_if(Slots(), [&](const FitInstanceSlot& each) {
+    return each.fit == nullptr || each.thread == thread;
+  });
+  if (slot != Slots().end()) *slot = {thread, &fit};
 }
 
 void UnregisterFitInstance(const FitObject& fit) {
-  const auto slot = std::ranges::find(slots, &fit, &Slot::fit);
-  if (slot != slots.end()) *slot = {};
+  const auto slot = std::ranges::find(Slots(), &fit, &FitInstanceSlot::fit);
+  if (slot != Slots().end()) *slot = {};
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ FitObject* FindFitObject(const HostLink& host) {
 FitObject& FitObjectCreate(const HostLink& host) {
   if (FitObject* older = FindFitObject(host)) FitObjectRelease(*older, Release::ByScript);
 
-  FitObject& fit = objects.emplace_back(host);
+  FitObject& fit = FitterModule::Get().Objects().emplace_back(host);
   const platform::ScopedValue busy(fit.activity, Activity::Computing);
   host.Send(Request::RegisterFitObject, &fit);
   RegisterFitInstance(fit);
@@ -68,13 +61,14 @@ void FitObjectRelease(FitObject& fit, Release how) {
   }
   UnregisterFitInstance(fit);
   fit.host.Send(Request::UnregisterFitObject);
-  objects.remove_if([&](const FitObject& each) { return &each == &fit; });
+  FitterModule::Get().Objects().remove_if([&](const FitObject& each) { return &each == &fit; });
 }
 
-FitObject* GetCurrentFitObject() { return slots.front().fit; }
+FitObject* GetCurrentFitObject() { return Slots().front().fit; }
 
 bool AllInstanceSlotsTaken() {
-  return std::ranges::all_of(slots, [](const Slot& slot) { return slot.fit != nullptr; });
+  return std::ranges::all_of(Slots(),
+                             [](const FitInstanceSlot& slot) { return slot.fit != nullptr; });
 }
 
 }  // namespace kavolt::fit

@@ -2,10 +2,9 @@
 #pragma once
 
 #include "fit/engine/state/fit_object.h"
+#include "fit/engine/state/fitter_module.h"
 
 namespace kavolt::fit {
-
-inline constexpr int kMaxInstances = 100;
 
 // Replaces the object that the host has for this context, if any.
 FitObject& FitObjectCreate(const HostLink& host);

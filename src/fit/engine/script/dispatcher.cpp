@@ -8,6 +8,7 @@
 
 #include "fit/engine/run/instances.h"
 #include "fit/engine/script/members.h"
+#include "fit/engine/state/fitter_module.h"
 #include "platform/scoped_value.h"
 
 namespace kavolt::fit {
@@ -17,7 +18,7 @@ using abi::Action;
 using abi::Outcome;
 using abi::StatusWord;
 
-StatusWord statusWord = StatusWord::Normal;
+StatusWord& Status() { return FitterModule::Get().Status(); }
 
 bool MayInterrupt(const Member& member, bool fetches, Activity activity) {
   if (activity == Activity::Idle || member.Has(kAlwaysSafe)) return true;
@@ -158,11 +159,11 @@ Outcome ServeScript(const HostLink& host, const char* method, const char* text, 
                     std::int32_t code) {
   code &= abi::kActionMask;
   if (Action{code} == Action::QueryStatus) {
-    if (value != nullptr) *static_cast<StatusWord*>(value) = statusWord;
+    if (value != nullptr) *static_cast<StatusWord*>(value) = Status();
     return Outcome::Handled;
   }
   const bool quiet = (code & abi::kQuietFlag) != 0;
-  statusWord = quiet ? StatusWord::Quiet : StatusWord::Normal;
+  Status() = quiet ? StatusWord::Quiet : StatusWord::Normal;
 
   const Action action{code & ~abi::kQuietFlag};
   const std::optional<MemberKind> kind = KindFor(action);
@@ -179,7 +180,7 @@ Outcome ServeScript(const HostLink& host, const char* method, const char* text, 
   const bool assigns = action == Action::AssignNumber || action == Action::AssignText;
   if (quiet) {
     if (member != nullptr && (assigns || member->kind == kind)) return Outcome::Handled;
-    statusWord = StatusWord::QuietFailure;
+    Status() = StatusWord::QuietFailure;
     return Outcome::Refused;
   }
   if (member == nullptr) return Outcome::Unknown;

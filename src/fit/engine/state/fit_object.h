@@ -63,6 +63,12 @@ struct GraphLayer {
 // What the fitter is in the middle of when a script calls it.
 enum class Activity : std::uint8_t { Idle, EventScript, Computing };
 
+// What the fitter's windows keep of a fit while their pages are closed. They define what it holds;
+// it goes with the fit, so a fit made later, even at the same address, starts without one.
+struct WindowRecord {
+  virtual ~WindowRecord() = default;
+};
+
 // It stays at one address, by which the core knows it.
 struct FitObject {
   explicit FitObject(HostLink link) : host(link) {}
@@ -100,6 +106,8 @@ struct FitObject {
   CurveOptions curves;
   GraphLayer outputLayer;    // receives the curves and the label
   GraphLayer recordedLayer;  // the output layer while a script has set that aside
+
+  std::unique_ptr<WindowRecord> windowRecord;  // none until a window keeps something
 };
 
 }  // namespace kavolt::fit

@@ -1,24 +1,24 @@
 #include "fit/engine/state/fitter_ui.h"
 
+#include "fit/engine/state/fitter_module.h"
 #include "platform/messages.h"
 
 namespace kavolt::fit {
 namespace {
 
-AttentionDialog attention;
+FitterWindows* Windows() { return FitterModule::Get().Windows(); }
 
 class WindowlessUi : public FitterUi {
  public:
   std::optional<int> Ask(const std::string& question,
                          std::initializer_list<std::string_view> buttons) override {
-    if (attention.ask != nullptr) return attention.ask(question, buttons);
+    if (FitterWindows* windows = Windows()) return windows->Ask(question, buttons);
     return platform::AskUser(question, buttons);
   }
   void Inform(const std::string& message) override {
-    if (attention.inform != nullptr) return attention.inform(message);
+    if (FitterWindows* windows = Windows()) return windows->Inform(message);
     platform::ShowMessage(message);
   }
-
   bool OpenFitterPage(FitObject&, std::string_view) override { return false; }
   Page CurrentPage() const override { return Page::None; }
   bool OpenWizardDialog(FitObject&) override { return false; }
@@ -33,18 +33,12 @@ class WindowlessUi : public FitterUi {
   void WizardNotify(FitObject&, std::string_view) override {}
 };
 
-FitterUiMaker uiMaker = nullptr;
-
 }  // namespace
-
-void SetAttentionDialog(AttentionDialog dialog) { attention = dialog; }
 
 std::unique_ptr<FitterUi> CreateWindowlessUi() { return std::make_unique<WindowlessUi>(); }
 
-void SetFitterUiMaker(FitterUiMaker maker) { uiMaker = maker; }
-
 std::unique_ptr<FitterUi> CreateFitterUi() {
-  std::unique_ptr<FitterUi> ui = uiMaker != nullptr ? uiMaker() : nullptr;
+  std::unique_ptr<FitterUi> ui = Windows() != nullptr ? Windows()->MakeUi() : nullptr;
   return ui != nullptr ? std::move(ui) : CreateWindowlessUi();
 }
 

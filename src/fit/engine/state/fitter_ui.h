@@ -46,26 +46,34 @@ class FitterUi : public LibraryUi {
   virtual void WizardNotify(FitObject& fit, std::string_view text) = 0;
 };
 
-// The fitter's own dialog for its questions and notices, which the windows install. Its questions
-// answer as FitterUi::Ask does; without windows it passes them to the process's messenger.
-struct AttentionDialog {
-  using Ask = std::optional<int> (*)(const std::string& question,
-                                     std::initializer_list<std::string_view> buttons);
-  using Inform = void (*)(const std::string& message);
+// What the windows do for the fitter, handed to its module once.
+class FitterWindows {
+ public:
+  virtual ~FitterWindows() = default;
 
-  Ask ask = nullptr;
-  Inform inform = nullptr;
+  // The UI of a fit that starts now; none where the process shows no windows.
+  virtual std::unique_ptr<FitterUi> MakeUi() = 0;
+
+  // The fitter's own dialog for its questions and notices, which answer as FitterUi::Ask does;
+  // without windows it passes them to the process's messenger.
+  virtual std::optional<int> Ask(const std::string& question,
+                                 std::initializer_list<std::string_view> buttons) = 0;
+  virtual void Inform(const std::string& message) = 0;
+
+  // Watches for the user's stop request while a run lasts.
+  virtual void WatchRun(bool running) = 0;
 };
-void SetAttentionDialog(AttentionDialog dialog);
 
-// Opens no page, and puts its questions to the attention dialog, or else to the process's
-// messenger.
+// The windows' services of this library, which its windows define; the entries hand them to the
+// module.
+std::unique_ptr<FitterWindows> MakeFitterWindows();
+
+// Opens no page, and puts its questions to the attention dialog of the module's windows, or else
+// to the process's messenger.
 std::unique_ptr<FitterUi> CreateWindowlessUi();
 
-// The windows register a maker of their UI, which decides when a fit starts whether it can show
-// windows; without one, or when it gives none, the fit has the windowless UI.
-using FitterUiMaker = std::unique_ptr<FitterUi> (*)();
-void SetFitterUiMaker(FitterUiMaker maker);
+// The UI that the module's windows make for a fit that starts now; without them, or when they
+// make none, the windowless UI.
 std::unique_ptr<FitterUi> CreateFitterUi();
 
 }  // namespace kavolt::fit

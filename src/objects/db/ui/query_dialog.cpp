@@ -82,19 +82,22 @@ QTableWidgetItem* TextItem(const CCaseGrid::Row& row, Column column, const std::
   return item;
 }
 
-// The grid's maker is this library's code, so it leaves the binder's table before the library
-// is unloaded.
-struct Registration {
-  Registration() {
-    SetQueryDialogRunner(&RunQueryDialog);
+// The grid's maker is this library's code, so it leaves the binder's table with the module, before
+// the library is unloaded.
+class QueryWindows final : public DbWindows {
+ public:
+  QueryWindows() {
     platform::ui::RegisterControlFactory(
         kGridClass, [](const forms::ControlTemplate&, QWidget* parent) -> QWidget* {
           return new CaseGridView(parent);
         });
   }
-  ~Registration() { platform::ui::RegisterControlFactory(kGridClass, nullptr); }
+  QueryWindows(const QueryWindows&) = delete;
+  QueryWindows& operator=(const QueryWindows&) = delete;
+  ~QueryWindows() override { platform::ui::RegisterControlFactory(kGridClass, nullptr); }
+
+  std::optional<bool> RunQueryDialog(DbState& db) override { return ui::RunQueryDialog(db); }
 };
-const Registration kRegistration;
 
 }  // namespace
 
@@ -380,6 +383,8 @@ void QueryDialog::Focus(int id) {
 }
 
 void QueryDialog::Beep() { platform::ui::Beep(); }
+
+std::unique_ptr<DbWindows> MakeQueryWindows() { return std::make_unique<QueryWindows>(); }
 
 std::optional<bool> RunQueryDialog(DbState& db) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;

@@ -3,7 +3,9 @@
 
 #include <QDialog>
 #include <QTableWidget>
+#include <memory>
 
+#include "objects/db/db_module.h"
 #include "objects/db/query/query_pages.h"
 #include "platform/forms/form.h"
 #include "platform/ui/form_binder.h"
@@ -83,5 +85,8 @@ class QueryDialog : public QDialog, public SheetHost, public platform::forms::Fo
 
 // The dialog modal over the active window; none when the process has no windows.
 std::optional<bool> RunQueryDialog(DbState& db);
+
+// The windows' services for the module: the query dialog, and the grid that its column page holds.
+std::unique_ptr<DbWindows> MakeQueryWindows();
 
 }  // namespace kavolt::db::ui

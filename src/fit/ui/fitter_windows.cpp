@@ -1,0 +1,46 @@
+// The windows' services that the fitter's module is given: the fitter's window for a fit that
+// starts under a QApplication, the "Attention!" dialog for its questions and notices, and Esc to
+// stop a session's runs.
+
+#include <QApplication>
+#include <vector>
+
+#include "fit/engine/state/fitter_ui.h"
+#include "fit/ui/attention_dialog.h"
+#include "fit/ui/escape_stop.h"
+#include "fit/ui/fitter_window.h"
+#include "platform/messages.h"
+
+namespace kavolt::fit {
+namespace ui {
+namespace {
+
+bool HasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+class Windows final : public FitterWindows {
+ public:
+  std::unique_ptr<FitterUi> MakeUi() override {
+    if (!HasWindows()) return nullptr;
+    return std::make_unique<WindowedUi>();
+  }
+
+  std::optional<int> Ask(const std::string& question,
+                         std::initializer_list<std::string_view> buttons) override {
+    if (!HasWindows()) return platform::AskUser(question, buttons);
+    return AskAttention(QApplication::activeWindow(), question, std::vector(buttons));
+  }
+
+  void Inform(const std::string& message) override {
+    if (!HasWindows()) return platform::ShowMessage(message);
+    InformAttention(QApplication::activeWindow(), message);
+  }
+
+  void WatchRun(bool running) override { WatchForEscape(running); }
+};
+
+}  // namespace
+}  // namespace ui
+
+std::unique_ptr<FitterWindows> MakeFitterWindows() { return std::make_unique<ui::Windows>(); }
+
+}  // namespace kavolt::fit
