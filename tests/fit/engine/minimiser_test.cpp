@@ -299,5 +299,35 @@ TEST_F(Minimiser, StopsWhenTheUserAsks) {
   }
 }
 
+// Stops the fit in the pass over the data that begins its second iteration.
+const fit::FitObject* stoppingFit = nullptr;
+void StopInTheSecondIteration() {
+  const fit::IterationState& state = stoppingFit->iteration;
+  if (state.sincePreparation == 2 && state.curRow == 3) coreutil::SetStopRequested(true);
+}
+
+// A formula's trials give no normal equations, so each iteration begins with a pass of its own. A
+// stop in that pass keeps the values of the last accepted step with their sum of squares, and the
+// coefficient of determination of the last pass that went over all the data: that of the start.
+TEST_F(Minimiser, AStopWithinAnIterationKeepsWhatTheLastCompletePassFound) {
+  PrepareLine();
+  Run("zave.iterate(50)");  // a coefficient that the run must not leave
+  stoppingFit = static_cast<fit::FitObject*>(core.Fitter().object);
+  coreutil::SetStopCheckPump(&StopInTheSecondIteration);
+  Run("a = 1; b = 1; zave.mu = 0.001");
+  const std::string error = ErrorOf("zave.iterate(50)");
+  coreutil::SetStopCheckPump(nullptr);
+  coreutil::SetStopRequested(false);
+  EXPECT_THAT(error, HasSubstr("28030"));
+  EXPECT_EQ(Number("zave.niter"), 1);
+  double ssr = 0;
+  for (std::size_t i = 0; i < kX.size(); ++i) {
+    ssr += std::pow(kY[i] - Number("a") - Number("b") * kX[i], 2);
+  }
+  EXPECT_THAT(Number("zave.ssr"), Near(ssr, 1e-12));
+  EXPECT_THAT(Number("zave.cod"), Near(1 - 204.33 / kLine.yy, 1e-12));
+  EXPECT_EQ(Number("zave.cor"), 0);
+}
+
 }  // namespace
 }  // namespace kavolt::test

@@ -631,7 +631,6 @@ FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   const int count = fit.parameters.VaryingCount();
   equations.alpha = Matrix(count, count);
   equations.beta = Vector(count);
-  equations.spread.reset();
 
   SquareSums sums;
   Spread spread;
@@ -639,7 +638,9 @@ FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
     error = SumNormalEquations(fit, set, sums, spread, equations);
   }
-  if (error == FitError::None) equations.spread = spread.Value();
+  if (error == FitError::None) {
+    equations.determination = spread.Value() != 0 ? 1 - sums.Residuals() / spread.Value() : 0;
+  }
   fit.ShowStatus(abi::FitStatus::None);
   return Finish(sums, error, count, equations.chiSquare);
 }
@@ -654,8 +655,8 @@ void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
   statistics.varCov = Matrix(count, count);
   statistics.stale = true;  // until the covariance follows
   statistics.chiSquare = equations.chiSquare;
-  if (const std::optional<double> spread = equations.spread) {
-    statistics.cod = *spread != 0 ? 1 - equations.chiSquare.ssr / *spread : 0;
+  if (const std::optional<double> determination = equations.determination) {
+    statistics.cod = *determination;
     statistics.cor = statistics.cod > 0 ? std::sqrt(statistics.cod) : 0;
   }
 }
