@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "fit/engine/numerics/damped_system.h"
@@ -45,12 +46,18 @@ class LevenbergMarquardt {
     return outcome;
   }
 
-  // Unless those of the accepted values are current, they are formed again.
+  // Unless those of the accepted values are current, they are formed again. The host is told of
+  // the pass either way, as it would be if every iteration made one.
   FitError FormAccepted() {
-    if (current_) return FitError::None;
-    formed_ = true;
-    current_ = true;
-    return problem_.FormNormalEquations(accepted_);
+    problem_.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(state_.sincePreparation));
+    FitError error = FitError::None;
+    if (!current_) {
+      formed_ = true;
+      current_ = true;
+      error = problem_.FormNormalEquations(accepted_);
+    }
+    problem_.ShowStatus(abi::FitStatus::None);
+    return error;
   }
 
   std::optional<NormalEquations> TakeEquations() {

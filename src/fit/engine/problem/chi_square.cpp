@@ -627,7 +627,6 @@ FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live) {
 }
 
 FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
-  fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
   const int count = fit.parameters.VaryingCount();
   equations.alpha = Matrix(count, count);
   equations.beta = Vector(count);
@@ -641,7 +640,6 @@ FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   if (error == FitError::None) {
     equations.determination = spread.Value() != 0 ? 1 - sums.Residuals() / spread.Value() : 0;
   }
-  fit.ShowStatus(abi::FitStatus::None);
   return Finish(sums, error, count, equations.chiSquare);
 }
 
@@ -663,7 +661,9 @@ void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
 
 FitError AccumulateNormalEquations(FitObject& fit) {
   NormalEquations equations{.chiSquare = fit.statistics.chiSquare};
+  fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
   const FitError error = FormNormalEquations(fit, equations);
+  fit.ShowStatus(abi::FitStatus::None);
   StoreNormalEquations(fit, std::move(equations));
   return error;
 }
