@@ -157,6 +157,26 @@ TEST_F(Minimiser, ABuiltInFunctionEndsWithTheStatisticsOfItsAcceptedValues) {
   }
 }
 
+// The power x^a has no derivative by a at x = 0, where its value is 0: the row gives no point to
+// the normal equations, but counts in the sum of squares of each trial. A trial's pass that also
+// forms the normal equations must judge it so, as one that only sums the squares does: ITERATEEX,
+// whose curve on the data keeps the two passes apart, is the reference.
+TEST_F(Minimiser, ATrialIsJudgedByTheRowsWhereTheFunctionHasAValue) {
+  const Numbers x = {0, 0.5, 1, 1.5, 2, 2.5, 3, 4, 5};
+  SetColumn("S_A", x);
+  SetColumn("S_B", Tabulate(x, [](double at) { return 3 + std::pow(at, 1.7); }));
+  std::vector<Numbers> results;
+  for (const char* method : {"iterate", "iterateex"}) {
+    Select("Power");
+    Run(fmt::format("zave.y1$ = S_B; zave.x1$ = S_A; zave.mu = 0.001; zave.p1 = 0.5; zave.{}(100)",
+                    method));
+    results.push_back({Number("zave.p1"), Number("zave.ssr"), Number("zave.niter"),
+                       Number("zave.mu"), Number("zave.npoints")});
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0][4], 8);
+}
+
 // A built-in function serves its points a block at a time, and a formula a point at a time; both
 // take the same rows where the chosen ones, and those with values, begin and end inside blocks.
 TEST_F(Minimiser, APassByBlocksTakesTheRowsThatAPassByPointsTakes) {

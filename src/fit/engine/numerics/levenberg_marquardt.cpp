@@ -91,12 +91,13 @@ class LevenbergMarquardt {
   }
 
   // The sums of a trial, with its normal equations where the pass can form them. A pass that
-  // cannot form them is made again for the sums alone, so that a trial fares as it would have
-  // without gathering.
+  // cannot form them, or that left out a row where the function may have a value without
+  // derivatives, is made again for the sums alone, so that a trial fares as it would have without
+  // gathering.
   FitError TryTrial(ChiSquare& trial, bool& gathered) {
     if (gathersWithTrials_) {
       const FitError error = problem_.FormNormalEquations(trial_);
-      if (error == FitError::None) {
+      if (error == FitError::None && trial_.unservedRows == 0) {
         trial = trial_.chiSquare;
         gathered = true;
         return error;
