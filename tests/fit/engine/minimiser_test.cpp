@@ -157,6 +157,26 @@ TEST_F(Minimiser, ABuiltInFunctionEndsWithTheStatisticsOfItsAcceptedValues) {
   }
 }
 
+// The power x^a has no derivative by a at x = 0, where its value is 0: the row gives no point to
+// the normal equations, but counts in the sum of squares of each trial. A trial's pass that also
+// forms the normal equations must judge it so, as one that only sums the squares does: ITERATEEX,
+// whose curve on the data keeps the two passes apart, is the reference.
+TEST_F(Minimiser, ATrialIsJudgedByTheRowsWhereTheFunctionHasAValue) {
+  const Numbers x = {0, 0.5, 1, 1.5, 2, 2.5, 3, 4, 5};
+  SetColumn("S_A", x);
+  SetColumn("S_B", Tabulate(x, [](double at) { return 3 + std::pow(at, 1.7); }));
+  std::vector<Numbers> results;
+  for (const char* method : {"iterate", "iterateex"}) {
+    Select("Power");
+    Run(fmt::format("zave.y1$ = S_B; zave.x1$ = S_A; zave.mu = 0.001; zave.p1 = 0.5; zave.{}(100)",
+                    method));
+    results.push_back({Number("zave.p1"), Number("zave.ssr"), Number("zave.niter"),
+                       Number("zave.mu"), Number("zave.npoints")});
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0][4], 8);
+}
+
 // A built-in function serves its points a block at a time, and a formula a point at a time; both
 // take the same rows where the chosen ones, and those with values, begin and end inside blocks.
 TEST_F(Minimiser, APassByBlocksTakesTheRowsThatAPassByPointsTakes) {
@@ -297,6 +317,36 @@ TEST_F(Minimiser, StopsWhenTheUserAsks) {
     EXPECT_EQ(Number("zave.err"), 28030) << function;
     EXPECT_THAT(Each("p"), ElementsAre(1, 1)) << function;
   }
+}
+
+// Stops the fit in the pass over the data that begins its second iteration.
+const fit::FitObject* stoppingFit = nullptr;
+void StopInTheSecondIteration() {
+  const fit::IterationState& state = stoppingFit->iteration;
+  if (state.sincePreparation == 2 && state.curRow == 3) coreutil::SetStopRequested(true);
+}
+
+// A formula's trials give no normal equations, so each iteration begins with a pass of its own. A
+// stop in that pass keeps the values of the last accepted step with their sum of squares, and the
+// coefficient of determination of the last pass that went over all the data: that of the start.
+TEST_F(Minimiser, AStopWithinAnIterationKeepsWhatTheLastCompletePassFound) {
+  PrepareLine();
+  Run("zave.iterate(50)");  // a coefficient that the run must not leave
+  stoppingFit = static_cast<fit::FitObject*>(core.Fitter().object);
+  coreutil::SetStopCheckPump(&StopInTheSecondIteration);
+  Run("a = 1; b = 1; zave.mu = 0.001");
+  const std::string error = ErrorOf("zave.iterate(50)");
+  coreutil::SetStopCheckPump(nullptr);
+  coreutil::SetStopRequested(false);
+  EXPECT_THAT(error, HasSubstr("28030"));
+  EXPECT_EQ(Number("zave.niter"), 1);
+  double ssr = 0;
+  for (std::size_t i = 0; i < kX.size(); ++i) {
+    ssr += std::pow(kY[i] - Number("a") - Number("b") * kX[i], 2);
+  }
+  EXPECT_THAT(Number("zave.ssr"), Near(ssr, 1e-12));
+  EXPECT_THAT(Number("zave.cod"), Near(1 - 204.33 / kLine.yy, 1e-12));
+  EXPECT_EQ(Number("zave.cor"), 0);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class LeastSquaresProblem {
   // A pass over the data at the present values, for the sums of squares alone.
   virtual FitError SumSquares(ChiSquare& result) = 0;
 
-  // A pass that gives the sums of squares and the curvature together. One that fails short of an
-  // overflow leaves the chi-square that `equations` held.
+  // A pass that gives the sums of squares and the curvature together, which tells the host nothing
+  // of itself. One that fails short of an overflow leaves the chi-square that `equations` held.
   virtual FitError FormNormalEquations(NormalEquations& equations) = 0;
 
   // With derivatives from the function, and nothing that needs a pass of its own, the pass over a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "fit/engine/numerics/damped_system.h"
@@ -45,12 +46,18 @@ class LevenbergMarquardt {
     return outcome;
   }
 
-  // Unless those of the accepted values are current, they are formed again.
+  // Unless those of the accepted values are current, they are formed again. The host is told of
+  // the pass either way, as it would be if every iteration made one.
   FitError FormAccepted() {
-    if (current_) return FitError::None;
-    formed_ = true;
-    current_ = true;
-    return problem_.FormNormalEquations(accepted_);
+    problem_.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(state_.sincePreparation));
+    FitError error = FitError::None;
+    if (!current_) {
+      formed_ = true;
+      current_ = true;
+      error = problem_.FormNormalEquations(accepted_);
+    }
+    problem_.ShowStatus(abi::FitStatus::None);
+    return error;
   }
 
   std::optional<NormalEquations> TakeEquations() {
@@ -84,12 +91,13 @@ class LevenbergMarquardt {
   }
 
   // The sums of a trial, with its normal equations where the pass can form them. A pass that
-  // cannot form them is made again for the sums alone, so that a trial fares as it would have
-  // without gathering.
+  // cannot form them, or that left out a row where the function may have a value without
+  // derivatives, is made again for the sums alone, so that a trial fares as it would have without
+  // gathering.
   FitError TryTrial(ChiSquare& trial, bool& gathered) {
     if (gathersWithTrials_) {
       const FitError error = problem_.FormNormalEquations(trial_);
-      if (error == FitError::None) {
+      if (error == FitError::None && trial_.unservedRows == 0) {
         trial = trial_.chiSquare;
         gathered = true;
         return error;

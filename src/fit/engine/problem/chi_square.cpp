@@ -258,7 +258,7 @@ template <class AddPoint, class Flush, class AddRun>
 class BlockPass {
  public:
   BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, bool writes,
-            PointBlock& block, AddPoint addPoint, Flush flush, AddRun addRun)
+            PointBlock& block, AddPoint addPoint, Flush flush, AddRun addRun, int& unserved)
       : fit_(fit),
         set_(set),
         evaluator_(evaluator),
@@ -270,6 +270,7 @@ class BlockPass {
         addPoint_(addPoint),
         flush_(flush),
         addRun_(addRun),
+        unserved_(unserved),
         dependent_(fit.data.DependentsOf(set).front()),
         variable_(fit.data.VariablesOf(set).front()) {}
 
@@ -402,6 +403,7 @@ class BlockPass {
     if (points_.empty()) return FitError::None;
     if (allPoints_ && dependent_.weighting == Weighting::None && values_.allUsable) return AddAll();
     for (std::size_t k = 0; k < points_.size(); ++k) {
+      if (values_.usable[k] == 0) ++unserved_;
       if (values_.usable[k] == 0 || (!allPoints_ && !GivesPoint(RunIndex(k)))) continue;
       dependent_.y = y_[k];
       dependent_.fitted = values_.fitted[k];
@@ -464,6 +466,7 @@ class BlockPass {
   AddPoint addPoint_;
   Flush flush_;
   AddRun addRun_;
+  int& unserved_;  // rows evaluated without a usable value or derivatives
   Dependent& dependent_;
   Independent& variable_;
   int step_ = 1;
@@ -496,9 +499,11 @@ bool GoesByBlocks(FitObject& fit, int set, const Evaluator& evaluator, bool deri
 
 FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
                               LiveValues live, PointBlock& block, auto addPoint, auto flush,
-                              auto addRun) {
+                              auto addRun, int& unserved) {
   const bool writes = WritesLiveValues(fit, set, live);
-  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush, addRun).Run();
+  return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush, addRun,
+                   unserved)
+      .Run();
 }
 
 // Whatever a pass writes to the curves on the data, it is no longer what an earlier pass left.
@@ -537,8 +542,9 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
     PassSums direct(sums);
     const auto addRun = [&](const double* y, const double* fitted, const double* const*,
                             int count) { return direct.AddUnweighted(y, fitted, nullptr, count); };
-    error =
-        ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush, addRun);
+    int unserved = 0;
+    error = ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush,
+                                 addRun, unserved);
   } else {
     error = ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
   }
@@ -560,7 +566,10 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
   NormalSums normal(evaluator.Columns());
   const bool notifies = ChangeTimingOf(fit) == ChangeTiming::EachStep;
   const auto evaluate = [&] {
-    if (!evaluator.EvaluateWithJacobian()) return false;
+    if (!evaluator.EvaluateWithJacobian()) {
+      ++equations.unservedRows;
+      return false;
+    }
     if (notifies) RunOnParamChange(fit, ChangeTiming::EachStep);
     return true;
   };
@@ -607,10 +616,11 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
                           int count) { return direct.AddUnweighted(y, fitted, columns, count); };
   constexpr LiveValues kLive = LiveValues::Write;
   const bool byBlocks = !notifies && GoesByBlocks(fit, set, evaluator, true, kLive);
-  const FitError error = byBlocks ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block,
-                                                         addBlockPoint, flush, addRun)
-                                  : ForEachPoint(fit, set, evaluator, kLive, !notifies, block,
-                                                 evaluate, addPoint, flush);
+  const FitError error =
+      byBlocks
+          ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush,
+                                 addRun, equations.unservedRows)
+          : ForEachPoint(fit, set, evaluator, kLive, !notifies, block, evaluate, addPoint, flush);
   normal.AddTo(equations.alpha, equations.beta);
   return error;
 }
@@ -627,11 +637,10 @@ FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live) {
 }
 
 FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
-  fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
   const int count = fit.parameters.VaryingCount();
   equations.alpha = Matrix(count, count);
   equations.beta = Vector(count);
-  equations.spread.reset();
+  equations.unservedRows = 0;
 
   SquareSums sums;
   Spread spread;
@@ -639,8 +648,9 @@ FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
     error = SumNormalEquations(fit, set, sums, spread, equations);
   }
-  if (error == FitError::None) equations.spread = spread.Value();
-  fit.ShowStatus(abi::FitStatus::None);
+  if (error == FitError::None) {
+    equations.determination = spread.Value() != 0 ? 1 - sums.Residuals() / spread.Value() : 0;
+  }
   return Finish(sums, error, count, equations.chiSquare);
 }
 
@@ -654,15 +664,17 @@ void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
   statistics.varCov = Matrix(count, count);
   statistics.stale = true;  // until the covariance follows
   statistics.chiSquare = equations.chiSquare;
-  if (const std::optional<double> spread = equations.spread) {
-    statistics.cod = *spread != 0 ? 1 - equations.chiSquare.ssr / *spread : 0;
+  if (const std::optional<double> determination = equations.determination) {
+    statistics.cod = *determination;
     statistics.cor = statistics.cod > 0 ? std::sqrt(statistics.cod) : 0;
   }
 }
 
 FitError AccumulateNormalEquations(FitObject& fit) {
   NormalEquations equations{.chiSquare = fit.statistics.chiSquare};
+  fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
   const FitError error = FormNormalEquations(fit, equations);
+  fit.ShowStatus(abi::FitStatus::None);
   StoreNormalEquations(fit, std::move(equations));
   return error;
 }

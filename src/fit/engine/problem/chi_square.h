@@ -12,14 +12,15 @@ enum class LiveValues : bool { Skip, Write };
 // sums are missing.
 FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live = LiveValues::Skip);
 
-// A pass that forms the normal equations at the present values, with the sums of squares. A pass
-// that fails short of an overflow leaves the chi-square that `equations` held.
+// A pass that forms the normal equations at the present values, with the sums of squares, and
+// shows nothing of itself. A pass that ends early leaves the coefficient of determination that
+// `equations` held, and one that fails short of an overflow the chi-square too.
 FitError FormNormalEquations(FitObject& fit, NormalEquations& equations);
 
 // Makes them the fit's statistics, at the present values, apart from the covariance.
 void StoreNormalEquations(FitObject& fit, NormalEquations equations);
 
-// Both at once.
+// Both at once, with the host told of the pass.
 FitError AccumulateNormalEquations(FitObject& fit);
 
 }  // namespace kavolt::fit

@@ -40,8 +40,12 @@ struct NormalEquations {
   Matrix alpha;  // J'WJ
   Vector beta;   // J'W(y - f)
   ChiSquare chiSquare;
-  // The weighted sum of squares of y about its mean, once the pass has gone over all the data.
-  std::optional<double> spread;
+  // The share of the weighted spread of y about its mean that the function accounts for, 1 - ssr /
+  // spread, as the last pass that went over all the data found it: one that ends early leaves it.
+  std::optional<double> determination;
+  // Rows that the pass left out because the function gave no value or no derivatives there. Where
+  // it gave a value, a pass for the sums of squares alone would have counted the row.
+  int unservedRows = 0;
 };
 
 struct DampedStep {
