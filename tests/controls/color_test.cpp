@@ -164,14 +164,14 @@ TEST_F(Colors, MenuCommandsGiveTheirValues) {
     std::int32_t value;
     const char* text;
   } cases[] = {
-      {10064, -4, "None"},
-      {10065, -9, "Automatic"},
-      {10170, 2, "Green"},
-      {10206, 0x20000200, "Increment"},
-      {10110, 0x80006A, "RGB: Col(offset 6)"},
-      {10075, 103, "Index: Col(offset 3)"},
-      {10139, 0x400067, "Map: Col(offset 3)"},
-      {10067, 0x1000000, "Custom"},
+      {kCmdNone, -4, "None"},
+      {kCmdAutomatic, -9, "Automatic"},
+      {kCmdFirstPalette + 2, 2, "Green"},
+      {kCmdFirstIncrement + 2, 0x20000200, "Increment"},
+      {kCmdFirstDirectRgb + 6, 0x80006A, "RGB: Col(offset 6)"},
+      {kCmdFirstIndexing + 3, 103, "Index: Col(offset 3)"},
+      {kCmdFirstMapping + 3, 0x400067, "Map: Col(offset 3)"},
+      {kCmdCustom, 0x1000000, "Custom"},
   };
   for (const auto& c : cases) {
     CColorCtrlProperty item(1, 0xFF);
@@ -188,7 +188,7 @@ TEST_F(Colors, MenuCommandsGiveTheirValues) {
 // The text of a command names its colour until the value changes, whoever changes it.
 TEST_F(Colors, TextFollowsAValueSetAfterACommand) {
   CColorCtrlProperty item(1, 0xFF);
-  item.OnSpecialCommand(10065, nullptr);
+  item.OnSpecialCommand(kCmdAutomatic, nullptr);
   std::string text;
   item.Menu()->GetCurrentText(text);
   EXPECT_EQ(text, "Automatic");
@@ -203,31 +203,32 @@ TEST_F(Colors, TextFollowsAValueSetAfterACommand) {
 TEST_F(Colors, CustomCommandRunsTheColourDialogAfterTheText) {
   CColorCtrlProperty item(1, 0xFF);
   dialogs_.color = 0x00FF00;
-  item.OnSpecialCommand(10065, nullptr);
+  item.OnSpecialCommand(kCmdAutomatic, nullptr);
   EXPECT_EQ(dialogs_.colorDialogs, 0);
-  item.OnSpecialCommand(10067, nullptr);
+  item.OnSpecialCommand(kCmdCustom, nullptr);
   EXPECT_EQ(dialogs_.colorDialogs, 1);
   EXPECT_EQ(item.GetValue(), 0x100FF00);
 }
 
 TEST_F(Colors, StartingColourFollowsTheCommand) {
+  constexpr std::uint32_t kThirdStart = kCmdFirstIncrement + 2;
   CColorMenuController menu;
   menu.EnsureMenuLoaded(0xFF);
-  menu.OnMenuCommand(10206);
+  menu.OnMenuCommand(kThirdStart);
   EXPECT_EQ(menu.GetColorValue(), 0x20000200);
   const CKKColorMenu::Entry* increment = nullptr;
   for (const auto& entry : menu.MainMenu()->entries) {
     if (entry.command == kCmdIncrement) increment = &entry;
   }
   ASSERT_NE(increment, nullptr);
-  EXPECT_EQ(increment->popup->currentItem, 10206u);
+  EXPECT_EQ(increment->popup->currentItem, kThirdStart);
   EXPECT_EQ(increment->data->value, 0x20000200);
 
   // Only the highlighted and the current starting colour show their text.
   RecordingCanvas canvas;
   for (const auto& entry : increment->popup->entries) {
-    increment->popup->DrawItem(canvas, {0, 0, 120, 18}, entry, entry.command == 10204, false,
-                               false);
+    increment->popup->DrawItem(canvas, {0, 0, 120, 18}, entry, entry.command == kCmdFirstIncrement,
+                               false, false);
   }
   EXPECT_EQ(canvas.Of("text").size(), 2u);
 }
@@ -252,7 +253,7 @@ TEST_F(Colors, OptionsLeaveOutItemsAndTheirValues) {
   menu.EnsureMenuLoaded(0x03);
   std::vector<std::uint32_t> commands;
   for (const auto& entry : menu.MainMenu()->entries) commands.push_back(entry.command);
-  EXPECT_EQ(commands, (std::vector<std::uint32_t>{10064, 10065}));
+  EXPECT_EQ(commands, (std::vector<std::uint32_t>{kCmdNone, kCmdAutomatic}));
 }
 
 TEST_F(Colors, ColumnValuesShowNoSample) {
@@ -335,7 +336,7 @@ TEST(ColorMenu, PalettesOfAnySize) {
         EXPECT_TRUE(item.command >= kCmdFirstIndexing && item.command <= kCmdLast);
         // No command of one sub-menu falls into the next one's range.
         if (entry.command == kCmdIndividual) {
-          EXPECT_LT(item.command, 10204u);
+          EXPECT_LT(item.command, kCmdFirstIncrement);
         }
       }
     }

@@ -19,6 +19,7 @@
 
 #include "controls/array_items.h"
 #include "controls/color_items.h"
+#include "controls/color_menu.h"
 #include "controls/image_items.h"
 #include "controls/localize.h"
 #include "controls/palette_editor.h"
@@ -236,7 +237,7 @@ TEST_F(GridTest, ColourPopupSetsTheValue) {
   grid.resize(400, 200);
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-  PickInPopup(grid, row, 10206, "color-popup-en");
+  PickInPopup(grid, row, kCmdFirstIncrement + 2, "color-popup-en");
   EXPECT_EQ(grid.Item(row)->GetValue(), 0x20000200);
   EXPECT_TRUE(grid.Item(row)->IsDirty());
 }
@@ -251,7 +252,7 @@ TEST_F(GridTest, ColourPopupInGerman) {
   WhenShown(ActivePopup, [&titles](QWidget& popup) {
     platform::ui::SaveScreenshot(popup, "color-popup-de");
     for (QMenu* sub : popup.findChildren<QMenu*>()) titles << sub->title();
-    FindCommand(popup, 10064)->trigger();
+    FindCommand(popup, kCmdNone)->trigger();
   });
   grid.BeginEdit(row, grid.ValueRect(row).center());
   EXPECT_TRUE(titles.contains("Fortlaufend"));
@@ -273,7 +274,7 @@ TEST_F(GridTest, CustomColourCommandOpensTheColourDialog) {
               colors.setCurrentColor(QColor(0x12, 0x34, 0x56));
               colors.accept();
             });
-  PickInPopup(grid, row, 10067, nullptr);
+  PickInPopup(grid, row, kCmdCustom, nullptr);
   EXPECT_TRUE(opened);
   EXPECT_EQ(grid.Item(row)->GetValue(), 0x1563412);
 }

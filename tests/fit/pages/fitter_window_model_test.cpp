@@ -67,65 +67,73 @@ struct Window {
     model.FirstOpening();
     services.calls.clear();
   }
+
+  bool Switch(PageCommand page) { return model.SwitchPage(static_cast<int>(page)); }
+  // Gives a command as its menu item or button does.
+  template <class Command>
+  CommandOutcome Run(Command command) {
+    return model.RunCommand(static_cast<int>(command));
+  }
 };
 
 TEST(FitterWindowModel, TheCurrentPageRebuildsOnlyWhileItsFormAndFileTextSwap) {
   Window window(EditFunction);
-  EXPECT_FALSE(window.model.SwitchPage(905));
+  EXPECT_FALSE(window.Switch(EditFunction));
   EXPECT_TRUE(window.services.calls.empty());
 
   window.model.State().formFileSwitch = true;
-  EXPECT_TRUE(window.model.SwitchPage(905));
+  EXPECT_TRUE(window.Switch(EditFunction));
   EXPECT_THAT(window.services.calls, ElementsAre("close 905", "create 905"));
 }
 
 TEST(FitterWindowModel, ARefusedCloseKeepsTheDefinitionPageAndRebuildsAnyOther) {
   Window edit(EditFunction);
   edit.services.closeAllowed = false;
-  EXPECT_FALSE(edit.model.SwitchPage(907));
+  EXPECT_FALSE(edit.Switch(Fitting));
   EXPECT_THAT(edit.services.calls, ElementsAre("leave 905", "close 905"));
   EXPECT_EQ(edit.model.State().current, EditFunction);
 
   Window control(Control);
   control.services.closeAllowed = false;
-  EXPECT_TRUE(control.model.SwitchPage(904));
+  EXPECT_TRUE(control.Switch(SelectFunction));
   EXPECT_THAT(control.services.calls, ElementsAre("close 909", "create 909"));
   EXPECT_EQ(control.model.State().current, Control);
 }
 
 TEST(FitterWindowModel, CommandsWhoseConditionFailsRebuildTheCurrentPage) {
   struct Case {
-    int command;
+    PageCommand command;
     FitFacts facts;
     PageCommand landsOn;
   };
+  constexpr auto kUnknown = static_cast<PageCommand>(4242);
   const FitFacts none{};
   const FitFacts twoVariables{
       .hasFunctions = true, .hasCurrent = true, .independentCount = 2, .functionUsable = true};
   const FitFacts noDuplicates{.hasFunctions = true, .hasCurrent = true, .duplicates = -1};
   for (const Case& c : std::initializer_list<Case>{
-           {905, none, Datasets},
-           {912, none, Datasets},
-           {908, none, Datasets},
-           {913, twoVariables, Datasets},
-           {913, noDuplicates, Datasets},
-           {915, noDuplicates, Datasets},
-           {909, none, Control},
-           {906, none, NewFunction},
-           {4242, none, Datasets},  // an unknown command rebuilds the page it came from
+           {EditFunction, none, Datasets},
+           {Initialization, none, Datasets},
+           {Results, none, Datasets},
+           {Simulate, twoVariables, Datasets},
+           {Simulate, noDuplicates, Datasets},
+           {Replicas, noDuplicates, Datasets},
+           {Control, none, Control},
+           {NewFunction, none, NewFunction},
+           {kUnknown, none, Datasets},  // an unknown command rebuilds the page it came from
        }) {
     Window window(Datasets);
     window.services.facts = c.facts;
-    window.model.SwitchPage(c.command);
-    EXPECT_EQ(window.model.State().current, c.landsOn) << c.command;
-    EXPECT_TRUE(window.model.State().pageOpen) << c.command;
+    window.Switch(c.command);
+    EXPECT_EQ(window.model.State().current, c.landsOn) << static_cast<int>(c.command);
+    EXPECT_TRUE(window.model.State().pageOpen) << static_cast<int>(c.command);
   }
 }
 
 TEST(FitterWindowModel, FittingTakesThePageThatTheDatasetChoiceNames) {
   Window window;
   window.services.datasetsTarget = Datasets;
-  EXPECT_TRUE(window.model.SwitchPage(907));
+  EXPECT_TRUE(window.Switch(Fitting));
   EXPECT_THAT(window.services.calls,
               ElementsAre("leave 904", "close 904", "datasets?", "create 911"));
   EXPECT_EQ(window.model.State().current, Datasets);
@@ -134,23 +142,23 @@ TEST(FitterWindowModel, FittingTakesThePageThatTheDatasetChoiceNames) {
 TEST(FitterWindowModel, ANewFunctionNeedsTheSessionEnded) {
   Window window(Fitting);
   window.services.sessionEnds = false;
-  EXPECT_FALSE(window.model.SwitchPage(906));
+  EXPECT_FALSE(window.Switch(NewFunction));
   EXPECT_EQ(window.model.State().current, Fitting);
   window.services.sessionEnds = true;
-  EXPECT_TRUE(window.model.SwitchPage(906));
+  EXPECT_TRUE(window.Switch(NewFunction));
   EXPECT_EQ(window.model.State().current, NewFunction);
 }
 
 TEST(FitterWindowModel, LeavingTheSelectionOrADefinitionAsksTheirCheck) {
   Window window;
   window.services.leaveAllowed = false;
-  EXPECT_FALSE(window.model.SwitchPage(909));
+  EXPECT_FALSE(window.Switch(Control));
   EXPECT_EQ(window.model.State().current, SelectFunction);
 
   Window swapping(NewFunction);
   swapping.services.leaveAllowed = false;
   swapping.model.State().formFileSwitch = true;  // the names are checked once the form is back
-  EXPECT_TRUE(swapping.model.SwitchPage(909));
+  EXPECT_TRUE(swapping.Switch(Control));
 }
 
 TEST(FitterWindowModel, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTemplate) {
@@ -162,7 +170,7 @@ TEST(FitterWindowModel, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTempl
   Window fitting(Fitting);
   EXPECT_EQ(fitting.model.SwitchMode(), Fitting);
   EXPECT_TRUE(fitting.model.State().pendingSwitch);
-  EXPECT_TRUE(fitting.model.SwitchPage(907));
+  EXPECT_TRUE(fitting.Switch(Fitting));
   EXPECT_FALSE(fitting.model.State().pendingSwitch);
   EXPECT_THAT(fitting.services.calls, ElementsAre("close 907", "datasets?", "create 907"));
 }
@@ -190,31 +198,32 @@ TEST(FitterWindowModel, CommandsOfTheWindowChangeItsStateAndSayWhatToShow) {
   using Effect = CommandEffect;
   Window window(Fitting);
   WindowState& state = window.model.State();
-  EXPECT_EQ(window.model.RunCommand(226).effect, Effect::CommandStates);  // not on the selection
-  EXPECT_EQ(window.model.RunCommand(932).effect, Effect::ToolbarToggled);
+  EXPECT_EQ(window.Run(WindowCommand::NewCategory).effect,
+            Effect::CommandStates);  // not on the selection
+  EXPECT_EQ(window.Run(WindowCommand::Toolbar).effect, Effect::ToolbarToggled);
   EXPECT_FALSE(state.toolbar);
-  EXPECT_EQ(window.model.RunCommand(935).effect, Effect::MenuChanged);
+  EXPECT_EQ(window.Run(WindowCommand::ShortMenu).effect, Effect::MenuChanged);
   EXPECT_FALSE(state.fullMenu);
-  window.model.RunCommand(934);
+  window.Run(WindowCommand::MoreMenu);
   EXPECT_TRUE(state.fullMenu);
-  EXPECT_EQ(window.model.RunCommand(372).effect, Effect::About);
-  EXPECT_EQ(window.model.RunCommand(900).effect, Effect::ResetFitter);
-  EXPECT_EQ(window.model.RunCommand(921).effect, Effect::CloseWindow);
-  EXPECT_EQ(window.model.RunCommand(370).effect, Effect::None);
+  EXPECT_EQ(window.Run(WindowCommand::About).effect, Effect::About);
+  EXPECT_EQ(window.Run(WindowCommand::ResetFitter).effect, Effect::ResetFitter);
+  EXPECT_EQ(window.Run(WindowCommand::Exit).effect, Effect::CloseWindow);
+  EXPECT_EQ(window.Run(WindowCommand::HelpContents).effect, Effect::None);
   EXPECT_TRUE(window.services.calls.empty());
 
-  const CommandOutcome basic = window.model.RunCommand(1902);
+  const CommandOutcome basic = window.Run(WindowCommand::MoreButton);
   EXPECT_EQ(basic.effect, Effect::ModeSwitched);
   EXPECT_EQ(basic.page, Fitting);  // basic mode has a session page
   EXPECT_TRUE(state.basicMode);
 
-  EXPECT_EQ(window.model.RunCommand(911).effect, Effect::PageBuilt);
+  EXPECT_EQ(window.Run(Datasets).effect, Effect::PageBuilt);
   EXPECT_EQ(state.current, Datasets);
-  EXPECT_EQ(window.model.RunCommand(911).effect, Effect::PageKept);
-  EXPECT_EQ(window.model.RunCommand(904).effect, Effect::PageBuilt);
-  EXPECT_EQ(window.model.RunCommand(227).effect, Effect::PageMenuCommand);
+  EXPECT_EQ(window.Run(Datasets).effect, Effect::PageKept);
+  EXPECT_EQ(window.Run(SelectFunction).effect, Effect::PageBuilt);
+  EXPECT_EQ(window.Run(WindowCommand::RenameCategory).effect, Effect::PageMenuCommand);
 
-  window.model.RunCommand(937);
+  window.Run(WindowCommand::Save);
   EXPECT_TRUE(state.saved);
 }
 
@@ -298,27 +307,28 @@ TEST(FitterWindowModel, EnablingRules) {
   FitterWindowModel model(services);
   model.State().current = NewFunction;
   std::map<int, bool> enabled;
+  const auto on = [&enabled](auto command) { return enabled.at(static_cast<int>(command)); };
   for (const CommandState& state : model.CommandStates()) enabled[state.id] = state.enabled;
-  EXPECT_TRUE(enabled.at(907));
-  EXPECT_FALSE(enabled.at(905));  // not while a new function is being defined
-  EXPECT_FALSE(enabled.at(913));  // two independent variables
-  EXPECT_FALSE(enabled.at(915));
-  EXPECT_FALSE(enabled.at(1008));
-  EXPECT_FALSE(enabled.at(370));  // no help texts ship
-  EXPECT_FALSE(enabled.at(371));
-  EXPECT_FALSE(enabled.at(906));  // the category is locked
-  EXPECT_FALSE(enabled.at(226));  // category commands only on the selection page
-  EXPECT_FALSE(enabled.at(912));  // replicas lock the initialization script
+  EXPECT_TRUE(on(Fitting));
+  EXPECT_FALSE(on(EditFunction));  // not while a new function is being defined
+  EXPECT_FALSE(on(Simulate));      // two independent variables
+  EXPECT_FALSE(on(Replicas));
+  EXPECT_FALSE(on(DuringFit));
+  EXPECT_FALSE(on(WindowCommand::HelpContents));  // no help texts ship
+  EXPECT_FALSE(on(WindowCommand::HelpSearch));
+  EXPECT_FALSE(on(NewFunction));                 // the category is locked
+  EXPECT_FALSE(on(WindowCommand::NewCategory));  // category commands only on the selection page
+  EXPECT_FALSE(on(Initialization));              // replicas lock the initialization script
 
   model.State().current = SelectFunction;
   services.facts = {.hasFunctions = true, .hasCurrent = true};
   enabled.clear();
   for (const CommandState& state : model.CommandStates()) enabled[state.id] = state.enabled;
-  EXPECT_TRUE(enabled.at(905));
-  EXPECT_TRUE(enabled.at(930));
-  EXPECT_TRUE(enabled.at(931));
-  EXPECT_TRUE(enabled.at(228));
-  EXPECT_TRUE(enabled.at(912));
+  EXPECT_TRUE(on(EditFunction));
+  EXPECT_TRUE(on(WindowCommand::DeleteFunction));
+  EXPECT_TRUE(on(WindowCommand::AddFunctions));
+  EXPECT_TRUE(on(WindowCommand::DeleteCategory));
+  EXPECT_TRUE(on(Initialization));
 
   model.State().basicMode = true;
   EXPECT_TRUE(model.CommandStates().empty());
@@ -326,9 +336,11 @@ TEST(FitterWindowModel, EnablingRules) {
 
 TEST(FitterWindowModel, TitleNamesThePage) {
   Window window;
-  EXPECT_EQ(window.model.Title(906), "NonLinear Curve Fitting:  Define New Function");
-  EXPECT_EQ(window.model.Title(1008), "NonLinear Curve Fitting:  During Fitting");
-  EXPECT_EQ(window.model.Title(1902),
+  EXPECT_EQ(window.model.Title(static_cast<int>(NewFunction)),
+            "NonLinear Curve Fitting:  Define New Function");
+  EXPECT_EQ(window.model.Title(static_cast<int>(DuringFit)),
+            "NonLinear Curve Fitting:  During Fitting");
+  EXPECT_EQ(window.model.Title(static_cast<int>(WindowCommand::MoreButton)),
             "NonLinear Curve Fitting:  Press button 'Basic Mode' to return to the basic mode.");
 }
 

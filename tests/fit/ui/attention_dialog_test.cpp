@@ -12,6 +12,8 @@
 
 #include "fit/engine/state/fitter_module.h"
 #include "fit/engine/state/fitter_ui.h"
+#include "fit/pages/attention_message.h"
+#include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
 
 namespace kavolt::fit::ui {
@@ -27,6 +29,16 @@ class FitterWindowsScope {
   ~FitterWindowsScope() { FitterModule::Get().SetWindows(nullptr); }
 };
 
+// The dialog's message and its buttons, the first numbered 0.
+QTextEdit* MessageText(const QWidget& dialog) {
+  return dialog.findChild<QTextEdit*>(
+      platform::ui::ControlName(static_cast<int>(MessageControl::Text)));
+}
+QPushButton* Button(const QWidget& dialog, int index) {
+  return dialog.findChild<QPushButton*>(
+      platform::ui::ControlName(static_cast<int>(MessageControl::FirstButton) + index));
+}
+
 // Runs `act` on the dialog once it shows.
 template <class Act>
 void WhenShown(Act act) {
@@ -41,25 +53,23 @@ TEST(AttentionDialog, ShowsTheButtonsAndThenCancel) {
   const std::string text(1000, 'w');
   WhenShown([&](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Attention!");
-    EXPECT_EQ(dialog.findChild<QTextEdit*>("c2101")->toPlainText().toStdString(), text);
-    EXPECT_EQ(dialog.findChild<QPushButton*>("c2102")->text(), "Keep");
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("c2102")->isDefault());
-    EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");
+    EXPECT_EQ(MessageText(dialog)->toPlainText().toStdString(), text);
+    EXPECT_EQ(Button(dialog, 0)->text(), "Keep");
+    EXPECT_TRUE(Button(dialog, 0)->isDefault());
+    EXPECT_EQ(Button(dialog, 2)->text(), "Cancel");
     platform::ui::SaveScreenshot(dialog, "attention");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c2103"), Qt::LeftButton);
+    QTest::mouseClick(Button(dialog, 1), Qt::LeftButton);
   });
   EXPECT_EQ(AskAttention(nullptr, text, {"Keep", "Replace"}), 1);
 
-  WhenShown([](QWidget& dialog) {
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c2104"), Qt::LeftButton);
-  });
+  WhenShown([](QWidget& dialog) { QTest::mouseClick(Button(dialog, 2), Qt::LeftButton); });
   EXPECT_EQ(AskAttention(nullptr, "Save?", {"Yes", "No"}), std::nullopt);
 
   WhenShown([](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
   EXPECT_EQ(AskAttention(nullptr, "Save?", {"Yes"}), std::nullopt);
 
   WhenShown([](QWidget& dialog) {
-    EXPECT_EQ(dialog.findChild<QPushButton*>("c2103"), nullptr);
+    EXPECT_EQ(Button(dialog, 1), nullptr);
     QTest::keyClick(&dialog, Qt::Key_Return);  // the default button
   });
   InformAttention(nullptr, "Done.");
@@ -70,7 +80,7 @@ TEST(AttentionDialog, EndsAFitterMessageOnlyThroughAButton) {
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     platform::ui::SaveScreenshot(dialog, "attention-three-buttons");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c2104"), Qt::LeftButton);
+    QTest::mouseClick(Button(dialog, 2), Qt::LeftButton);
   });
   EXPECT_EQ(ShowFitterMessageDialog(nullptr, 3, "The function %s is changed. Save it?", {"Gauss"},
                                     {"Save", "Discard", nullptr}),
@@ -83,7 +93,7 @@ TEST(AttentionDialog, FitsItsBoxToTheText) {
   const FitterWindowsScope windows;
   const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
   WhenShown([](QWidget& dialog) {
-    auto* text = dialog.findChild<QTextEdit*>("c2101");
+    auto* text = MessageText(dialog);
     ASSERT_NE(text, nullptr);
     QTextDocument shown;
     shown.setDefaultFont(text->font());
@@ -104,12 +114,12 @@ TEST(AttentionDialog, AnswersTheFittersQuestions) {
   const FitterWindowsScope windows;
   const std::unique_ptr<FitterUi> fitter = CreateWindowlessUi();
   WhenShown([](QWidget& dialog) {
-    EXPECT_EQ(dialog.findChild<QPushButton*>("c2104")->text(), "Cancel");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("c2103"), Qt::LeftButton);
+    EXPECT_EQ(Button(dialog, 2)->text(), "Cancel");
+    QTest::mouseClick(Button(dialog, 1), Qt::LeftButton);
   });
   EXPECT_EQ(fitter->Ask("Save the function?", {"Yes", "No"}), 1);
   WhenShown([](QWidget& dialog) {
-    EXPECT_EQ(dialog.findChild<QTextEdit*>("c2101")->toPlainText(), "Saved.");
+    EXPECT_EQ(MessageText(dialog)->toPlainText(), "Saved.");
     platform::ui::SaveScreenshot(dialog, "attention-notice");
     QTest::keyClick(&dialog, Qt::Key_Return);
   });

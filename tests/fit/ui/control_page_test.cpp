@@ -3,6 +3,7 @@
 
 #include <QListWidget>
 
+#include "fit/pages/attention_message.h"
 #include "fit/pages/fitter_commands.h"
 #include "fit/pages/parameter_rows.h"
 #include "page_fixture.h"
@@ -32,6 +33,12 @@ class ControlPageTest : public FitterPageTest {
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), text);
+  }
+
+  // The text of the "Attention!" dialog.
+  static std::string MessageOf(const QWidget& dialog) {
+    const QString name = platform::ui::ControlName(static_cast<int>(MessageControl::Text));
+    return dialog.findChild<QWidget*>(name)->property("plainText").toString().toStdString();
   }
 
   // Picks an item as the user does.
@@ -94,7 +101,7 @@ TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
 
   std::string message;
   WhenShown([&](QWidget& dialog) {
-    message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
+    message = MessageOf(dialog);
     QTest::keyClick(&dialog, Qt::Key_Return);
   });
   Pick(kWeightingMethod, 1);
@@ -117,7 +124,7 @@ TEST_F(ControlPageTest, InstrumentalWeightingWithoutErrorBarsIsRefused) {
   // Refused again, the method that comes back keeps its weight dataset.
   message.clear();
   WhenShown([&](QWidget& dialog) {
-    message = dialog.findChild<QWidget*>("c2101")->property("plainText").toString().toStdString();
+    message = MessageOf(dialog);
     QTest::keyClick(&dialog, Qt::Key_Return);
   });
   Pick(kWeightingMethod, 1);

@@ -184,7 +184,8 @@ TEST_F(UnsavedFunctions, DiscardWritesNothing) {
 
 TEST_F(UnsavedFunctions, AboutBoxCloses) {
   Run("zave.control(Fit)");
-  static_cast<FitterWindow*>(Window())->Ui().RunCommand(935);  // the short menu has About
+  // The short menu has About.
+  static_cast<FitterWindow*>(Window())->Ui().RunCommand(static_cast<int>(WindowCommand::ShortMenu));
   Settle();
   EXPECT_EQ(MenuItem(WindowCommand::MoreMenu)->text(), "&More..");
   WhenShown([](QWidget& dialog) {
