@@ -75,7 +75,7 @@ void ExpectSameBits(const Sums& byBlocks, const Sums& direct, int columnCount) {
 TEST(PassSums, RunsStraightFromTheirArraysSumAsBlocksDoToTheLastBit) {
   // Runs of a whole block, and shorter ones, one after another.
   constexpr int kRuns[] = {kBlockPoints, kBlockPoints, 100, 1, kBlockPoints, 37};
-  for (const int columnCount : {0, 1, 4, 8}) {
+  for (const int columnCount : {0, 1, 2, 3, 4, 5, 8}) {
     SCOPED_TRACE(columnCount);
     const Points points(1000, columnCount);
     std::vector<int> columns(columnCount);

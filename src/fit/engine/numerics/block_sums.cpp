@@ -212,6 +212,63 @@ void AddUnweightedPoints(const double* y, const double* fitted, const double* co
   }
 }
 
+// Four columns fill the lanes of a vector; more would not stay in registers.
+constexpr int kLaneColumns = 4;
+
+[[gnu::always_inline]] inline platform::FourDoubles Lanes(double value) {
+  return platform::FourDoubles{value, value, value, value};
+}
+
+// The same for up to four columns, with the cells of a row of the triangle side by side in the
+// lanes of one vector: each lane multiplies and adds as the point-by-point sums do, in the order of
+// the points, so that every cell comes out the same to the last bit, and the lanes above the
+// diagonal are left out at the end. The totals are taken into locals, which nothing that the loop
+// writes can alias, so that they stay in registers.
+template <int kColumns>
+KAVOLT_VECTOR_CLONES void AddUnweightedPointsByLanes(const double* y, const double* fitted,
+                                                     const double* const* columns, int count,
+                                                     double origin, RunSums<kColumns>& run) {
+  static_assert(kColumns >= 1 && kColumns <= kLaneColumns);
+  using platform::FourDoubles;
+  double residuals = run.residuals, lostDigits = run.lostDigits, sizes = run.sizes;
+  double weights = run.weights, sum = run.sum, squares = run.squares;
+  FourDoubles rows[kColumns] = {};
+  FourDoubles right = {};
+  for (int k = 0, cell = 0; k < kColumns; ++k) {
+    for (int l = 0; l <= k; ++l) rows[k][l] = run.a[cell++];
+    right[k] = run.b[k];
+  }
+  const double* column[kLaneColumns] = {};
+  std::copy_n(columns, kColumns, column);
+  for (int i = 0; i < count; ++i) {
+    const double residual = y[i] - fitted[i];
+    const double size = std::abs(y[i]) + std::abs(fitted[i]);
+    const double term = residual * residual - lostDigits;
+    const double total = residuals + term;
+    lostDigits = (total - residuals) - term;
+    residuals = total;
+    sizes += size * size;
+    const double offset = y[i] - origin;
+    weights += 1;
+    sum += offset;
+    squares += offset * offset;
+    FourDoubles derivatives = {};
+    for (int k = 0; k < kColumns; ++k) derivatives[k] = column[k][i];
+    for (int k = 0; k < kColumns; ++k) rows[k] += Lanes(derivatives[k]) * derivatives;
+    right += derivatives * Lanes(residual);
+  }
+  run.residuals = residuals;
+  run.lostDigits = lostDigits;
+  run.sizes = sizes;
+  run.weights = weights;
+  run.sum = sum;
+  run.squares = squares;
+  for (int k = 0, cell = 0; k < kColumns; ++k) {
+    for (int l = 0; l <= k; ++l) run.a[cell++] = rows[k][l];
+    run.b[k] = right[k];
+  }
+}
+
 }  // namespace
 
 // The sum of sizes only grows, so that it passes the largest sum at some point only if it does so
@@ -236,7 +293,11 @@ bool PassSums::AddRun(const double* y, const double* fitted, const double* const
     run.squares = spread_->squares_;
     std::copy_n(normal_->alpha_.data(), RunSums<kColumns>::kCells, run.a);
     std::copy_n(normal_->beta_.data(), kColumns, run.b);
-    AddUnweightedPoints<kColumns, true>(y, fitted, columns, count, origin, run);
+    if constexpr (kColumns >= 1 && kColumns <= kLaneColumns) {
+      AddUnweightedPointsByLanes(y, fitted, columns, count, origin, run);
+    } else {
+      AddUnweightedPoints<kColumns, true>(y, fitted, columns, count, origin, run);
+    }
     if (run.sizes > kLargestSum) return false;
     spread_->origin_ = origin;
     spread_->weights_ = run.weights;

@@ -7,6 +7,7 @@
 #include "fit/engine/numerics/block_sums.h"
 #include "fit/engine/problem/evaluator.h"
 #include "fit/engine/state/bound_code.h"
+#include "platform/vector_clones.h"
 
 namespace kavolt::fit {
 namespace {
@@ -248,6 +249,22 @@ FitError ForEachPoint(FitObject& fit, int set, const Evaluator& evaluator, LiveV
   return flushFirst(FitError::None);
 }
 
+// Whether a row of the run lacks x or y or, where the variable selects by value, lies outside its
+// values. One loop without branches, which the compiler turns into vector code.
+KAVOLT_VECTOR_CLONES bool AnyLacksPoint(const double* x, const double* y, std::size_t count,
+                                        bool byValue, ValueRange values) {
+  const long checksValues = byValue ? -1 : 0;
+  const double lowest = values.begin, highest = values.end;
+  long lacks = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const long outside =
+        static_cast<long>(!(x[i] >= lowest)) | static_cast<long>(!(x[i] <= highest));
+    lacks |= static_cast<long>(IsMissing(x[i])) | static_cast<long>(IsMissing(y[i])) |
+             (checksValues & outside);
+  }
+  return lacks != 0;
+}
+
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
 // together, and handed to `addPoint` in order. The question whether to stop is still asked before
@@ -352,15 +369,7 @@ class BlockPass {
       return rows.Contains(first) && rows.Contains(last);
     };
     if (!holds(dependent_.rows) || (!variable_.byValue && !holds(variable_.rows))) return false;
-    const bool byValue = variable_.byValue;
-    const double lowest = variable_.values.begin, highest = variable_.values.end;
-    long outside = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const double x = runX_[i];
-      outside |= static_cast<long>(IsMissing(x)) | static_cast<long>(IsMissing(runY_[i])) |
-                 static_cast<long>(byValue && !(x >= lowest && x <= highest));
-    }
-    return outside == 0;
+    return !AnyLacksPoint(runX_, runY_, count, variable_.byValue, variable_.values);
   }
 
   // Usually every row of a run is evaluated and gives a point, and the run is taken as it is.

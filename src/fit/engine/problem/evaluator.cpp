@@ -25,6 +25,18 @@ KAVOLT_VECTOR_CLONES bool AreAllUsable(const double* numbers, std::size_t count)
   return unusable == 0;
 }
 
+// usable[i] = 1 where no failure is marked at i, else 0; true where some failure is. One loop
+// without branches over the bytes.
+KAVOLT_VECTOR_CLONES bool MarkUsable(const std::uint8_t* failures, std::size_t count,
+                                     std::uint8_t* usable) {
+  unsigned failed = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    failed |= failures[i];
+    usable[i] = static_cast<std::uint8_t>(failures[i] == 0);
+  }
+  return failed != 0;
+}
+
 struct Sample {
   double x;
   double excess;  // of the function over the target
@@ -203,12 +215,8 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
     values.columns[column] = cells;
   }
   // Where something is unusable, each point is looked at on its own.
-  values.usable.assign(blockFailures_.begin(), blockFailures_.end());
-  bool anyFailed = false;
-  for (std::uint8_t& usable : values.usable) {
-    anyFailed |= usable != 0;
-    usable = usable == 0;
-  }
+  values.usable.resize(points);
+  const bool anyFailed = MarkUsable(blockFailures_.data(), points, values.usable.data());
   values.allUsable = !anyFailed && !anyUnusable;
   for (std::size_t i = 0; anyUnusable && i < points; ++i) {
     bool usable = IsUsable(values.fitted[i]);

@@ -74,6 +74,8 @@ class GaussPeaks {
     }
     if (derives ? w <= 0 : w == 0) {
       std::fill_n(failed, points_, 1);
+      for (int k = 0; derives && k < 3; ++k)
+        std::fill_n(dydp + std::size_t(k) * points_, points_, 0.0);
       return;
     }
     if (derives) {
@@ -156,10 +158,13 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
   const auto n = static_cast<std::size_t>(points);
   std::fill_n(failed, n, count > 0 ? 0 : 1);
   std::fill_n(y, n, count > 0 ? p[1] : kMissingValue);
+  // Each whole peak gives its own three columns; parameters past the last have no derivatives,
+  // and they read as 0.
+  const int wholePeaks = count > 1 ? (count - 1) / 3 : 0;
   if (derives && count > 0) {
-    // Parameters past the last whole peak have no derivatives; they read as 0.
-    std::fill_n(dydp, static_cast<std::size_t>(count) * n, 0.0);
     std::fill_n(dydp, n, 1.0);
+    const auto given = static_cast<std::size_t>(1 + 3 * wholePeaks);
+    std::fill_n(dydp + given * n, (static_cast<std::size_t>(count) - given) * n, 0.0);
   }
   GaussPeaks peaks(points, x, derives);
   for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
