@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Under, CoveredSheet,
                          testing::Values(TopWindow{"newsheet Above P Q", "Above"},
                                          TopWindow{"win -t plot", "Graph1"},
                                          TopWindow{"win -t matrix matrix M", "M"}),
-                         [](const testing::TestParamInfo<TopWindow>& info) {
-                           return std::string(info.param.title);
+                         [](const testing::TestParamInfo<TopWindow>& top) {
+                           return std::string(top.param.title);
                          });
 
 }  // namespace
