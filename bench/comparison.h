@@ -1,3 +1,4 @@
+// The speed table's rows: a case and its baseline, timed in turns in one run, and the ratio held.
 #pragma once
 
 #include <benchmark/benchmark.h>

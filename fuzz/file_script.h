@@ -1,3 +1,4 @@
+// The file object's fuzz targets' help: a worksheet and the file object open on the input.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The fitter's fuzz targets' help: a script run on a fitter whose user folder holds the input.
 #pragma once
 
 #include <filesystem>

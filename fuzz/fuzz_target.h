@@ -1,3 +1,4 @@
+// What every fuzz target defines, and how it tells the replay that its reader took the input.
 #pragma once
 
 #include <cstddef>

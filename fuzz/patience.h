@@ -1,3 +1,4 @@
+// How long an input may run before a fuzz target sends the stop request.
 #pragma once
 
 #include <sys/time.h>

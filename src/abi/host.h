@@ -1,4 +1,7 @@
-// The one road from a component back to the core.
+// The binary interface between the core and its components: the requests and their records, the
+// action codes, the entries' signatures and the host's callback, as plain C types that both sides
+// compile alike. It includes only its own headers.
+// This header holds the one road from a component back to the core.
 #pragma once
 
 #include <cstddef>

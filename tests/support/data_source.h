@@ -1,3 +1,4 @@
+// A database for the tests: SQLite's shop.db, named as an ODBC data source.
 #pragma once
 
 #include <cstdlib>

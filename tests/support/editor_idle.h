@@ -1,3 +1,4 @@
+// The editor's idle pass, run as the application's event loop runs it.
 #pragma once
 
 #include <dlfcn.h>

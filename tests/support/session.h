@@ -1,3 +1,4 @@
+// The real core in a sandbox, for the tests that run scripts.
 #pragma once
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// The base fixture of the tests that need the core.
 #pragma once
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The value library's tests' fixture: values made and called through the core, and their printers.
 #pragma once
 
 #include <gmock/gmock.h>

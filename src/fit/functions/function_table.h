@@ -1,4 +1,8 @@
-// The functions of the library, with what their definition files and the manual say about them.
+// The built-in fitting functions, fitfuncs: each function's value and derivatives as an export
+// that the fitter calls through abi::FitFunction, in models/, and the table from which their
+// definition files are generated. It may include abi, platform and coreutil, and owns no state.
+// This header holds the functions of the library, with what their definition files and the manual
+// say about them.
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,9 @@
-// The value interface: how the core and the values work on a value without knowing its class.
+// The nubo framework: the values and script objects of the value, tree and compound-file
+// libraries (values, collections, member tables, call frames; the entry's module in entry/, the
+// stored trees in storage/), linked statically into each library so that each has its own state.
+// It may include abi, platform and coreutil.
+// This header holds the value interface: how the core and the values work on a value without
+// knowing its class.
 //
 // The plain get and set operations work on the whole value and answer whether they could. Every
 // other operation answers an Error, and leaves the value and its outputs as they were on failure.

@@ -1,5 +1,9 @@
-// The database object's library as one object: the script object, and the windows' services that
-// it was given. Its entry makes it on first use, and it ends when the library is unloaded.
+// The database object, dbobj: ODBC data sources, their tables and queries for scripts, with the
+// query's grid and pages in query/ and sql/ without Qt, and the query dialog in ui/. It may
+// include abi, platform, coreutil and framework, never the core, which it reaches through the
+// host's callback; it owns its connections and statements.
+// This header holds the library as one object: the script object, and the windows' services
+// that it was given. Its entry makes it on first use, and it ends when the library is unloaded.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The fit engine's tests' help: matchers, and the textbook's line to hold fits against.
 #pragma once
 
 #include <fmt/core.h>

@@ -1,3 +1,4 @@
+// The function library's tests' help: the text of a function's definition.
 #pragma once
 
 #include <fmt/core.h>

@@ -1,3 +1,4 @@
+// The file object's tests' fixture, and the bytes of numbers as they lie in memory.
 #pragma once
 
 #include <fmt/core.h>

@@ -1,3 +1,4 @@
+// The tree objects' tests' fixture: trees and nodes of the built library, through the core.
 #pragma once
 
 #include <string>

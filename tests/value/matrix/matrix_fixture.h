@@ -1,3 +1,4 @@
+// The matrix tests' fixture: matrices of every element type, made through the core.
 #pragma once
 
 #include <string>

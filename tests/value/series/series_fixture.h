@@ -1,3 +1,4 @@
+// The series tests' fixture: series of every number type, made through the core.
 #pragma once
 
 #include <string>

@@ -1,8 +1,4 @@
-// The fitter's engine, curvefit: the function library, the fit's state, the minimisers, their
-// output, the runs and the script object zave, in rooms that include only those below them (see
-// tools/check-includes); with abi, platform, coreutil and framework, never the core or a window.
-// This header holds one fitter: a function, its parameters and data, and what came of fitting
-// the one to the other.
+// One fitter: a function, its parameters and data, and what came of fitting the one to the other.
 #pragma once
 
 #include <cstdint>
