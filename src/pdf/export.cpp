@@ -78,6 +78,8 @@ std::int32_t emfpdf(abi::MetafileHandle metafile, const char* pdfPath, const cha
     return metafile != nullptr && Export(*metafile, pdfPath, settingsPath, width, height);
   } catch (const std::exception& error) {
     return Refuse(kCannotWrite, error.what());
+  } catch (...) {  // nothing may reach the core
+    return Refuse(kCannotWrite, "an unexpected failure");
   }
 }
 

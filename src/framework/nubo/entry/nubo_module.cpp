@@ -71,6 +71,8 @@ abi::Outcome NuboModule::Dispatch(abi::Word context, const char* path, const cha
     }
   } catch (const std::exception& problem) {
     host.ReportFailure(0, problem.what());
+  } catch (...) {  // nothing may reach the core
+    host.ReportFailure(0, "an unexpected failure");
   }
   return abi::Outcome::Refused;
 }
