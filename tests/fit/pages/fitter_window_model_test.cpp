@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "fit/pages/fitter_strings.h"
+#include "support/fitter_pages.h"
 
 namespace kavolt::fit {
 namespace {
@@ -37,7 +38,7 @@ class FakeServices : public PageServices {
     return datasetsTarget.value_or(target);
   }
   bool ConfirmLeave(PageCommand page) override {
-    calls.push_back("leave " + std::to_string(static_cast<int>(page)));
+    calls.push_back("leave " + PageName(page));
     return leaveAllowed;
   }
   bool EndSession(bool prompt) override {
@@ -45,11 +46,11 @@ class FakeServices : public PageServices {
     return sessionEnds;
   }
   bool ClosePage(PageCommand page) override {
-    calls.push_back("close " + std::to_string(static_cast<int>(page)));
+    calls.push_back("close " + PageName(page));
     return closeAllowed;
   }
   bool CreatePage(PageCommand page) override {
-    calls.push_back("create " + std::to_string(static_cast<int>(page)));
+    calls.push_back("create " + PageName(page));
     return createWorks;
   }
   void DestroyPage() override {}
@@ -83,20 +84,21 @@ TEST(FitterWindowModel, TheCurrentPageRebuildsOnlyWhileItsFormAndFileTextSwap) {
 
   window.model.State().formFileSwitch = true;
   EXPECT_TRUE(window.Switch(EditFunction));
-  EXPECT_THAT(window.services.calls, ElementsAre("close 905", "create 905"));
+  EXPECT_THAT(window.services.calls, ElementsAre("close Edit Function", "create Edit Function"));
 }
 
 TEST(FitterWindowModel, ARefusedCloseKeepsTheDefinitionPageAndRebuildsAnyOther) {
   Window edit(EditFunction);
   edit.services.closeAllowed = false;
   EXPECT_FALSE(edit.Switch(Fitting));
-  EXPECT_THAT(edit.services.calls, ElementsAre("leave 905", "close 905"));
+  EXPECT_THAT(edit.services.calls, ElementsAre("leave Edit Function", "close Edit Function"));
   EXPECT_EQ(edit.model.State().current, EditFunction);
 
   Window control(Control);
   control.services.closeAllowed = false;
   EXPECT_TRUE(control.Switch(SelectFunction));
-  EXPECT_THAT(control.services.calls, ElementsAre("close 909", "create 909"));
+  EXPECT_THAT(control.services.calls,
+              ElementsAre("close Control Parameters", "create Control Parameters"));
   EXPECT_EQ(control.model.State().current, Control);
 }
 
@@ -134,8 +136,8 @@ TEST(FitterWindowModel, FittingTakesThePageThatTheDatasetChoiceNames) {
   Window window;
   window.services.datasetsTarget = Datasets;
   EXPECT_TRUE(window.Switch(Fitting));
-  EXPECT_THAT(window.services.calls,
-              ElementsAre("leave 904", "close 904", "datasets?", "create 911"));
+  EXPECT_THAT(window.services.calls, ElementsAre("leave Select Function", "close Select Function",
+                                                 "datasets?", "create Select Dataset"));
   EXPECT_EQ(window.model.State().current, Datasets);
 }
 
@@ -172,14 +174,15 @@ TEST(FitterWindowModel, ModeSwitchLandsOnTheSelectionOrRebuildsFromTheOtherTempl
   EXPECT_TRUE(fitting.model.State().pendingSwitch);
   EXPECT_TRUE(fitting.Switch(Fitting));
   EXPECT_FALSE(fitting.model.State().pendingSwitch);
-  EXPECT_THAT(fitting.services.calls, ElementsAre("close 907", "datasets?", "create 907"));
+  EXPECT_THAT(fitting.services.calls,
+              ElementsAre("close Fitting Session", "datasets?", "create Fitting Session"));
 }
 
 TEST(FitterWindowModel, ClosingARefusingDefinitionPageBringsBackTheTableFunction) {
   Window window(NewFunction);
   window.services.closeAllowed = false;
   window.model.Close();
-  EXPECT_THAT(window.services.calls, ElementsAre("close 906", "restore", "end"));
+  EXPECT_THAT(window.services.calls, ElementsAre("close Define New Function", "restore", "end"));
   EXPECT_FALSE(window.model.State().windowOpen);
   EXPECT_FALSE(window.model.State().pageOpen);
 }

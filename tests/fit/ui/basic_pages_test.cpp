@@ -15,13 +15,14 @@ class BasicPages : public FitterPageTest {};
 TEST_F(BasicPages, TheSessionAndDatasetPagesHaveTheirBasicForm) {
   struct Case {
     const char* page;
-    int command;
-    int more;  // the More... button that only the basic template has
+    PageCommand command;
+    WindowCommand more;  // the More... button that only the basic template has
     const char* screenshot;
   };
   OpenWithData("Fit");
-  for (const Case& c : {Case{"Fit", 907, 1902, "fitter-session-basic"},
-                        Case{"Data", 911, 1902, "fitter-datasets-basic"}}) {
+  for (const Case& c :
+       {Case{"Fit", PageCommand::Fitting, WindowCommand::MoreButton, "fitter-session-basic"},
+        Case{"Data", PageCommand::Datasets, WindowCommand::MoreButton, "fitter-datasets-basic"}}) {
     SCOPED_TRACE(c.page);
     Run("zave.control(Clos)");
     Run(std::string("zave.control(") + c.page + ")");

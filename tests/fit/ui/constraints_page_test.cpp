@@ -21,7 +21,7 @@ TEST_F(ConstraintsPageTest, ALowerBoundTurnedOnHoldsTheFit) {
   OpenWithData();
   MenuItem(PageCommand::Constraints)->trigger();
   Settle();
-  ASSERT_EQ(OpenPage(), 910);
+  ASSERT_EQ(OpenPage(), PageCommand::Constraints);
   EXPECT_EQ(Text(kNameStatic + 2).toStdString(), "w");
   EXPECT_FALSE(Control(kLowerEdit + 2)->isEnabled());
   Control<QCheckBox>(kLowerOnBox + 2)->click();  // w's lower bound

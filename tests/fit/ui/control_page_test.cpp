@@ -17,7 +17,7 @@ class ControlPageTest : public FitterPageTest {
  protected:
   void OpenControl() {
     OpenWithData("Control");
-    ASSERT_EQ(OpenPage(), 909);
+    ASSERT_EQ(OpenPage(), PageCommand::Control);
   }
 
   // Leaves the page for the session and comes back, which reads it back.

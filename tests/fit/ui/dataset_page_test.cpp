@@ -16,7 +16,7 @@ class DatasetPageTest : public FitterPageTest {
  protected:
   void OpenDatasets() {
     OpenWithData("Data");
-    ASSERT_EQ(OpenPage(), 911);
+    ASSERT_EQ(OpenPage(), PageCommand::Datasets);
   }
 
   static QListWidget* List(int id) { return Control<QListWidget>(id); }
@@ -83,7 +83,7 @@ TEST_F(DatasetPageTest, TheOpenPageFollowsAScriptsRebinding) {
 
   MenuItem(PageCommand::Fitting)->trigger();
   Settle();
-  ASSERT_EQ(OpenPage(), 907);
+  ASSERT_EQ(OpenPage(), PageCommand::Fitting);
   EXPECT_EQ(Text(kNameStatic), "y0");
   Run("zave.func$ = ExpDecay1");
   Settle();

@@ -44,7 +44,7 @@ class DefineFunction : public FitterUiTest {
 TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
   Run("zave.control(New)");
   ASSERT_NE(Window(), nullptr);
-  EXPECT_EQ(OpenPage(), 906);
+  EXPECT_EQ(OpenPage(), PageCommand::NewFunction);
   EXPECT_EQ(TextOf(kNameEdit), "user1");
   EXPECT_EQ(TextOf(kParameterNamesEdit), "P1");
   EXPECT_EQ(TextOf(kIndependentEdit), "x");
@@ -64,7 +64,7 @@ TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
 // hides the form list once taken.
 TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   Run("zave.control(New)");
-  ASSERT_EQ(OpenPage(), 906);
+  ASSERT_EQ(OpenPage(), PageCommand::NewFunction);
   auto* simulate = MenuItem(PageCommand::Simulate);
   auto* independents = Control<QLineEdit>(kIndependentEdit);
   independents->selectAll();
@@ -108,7 +108,7 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
 // A name the fit cannot use is questioned on leaving: Cancel stays on the page, Ok leaves.
 TEST_F(DefineFunction, ASystemVariableAsParameterIsQuestionedAndCancelStays) {
   Run("zave.control(New)");
-  ASSERT_EQ(OpenPage(), 906);
+  ASSERT_EQ(OpenPage(), PageCommand::NewFunction);
   QTest::mouseClick(Control<QCheckBox>(kUserNamesBox), Qt::LeftButton, {},
                     QPoint(4, Control(kUserNamesBox)->height() / 2));
   auto* names = Control<QLineEdit>(kParameterNamesEdit);
@@ -118,10 +118,10 @@ TEST_F(DefineFunction, ASystemVariableAsParameterIsQuestionedAndCancelStays) {
   test::ScriptedMessenger messenger({kCancel, kOk});
   MenuItem(PageCommand::SelectFunction)->trigger();
   Settle();
-  EXPECT_EQ(OpenPage(), 906);
+  EXPECT_EQ(OpenPage(), PageCommand::NewFunction);
   MenuItem(PageCommand::SelectFunction)->trigger();
   Settle();
-  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(OpenPage(), PageCommand::SelectFunction);
   ASSERT_EQ(messenger.asked.size(), 2U);
   EXPECT_THAT(messenger.asked[0].text, HasSubstr("System variables X1"));
   EXPECT_THAT(messenger.asked[0].answers, testing::ElementsAre("Ok", "Cancel"));
@@ -137,7 +137,7 @@ TEST_F(DefineFunction, SaveWritesTheFileAndListsTheFunction) {
   EXPECT_THAT(file, HasSubstr("Function Name=user1wave"));
   EXPECT_THAT(file, HasSubstr("[INDEPENDENT VARIABLES]\r\nx=\r\n"));
   EXPECT_THAT(file, HasSubstr("[DEPENDENT VARIABLES]\r\ny=\r\n"));
-  EXPECT_EQ(OpenPage(), 905);  // the saved function is now the one edited
+  EXPECT_EQ(OpenPage(), PageCommand::EditFunction);  // the saved function is now the one edited
   EXPECT_EQ(Text("zave.func$"), "user1wave");
 
   Click(PageCommand::SelectFunction);
@@ -183,7 +183,7 @@ TEST_F(DefineFunction, SaveAsAsksOnceInTheUsersFolderAndSaves) {
   EXPECT_EQ(dialogs.size(), 1U);
   EXPECT_EQ(folder.toStdString(), std::filesystem::absolute("user/FitFunc").string());
   EXPECT_THAT(test::ReadFile("user/FitFunc/misra1a.fdf"), HasSubstr("Function Name=misra1a"));
-  EXPECT_EQ(OpenPage(), 905);
+  EXPECT_EQ(OpenPage(), PageCommand::EditFunction);
   EXPECT_EQ(Control<QLabel>(kStatusLine)->text().toStdString(),
             "Saved in " + std::filesystem::absolute("user/FitFunc/misra1a.fdf").string());
 }
@@ -202,7 +202,7 @@ TEST_F(DefineFunction, ANewFunctionKeepsEveryParameterItShows) {
   EXPECT_THAT(file, HasSubstr("Names=P1,P2,P3\r\n"));
   EXPECT_THAT(file, HasSubstr("Initial Values=--(V),--(V),--(V)\r\n"));
   Trigger(PageCommand::Initialization);
-  ASSERT_EQ(OpenPage(), 912);
+  ASSERT_EQ(OpenPage(), PageCommand::Initialization);
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(Control<QLabel>(kNameStatic + row)->text(), QString("P%1").arg(row + 1));
     EXPECT_EQ(TextOf(kValueEdit + row), "--");
@@ -213,7 +213,7 @@ TEST_F(DefineFunction, AFailedSaveKeepsThePageAndTheChange) {
   test::WriteFile("user/FitFunc", "a file where the folder should be");
   Run("zave.control(New)");
   Click(kSaveButton);
-  EXPECT_EQ(OpenPage(), 906);
+  EXPECT_EQ(OpenPage(), PageCommand::NewFunction);
   Run("zave.control(Clos)");  // the new function goes into the table, unsaved
   Settle();
   Run("zave.control(Sele)");
@@ -222,9 +222,9 @@ TEST_F(DefineFunction, AFailedSaveKeepsThePageAndTheChange) {
 
 TEST_F(DefineFunction, TheFileTextIsReadBackWhole) {
   Run("zave.func$ = Gauss; zave.control(Edit)");
-  EXPECT_EQ(OpenPage(), 905);
+  EXPECT_EQ(OpenPage(), PageCommand::EditFunction);
   Click(kFileButton);
-  EXPECT_EQ(OpenPage(), 905);
+  EXPECT_EQ(OpenPage(), PageCommand::EditFunction);
   const QString text = TextOf(kFileTextEdit);
   EXPECT_THAT(text.toStdString(), HasSubstr("Function Name=Gauss"));
   platform::ui::SaveScreenshot(*Window(), "fitter-edit-function-file");
@@ -238,7 +238,7 @@ TEST_F(DefineFunction, TheFileTextIsReadBackWhole) {
                   "Function Name=Gauss\nBrief Description=" + QString(20000, 'd'));
   edit->setPlainText(changed);
   Click(kFormViewButton);
-  EXPECT_EQ(OpenPage(), 905);
+  EXPECT_EQ(OpenPage(), PageCommand::EditFunction);
   EXPECT_EQ(TextOf(kNameEdit), "Gauss");
   Click(kFileButton);
   EXPECT_THAT(TextOf(kFileTextEdit).toStdString(), HasSubstr(std::string(20000, 'd')));

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "fit/pages/fitter_commands.h"
+#include "support/fitter_pages.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
 
@@ -72,6 +73,11 @@ class FitterUiTest : public test::SessionTest {
     return Control<Widget>(static_cast<int>(command));
   }
 
+  // The area that a page's controls are built in.
+  static QWidget* PageArea(PageCommand command) {
+    return Window()->findChild<QWidget*>(QString("page%1").arg(static_cast<int>(command)));
+  }
+
   static void Click(int id) {
     QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton);
     Settle();
@@ -113,7 +119,10 @@ class FitterUiTest : public test::SessionTest {
     Settle();
   }
 
-  int OpenPage() { return static_cast<int>(Number("zave.isdialogopen")); }
+  // The page that the core sees open; PageCommand::None while the window is closed.
+  PageCommand OpenPage() {
+    return static_cast<PageCommand>(static_cast<int>(Number("zave.isdialogopen")));
+  }
 
   test::ScriptedMessenger messenger;
 };

@@ -31,18 +31,18 @@ TEST_F(FitterWindowTest, OpensTheNamedPageAndClosesAgain) {
   QMainWindow* window = Window();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "NonLinear Curve Fitting:  Select Function");
-  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(OpenPage(), PageCommand::SelectFunction);
   EXPECT_EQ(Control<QLabel>(kStatusLine)->text(),
             "Select a fitting function or change a function category.");
-  EXPECT_NE(window->findChild<QWidget*>("page904"), nullptr);
+  EXPECT_NE(PageArea(PageCommand::SelectFunction), nullptr);
 
   Run("zave.control(Data)");  // an open window is only raised
-  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(OpenPage(), PageCommand::SelectFunction);
 
   Run("zave.control(Clos)");
   Settle();
   EXPECT_EQ(Window(), nullptr);
-  EXPECT_EQ(OpenPage(), 0);
+  EXPECT_EQ(OpenPage(), PageCommand::None);
 
   // Closed windows are gone, not merely hidden, however often the window opens.
   for (int round = 0; round < 3; ++round) {
@@ -63,15 +63,17 @@ TEST_F(FitterWindowTest, TheFocusPassingOverButtonsPressesNone) {
   struct Case {
     const char* page;
     bool basic;
-    int expected;
+    PageCommand expected;
   };
-  for (const Case& c : {Case{"Sele", true, 904}, Case{"New", false, 906}, Case{"New", true, 906},
-                        Case{"Edit", false, 905}}) {
+  for (const Case& c :
+       {Case{"Sele", true, PageCommand::SelectFunction},
+        Case{"New", false, PageCommand::NewFunction}, Case{"New", true, PageCommand::NewFunction},
+        Case{"Edit", false, PageCommand::EditFunction}}) {
     SCOPED_TRACE(std::string(c.page) + (c.basic ? " basic" : ""));
     Run(std::string("zave.control(") + c.page + ")");
     if (c.basic) Click(kBasicModeButton);
     ASSERT_EQ(OpenPage(), c.expected);
-    QWidget* page = Window()->findChild<QWidget*>(QString("page%1").arg(c.expected));
+    QWidget* page = PageArea(c.expected);
     ASSERT_NE(page, nullptr);
     Dismisser().start();
     const std::size_t asked = messenger.asked.size();
@@ -145,9 +147,9 @@ TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks
 TEST_F(FitterWindowTest, BasicModeFallsBackToTheSelectionFromAnAdvancedPage) {
   Run("zave.func$ = Gauss; zave.control(Control)");
   ASSERT_NE(Window(), nullptr);
-  EXPECT_EQ(OpenPage(), 909);
+  EXPECT_EQ(OpenPage(), PageCommand::Control);
   Click(kBasicModeButton);
-  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(OpenPage(), PageCommand::SelectFunction);
   EXPECT_FALSE(Window()->menuBar()->isVisible());
   EXPECT_FALSE(Control(PageCommand::SelectFunction)->isVisible());
   platform::ui::SaveScreenshot(*Window(), "fitter-window-basic");
@@ -161,9 +163,9 @@ TEST_F(FitterWindowTest, CommandsThatNeedAFunctionAreDisabledWithoutOne) {
   EXPECT_TRUE(Control(PageCommand::NewFunction)->isEnabled());
 
   Click(PageCommand::Fitting);  // not taken
-  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(OpenPage(), PageCommand::SelectFunction);
   Click(PageCommand::NewFunction);
-  EXPECT_EQ(OpenPage(), 906);
+  EXPECT_EQ(OpenPage(), PageCommand::NewFunction);
   EXPECT_EQ(Window()->windowTitle(), "NonLinear Curve Fitting:  Define New Function");
   EXPECT_FALSE(Control(PageCommand::EditFunction)->isEnabled());
 }
@@ -195,7 +197,7 @@ TEST_F(FitterWindowTest, TheCoreKnowsThePageShowsTheTipsAndTheHelp) {
   };
   Run("zave.control(New)");
   ASSERT_NE(Window(), nullptr);
-  EXPECT_EQ(core.Fitter().page, abi::ToWord(Window()->findChild<QWidget*>("page906")));
+  EXPECT_EQ(core.Fitter().page, abi::ToWord(PageArea(PageCommand::NewFunction)));
 
   // The pointer itself stays where it is, so that no later window finds it over a button.
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,

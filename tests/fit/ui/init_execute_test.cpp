@@ -30,7 +30,7 @@ class InitExecute : public FitterPageTest {
     Run(kGaussData);
     Run("zave.func$ = Start; zave.y1$ = S_B; zave.x1$ = S_A; zave.control(Init)");
     Settle();
-    ASSERT_EQ(OpenPage(), 912);
+    ASSERT_EQ(OpenPage(), PageCommand::Initialization);
   }
 
   static void SetCode(const QString& code) {

@@ -55,7 +55,7 @@ class InitPage : public FitterUiTest {
 TEST_F(InitPage, ShowsTheInitialValuesAndStoresWhatIsTyped) {
   DefineWithConstant();
   Run("zave.func$ = Decay; zave.control(Init)");
-  ASSERT_EQ(OpenPage(), 912);
+  ASSERT_EQ(OpenPage(), PageCommand::Initialization);
   EXPECT_EQ(Control<QLineEdit>(kValueEdit)->text(), "1.5");
   EXPECT_TRUE(Control<QCheckBox>(kVaryBox)->isChecked());
   EXPECT_FALSE(Control<QCheckBox>(kVaryBox + 1)->isChecked());
@@ -65,7 +65,7 @@ TEST_F(InitPage, ShowsTheInitialValuesAndStoresWhatIsTyped) {
   SetText(kValueEdit + 1, "0.50");
   Click(PageCommand::SelectFunction);
   EXPECT_EQ(Number("zave.p2"), 0.5);
-  ASSERT_EQ(OpenPage(), 904);
+  ASSERT_EQ(OpenPage(), PageCommand::SelectFunction);
   Click(PageCommand::Initialization);
   EXPECT_EQ(Control<QLineEdit>(kValueEdit + 1)->text(), "0.50");  // kept as typed
 }
@@ -73,7 +73,7 @@ TEST_F(InitPage, ShowsTheInitialValuesAndStoresWhatIsTyped) {
 TEST_F(InitPage, AnEmptiedConstantsBoxEmptiesTheConstants) {
   DefineWithConstant();
   Run("zave.func$ = Decay; zave.control(Init)");
-  ASSERT_EQ(OpenPage(), 912);
+  ASSERT_EQ(OpenPage(), PageCommand::Initialization);
   SetText(kConstantsEdit, "");
   Click(PageCommand::SelectFunction);
   Click(PageCommand::Initialization);
@@ -103,7 +103,7 @@ class EditFunction : public InitPage {};
 TEST_F(EditFunction, ClosingOnARefusingPageBringsBackTheTableFunction) {
   DefineWithConstant();
   Run("zave.func$ = Decay; zave.control(Edit)");
-  ASSERT_EQ(OpenPage(), 905);
+  ASSERT_EQ(OpenPage(), PageCommand::EditFunction);
   QString many;
   for (int i = 1; i <= 65; ++i) many += QString("x%1,").arg(i + 20);
   SetText(kIndependentEdit, many);  // more independent variables than a function may have
@@ -131,7 +131,7 @@ TEST_F(EditFunction, SixParametersScrollOnTheInitializationPage) {
   ini.SetValue("Mine", "Six", "Six");
   ASSERT_TRUE(ini.Save("user/zave.ini"));
   Run("zave.func$ = Six; zave.control(Init)");
-  ASSERT_EQ(OpenPage(), 912);
+  ASSERT_EQ(OpenPage(), PageCommand::Initialization);
   auto* bar = Control<QScrollBar>(kRowScrollBar);
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "fit/pages/fitter_commands.h"
+#include "support/fitter_pages.h"
 #include "support/session_test.h"
 
 namespace kavolt::fit::ui {
@@ -73,6 +74,10 @@ class FitterPageTest : public test::SessionTest {
   static Widget* Control(PageCommand command) {
     return Control<Widget>(static_cast<int>(command));
   }
+  template <class Widget = QWidget>
+  static Widget* Control(WindowCommand command) {
+    return Control<Widget>(static_cast<int>(command));
+  }
 
   static QString Text(int id) {
     QWidget* control = Control(id);
@@ -124,7 +129,10 @@ class FitterPageTest : public test::SessionTest {
     });
   }
 
-  int OpenPage() { return static_cast<int>(Number("zave.isdialogopen")); }
+  // The page that the core sees open; PageCommand::None while the window is closed.
+  PageCommand OpenPage() {
+    return static_cast<PageCommand>(static_cast<int>(Number("zave.isdialogopen")));
+  }
 
   void OpenWithData(std::string_view page = "") {
     // A pointer left over a place of the tool bar by an earlier test would put a tip in the title.

@@ -14,7 +14,7 @@ TEST_F(ReplicasPageTest, ChosenReplicasAndSharingRebindTheParameters) {
   OpenWithData();
   MenuItem(PageCommand::Replicas)->trigger();
   Settle();
-  ASSERT_EQ(OpenPage(), 915);
+  ASSERT_EQ(OpenPage(), PageCommand::Replicas);
   platform::ui::SaveScreenshot(*Window(), "fitter-replicas");
   auto* count = Control<QComboBox>(kReplicaCount);
   ASSERT_NE(count, nullptr);

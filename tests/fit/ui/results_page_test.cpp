@@ -18,7 +18,7 @@ class ResultsPageTest : public FitterPageTest {
     Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30; zave.iterate(100)");
     MenuItem(PageCommand::Results)->trigger();
     Settle();
-    ASSERT_EQ(OpenPage(), 908);
+    ASSERT_EQ(OpenPage(), PageCommand::Results);
   }
 
   std::string Plots() { return Run("layer -c; type %Z"); }

@@ -59,7 +59,7 @@ class RowScrolling : public FitterPageTest {
 
 struct PageRows {
   const char* name;
-  int command;
+  PageCommand command;
   const char* screenshot;
 };
 
@@ -67,11 +67,12 @@ struct PageRows {
 // while it is out of sight.
 TEST_F(RowScrolling, EveryPageWithRowsScrollsThemByItsBar) {
   DefineSix();
-  for (const PageRows page : {PageRows{"Fit", 907, "fitter-session-scrolled"},
-                              PageRows{"Simu", 913, "fitter-simulate-scrolled"},
-                              PageRows{"Cont", 909, "fitter-control-scrolled"},
-                              PageRows{"Cons", 910, "fitter-constraints-scrolled"},
-                              PageRows{"Init", 912, "fitter-parameter-initializations-rows"}}) {
+  for (const PageRows page :
+       {PageRows{"Fit", PageCommand::Fitting, "fitter-session-scrolled"},
+        PageRows{"Simu", PageCommand::Simulate, "fitter-simulate-scrolled"},
+        PageRows{"Cont", PageCommand::Control, "fitter-control-scrolled"},
+        PageRows{"Cons", PageCommand::Constraints, "fitter-constraints-scrolled"},
+        PageRows{"Init", PageCommand::Initialization, "fitter-parameter-initializations-rows"}}) {
     SCOPED_TRACE(page.name);
     Open(page.name);
     ASSERT_EQ(OpenPage(), page.command);
@@ -98,7 +99,7 @@ TEST_F(RowScrolling, TheBasicSessionPageScrollsItsRowsToo) {
   Control<QPushButton>(kBasicModeButton)
       ->click();  // Basic Mode builds the page from the basic template
   Settle();
-  ASSERT_EQ(OpenPage(), 907);
+  ASSERT_EQ(OpenPage(), PageCommand::Fitting);
   ASSERT_NE(Control(kBasicChiSquare), nullptr);
   auto* bar = Control<QScrollBar>(kRowScrollBar);
   ASSERT_NE(bar, nullptr);
@@ -113,7 +114,7 @@ TEST_F(RowScrolling, TheBasicSessionPageScrollsItsRowsToo) {
 
 TEST_F(RowScrolling, ATypedValueOutOfSightIsKept) {
   OpenSix("Fit");
-  ASSERT_EQ(OpenPage(), 907);
+  ASSERT_EQ(OpenPage(), PageCommand::Fitting);
   Type(kValueEdit, "7.5");
   Control<QScrollBar>(kRowScrollBar)->setValue(2);
   Settle();
@@ -132,7 +133,7 @@ TEST_F(RowScrolling, ATypedValueOutOfSightIsKept) {
 // Shift+Tab in the first scrolls back.
 TEST_F(RowScrolling, TabInTheEdgeValueEditsScrollsTheSessionRows) {
   OpenSix("Fit");
-  ASSERT_EQ(OpenPage(), 907);
+  ASSERT_EQ(OpenPage(), PageCommand::Fitting);
   auto* last = Control<QLineEdit>(kValueEdit + 3);
   PressTab(kValueEdit + 3, false);
   EXPECT_EQ(FirstName(), "b");
@@ -183,7 +184,7 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
   // the after-fitting page.
   struct RangePage {
     const char* name;
-    int command;
+    PageCommand command;
     const char* screenshot;
   };
   const auto Reopen = [this](const RangePage& page) {
@@ -197,9 +198,10 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
     MenuItem(page.command)->trigger();
     Settle();
   };
-  for (const RangePage page : {RangePage{"Simu", 913, "fitter-simulate-ranges-scrolled"},
-                               RangePage{"", 914, "fitter-after-fit-ranges-scrolled"}}) {
-    SCOPED_TRACE(page.command);
+  for (const RangePage page :
+       {RangePage{"Simu", PageCommand::Simulate, "fitter-simulate-ranges-scrolled"},
+        RangePage{"", PageCommand::AfterFit, "fitter-after-fit-ranges-scrolled"}}) {
+    SCOPED_TRACE(testing::PrintToString(page.command));
     Reopen(page);
     ASSERT_EQ(OpenPage(), page.command);
     if (!Control<QRadioButton>(kAfterUniformX)->isChecked())
@@ -232,7 +234,7 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
     // The last variable, typed while in view, reaches the curve's grid.
     MenuItem(PageCommand::BeforeFit)->trigger();
     Settle();
-    ASSERT_EQ(OpenPage(), 1015);
+    ASSERT_EQ(OpenPage(), PageCommand::BeforeFit);
     Reopen(page);
     ASSERT_EQ(OpenPage(), page.command);
     bar = Control<QScrollBar>(kRangeScrollBar);
@@ -251,7 +253,7 @@ TEST_F(RangeScrolling, EveryVariableIsShownAndReadBack) {
 // The control page's rows have no value edits, and its Tab keys are the dialog's own.
 TEST_F(RowScrolling, TabMovesOnOnTheControlPage) {
   OpenSix("Cont");
-  ASSERT_EQ(OpenPage(), 909);
+  ASSERT_EQ(OpenPage(), PageCommand::Control);
   PressTab(kDigitsList + 3, false);
   EXPECT_EQ(FirstName(), "a");
 }

@@ -30,11 +30,11 @@ class ScriptPagesTest : public FitterPageTest {
 TEST_F(ScriptPagesTest, AScriptIsStoredOnlyWhenTypedAndTheSwitchesFollowTheBoxes) {
   OpenWithData();
   Show(PageCommand::BeforeFit);
-  ASSERT_EQ(OpenPage(), 1015);
+  ASSERT_EQ(OpenPage(), PageCommand::BeforeFit);
   TypeScript(kBeforeFitScript, "type before");
   platform::ui::SaveScreenshot(*Window(), "fitter-before-fit");
   Show(PageCommand::AfterFit);
-  ASSERT_EQ(OpenPage(), 914);
+  ASSERT_EQ(OpenPage(), PageCommand::AfterFit);
   platform::ui::SaveScreenshot(*Window(), "fitter-after-fit");
   Control<QCheckBox>(kGenerateFitCurve)->click();
   const bool generated = Control<QCheckBox>(kGenerateFitCurve)->isChecked();
@@ -47,7 +47,7 @@ TEST_F(ScriptPagesTest, AScriptIsStoredOnlyWhenTypedAndTheSwitchesFollowTheBoxes
 TEST_F(ScriptPagesTest, AfterFittingRangesAreKeptAndFollowTheSpacing) {
   OpenWithData();
   Show(PageCommand::AfterFit);
-  ASSERT_EQ(OpenPage(), 914);
+  ASSERT_EQ(OpenPage(), PageCommand::AfterFit);
   EXPECT_EQ(Text(kRangeName), "x");
   EXPECT_FALSE(Control(kRangeName + 1)->isVisible());  // Gauss has one variable
   ASSERT_TRUE(Control<QRadioButton>(kAfterUniformX)->isChecked());
@@ -79,7 +79,7 @@ TEST_F(ScriptPagesTest, AfterFittingRangesAreKeptAndFollowTheSpacing) {
 
 TEST_F(ScriptPagesTest, CheckTellsInABoxWhetherTheScriptCompiles) {
   OpenWithData("para");  // the menu offers it only to a script
-  ASSERT_EQ(OpenPage(), 1008);
+  ASSERT_EQ(OpenPage(), PageCommand::DuringFit);
   auto* enabled = Control<QCheckBox>(kDuringFitEnabled);
   if (!enabled->isChecked()) enabled->click();
   auto* compile = Control<QCheckBox>(kDuringFitCompile);

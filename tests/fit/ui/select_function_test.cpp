@@ -72,7 +72,7 @@ TEST_F(SelectFunction, ListsTheCategoriesAndBindsTheChosenFunction) {
   platform::ui::SaveScreenshot(*Window(), "fitter-select-function");
 
   Click(PageCommand::Fitting);
-  EXPECT_NE(OpenPage(), 904);
+  EXPECT_NE(OpenPage(), PageCommand::SelectFunction);
   EXPECT_EQ(Text("zave.func$"), "Lorentz");
   EXPECT_EQ(UserIni().Value("Peak Functions", "Default Function"), "Lorentz");
 }
@@ -80,12 +80,12 @@ TEST_F(SelectFunction, ListsTheCategoriesAndBindsTheChosenFunction) {
 TEST_F(SelectFunction, ShowsItsBasicFormWithTheButtonsToTheOtherPages) {
   Run("zave.control(Sele)");
   Click(kBasicModeButton);
-  EXPECT_EQ(OpenPage(), 904);
+  EXPECT_EQ(OpenPage(), PageCommand::SelectFunction);
   EXPECT_EQ(Control(kCategoryList), nullptr);
   EXPECT_TRUE(Control(kStartFittingButton)->isEnabled());
   platform::ui::SaveScreenshot(*Window(), "fitter-select-function-basic");
   Click(kNewButton);
-  EXPECT_EQ(OpenPage(), 906);
+  EXPECT_EQ(OpenPage(), PageCommand::NewFunction);
 }
 
 TEST_F(SelectFunction, NewCategoryRefusesTheReservedAndExistingNames) {

@@ -59,7 +59,7 @@ TEST_F(SessionPageTest, IteratesLogsStepsBackAndEnds) {
 
   Click(kDoneButton);
   EXPECT_EQ(Window(), nullptr);
-  EXPECT_EQ(Number("zave.isdialogopen"), 0);
+  EXPECT_EQ(OpenPage(), PageCommand::None);
   EXPECT_TRUE(Run("layer -c; type %Z").ends_with("S_B ZAVE1_B\n"));
   EXPECT_EQ(Data("ZAVE1_B").label, "Gauss fit of S_B");
 }
@@ -71,7 +71,7 @@ TEST_F(SessionPageTest, ARunThatCannotStartSaysWhyAndShowsNoChiSquare) {
       "Error! Parameter(s) xc is(are) not properly initialized. Check their values.";
   OpenSession();
   test::ScriptedMessenger messages;
-  for (int button : {345, 306}) {
+  for (int button : {kIterationsButton, kChiSquareButton}) {
     SCOPED_TRACE(button);
     for (int r = 0; const char* value : {"0", "--", "2", "30"}) Type(kValueEdit + r++, value);
     messages.asked.clear();
@@ -211,8 +211,9 @@ TEST_F(SessionPageTest, ASwitchChangedElsewhereHoldsInTheNextRun) {
 TEST_F(SessionPageTest, TheBoxesOfARowAreNamedByItsParameterAndColumn) {
   OpenSession();
   for (const auto& [id, name] :
-       {std::pair{1021, "y0 Value"}, std::pair{1012, "xc Vary?"}, std::pair{1033, "w Error"},
-        std::pair{1044, "A Dependency"}, std::pair{405, "Back to the earlier values"}})
+       {std::pair{kValueEdit + 0, "y0 Value"}, std::pair{kVaryBox + 1, "xc Vary?"},
+        std::pair{kErrorEdit + 2, "w Error"}, std::pair{kDependencyEdit + 3, "A Dependency"},
+        std::pair{int{kHistoryBack}, "Back to the earlier values"}})
     EXPECT_EQ(Control(id)->accessibleName(), name) << id;
 }
 

@@ -19,7 +19,7 @@ class SimulatePageTest : public FitterPageTest {
     Run("zave.p1 = 0; zave.p2 = 4; zave.p3 = 2; zave.p4 = 30");
     MenuItem(PageCommand::Simulate)->trigger();
     Settle();
-    ASSERT_EQ(OpenPage(), 913);
+    ASSERT_EQ(OpenPage(), PageCommand::Simulate);
   }
 };
 
@@ -50,7 +50,11 @@ TEST_F(SimulatePageTest, ARefusedTextGoesBackToTheValueInUse) {
   const struct {
     int box;
     const char* refused;
-  } cases[] = {{661, "abc"}, {661, "1e12"}, {661, ""}, {1121, "1e309"}, {1121, ""}};
+  } cases[] = {{kPointCountEdit, "abc"},
+               {kPointCountEdit, "1e12"},
+               {kPointCountEdit, ""},
+               {kRangeEndEdit, "1e309"},
+               {kRangeEndEdit, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused);
     auto* edit = Control<QLineEdit>(c.box);
