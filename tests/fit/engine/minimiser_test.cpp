@@ -301,7 +301,7 @@ TEST_F(Minimiser, SaysWhyItCannotFit) {
   }
   PrepareLine();
   Run("zave.msgprompt = 0; zave.datastep = 9; result = zave.iterate(5)");
-  EXPECT_EQ(Number("zave.err"), 28033);
+  EXPECT_EQ(Number("zave.err"), static_cast<int>(fit::FitError::TooFewPoints));
   EXPECT_EQ(Number("result"), -1);
 }
 
@@ -314,7 +314,7 @@ TEST_F(Minimiser, StopsWhenTheUserAsks) {
     coreutil::SetStopRequested(true);
     EXPECT_THROW(core.Objects().Run("zave.iterate", "5"), std::exception);
     coreutil::SetStopRequested(false);
-    EXPECT_EQ(Number("zave.err"), 28030) << function;
+    EXPECT_EQ(Number("zave.err"), static_cast<int>(fit::FitError::Stopped)) << function;
     EXPECT_THAT(Each("p"), ElementsAre(1, 1)) << function;
   }
 }

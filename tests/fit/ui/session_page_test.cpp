@@ -82,7 +82,7 @@ TEST_F(SessionPageTest, ARunThatCannotStartSaysWhyAndShowsNoChiSquare) {
     const QString block = log.mid(log.lastIndexOf(QRegularExpression("\\(\\d+\\)-")));
     EXPECT_TRUE(block.contains(QString::fromStdString(missing))) << log.toStdString();
     EXPECT_FALSE(block.contains("Chi-sqr")) << log.toStdString();
-    EXPECT_EQ(Number("zave.err"), 28051);
+    EXPECT_EQ(Number("zave.err"), static_cast<int>(FitError::Uninitialized));
   }
 }
 
