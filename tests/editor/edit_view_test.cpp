@@ -211,6 +211,39 @@ TEST(CodeEditView, DropsThatInsertNothingMoveNothing) {
   }
 }
 
+// A drop held at the bottom edge scrolls the view a line at each beat and lands where the
+// scrolled view puts it; one that moves off the edge, leaves or lands stops the beat.
+TEST(CodeEditView, ADropHeldAtAnEdgeScrollsTheView) {
+  std::vector<std::string> lines(40, "line");
+  lines[0] = "ab";
+  Editor e(lines);
+  const Point bottom{Editor::At(1, 0).x, e.surface.client.height - 2};
+  const auto beating = [&] { return std::ranges::count(e.surface.timers, kDragScrollTimer) == 1; };
+  e.view.OnDragEnter(Editor::At(1, 0), true, {});
+  e.view.OnDragOver(bottom, true, {});
+  ASSERT_TRUE(beating());
+  EXPECT_EQ(e.view.FirstLine(), 0);  // nothing before the first beat
+  e.view.OnDragOver({bottom.x + 1, bottom.y}, true, {});
+  EXPECT_TRUE(beating());
+  for (int beat = 0; beat < 3; ++beat) e.view.OnTimer(kDragScrollTimer);
+  EXPECT_EQ(e.view.FirstLine(), 3);
+  e.view.OnDragOver(Editor::At(1, 4), true, {});
+  EXPECT_FALSE(beating());
+  e.view.OnTimer(kDragScrollTimer);  // a beat that was already on its way
+  EXPECT_EQ(e.view.FirstLine(), 3);
+  e.view.OnDragOver(bottom, true, {});
+  e.view.OnDragLeave();
+  EXPECT_FALSE(beating());
+  e.view.OnDragOver(bottom, true, {});
+  EXPECT_EQ(e.view.OnDrop(Editor::At(0, 1), DropText{"x", false}, {}), DropEffect::Move);
+  EXPECT_FALSE(beating());
+  EXPECT_EQ(e.Lines()[4], "xline");  // the second row in sight, three lines down
+  // A view that takes no drop does not scroll for one.
+  e.buffer.SetReadOnly(true);
+  e.view.OnDragOver(bottom, true, {});
+  EXPECT_FALSE(beating());
+}
+
 TEST(CodeEditView, DropsFromOtherProgramsBreakLinesAtLineFeeds) {
   Editor e({"x"});
   EXPECT_EQ(e.view.OnDragEnter(Editor::At(0, 0), true, {}), DropEffect::Move);

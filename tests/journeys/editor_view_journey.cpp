@@ -5,6 +5,7 @@
 #include <map>
 
 #include "journeys/support/editor_journey.h"
+#include "support/sandbox.h"
 
 namespace kavolt::journey {
 namespace {
@@ -393,6 +394,55 @@ TEST_F(EditorView, ShowWhitespaceMarksTheActiveViewAndTicksForIt) {
   ClickOn(kavolt, {"menu item", "Show Whitespace"});
   ExpectState([&] { return marked(first); }, "the spaces of first.c marked");
   EXPECT_TRUE(marked(second));
+}
+
+// A line dragged down to the bottom edge of the view and held there scrolls the view under it,
+// and lands below the page it was dragged from.
+TEST_F(EditorView, ATextHeldAtTheBottomEdgeScrollsTheViewUnderIt) {
+  std::string text = "MOVE\n";
+  for (int line = 2; line <= kLongFile; ++line) text += "line " + std::to_string(line) + "\n";
+  Program& kavolt = OpenInEditor("drag.c", text);
+  MeasureLines(kavolt, "drag.c");
+  std::optional<Box> bar;
+  for (const Accessible& found : Expect(kavolt, {"frame", "drag.c"}).FindAll({"scroll bar", ""})) {
+    const auto place = found.Place();
+    if (place && place->height > place->width) bar = place;
+  }
+  ASSERT_TRUE(bar);  // as high as the text area
+  const int x = view_.left + view_.height;
+  const int middle = bar->y + bar->height / 2;
+  const int rowsAboveMiddle = (middle - view_.top) / view_.height;
+
+  Step("select the first line, and drag it down to the bottom edge of the view");
+  You().Key("ctrl+Home");
+  You().Key("shift+End");
+  ExpectState([&] { return Screen().ColourAt(view_.left + 1, view_.top + 1) == 0; },
+              "the first line selected");
+  const int selected = DarkOnFirstLine(view_);
+  You().MoveTo(view_.left + 2, view_.top + view_.height / 2);
+  You().Press();
+  You().MoveTo(x, middle);
+  You().MoveTo(x, bar->y + bar->height - 2);
+  ExpectState([&] { return DarkOnFirstLine(view_) < selected / 2; },
+              "the view scrolled: the selected first line gone from its top");
+
+  Step("bring it back to the middle of the view and drop it there");
+  You().MoveTo(x, middle);
+  You().Release();
+  // Without the scroll it would land on the row below those above the middle, line
+  // rowsAboveMiddle + 1 counted from 1.
+  ExpectState([&] { return CaretLine(kavolt) > rowsAboveMiddle + 1; },
+              "the caret below the row where the unscrolled view would have put it");
+  You().Key("ctrl+s");
+  ExpectState(
+      [&] {
+        const std::string saved = test::ReadFile(Folder() / "drag.c");
+        const std::size_t at = saved.find("MOVE");
+        if (saved.starts_with("MOVE") || at == std::string::npos) return false;
+        const auto landed = std::count(saved.begin(), saved.begin() + static_cast<long>(at), '\n');
+        return landed > rowsAboveMiddle;
+      },
+      "MOVE saved below the row where the unscrolled view would have put it");
 }
 
 }  // namespace

@@ -484,15 +484,20 @@ DropEffect CodeEditView::OnDragEnter(Point point, bool hasText, KeyState keys) {
 
 DropEffect CodeEditView::OnDragOver(Point point, bool hasText, KeyState keys) {
   if (CanEdit() && hasText) {
+    FollowDragScroll(point, keys);
     ShowDropCaret(point);
     return EffectFor(keys);
   }
+  StopDragScroll();
   if (!CanEdit()) surface_.Beep();
   HideDropCaret();
   return DropEffect::None;
 }
 
-void CodeEditView::OnDragLeave() { HideDropCaret(); }
+void CodeEditView::OnDragLeave() {
+  StopDragScroll();
+  HideDropCaret();
+}
 
 DropEffect CodeEditView::OnDragScroll(Point point, KeyState keys) {
   const ClientSize client = surface_.GetClientSize();
@@ -506,7 +511,39 @@ DropEffect CodeEditView::OnDragScroll(Point point, KeyState keys) {
   return EffectFor(keys);
 }
 
+bool CodeEditView::IsInDragScrollBand(Point point) {
+  const ClientSize client = surface_.GetClientSize();
+  return point.y < kDragScrollBand || point.y >= client.height - kDragScrollBand ||
+         point.x < MarginWidth() + kDragScrollBand || point.x >= client.width - kDragScrollBand;
+}
+
+// The timer starts as the drop reaches the band and keeps its beat while the drop moves within
+// it; the first scroll comes a beat later, so that a drop passing over the edge scrolls nothing.
+void CodeEditView::FollowDragScroll(Point point, KeyState keys) {
+  if (!IsInDragScrollBand(point)) {
+    StopDragScroll();
+    return;
+  }
+  if (!heldDrop_) surface_.StartTimer(kDragScrollTimer, kAutoScrollPeriodMs);
+  heldDrop_ = HeldDrop{point, keys};
+}
+
+void CodeEditView::StopDragScroll() {
+  if (!heldDrop_) return;
+  heldDrop_.reset();
+  surface_.StopTimer(kDragScrollTimer);
+}
+
+void CodeEditView::OnTimer(int id) {
+  if (id != kDragScrollTimer) {
+    TextViewCore::OnTimer(id);
+    return;
+  }
+  if (heldDrop_) OnDragScroll(heldDrop_->point, heldDrop_->keys);
+}
+
 DropEffect CodeEditView::OnDrop(Point point, const std::optional<DropText>& data, KeyState keys) {
+  StopDragScroll();
   HideDropCaret();
   if (!CanEdit() || !data) {
     surface_.Beep();

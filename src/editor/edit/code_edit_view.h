@@ -71,7 +71,9 @@ class CodeEditView : public TextViewCore {
   // one that is off, for the one that is always disabled, and for any other id.
   std::string IndicatorText(int id) const;
 
-  // Drops from any view or program.
+  // Drops from any view or program. A drop held within a few pixels of an edge of the view
+  // scrolls it that way, a line or a column at each beat of the drag-scroll timer, until it moves
+  // away from the edge, leaves or lands.
   DropEffect OnDragEnter(Point point, bool hasText, KeyState keys);
   DropEffect OnDragOver(Point point, bool hasText, KeyState keys);
   void OnDragLeave();
@@ -90,6 +92,7 @@ class CodeEditView : public TextViewCore {
   bool CaretLineStartsWith(std::string_view token) const;
   char GetLastCodeChar(std::int32_t line) const;
 
+  void OnTimer(int id) override;
   int OnUndoStepEnd(Action action, std::string_view text) override;
   int OnBufferChanged(BufferView* sender, const EditHint* hint, int code, int line) override;
   void SaveReplaceSelection(TextRange range) override { replaceSelection_ = range; }
@@ -119,6 +122,9 @@ class CodeEditView : public TextViewCore {
   bool SpansLines() const;
   void ShowDropCaret(Point point);
   void HideDropCaret();
+  bool IsInDragScrollBand(Point point);
+  void FollowDragScroll(Point point, KeyState keys);
+  void StopDragScroll();
   bool EditRefused();
 
   bool overwrite_ = false;
@@ -126,6 +132,12 @@ class CodeEditView : public TextViewCore {
   std::function<void(CodeEditView&)> onReset_;
   bool dropCaretShown_ = false;
   TextPos savedCaret_;
+  // Where a drop held at an edge of the view is, while the drag-scroll timer runs.
+  struct HeldDrop {
+    Point point;
+    KeyState keys;
+  };
+  std::optional<HeldDrop> heldDrop_;
   std::optional<TextRange> replaceSelection_;
 };
 

@@ -53,6 +53,8 @@ enum class DropEffect { None, Copy, Move };
 // The view's timers.
 inline constexpr int kAutoScrollTimer = 1001;
 inline constexpr int kAutoScrollPeriodMs = 100;
+// A drop held near an edge of the view scrolls it at the same pace.
+inline constexpr int kDragScrollTimer = 1002;
 
 struct CaretShape {
   bool shown = false;

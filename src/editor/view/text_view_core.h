@@ -170,7 +170,7 @@ class TextViewCore : public BufferView {
   void OnLeftButtonUp(Point point);
   void OnDoubleClick(Point point);
   void OnRightButtonDown(Point point);
-  void OnTimer(int id);
+  virtual void OnTimer(int id);
   void OnFocus(bool gained);
   CursorShape CursorAt(Point point);
   bool IsMouseSelecting() const { return mouseSelecting_; }
