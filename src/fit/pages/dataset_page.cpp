@@ -7,6 +7,7 @@
 
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
+#include "fit/engine/output/fit_graph.h"
 #include "fit/engine/run/dataset_assignment.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"
@@ -350,6 +351,7 @@ void DatasetPage::AssignSelected(bool asX) {
   ReadRanges(*relation, dataset);
   fit_.data.ComputeDataRanges();
   fit_.data.ResolveDatasetIndices(fit_.host);
+  UpdateDatasetPlots(fit_);
   fit_.statistics.stale = true;
   FillRelations(line);
 }

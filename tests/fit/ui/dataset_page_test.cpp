@@ -187,6 +187,20 @@ TEST_F(DatasetPageTest, AChosenDatasetShowsItsRangeForTheAssignment) {
   EXPECT_EQ(Text(kRangeEnd), "9");
 }
 
+// The graph shows each dependent against the x that the page gives it: the dataset takes the
+// assigned x as its own, and gives it back when the old x is assigned again.
+TEST_F(DatasetPageTest, AnAssignedXBecomesTheXOfTheDependentsPlot) {
+  Run("newsheet T P; for (i=1; i<=20; i+=1) { T_P[i] = i }");
+  OpenDatasets();
+  for (const char* x : {"T_P", "S_A"}) {
+    SelectLine(kRelationList, 1);
+    SelectDataset(x);
+    Click(kAssign);
+    ASSERT_NE(Data("S_B").XDataset(), nullptr) << x;
+    EXPECT_EQ(Data("S_B").XDataset(), &Data(x)) << x;
+  }
+}
+
 // The names, datasets and ranges of the relation lines stand in columns under their headings.
 TEST_F(DatasetPageTest, TheRelationColumnsStandUnderTheirHeadings) {
   Run("newsheet LongerSheetName A B; LongerSheetName_A[1] = 1; LongerSheetName_B[1] = 2;");
