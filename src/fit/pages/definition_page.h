@@ -69,11 +69,14 @@ class DefinitionPage : public FitterPage {
   bool Close() override;
   bool ReadBack() override;
   void Abandon() override;
+  void SetCodeReadOnly(CodeKind kind, bool readOnly) override;
 
  private:
   FitFuncDef& Working() const;
   void Fill();
   void FillForm();
+  bool IsCodeFunctionUserOwned() const;
+  void SetDefinePageReadOnly(bool readOnly);
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
   void ApplyCompileOption();
@@ -83,6 +86,8 @@ class DefinitionPage : public FitterPage {
   void Press(int id);
   void Save(bool saveAs);
   void Cancel();
+  void WorkOnCode(int button);
+  void ResetCompiledFunction();
   bool DiffersFromOrigin() const;
 
   FitObject& fit_;

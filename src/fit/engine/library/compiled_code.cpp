@@ -108,6 +108,11 @@ bool CNLCompiledCode::Build(const FitFuncDef& definition) {
   return IsBuilt();
 }
 
+bool CNLCompiledCode::BuildCurrent(const FitFuncDef& definition) {
+  if (IsChangedFrom(definition)) Release();
+  return Build(definition);
+}
+
 void CNLCompiledCode::Release(bool isFinal) {
   bound_ = nullptr;
   if (IsBuilt()) services_->release(std::exchange(routine_, abi::RoutineHandle::None), isFinal);
@@ -215,11 +220,16 @@ CNLCompiledCode* CNLCompileManager::Lookup(const FitFuncDef& definition, CodeKin
 
 bool CNLCompileManager::CompileChecked(const FitFuncDef& definition, CodeKind kind) {
   CNLCompiledCode& code = FindOrCreate(definition, kind);
-  if (!code.IsOpenInEditor()) return code.Build(definition);
+  if (!code.IsOpenInEditor()) return code.BuildCurrent(definition);
   const StringId message = kind == CodeKind::Function ? StringId::FunctionOpenInEditor
                                                       : StringId::InitializationOpenInEditor;
   library_.Ui().Inform(FormatFromStringId(message, {definition.name}));
   return false;
+}
+
+bool CNLCompileManager::IsSourceOpen(const FitFuncDef& definition, CodeKind kind) {
+  const CNLCompiledCode* code = Lookup(definition, kind);
+  return code != nullptr && code->IsOpenInEditor();
 }
 
 void CNLCompileManager::ResetCompiledCode(const FitFuncDef& definition, CodeKind kind) {
