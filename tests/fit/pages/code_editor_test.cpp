@@ -10,6 +10,7 @@
 #include "fit/pages/init_page.h"
 #include "support/scripted_messenger.h"
 #include "support/session_test.h"
+#include "support/silent_host.h"
 
 namespace kavolt::fit {
 namespace {
@@ -59,20 +60,6 @@ class NoWindow : public PageWindow {
   std::vector<int> posted;
 };
 
-class StatusLine : public platform::forms::FormHost {
- public:
-  void ShowStatus(std::string_view text) override { status = text; }
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int) override {}
-  void Focus(int) override {}
-  void Beep() override {}
-
-  std::string status;
-};
-
 class CodeOfPages : public test::SessionTest {
  protected:
   CodeOfPages() {
@@ -100,10 +87,18 @@ class CodeOfPages : public test::SessionTest {
     return code != nullptr && code->IsBuilt();
   }
 
+  // Compile was refused with the message that the code is open in the editor.
+  void ExpectLeftToEditor(const std::string& code) {
+    ASSERT_EQ(messenger.asked.size(), 1U);
+    EXPECT_EQ(messenger.asked[0].text, code +
+                                           " 'Line' is currently open in Code Loom.\n"
+                                           "Please use Code Loom to perform compilation.");
+  }
+
   FitObject fit{HostLink{0, WithEditor}};
   NoWindow window;
   platform::forms::Form form;
-  StatusLine host;
+  test::SilentHost host;
   test::ScriptedMessenger messenger;
 };
 
@@ -125,10 +120,7 @@ TEST_F(CodeOfPages, TheDefinitionPageHandsItsCodeToTheEditor) {
   EXPECT_TRUE(form.ReadOnly(kFormulaEdit));
   EXPECT_FALSE(form.Enabled(kUseCBox));
   page.OnCommand(kCompileButton, Notification::Clicked);
-  ASSERT_EQ(messenger.asked.size(), 1U);
-  EXPECT_EQ(messenger.asked[0].text,
-            "Fitting function 'Line' is currently open in Code Loom.\n"
-            "Please use Code Loom to perform compilation.");
+  ExpectLeftToEditor("Fitting function");
   EXPECT_EQ(host.status, "Error during compilation");
   EXPECT_FALSE(IsBuilt(CodeKind::Function));
 
@@ -168,10 +160,7 @@ TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   EXPECT_TRUE(form.ReadOnly(kConstantsEdit));
   EXPECT_FALSE(form.Enabled(kUseCInitBox));
   page.OnCommand(kCompileInitButton, Notification::Clicked);
-  ASSERT_EQ(messenger.asked.size(), 1U);
-  EXPECT_EQ(messenger.asked[0].text,
-            "Parameter initialization function 'Line' is currently open in Code Loom.\n"
-            "Please use Code Loom to perform compilation.");
+  ExpectLeftToEditor("Parameter initialization function");
 }
 
 // The constants are declared in both routines, the initialization code only in its own.
