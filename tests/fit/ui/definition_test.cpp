@@ -164,6 +164,17 @@ TEST_F(DefineFunction, CompileTellsInTheStatusLineWhetherTheCodeBuilt) {
   EXPECT_EQ(Control<QLabel>(kStatusLine)->text(), "Compiled successfully.");
 }
 
+// The box and the derivatives are stored with the function.
+TEST_F(DefineFunction, UseKavoltCIsSavedWithTheFunction) {
+  DefineCompiled("y = P1*x;");
+  QTest::mouseClick(Control<QCheckBox>(kDerivativesBox), Qt::LeftButton, {},
+                    QPoint(4, Control(kDerivativesBox)->height() / 2));
+  Click(kSaveButton);
+  const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
+  EXPECT_THAT(file, HasSubstr("[COMPILE FUNCTION]\r\nCompile=1\r\n"));
+  EXPECT_THAT(file, HasSubstr("Analytical Derivatives for User-Defined=On\r\n"));
+}
+
 // "Use Kavolt C" offers the code editor at once; the new function goes into the table for it.
 TEST_F(DefineFunction, EditInCodeLoomHandsTheCodeToTheCore) {
   DefineCompiled("y = P1*x;");
@@ -172,6 +183,11 @@ TEST_F(DefineFunction, EditInCodeLoomHandsTheCodeToTheCore) {
   // This core has no code editor: the page stays as it is, and nothing is asked.
   EXPECT_FALSE(Control<QPlainTextEdit>(kFormulaEdit)->isReadOnly());
   for (const auto& asked : messenger.asked) ADD_FAILURE() << asked.text;
+  // Escape in the code loses nothing.
+  QTest::keyClick(Control(kFormulaEdit), Qt::Key_Escape);
+  Settle();
+  ASSERT_EQ(OpenPage(), PageCommand::NewFunction);
+  EXPECT_EQ(TextOf(kFormulaEdit), "y = P1*x;");
   // Cancel leaves the function in the table now.
   Click(kCancelButton);
   ASSERT_EQ(OpenPage(), PageCommand::SelectFunction);
