@@ -119,6 +119,10 @@ constexpr char kDefaultDependent[] = "y";
 constexpr char kFirstParameter[] = "P1";
 constexpr int kNamesShownBeforeEllipsis = 10;
 
+// What a change concerns: the function's code, or its initialization code too.
+constexpr CodeKind kFunctionCode[] = {CodeKind::Function};
+constexpr CodeKind kAllCode[] = {CodeKind::Function, CodeKind::Initialization};
+
 Keyword TypeOfText(std::string_view text) {
   const auto* found = std::ranges::find(kTypes, text, &TypeName::text);
   return found == std::end(kTypes) ? Keyword::UserDefined : found->type;
@@ -554,28 +558,40 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
     case kFileTextEdit:
       if (notification != Notification::Changed) return;
       textEdited_ = true;
-      ResetCompiledFunction();
+      ResetCompiled(kFunctionCode);
+      return;
+    case kNameEdit:
+      // The code kept under the name typed so far, and under the function's own, is not its code.
+      if (notification != Notification::Changed) return;
+      ResetCompiled(form().Text(kNameEdit), kAllCode);
+      ResetCompiled(kAllCode);
       return;
     case kTypeList:
       if (notification != Notification::SelectionChanged) return;
       ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
       ShowExampleFormula();
+      ResetCompiled(kFunctionCode);
       return;
     case kParameterNamesEdit:
       if (notification != Notification::Changed) return;
-      if (form().IsChecked(kUserNamesBox))
+      if (form().IsChecked(kUserNamesBox)) {
         form().Select(kParameterCountList, CountOf(form().Text(kParameterNamesEdit)) - 1);
+        ResetCompiled(kAllCode);
+      }
       ShowExampleFormula();
       return;
     case kParameterCountList:
       if (notification != Notification::SelectionChanged) return;
       ShowDefaultParamNames();
+      ResetCompiled(kAllCode);
       ShowExampleFormula();
       return;
     case kDependentEdit:
     case kFormList:
-      if (notification == Notification::Changed || notification == Notification::SelectionChanged)
-        ShowExampleFormula();
+      if (notification != Notification::Changed && notification != Notification::SelectionChanged)
+        return;
+      ShowExampleFormula();
+      if (id == kFormList) ResetCompiled(kFunctionCode);
       return;
     case kIndependentEdit:
       if (notification != Notification::Changed) return;
@@ -597,6 +613,7 @@ void DefinitionPage::Press(int id) {
       if (!form().IsChecked(kUserNamesBox))
         Working().SetField(&FitFuncDef::names, form().Text(kParameterNamesEdit));
       ShowDefaultParamNames();
+      ResetCompiled(kAllCode);
       ShowExampleFormula();
       return;
     case kSaveButton:
@@ -629,9 +646,12 @@ void DefinitionPage::Press(int id) {
   }
 }
 
-void DefinitionPage::ResetCompiledFunction() {
-  if (fit_.library.Current() != nullptr)
-    fit_.library.Compiler().ResetCompiledCode(Working(), CodeKind::Function);
+void DefinitionPage::ResetCompiled(const std::string& name, std::span<const CodeKind> kinds) {
+  for (CodeKind kind : kinds) fit_.library.Compiler().ResetCompiledCodeByName(name, kind);
+}
+
+void DefinitionPage::ResetCompiled(std::span<const CodeKind> kinds) {
+  if (fit_.library.Current() != nullptr) ResetCompiled(Working().name, kinds);
 }
 
 // The code is that of the page as it stands, under a name of the table: a new function is put

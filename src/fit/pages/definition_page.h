@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,7 +88,8 @@ class DefinitionPage : public FitterPage {
   void Save(bool saveAs);
   void Cancel();
   void WorkOnCode(int button);
-  void ResetCompiledFunction();
+  void ResetCompiled(const std::string& name, std::span<const CodeKind> kinds);
+  void ResetCompiled(std::span<const CodeKind> kinds);
   bool DiffersFromOrigin() const;
 
   FitObject& fit_;

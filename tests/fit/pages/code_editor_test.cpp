@@ -145,6 +145,38 @@ TEST_F(CodeOfPages, OnlyATypedChangeReleasesTheRoutine) {
   EXPECT_FALSE(IsBuilt(CodeKind::Function));
 }
 
+// What each change of the definition concerns is built again; the parameters are part of both
+// routines.
+TEST_F(CodeOfPages, TheDefinitionPageReleasesWhatAChangeConcerns) {
+  struct Case {
+    int control;
+    Notification notification;
+    bool releasesInitialization;
+  };
+  constexpr Case kChanges[] = {
+      {kFormulaEdit, Notification::Changed, false},
+      {kNameEdit, Notification::Changed, true},
+      {kTypeList, Notification::SelectionChanged, false},
+      {kFormList, Notification::SelectionChanged, false},
+      {kParameterNamesEdit, Notification::Changed, true},
+      {kParameterCountList, Notification::SelectionChanged, true},
+      {kUserNamesBox, Notification::Clicked, true},
+  };
+  for (const Case& change : kChanges) {
+    SCOPED_TRACE(change.control);
+    DefinitionPage page(fit, window, false);
+    Open(page);
+    form.SetChecked(kUserNamesBox, true);
+    CNLCompileManager& compiler = fit.library.Compiler();
+    for (CodeKind kind : {CodeKind::Function, CodeKind::Initialization})
+      ASSERT_TRUE(compiler.CompileChecked(*fit.Function(), kind));
+    page.OnCommand(change.control, change.notification);
+    EXPECT_FALSE(IsBuilt(CodeKind::Function));
+    EXPECT_EQ(IsBuilt(CodeKind::Initialization), !change.releasesInitialization);
+    page.Close();
+  }
+}
+
 TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   InitPage page(fit, window);
   Open(page);

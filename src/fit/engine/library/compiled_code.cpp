@@ -211,8 +211,8 @@ CNLCompiledCode& CNLCompileManager::FindOrCreate(const FitFuncDef& definition, C
   return code_[definition.name].try_emplace(kind, library_, kind).first->second;
 }
 
-CNLCompiledCode* CNLCompileManager::Lookup(const FitFuncDef& definition, CodeKind kind) {
-  const auto function = code_.find(definition.name);
+CNLCompiledCode* CNLCompileManager::Lookup(const std::string& name, CodeKind kind) {
+  const auto function = code_.find(name);
   if (function == code_.end()) return nullptr;
   const auto found = function->second.find(kind);
   return found == function->second.end() ? nullptr : &found->second;
@@ -232,8 +232,8 @@ bool CNLCompileManager::IsSourceOpen(const FitFuncDef& definition, CodeKind kind
   return code != nullptr && code->IsOpenInEditor();
 }
 
-void CNLCompileManager::ResetCompiledCode(const FitFuncDef& definition, CodeKind kind) {
-  CNLCompiledCode* code = Lookup(definition, kind);
+void CNLCompileManager::ResetCompiledCodeByName(const std::string& name, CodeKind kind) {
+  CNLCompiledCode* code = Lookup(name, kind);
   if (code != nullptr && !suspended_) code->Release();
 }
 

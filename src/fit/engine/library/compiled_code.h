@@ -77,7 +77,10 @@ class CNLCompileManager {
   explicit CNLCompileManager(FunctionLibrary& library) : library_(library) {}
 
   CNLCompiledCode& FindOrCreate(const FitFuncDef& definition, CodeKind kind);
-  CNLCompiledCode* Lookup(const FitFuncDef& definition, CodeKind kind);
+  CNLCompiledCode* Lookup(const FitFuncDef& definition, CodeKind kind) {
+    return Lookup(definition.name, kind);
+  }
+  CNLCompiledCode* Lookup(const std::string& name, CodeKind kind);
 
   // As Build, but code that is open in the editor is left to the editor, with a message.
   bool CompileChecked(const FitFuncDef& definition, CodeKind kind);
@@ -85,7 +88,11 @@ class CNLCompileManager {
   bool IsSourceOpen(const FitFuncDef& definition, CodeKind kind);
 
   // The definition's text has changed. Ignored while notices are suspended.
-  void ResetCompiledCode(const FitFuncDef& definition, CodeKind kind);
+  void ResetCompiledCode(const FitFuncDef& definition, CodeKind kind) {
+    ResetCompiledCodeByName(definition.name, kind);
+  }
+  // The same for the function of that name, which a renamed function has no longer.
+  void ResetCompiledCodeByName(const std::string& name, CodeKind kind);
   // Suspends the notices until the hold ends: a page that loads its controls changes no text.
   [[nodiscard]] platform::ScopedValue<bool> SuspendNotices() { return {suspended_, true}; }
 
