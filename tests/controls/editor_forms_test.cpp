@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/silent_host.h"
+
 namespace kavolt::controls {
 namespace {
 
 using platform::forms::Notification;
-
-class QuietHost : public platform::forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
 
 // The window reports the focus coming and going besides commands; each control of a dialog acts
 // on its own notification only.
@@ -32,7 +21,7 @@ TEST(EditorForms, TheRangeDialogActsOnlyOnTheNotificationOfEachCommand) {
   control.Init(1, 100, 5, 50, 0, 0);
   RangeEditorPresenter presenter(control);
   platform::forms::Form form;
-  QuietHost host;
+  test::SilentHost host;
   presenter.Attach(&form, &host);
   presenter.OnInit();
   const struct {
@@ -75,7 +64,7 @@ TEST(EditorForms, ThePaletteDialogActsOnlyOnTheNotificationOfEachCommand) {
   CKPaletteEditor editor;
   PaletteEditorPresenter presenter(editor);
   platform::forms::Form form;
-  QuietHost host;
+  test::SilentHost host;
   presenter.Attach(&form, &host);
   presenter.OnInit();
   const int channel = editor.GetActiveColor();

@@ -1,23 +1,10 @@
-// A form's host that answers no question and keeps the result the form closed with.
+// The editor's tests name the shared silent host as their own.
 #pragma once
 
-#include <optional>
-
-#include "platform/forms/presenter.h"
+#include "support/silent_host.h"
 
 namespace kavolt::editor::test {
 
-class SilentHost : public platform::forms::FormHost {
- public:
-  void ShowStatus(std::string_view) override {}
-  std::optional<int> Ask(std::string_view, std::string_view,
-                         std::span<const std::string_view>) override {
-    return std::nullopt;
-  }
-  void Close(int result) override { closed = result; }
-  void Focus(int) override {}
-  void Beep() override {}
-  std::optional<int> closed;
-};
+using kavolt::test::SilentHost;
 
 }  // namespace kavolt::editor::test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fit/engine/library/compiled_code.h"
 #include "fit/engine/library/definition_checks.h"
 #include "fit/engine/library/definition_file.h"
 #include "fit/engine/library/function_files.h"
@@ -118,6 +119,10 @@ constexpr char kDefaultDependent[] = "y";
 constexpr char kFirstParameter[] = "P1";
 constexpr int kNamesShownBeforeEllipsis = 10;
 
+// What a change concerns: the function's code, or its initialization code too.
+constexpr CodeKind kFunctionCode[] = {CodeKind::Function};
+constexpr CodeKind kAllCode[] = {CodeKind::Function, CodeKind::Initialization};
+
 Keyword TypeOfText(std::string_view text) {
   const auto* found = std::ranges::find(kTypes, text, &TypeName::text);
   return found == std::end(kTypes) ? Keyword::UserDefined : found->type;
@@ -229,25 +234,47 @@ void DefinitionPage::OnInit() {
   host().Focus(window_.Memory().fileText ? kFileTextEdit : kFormulaEdit);
 }
 
+// Loading the controls changes no text of the function, so its compiled code stays.
 void DefinitionPage::Fill() {
   if (fit_.library.Current() == nullptr) return;
+  const auto hold = fit_.library.Compiler().SuspendNotices();
   if (window_.Memory().fileText) {
     form().SetText(kFileTextEdit, WriteDefinition(Working(), &fit_.library.controlDefaults));
   } else {
     FillForm();
   }
-  // Built-in and external functions, and locked categories, are only shown.
-  const bool readOnly = !Working().IsUserDefined() || fit_.library.AreDefinitionsLocked();
-  const bool hasFile = !Working().path.empty() && !creating_;
+  SetDefinePageReadOnly(IsCodeFunctionUserOwned());
+}
+
+// Built-in and external functions, locked categories, and code that the code editor has open
+// are only shown.
+bool DefinitionPage::IsCodeFunctionUserOwned() const {
+  return !Working().IsUserDefined() || fit_.library.AreDefinitionsLocked() ||
+         fit_.library.Compiler().IsSourceOpen(Working(), CodeKind::Function);
+}
+
+void DefinitionPage::SetDefinePageReadOnly(bool readOnly) {
+  const FitFuncDef& function = Working();
+  const bool hasFile = !function.path.empty() && !creating_;
   for (int id : {kIndependentEdit, kDependentEdit, kFormulaEdit, kSourceEdit, kFileTextEdit})
     form().SetReadOnly(id, readOnly);
   form().SetReadOnly(kNameEdit, readOnly || hasFile);
   form().SetReadOnly(kParameterNamesEdit,
-                     readOnly || Working().namingMethod != Keyword::UserDefined);
+                     readOnly || function.namingMethod != Keyword::UserDefined);
   form().Enable(kUserNamesBox, !readOnly);
   form().Enable(kTypeList, !readOnly);
   form().Enable(kUseCBox, !readOnly);
   form().Enable(kParameterCountList, !readOnly && !form().IsChecked(kUserNamesBox));
+  form().Enable(kCompileButton, function.IsCompiled());
+  form().Enable(kCodeEditorButton, function.IsCompiled());
+  form().Enable(kDerivativesBox,
+                !readOnly && (function.IsCompiled() ||
+                              (function.IsUserDefined() && function.form == Keyword::YScript)));
+}
+
+void DefinitionPage::SetCodeReadOnly(CodeKind kind, bool readOnly) {
+  if (kind == CodeKind::Function && fit_.library.Current() != nullptr)
+    SetDefinePageReadOnly(readOnly || IsCodeFunctionUserOwned());
 }
 
 void DefinitionPage::FillForm() {
@@ -322,6 +349,7 @@ void DefinitionPage::ApplyCompileOption() {
   if (form().IsChecked(kUseCBox) && !CanCompileForm(fit_.library.Ui(), formKind))
     form().SetChecked(kUseCBox, false);
   const bool compiled = form().IsChecked(kUseCBox);
+  form().Enable(kCodeEditorButton, compiled);
   form().Show(kFormLabel, !compiled);
   form().Show(kFormList, !compiled);
   form().Enable(kDerivativesBox, compiled || formKind == Keyword::YScript);
@@ -398,6 +426,15 @@ bool DefinitionPage::ReadForm() {
   working.type = type;
   working.form = formKind;
   working.namingMethod = naming;
+  // The basic form has neither box: the function keeps its switches there.
+  if (!window_.BasicMode()) {
+    working.SetSwitch(&FitFuncDef::compile, form().IsChecked(kUseCBox));
+    if (working.IsCompiled() || working.form == Keyword::YScript) {
+      const Keyword derivatives = form().IsChecked(kDerivativesBox) ? Keyword::On : Keyword::Off;
+      if (derivatives != working.analyticDerivatives) working.isModified = true;
+      working.analyticDerivatives = derivatives;
+    }
+  }
 
   working.SetField(&FitFuncDef::independents, StoredVariableList(independents, independentCount));
   working.SetField(&FitFuncDef::dependents, StoredVariableList(dependents, dependentCount));
@@ -519,28 +556,42 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
   switch (id) {
     case kFormulaEdit:
     case kFileTextEdit:
-      if (notification == Notification::Changed) textEdited_ = true;
+      if (notification != Notification::Changed) return;
+      textEdited_ = true;
+      ResetCompiled(kFunctionCode);
+      return;
+    case kNameEdit:
+      // The code kept under the name typed so far, and under the function's own, is not its code.
+      if (notification != Notification::Changed) return;
+      ResetCompiled(form().Text(kNameEdit), kAllCode);
+      ResetCompiled(kAllCode);
       return;
     case kTypeList:
       if (notification != Notification::SelectionChanged) return;
       ApplyTypeLayout(TypeOfText(form().SelectedItem(kTypeList)));
       ShowExampleFormula();
+      ResetCompiled(kFunctionCode);
       return;
     case kParameterNamesEdit:
       if (notification != Notification::Changed) return;
-      if (form().IsChecked(kUserNamesBox))
+      if (form().IsChecked(kUserNamesBox)) {
         form().Select(kParameterCountList, CountOf(form().Text(kParameterNamesEdit)) - 1);
+        ResetCompiled(kAllCode);
+      }
       ShowExampleFormula();
       return;
     case kParameterCountList:
       if (notification != Notification::SelectionChanged) return;
       ShowDefaultParamNames();
+      ResetCompiled(kAllCode);
       ShowExampleFormula();
       return;
     case kDependentEdit:
     case kFormList:
-      if (notification == Notification::Changed || notification == Notification::SelectionChanged)
-        ShowExampleFormula();
+      if (notification != Notification::Changed && notification != Notification::SelectionChanged)
+        return;
+      ShowExampleFormula();
+      if (id == kFormList) ResetCompiled(kFunctionCode);
       return;
     case kIndependentEdit:
       if (notification != Notification::Changed) return;
@@ -562,6 +613,7 @@ void DefinitionPage::Press(int id) {
       if (!form().IsChecked(kUserNamesBox))
         Working().SetField(&FitFuncDef::names, form().Text(kParameterNamesEdit));
       ShowDefaultParamNames();
+      ResetCompiled(kAllCode);
       ShowExampleFormula();
       return;
     case kSaveButton:
@@ -587,7 +639,44 @@ void DefinitionPage::Press(int id) {
     case kDefinitionMoreButton:
       window_.Post(kDefinitionMoreButton);
       return;
+    case kCompileButton:
+    case kCodeEditorButton:
+      WorkOnCode(id);
+      return;
   }
+}
+
+void DefinitionPage::ResetCompiled(const std::string& name, std::span<const CodeKind> kinds) {
+  for (CodeKind kind : kinds) fit_.library.Compiler().ResetCompiledCodeByName(name, kind);
+}
+
+void DefinitionPage::ResetCompiled(std::span<const CodeKind> kinds) {
+  if (fit_.library.Current() != nullptr) ResetCompiled(Working().name, kinds);
+}
+
+// The code is that of the page as it stands, under a name of the table: a new function is put
+// into the table first.
+void DefinitionPage::WorkOnCode(int button) {
+  PageMemory& memory = window_.Memory();
+  if (creating_ && memory.definitionTemporary) {
+    memory.cancelNew = false;
+    if (!Close()) return;
+  } else if (!ReadBack()) {
+    return;
+  }
+  FitFuncDef* function = fit_.library.Current();
+  if (function == nullptr || !function->IsCompiled()) return;
+  CNLCompileManager& compiler = fit_.library.Compiler();
+  if (button == kCodeEditorButton) {
+    compiler.FindOrCreate(*function, CodeKind::Function).OpenInEditor(*function);
+    return;
+  }
+  if (!compiler.CompileChecked(*function, CodeKind::Function)) {
+    host().ShowStatus(kCompileFailedMessage);
+    return;
+  }
+  host().ShowStatus(kCompiledMessage);
+  host().Beep();
 }
 
 }  // namespace kavolt::fit

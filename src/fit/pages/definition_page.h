@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,11 +70,14 @@ class DefinitionPage : public FitterPage {
   bool Close() override;
   bool ReadBack() override;
   void Abandon() override;
+  void SetCodeReadOnly(CodeKind kind, bool readOnly) override;
 
  private:
   FitFuncDef& Working() const;
   void Fill();
   void FillForm();
+  bool IsCodeFunctionUserOwned() const;
+  void SetDefinePageReadOnly(bool readOnly);
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
   void ApplyCompileOption();
@@ -83,6 +87,9 @@ class DefinitionPage : public FitterPage {
   void Press(int id);
   void Save(bool saveAs);
   void Cancel();
+  void WorkOnCode(int button);
+  void ResetCompiled(const std::string& name, std::span<const CodeKind> kinds);
+  void ResetCompiled(std::span<const CodeKind> kinds);
   bool DiffersFromOrigin() const;
 
   FitObject& fit_;

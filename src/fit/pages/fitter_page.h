@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fit/engine/library/library_ui.h"
 #include "fit/pages/page_table.h"
 #include "fit/pages/parameter_rows.h"
 #include "platform/forms/dialog_template.h"
@@ -89,6 +90,9 @@ class FitterPage : public platform::forms::Presenter {
   virtual void Refresh() {}
   virtual void ShowParameters() {}
   virtual void ReadParameters() {}
+  // The code of that kind was opened in the code editor (read only) or closed there: the page
+  // keeps what it shows of it from being changed meanwhile.
+  virtual void SetCodeReadOnly(CodeKind /*kind*/, bool /*readOnly*/) {}
 
   // The page's parameter rows, where it has them.
   virtual ParameterGrid* RowGrid() { return nullptr; }

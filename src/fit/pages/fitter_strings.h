@@ -16,6 +16,8 @@ enum FitterString : int {
 };
 
 inline constexpr std::string_view kFitterCaption = "NonLinear Curve Fitting";
+inline constexpr std::string_view kCompiledMessage = "Compiled successfully.";
+inline constexpr std::string_view kCompileFailedMessage = "Error during compilation";
 inline constexpr std::string_view kNoFunctionInSession =
     "NULL fitfunc pointer, but in fitting session!";
 

@@ -6,6 +6,7 @@
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/iteration_driver.h"
 #include "fit/engine/state/fit_object.h"
+#include "fit/pages/fitter_strings.h"
 #include "platform/text.h"
 
 namespace kavolt::fit {
@@ -55,15 +56,17 @@ constexpr ControlTemplate kControls[] = {
     {kInitCodeEdit, ControlKind::Edit, "", kTextArea, {5, 148, 240, 58}},
     {kCompileInitButton, ControlKind::Button, "Compile", style::kHidden, {5, 212, 45, 14}},
     {kExecuteButton, ControlKind::Button, "Execute", 0, {55, 212, 45, 14}},
-    {220, ControlKind::Button, "Edit in Code Loom", style::kDisabled, {105, 212, 80, 14}},
+    {kInitCodeEditorButton,
+     ControlKind::Button,
+     "Edit in Code Loom",
+     style::kDisabled,
+     {105, 212, 80, 14}},
 };
 
 #undef KAVOLT_INIT_ROW
 
 constexpr DialogTemplate kTemplate{"", {250, 231}, {}, kControls};
 
-constexpr std::string_view kCompiledWell = "Compiled successfully.";
-constexpr std::string_view kCompileFailed = "Error during compilation";
 constexpr std::string_view kRoutineFailed = "Error occurs in executing compiled routine";
 
 bool IsPrintable(char c) { return c >= '!' && c <= '~'; }
@@ -100,12 +103,41 @@ std::vector<ParameterRow> InitPage::CurrentRows() const {
   return rows;
 }
 
+// The constants are part of the function's code too.
 bool InitPage::ConstantsLocked() const {
   const FitFuncDef* function = fit_.Function();
-  return function == nullptr || !function->IsUserDefined() || fit_.library.AreDefinitionsLocked() ||
-         fit_.library.AreInitializationsLocked();
+  if (function == nullptr || !function->IsUserDefined() || fit_.library.AreDefinitionsLocked() ||
+      fit_.library.AreInitializationsLocked())
+    return true;
+  CNLCompileManager& compiler = fit_.library.Compiler();
+  return compiler.IsSourceOpen(*function, CodeKind::Initialization) ||
+         compiler.IsSourceOpen(*function, CodeKind::Function);
 }
 
+bool InitPage::IsParaInitReadOnly() const {
+  const FitFuncDef* function = fit_.Function();
+  return function == nullptr || !function->IsUserDefined() ||
+         fit_.library.AreInitializationsLocked() ||
+         fit_.library.Compiler().IsSourceOpen(*function, CodeKind::Initialization);
+}
+
+void InitPage::SetParaInitReadOnly(bool readOnly) {
+  form().SetReadOnly(kInitCodeEdit, readOnly || IsParaInitReadOnly());
+  form().Enable(kUseCInitBox, !readOnly && !fit_.library.AreInitializationsLocked());
+}
+
+// Either code opened in the code editor or closed there changes what may be edited here.
+void InitPage::SetCodeReadOnly(CodeKind kind, bool readOnly) {
+  if (kind == CodeKind::Initialization) SetParaInitReadOnly(readOnly);
+  form().SetReadOnly(kConstantsEdit, ConstantsLocked());
+}
+
+void InitPage::EnableCompiledCommands(bool compiled) {
+  form().Enable(kCompileInitButton, compiled);
+  form().Enable(kInitCodeEditorButton, compiled);
+}
+
+// Loading the controls changes no text of the function, so its compiled code stays.
 void InitPage::OnInit() {
   textEdited_ = false;
   form().SetName(kInitCodeEdit, kInitCodeName);
@@ -114,20 +146,19 @@ void InitPage::OnInit() {
   grid_->Fill(form());
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) return;
+  const auto hold = fit_.library.Compiler().SuspendNotices();
   if (platform::Trim(function->parameterInitialization).empty()) {
     function->compileInitialization = 0;
     function->autoInitialize = 0;
   }
   form().SetChecked(kAutomaticInitBox, function->autoInitialize != 0);
   form().SetText(kInitCodeEdit, function->parameterInitialization);
-  form().SetReadOnly(kInitCodeEdit, !function->IsUserDefined() || parametersLocked);
+  SetParaInitReadOnly(false);
   form().SetReadOnly(kConstantsEdit, ConstantsLocked());
   form().SetText(kConstantsEdit, ConstantsForDisplay(function->constants));
   const bool compiled = (function->compileInitialization & 1) != 0;
   form().SetChecked(kUseCInitBox, compiled);
-  form().Enable(kUseCInitBox, !parametersLocked);
-  form().Enable(kCompileInitButton, compiled);
-  form().Enable(220, compiled);
+  EnableCompiledCommands(compiled);
   host().Focus(kInitCodeEdit);
 }
 
@@ -161,12 +192,7 @@ bool InitPage::Close() {
                        InitialValuesEntry(rows, std::max<int>(function->nParaDef, 0)));
     grid_->ClearModified();
   }
-  const std::int16_t compiled = form().IsChecked(kUseCInitBox) ? 1 : 0;
-  if ((function->compileInitialization & 1) != compiled) {
-    function->compileInitialization =
-        static_cast<std::int16_t>((function->compileInitialization & ~1) | compiled);
-    function->isModified = true;
-  }
+  function->SetSwitch(&FitFuncDef::compileInitialization, form().IsChecked(kUseCInitBox));
   const std::int16_t automatic = form().IsChecked(kAutomaticInitBox) ? 1 : 0;
   if (function->autoInitialize != automatic) {
     function->autoInitialize = automatic;
@@ -188,10 +214,22 @@ bool InitPage::Close() {
 // "Compile" first makes sure that the code is not being edited in the code editor.
 bool InitPage::BuildInitialization(FitFuncDef& function, bool checked) {
   CNLCompileManager& compiler = fit_.library.Compiler();
-  if (checked && !compiler.CompileChecked(function, CodeKind::Initialization)) return false;
-  CNLCompiledCode& code = compiler.FindOrCreate(function, CodeKind::Initialization);
-  if (code.IsChangedFrom(function)) code.Release();
-  return code.Build(function);
+  if (checked) return compiler.CompileChecked(function, CodeKind::Initialization);
+  return compiler.FindOrCreate(function, CodeKind::Initialization).BuildCurrent(function);
+}
+
+// The page is read back first, so that the editor gets the code as it stands.
+void InitPage::OpenInEditor() {
+  if (!Close()) return;
+  FitFuncDef* function = fit_.Function();
+  if (function == nullptr || (function->compileInitialization & 1) == 0) return;
+  fit_.library.Compiler().FindOrCreate(*function, CodeKind::Initialization).OpenInEditor(*function);
+}
+
+void InitPage::ResetCompiled(std::initializer_list<CodeKind> kinds) {
+  FitFuncDef* function = fit_.Function();
+  if (function == nullptr) return;
+  for (CodeKind kind : kinds) fit_.library.Compiler().ResetCompiledCode(*function, kind);
 }
 
 // Without datasets to run on, the user goes to choose them. The code itself runs when a
@@ -204,7 +242,7 @@ std::string_view InitPage::RunCompiledInitialization(FitFuncDef& function) {
     window_.Post(static_cast<int>(PageCommand::Datasets));
     return {};
   }
-  std::string_view result = kCompiledWell;
+  std::string_view result = kCompiledMessage;
   if ((fit_.session.active || function.autoInitialize == 0) &&
       RunParameterInitialization(fit_) != FitError::None)
     result = kRoutineFailed;
@@ -217,9 +255,9 @@ void InitPage::Execute(bool compileOnly) {
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) return;
   if ((function->compileInitialization & 1) != 0) {
-    std::string_view result = kCompiledWell;
+    std::string_view result = kCompiledMessage;
     if (!BuildInitialization(*function, compileOnly)) {
-      result = kCompileFailed;
+      result = kCompileFailedMessage;
     } else if (compileOnly) {
       host().Beep();
     } else {
@@ -237,12 +275,21 @@ void InitPage::OnCommand(int id, Notification notification) {
   ShowControlTip(id, notification);
   switch (id) {
     case kInitCodeEdit:
-      if (notification == Notification::Changed) textEdited_ = true;
+      if (notification != Notification::Changed) return;
+      textEdited_ = true;
+      ResetCompiled({CodeKind::Initialization});
+      return;
+    case kConstantsEdit:
+      // The constants are declared in both routines.
+      if (notification == Notification::Changed)
+        ResetCompiled({CodeKind::Function, CodeKind::Initialization});
       return;
     case kUseCInitBox:
-      if (notification != Notification::Clicked) return;
-      form().Enable(kCompileInitButton, form().IsChecked(kUseCInitBox));
-      form().Enable(220, form().IsChecked(kUseCInitBox));
+      if (notification == Notification::Clicked)
+        EnableCompiledCommands(form().IsChecked(kUseCInitBox));
+      return;
+    case kInitCodeEditorButton:
+      if (notification == Notification::Clicked) OpenInEditor();
       return;
     case kExecuteButton:
     case kCompileInitButton:

@@ -2,6 +2,7 @@
 // function's constants, and the code that initializes the parameters.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 
 #include "fit/pages/fitter_page.h"
@@ -20,6 +21,7 @@ enum InitControl : int {
   kAutomaticInitBox = 1025,
   kCompileInitButton = 1026,
   kExecuteButton = 1027,
+  kInitCodeEditorButton = 220,
 };
 
 const platform::forms::DialogTemplate& InitPageTemplate();
@@ -39,10 +41,16 @@ class InitPage : public FitterPage {
   void ShowParameters() override;
   void ReadParameters() override { Close(); }
   ParameterGrid* RowGrid() override { return grid_.has_value() ? &*grid_ : nullptr; }
+  void SetCodeReadOnly(CodeKind kind, bool readOnly) override;
 
  private:
   std::vector<ParameterRow> CurrentRows() const;
   bool ConstantsLocked() const;
+  bool IsParaInitReadOnly() const;
+  void SetParaInitReadOnly(bool readOnly);
+  void EnableCompiledCommands(bool compiled);
+  void OpenInEditor();
+  void ResetCompiled(std::initializer_list<CodeKind> kinds);
   void Execute(bool compileOnly);
   bool BuildInitialization(FitFuncDef& function, bool checked);
   std::string_view RunCompiledInitialization(FitFuncDef& function);

@@ -25,9 +25,6 @@ enum ScriptPageControl : int {
   kAfterSameX = 1209,
 };
 
-inline constexpr std::string_view kCompiledMessage = "Compiled successfully.";
-inline constexpr std::string_view kCompileFailedMessage = "Error during compilation";
-
 // The page of PageCommand::BeforeFit, DuringFit or AfterFit.
 PageMaking MakeScriptPage(PageCommand command, FitObject& fit);
 

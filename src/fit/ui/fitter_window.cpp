@@ -481,6 +481,11 @@ void WindowedUi::ShowFunctionChange() {
     window_->Page()->Refresh();
 }
 
+void WindowedUi::SetPagesReadOnly(CodeKind kind, bool readOnly) {
+  if (window_ != nullptr && window_->Page() != nullptr)
+    window_->Page()->SetCodeReadOnly(kind, readOnly);
+}
+
 void WindowedUi::Close(FitObject&) {
   PromptSaveModified();
   CloseWindow();

@@ -113,6 +113,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   void WizardOnIterate(FitObject& fit) override;
   void WizardNotify(FitObject& fit, std::string_view text) override;
   void ShowFunctionChange() override;
+  void SetPagesReadOnly(CodeKind kind, bool readOnly) override;
   std::optional<std::string> RunRenameDialog(std::string_view name,
                                              std::string_view problem) override;
   std::optional<std::filesystem::path> ChooseFileToSave(const std::filesystem::path& suggestion,

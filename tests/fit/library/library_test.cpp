@@ -219,5 +219,29 @@ TEST_F(Library, TakesCodeFromTheEditorOnlyWhileItIsOpenThere) {
   EXPECT_TRUE(compiler.CompileChecked(function, CodeKind::Function));
 }
 
+// A change of the code releases its routine, but not while a page only loads its controls; a
+// build always takes the code as it stands.
+TEST_F(Library, ChangesReleaseTheRoutineUnlessNoticesAreSuspended) {
+  using enum abi::EditorNotice;
+  library.AddFitFuncToTable(library.NewFitFuncDef());
+  FitFuncDef& function = *library.Current();
+  function.compile = 1;
+  function.formula = "y = P1*x";
+  CNLCompileManager& compiler = library.Compiler();
+  ASSERT_TRUE(compiler.CompileChecked(function, CodeKind::Function));
+  {
+    const auto hold = compiler.SuspendNotices();
+    compiler.ResetCompiledCode(function, CodeKind::Function);
+    EXPECT_EQ(compiler.CompileRequestMethod(IsFunctionBuilt), 1);
+  }
+  compiler.ResetCompiledCode(function, CodeKind::Function);
+  EXPECT_EQ(compiler.CompileRequestMethod(IsFunctionBuilt), 0);
+
+  ASSERT_TRUE(compiler.CompileChecked(function, CodeKind::Function));
+  function.formula = "y = ;";  // changed without a notice
+  EXPECT_FALSE(compiler.CompileChecked(function, CodeKind::Function));
+  EXPECT_EQ(compiler.CompileRequestMethod(IsFunctionBuilt), 0);
+}
+
 }  // namespace
 }  // namespace kavolt::fit

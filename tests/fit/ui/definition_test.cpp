@@ -39,6 +39,48 @@ class DefineFunction : public FitterUiTest {
     if (auto* rich = Control<QTextEdit>(id)) return rich->toPlainText();
     return {};
   }
+
+  // A new function in Kavolt C: the Equations form, "Use Kavolt C" ticked, and the code typed.
+  void DefineCompiled(const QString& code) {
+    Run("zave.control(New)");
+    ASSERT_EQ(OpenPage(), PageCommand::NewFunction);
+    auto* forms = Control<QComboBox>(kFormList);
+    forms->setFocus();
+    QTest::keyClick(forms, Qt::Key_End);  // Equations
+    auto* compiled = Control<QCheckBox>(kUseCBox);
+    QTest::mouseClick(compiled, Qt::LeftButton, {}, QPoint(4, compiled->height() / 2));
+    ASSERT_TRUE(compiled->isChecked());
+    SetCode(code);
+  }
+  // A saved function in Kavolt C, on the page that edits it.
+  void EditCompiled(std::string_view code) {
+    test::WriteFile("user/FitFunc/Line.fdf",
+                    "[GENERAL INFORMATION]\nFunction Name=Line\nFunction Type=User-Defined\n"
+                    "Function Form=Equations\nNumber Of Parameters=2\n"
+                    "Number Of Independent Variables=1\nNumber Of Dependent Variables=1\n"
+                    "[FITTING PARAMETERS]\nNames=a,b\nInitial Values=1(V),2(V)\n[FORMULA]\n" +
+                        std::string(code) +
+                        "\n[INDEPENDENT VARIABLES]\nx=\n[DEPENDENT VARIABLES]\ny=\n"
+                        "[COMPILE FUNCTION]\nCompile=1\n");
+    platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
+    ini.SetValue("Category", "Mine", "FitFunc");
+    ini.SetValue("Mine", "Line", "Line");
+    ASSERT_TRUE(ini.Save("user/zave.ini"));
+    Run("zave.func$ = Line; zave.control(Edit)");
+    Settle();
+    ASSERT_EQ(OpenPage(), PageCommand::EditFunction);
+  }
+  static void SetCode(const QString& code) {
+    Control<QPlainTextEdit>(kFormulaEdit)->setPlainText(code);
+    Settle();
+  }
+  // The Compile button, which the page keeps out of sight.
+  static void PressCompile() {
+    auto* button = Control<QPushButton>(kCompileButton);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    Settle();
+  }
 };
 
 TEST_F(DefineFunction, ANewFunctionStartsFromTheDefaultsAndTheFirstFreeName) {
@@ -103,6 +145,53 @@ TEST_F(DefineFunction, TheFieldsEnableWhatTheyAllow) {
   EXPECT_TRUE(compiled->isChecked());
   EXPECT_FALSE(forms->isVisible());
   EXPECT_TRUE(Control(kDerivativesBox)->isEnabled());
+}
+
+// Compile builds the code as it stands on the page, as often as it is pressed; code that does not
+// build says so, and the page stays.
+TEST_F(DefineFunction, CompileTellsInTheStatusLineWhetherTheCodeBuilt) {
+  EditCompiled("y = a*x + b;");
+  for (int press = 0; press < 2; ++press) {
+    PressCompile();
+    EXPECT_EQ(Control<QLabel>(kStatusLine)->text(), "Compiled successfully.") << press;
+  }
+  SetCode("y = a*;");
+  PressCompile();
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(), "Error during compilation");
+  EXPECT_EQ(OpenPage(), PageCommand::EditFunction);
+  SetCode("y = 2*a*x;");
+  PressCompile();
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(), "Compiled successfully.");
+}
+
+// The box and the derivatives are stored with the function.
+TEST_F(DefineFunction, UseKavoltCIsSavedWithTheFunction) {
+  DefineCompiled("y = P1*x;");
+  QTest::mouseClick(Control<QCheckBox>(kDerivativesBox), Qt::LeftButton, {},
+                    QPoint(4, Control(kDerivativesBox)->height() / 2));
+  Click(kSaveButton);
+  const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
+  EXPECT_THAT(file, HasSubstr("[COMPILE FUNCTION]\r\nCompile=1\r\n"));
+  EXPECT_THAT(file, HasSubstr("Analytical Derivatives for User-Defined=On\r\n"));
+}
+
+// "Use Kavolt C" offers the code editor at once; the new function goes into the table for it.
+TEST_F(DefineFunction, EditInCodeLoomHandsTheCodeToTheCore) {
+  DefineCompiled("y = P1*x;");
+  test::ScriptedMessenger messenger;
+  Click(kCodeEditorButton);
+  // This core has no code editor: the page stays as it is, and nothing is asked.
+  EXPECT_FALSE(Control<QPlainTextEdit>(kFormulaEdit)->isReadOnly());
+  for (const auto& asked : messenger.asked) ADD_FAILURE() << asked.text;
+  // Escape in the code loses nothing.
+  QTest::keyClick(Control(kFormulaEdit), Qt::Key_Escape);
+  Settle();
+  ASSERT_EQ(OpenPage(), PageCommand::NewFunction);
+  EXPECT_EQ(TextOf(kFormulaEdit), "y = P1*x;");
+  // Cancel leaves the function in the table now.
+  Click(kCancelButton);
+  ASSERT_EQ(OpenPage(), PageCommand::SelectFunction);
+  EXPECT_TRUE(Items(kFunctionList).contains("user1"));
 }
 
 // A name the fit cannot use is questioned on leaving: Cancel stays on the page, Ok leaves.

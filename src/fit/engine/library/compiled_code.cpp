@@ -108,6 +108,11 @@ bool CNLCompiledCode::Build(const FitFuncDef& definition) {
   return IsBuilt();
 }
 
+bool CNLCompiledCode::BuildCurrent(const FitFuncDef& definition) {
+  if (IsChangedFrom(definition)) Release();
+  return Build(definition);
+}
+
 void CNLCompiledCode::Release(bool isFinal) {
   bound_ = nullptr;
   if (IsBuilt()) services_->release(std::exchange(routine_, abi::RoutineHandle::None), isFinal);
@@ -206,8 +211,8 @@ CNLCompiledCode& CNLCompileManager::FindOrCreate(const FitFuncDef& definition, C
   return code_[definition.name].try_emplace(kind, library_, kind).first->second;
 }
 
-CNLCompiledCode* CNLCompileManager::Lookup(const FitFuncDef& definition, CodeKind kind) {
-  const auto function = code_.find(definition.name);
+CNLCompiledCode* CNLCompileManager::Lookup(const std::string& name, CodeKind kind) {
+  const auto function = code_.find(name);
   if (function == code_.end()) return nullptr;
   const auto found = function->second.find(kind);
   return found == function->second.end() ? nullptr : &found->second;
@@ -215,15 +220,20 @@ CNLCompiledCode* CNLCompileManager::Lookup(const FitFuncDef& definition, CodeKin
 
 bool CNLCompileManager::CompileChecked(const FitFuncDef& definition, CodeKind kind) {
   CNLCompiledCode& code = FindOrCreate(definition, kind);
-  if (!code.IsOpenInEditor()) return code.Build(definition);
+  if (!code.IsOpenInEditor()) return code.BuildCurrent(definition);
   const StringId message = kind == CodeKind::Function ? StringId::FunctionOpenInEditor
                                                       : StringId::InitializationOpenInEditor;
   library_.Ui().Inform(FormatFromStringId(message, {definition.name}));
   return false;
 }
 
-void CNLCompileManager::ResetCompiledCode(const FitFuncDef& definition, CodeKind kind) {
-  CNLCompiledCode* code = Lookup(definition, kind);
+bool CNLCompileManager::IsSourceOpen(const FitFuncDef& definition, CodeKind kind) {
+  const CNLCompiledCode* code = Lookup(definition, kind);
+  return code != nullptr && code->IsOpenInEditor();
+}
+
+void CNLCompileManager::ResetCompiledCodeByName(const std::string& name, CodeKind kind) {
+  CNLCompiledCode* code = Lookup(name, kind);
   if (code != nullptr && !suspended_) code->Release();
 }
 

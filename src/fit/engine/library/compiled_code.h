@@ -8,6 +8,7 @@
 #include "abi/compile_services.h"
 #include "fit/engine/library/definition.h"
 #include "fit/engine/library/library_ui.h"
+#include "platform/scoped_value.h"
 
 namespace kavolt::fit {
 
@@ -31,6 +32,8 @@ class CNLCompiledCode {
 
   // Does nothing if there is a routine already.
   bool Build(const FitFuncDef& definition);
+  // As Build, but a routine built from other code than the definition's is built again.
+  bool BuildCurrent(const FitFuncDef& definition);
   void Release(bool isFinal = false);
 
   // Gives the routine `parameters` to read at every evaluation until Unbind; false if it is not
@@ -74,14 +77,24 @@ class CNLCompileManager {
   explicit CNLCompileManager(FunctionLibrary& library) : library_(library) {}
 
   CNLCompiledCode& FindOrCreate(const FitFuncDef& definition, CodeKind kind);
-  CNLCompiledCode* Lookup(const FitFuncDef& definition, CodeKind kind);
+  CNLCompiledCode* Lookup(const FitFuncDef& definition, CodeKind kind) {
+    return Lookup(definition.name, kind);
+  }
+  CNLCompiledCode* Lookup(const std::string& name, CodeKind kind);
 
   // As Build, but code that is open in the editor is left to the editor, with a message.
   bool CompileChecked(const FitFuncDef& definition, CodeKind kind);
 
+  bool IsSourceOpen(const FitFuncDef& definition, CodeKind kind);
+
   // The definition's text has changed. Ignored while notices are suspended.
-  void ResetCompiledCode(const FitFuncDef& definition, CodeKind kind);
-  void SetCompileNotifySuspended(bool suspended) { suspended_ = suspended; }
+  void ResetCompiledCode(const FitFuncDef& definition, CodeKind kind) {
+    ResetCompiledCodeByName(definition.name, kind);
+  }
+  // The same for the function of that name, which a renamed function has no longer.
+  void ResetCompiledCodeByName(const std::string& name, CodeKind kind);
+  // Suspends the notices until the hold ends: a page that loads its controls changes no text.
+  [[nodiscard]] platform::ScopedValue<bool> SuspendNotices() { return {suspended_, true}; }
 
   void ResetAllCompiledCode();
   void ReleaseCompiledCodeOfFunction(const FitFuncDef& definition);  // at the end of a session

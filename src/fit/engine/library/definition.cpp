@@ -35,6 +35,13 @@ bool FitFuncDef::SetField(std::string FitFuncDef::*field, std::string_view text)
   return true;
 }
 
+void FitFuncDef::SetSwitch(std::int16_t FitFuncDef::*word, bool on) {
+  std::int16_t& value = this->*word;
+  if (((value & 1) != 0) == on) return;
+  value = static_cast<std::int16_t>((value & ~1) | (on ? 1 : 0));
+  isModified = true;
+}
+
 std::vector<std::string> FitFuncDef::ParameterNames() const {
   std::vector<std::string> list;
   std::string_view rest = names;

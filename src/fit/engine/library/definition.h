@@ -114,6 +114,9 @@ struct FitFuncDef {
 
   // Replaces a text and marks the definition as modified. False if the text is the same.
   bool SetField(std::string FitFuncDef::*field, std::string_view text);
+  // Sets or clears bit 0 of a switch word, keeping its other bits; marks the definition as
+  // modified when the bit changes.
+  void SetSwitch(std::int16_t FitFuncDef::*word, bool on);
 
   bool IsUserDefined() const { return type == Keyword::UserDefined; }
   bool IsCompiled() const { return IsUserDefined() && (compile & 1) != 0; }
