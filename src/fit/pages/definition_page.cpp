@@ -668,7 +668,7 @@ void DefinitionPage::WorkOnCode(int button) {
   if (function == nullptr || !function->IsCompiled()) return;
   CNLCompileManager& compiler = fit_.library.Compiler();
   if (button == kCodeEditorButton) {
-    compiler.FindOrCreate(*function, CodeKind::Function).OpenInEditor(*function);
+    OpenCodeInEditor(fit_.library, *function, CodeKind::Function);
     return;
   }
   if (!compiler.CompileChecked(*function, CodeKind::Function)) {

@@ -15,6 +15,9 @@
 
 namespace kavolt::fit {
 
+class FunctionLibrary;
+struct FitFuncDef;
+
 struct FitObject;
 
 class RememberedFunction;
@@ -106,6 +109,9 @@ class FitterPage : public platform::forms::Presenter {
   bool ScrollRows(int id, platform::forms::Notification notification);
   // A control that gets the focus or is clicked puts its tip into the status line.
   void ShowControlTip(int id, platform::forms::Notification notification);
+  // Hands the function's code of that kind to the code editor; where the editor cannot take it,
+  // the status line says so, with a beep.
+  void OpenCodeInEditor(FunctionLibrary& library, const FitFuncDef& function, CodeKind kind);
 };
 
 }  // namespace kavolt::fit

@@ -223,7 +223,7 @@ void InitPage::OpenInEditor() {
   if (!Close()) return;
   FitFuncDef* function = fit_.Function();
   if (function == nullptr || (function->compileInitialization & 1) == 0) return;
-  fit_.library.Compiler().FindOrCreate(*function, CodeKind::Initialization).OpenInEditor(*function);
+  OpenCodeInEditor(fit_.library, *function, CodeKind::Initialization);
 }
 
 void InitPage::ResetCompiled(std::initializer_list<CodeKind> kinds) {

@@ -180,9 +180,12 @@ TEST_F(DefineFunction, EditInCodeLoomHandsTheCodeToTheCore) {
   DefineCompiled("y = P1*x;");
   test::ScriptedMessenger messenger;
   Click(kCodeEditorButton);
-  // This core has no code editor: the page stays as it is, and nothing is asked.
+  // This core has no code editor: the page stays as it is, nothing is asked, and the status
+  // line says why nothing opened.
   EXPECT_FALSE(Control<QPlainTextEdit>(kFormulaEdit)->isReadOnly());
   for (const auto& asked : messenger.asked) ADD_FAILURE() << asked.text;
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(),
+            "This version of Kavolt cannot open Kavolt C code in Code Loom.");
   // Escape in the code loses nothing.
   QTest::keyClick(Control(kFormulaEdit), Qt::Key_Escape);
   Settle();
