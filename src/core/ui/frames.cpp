@@ -1,6 +1,5 @@
 #include "core/ui/frames.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +29,7 @@
 #include "coreutil/progress.h"
 #include "platform/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/command_actions.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
@@ -325,6 +325,26 @@ const Command* FindCommand(CommandId id) {
   return nullptr;
 }
 
+bool ShowsCheck(CommandId id) {
+  return id == CommandId::ViewToolBar || id == CommandId::ViewStatusBar ||
+         id == CommandId::CommandWindow;
+}
+
+// The main frame's commands, registered once for every main frame of the process.
+const platform::forms::CommandTable& MainFrameCommands() {
+  static const platform::forms::CommandTable table = [] {
+    platform::forms::CommandTable made;
+    for (const Command& command : kCommands) {
+      made.Add({.id = static_cast<int>(command.id),
+                .prompt = std::string(PromptOf(command.id)),
+                .key = command.shortcut != nullptr ? command.shortcut : "",
+                .checkable = ShowsCheck(command.id)});
+    }
+    return made;
+  }();
+  return table;
+}
+
 constexpr CommandId kToolBar[] = {
     CommandId::NewWorksheet, CommandId::NewGraph,  CommandId::NewMatrix,    CommandId::NewNotes,
     CommandId::Separator,    CommandId::RunScript, CommandId::CommandWindow};
@@ -383,15 +403,6 @@ bool HoldsData(const CChildFrame& child) {
   if (const auto* sheet = dynamic_cast<const Worksheet*>(window)) return sheet->RowCount() > 0;
   if (const auto* graph = dynamic_cast<const Graph*>(window)) return !graph->layer.Plots().empty();
   return true;  // a matrix has numbers in all its cells
-}
-
-// A screen reader knows a menu item by its action, as an item of the menu that it first showed
-// in. The commands' actions move to new menus whenever another kind of window comes to the
-// front; there they must be made known anew, or the reader would find the new menus empty.
-void ForgetForScreenReaders(QAction& action) {
-  if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&action)) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
-  }
 }
 
 }  // namespace
@@ -454,6 +465,9 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
   setCentralWidget(area_);
   area_->setObjectName("mdi");
   resize(kInitialWidth, kInitialHeight);
+  commands_ = std::make_unique<platform::ui::CommandActions>(
+      *this, MainFrameCommands(), QString(),
+      [this](int id) { RunCommand(static_cast<CommandId>(id)); });
   platform::ui::SetMainWindow(this);
 }
 
@@ -567,38 +581,13 @@ bool CMainFrame::OnCreate() {
   return true;
 }
 
-QAction* CMainFrame::Action(CommandId id) {
-  auto found = actions_.find(id);
-  if (found != actions_.end()) return found->second;
-  auto* action = new QAction(this);
-  action->setStatusTip(ToQString(PromptOf(id)));
-  if (const Command* command = FindCommand(id); command && command->shortcut) {
-    action->setShortcut(QKeySequence(QString::fromLatin1(command->shortcut)));
-  }
-  action->setCheckable(id == CommandId::ViewToolBar || id == CommandId::ViewStatusBar ||
-                       id == CommandId::CommandWindow);
-  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-  actions_[id] = action;
-  addAction(action);  // its shortcut works whichever menu shows
-  return action;
-}
-
 // One action a command, whichever menus show it; a pop-up's items are brought up to date as it
 // opens.
 void CMainFrame::AddItems(QMenu& menu, Menu items) {
-  const platform::ui::MenuActions actions{
-      .command =
-          [this](const MenuItem& item, QWidget&) {
-            QAction* action = Action(static_cast<CommandId>(item.id));
-            action->setText(ToQString(item.text));
-            ForgetForScreenReaders(*action);
-            return action;
-          },
-      .popupMade =
-          [this](const MenuItem&, QMenu& popup) {
-            connect(&popup, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
-          }};
-  platform::ui::AddMenuItems(menu, items, actions);
+  platform::ui::AddMenuItems(
+      menu, items, commands_->ForMenus([this](const MenuItem&, QMenu& popup) {
+        connect(&popup, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+      }));
 }
 
 // The window menu ends with the list of windows.
@@ -657,7 +646,7 @@ void CMainFrame::BuildToolBar() {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = Action(id);
+    QAction* action = commands_->Find(static_cast<int>(id));
     for (const auto& label : kLabels) {
       if (label.id == id && action->text().isEmpty())
         action->setText(QString::fromLatin1(label.text));
@@ -667,10 +656,11 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::UpdateCommands() {
-  for (const auto& [id, action] : actions_) action->setEnabled(CanRun(id));
-  actions_[CommandId::ViewToolBar]->setChecked(toolBar_->isVisible());
-  actions_[CommandId::ViewStatusBar]->setChecked(statusBar()->isVisible());
-  actions_[CommandId::CommandWindow]->setChecked(commandDock_->isVisible());
+  commands_->ForEach(
+      [this](int id, QAction& action) { action.setEnabled(CanRun(static_cast<CommandId>(id))); });
+  commands_->Check(static_cast<int>(CommandId::ViewToolBar), toolBar_->isVisible());
+  commands_->Check(static_cast<int>(CommandId::ViewStatusBar), statusBar()->isVisible());
+  commands_->Check(static_cast<int>(CommandId::CommandWindow), commandDock_->isVisible());
 }
 
 bool CMainFrame::CanRun(CommandId id) const {

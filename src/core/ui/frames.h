@@ -4,7 +4,6 @@
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -19,6 +18,10 @@ class QToolBar;
 class QAction;
 class QMenu;
 class QLabel;
+
+namespace kavolt::platform::ui {
+class CommandActions;
+}
 
 namespace kavolt::core::ui {
 
@@ -104,7 +107,6 @@ class CMainFrame : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* Action(CommandId id);
   void AddItems(QMenu& menu, Menu items);
   void ListWindows(QMenu& menu);
   void BuildMenus(int resourceId);
@@ -122,7 +124,7 @@ class CMainFrame : public QMainWindow {
   CommandWindow* commandWindow_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* statusText_ = nullptr;
-  std::map<CommandId, QAction*> actions_;
+  std::unique_ptr<platform::ui::CommandActions> commands_;
   QMenu* windowMenu_ = nullptr;
   int menuId_ = 0;
   int notesMade_ = 0;

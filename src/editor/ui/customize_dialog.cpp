@@ -28,15 +28,15 @@ QToolBar* BarOf(QMainWindow& window, const ToolBarInfo& info) {
   return window.findChild<QToolBar*>(QString("toolBar%1").arg(info.resource));
 }
 
-std::string CommandText(QMainWindow& window, int id) {
-  QAction* action = window.findChild<QAction*>(QString("command%1").arg(id));
+std::string CommandText(const platform::ui::CommandActions& commands, int id) {
+  QAction* action = commands.Find(id);
   if (action == nullptr) return std::to_string(id);
   return ToUtf8(action->text().remove('&'));
 }
 
 }  // namespace
 
-void RunCustomizeSheet(QMainWindow& window) {
+void RunCustomizeSheet(QMainWindow& window, const platform::ui::CommandActions& commands) {
   std::vector<ShownToolBar> shown;
   std::vector<ToolBarEntry> entries;
   std::vector<QToolBar*> bars;
@@ -56,7 +56,7 @@ void RunCustomizeSheet(QMainWindow& window) {
       [&bars](int index, bool visible) {
         bars[static_cast<std::size_t>(index)]->setVisible(visible);
       },
-      std::move(entries), [&window](int id) { return CommandText(window, id); }, &window);
+      std::move(entries), [&commands](int id) { return CommandText(commands, id); }, &window);
   sheet.RunModal();
 }
 

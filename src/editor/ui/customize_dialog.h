@@ -5,6 +5,7 @@
 
 #include "editor/dialogs/customize_sheet.h"
 #include "platform/forms/form.h"
+#include "platform/ui/command_actions.h"
 #include "platform/ui/form_binder.h"
 
 class QMainWindow;
@@ -39,6 +40,7 @@ class CustomizeSheet : public QDialog, public platform::forms::FormHost {
 };
 
 // The sheet over the window's tool bars: showing a bar there shows it in the window at once.
-void RunCustomizeSheet(QMainWindow& window);
+// The commands' texts are those of their actions.
+void RunCustomizeSheet(QMainWindow& window, const platform::ui::CommandActions& commands);
 
 }  // namespace kavolt::editor::ui

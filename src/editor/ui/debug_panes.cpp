@@ -24,6 +24,7 @@
 #include "framework/nu/host.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/ui/command_actions.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::editor::ui {
@@ -380,21 +381,15 @@ void DebugPanes::UpdateCommands() {
   SourceView* view = window_.ActiveView();
   const DocKind kind = view != nullptr ? view->Document().Kind() : DocKind::Text;
   const bool script = view != nullptr && kind == DocKind::Script;
-  const auto set = [this](int id, bool enabled) {
-    if (auto* action = window_.findChild<QAction*>(QStringLiteral("command%1").arg(id)))
-      action->setEnabled(enabled);
-  };
+  const platform::ui::CommandActions& commands = window_.Commands();
+  const auto set = [&commands](int id, bool enabled) { commands.Enable(id, enabled); };
   set(kRunSection, script);
   set(kRunSelection, script && view->Engine().HasSelection());
   set(kRunAsScript, view != nullptr && kind == DocKind::Text);
   std::intptr_t has = 0;
   set(kRemoveAllBreakpoints, app_.BroadcastRequest(kQueryBreakpoints, abi::ToWord(&has)) != 0);
   set(kSwitchDebugger, controller_ != nullptr);
-  if (auto* action =
-          window_.findChild<QAction*>(QStringLiteral("command%1").arg(kSwitchDebugger))) {
-    action->setCheckable(true);
-    action->setChecked(controller_ != nullptr && controller_->IsEnabled());
-  }
+  commands.Check(kSwitchDebugger, controller_ != nullptr && controller_->IsEnabled());
 }
 
 // The section whose header holds the caret runs, under the debugger.

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "abi/run_control.h"
 #include "abi/script_object.h"
@@ -71,13 +72,15 @@ constexpr struct {
 
 class WindowedShell final : public EditorShell {
  public:
-  WindowedShell() { views_.SetController(&controller_); }
+  explicit WindowedShell(const platform::forms::CommandTable& commands) : commands_(commands) {
+    views_.SetController(&controller_);
+  }
 
   bool ShowEditor() override {
     if (window_ == nullptr) {
       const fs::path core = CoreSettingsPath();
       const fs::path settings = SettingsPath(app_.PerUser());
-      window_ = new MainWindow(app_, settings, core.empty() ? settings : core);
+      window_ = new MainWindow(app_, commands_, settings, core.empty() ? settings : core);
       window_->setAttribute(Qt::WA_DeleteOnClose);
       window_->SetRunControl([this](int id) { return RunCommand(id); });
       if (idleFromHost_) window_->LeaveIdleToHost();
@@ -136,6 +139,7 @@ class WindowedShell final : public EditorShell {
     return false;
   }
 
+  const platform::forms::CommandTable& commands_;
   EditorApp app_;
   QPointer<MainWindow> window_;
   bool idleFromHost_ = false;
@@ -145,20 +149,25 @@ class WindowedShell final : public EditorShell {
 
 WindowedShell* made = nullptr;  // lives as long as the process's windows
 
-EditorShell* MakeShell() {
-  if (!platform::ui::WindowsAvailable()) return nullptr;
-  if (made == nullptr) made = new WindowedShell;
-  return made;
-}
-
+// The shell's windows take the commands that the library registered.
 class WindowServices final : public EditorWindowServices {
  public:
-  EditorShell* Shell() override { return MakeShell(); }
+  EditorShell* Shell() override {
+    if (!platform::ui::WindowsAvailable()) return nullptr;
+    if (made == nullptr) made = new WindowedShell(commands_.emplace(EditorCommands()));
+    return made;
+  }
+
+ private:
+  // Registered once, with the first shell: a process without windows needs none.
+  std::optional<platform::forms::CommandTable> commands_;
 };
 
 // The link registers only where the shell is made, and a run asks it for the controller at every
 // statement, too often to ask the application for its kind each time.
-WindowedShell* Shell() { return made != nullptr ? made : static_cast<WindowedShell*>(MakeShell()); }
+WindowedShell* Shell() {
+  return made != nullptr ? made : static_cast<WindowedShell*>(EditorModule::Get().Shell());
+}
 
 // The host link's operations.
 namespace link {

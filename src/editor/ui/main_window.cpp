@@ -86,8 +86,12 @@ QString UndoMenuText(SourceView* view, bool redo) {
 
 }  // namespace
 
-MainWindow::MainWindow(EditorApp& app, fs::path settingsPath, fs::path marginsPath)
-    : app_(app), settingsPath_(std::move(settingsPath)), marginsPath_(std::move(marginsPath)) {
+MainWindow::MainWindow(EditorApp& app, const platform::forms::CommandTable& commands,
+                       fs::path settingsPath, fs::path marginsPath)
+    : app_(app),
+      commands_(*this, commands, "command", [this](int id) { RunCommand(id); }),
+      settingsPath_(std::move(settingsPath)),
+      marginsPath_(std::move(marginsPath)) {
   setObjectName("CodeEditMainFrame");
   setWindowTitle("Code Editor");
   area_ = new QMdiArea(this);
@@ -187,32 +191,25 @@ void MainWindow::UpdateIndicators() {
     label->setAccessibleName(label->text().isEmpty() ? label->objectName() : label->text());
   }
   bool updateDebug = false;
-  for (QAction* action : actions()) {
-    const int id = action->data().toInt();
+  commands_.ForEach([&](int id, QAction& action) {
     if (IsViewStateCommand(id)) {
-      action->setEnabled(view != nullptr && view->IsCommandEnabled(id));
+      action.setEnabled(view != nullptr && view->IsCommandEnabled(id));
     }
-    if (id == kUndo || id == kRedo) action->setText(UndoMenuText(view, id == kRedo));
-    if (id == kFileSave || id == kFileClose) action->setEnabled(view != nullptr);
+    if (id == kUndo || id == kRedo) action.setText(UndoMenuText(view, id == kRedo));
+    if (id == kFileSave || id == kFileClose) action.setEnabled(view != nullptr);
     // The Window menu's own commands act on the child windows, while there are any.
     if (id >= kNewWindow && id <= kCloseAllWindows)
-      action->setEnabled(!area_->subWindowList().isEmpty());
-    if (id == kFileSaveAs) action->setEnabled(view != nullptr && !IsHostCode(*view));
+      action.setEnabled(!area_->subWindowList().isEmpty());
+    if (id == kFileSaveAs) action.setEnabled(view != nullptr && !IsHostCode(*view));
     if (IsRunControlCommand(id))
-      action->setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
+      action.setEnabled(runControl_ != nullptr && (debugMode_ || id == kBreakCommand));
     if (DebugPanes::IsCommand(id)) updateDebug = true;
     if (id == kCommentCommand || id == kUncommentCommand) {
-      action->setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
+      action.setEnabled(view != nullptr && IsSourceCommandEnabled(view->Engine(), id));
     }
-    if (id == kColouringSwitch) {
-      action->setCheckable(true);
-      action->setChecked(colouring_);
-    }
-    if (id == kShowWhitespaceCommand) {
-      action->setCheckable(true);
-      action->setChecked(view != nullptr && view->ShowsWhitespace());
-    }
-  }
+  });
+  commands_.Check(kColouringSwitch, colouring_);
+  commands_.Check(kShowWhitespaceCommand, view != nullptr && view->ShowsWhitespace());
   UpdateWorkCommands();
   if (updateDebug) DebugPanes::Of(*this, app_).UpdateCommands();
 }
@@ -274,7 +271,7 @@ bool MainWindow::RunCommand(int id) {
       RunOptionsDialog();
       break;
     case kCustomizeCommand:
-      RunCustomizeSheet(*this);
+      RunCustomizeSheet(*this, commands_);
       break;
     case kWindowSplit:
       if (auto* frame = dynamic_cast<ChildFrame*>(area_->currentSubWindow())) frame->ToggleSplit();

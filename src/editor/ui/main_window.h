@@ -19,8 +19,10 @@
 #include "editor/ui/child_frame.h"
 #include "editor/view/pagination.h"
 #include "editor/view/text_view_core.h"
+#include "platform/forms/command_table.h"
 #include "platform/forms/form.h"
 #include "platform/settings_file.h"
+#include "platform/ui/command_actions.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/menu_builder.h"
 
@@ -49,10 +51,17 @@ constexpr bool IsRunControlCommand(int id) {
   return id >= kFirstRunControlCommand && id <= kBreakCommand;
 }
 
+// The commands of the window's menus, its list of windows and its bars' and panes' switches.
+platform::forms::CommandTable EditorCommands();
+// The menus that follow the View menu.
+platform::forms::Menu WorkMenus();
+
 class MainWindow : public QMainWindow, public EditorWindows {
  public:
-  // The editor's own settings, and the application's file that keeps the page margins.
-  MainWindow(EditorApp& app, std::filesystem::path settingsPath, std::filesystem::path marginsPath);
+  // The editor's own settings, and the application's file that keeps the page margins; the
+  // commands are those that the library registered once, which outlive the window.
+  MainWindow(EditorApp& app, const platform::forms::CommandTable& commands,
+             std::filesystem::path settingsPath, std::filesystem::path marginsPath);
   ~MainWindow() override;
 
   // The window as it was left: placement, bars and options from the settings file.
@@ -67,6 +76,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void SetOptions(const EditorOptions& options);
   // Runs the command on the active view, or the window's own; false when none takes it.
   bool RunCommand(int id);
+  // The actions of the commands, which the menus, bars, panes and keys share.
+  const platform::ui::CommandActions& Commands() const { return commands_; }
   // One idle pass: outside changes, read-only states, captions and the commands' states.
   void Idle();
   // The core's event loop runs the idle pass from now on, so the window's timer stops.
@@ -130,13 +141,6 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void BuildFindBox(QToolBar* bar);
   void ShowFindBoxHistory(const std::vector<std::string>& history, const QString& text);
   void BuildBars();
-  // An action that runs the command, owned by `owner`.
-  QAction* AddCommand(QObject* owner, int id, const QString& text);
-  // The command's prompt for the status bar and its tool tip.
-  static void DescribeCommand(QAction& action, int id);
-  // The window's actions for the items of its menu tables.
-  platform::ui::MenuActions MenuCommands();
-  QAction* FindCommand(int id) const;
   void FillWindowList(QMenu* menu);
   std::vector<ChildFrame*> ListedFrames() const;
   std::vector<ChildFrame*> FramesOf(const EditorDocument& document) const;
@@ -183,6 +187,7 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::function<void()> HostCodeApplier(EditorDocument& document);
 
   EditorApp& app_;
+  platform::ui::CommandActions commands_;
   std::filesystem::path settingsPath_;
   std::filesystem::path marginsPath_;
   EditorOptions options_;
@@ -198,7 +203,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   QComboBox* findBox_ = nullptr;
   SourceView* lastPane_ = nullptr;
   bool colouring_ = true;
-  std::vector<QAction*> windowList_;
+  std::vector<QAction*> windowList_;  // the Window menu's list of the windows
+  QAction* windowListSeparator_ = nullptr;
   // A modeless dialog with its form and presenter, which outlive its window.
   struct FindDialogState {
     platform::forms::Form form;

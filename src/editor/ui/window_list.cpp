@@ -15,6 +15,7 @@
 #include "editor/view/find_support.h"
 #include "platform/messages.h"
 #include "platform/ui/form_binder.h"
+#include "platform/ui/menu_builder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
 
@@ -27,25 +28,25 @@ using platform::ui::ToUtf8;
 
 }  // namespace
 
-// The Window menu ends with the list of the child frames, the active one checked.
-// The list at the end of the Window menu, made again each time the menu opens.
+// The Window menu ends with the list of the child frames, the active one checked, made again
+// each time the menu opens from the actions of the list's commands.
 void MainWindow::FillWindowList(QMenu* menu) {
-  for (QAction* action : windowList_) {
-    menu->removeAction(action);
-    delete action;
-  }
+  for (QAction* action : windowList_) menu->removeAction(action);
+  delete windowListSeparator_;
+  windowListSeparator_ = nullptr;
   windowList_.clear();
   std::vector<std::string> titles;
   for (ChildFrame* frame : ListedFrames()) titles.push_back(ToUtf8(frame->windowTitle()));
   if (titles.empty()) return;
-  windowList_.push_back(menu->addSeparator());
-  for (const WindowItem& item : WindowListItems(titles)) {
-    QAction* action = AddCommand(menu, item.id, ToQString(item.text));
-    menu->addAction(action);
-    action->setCheckable(item.id == kFirstWindowItem);  // the active window
-    action->setChecked(item.id == kFirstWindowItem);
-    windowList_.push_back(action);
+  windowListSeparator_ = menu->addSeparator();
+  const std::vector<WindowItem> listed = WindowListItems(titles);
+  std::vector<platform::forms::MenuItem> items;
+  for (const WindowItem& item : listed) items.push_back({item.text, item.id});
+  platform::ui::AddMenuItems(*menu, items, commands_.ForMenus());
+  for (const WindowItem& item : listed) {
+    if (QAction* action = commands_.Find(item.id)) windowList_.push_back(action);
   }
+  commands_.Check(kFirstWindowItem, true);  // the active window
 }
 
 // The windows that the Window menu lists and its dialog shows, the top one first.

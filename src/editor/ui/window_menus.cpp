@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -141,6 +142,11 @@ constexpr MenuItem kDebugMenu[] = {
 
 constexpr std::string_view kWindowMenuTitle = "&Window";
 
+// The commands whose items show a check: the switches, and the active window at the head of the
+// Window menu's list.
+constexpr int kCheckedCommands[] = {kColouringSwitch, kShowWhitespaceCommand, kSwitchDebugger,
+                                    kFirstWindowItem};
+
 // The menus before the View menu, in the order of the menu bar.
 constexpr MenuItem kMenus[] = {
     {"&File", kMenuSeparator, kFileMenu},
@@ -150,48 +156,41 @@ constexpr MenuItem kMenus[] = {
     {"&Debug", kMenuSeparator, kDebugMenu},
 };
 
+// The key that an item shows and answers: its own, else the view's first key for the command.
+std::string KeyOf(const MenuItem& item) {
+  if (!item.key.empty()) return std::string(item.key);
+  const std::optional<KeyChord> chord = KeyForCommand(item.id);
+  return chord ? ToUtf8(SequenceOf(*chord).toString(QKeySequence::PortableText)) : std::string();
+}
+
 }  // namespace
 
-QAction* MainWindow::AddCommand(QObject* owner, int id, const QString& text) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QString("command%1").arg(id));
-  action->setData(id);
-  action->setShortcutContext(Qt::WindowShortcut);
-  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-  DescribeCommand(*action, id);
-  addAction(action);
-  return action;
-}
-
-void MainWindow::DescribeCommand(QAction& action, int id) {
-  action.setStatusTip(ToQString(CommandPrompt(id)));
-  if (const std::string_view tip = CommandTip(id); !tip.empty()) action.setToolTip(ToQString(tip));
-}
-
-platform::ui::MenuActions MainWindow::MenuCommands() {
-  return {.command =
-              [this](const MenuItem& item, QWidget& owner) {
-                QAction* action = AddCommand(&owner, item.id, ToQString(item.text));
-                if (const std::optional<KeyChord> chord = KeyForCommand(item.id)) {
-                  action->setShortcut(SequenceOf(*chord));
-                }
-                if (!item.key.empty()) action->setShortcut(QKeySequence(ToQString(item.key)));
-                return action;
-              },
-          .popupMade =
-              [this](const MenuItem& item, QMenu& popup) {
-                if (item.text != kWindowMenuTitle) return;
-                connect(&popup, &QMenu::aboutToShow, this,
-                        [this, menu = &popup] { FillWindowList(menu); });
-              }};
-}
-
-QAction* MainWindow::FindCommand(int id) const {
-  return findChild<QAction*>(QString("command%1").arg(id));
+platform::forms::CommandTable EditorCommands() {
+  platform::forms::CommandTable table;
+  const auto add = [&table](int id, std::string key) {
+    table.Add({.id = id,
+               .prompt = std::string(CommandPrompt(id)),
+               .tip = std::string(CommandTip(id)),
+               .key = std::move(key),
+               .checkable = std::ranges::find(kCheckedCommands, id) != std::end(kCheckedCommands)});
+  };
+  for (const platform::forms::Menu menu : {platform::forms::Menu(kMenus), WorkMenus()})
+    platform::forms::ForEachCommandItem(
+        menu, [&add](const MenuItem& item, bool) { add(item.id, KeyOf(item)); });
+  for (int id = kFirstWindowItem; id <= kMoreWindows; ++id) add(id, {});
+  // The switches of the bars and panes are the actions that the bars and docks make.
+  for (const ToolBarInfo& info : ToolBars())
+    if (info.toggleCommand != 0) add(info.toggleCommand, {});
+  for (const PaneInfo& info : Panes()) add(info.toggleCommand, {});
+  return table;
 }
 
 void MainWindow::BuildMenus() {
-  platform::ui::AddMenuBarItems(*menuBar(), kMenus, MenuCommands());
+  platform::ui::AddMenuBarItems(
+      *menuBar(), kMenus, commands_.ForMenus([this](const MenuItem& item, QMenu& popup) {
+        if (item.text != kWindowMenuTitle) return;
+        connect(&popup, &QMenu::aboutToShow, this, [this, menu = &popup] { FillWindowList(menu); });
+      }));
   BuildBars();
   KeepDockRowsInProportion(*this);
 }
@@ -207,20 +206,19 @@ void MainWindow::BuildBars() {
     for (int id : info.commands) {
       if (id == 0) {
         bar->addSeparator();
-      } else if (QAction* action = FindCommand(id)) {
+      } else if (QAction* action = commands_.Find(id)) {
         bar->addAction(action);
       }
     }
     if (info.resource == kFindBar) BuildFindBox(bar);
     if (info.toggleCommand == 0) continue;
     QAction* toggle = bar->toggleViewAction();
-    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
-    DescribeCommand(*toggle, info.toggleCommand);
+    commands_.Adopt(info.toggleCommand, *toggle);
     toggle->setText(ToQString(info.menuText));
     view->addAction(toggle);
   }
   for (const ButtonText& button : kButtonTexts) {
-    if (QAction* action = FindCommand(button.id)) action->setIconText(button.text);
+    if (QAction* action = commands_.Find(button.id)) action->setIconText(button.text);
   }
   view->addSeparator();
   for (const PaneInfo& info : Panes()) {
@@ -235,8 +233,7 @@ void MainWindow::BuildBars() {
     addDockWidget(area, dock);
     dock->setVisible(info.shownAtFirst);
     QAction* toggle = dock->toggleViewAction();
-    toggle->setObjectName(QString("command%1").arg(info.toggleCommand));
-    DescribeCommand(*toggle, info.toggleCommand);
+    commands_.Adopt(info.toggleCommand, *toggle);
     toggle->setText(ToQString(info.menuText));
     view->addAction(toggle);
   }
@@ -348,7 +345,7 @@ void MainWindow::ShowContextMenu(SourceView& view, const QPoint& point) {
   for (int id : kItems) {
     if (id == 0) {
       menu.addSeparator();
-    } else if (QAction* action = FindCommand(id)) {
+    } else if (QAction* action = commands_.Find(id)) {
       menu.addAction(action);
     }
   }

@@ -137,8 +137,10 @@ class WatchedSearcher final : public FileSearcher {
 
 }  // namespace
 
+platform::forms::Menu WorkMenus() { return kWorkMenus; }
+
 void MainWindow::BuildWorkPanes() {
-  platform::ui::AddMenuBarItems(*menuBar(), kWorkMenus, MenuCommands());
+  platform::ui::AddMenuBarItems(*menuBar(), kWorkMenus, commands_.ForMenus());
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("pane%1").arg(kOutputPane))) {
     output_ = new OutputEdit([this](const JumpTarget& target) {
       app_.OpenSourceFile(target.file, target.line);
@@ -309,21 +311,20 @@ bool MainWindow::RunWorkCommand(int id) {
 
 void MainWindow::UpdateWorkCommands() {
   const bool free = !CoreBusy() && !debugMode_;
-  for (QAction* action : actions()) {
-    const int id = action->data().toInt();
+  commands_.ForEach([&](int id, QAction& action) {
     if (id == kNewWorkspace || id == kOpenWorkspace || id == kSaveWorkspaceAs || id == kBuild ||
         id == kRebuildAll || id == kCompile) {
-      action->setEnabled(free && CoreServices() != nullptr);
+      action.setEnabled(free && CoreServices() != nullptr);
     }
     if (id == kSaveWorkspace || id == kFindInFilesCommand)
-      action->setEnabled(CoreServices() != nullptr);
-    if (id == kAddActiveFile) action->setEnabled(ActiveFileToAdd().has_value());
-    if (id == kStopRunningScript) action->setEnabled(CoreBusy());
+      action.setEnabled(CoreServices() != nullptr);
+    if (id == kAddActiveFile) action.setEnabled(ActiveFileToAdd().has_value());
+    if (id == kStopRunningScript) action.setEnabled(CoreBusy());
     if (IsElementCommand(id)) {
-      const bool handled = workspaceTree_ != nullptr && workspaceTree_->UpdateCommand(id, *action);
-      if (!handled || (id == kRemoveFileCommand && !free)) action->setEnabled(false);
+      const bool handled = workspaceTree_ != nullptr && workspaceTree_->UpdateCommand(id, action);
+      if (!handled || (id == kRemoveFileCommand && !free)) action.setEnabled(false);
     }
-  }
+  });
 }
 
 fs::path OpenListOf(const fs::path& workspace) {

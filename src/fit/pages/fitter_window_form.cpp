@@ -1,6 +1,8 @@
 #include "fit/pages/fitter_window_form.h"
 
 #include "fit/pages/fitter_commands.h"
+#include "fit/pages/fitter_strings.h"
+#include "fit/pages/page_table.h"
 
 namespace kavolt::fit {
 namespace {
@@ -107,6 +109,19 @@ platform::forms::Menu FitterMenu(std::string_view name) {
   if (name == kFullMenuName) return kFullMenu;
   if (name == kShortMenuName) return kShortMenu;
   return {};
+}
+
+platform::forms::CommandTable FitterCommands() {
+  platform::forms::CommandTable table;
+  const auto add = [&table](const MenuItem& item, bool inPopup) {
+    const bool checkable = FindPage(item.id) != nullptr || item.id == static_cast<int>(W::Toolbar);
+    table.Add({.id = item.id,
+               .prompt = inPopup ? std::string(FitterText(item.id)) : std::string(),
+               .checkable = inPopup && checkable});
+  };
+  for (platform::forms::Menu menu : {FitterMenu(kFullMenuName), FitterMenu(kShortMenuName)})
+    platform::forms::ForEachCommandItem(menu, add);
+  return table;
 }
 
 }  // namespace kavolt::fit

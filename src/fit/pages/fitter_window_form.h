@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/forms/command_table.h"
 #include "platform/forms/dialog_template.h"
 #include "platform/forms/menu.h"
 
@@ -29,5 +30,9 @@ inline constexpr std::string_view kShortMenuName = "ZAVEMenuShort";
 
 // The menu bar by name; empty for a name that has none.
 platform::forms::Menu FitterMenu(std::string_view name);
+
+// The commands of both menus. An item of a pop-up has the prompt that the status line shows, and
+// a page's item or the tool bar's shows a check; an item of the bar itself has neither.
+platform::forms::CommandTable FitterCommands();
 
 }  // namespace kavolt::fit

@@ -37,6 +37,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/command_actions.h"
 #include "platform/ui/dialog_frame.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/menu_builder.h"
@@ -75,7 +76,11 @@ class FitterWindow::Presenter : public platform::forms::Presenter {
 };
 
 FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* parent)
-    : QMainWindow(parent), ui_(ui), model_(model), presenter_(std::make_unique<Presenter>(ui)) {
+    : QMainWindow(parent),
+      ui_(ui),
+      model_(model),
+      presenter_(std::make_unique<Presenter>(ui)),
+      commands_(*this, ui.Commands(), "m", [&ui](int id) { ui.RunCommand(id); }) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setObjectName("fitterWindow");
   platform::ui::AskFrameButtons(*this, FitterWindowTemplate().style);
@@ -257,45 +262,32 @@ void FitterWindow::DestroyPage() {
 }
 
 void FitterWindow::BuildMenu() {
-  // The menu may be rebuilt from one of its own items.
+  // The menu may be rebuilt from one of its own items. The commands' actions are the window's,
+  // and only the pop-ups go; a new menu shows no check but the current page's and the tool bar's.
+  // The items of the pop-ups tell what they do in the status line, even where that is nothing;
+  // the bar's own item does not.
   for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
     menu->deleteLater();
-  for (QAction* action : menuBar()->actions())
-    if (action->menu() == nullptr) action->deleteLater();
   menuBar()->clear();
-  actions_.clear();
-  // The items of the pop-ups tell what they do in the status line, and a page's item or the tool
-  // bar's shows a check; the bar's own item does neither.
-  const platform::ui::MenuActions actions{
-      .command = [this](const platform::forms::MenuItem& item, QWidget& owner) {
-        auto* action = new QAction(ToQString(item.text), &owner);
-        const int id = item.id;
-        action->setObjectName(QString("m%1").arg(id));
-        if (qobject_cast<QMenu*>(&owner) != nullptr) {
-          action->setCheckable(FindPage(id) != nullptr || id == static_cast<int>(Toolbar));
-          connect(action, &QAction::hovered, this, [this, id] { ShowStatus(FitterText(id)); });
-        }
-        connect(action, &QAction::triggered, this, [this, id] { ui_.RunCommand(id); });
-        actions_[id] = action;
-        return action;
-      }};
+  commands_.ForEach([this](int id, QAction&) { commands_.Check(id, false); });
   const bool full = model_.State().fullMenu;
+  const auto tellWhatItemsDo = [this](const platform::forms::MenuItem&, QMenu& popup) {
+    connect(&popup, &QMenu::hovered, this,
+            [this](const QAction* action) { ShowStatus(ToUtf8(action->statusTip())); });
+  };
   platform::ui::AddMenuBarItems(*menuBar(), FitterMenu(full ? kFullMenuName : kShortMenuName),
-                                actions);
+                                commands_.ForMenus(tellWhatItemsDo));
   CheckMenuItem(static_cast<int>(model_.State().current), true);
   CheckMenuItem(static_cast<int>(Toolbar), model_.State().toolbar);
 }
 
-void FitterWindow::CheckMenuItem(int id, bool checked) {
-  if (auto found = actions_.find(id); found != actions_.end() && found->second->isCheckable())
-    found->second->setChecked(checked);
-}
+void FitterWindow::CheckMenuItem(int id, bool checked) { commands_.Check(id, checked); }
 
 void FitterWindow::ReloadMenu() {
   if (model_.State().basicMode) return;
   BuildMenu();
   ApplyModeLayout();
-  ui_.UpdateCommandStates();  // the new menu's items are greyed as the old ones were
+  ui_.UpdateCommandStates();
 }
 
 void FitterWindow::ApplyToolbarVisibility(bool toggle) {
@@ -351,8 +343,7 @@ void FitterWindow::ApplyModeLayout() {
 
 void FitterWindow::ApplyCommandStates(const std::vector<CommandState>& states) {
   for (const CommandState& state : states) {
-    if (auto found = actions_.find(state.id); found != actions_.end())
-      found->second->setEnabled(state.enabled);
+    commands_.Enable(state.id, state.enabled);
     if (FindPage(state.id) != nullptr) form_.Enable(state.id, state.enabled);
   }
 }
@@ -400,7 +391,7 @@ void FitterWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-WindowedUi::WindowedUi() = default;
+WindowedUi::WindowedUi(const platform::forms::CommandTable& commands) : commands_(commands) {}
 
 WindowedUi::~WindowedUi() { delete window_.data(); }
 

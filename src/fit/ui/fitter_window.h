@@ -5,14 +5,15 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <memory>
 
 #include "fit/engine/state/fitter_ui.h"
 #include "fit/pages/fitter_page.h"
 #include "fit/pages/fitter_window_model.h"
+#include "platform/forms/command_table.h"
 #include "platform/forms/form.h"
 #include "platform/forms/presenter.h"
+#include "platform/ui/command_actions.h"
 
 class QAction;
 class QKeyEvent;
@@ -84,7 +85,7 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
   platform::forms::Form form_;
   std::unique_ptr<Presenter> presenter_;
   platform::ui::FormPanel* panel_ = nullptr;
-  std::map<int, QAction*> actions_;
+  platform::ui::CommandActions commands_;
 
   std::unique_ptr<platform::forms::Form> pageForm_;
   std::unique_ptr<FitterPage> page_;
@@ -95,7 +96,8 @@ class FitterWindow : public QMainWindow, public platform::forms::FormHost {
 // dropped when it closes; the model keeps the page, the modes and the size in between.
 class WindowedUi : public FitterUi, public PageServices, public PageWindow {
  public:
-  WindowedUi();
+  // The window's commands are the library's, which outlive every fit.
+  explicit WindowedUi(const platform::forms::CommandTable& commands);
   ~WindowedUi() override;
 
   // FitterUi
@@ -154,12 +156,14 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   FitterWindow* Window() const { return window_; }
   FitterWindowModel& Model() { return model_; }
   FitObject* Fit() const { return fit_; }
+  const platform::forms::CommandTable& Commands() const { return commands_; }
 
  private:
   void ShowAbout();
   // The window that the questions come over: the fitter's, or what stands in for its page.
   QWidget* QuestionParent() const;
 
+  const platform::forms::CommandTable& commands_;
   FitObject* fit_ = nullptr;
   PageMemory memory_;
   FitterWindowModel model_{*this};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fit/engine/state/fitter_ui.h"
+#include "fit/pages/fitter_window_form.h"
 #include "fit/ui/attention_dialog.h"
 #include "fit/ui/escape_stop.h"
 #include "fit/ui/fitter_window.h"
@@ -21,7 +22,7 @@ class Windows final : public FitterWindows {
  public:
   std::unique_ptr<FitterUi> MakeUi() override {
     if (!HasWindows()) return nullptr;
-    return std::make_unique<WindowedUi>();
+    return std::make_unique<WindowedUi>(commands_);
   }
 
   std::optional<int> Ask(const std::string& question,
@@ -36,6 +37,10 @@ class Windows final : public FitterWindows {
   }
 
   void WatchRun(bool running) override { WatchForEscape(running); }
+
+ private:
+  // The fitter window's commands, registered once for every window that a fit opens.
+  const platform::forms::CommandTable commands_ = FitterCommands();
 };
 
 }  // namespace

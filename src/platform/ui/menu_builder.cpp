@@ -22,8 +22,8 @@ void AddMenuItems(QMenu& menu, forms::Menu items, const MenuActions& actions) {
       menu.addSeparator();
     } else if (!item.popup.empty()) {
       FillPopup(item, *menu.addMenu(ToQString(item.text)), actions);
-    } else {
-      menu.addAction(actions.command(item, menu));
+    } else if (QAction* action = actions.command(item, menu)) {
+      menu.addAction(action);
     }
   }
 }
@@ -34,8 +34,8 @@ void AddMenuBarItems(QMenuBar& bar, forms::Menu items, const MenuActions& action
       bar.addSeparator();
     } else if (!item.popup.empty()) {
       FillPopup(item, *bar.addMenu(ToQString(item.text)), actions);
-    } else {
-      bar.addAction(actions.command(item, bar));
+    } else if (QAction* action = actions.command(item, bar)) {
+      bar.addAction(action);
     }
   }
 }

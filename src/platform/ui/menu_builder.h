@@ -12,7 +12,7 @@ namespace kavolt::platform::ui {
 
 struct MenuActions {
   // The action of a command item, owned by `owner` unless the component keeps its own, that
-  // calls the component's command router.
+  // calls the component's command router; null leaves the item out.
   std::function<QAction*(const forms::MenuItem& item, QWidget& owner)> command;
   // Called with each pop-up once its items are in, for what the component adds to it.
   std::function<void(const forms::MenuItem& item, QMenu& popup)> popupMade = {};

@@ -42,7 +42,9 @@ TEST(SourceViewDrag, MovesTextWithinTheViewAndUndoesInOneStep) {
   test::Sandbox sandbox;
   test::WriteFile("m.c", "alpha beta\r\nsecond\r\n");
   EditorApp app;
-  MainWindow window(app, sandbox.Folder() / "codeedit.ini", sandbox.Folder() / "kavolt.ini");
+  const platform::forms::CommandTable commands = EditorCommands();
+  MainWindow window(app, commands, sandbox.Folder() / "codeedit.ini",
+                    sandbox.Folder() / "kavolt.ini");
   window.resize(600, 300);
   window.show();
   EditorDocument* document = app.OpenDocumentFile(sandbox.Folder() / "m.c");

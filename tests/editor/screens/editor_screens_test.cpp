@@ -35,7 +35,9 @@ TEST(EditorScreens, SourceWithBookmarksAProtectedLineAndASelection) {
   test::Sandbox sandbox;
   test::WriteFile("sample.c", kSample);
   EditorApp app;
-  MainWindow window(app, sandbox.Folder() / "codeedit.ini", sandbox.Folder() / "kavolt.ini");
+  const platform::forms::CommandTable commands = EditorCommands();
+  MainWindow window(app, commands, sandbox.Folder() / "codeedit.ini",
+                    sandbox.Folder() / "kavolt.ini");
   window.resize(760, 420);
   window.show();
   EditorDocument* document = app.OpenDocumentFile(sandbox.Folder() / "sample.c");

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -142,6 +143,54 @@ TEST_F(FitterWindowTest, WithoutTheToolbarTheLowerPartsMoveUpAndTheWindowShrinks
   Trigger(WindowCommand::Toolbar);
   EXPECT_EQ(window->height(), height);
   EXPECT_TRUE(Control(PageCommand::Fitting)->isVisible());
+}
+
+// The short and the full menu show the same action of a command, each with its own text, and a
+// menu built again runs an item's command once.
+TEST_F(FitterWindowTest, BothMenusShareTheCommandsActions) {
+  Run("zave.func$ = Gauss; zave.control(Sele)");
+  ASSERT_NE(Window(), nullptr);
+  const auto shown = [](auto command) {
+    return ShownMenuItem(*Window(), static_cast<int>(command));
+  };
+  const auto actions = [] {
+    return Window()->findChildren<QAction*>(QRegularExpression("^m\\d+$")).size();
+  };
+  QAction* select = shown(PageCommand::SelectFunction);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->text(), "&Select");
+  EXPECT_TRUE(select->isChecked());
+  EXPECT_EQ(shown(WindowCommand::Toolbar), nullptr);
+  const qsizetype made = actions();
+
+  auto& ui = static_cast<FitterWindow*>(Window())->Ui();
+  for (WindowCommand menu :
+       {WindowCommand::MoreMenu, WindowCommand::ShortMenu, WindowCommand::MoreMenu}) {
+    ui.RunCommand(static_cast<int>(menu));
+    Settle();
+  }
+  EXPECT_EQ(shown(PageCommand::SelectFunction), select);
+  EXPECT_EQ(select->text(), "Se&lect");
+  EXPECT_TRUE(select->isChecked());
+  EXPECT_EQ(actions(), made);
+
+  // An item under the pointer tells what it does, or clears the line where it has nothing to say.
+  QAction* toolbar = shown(WindowCommand::Toolbar);
+  ASSERT_NE(toolbar, nullptr);
+  QMenu* options = nullptr;
+  for (QAction* title : Window()->menuBar()->actions())
+    if (title->menu() != nullptr && title->menu()->actions().contains(toolbar))
+      options = title->menu();
+  ASSERT_NE(options, nullptr);
+  emit options->hovered(shown(PageCommand::Control));
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(), "Set the control parameters of the fit.");
+  emit options->hovered(toolbar);
+  EXPECT_EQ(Control<QLabel>(kStatusLine)->text(), "");
+  EXPECT_TRUE(toolbar->isChecked());
+  toolbar->trigger();
+  Settle();
+  EXPECT_FALSE(Control(PageCommand::Fitting)->isVisible());
+  EXPECT_FALSE(toolbar->isChecked());
 }
 
 TEST_F(FitterWindowTest, BasicModeFallsBackToTheSelectionFromAnAdvancedPage) {

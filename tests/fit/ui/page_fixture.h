@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "fit/pages/fitter_commands.h"
+#include "shown_menu_item.h"
 #include "support/fitter_pages.h"
 #include "support/session_test.h"
 
@@ -53,9 +54,7 @@ class FitterPageTest : public test::SessionTest {
   // since the window opens with the short menu.
   static QAction* MenuItem(int id) {
     constexpr int kMore = static_cast<int>(WindowCommand::MoreMenu);
-    const auto find = [](int item) {
-      return Window()->findChild<QAction*>(QString("m%1").arg(item));
-    };
+    const auto find = [](int item) { return ShownMenuItem(*Window(), item); };
     if (find(id) == nullptr && find(kMore) != nullptr) find(kMore)->trigger();
     return find(id);
   }

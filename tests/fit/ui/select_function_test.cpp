@@ -206,7 +206,8 @@ namespace kavolt::fit::ui {
 namespace {
 
 TEST(RenameFunctionDialog, ShowsTheProblemAndGivesBackTheNewName) {
-  WindowedUi ui;
+  const platform::forms::CommandTable commands = FitterCommands();
+  WindowedUi ui(commands);
   WhenShown([](QWidget& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Rename Function File");
     EXPECT_EQ(dialog.findChild<QLabel*>(platform::ui::ControlName(kRenameMessage))->text(),
