@@ -297,9 +297,11 @@ TEST(CommandLine, StartsWithoutAShellAndEndsWhatItStarted) {
   int pumped = 0;
   EXPECT_TRUE(EndProgram(sleeper, std::chrono::seconds(5), [&] { ++pumped; }));
   EXPECT_EQ(kill(sleeper, 0), -1);  // reaped
-  // One that ignores the request is left running.
-  const pid_t stubborn = StartProgram({"sh", "-c", "trap '' TERM; sleep 30"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // One that ignores the request is left running. It says when it ignores it.
+  const pid_t stubborn = StartProgram({"sh", "-c", "trap '' TERM; touch ignoring; sleep 30"});
+  for (int turn = 0; turn < 500 && !std::filesystem::exists("ignoring"); ++turn)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists("ignoring"));
   EXPECT_FALSE(EndProgram(stubborn, std::chrono::milliseconds(300), {}));
   EXPECT_EQ(kill(stubborn, 0), 0);
   kill(stubborn, SIGKILL);
