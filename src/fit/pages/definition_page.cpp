@@ -540,7 +540,10 @@ void DefinitionPage::Cancel() {
   ReadBack();
   const auto& origin = window_.Memory().definitionOrigin;
   if (origin != nullptr && DiffersFromOrigin()) {
+    // A routine that was compiled from the changes, under either name, goes with them.
+    ResetCompiled(kAllCode);
     Working() = *origin;
+    ResetCompiled(kAllCode);
     Fill();
     return;
   }

@@ -177,6 +177,22 @@ TEST_F(CodeOfPages, TheDefinitionPageReleasesWhatAChangeConcerns) {
   }
 }
 
+// Cancel takes the page back to the function as it was, and so its routine too: the code that was
+// compiled and then cancelled is not what the function computes.
+TEST_F(CodeOfPages, CancelLeavesNoRoutineOfTheCancelledCode) {
+  DefinitionPage page(fit, window, false);
+  Open(page);
+  form.SetText(kFormulaEdit, "y = P1*x*x;");
+  page.OnCommand(kFormulaEdit, Notification::Changed);
+  page.OnCommand(kCompileButton, Notification::Clicked);
+  ASSERT_EQ(host.status, "Compiled successfully.");
+  page.OnCommand(kCancelButton, Notification::Clicked);
+  ASSERT_EQ(form.Text(kFormulaEdit), "y = P1*x;");
+  const CNLCompiledCode* code = fit.library.Compiler().Lookup(*fit.Function(), CodeKind::Function);
+  ASSERT_NE(code, nullptr);
+  EXPECT_FALSE(code->IsBuilt() && code->IsChangedFrom(*fit.Function()));
+}
+
 TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   InitPage page(fit, window);
   Open(page);
