@@ -193,6 +193,24 @@ TEST_F(CodeOfPages, CancelLeavesNoRoutineOfTheCancelledCode) {
   EXPECT_FALSE(code->IsBuilt() && code->IsChangedFrom(*fit.Function()));
 }
 
+// Analytic derivatives are offered for compiled code and for the Y-Script form, as the form is
+// chosen.
+TEST_F(CodeOfPages, TheFormChosenOffersTheDerivatives) {
+  fit.Function()->compile = 0;
+  DefinitionPage page(fit, window, false);
+  Open(page);
+  const struct {
+    Keyword form;
+    bool offered;
+  } kForms[] = {{Keyword::YScript, true}, {Keyword::Expression, false}, {Keyword::YScript, true}};
+  for (const auto& chosen : kForms) {
+    SCOPED_TRACE(static_cast<int>(chosen.form));
+    form.Select(kFormList, static_cast<int>(chosen.form) - static_cast<int>(Keyword::Expression));
+    page.OnCommand(kFormList, Notification::SelectionChanged);
+    EXPECT_EQ(form.Enabled(kDerivativesBox), chosen.offered);
+  }
+}
+
 TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   InitPage page(fit, window);
   Open(page);
