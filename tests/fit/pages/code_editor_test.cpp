@@ -211,6 +211,16 @@ TEST_F(CodeOfPages, TheFormChosenOffersTheDerivatives) {
   }
 }
 
+// A built-in function's initialization is only shown: it can be neither edited nor switched to
+// compiled code.
+TEST_F(CodeOfPages, ABuiltInFunctionsInitializationCannotBeSwitched) {
+  fit.Function()->type = Keyword::BuiltIn;
+  InitPage page(fit, window);
+  Open(page);
+  EXPECT_TRUE(form.ReadOnly(kInitCodeEdit));
+  EXPECT_FALSE(form.Enabled(kUseCInitBox));
+}
+
 TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   InitPage page(fit, window);
   Open(page);
