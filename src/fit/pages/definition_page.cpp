@@ -319,7 +319,7 @@ void DefinitionPage::ShowExampleFormula() {
   example.names = form().Text(kParameterNamesEdit);
   example.independents = form().Text(kIndependentEdit);
   example.dependents = form().Text(kDependentEdit);
-  example.form = static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
+  example.form = ChosenForm();
   form().SetText(kDefinitionLabel, BuildDefaultFormulaText(example));
 }
 
@@ -345,14 +345,24 @@ void DefinitionPage::ApplyTypeLayout(Keyword type) {
 // Only the Equations and Y-Script forms can be compiled; compiled code has no form to choose,
 // and its derivatives may be given.
 void DefinitionPage::ApplyCompileOption() {
-  const auto formKind = static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
+  const Keyword formKind = ChosenForm();
   if (form().IsChecked(kUseCBox) && !CanCompileForm(fit_.library.Ui(), formKind))
     form().SetChecked(kUseCBox, false);
   const bool compiled = form().IsChecked(kUseCBox);
   form().Enable(kCodeEditorButton, compiled);
   form().Show(kFormLabel, !compiled);
   form().Show(kFormList, !compiled);
-  form().Enable(kDerivativesBox, compiled || formKind == Keyword::YScript);
+  EnableDerivativesBox();
+}
+
+// Derivatives can be given for compiled code and for a Y-Script, where the page may be edited.
+void DefinitionPage::EnableDerivativesBox() {
+  form().Enable(kDerivativesBox, !IsCodeFunctionUserOwned() && (form().IsChecked(kUseCBox) ||
+                                                                ChosenForm() == Keyword::YScript));
+}
+
+Keyword DefinitionPage::ChosenForm() const {
+  return static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
 }
 
 void DefinitionPage::ShowDefaultParamNames() {
@@ -414,7 +424,7 @@ bool DefinitionPage::ReadForm() {
   const int independentCount = CountOf(independents);
   const int dependentCount = CountOf(dependents);
   const auto type = TypeOfText(form().SelectedItem(kTypeList));
-  const auto formKind = static_cast<Keyword>(kFirstForm + std::max(form().Selection(kFormList), 0));
+  const Keyword formKind = ChosenForm();
   const auto naming = userNames ? Keyword::UserDefined : Keyword::DefaultNaming;
   if (count != working.nParaDef || independentCount != working.numIndep ||
       dependentCount != working.numDepend || type != working.type || formKind != working.form ||
@@ -540,7 +550,10 @@ void DefinitionPage::Cancel() {
   ReadBack();
   const auto& origin = window_.Memory().definitionOrigin;
   if (origin != nullptr && DiffersFromOrigin()) {
+    // A routine that was compiled from the changes, under either name, goes with them.
+    ResetCompiled(kAllCode);
     Working() = *origin;
+    ResetCompiled(kAllCode);
     Fill();
     return;
   }
@@ -591,7 +604,9 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
       if (notification != Notification::Changed && notification != Notification::SelectionChanged)
         return;
       ShowExampleFormula();
-      if (id == kFormList) ResetCompiled(kFunctionCode);
+      if (id != kFormList) return;
+      EnableDerivativesBox();
+      ResetCompiled(kFunctionCode);
       return;
     case kIndependentEdit:
       if (notification != Notification::Changed) return;

@@ -81,6 +81,8 @@ class DefinitionPage : public FitterPage {
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
   void ApplyCompileOption();
+  void EnableDerivativesBox();
+  Keyword ChosenForm() const;
   void ShowExampleFormula();
   bool ReadForm();
   bool ReadFileText();

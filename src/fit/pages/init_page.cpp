@@ -121,9 +121,11 @@ bool InitPage::IsParaInitReadOnly() const {
          fit_.library.Compiler().IsSourceOpen(*function, CodeKind::Initialization);
 }
 
+// Code that may not be edited may not be switched between script and compiled code either.
 void InitPage::SetParaInitReadOnly(bool readOnly) {
-  form().SetReadOnly(kInitCodeEdit, readOnly || IsParaInitReadOnly());
-  form().Enable(kUseCInitBox, !readOnly && !fit_.library.AreInitializationsLocked());
+  const bool locked = readOnly || IsParaInitReadOnly();
+  form().SetReadOnly(kInitCodeEdit, locked);
+  form().Enable(kUseCInitBox, !locked);
 }
 
 // Either code opened in the code editor or closed there changes what may be edited here.

@@ -177,6 +177,50 @@ TEST_F(CodeOfPages, TheDefinitionPageReleasesWhatAChangeConcerns) {
   }
 }
 
+// Cancel takes the page back to the function as it was, and so its routine too: the code that was
+// compiled and then cancelled is not what the function computes.
+TEST_F(CodeOfPages, CancelLeavesNoRoutineOfTheCancelledCode) {
+  DefinitionPage page(fit, window, false);
+  Open(page);
+  form.SetText(kFormulaEdit, "y = P1*x*x;");
+  page.OnCommand(kFormulaEdit, Notification::Changed);
+  page.OnCommand(kCompileButton, Notification::Clicked);
+  ASSERT_EQ(host.status, "Compiled successfully.");
+  page.OnCommand(kCancelButton, Notification::Clicked);
+  ASSERT_EQ(form.Text(kFormulaEdit), "y = P1*x;");
+  const CNLCompiledCode* code = fit.library.Compiler().Lookup(*fit.Function(), CodeKind::Function);
+  ASSERT_NE(code, nullptr);
+  EXPECT_FALSE(code->IsBuilt() && code->IsChangedFrom(*fit.Function()));
+}
+
+// Analytic derivatives are offered for compiled code and for the Y-Script form, as the form is
+// chosen.
+TEST_F(CodeOfPages, TheFormChosenOffersTheDerivatives) {
+  fit.Function()->compile = 0;
+  DefinitionPage page(fit, window, false);
+  Open(page);
+  const struct {
+    Keyword form;
+    bool offered;
+  } kForms[] = {{Keyword::YScript, true}, {Keyword::Expression, false}, {Keyword::YScript, true}};
+  for (const auto& chosen : kForms) {
+    SCOPED_TRACE(static_cast<int>(chosen.form));
+    form.Select(kFormList, static_cast<int>(chosen.form) - static_cast<int>(Keyword::Expression));
+    page.OnCommand(kFormList, Notification::SelectionChanged);
+    EXPECT_EQ(form.Enabled(kDerivativesBox), chosen.offered);
+  }
+}
+
+// A built-in function's initialization is only shown: it can be neither edited nor switched to
+// compiled code.
+TEST_F(CodeOfPages, ABuiltInFunctionsInitializationCannotBeSwitched) {
+  fit.Function()->type = Keyword::BuiltIn;
+  InitPage page(fit, window);
+  Open(page);
+  EXPECT_TRUE(form.ReadOnly(kInitCodeEdit));
+  EXPECT_FALSE(form.Enabled(kUseCInitBox));
+}
+
 TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   InitPage page(fit, window);
   Open(page);

@@ -73,5 +73,21 @@ TEST_F(InitExecute, RunsTheCompiledCodeAndReportsWhatFails) {
   Settle();
 }
 
+// Escape in the code leaves it as typed and the page open; Execute then takes it.
+TEST_F(InitExecute, EscapeInTheCodeKeepsWhatIsTyped) {
+  OpenStart();
+  Control<QCheckBox>(kAutomaticInitBox)->setChecked(false);
+  SetCode("a = 7; b = 3;");
+  QTest::keyClick(Control(kInitCodeEdit), Qt::Key_Escape);
+  Settle();
+  ASSERT_EQ(OpenPage(), PageCommand::Initialization);
+  EXPECT_EQ(Control<QPlainTextEdit>(kInitCodeEdit)->toPlainText(), "a = 7; b = 3;");
+  Click(kExecuteButton);
+  EXPECT_EQ(Text(kStatusLine), "Compiled successfully.");
+  EXPECT_EQ(Number("zave.p1"), 7);
+  MenuItem(WindowCommand::Save)->trigger();
+  Settle();
+}
+
 }  // namespace
 }  // namespace kavolt::fit::ui
