@@ -265,6 +265,11 @@ void DefinitionPage::SetDefinePageReadOnly(bool readOnly) {
   form().Enable(kTypeList, !readOnly);
   form().Enable(kUseCBox, !readOnly);
   form().Enable(kParameterCountList, !readOnly && !form().IsChecked(kUserNamesBox));
+  // A locked category's functions are only shown: nothing on the page saves or cancels.
+  if (fit_.library.AreDefinitionsLocked()) {
+    for (int id : {kSaveButton, kCancelButton, kFileSaveButton, kFileCancelButton})
+      form().Enable(id, !readOnly);
+  }
   form().Enable(kCompileButton, function.IsCompiled());
   form().Enable(kCodeEditorButton, function.IsCompiled());
   form().Enable(kDerivativesBox,

@@ -52,8 +52,8 @@ class DefineFunction : public FitterUiTest {
     ASSERT_TRUE(compiled->isChecked());
     SetCode(code);
   }
-  // A saved function in Kavolt C, on the page that edits it.
-  void EditCompiled(std::string_view code) {
+  // A saved function in Kavolt C, on the page that edits it; its category may be locked.
+  void EditCompiled(std::string_view code, bool locked = false) {
     test::WriteFile("user/FitFunc/Line.fdf",
                     "[GENERAL INFORMATION]\nFunction Name=Line\nFunction Type=User-Defined\n"
                     "Function Form=Equations\nNumber Of Parameters=2\n"
@@ -65,8 +65,10 @@ class DefineFunction : public FitterUiTest {
     platform::IniFile ini = platform::IniFile::Load("user/zave.ini").value();
     ini.SetValue("Category", "Mine", "FitFunc");
     ini.SetValue("Mine", "Line", "Line");
+    if (locked) ini.SetValue("Mine", "SaveOption", "1");
     ASSERT_TRUE(ini.Save("user/zave.ini"));
-    Run("zave.func$ = Line; zave.control(Edit)");
+    Run(locked ? "zave.category(Mine); zave.func$ = Line; zave.control(Edit)"
+               : "zave.func$ = Line; zave.control(Edit)");
     Settle();
     ASSERT_EQ(OpenPage(), PageCommand::EditFunction);
   }
@@ -173,6 +175,15 @@ TEST_F(DefineFunction, UseKavoltCIsSavedWithTheFunction) {
   const std::string file = test::ReadFile("user/FitFunc/user1.fdf");
   EXPECT_THAT(file, HasSubstr("[COMPILE FUNCTION]\r\nCompile=1\r\n"));
   EXPECT_THAT(file, HasSubstr("Analytical Derivatives for User-Defined=On\r\n"));
+}
+
+// A locked category's function is only shown: its texts cannot be changed, and neither Save nor
+// Cancel has anything to do.
+TEST_F(DefineFunction, ALockedCategorysFunctionIsOnlyShown) {
+  EditCompiled("y = a*x + b;", true);
+  EXPECT_TRUE(Control<QPlainTextEdit>(kFormulaEdit)->isReadOnly());
+  for (int id : {kSaveButton, kCancelButton, kParameterCountList})
+    EXPECT_FALSE(Control(id)->isEnabled()) << id;
 }
 
 // "Use Kavolt C" offers the code editor at once; the new function goes into the table for it.
