@@ -692,7 +692,7 @@ void DefinitionPage::WorkOnCode(int button) {
     return;
   }
   if (!compiler.CompileChecked(*function, CodeKind::Function)) {
-    host().ShowStatus(kCompileFailedMessage);
+    host().ShowStatus(ErrorText(FitError::BuildFailed));
     return;
   }
   host().ShowStatus(kCompiledMessage);

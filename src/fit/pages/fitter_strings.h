@@ -17,7 +17,6 @@ enum FitterString : int {
 
 inline constexpr std::string_view kFitterCaption = "NonLinear Curve Fitting";
 inline constexpr std::string_view kCompiledMessage = "Compiled successfully.";
-inline constexpr std::string_view kCompileFailedMessage = "Error during compilation";
 inline constexpr std::string_view kNoCodeEditorMessage =
     "This version of Kavolt cannot open Kavolt C code in Code Loom.";
 inline constexpr std::string_view kNoFunctionInSession =

@@ -67,8 +67,6 @@ constexpr ControlTemplate kControls[] = {
 
 constexpr DialogTemplate kTemplate{"", {250, 231}, {}, kControls};
 
-constexpr std::string_view kRoutineFailed = "Error occurs in executing compiled routine";
-
 bool IsPrintable(char c) { return c >= '!' && c <= '~'; }
 
 }  // namespace
@@ -237,17 +235,17 @@ void InitPage::ResetCompiled(std::initializer_list<CodeKind> kinds) {
 // Without datasets to run on, the user goes to choose them. The code itself runs when a
 // session is open or the initialization is not automatic; otherwise starting the session below
 // runs it.
-std::string_view InitPage::RunCompiledInitialization(FitFuncDef& function) {
+std::string InitPage::RunCompiledInitialization(FitFuncDef& function) {
   Page target = Page::None;
   SelectFitDatasets(fit_, Questions::Ask, target);
   if (target == Page::Datasets) {
     window_.Post(static_cast<int>(PageCommand::Datasets));
     return {};
   }
-  std::string_view result = kCompiledMessage;
+  std::string result(kCompiledMessage);
   if ((fit_.session.active || function.autoInitialize == 0) &&
       RunParameterInitialization(fit_) != FitError::None)
-    result = kRoutineFailed;
+    result = ErrorText(FitError::RoutineFailed);
   RunFitIterations(fit_, {.kind = RunKind::Iterate, .count = 0});
   return result;
 }
@@ -257,9 +255,9 @@ void InitPage::Execute(bool compileOnly) {
   FitFuncDef* function = fit_.Function();
   if (function == nullptr) return;
   if ((function->compileInitialization & 1) != 0) {
-    std::string_view result = kCompiledMessage;
+    std::string result(kCompiledMessage);
     if (!BuildInitialization(*function, compileOnly)) {
-      result = kCompileFailedMessage;
+      result = ErrorText(FitError::BuildFailed);
     } else if (compileOnly) {
       host().Beep();
     } else {

@@ -53,7 +53,7 @@ class InitPage : public FitterPage {
   void ResetCompiled(std::initializer_list<CodeKind> kinds);
   void Execute(bool compileOnly);
   bool BuildInitialization(FitFuncDef& function, bool checked);
-  std::string_view RunCompiledInitialization(FitFuncDef& function);
+  std::string RunCompiledInitialization(FitFuncDef& function);
 
   FitObject& fit_;
   PageWindow& window_;

@@ -192,8 +192,9 @@ class DuringFitPage : public ScriptPage {
     CNLCompiledCode& code =
         fit_.library.Compiler().FindOrCreate(*function, CodeKind::OnParamChange);
     if (code.IsChangedFrom(*function)) code.Release();
-    host().Ask(kFitterCaption, code.Build(*function) ? kCompiledMessage : kCompileFailedMessage,
-               {});
+    const std::string result =
+        code.Build(*function) ? std::string(kCompiledMessage) : ErrorText(FitError::BuildFailed);
+    host().Ask(kFitterCaption, result, {});
   }
 };
 
