@@ -191,9 +191,8 @@ class DuringFitPage : public ScriptPage {
     if (function == nullptr) return;
     CNLCompiledCode& code =
         fit_.library.Compiler().FindOrCreate(*function, CodeKind::OnParamChange);
-    if (code.IsChangedFrom(*function)) code.Release();
-    const std::string result =
-        code.Build(*function) ? std::string(kCompiledMessage) : ErrorText(FitError::BuildFailed);
+    const std::string result = code.BuildCurrent(*function) ? std::string(kCompiledMessage)
+                                                            : ErrorText(FitError::BuildFailed);
     host().Ask(kFitterCaption, result, {});
   }
 };

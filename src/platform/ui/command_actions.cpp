@@ -22,7 +22,7 @@ void ForgetForScreenReaders(QAction& action) {
 
 CommandActions::CommandActions(QWidget& window, const forms::CommandTable& commands,
                                QString namePrefix, Run run)
-    : window_(window), commands_(commands), namePrefix_(std::move(namePrefix)) {
+    : commands_(commands), namePrefix_(std::move(namePrefix)) {
   for (const forms::CommandInfo& info : commands.Commands()) {
     auto* action = new QAction(&window);
     Describe(*action, info);

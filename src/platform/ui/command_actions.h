@@ -44,7 +44,6 @@ class CommandActions {
  private:
   void Describe(QAction& action, const forms::CommandInfo& info) const;
 
-  QWidget& window_;
   const forms::CommandTable& commands_;
   QString namePrefix_;
   std::map<int, QAction*> actions_;
