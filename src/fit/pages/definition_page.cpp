@@ -272,9 +272,7 @@ void DefinitionPage::SetDefinePageReadOnly(bool readOnly) {
   }
   form().Enable(kCompileButton, function.IsCompiled());
   form().Enable(kCodeEditorButton, function.IsCompiled());
-  form().Enable(kDerivativesBox,
-                !readOnly && (function.IsCompiled() ||
-                              (function.IsUserDefined() && function.form == Keyword::YScript)));
+  EnableDerivativesBox(readOnly);
 }
 
 void DefinitionPage::SetCodeReadOnly(CodeKind kind, bool readOnly) {
@@ -357,13 +355,13 @@ void DefinitionPage::ApplyCompileOption() {
   form().Enable(kCodeEditorButton, compiled);
   form().Show(kFormLabel, !compiled);
   form().Show(kFormList, !compiled);
-  EnableDerivativesBox();
+  EnableDerivativesBox(IsCodeFunctionUserOwned());
 }
 
 // Derivatives can be given for compiled code and for a Y-Script, where the page may be edited.
-void DefinitionPage::EnableDerivativesBox() {
-  form().Enable(kDerivativesBox, !IsCodeFunctionUserOwned() && (form().IsChecked(kUseCBox) ||
-                                                                ChosenForm() == Keyword::YScript));
+void DefinitionPage::EnableDerivativesBox(bool readOnly) {
+  form().Enable(kDerivativesBox,
+                !readOnly && (form().IsChecked(kUseCBox) || ChosenForm() == Keyword::YScript));
 }
 
 Keyword DefinitionPage::ChosenForm() const {
@@ -610,7 +608,7 @@ void DefinitionPage::OnCommand(int id, Notification notification) {
         return;
       ShowExampleFormula();
       if (id != kFormList) return;
-      EnableDerivativesBox();
+      EnableDerivativesBox(IsCodeFunctionUserOwned());
       ResetCompiled(kFunctionCode);
       return;
     case kIndependentEdit:

@@ -81,7 +81,7 @@ class DefinitionPage : public FitterPage {
   void ApplyTypeLayout(Keyword type);
   void ShowDefaultParamNames();
   void ApplyCompileOption();
-  void EnableDerivativesBox();
+  void EnableDerivativesBox(bool readOnly);
   Keyword ChosenForm() const;
   void ShowExampleFormula();
   bool ReadForm();
