@@ -500,27 +500,27 @@ void CodeEditView::OnDragLeave() {
 }
 
 DropEffect CodeEditView::OnDragScroll(Point point, KeyState keys) {
-  const ClientSize client = surface_.GetClientSize();
-  if (point.y < kDragScrollBand) OnCommand(kScrollLineUp);
-  if (point.y >= client.height - kDragScrollBand) OnCommand(kScrollLineDown);
-  if (point.x < MarginWidth() + kDragScrollBand && FirstColumn() > 0) {
-    ScrollToColumn(FirstColumn() - 1);
-  }
-  if (point.x >= client.width - kDragScrollBand) ScrollToColumn(FirstColumn() + 1);
+  const DragScrollEdges edges = DragScrollEdgesAt(point);
+  if (edges.top) OnCommand(kScrollLineUp);
+  if (edges.bottom) OnCommand(kScrollLineDown);
+  if (edges.left && FirstColumn() > 0) ScrollToColumn(FirstColumn() - 1);
+  if (edges.right) ScrollToColumn(FirstColumn() + 1);
   ShowDropCaret(point);
   return EffectFor(keys);
 }
 
-bool CodeEditView::IsInDragScrollBand(Point point) {
+CodeEditView::DragScrollEdges CodeEditView::DragScrollEdgesAt(Point point) {
   const ClientSize client = surface_.GetClientSize();
-  return point.y < kDragScrollBand || point.y >= client.height - kDragScrollBand ||
-         point.x < MarginWidth() + kDragScrollBand || point.x >= client.width - kDragScrollBand;
+  return {.top = point.y < kDragScrollBand,
+          .bottom = point.y >= client.height - kDragScrollBand,
+          .left = point.x < MarginWidth() + kDragScrollBand,
+          .right = point.x >= client.width - kDragScrollBand};
 }
 
 // The timer starts as the drop reaches the band and keeps its beat while the drop moves within
 // it; the first scroll comes a beat later, so that a drop passing over the edge scrolls nothing.
 void CodeEditView::FollowDragScroll(Point point, KeyState keys) {
-  if (!IsInDragScrollBand(point)) {
+  if (!DragScrollEdgesAt(point).Any()) {
     StopDragScroll();
     return;
   }

@@ -122,7 +122,15 @@ class CodeEditView : public TextViewCore {
   bool SpansLines() const;
   void ShowDropCaret(Point point);
   void HideDropCaret();
-  bool IsInDragScrollBand(Point point);
+  // The edges of the view within a few pixels of the point, which a drop held there scrolls to.
+  struct DragScrollEdges {
+    bool top = false;
+    bool bottom = false;
+    bool left = false;
+    bool right = false;
+    bool Any() const { return top || bottom || left || right; }
+  };
+  DragScrollEdges DragScrollEdgesAt(Point point);
   void FollowDragScroll(Point point, KeyState keys);
   void StopDragScroll();
   bool EditRefused();
