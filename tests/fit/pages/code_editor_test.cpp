@@ -82,6 +82,13 @@ class CodeOfPages : public test::SessionTest {
     page.OnInit();
   }
 
+  // Types `text` into the control, as the page hears of it.
+  template <class Page>
+  void Type(Page& page, int control, std::string_view text) {
+    form.SetText(control, text);
+    page.OnCommand(control, Notification::Changed);
+  }
+
   bool IsBuilt(CodeKind kind) {
     const CNLCompiledCode* code = fit.library.Compiler().Lookup(*fit.Function(), kind);
     return code != nullptr && code->IsBuilt();
@@ -107,8 +114,7 @@ class CodeOfPages : public test::SessionTest {
 TEST_F(CodeOfPages, TheDefinitionPageHandsItsCodeToTheEditor) {
   DefinitionPage page(fit, window, false);
   Open(page);
-  form.SetText(kFormulaEdit, "y = P1*x*x;");
-  page.OnCommand(kFormulaEdit, Notification::Changed);
+  Type(page, kFormulaEdit, "y = P1*x*x;");
   page.OnCommand(kCodeEditorButton, Notification::Clicked);
   page.OnCommand(kCodeEditorButton, Notification::Clicked);
   ASSERT_EQ(editorCalls.size(), 2U);
@@ -140,8 +146,7 @@ TEST_F(CodeOfPages, OnlyATypedChangeReleasesTheRoutine) {
   ASSERT_TRUE(IsBuilt(CodeKind::Function));
   page.OnInit();
   EXPECT_TRUE(IsBuilt(CodeKind::Function));
-  form.SetText(kFormulaEdit, "y = P1;");
-  page.OnCommand(kFormulaEdit, Notification::Changed);
+  Type(page, kFormulaEdit, "y = P1;");
   EXPECT_FALSE(IsBuilt(CodeKind::Function));
 }
 
@@ -182,8 +187,7 @@ TEST_F(CodeOfPages, TheDefinitionPageReleasesWhatAChangeConcerns) {
 TEST_F(CodeOfPages, CancelLeavesNoRoutineOfTheCancelledCode) {
   DefinitionPage page(fit, window, false);
   Open(page);
-  form.SetText(kFormulaEdit, "y = P1*x*x;");
-  page.OnCommand(kFormulaEdit, Notification::Changed);
+  Type(page, kFormulaEdit, "y = P1*x*x;");
   page.OnCommand(kCompileButton, Notification::Clicked);
   ASSERT_EQ(host.status, "Compiled successfully.");
   page.OnCommand(kCancelButton, Notification::Clicked);
@@ -225,8 +229,7 @@ TEST_F(CodeOfPages, TheInitializationPageHandsItsCodeToTheEditor) {
   InitPage page(fit, window);
   Open(page);
   EXPECT_TRUE(form.Enabled(kInitCodeEditorButton));
-  form.SetText(kInitCodeEdit, "P1 = 3;");
-  page.OnCommand(kInitCodeEdit, Notification::Changed);
+  Type(page, kInitCodeEdit, "P1 = 3;");
   page.OnCommand(kInitCodeEditorButton, Notification::Clicked);
   ASSERT_EQ(editorCalls.size(), 1U);
   EXPECT_EQ(editorCalls[0].command, EditorCommand::OpenInitialization);
