@@ -314,6 +314,32 @@ TEST_F(FitterWalk, ExecuteRunsANewFunctionsInitializationAndShowsItsValues) {
   EXPECT_EQ(Evaluate(kavolt, "zave.p1"), "3");
 }
 
+// A function in Kavolt C: its box is saved with it, and Edit in Code Loom, which this version
+// cannot carry out, says so instead of doing nothing.
+TEST_F(FitterWalk, AFunctionInKavoltCKeepsItsBoxAndCodeLoomSaysWhyItDoesNotOpen) {
+  const Query editInLoom{"push button", "Edit in Code Loom"};
+  const Query whyNot{"label", "This version of Kavolt cannot open Kavolt C code in Code Loom."};
+  Program& kavolt = OpenFitter("New", "Define New Function");
+  Step("define a function of one parameter, in Kavolt C");
+  TypeInto(kavolt, {"text", "Definition"}, "y = P1*x;");
+  ExpectState([&] { return !Expect(kavolt, editInLoom).Enabled(); }, "Edit in Code Loom greyed");
+  ClickOn(kavolt, {"check box", "Use Kavolt C"});
+  ExpectState([&] { return Expect(kavolt, editInLoom).Enabled(); }, "Edit in Code Loom enabled");
+  Step("ask for it in Code Loom, and read why it does not open");
+  ClickOn(kavolt, editInLoom);
+  Expect(kavolt, whyNot);
+  ExpectPage(kavolt, "Define New Function");
+  Step("save it: the file says that it is in Kavolt C");
+  ClickOn(kavolt, {"push button", "Save"});
+  const std::filesystem::path file = UserFolder() / "FitFunc" / "user1.fdf";
+  ExpectState(
+      [&] {
+        return std::filesystem::exists(file) &&
+               test::ReadFile(file).find("Compile=1") != std::string::npos;
+      },
+      "user1.fdf to say Compile=1");
+}
+
 TEST_F(FitterWalk, DefiningAFunctionGreysSimulateForTwoVariablesAndCancelRevertsAnEdit) {
   const Query simulate{"check box", "Simulate curves with the current parameter values."};
   Program& kavolt = OpenFitter("New", "Define New Function");
