@@ -1,4 +1,5 @@
-// The wizard's string table.
+// The ids of the wizard's own texts (the lists' hints and column titles, and the messages of the
+// steps' checks of a field) and the table that turns them into what the person reads.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,5 @@
-// The base of the regressions.
+// Regression, the base of LR, MR and PR: how each reads its points and weights, and how each writes
+// its residuals, fitted curve and confidence bands.
 #pragma once
 
 #include <functional>

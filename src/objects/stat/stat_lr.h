@@ -1,4 +1,5 @@
-// LR, the linear regression.
+// LR, the linear regression y = A + B x of the statistics object, free, through the origin or with
+// a given slope, with the sums it is computed from and the line it writes.
 #pragma once
 
 #include "objects/stat/line_sums.h"

@@ -1,4 +1,4 @@
-// MR, the multiple regression.
+// MR, the multiple regression of the statistics object: y on up to thirty columns of a worksheet.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-// PR, the polynomial regression.
+// PR, the polynomial regression of the statistics object: y on the powers of x up to ORDER.
 #pragma once
 
 #include "objects/stat/mrpr_regression.h"

@@ -1,4 +1,5 @@
-// The glyphs of one PDF font.
+// GlyphSet, the glyphs that one PDF font of the export carries (at most 255, coded 1, 2, ... in
+// their order), with their outlines, metrics and common box.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The tokens of PDF.
+// How numbers, rectangles, names and strings are spelt in a PDF file, so that every object the
+// writer makes uses one notation that readers take.
 #pragma once
 
 #include <string>

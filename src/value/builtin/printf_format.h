@@ -1,4 +1,5 @@
-// The string methods' C formats.
+// The C formats of the string methods, checked against the kinds of their arguments so that a
+// script's format can never read an argument that it was not given.
 #pragma once
 
 #include <optional>

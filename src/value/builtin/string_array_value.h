@@ -1,4 +1,5 @@
-// The string array value.
+// CStringArrayValue, a list of texts that grows as it is filled, from the core's rows, another
+// list or a variant; the string methods work on the text that a subscript selects.
 #pragma once
 
 #include "value/builtin/string_value.h"

@@ -1,4 +1,5 @@
-// The string value.
+// CStringValue, the scripts' string: one text or a fixed number of them, reached by text and by
+// character, which the string methods, the core's argument passing and stored projects use.
 #pragma once
 
 #include <cstdint>

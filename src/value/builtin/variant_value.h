@@ -1,4 +1,5 @@
-// The variant value.
+// CVariantValue, a script variable that holds a variant or a C array of them, as automation
+// clients and raw exports exchange them.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The complex C-style value.
+// CComplexValue, the Kavolt C variable of complex numbers, scalar or array, which starts as zero
+// and is built from one complex argument or its two parts.
 #pragma once
 
 #include "value/cstyle/array_value.h"

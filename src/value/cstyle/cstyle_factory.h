@@ -1,4 +1,5 @@
-// The factory of the C-style values.
+// The one place where a declaration's type word becomes a C-style scalar, array or bit field, so
+// that the value library's factory need not know their classes.
 #pragma once
 
 #include "value/module.h"

@@ -1,4 +1,5 @@
-// The root of the matrices.
+// CMatrixBase, which every matrix derives from: layers of rows by columns, and how a subscript
+// names a layer, a row, a column or an element, shared by the local and the bound matrices.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The factory of the matrices.
+// The one place where a declaration's type word becomes a matrix of its element type, so that the
+// value library's factory need not know the matrices' classes.
 #pragma once
 
 #include "framework/nubo/call_frame.h"

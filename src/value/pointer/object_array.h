@@ -1,4 +1,5 @@
-// The pointer values.
+// CObjectArray, the pointer variables of Kavolt C: a pointer or an array of them, each to another
+// value or an element of it, or to an address where the pointer is typed.
 #pragma once
 
 #include <memory>

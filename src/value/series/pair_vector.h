@@ -1,4 +1,5 @@
-// The bound series of points.
+// CBoundPairVector, a bound series whose blocks are pairs of datasets (x and y), attached by their
+// names; its elements are the y values.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The base of the local and the bound series.
+// CSeries, what the local and the bound series share over the blocks of the root: their elements
+// one by one, as text, as variants and as raw memory.
 #pragma once
 
 #include <cstdint>

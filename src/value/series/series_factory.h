@@ -1,4 +1,5 @@
-// The factory of the series.
+// The one place where a declaration's type word becomes a series, local or bound, so that the
+// value library's factory need not know the series' classes.
 #pragma once
 
 #include <cstdint>

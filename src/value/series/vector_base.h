@@ -1,4 +1,5 @@
-// The root of the series.
+// CVectorBase, which every series derives from: blocks of elements over ranges of rows, and how a
+// subscript selects a block or a row, so that the local and the bound series share one addressing.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Changing the current function.
+// Changing the fit's current function: the function remembered while the user looks at others,
+// the question whether a session may end for the change, and selecting a function by name.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The members of the script object zave.
+// What the member table of zave says of each member: its kind, what its index counts, and which
+// calls it allows while the fitter computes, so that one table rules every fetch and assignment.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
-// The methods of the script object.
+// The methods that scripts call on zave (the session, the minimisers, constraints, the output and
+// the function library), each a small function over one member call, which the member table
+// names.
 #pragma once
 
 #include "fit/engine/run/iteration_driver.h"

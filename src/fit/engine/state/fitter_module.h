@@ -1,12 +1,8 @@
-// The fitter's engine, curvefit: the function library, the fit's state, the minimisers, their
-// problem and output, the runs and the script object zave, in rooms that include only those below
-// them (see tools/check-includes); with abi, platform, coreutil and framework, never the core or a
-// window, whose services it takes through `FitterWindows`. Its pages are in fit/pages and its
-// windows in fit/ui.
-// This header holds the library as one object: the fit objects and the table that ties them to
-// threads, the count of the fitters that the core made, the status word of the script object, and
-// the windows' services that the library was given. It is made on first use, by the entries in
-// the library, and ends when the library is unloaded.
+// The fitter's library, curvefit, as one object (fit/fit.h says what the fitter is and how its
+// rooms stand): the fit objects and the table that ties them to threads, the count of the fitters
+// that the core made, the status word of the script object, and the windows' services that the
+// library was given. It is made on first use, by the entries in the library, and ends when the
+// library is unloaded.
 #pragma once
 
 #include <array>
