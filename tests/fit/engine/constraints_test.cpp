@@ -166,5 +166,65 @@ TEST_F(Constraints, LeadAPeakToTheConstrainedLeastSquares) {
   }
 }
 
+// The same peak under one bound at a time, each of which its free fit breaks. A parameter on an
+// inclusive bound must not stop the others short of the least squares on that bound. The optima
+// are those of SciPy 1.10's least_squares (trf with bounds, tolerances 1e-15; the best of three
+// starts), which the same bounds written as constraints reach too.
+TEST_F(Constraints, BoundsLeadAPeakToTheBoundedLeastSquares) {
+  SetRipplingPeak();
+  struct Case {
+    const char* bound;  // the member's name without "zave."
+    double value;
+    double ssr;
+    Numbers values;  // y0, xc, w, A, to the digits that the check needs
+  };
+  const Case cases[] = {
+      {"lb3", 3.5, 11.611320581442989, {2.80247375, 9.5, 3.5, 44.1754109}},
+      {"ub4", 35, 9.620071150506584, {3.25005475, 9.5, 2.75448874, 35}},
+      {"lb1", 3.4, 9.517801055670734, {3.4, 9.5, 2.84829107, 36.9298824}},
+      {"ub3", 2.5, 13.607901766359081, {3.2434412, 9.5, 2.5, 35.1355777}},
+      {"lb1", 3.2, 6.556209039758529, {3.2, 9.5, 2.92227263, 38.4356985}},
+  };
+  constexpr double kDefaultTolerance = 0.0005;
+  for (const Case& c : cases) {
+    for (const bool exclusive : {false, true}) {
+      for (const double tolerance : {1e-10, kDefaultTolerance}) {
+        const std::string label = fmt::format("{} = {}, exclusive {}, tolerance {}", c.bound,
+                                              c.value, exclusive, tolerance);
+        Run(
+            fmt::format("zave.init(); zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A; "
+                        "zave.maxiter = 2000; zave.tolerance = {}",
+                        tolerance));
+        const std::string side(c.bound, 2), parameter(c.bound + 2);
+        Run(fmt::format("zave.{0}{1} = {2}; zave.{0}on{1} = 1; zave.{0}x{1} = {3}", side, parameter,
+                        c.value, exclusive ? 1 : 0));
+        Run("zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30; n = zave.iterate(500)");
+        EXPECT_GT(Number("n"), 0) << label;
+        EXPECT_EQ(Number("zave.err"), 0) << label;
+        const double bounded = Number("zave.p" + parameter);
+        if (!exclusive) {
+          EXPECT_EQ(bounded, c.value) << label;
+        } else {
+          EXPECT_NE(bounded, c.value) << label;
+          EXPECT_EQ(bounded > c.value, side == "lb") << label;
+        }
+        const double excess = (Number("zave.ssr") - c.ssr) / c.ssr;
+        EXPECT_GT(excess, -1e-8) << label;
+        if (tolerance == kDefaultTolerance) {
+          EXPECT_LT(excess, tolerance) << label;
+          continue;
+        }
+        EXPECT_LT(excess, 1e-8) << label;
+        EXPECT_THAT(Each("p"), ElementsAre(Near(c.values[0], 1e-6), Near(c.values[1], 1e-6),
+                                           Near(c.values[2], 1e-6), Near(c.values[3], 1e-6)))
+            << label;
+        for (int i = 1; i <= 4; ++i) {
+          EXPECT_GT(Number(fmt::format("zave.e{}", i)), 0) << label << ", error " << i;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::test

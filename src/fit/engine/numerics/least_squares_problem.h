@@ -38,6 +38,9 @@ class LeastSquaresProblem {
   virtual FitError MakeFeasible() = 0;
   virtual FitError ConfineStep(std::span<const double> previous, const Matrix* metric) = 0;
   virtual bool HasConstraints() const = 0;
+  // Where the bounds put `values`, a step from `previous`; without bounds they stay.
+  virtual void ClampToBounds(std::span<const double> /*previous*/,
+                             std::span<double> /*values*/) const {}
 
   // Where the normal equations give no step: no parameter has any influence (None carries on), or
   // the damped matrix has no decomposition.

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "fit/engine/numerics/bounded_step.h"
 #include "fit/engine/numerics/damped_system.h"
 
 namespace kavolt::fit {
@@ -70,15 +71,18 @@ class LevenbergMarquardt {
     if (HasNoCurvature(accepted_.alpha)) {
       if (const FitError error = problem_.NoCurvature(); error != FitError::None) return error;
     }
-    const std::optional<DampedStep> step = SolveDampedSystem(
-        accepted_, state_.mu, problem_.HasConstraints(), settings_.singularCriterion);
-    if (!step) return problem_.NoDecomposition();
-    Vector values = origin;
-    for (std::size_t k = 0; k < values.size(); ++k)
-      values[k] += settings_.paraChange * step->delta[k];
-    problem_.SetValues(values);
+    const DampingRule rule{.mu = state_.mu,
+                           .paraChange = settings_.paraChange,
+                           .constrained = problem_.HasConstraints(),
+                           .singularCriterion = settings_.singularCriterion};
+    const auto bounds = [this](std::span<const double> from, std::span<double> values) {
+      problem_.ClampToBounds(from, values);
+    };
+    const std::optional<BoundedTrial> trial = FormBoundedTrial(accepted_, rule, origin, bounds);
+    if (!trial) return problem_.NoDecomposition();
+    problem_.SetValues(trial->values);
     problem_.ValuesChanged();
-    return problem_.ConfineStep(origin, step->metric ? &*step->metric : nullptr);
+    return problem_.ConfineStep(origin, trial->metric ? &*trial->metric : nullptr);
   }
 
   FitError Accept(double before, const ChiSquare& trial) {

@@ -21,6 +21,9 @@ class FitProblem final : public LeastSquaresProblem {
   FitError MakeFeasible() override;
   FitError ConfineStep(std::span<const double> previous, const Matrix* metric) override;
   bool HasConstraints() const override { return !fit_.constraints.Effective().empty(); }
+  void ClampToBounds(std::span<const double> previous, std::span<double> values) const override {
+    fit_.parameters.ClampToBounds(previous, values);
+  }
   FitError NoCurvature() override;
   FitError NoDecomposition() override;
 

@@ -157,9 +157,15 @@ void Parameters::SetVaryingValues(std::span<const double> values) {
 }
 
 void Parameters::ClampToBounds(std::span<const double> previous) {
+  std::vector<double> values = VaryingValues();
+  ClampToBounds(previous, values);
+  SetVaryingValues(values);
+}
+
+void Parameters::ClampToBounds(std::span<const double> previous, std::span<double> values) const {
   for (int k = 0; k < VaryingCount(); ++k) {
     const Parameter& parameter = attributes_[varying_[k]];
-    double& value = values_[varying_[k]];
+    double& value = values[k];
     const Bound& lower = parameter.lower;
     const Bound& upper = parameter.upper;
     if (Crosses(lower, value, +1)) value = PulledInside(lower, previous[k], +1);

@@ -102,6 +102,8 @@ class Parameters {
   // Puts the varying parameters inside their bounds. An exclusive bound gives way by a hundredth
   // of the distance to the parameter's entry in `previous`, which is ordered as Varying().
   void ClampToBounds(std::span<const double> previous);
+  // Where ClampToBounds puts `values` of the varying parameters, without changing the parameters.
+  void ClampToBounds(std::span<const double> previous, std::span<double> values) const;
 
  private:
   int Add(std::string name);
