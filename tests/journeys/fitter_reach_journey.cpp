@@ -56,6 +56,50 @@ TEST_F(FitterReach, AConstraintTypedAgainReplacesTheOneBeforeAndTheFitEndsAtItsM
   EXPECT_EQ(Evaluate(kavolt, "zave.constr$"), "xc - w <= 5");
 }
 
+// A bound typed on the Constraints page: the fit ends at the least squares on it, with the width
+// on the bound, as SciPy 1.10's least_squares (trf with bounds) finds it from three starts.
+TEST_F(FitterReach, AnInclusiveBoundTypedOnItsPageEndsTheFitAtTheLeastSquaresOnIt) {
+  Program& kavolt = OpenFitter("Fit", "Fitting Session");
+  Step("bound the width from below by 3.5, inclusive, on the Constraints page");
+  PickMenu(kavolt, {"Options", "Constraints"});
+  ExpectPage(kavolt, "Parameter Constraints");
+  Tick(kavolt, {"check box", "w Lower Bound On"});
+  TypeInto(kavolt, {"text", "w Lower Bound"}, "3.5");
+  if (kavolt.Find({"push button", "Make w's Lower Bound inclusive"}).has_value()) {
+    ClickOn(kavolt, {"push button", "Make w's Lower Bound inclusive"});
+    Expect(kavolt, {"push button", "Make w's Lower Bound exclusive"});
+  }
+  Step("fit under the bound");
+  PickMenu(kavolt, {"Action", "Fit"});
+  ExpectPage(kavolt, "Fitting Session");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  ExpectSumOfSquares(kavolt, 11.611320581442989);
+  EXPECT_EQ(Evaluate(kavolt, "zave.p3"), "3.5");
+}
+
+// BoxBOD's data from the first of its certified starts: the rate runs off to where the model no
+// longer moves with it. The run goes through, and the log names the parameter as the message does.
+TEST_F(FitterReach, ARunThatLeavesAParameterWithoutInfluenceNamesItInTheLog) {
+  constexpr char kBoxData[] =
+      "newsheet Box X Y; Box_X[1] = 1; Box_X[2] = 2; Box_X[3] = 3; Box_X[4] = 5; Box_X[5] = 7; "
+      "Box_X[6] = 10; Box_Y[1] = 109; Box_Y[2] = 149; Box_Y[3] = 149; Box_Y[4] = 191; "
+      "Box_Y[5] = 213; Box_Y[6] = 224; zave.func$ = BoxLucas1; zave.y1$ = Box_Y; "
+      "zave.x1$ = Box_X; zave.p1 = 1; zave.p2 = 1; ";
+  const std::string named = "Error 28036. Try setting parameter 'b' as fixed";
+  Program& kavolt = OpenFitterAfter(kBoxData, "Fit", "Fitting Session");
+  Step("fit, and close the message that names the rate");
+  ClickOn(kavolt, {"push button", "200 Iter."});
+  Expect(kavolt, {"label", named});
+  You().Key("Return");
+  ExpectGone(kavolt, {"label", named});
+  Step("read the run's block in the log");
+  const Accessible log = Expect(kavolt, {"text", "Session log"});
+  ExpectState([&] { return log.Text().find("Successfully progressed") != std::string::npos; },
+              "the run's result in the log");
+  EXPECT_NE(log.Text().find(named), std::string::npos) << log.Text();
+  EXPECT_EQ(Evaluate(kavolt, "zave.e2"), "--");
+}
+
 // The textbook's band of a fitted peak: t s sqrt(g'Cg), with the peak's own gradient g at x, for
 // 95 % and the 37 degrees of freedom of these data.
 std::string TextbookHalfWidth() {

@@ -305,6 +305,7 @@ void SessionPage::Run(SessionRun run) {
   if (run == SessionRun::ChiSquare) request.count = 0;
   if (run == SessionRun::Simplex) request.kind = RunKind::Simplex;
   FitError result = FitError::None;
+  fit_.statistics.uninfluential.clear();  // what an earlier run found is logged with that run
   {
     const WatchedRun watched;
     result = RunFitIterations(fit_, request);
@@ -352,6 +353,11 @@ void SessionPage::AppendToLog(SessionRun run, int result) {
                    .sessionRounds = fit_.session.iterTotal,
                    .simplexVertices = fit_.iteration.evaluations,
                    .failure = std::move(failure)});
+  // The message that names a parameter without influence is logged too, so that the run's
+  // success is not all that the log tells of it.
+  if (!fit_.statistics.uninfluential.empty()) {
+    log += ErrorText(FitError::ZeroDiagonal, fit_.statistics.uninfluential) + "\r\n";
+  }
   ReportResult(result, log);
   form().SetText(kSessionLog, log);
 }

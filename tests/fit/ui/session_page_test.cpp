@@ -138,6 +138,32 @@ TEST_F(SessionPageTest, ANewSessionStartsANewLog) {
   EXPECT_FALSE(Text(kSessionLog).contains("(3)")) << Text(kSessionLog).toStdString();
 }
 
+// BoxBOD's data from the first of its certified starts: the rate runs off to where the model no
+// longer moves with it. The run goes through, and its block in the log says so beside the message.
+TEST_F(SessionPageTest, ARunThatLeavesAParameterWithoutInfluenceLogsItsName) {
+  const QString named = "Error 28036. Try setting parameter 'b' as fixed";
+  OpenSession();
+  Run("newsheet Box X Y; Box_X[1] = 1; Box_X[2] = 2; Box_X[3] = 3; Box_X[4] = 5; Box_X[5] = 7; "
+      "Box_X[6] = 10; Box_Y[1] = 109; Box_Y[2] = 149; Box_Y[3] = 149; Box_Y[4] = 191; "
+      "Box_Y[5] = 213; Box_Y[6] = 224");
+  Run("zave.func$ = BoxLucas1; zave.y1$ = Box_Y; zave.x1$ = Box_X; zave.p1 = 1; zave.p2 = 1");
+  MenuItem(PageCommand::Fitting)->trigger();
+  Settle();
+  test::ScriptedMessenger messages;
+  Click(kIterationsButton);
+  QString log = Text(kSessionLog);
+  EXPECT_TRUE(log.contains("Successfully progressed")) << log.toStdString();
+  EXPECT_TRUE(log.contains(named + "\n")) << log.toStdString();
+  EXPECT_EQ(Text(kErrorEdit + 1), "--");  // its error is missing
+  ASSERT_EQ(messages.asked.size(), 1U);
+  EXPECT_EQ(messages.asked[0].text, named.toStdString());
+
+  Click(kChiSquareButton);  // it inverts nothing, so it names nothing
+  log = Text(kSessionLog);
+  EXPECT_TRUE(log.contains("(2)")) << log.toStdString();
+  EXPECT_EQ(log.count(named), 1) << log.toStdString();
+}
+
 // The session's total counts the rounds of either minimiser.
 TEST_F(SessionPageTest, TheSessionsRoundsCountTheSimplexToo) {
   OpenSession();

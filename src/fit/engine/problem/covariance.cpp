@@ -58,9 +58,10 @@ FitError InvertCurvature(FitObject& fit) {
     inverse = SingularValuePseudoInverse(statistics.alpha, fit.settings.singularCriterion);
   }
   if (!inverse) return ReportDecompositionFailure(fit);
+  statistics.uninfluential.clear();
   if (useless) {
-    const std::string& name = fit.parameters[statistics.varying[*useless]].name;
-    fit.errors.Show(fit.host, fit.errors.With(FitError::ZeroDiagonal, name));
+    statistics.uninfluential = fit.parameters[statistics.varying[*useless]].name;
+    fit.errors.Show(fit.host, fit.errors.With(FitError::ZeroDiagonal, statistics.uninfluential));
   }
   statistics.varCov = std::move(*inverse);
   statistics.stale = false;

@@ -31,6 +31,9 @@ struct FitStatistics {
   Vector beta;   // J'W(y - f)
   Matrix varCov;
   bool stale = true;  // to be computed again before bands are drawn
+  // The parameter that the last inversion of the curvature found to have no influence: the model
+  // no longer moves with it at its value, so its error is missing.
+  std::string uninfluential;
 };
 
 struct FitSession {
