@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -15,6 +16,9 @@ namespace kavolt::platform::ui {
 namespace {
 
 constexpr double kLeastFocusContrast = 3.0;
+constexpr double kLeastTextContrast = 4.5;
+// The default button's mark: a frame this wide in the buttons' text colour.
+constexpr int kDefaultFrameWidth = 2;
 constexpr int kDarkerStep = 115;  // percent, per step
 constexpr int kMostSteps = 12;
 
@@ -35,11 +39,30 @@ bool FramesItsFocus(const QWidget* widget) {
          qobject_cast<const QTextEdit*>(widget) != nullptr;
 }
 
+// `colour` darkened until it stands out from `ground` at `ratio`; black or white where no shade of
+// it does.
+QColor StandingOut(const QColor& colour, const QColor& ground, double ratio) {
+  QColor shade = colour;
+  for (int step = 0; step < kMostSteps && ContrastRatio(shade, ground) < ratio; ++step) {
+    shade = shade.darker(kDarkerStep);
+  }
+  if (ContrastRatio(shade, ground) < ratio) {
+    shade = Luminance(ground) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+  }
+  return shade;
+}
+
 class FocusStyle final : public QProxyStyle {
  public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if (element == PE_FrameFocusRect) return DrawRing(option->rect, *option, *painter);
+    if (element == PE_PanelButtonCommand) {
+      if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+          button != nullptr && (button->features & QStyleOptionButton::DefaultButton)) {
+        return DrawDefaultButton(*button, *painter, widget);
+      }
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element == PE_Frame && (option->state & State_HasFocus) && FramesItsFocus(widget)) {
       DrawRing(option->rect, *option, *painter);
@@ -61,6 +84,26 @@ class FocusStyle final : public QProxyStyle {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(FocusColour(option.palette.highlight().color(), GroundOf(option)), 1));
     painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.restore();
+  }
+
+  // The base style marks the default button with the highlight, the colour of the focus: here it
+  // keeps the plain button with a frame in the buttons' text colour, so that the button that Enter
+  // presses never looks like the one that has the keys.
+  void DrawDefaultButton(const QStyleOptionButton& button, QPainter& painter,
+                         const QWidget* widget) const {
+    QStyleOptionButton plain = button;
+    plain.features &= ~QStyleOptionButton::DefaultButton;
+    QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &plain, &painter, widget);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(button.palette.buttonText().color(), 1));
+    QRect frame = button.rect.adjusted(0, 0, -1, -1);
+    for (int line = 0; line < kDefaultFrameWidth; ++line) {
+      painter.drawRect(frame);
+      frame.adjust(1, 1, -1, -1);
+    }
     painter.restore();
   }
 };
@@ -92,19 +135,22 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor FocusColour(const QColor& highlight, const QColor& ground) {
-  QColor colour = highlight;
-  for (int step = 0; step < kMostSteps && ContrastRatio(colour, ground) < kLeastFocusContrast;
-       ++step) {
-    colour = colour.darker(kDarkerStep);
-  }
-  if (ContrastRatio(colour, ground) < kLeastFocusContrast) {
-    colour = Luminance(ground) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
-  }
-  return colour;
+  return StandingOut(highlight, ground, kLeastFocusContrast);
+}
+
+QColor SelectionColour(const QColor& highlight, const QColor& text) {
+  return StandingOut(highlight, text, kLeastTextContrast);
 }
 
 void ShowFocusPlainly(QApplication& application) {
   application.setStyle(new FocusStyle);
+  QPalette palette = application.palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Highlight,
+                     SelectionColour(palette.color(group, QPalette::Highlight),
+                                     palette.color(group, QPalette::HighlightedText)));
+  }
+  application.setPalette(palette);
   application.installEventFilter(new FocusShown(&application));
 }
 

@@ -1,6 +1,7 @@
 // The keyboard's focus as a person must see it: a ring of at least 3:1 contrast against the
 // ground it is drawn on, on every control that takes the keys (empty lists and read-only texts
-// among them), from a window's first paint rather than only after the first Tab.
+// among them), from a window's first paint rather than only after the first Tab. The default
+// button is framed in the text colour, not the focus's, and selected text reads at 4.5:1.
 #pragma once
 
 #include <QColor>
@@ -16,7 +17,12 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // out at 3:1.
 QColor FocusColour(const QColor& highlight, const QColor& ground);
 
-// For the whole program, once its QApplication exists.
+// The colour of selected items and text under `text`: the palette's highlight, darkened until the
+// text on it reads at 4.5:1.
+QColor SelectionColour(const QColor& highlight, const QColor& text);
+
+// For the whole program, once its QApplication exists: the ring, the default button told apart
+// from it, and the selection's colour.
 void ShowFocusPlainly(QApplication& application);
 
 }  // namespace kavolt::platform::ui

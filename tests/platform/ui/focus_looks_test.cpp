@@ -35,5 +35,17 @@ TEST(FocusLooks, TheRingStandsOutAtThreeToOne) {
   EXPECT_EQ(FocusColour(dark, Qt::white), dark);
 }
 
+// White on the base style's selection blue reads at 3.69:1; the selection darkens it to 4.5:1, and
+// keeps a colour that is dark enough already.
+TEST(FocusLooks, SelectedTextReadsAtFourAndAHalfToOne) {
+  const QColor blue(0x30, 0x8c, 0xc6);
+  EXPECT_NEAR(ContrastRatio(blue, Qt::white), 3.69, 0.02);
+  for (const QColor text : {QColor(Qt::white), QColor(Qt::black)}) {
+    EXPECT_GE(ContrastRatio(SelectionColour(blue, text), text), 4.5) << text.name().toStdString();
+  }
+  const QColor navy(0x00, 0x00, 0x80);
+  EXPECT_EQ(SelectionColour(navy, Qt::white), navy);
+}
+
 }  // namespace
 }  // namespace kavolt::platform::ui
