@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 #include "abi/missing.h"
@@ -122,6 +123,13 @@ std::optional<double> ParseNumber(std::string_view text) {
   text = platform::Trim(text);
   const auto value = TakeNumber(text);
   return text.empty() ? value : std::nullopt;
+}
+
+std::optional<std::string> BeyondDoubles(std::string_view text) {
+  text = platform::Trim(text);
+  const std::optional<double> number = ParseNumber(text);
+  if (!number || std::isfinite(*number)) return std::nullopt;
+  return "\"" + std::string(text) + "\" is beyond the range of doubles (at most about 1.8e308).";
 }
 
 double LeadingNumber(std::string_view text) {

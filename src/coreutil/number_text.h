@@ -21,6 +21,11 @@ std::optional<double> TakeNumber(std::string_view& text);
 // The number that is the whole text, blanks round it aside.
 std::optional<double> ParseNumber(std::string_view text);
 
+// Why a whole text that reads as a number is no value that a double holds:
+// "\"1e400\" is beyond the range of doubles (at most about 1.8e308)."; nothing for a text that
+// holds such a value or that is no number. Every place that takes a typed number refuses with it.
+std::optional<std::string> BeyondDoubles(std::string_view text);
+
 // The number that the text starts with after blanks, or 0, in the manner of atof and atoi.
 double LeadingNumber(std::string_view text);
 std::int32_t LeadingInteger(std::string_view text);

@@ -51,6 +51,22 @@ TEST(NumberText, ParsesLikeStrtodButOnlyDecimals) {
   EXPECT_EQ(LeadingInteger(" -12e3"), -12);
 }
 
+// Only a text that reads as a number past the largest double is refused for its size; the
+// smallest and largest doubles, underflow to zero and words are not.
+TEST(NumberText, SaysWhenATypedNumberIsBeyondTheRangeOfDoubles) {
+  for (const char* text : {"1e309", " -1e999 ", "1e400", "2e308"}) {
+    const auto reason = BeyondDoubles(text);
+    ASSERT_TRUE(reason.has_value()) << text;
+    EXPECT_TRUE(reason->ends_with("\" is beyond the range of doubles (at most about 1.8e308)."))
+        << *reason;
+  }
+  EXPECT_EQ(BeyondDoubles("1e400"),
+            "\"1e400\" is beyond the range of doubles (at most about 1.8e308).");
+  for (const char* text : {"1.7976931348623157e308", "1e-400", "4e-324", "inf", "abc", ""}) {
+    EXPECT_EQ(BeyondDoubles(text), std::nullopt) << text;
+  }
+}
+
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 // Short decimals are read the quick way where a double can be exact, the long way beyond; the two

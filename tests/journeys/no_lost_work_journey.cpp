@@ -131,7 +131,8 @@ TEST_F(NoLostWork, ACellSaysWhyItRefusesAValue) {
     std::string reason;
   } kCases[] = {
       {"S", "1e400",
-       "\"1e400\" is too large for a number (at most about 1.8e308). The cell keeps its value."},
+       "\"1e400\" is beyond the range of doubles (at most about 1.8e308). The cell keeps its "
+       "value."},
       {"M1", "abc",
        "A matrix cell takes numbers only, and \"abc\" is none. The cell keeps its value."},
   };

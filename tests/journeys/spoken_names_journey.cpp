@@ -32,7 +32,7 @@ TEST_F(SpokenNames, TheMainWindowAndItsWorksheet) {
   FocusOn(kavolt, {"text", "Statement"});
   You().Type("newsheet S A B; S_A[1] = 1; S_B[1] = 2\n");
   Expect(kavolt, {"table", "S"});
-  Expect(kavolt, {"table cell", "2"});
+  Expect(kavolt, {"table cell", "B(Y) row 1, 2"});
   Step("hear the window's controls and the worksheet's cells");
   ExpectEveryControlNamed(kavolt);
 }

@@ -33,15 +33,15 @@ void StepCurrentCell(QTableView& view, CellStep step) {
   view.setCurrentIndex(model->index(row, column));
 }
 
-SteppingDelegate::SteppingDelegate(QTableView& view) : QStyledItemDelegate(&view), view_(view) {}
+SteppingDelegate::SteppingDelegate(QTableView& view) : FittingDelegate(&view), view_(view) {}
 
 bool SteppingDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
   if (editor == nullptr || event->type() != QEvent::KeyPress) {
-    return QStyledItemDelegate::eventFilter(object, event);
+    return FittingDelegate::eventFilter(object, event);
   }
   const std::optional<CellStep> step = StepOf(*static_cast<QKeyEvent*>(event));
-  if (!step) return QStyledItemDelegate::eventFilter(object, event);
+  if (!step) return FittingDelegate::eventFilter(object, event);
   emit commitData(editor);
   emit closeEditor(editor, NoHint);
   StepCurrentCell(view_, *step);

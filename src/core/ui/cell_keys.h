@@ -3,8 +3,9 @@
 // they first commit what was typed, and while none is.
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <optional>
+
+#include "core/ui/fitted_number.h"
 
 class QKeyEvent;
 class QTableView;
@@ -24,7 +25,7 @@ void StepCurrentCell(QTableView& view, CellStep step);
 
 // The cell editor of a table whose entry keys move on: the editor commits and closes, and the
 // current cell moves, so that the next value typed goes to the next cell.
-class SteppingDelegate : public QStyledItemDelegate {
+class SteppingDelegate : public FittingDelegate {
  public:
   explicit SteppingDelegate(QTableView& view);
 

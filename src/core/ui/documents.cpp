@@ -1,10 +1,12 @@
 #include "core/ui/documents.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "core/core.h"
 #include "core/project/dataset.h"
@@ -54,9 +56,6 @@ CKUWksView::CKUWksView(CKavoltDoc& document)
   setAccessibleName(document.Title());  // a screen reader names the table as its window
   setItemDelegate(new SteppingDelegate(*this));
   model_.TellRefusals(StatusLineOf(document));
-  // A number too wide for its cell keeps its start and its exponent, with the mark of the cut
-  // between them.
-  setTextElideMode(Qt::ElideMiddle);
   // Typing into a cell replaces what it holds, as in every spreadsheet.
   setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -99,11 +98,69 @@ void CKUWksView::KeepSelection() {
   document_.Sheet().selection = selection;
 }
 
+// What shows is what a screen reader has been told of, as it reads the cells that it sees.
+void CKUWksView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  heard_ = Shown();
+}
+
+void CKUWksView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  AnnounceChanges();
+}
+
+CKUWksView::Heard CKUWksView::Shown() const {
+  Heard shown;
+  const QRect area = viewport()->rect();
+  const int firstRow = std::max(rowAt(area.top()), 0);
+  const int firstColumn = std::max(columnAt(area.left()), 0);
+  int lastRow = rowAt(area.bottom());
+  int lastColumn = columnAt(area.right());
+  if (lastRow < 0) lastRow = model_.rowCount() - 1;
+  if (lastColumn < 0) lastColumn = model_.columnCount() - 1;
+  shown.firstRow = firstRow;
+  shown.firstColumn = firstColumn;
+  shown.columns = std::max(lastColumn - firstColumn + 1, 0);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      shown.names.push_back(
+          model_.data(model_.index(row, column), Qt::AccessibleTextRole).toString());
+    }
+  }
+  return shown;
+}
+
+// A screen reader keeps what it read of a cell until the cell tells it of a change: each changed
+// cell says that its name, which holds its value, is new.
+void CKUWksView::AnnounceChanges() {
+  if (!QAccessible::isActive() || heard_.columns == 0) return;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+  QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
+  if (cells == nullptr) return;
+  const Heard now = Shown();
+  if (now.firstRow != heard_.firstRow || now.firstColumn != heard_.firstColumn ||
+      now.columns != heard_.columns) {
+    return;  // scrolled since: the cells that show are read anew as they are drawn
+  }
+  for (std::size_t i = 0; i < now.names.size() && i < heard_.names.size(); ++i) {
+    if (now.names[i] == heard_.names[i]) continue;
+    const int row = now.firstRow + static_cast<int>(i) / now.columns;
+    const int column = now.firstColumn + static_cast<int>(i) % now.columns;
+    if (QAccessibleInterface* cell = cells->cellAt(row, column)) {
+      QAccessibleEvent changed(cell, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&changed);
+    }
+  }
+  heard_ = now;
+}
+
 CKUMatrixView::CKUMatrixView(CKavoltDoc& document)
     : model_(static_cast<CKUMatrixDoc&>(document).GetMatrix()) {
   ShowAsGrid(*this);
   setModel(&model_);
   setAccessibleName(document.Title());
+  setItemDelegate(new FittingDelegate(this));
   model_.TellRefusals(StatusLineOf(document));
   document.AddView(*this);
 }

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "core/project/graph.h"
 #include "core/project/matrix.h"
@@ -99,12 +100,27 @@ class CKUWksView : public QTableView, public CKavoltView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles) override;
 
  private:
+  // The cells that show, and what a screen reader was told of each.
+  struct Heard {
+    int firstRow = 0;
+    int firstColumn = 0;
+    int columns = 0;
+    std::vector<QString> names;
+  };
+
   void KeepSelection();
+  Heard Shown() const;
+  // Tells screen readers of each showing cell whose name has changed since it was drawn.
+  void AnnounceChanges();
 
   CKUWksDoc& document_;
   WorksheetModel model_;
+  Heard heard_;
 };
 
 class CKUMatrixView : public QTableView, public CKavoltView {

@@ -1,6 +1,7 @@
 #include "core/ui/matrix_model.h"
 
 #include "abi/missing.h"
+#include "core/ui/fitted_number.h"
 #include "coreutil/number_text.h"
 #include "platform/ui/qt_text.h"
 
@@ -21,10 +22,14 @@ int MatrixModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns_;
 }
 
+// A number too wide for its cell shows rounded, and whole in its tip.
 QVariant MatrixModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  const bool shown = role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole;
+  if (!shown && role != kNumberRole) return {};
   const double value = matrix_.Number(index.row(), index.column());
-  return IsMissing(value) ? QString() : ToQString(coreutil::FormatNumber(value));
+  if (IsMissing(value)) return {};
+  if (role == kNumberRole) return value;
+  return ToQString(coreutil::FormatNumber(value));
 }
 
 QVariant MatrixModel::headerData(int section, Qt::Orientation, int role) const {

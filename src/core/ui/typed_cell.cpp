@@ -12,9 +12,8 @@ std::optional<std::string> RefusalOf(std::string_view typed, CellTakes takes) {
   const std::optional<double> number = coreutil::ParseNumber(text);
   const std::string quoted = "\"" + std::string(text) + "\"";
   // Read as a number it would become infinity, which is no value that was typed.
-  if (number && !std::isfinite(*number)) {
-    return quoted + " is too large for a number (at most about 1.8e308). The cell keeps its value.";
-  }
+  if (const auto beyond = coreutil::BeyondDoubles(text))
+    return *beyond + " The cell keeps its value.";
   if (!number && takes == CellTakes::Numbers) {
     return "A matrix cell takes numbers only, and " + quoted +
            " is none. The cell keeps its value.";

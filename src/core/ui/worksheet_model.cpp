@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "abi/missing.h"
 #include "core/project/dataset.h"
 #include "platform/ui/qt_text.h"
 
@@ -52,10 +53,12 @@ int WorksheetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns_;
 }
 
-// A text too wide for its cell shows whole as the cell's tip. A screen reader calls a cell by
-// its text, and an empty one by its column and row.
+// A value too wide for its cell shows whole as the cell's tip; a number's is the one that its
+// cell rounds to the digits that fit. A screen reader calls a cell by its column, its row and its
+// whole value, in one form whether it is empty or not.
 QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::AccessibleTextRole) return SpokenName(index);
+  if (role == kNumberRole) return NumberAt(index);
   if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
   const Dataset* dataset = sheet_.DataAt(index.column() + 1);
   if (dataset == nullptr) return {};
@@ -63,12 +66,23 @@ QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
   return ToQString(dataset->Text(index.row()));
 }
 
+QVariant WorksheetModel::NumberAt(const QModelIndex& index) const {
+  const Dataset* dataset = sheet_.DataAt(index.column() + 1);
+  const int row = index.row();
+  if (dataset == nullptr || !dataset->Rows().Contains(row)) return {};
+  if (dataset->GetCells().Text(row) != nullptr) return {};
+  const double value = dataset->Number(row);
+  return IsMissing(value) ? QVariant() : QVariant(value);
+}
+
 QString WorksheetModel::SpokenName(const QModelIndex& index) const {
   const QString text = data(index, Qt::DisplayRole).toString();
-  if (!text.isEmpty()) return text;
   const Worksheet::Column* column = sheet_.ColumnAt(index.column() + 1);
   const QString heading = column != nullptr ? ColumnHeading(*column) : QString();
-  return QStringLiteral("%1 row %2, empty").arg(heading).arg(index.row() + 1);
+  return QStringLiteral("%1 row %2, %3")
+      .arg(heading)
+      .arg(index.row() + 1)
+      .arg(text.isEmpty() ? QStringLiteral("empty") : text);
 }
 
 QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/project/worksheet.h"
+#include "core/ui/fitted_number.h"
 #include "core/ui/typed_cell.h"
 
 namespace kavolt::core::ui {
@@ -37,6 +38,7 @@ class WorksheetModel : public QAbstractTableModel {
  private:
   int ShownRows() const;
   QString SpokenName(const QModelIndex& index) const;
+  QVariant NumberAt(const QModelIndex& index) const;
 
   Worksheet& sheet_;
   int rows_;

@@ -461,13 +461,13 @@ TEST_F(WindowsTest, NewWindowsLieInsideTheArea) {
   for (CChildFrame* child : Frame().Children()) {
     EXPECT_TRUE(area.contains(child->geometry())) << child->windowTitle().toStdString();
   }
-  // A cut number shows the mark of the cut and keeps its exponent, and the cell's tip has it whole.
+  // A number too wide for its cell is drawn rounded from its value; the cell's tip has it whole.
   auto* view = ViewOf<CKUWksView>("S1");
   ASSERT_NE(view, nullptr);
   Type("S1_A[1] = 1e-300/3");
-  EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
-  EXPECT_EQ(view->model()->data(view->model()->index(0, 0), Qt::ToolTipRole).toString(),
-            "3.3333333333333334e-301");
+  const QModelIndex cell = view->model()->index(0, 0);
+  EXPECT_EQ(view->model()->data(cell, kNumberRole).toDouble(), 1e-300 / 3);
+  EXPECT_EQ(view->model()->data(cell, Qt::ToolTipRole).toString(), "3.3333333333333334e-301");
 }
 
 // Every item of the menus is one that some window enables: with each kind of window in front,
@@ -690,10 +690,10 @@ TEST_F(WindowsTest, ACellThatRefusesAValueSaysWhyAndKeepsItsValue) {
     QString typed;
     std::string reason;
   } kCases[] = {
-      {"S", "1e400", "\"1e400\" is too large"},
-      {"S", "-1e999", "\"-1e999\" is too large"},
+      {"S", "1e400", "\"1e400\" is beyond the range of doubles"},
+      {"S", "-1e999", "\"-1e999\" is beyond the range of doubles"},
       {"M1", "abc", "A matrix cell takes numbers only"},
-      {"M1", "1e400", "\"1e400\" is too large"},
+      {"M1", "1e400", "\"1e400\" is beyond the range of doubles"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed.toStdString());
