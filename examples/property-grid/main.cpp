@@ -8,6 +8,8 @@
 
 #include "core/core.h"
 #include "every_kind.h"
+#include "platform/ui/focus_looks.h"
+#include "platform/ui/message_boxes.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ void Report(const PropertyGrid& grid, int row) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  kavolt::platform::ui::ShowFocusPlainly(application);
+  const kavolt::platform::ui::MessageBoxScope messages("Property grid");
   kavolt::core::Core core;  // the colours of the palette and the fonts' names come from the core
   auto* grid = new PropertyGrid;
   kavolt::examples::AddEveryKindOfItem(*grid);

@@ -149,6 +149,8 @@ std::int32_t CDoubleProperty::GetValue() const { return 0; }
 bool CDoubleProperty::SetValue(const char* text) {
   if (text == nullptr) return false;
   if (std::string_view(text) == coreutil::kMissingText) return SetValue(kMissingValue);
+  // A number beyond the range of doubles would become infinity, which is no value typed.
+  if (coreutil::BeyondDoubles(text)) return false;
   const std::optional<double> number = coreutil::ParseNumber(text);
   if (!number) return false;
   return SetValue(*number);

@@ -443,5 +443,77 @@ TEST_F(PropertyGridKeys, EveryKindOfItemChangesWithKeysAlone) {
   }
 }
 
+// A screen reader hears each row as the screen draws it, and hears every change of a value; the
+// row that has the keys shows it, the category row that has them first too.
+TEST_F(PropertyGridKeys, EachRowReadsAsItIsDrawnAndEveryChangeIsHeard) {
+  Program& grid = OpenGrid();
+  ExpectKeyboardIn(grid, {"list", "Property grid"});
+  Step("the rows read as they are drawn");
+  for (const auto& [row, value] : {std::pair{"Appearance", ""},
+                                   {"Flag", "\u2713 Visible"},
+                                   {"Symbols", "pictures 1, 2, 3, 4, 5, 6, 7, 8"},
+                                   {"Characters", "ABC"},
+                                   {"Interior", "picture 1"}}) {
+    EXPECT_EQ(Expect(grid, {"list item", row}).Text(), value) << row;
+  }
+  const std::string colours = Expect(grid, {"list item", "Colours"}).Text();
+  EXPECT_TRUE(colours.starts_with("Red, Green, Blue, ")) << colours;
+
+  Step("the category row that has the keys shows the focus");
+  ExpectState([&] { return RowWithTheKeys(grid) == "Appearance"; }, "Appearance to have the keys");
+  const Accessible appearance = Expect(grid, {"list item", "Appearance"});
+  const Box place = PlaceInSight(grid, appearance, "Appearance");
+  ExpectState(
+      [&] {
+        const std::vector<std::uint32_t> colours = Screen().ColoursIn(place);
+        return std::any_of(colours.begin(), colours.end(), [](std::uint32_t colour) {
+          return (colour & 0xFF) - ((colour >> 16) & 0xFF) > 60;  // the focus's blue
+        });
+      },
+      "the focus to show on Appearance");
+
+  Announcements texts("object:text-changed:insert");
+  const auto heard = [&](const std::string& row, const std::string& text) {
+    const std::vector<std::string> told = texts.TextsFrom(row);
+    return std::find(told.begin(), told.end(), text) != told.end();
+  };
+  GoDownTo(grid, "Flag");
+  Step("Space turns the flag, and a screen reader hears it");
+  You().Key("space");
+  EXPECT_EQ(NextEdit(grid), "Flag\t0\t0\tchanged");
+  ExpectState([&] { return heard("Flag", "\u2610 Visible"); }, "the flag's change to be heard");
+
+  GoDownTo(grid, "Number");
+  Step("a typed number is heard once it is taken");
+  You().Key("F2");
+  ExpectKeyboardIn(grid, {"text", "Number"});
+  You().Key("ctrl+a");
+  You().Type("6.5\n");
+  EXPECT_EQ(NextEdit(grid), "Number\t0\t6.5\tchanged");
+  ExpectState([&] { return heard("Number", "6.5"); }, "the new number to be heard");
+
+  // Past the range of doubles a number is refused as the fitter refuses it; inf is no number
+  // here, as on the command line.
+  const std::pair<const char*, const char*> refused[] = {
+      {"1e400",
+       "\"1e400\" is beyond the range of doubles (at most about 1.8e308). The value stays."},
+      {"inf", "\"inf\" is no number. The value stays."},
+  };
+  for (const auto& [typed, reason] : refused) {
+    Step(std::string("type ") + typed + " into Number, which says why it keeps its value");
+    ExpectState([&] { return RowWithTheKeys(grid) == "Number"; }, "Number to have the keys");
+    You().Key("F2");
+    ExpectKeyboardIn(grid, {"text", "Number"});
+    You().Key("ctrl+a");
+    You().Type(std::string(typed) + "\n");
+    ExpectKeyboardIn(grid, {"alert", ""});
+    Expect(grid, {"label", reason});
+    You().Key("Return");
+    ExpectGone(grid, {"alert", ""});
+    EXPECT_EQ(NextEdit(grid), "Number\t0\t6.5\tchanged");
+    EXPECT_EQ(Expect(grid, {"list item", "Number"}).Text(), "6.5");
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::journey

@@ -11,13 +11,17 @@
 #include <QStyleOptionButton>
 #include <cmath>
 
+#include "controls/array_items.h"
 #include "controls/color_items.h"
 #include "controls/color_menu.h"
+#include "controls/image_items.h"
 #include "controls/list_items.h"
 #include "controls/text_items.h"
 #include "controls/ui/combo_editor.h"
 #include "controls/ui/qt_canvas.h"
 #include "controls/ui/qt_dialogs.h"
+#include "coreutil/number_text.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
@@ -81,6 +85,49 @@ QString InputMask(const CEditableProperty& item) {
   const std::size_t placeholder = mask.rfind(';');
   if (pattern == std::string::npos) return ToQString(mask);
   return ToQString(mask.substr(0, pattern) + mask.substr(placeholder));
+}
+
+// Entries of a list, one after another as a person reads them.
+std::string Joined(const std::vector<std::string>& entries) {
+  std::string text;
+  for (const std::string& entry : entries) text += (text.empty() ? "" : ", ") + entry;
+  return text;
+}
+
+// What an array item draws, in words: its characters as they stand, its colours by their names,
+// its pictures by their numbers.
+std::optional<std::string> ArrayText(const CProperty& item) {
+  const auto* array = dynamic_cast<const controls::CIntArrayProperty*>(&item);
+  if (array == nullptr) return std::nullopt;
+  std::vector<std::int32_t> values;
+  array->GetValue(values);
+  std::vector<std::string> entries;
+  if (dynamic_cast<const controls::CCharacterArrayProperty*>(&item) != nullptr) {
+    std::string text;
+    for (const std::int32_t value : values) {
+      text += controls::CStrCharacterListProperty::CharacterText(
+          (value & 0xFF) + controls::CStrCharacterListProperty::kFirstCode);
+    }
+    return text;
+  }
+  if (dynamic_cast<const controls::CColorArrayProperty*>(&item) != nullptr) {
+    for (const std::int32_t value : values) {
+      entries.push_back(controls::PaletteName(value).value_or(std::to_string(value)));
+    }
+    return Joined(entries);
+  }
+  if (dynamic_cast<const controls::CImageArrayProperty*>(&item) != nullptr) {
+    for (const std::int32_t value : values) entries.push_back(std::to_string(value + 1));
+    return entries.empty() ? std::string() : "pictures " + Joined(entries);
+  }
+  return std::nullopt;
+}
+
+// Why a Number row refuses a typed text: beyond the range of doubles, or no number at all.
+std::optional<std::string> NumberRefusal(const CProperty& item, const std::string& typed) {
+  if (dynamic_cast<const controls::CDoubleProperty*>(&item) == nullptr) return std::nullopt;
+  if (const auto beyond = coreutil::BeyondDoubles(typed)) return beyond;
+  return "\"" + std::string(platform::Trim(typed)) + "\" is no number.";
 }
 
 }  // namespace
@@ -193,16 +240,36 @@ void PropertyGrid::PaintRow(QPainter& painter, int row) {
   painter.setPen(colors.color(QPalette::Mid));
   painter.drawLine(0, value.bottom(), width(), value.bottom());
   painter.drawLine(value.left() - 1, value.top(), value.left() - 1, value.bottom());
+  // The row that has the keys shows the focus, a category row among them.
+  if (row == selectedRow_ && row != editRow_ && hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = label.united(value).adjusted(0, 0, 0, -1);
+    focus.backgroundColor = colors.color(branch ? QPalette::Button : QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
-// What the cell shows in words: the entry of a list, the colour menu's name of its colour, or the
-// text of the value.
+// What the cell shows in words: nothing for a category row, a flag's tick and text, the entry
+// of a list (a picture without one by its number), the colour menu's name of its colour, what an
+// array draws, or the text of the value.
 std::string PropertyGrid::ValueText(int row) const {
   const CProperty& item = *Item(row);
   std::string text;
-  if (dynamic_cast<const controls::CListProperty*>(&item) != nullptr && item.GetItem(text, -1)) {
+  const controls::enEditType type = item.GetEditType(nullptr);
+  if (type == controls::kEditNone) return {};
+  if (type == controls::kEditFlag) {
+    item.GetSpecLabel(text);
+    return (item.GetValue() != 0 ? "\u2713 " : "\u2610 ") + text;
+  }
+  if (const auto* list = dynamic_cast<const controls::CListProperty*>(&item);
+      list != nullptr && item.GetItem(text, -1)) {
+    if (text.empty() && dynamic_cast<const controls::CImageProperty*>(&item) != nullptr) {
+      return "picture " + std::to_string(list->GetIndex() + 1);
+    }
     return text;
   }
+  if (auto drawn = ArrayText(item)) return *drawn;
   if (const auto* menu = dynamic_cast<const controls::CColorCtrlProperty*>(&item)) {
     if (controls::CColorMenuController* controller = menu->Menu()) controller->GetCurrentText(text);
     return text;
@@ -280,6 +347,7 @@ void PropertyGrid::BeginEdit(int row, std::optional<QPoint> at) {
   const controls::enEditType type = Item(row)->GetEditType(nullptr);
   if (item == nullptr || type == controls::kEditNone || type == controls::kEditNotInPlace) return;
   selectedRow_ = row;
+  toldText_ = ValueText(row);
   item->SetFromMouseDown(at.has_value());
   item->StartEdit(row);
   const controls::Rect cell = controls::ui::FromQRect(ValueRect(row));
@@ -427,6 +495,15 @@ void PropertyGrid::EndEdit(bool commit) {
     platform::ui::Beep();
     item->CancelEdit();
     FinishEdit(item, nullptr, nullptr);
+    if (const auto reason = NumberRefusal(*item, typed)) {
+      // Told once the edit has ended, so that the message box takes the keys from the grid.
+      QMetaObject::invokeMethod(
+          this,
+          [label = Label(row), why = *reason + " The value stays."] {
+            platform::ShowNotice(platform::Gravity::Warning, label, why);
+          },
+          Qt::QueuedConnection);
+    }
     return;
   }
   FinishEdit(item, nullptr, commit ? typed.c_str() : nullptr);
@@ -437,9 +514,28 @@ void PropertyGrid::FinishEdit(CProperty* item, const int* value, const char* tex
   update();
   for (int row = 0; row < RowCount(); ++row) {
     if (Item(row) != item) continue;
-    Announce(row, QAccessible::DescriptionChanged);
+    AnnounceValue(row);
     if (onEdited) onEdited(row);
   }
+}
+
+// A screen reader that keeps what it read of the row hears the value's text replaced, a flag's
+// tick turned, and the new description.
+void PropertyGrid::AnnounceValue(int row) {
+  const std::string told = std::exchange(toldText_, ValueText(row));
+  if (!QAccessible::isActive() || told == toldText_) return;
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+  QAccessibleInterface* each = grid != nullptr ? grid->child(row) : nullptr;
+  if (each == nullptr) return;
+  QAccessibleTextUpdateEvent replaced(each, 0, ToQString(told), ToQString(toldText_));
+  QAccessible::updateAccessibility(&replaced);
+  if (Item(row)->GetEditType(nullptr) == controls::kEditFlag) {
+    QAccessible::State turned;
+    turned.checked = true;
+    QAccessibleStateChangeEvent ticked(each, turned);
+    QAccessible::updateAccessibility(&ticked);
+  }
+  Announce(row, QAccessible::DescriptionChanged);
 }
 
 void PropertyGrid::Post(GridMessage message, CProperty* item, controls::COwnerCombo*) {

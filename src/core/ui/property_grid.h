@@ -85,6 +85,8 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
   void SelectRow(int row);
   // Tells screen readers that the row shows another value, or has the keyboard now.
   void Announce(int row, int event) const;
+  // Tells screen readers what became of the value of the row whose edit has ended.
+  void AnnounceValue(int row);
 
   std::vector<Row> rows_;
   int editRow_ = -1;
@@ -92,6 +94,8 @@ class PropertyGrid final : public QWidget, public controls::ParentWindow {
   std::unique_ptr<controls::COwnerCombo> comboEditor_;
   QWidget* editor_ = nullptr;
   controls::CProperty* menuItem_ = nullptr;
+  // The value's text as the row showed it when its edit began.
+  std::string toldText_;
   std::vector<std::pair<controls::GridMessage, controls::CProperty*>> received_;
 };
 
