@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace kavolt::platform {
 
@@ -155,10 +156,82 @@ std::optional<std::int64_t> GetFileSize(const fs::path& path) {
   return status.st_size;
 }
 
+namespace {
+
+// As many links as the kernel follows in one path before it gives up.
+constexpr int kMostLinks = 40;
+
+// Whether the kernel, guarding links in shared folders, would follow the link `link` that lies in
+// `folder`: a link in a sticky folder that everybody may write to is followed only where it
+// belongs to the user or to the folder's owner.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return link.st_uid == geteuid() || (folder.st_mode & kShared) != kShared ||
+         link.st_uid == folder.st_uid;
+}
+
+}  // namespace
+
+std::optional<fs::path> ResolveLinksSafely(const fs::path& path) {
+  std::error_code unknown;
+  const fs::path absolute = fs::absolute(path, unknown);
+  if (unknown) {
+    errno = unknown.value();
+    return std::nullopt;
+  }
+  // The names still to walk, the next one last.
+  const fs::path relative = absolute.relative_path();
+  std::vector<fs::path> ahead(relative.begin(), relative.end());
+  std::reverse(ahead.begin(), ahead.end());
+  fs::path resolved = absolute.root_path();
+  for (int links = 0; !ahead.empty();) {
+    const fs::path name = std::move(ahead.back());
+    ahead.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    const fs::path next = resolved / name;
+    struct stat entry {};
+    if (lstat(next.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+      resolved = next;  // a name that is missing or no link is kept as it stands
+      continue;
+    }
+    struct stat folder {};
+    if (++links > kMostLinks) {
+      errno = ELOOP;
+      return std::nullopt;
+    }
+    if (stat(resolved.c_str(), &folder) != 0) return std::nullopt;
+    if (!MayFollow(entry, folder)) {
+      errno = EACCES;
+      return std::nullopt;
+    }
+    std::error_code unreadable;
+    const fs::path destination = fs::read_symlink(next, unreadable);
+    if (unreadable) {
+      errno = unreadable.value();
+      return std::nullopt;
+    }
+    if (destination.is_absolute()) resolved = destination.root_path();
+    const fs::path rest = destination.relative_path();
+    for (auto part = rest.end(); part != rest.begin();) ahead.push_back(*--part);
+  }
+  return resolved;
+}
+
+bool IsSameFile(const fs::path& one, const fs::path& other) {
+  struct stat first {};
+  struct stat second {};
+  return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 FileReplacement::FileReplacement(const fs::path& target, ReadOnly readOnly) {
-  std::error_code unresolved;
-  target_ = fs::canonical(target, unresolved);
-  if (unresolved) target_ = target;
+  std::optional<fs::path> resolved = ResolveLinksSafely(target);
+  if (!Check(resolved.has_value())) return;
+  target_ = std::move(*resolved);
 
   struct stat old {};
   if (stat(target_.c_str(), &old) != 0) {
@@ -169,8 +242,21 @@ FileReplacement::FileReplacement(const fs::path& target, ReadOnly readOnly) {
   } else if (readOnly == ReadOnly::Replace ||
              Check(access(target_.c_str(), W_OK) == 0)) {  // A rename would ignore protection.
     OpenDraft();
-    if (IsGood()) fchmod(fileno(stream_), old.st_mode & ACCESSPERMS);
+    if (IsGood()) KeepOwnership(old);
   }
+}
+
+// The new file takes the old one's owner where the user may give it away, as only root may, its
+// group where the user belongs to that group, and then its permissions, after the owner, whose
+// change may clear some of them.
+void FileReplacement::KeepOwnership(const struct stat& old) {
+  const int cause = errno;
+  const int descriptor = fileno(stream_);
+  if (fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+    static_cast<void>(fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
+  }
+  fchmod(descriptor, old.st_mode & ACCESSPERMS);
+  errno = cause;
 }
 
 FileReplacement::~FileReplacement() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace kavolt::platform {
 
 // A path as stored files and old scripts write it, with either kind of slash.
@@ -42,8 +44,19 @@ std::string ReadFailure(const std::filesystem::path& path);
 // None if the name denotes nothing. A folder has a size too.
 std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path);
 
+// The path that `path` names once its links are followed, as the kernel follows them where it
+// guards shared folders: a link in a sticky folder that everybody may write to, such as /tmp, is
+// followed only where it belongs to the user or to the folder's owner, and otherwise refused with
+// EACCES. None, with errno set, where a link is refused or cannot be read or there are too many.
+std::optional<std::filesystem::path> ResolveLinksSafely(const std::filesystem::path& path);
+
+// Whether both names denote the same existing file, through whatever links or paths.
+bool IsSameFile(const std::filesystem::path& one, const std::filesystem::path& other);
+
 // Writes a file beside its target and renames it on Commit, so that the target is at every moment
-// either the old file or the whole new one. Links are followed and permissions kept. A target that
+// either the old file or the whole new one. Links are followed as ResolveLinksSafely follows them,
+// and the owner, where the user may give it, the group, where the user belongs to it, and the
+// permissions are kept. A target that
 // is no regular file, such as a pipe, is written directly. A draft that a process which no longer
 // exists left behind, killed in the middle of a save, is removed when a new one is made beside it.
 class FileReplacement {
@@ -72,6 +85,7 @@ class FileReplacement {
 
  private:
   void OpenDraft();
+  void KeepOwnership(const struct stat& old);
   void RemoveOrphanedDrafts() const;
   bool Check(bool succeeded);
 

@@ -73,6 +73,23 @@ TEST_F(PdfExport, FailuresAreToldAndLeaveTheOldFileWhole) {
   }
 }
 
+// A PDF is never written over the metafile or the settings it is made from, by whatever name.
+TEST_F(PdfExport, RefusesToWriteOverItsOwnSource) {
+  Export("[Compression]\nASCIIEncoding=1\n");
+  const std::string metafile = ReadFile("in.emf");
+  const std::string settings = ReadFile("settings.ini");
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_symlink("in.emf", "alias.emf");
+  for (const char* script : {"export pdf in.emf in.emf", "export pdf in.emf sub/../in.emf",
+                             "export pdf in.emf alias.emf", "export pdf alias.emf in.emf",
+                             "export pdf in.emf settings.ini settings.ini"}) {
+    EXPECT_THAT(ErrorOf(script), HasSubstr("which the export reads")) << script;
+    EXPECT_EQ(ReadFile("in.emf"), metafile) << script;
+    EXPECT_EQ(ReadFile("settings.ini"), settings) << script;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink("alias.emf"));
+}
+
 TEST_F(PdfExport, AFullDiskAKillOrAnUnwritableFolderLeavesTheOldFileWhole) {
   Export();
   UseBrush(kRed);

@@ -41,6 +41,86 @@ TEST(FileReplacement, FollowsLinksAndKeepsPermissions) {
   EXPECT_EQ(fs::status("a").permissions(), ownerOnly);
 }
 
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+// A link planted in a sticky folder that everybody may write to, as /tmp is, is followed only
+// where the kernel guarding such folders would follow it; a refused save changes nothing.
+TEST(FileReplacement, FollowsALinkInASharedFolderOnlyWhereTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  struct Case {
+    const char* what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const uid_t self = geteuid();
+  const Case cases[] = {
+      {"another user's link in a shared folder", self, 01777, kNobody, false},
+      {"the user's own link in a shared folder", kNobody, 01777, self, true},
+      {"the folder owner's link in a shared folder", kNobody, 01777, kNobody, true},
+      {"another user's link in a folder without the sticky bit", self, 0777, kNobody, true},
+      {"another user's link in a sticky folder that others cannot write", self, 01775, kNobody,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Sandbox sandbox;
+    test::WriteFile("mine", "precious");
+    fs::create_directory("shared");
+    ASSERT_EQ(chown("shared", c.folderOwner, kNoGroup), 0);
+    ASSERT_EQ(chmod("shared", c.folderMode), 0);
+    // Two links on the way, the refused one second, so that each link is judged.
+    fs::create_symlink("../mine", "shared/plot.pdf");
+    ASSERT_EQ(lchown("shared/plot.pdf", c.linkOwner, kNoGroup), 0);
+    fs::create_symlink("shared", "through");
+    errno = 0;
+    EXPECT_EQ(ReplaceFile("through/plot.pdf", "%PDF"), c.followed);
+    EXPECT_EQ(test::ReadFile("mine"), c.followed ? "%PDF" : "precious");
+    if (!c.followed) EXPECT_EQ(errno, EACCES);
+    EXPECT_TRUE(fs::is_symlink("shared/plot.pdf"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("shared"), {}), 1);
+  }
+}
+
+TEST(FileReplacement, RefusesALoopOfLinks) {
+  test::Sandbox sandbox;
+  fs::create_symlink("b", "a");
+  fs::create_symlink("a", "b");
+  EXPECT_FALSE(ReplaceFile("a", "new"));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(fs::is_symlink("a"));
+}
+
+// A file of a shared group stays in that group, and root's save keeps its owner too.
+TEST(FileReplacement, KeepsTheOwnerAndTheGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner and group needs root";
+  test::Sandbox sandbox;
+  test::WriteFile("shared", "old");
+  ASSERT_EQ(chown("shared", kNobody, kNoGroup), 0);
+  ASSERT_EQ(chmod("shared", 0660), 0);
+  ASSERT_TRUE(ReplaceFile("shared", "new"));
+  struct stat status {};
+  ASSERT_EQ(stat("shared", &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody);
+  EXPECT_EQ(status.st_gid, kNoGroup);
+  EXPECT_EQ(status.st_mode & ACCESSPERMS, 0660U);
+  EXPECT_EQ(test::ReadFile("shared"), "new");
+}
+
+TEST(IsSameFile, SeesOneFileThroughEveryPathAndLink) {
+  test::Sandbox sandbox;
+  test::WriteFile("folder/a", "x");
+  test::WriteFile("b", "x");
+  fs::create_symlink("folder/a", "link");
+  ASSERT_EQ(link("folder/a", "hard"), 0);
+  EXPECT_TRUE(IsSameFile("folder/a", "./folder/../folder/a"));
+  EXPECT_TRUE(IsSameFile("link", fs::absolute("hard")));
+  EXPECT_FALSE(IsSameFile("folder/a", "b"));
+  EXPECT_FALSE(IsSameFile("folder/a", "absent"));
+}
+
 TEST(FileReplacement, FailsWhenTheFileCannotGrow) {
   test::Sandbox sandbox;
   test::WriteFile("a", "old");

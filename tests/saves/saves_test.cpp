@@ -2,6 +2,8 @@
 // the write and a folder that refuses changes: the old file stays whole, the failure is reported
 // in words, and what a killed save leaves behind goes with the next save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -184,16 +186,17 @@ Writer GeneratedProject() {
 struct Row {
   const char* name;
   Writer (*make)();
+  bool replacesItsFirstFile;  // rather than writing a file of another name beside it
 };
 
 const Row kWriters[] = {
-    {"EditorDocument", EditorDocument},
-    {"Workspace", WorkspaceFile},
-    {"Settings", Settings},
-    {"Bitmap", Bitmap},
-    {"PatchedExecutable", Executable},
-    {"ExecutableBackup", ExecutableBackup},
-    {"GeneratedProject", GeneratedProject},
+    {"EditorDocument", EditorDocument, true},
+    {"Workspace", WorkspaceFile, true},
+    {"Settings", Settings, true},
+    {"Bitmap", Bitmap, true},
+    {"PatchedExecutable", Executable, true},
+    {"ExecutableBackup", ExecutableBackup, false},
+    {"GeneratedProject", GeneratedProject, false},
 };
 
 std::set<std::string> Entries() {
@@ -222,6 +225,28 @@ TEST_P(Saves, KeepTheOldFileWholeUnderEachFault) {
   for (const std::string& name : before) after.erase(name);
   for (const std::string& name : after) EXPECT_FALSE(name.starts_with(".")) << name;
   writer.check();
+}
+
+// Another user plants the file's name in a shared folder such as /tmp as a link to a file of the
+// user's: the save is refused in words, and neither the file nor the link changes.
+TEST_P(Saves, RefuseALinkThatAnotherUserPlantedInASharedFolder) {
+  if (!GetParam().replacesItsFirstFile) GTEST_SKIP() << "it writes no file over its first";
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  constexpr uid_t kNobody = 65534;
+  const Writer writer = GetParam().make();
+  test::Sandbox sandbox;
+  fs::create_directory(kFolder);
+  chmod(kFolder, 01777);
+  fs::current_path(kFolder);
+  writer.prepare();
+  const std::string& name = writer.files.front();
+  fs::rename(name, "../victim");
+  fs::create_symlink("../victim", name);
+  ASSERT_EQ(lchown(name.c_str(), kNobody, kNobody), 0);
+  const std::string victim = ReadFile("../victim");
+  EXPECT_FALSE(writer.save());
+  EXPECT_EQ(ReadFile("../victim"), victim);
+  EXPECT_TRUE(fs::is_symlink(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, Saves, testing::ValuesIn(kWriters),

@@ -40,10 +40,19 @@ void RefuseIrregularSettings(const std::filesystem::path& path, std::string_view
   }
 }
 
+// A PDF written over the file that it is made from would leave neither.
+void RefuseOwnSource(std::string_view source, std::string_view target) {
+  if (platform::IsSameFile(platform::PathFromText(source), platform::PathFromText(target))) {
+    Fail("export pdf: {} is {}, which the export reads; the PDF needs a file of its own", target,
+         source);
+  }
+}
+
 // A graph of the project by that name gives its picture; anything else names a metafile.
-std::optional<std::string> PictureOf(Core& core, std::string_view name) {
+std::optional<std::string> PictureOf(Core& core, std::string_view name, std::string_view target) {
   const auto* graph = dynamic_cast<const Graph*>(core.GetProject().FindWindow(name));
   if (graph != nullptr) return GraphMetafile(*graph, core.Datasets());
+  RefuseOwnSource(name, target);
   const std::filesystem::path path = platform::PathFromText(name);
   std::optional<std::string> bytes = platform::ReadRegularFile(path);
   if (!bytes) Fail("export pdf: cannot read {}: {}", name, platform::ReadFailure(path));
@@ -65,8 +74,9 @@ void Export(Core& core, std::string_view arguments) {
   const double width = sized ? core.Script().Evaluate(words[4]) : 0;
   const double height = sized ? core.Script().Evaluate(words[5]) : 0;
 
-  const std::optional<std::string> bytes = PictureOf(core, words[1]);
+  const std::optional<std::string> bytes = PictureOf(core, words[1], words[2]);
   RefuseIrregularSettings(path(3), count > 3 ? words[3] : "");
+  if (count > 3) RefuseOwnSource(words[3], words[2]);
   const abi::Metafile metafile{bytes->data(), bytes->size()};
 
   auto* entry = RequireEntry<abi::PdfExportEntry>(core, abi::kPdfExportName, abi::kPdfExportName);
