@@ -61,15 +61,15 @@ std::optional<Launch> Classify(std::string_view c) {
   return launch;
 }
 
-std::optional<std::string> Run(std::string_view commandLine, const Creator& create) {
+Outcome Run(std::string_view commandLine, const Creator& create) {
   const auto launch = Classify(commandLine);
-  if (!launch) return std::nullopt;
+  if (!launch) return {};
   if (launch->className == link::kApplicationClass) {
-    return std::string(commandLine) + ": project files are not opened: Kavolt keeps no projects";
+    return {.refusal = std::string(commandLine) +
+                       ": project files are not opened: Kavolt keeps no projects"};
   }
   const auto execute = create(launch->className);
-  if (execute && (*execute)(std::string(kHandToUser))) (*execute)(launch->line);
-  return std::nullopt;
+  return {.opened = execute && (*execute)(std::string(kHandToUser)) && (*execute)(launch->line)};
 }
 
 }  // namespace kavolt::runfile

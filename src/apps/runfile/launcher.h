@@ -24,10 +24,14 @@ bool IsSafeFileName(std::string_view name);
 
 // Runs the launch through an object of its class: "doc -mc 1", then the line. Any failure ends
 // it silently. `execute` stands for the object's Execute; none when it cannot be created.
-// A project is not opened, since the application keeps no project files: the answer says so in
-// words, and nothing is started. Otherwise the answer is none.
+// A project is not opened, since the application keeps no project files: the refusal says so in
+// words, and nothing is started.
 using Executor = std::function<bool(const std::string& line)>;
 using Creator = std::function<std::optional<Executor>(std::string_view className)>;
-std::optional<std::string> Run(std::string_view commandLine, const Creator& create);
+struct Outcome {
+  bool opened = false;  // both lines ran
+  std::optional<std::string> refusal;
+};
+Outcome Run(std::string_view commandLine, const Creator& create);
 
 }  // namespace kavolt::runfile

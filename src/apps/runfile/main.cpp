@@ -1,5 +1,6 @@
 // runfile FILE: opens a C source in the running Kavolt's editor. It shows nothing, and whatever
-// fails ends it silently; only a project, which Kavolt does not open, is refused in words.
+// fails ends it silently with status 1, and ends an instance that it started for the call; only a
+// project, which Kavolt does not open, is refused in words.
 
 #include <iostream>
 #include <memory>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine.append(i > 1 ? " " : "").append(argv[i]);
   std::shared_ptr<platform::link::AutomationObject> object;
-  const auto refusal = runfile::Run(
+  const runfile::Outcome outcome = runfile::Run(
       commandLine, [&object](std::string_view className) -> std::optional<runfile::Executor> {
         auto created = platform::link::AutomationObject::Create(
             className, platform::link::ProgramBeside("kavolt"));
@@ -24,10 +25,8 @@ int main(int argc, char** argv) {
         object = std::make_shared<platform::link::AutomationObject>(std::move(*created));
         return [object](const std::string& line) { return object->Execute(line); };
       });
-  if (object) object->Release();
-  if (refusal) {
-    std::cerr << "runfile: " << *refusal << '\n';
-    return 1;
-  }
-  return 0;
+  if (object && outcome.opened) object->Release();
+  if (object && !outcome.opened) object->ReleaseAndEndStarted();
+  if (outcome.refusal) std::cerr << "runfile: " << *outcome.refusal << '\n';
+  return outcome.opened ? 0 : 1;
 }

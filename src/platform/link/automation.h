@@ -2,6 +2,8 @@
 // at a time.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +21,9 @@ class AutomationObject {
  public:
   // "Kavolt.Application": a new instance of `program`, which serves only this object.
   // "Kavolt.ApplicationSI": the instance that all share, started when none runs.
-  // Nothing for another class, or when no instance answers within 30 s.
+  // Nothing for another class, when this user's socket folder cannot be used, which no instance
+  // could serve from, or when no instance answers within 30 s; an instance started for it is then
+  // ended.
   static std::optional<AutomationObject> Create(std::string_view className,
                                                 const std::filesystem::path& program);
 
@@ -29,10 +33,16 @@ class AutomationObject {
   // Lets the application go: an instance that was not handed to the user then ends.
   void Release();
 
+  // Releases the object, and ends the instance if this object started it, even one handed to the
+  // user: for a call that failed.
+  void ReleaseAndEndStarted();
+
  private:
-  explicit AutomationObject(Conversation conversation) : conversation_(std::move(conversation)) {}
+  AutomationObject(Conversation conversation, pid_t started)
+      : conversation_(std::move(conversation)), started_(started) {}
 
   std::optional<Conversation> conversation_;
+  pid_t started_ = -1;  // the instance that Create started, if it did
 };
 
 }  // namespace kavolt::platform::link

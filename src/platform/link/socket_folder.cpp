@@ -1,6 +1,7 @@
 #include "platform/link/socket_folder.h"
 
 #include <fmt/format.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,16 +15,51 @@ namespace {
 constexpr mode_t kPrivateFolder = S_IRWXU;
 constexpr std::string_view kFolderName = "kavolt";
 
-std::filesystem::path BaseFolder() {
+// Without a runtime folder, the folder lies in the user's home, where no other user can make it
+// first, as anyone could in /tmp.
+constexpr std::string_view kHomeFolder = ".cache/kavolt/link";
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') return home;
+  const passwd* user = getpwuid(getuid());
+  if (user == nullptr || user->pw_dir == nullptr || *user->pw_dir != '/') {
+    throw LinkError(
+        "without XDG_RUNTIME_DIR, the socket folder lies in the home folder, and "
+        "this user has none");
+  }
+  return user->pw_dir;
+}
+
+// Whether the folder is the runtime one, which exists already, or one in the home, whose parents
+// are made too.
+struct Base {
+  std::filesystem::path folder;
+  bool inHome = false;
+};
+
+Base BaseFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime == '/') return std::filesystem::path(runtime) / kFolderName;
-  return fmt::format("/tmp/{}-{}", kFolderName, getuid());
+  if (runtime != nullptr && *runtime == '/') {
+    return {std::filesystem::path(runtime) / kFolderName, false};
+  }
+  return {HomeFolder() / kHomeFolder, true};
 }
 
 void MakeFolder(const std::filesystem::path& folder) {
   if (mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
     throw LinkError(
         fmt::format("cannot make the socket folder {}: {}", folder.string(), std::strerror(errno)));
+  }
+}
+
+// The folders on the way in the home, with the usual permissions of a new folder there.
+void MakeParents(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder.parent_path(), error);
+  if (error) {
+    throw LinkError(
+        fmt::format("cannot make the socket folder {}: {}", folder.string(), error.message()));
   }
 }
 
@@ -48,10 +84,11 @@ void CheckSocketFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path SocketFolder() {
-  const std::filesystem::path folder = BaseFolder();
-  MakeFolder(folder);
-  CheckSocketFolder(folder);
-  return folder;
+  const Base base = BaseFolder();
+  if (base.inHome) MakeParents(base.folder);
+  MakeFolder(base.folder);
+  CheckSocketFolder(base.folder);
+  return base.folder;
 }
 
 std::filesystem::path SocketPath(std::string_view service) {

@@ -14,8 +14,8 @@ class LinkError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// $XDG_RUNTIME_DIR/kavolt, else /tmp/kavolt-<uid>. Made with mode 0700 when it is missing; throws
-// LinkError unless it is a real folder of this user that nobody else may enter.
+// $XDG_RUNTIME_DIR/kavolt, else ~/.cache/kavolt/link. Made with mode 0700 when it is missing;
+// throws LinkError unless it is a real folder of this user that nobody else may enter.
 std::filesystem::path SocketFolder();
 
 // Throws LinkError unless `folder` is a directory (not a link) owned by this user, mode 0700.

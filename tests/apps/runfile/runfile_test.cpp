@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include "apps/runfile/launcher.h"
 #include "link/running_shell.h"
@@ -48,17 +50,21 @@ TEST(RunFile, ClassifiesByExtensionAndKeepsAbsolutePaths) {
 
 TEST(RunFile, HandsTheInstanceToTheUserBeforeOpening) {
   std::vector<std::string> sent;
+  bool opens = true;
   const auto record = [&](std::string_view) -> std::optional<Executor> {
     return [&](const std::string& line) {
       sent.push_back(line);
-      return true;
+      return sent.size() == 1 || opens;
     };
   };
-  runfile::Run("a.c", record);
+  EXPECT_TRUE(runfile::Run("a.c", record).opened);
   EXPECT_EQ(sent,
             (std::vector<std::string>{"doc -mc 1", "%B=system.path.program$;ed.open(%Ba.c);"}));
   sent.clear();
-  runfile::Run("a;b.c", record);
+  opens = false;
+  EXPECT_FALSE(runfile::Run("a.c", record).opened);
+  sent.clear();
+  EXPECT_FALSE(runfile::Run("a;b.c", record).opened);
   EXPECT_TRUE(sent.empty());
 }
 
@@ -70,8 +76,10 @@ TEST(RunFile, RefusesAProjectWithoutStartingAnything) {
     return std::nullopt;
   });
   EXPECT_FALSE(created);
-  EXPECT_EQ(refusal, "x.KPJ: project files are not opened: Kavolt keeps no projects");
-  EXPECT_EQ(runfile::Run("a.h", [](std::string_view) { return std::nullopt; }), std::nullopt);
+  EXPECT_FALSE(refusal.opened);
+  EXPECT_EQ(refusal.refusal, "x.KPJ: project files are not opened: Kavolt keeps no projects");
+  const Outcome other = runfile::Run("a.h", [](std::string_view) { return std::nullopt; });
+  EXPECT_FALSE(other.opened || other.refusal);
 }
 
 class RunFileShellTest : public ::testing::Test {
@@ -98,8 +106,8 @@ TEST_F(RunFileShellTest, OpensSourcesInTheSharedInstanceAndRefusesProjects) {
     return variables->Request("%F").words;
   };
 
-  EXPECT_EQ(RunFile(source.string() + ";x.c"), 0);
-  EXPECT_EQ(RunFile(sandbox_.Folder().string() + "/%A.c"), 0);
+  EXPECT_EQ(RunFile(source.string() + ";x.c"), 1);
+  EXPECT_EQ(RunFile(sandbox_.Folder().string() + "/%A.c"), 1);
   EXPECT_EQ(shown(), "");
   EXPECT_EQ(RunFile(source.string()), 0);
   EXPECT_EQ(shown(), source.string());
@@ -109,6 +117,26 @@ TEST_F(RunFileShellTest, OpensSourcesInTheSharedInstanceAndRefusesProjects) {
   for (const auto& entry : std::filesystem::directory_iterator(runtime_ / "kavolt")) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("Kavolt.Application."));
   }
+}
+
+// A call that opens nothing says so in its status alone, and takes with it the instance that it
+// started; without a usable socket folder it starts none. This process adopts what runfile leaves
+// running, so that anything left shows as a child of its own.
+TEST_F(RunFileShellTest, OpeningNothingFailsSilentlyAndEndsTheInstanceItStarted) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const auto leftRunning = [] { return waitpid(-1, nullptr, WNOHANG) == 0; };
+  const auto errors = sandbox_.Folder() / "errors";
+  const auto missing = (sandbox_.Folder() / "missing.c").string();
+  EXPECT_EQ(test::WaitForExit(test::Spawn(test::ProgramPath("runfile"), {missing}, errors), 60s),
+            1);
+  EXPECT_EQ(test::ReadFile(errors).find("runfile"),
+            std::string::npos);  // the instance's own words may be there
+  EXPECT_FALSE(leftRunning());
+
+  chmod((runtime_ / "kavolt").c_str(), 0755);
+  EXPECT_EQ(RunFile(missing), 1);
+  EXPECT_FALSE(leftRunning());
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

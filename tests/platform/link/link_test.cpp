@@ -25,6 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uid_t kNobody = 65534;
+// A user of no account, whose folders no other test of this machine makes.
+constexpr uid_t kStranger = 64999;
 
 // A socket folder of its own for each test.
 class LinkTest : public ::testing::Test {
@@ -208,10 +210,10 @@ TEST_F(LinkTest, ConversesAndReportsAPartnerThatVanishesMidFrame) {
 
 // Runs `body` in a child under another user and returns its exit status.
 template <class Body>
-int AsNobody(Body body) {
+int AsUser(uid_t user, Body body) {
   const pid_t child = fork();
   if (child == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(90);
+    if (setgid(user) != 0 || setuid(user) != 0) _exit(90);
     _exit(body());
   }
   int status = 0;
@@ -231,7 +233,7 @@ TEST_F(LinkTest, RefusesAPeerOfAnotherUserOnBothEnds) {
     auto listener = Listener::BindPath(path);
     ASSERT_TRUE(listener);
     chmod(path.c_str(), 0777);
-    const int status = AsNobody([&] {
+    const int status = AsUser(kNobody, [&] {
       try {
         auto channel = ConnectPath(path);  // the server, root, is another user to this child
         return channel ? 1 : 2;
@@ -269,6 +271,35 @@ TEST_F(LinkTest, RefusesAPeerOfAnotherUserOnBothEnds) {
 
 namespace kavolt::platform::link {
 namespace {
+
+// Without XDG_RUNTIME_DIR the sockets lie in the home, so that a folder that another user made
+// in /tmp under the name a shared folder would have no longer stops the link.
+TEST_F(LinkTest, WithoutARuntimeFolderTheLinkWorksThoughAnotherUserPlantedAFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  const auto planted = std::filesystem::path("/tmp") / ("kavolt-" + std::to_string(kStranger));
+  if (std::filesystem::exists(planted)) GTEST_SKIP() << planted << " exists already";
+  ASSERT_EQ(mkdir(planted.c_str(), 0700), 0);  // root's, so another user's to the child
+  const auto home = sandbox_.Folder() / "home";
+  std::filesystem::create_directory(home);
+  chmod(sandbox_.Folder().c_str(), 0755);
+  ASSERT_EQ(chown(home.c_str(), kStranger, kStranger), 0);
+  const int status = AsUser(kStranger, [&] {
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("HOME", home.c_str(), 1);
+    try {
+      if (SocketFolder() != home / ".cache/kavolt/link") return 1;
+      auto listener = Listener::BindService("Kavolt");
+      auto channel = ConnectService("Kavolt");
+      struct stat folder {};
+      stat(SocketFolder().c_str(), &folder);
+      return listener && channel && (folder.st_mode & 0777) == 0700 ? 0 : 2;
+    } catch (const LinkError&) {
+      return 3;
+    }
+  });
+  rmdir(planted.c_str());
+  EXPECT_EQ(status, 0);
+}
 
 TEST(CommandLine, SplitsAtBlanksOutsideQuotesAndKeepsBackslashes) {
   const std::vector<std::pair<std::string_view, std::vector<std::string>>> cases{
