@@ -5,16 +5,26 @@
 #include "framework/nu/nu_status.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/unicode.h"
 
 namespace kavolt::db {
 namespace {
 
 constexpr std::size_t kShortNameLength = 7;
 
+// The first `count` characters of a text in UTF-8, a broken sequence counting as one.
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+  std::string_view rest = text;
+  for (; count > 0 && !rest.empty(); --count) platform::TakeUtf8(rest);
+  return std::string(text.substr(0, text.size() - rest.size()));
+}
+
+// The name is cut in characters, not bytes; the core then gives each character of it that a
+// statement could not read a readable form.
 std::string ShortName(std::string_view name) {
   name = name.substr(0, name.find(' '));
   const bool needsLetter = !name.empty() && platform::IsDigit(name.front()) && name.front() != '0';
-  return ((needsLetter ? "N" : "") + std::string(name)).substr(0, kShortNameLength);
+  return FirstCharacters((needsLetter ? "N" : "") + std::string(name), kShortNameLength);
 }
 
 // Short names easily coincide; the later ones then end in a number.
@@ -24,7 +34,7 @@ void NameColumn(nu::NuLayer& sheet, int column, const std::string& name) {
   for (int number = 1; !name.empty() && number < kMaxAttempts; ++number) {
     if (sheet.SetColumnName(column, candidate)) return;
     const std::string suffix = std::to_string(number);
-    candidate = name.substr(0, kShortNameLength - suffix.size()) + suffix;
+    candidate = FirstCharacters(name, kShortNameLength - suffix.size()) + suffix;
   }
 }
 

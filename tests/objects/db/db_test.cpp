@@ -73,6 +73,18 @@ TEST_F(Db, ImportsNamesTypesAndCells) {
   EXPECT_THAT(Column("T_N2004"), ElementsAre(2.5, M, -1e10));
 }
 
+// A short name keeps seven characters, whatever their bytes, and then the core's readable form.
+TEST_F(Db, ShortNamesAreCutInCharactersThenMadeReadable) {
+  test::RunSqlite(R"(
+      create table Fruit("Äpfelsaft x" integer, "abcde日x" integer, "日本語テスト" integer);
+      insert into Fruit values (1, 2, 3);)");
+  Run("newsheet F A B C; db.wksname$ = F; db.dbtable$ = Fruit; db.read()");
+  EXPECT_THAT(Column("F_Apfelsa"), ElementsAre(1));
+  EXPECT_THAT(Column("F_abcde_x"), ElementsAre(2));
+  EXPECT_THAT(Column("F_______"), ElementsAre(3));
+  EXPECT_EQ(Data("F_Apfelsa").label, "Äpfelsaft x");
+}
+
 TEST_F(Db, ImportsDatesAndAddsColumns) {
   SetText("db.dbtable", "a_\"b");
   EXPECT_THAT(ErrorOf("db.read()"), HasSubstr("error 3"));
