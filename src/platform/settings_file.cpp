@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -85,8 +86,12 @@ SettingsLock::~SettingsLock() {
   close(descriptor_);  // which ends the lock
 }
 
-std::optional<std::string> ChangeSettings(const fs::path& target, const SettingsChange& change,
-                                          const fs::path& original) {
+namespace {
+
+std::atomic<bool> lost{false};
+
+std::optional<std::string> ChangeOrFail(const fs::path& target, const SettingsChange& change,
+                                        const fs::path& original) {
   const SettingsLock lock(target);
   if (!lock.IsHeld()) {
     return fmt::format("cannot lock {}: {}", LockPathOf(target).string(), LastSystemError());
@@ -102,6 +107,17 @@ std::optional<std::string> ChangeSettings(const fs::path& target, const Settings
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> ChangeSettings(const fs::path& target, const SettingsChange& change,
+                                          const fs::path& original) {
+  std::optional<std::string> failure = ChangeOrFail(target, change, original);
+  if (failure) lost = true;
+  return failure;
+}
+
+bool SettingsWereLost() { return lost; }
 
 bool ChangeSettingsInPassing(const fs::path& target, const SettingsChange& change) {
   const std::optional<std::string> failure = ChangeSettings(target, change);

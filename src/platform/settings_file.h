@@ -45,6 +45,11 @@ using SettingsChange = std::function<void(IniFile&)>;
                                                         const SettingsChange& change,
                                                         const std::filesystem::path& original = {});
 
+// Whether a change of settings in this process was lost: ChangeSettings could not put it in its
+// file. A program's exit status tells of it, for a change that no statement failed on, such as the
+// settings that a run saves at its end.
+bool SettingsWereLost();
+
 // ChangeSettings for a change that no one waits for, such as a window's layout: a failure is said
 // on stderr. False if it failed.
 bool ChangeSettingsInPassing(const std::filesystem::path& target, const SettingsChange& change);

@@ -76,6 +76,23 @@ TEST(Runner, ASaveBeyondTheFileSizeLimitFailsInWords) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);  // plot.emf and u
 }
 
+// A change of settings that cannot be saved, whether at once or at the end of the run, is said and
+// gives a status of its own, and the old file stays.
+TEST(Runner, ARunWhoseSettingsAreLostSaysSoAndEndsWithItsOwnStatus) {
+  test::Sandbox sandbox;
+  const std::string scrivel = test::ProgramPath("scrivel").string() + " --user-dir u -e ";
+  ASSERT_EQ(test::RunCommand(scrivel + "'type $(zave.func$)'").status, 0);
+  const std::string old = test::ReadFile("u/zave.ini");
+  ASSERT_GT(old.size(), 4096U);  // beyond the limit below
+  for (const char* change : {"zave.func$ = Lorentz", "zave.tolerance = 1e-9"}) {
+    const auto result = test::RunCommand("ulimit -f 8; " + scrivel + "'" + change + "' 2>&1");
+    EXPECT_EQ(result.status, 3) << change;
+    EXPECT_THAT(result.output, testing::HasSubstr("zave.ini: File too large")) << change;
+    EXPECT_EQ(test::ReadFile("u/zave.ini"), old);
+  }
+  EXPECT_EQ(test::RunCommand(scrivel + "'zave.tolerance = 1e-9'").status, 0);
+}
+
 // A pipe would block the export for ever.
 TEST(Runner, TheExportRefusesWhatIsNoRegularFile) {
   test::Sandbox sandbox;

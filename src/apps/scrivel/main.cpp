@@ -16,11 +16,12 @@
 #include "coreutil/progress.h"
 #include "platform/files.h"
 #include "platform/program_start.h"
+#include "platform/settings_file.h"
 
 namespace kavolt {
 namespace {
 
-enum ExitStatus { kSuccess = 0, kFailure = 1, kWrongUsage = 2 };
+enum ExitStatus { kSuccess = 0, kFailure = 1, kWrongUsage = 2, kUnsaved = 3 };
 
 constexpr std::string_view kUsage = "usage: scrivel [--user-dir DIR] (FILE | -e TEXT | -)\n";
 constexpr std::string_view kHelp = R"(
@@ -34,7 +35,9 @@ Runs a Scrivel script. Results go to standard output, errors to standard error.
   -h, --help      show this text
   --version       show the version
 
-The exit status is 0 for success, 1 for a failed statement and 2 for wrong usage.
+The exit status is 0 for success, 1 for a failed statement, 2 for wrong usage and 3 when
+every statement ran but a change of settings was lost: it could not be saved, as the
+message on standard error says.
 )";
 
 struct Invocation {
@@ -102,7 +105,8 @@ ExitStatus Run(const Invocation& invocation) {
   } catch (const std::exception& error) {
     return Complain(std::string("scrivel: ") + error.what());
   }
-  return std::cout.flush() ? kSuccess : Complain("scrivel: cannot write the results");
+  if (!std::cout.flush()) return Complain("scrivel: cannot write the results");
+  return platform::SettingsWereLost() ? kUnsaved : kSuccess;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fit/engine/library/lists.h"
 #include "fit/engine/state/fit_error.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/settings_file.h"
 
 namespace kavolt::fit {
@@ -186,10 +187,12 @@ std::string FunctionLibrary::DefaultFunction() const {
   return ReadIniString(ReadSettings(), funcGroup, kDefaultFunctionKey);
 }
 
+// The function stays chosen; only its coming back in the next session is lost.
 void FunctionLibrary::SaveDefaultFunction() const {
-  TryChangeSettings([&](IniFile& ini) {
+  const auto failure = SettingsChangeFailure([&](IniFile& ini) {
     ini.SetValue(funcGroup, kDefaultFunctionKey, current_ ? current_->name : "");
   });
+  if (failure) platform::ShowMessage(*failure);
 }
 
 bool FunctionLibrary::RegisterSavedFunction(const FitFuncDef& definition, std::string_view category,
