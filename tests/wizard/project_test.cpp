@@ -234,6 +234,23 @@ TEST_F(Project, RefusesWhatTheFilesCannotHold) {
   }
 }
 
+// The draft that a project is written into is named after it, and stays within a file name's bytes
+// for the longest name that the first page takes.
+TEST_F(Project, EveryNameThatTheFirstPageTakesIsWritten) {
+  source.Choose(ProjectType::Simple, Language::Scrivel);
+  ASSERT_EQ(source.wizard.Finish(), std::nullopt);
+  for (const std::size_t length : {243u, 249u}) {
+    const std::string name(length, 'a');
+    ASSERT_EQ(wizardhost::ProjectNameProblem(name), std::nullopt);
+    wizardhost::Project project;
+    ASSERT_EQ(wizardhost::BuildProject(source, name, project), std::nullopt);
+    EXPECT_EQ(wizardhost::WriteProject(project, name, HostIncludeFolder()), std::nullopt) << length;
+    EXPECT_TRUE(fs::exists(fs::path(name) / "Makefile")) << length;
+    EXPECT_THAT(FilesIn("."), testing::Contains(name));
+    EXPECT_THAT(FilesIn("."), testing::Not(testing::Contains(testing::StartsWith("."))));
+  }
+}
+
 // The message states the rule that the check applies: the letters it names are those it takes,
 // and a name too long for the files named after it is refused for that.
 TEST(ProjectName, TheRuleInWordsIsTheRuleChecked) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include "apps/wizardhost/expansion/header_symbols.h"
@@ -122,13 +123,16 @@ bool RenameIfFree(const fs::path& from, const fs::path& to) {
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-// The project's files are written into a hidden folder beside it, named after the project and the
-// process, which takes the project's name once whole. A draft whose process has ended, killed in
-// the middle, is removed when the next one is made.
+// A file's name has at most this many bytes.
+constexpr std::size_t kLongestFileName = 255;
+
+// The project's files are written into a hidden folder beside it, named after the project, as far
+// as the name fits beside the rest, and the process, which takes the project's name once whole. A
+// draft whose process has ended, killed in the middle, is removed when the next one is made.
 class Draft {
  public:
   explicit Draft(const fs::path& folder)
-      : prefix_(fmt::format(".{}.draft-", folder.filename().string())),
+      : prefix_(PrefixFor(folder.filename().string())),
         path_(folder.parent_path() / fmt::format("{}{}", prefix_, ::getpid())) {
     RemoveOrphans();
   }
@@ -159,6 +163,16 @@ class Draft {
     }
   }
 
+  // ".NAME.draft-", with NAME cut where the name with the longest process number would pass the
+  // bytes of a file's name. Project names are ASCII, so no character is cut in two.
+  static std::string PrefixFor(std::string_view name) {
+    constexpr std::string_view kLead = ".";
+    constexpr std::string_view kTail = ".draft-";
+    constexpr std::size_t kProcessDigits = std::numeric_limits<pid_t>::digits10 + 1;
+    constexpr std::size_t kRoom = kLongestFileName - kLead.size() - kTail.size() - kProcessDigits;
+    return fmt::format("{}{}{}", kLead, name.substr(0, kRoom), kTail);
+  }
+
   std::string prefix_;
   fs::path path_;
   bool kept_ = false;
@@ -170,7 +184,6 @@ std::optional<std::string> ProjectNameProblem(std::string_view name) {
   // The longest file of a project, the object that its build makes of the resource script, is
   // the name and ".res.o"; a file's name has at most 255 bytes.
   constexpr std::string_view kLongestSuffix = ".res.o";
-  constexpr std::size_t kLongestFileName = 255;
   constexpr std::size_t kLongestName = kLongestFileName - kLongestSuffix.size();
   const bool written =
       !name.empty() && name.front() != '-' && std::ranges::all_of(name, [](char c) {
