@@ -59,6 +59,20 @@ TEST_F(DialogWizard, TheNameOptionNamesTheProject) {
   EXPECT_FALSE(fs::exists(Folder() / "MyProject"));
 }
 
+// Finish pressed with the pointer, then Enter on the confirmation page: OK, not Cancel, takes the
+// key, and a name as long as the first page takes is written.
+TEST_F(DialogWizard, EnterAfterAClickedFinishCreatesAProjectOfTheLongestName) {
+  const std::string name(249, 'L');
+  Program& wizard = StartWizard({"--name", name});
+  Step("finish with the pointer, then press Enter");
+  ClickOn(wizard, {"push button", "Finish"});
+  Expect(wizard, {"label", "Confirmation"});
+  You().Key("Return");
+  ExpectState([&] { return wizard.Itself().WaitForExit(kPatience) == 0; },
+              "the wizard to end with status 0");
+  EXPECT_TRUE(fs::exists(Folder() / name / (name + ".rc")));
+}
+
 TEST_F(DialogWizard, TheHeadingCountsTheStepsOfTheKindChosen) {
   Program& wizard = StartWizard();
   Step("go to the first step");

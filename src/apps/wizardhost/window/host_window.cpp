@@ -216,6 +216,8 @@ void HostWindow::Finish() {
   confirmation_->setPlainText(ToQString(text + "\nProject folder: " + TargetFolder().string()));
   pages_->setCurrentWidget(confirmationPage_);
   UpdateButtons();
+  // Finish, hidden now, may have held the keys after a click, and passed them to Cancel.
+  create_->setFocus(Qt::OtherFocusReason);
 }
 
 void HostWindow::Create() {
