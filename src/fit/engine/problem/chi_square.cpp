@@ -1,11 +1,10 @@
-#include "fit/engine/problem/chi_square.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "fit/engine/numerics/block_sums.h"
 #include "fit/engine/problem/evaluator.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/state/bound_code.h"
 #include "platform/vector_clones.h"
 
@@ -520,14 +519,17 @@ void ForgetFilledCurves(std::span<Dependent> dependents) {
   for (Dependent& dependent : dependents) dependent.curves.filledOnData = {};
 }
 
-FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) {
+}  // namespace
+
+FitError FitRun::SumSquares(int set, LiveValues live, SquareSums& sums) {
+  FitObject& fit = fit_;
   Evaluator evaluator(fit, set);
   PointBlock block(0);
   const auto evaluate = [&] { return evaluator.EvaluateFitFunction(); };
   const auto addPoint = [&](Dependent& point, int, int row) {
     double weight = 1;
     if (point.weighting != Weighting::None) {
-      const double source = WeightSource(fit.host, point, row);
+      const double source = WeightSource(host_, point, row);
       const bool usable = !IsTooSmall(point, source, kSmallestDivisor);
       weight = WeightFrom(point, usable ? source : point.lastUsableWeight);
     }
@@ -540,7 +542,7 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
     block.Clear();
     return fits ? FitError::None : FitError::GeneralFailure;
   };
-  const std::span<Dependent> dependents = fit.data.DependentsOf(set);
+  const std::span<Dependent> dependents = data_.DependentsOf(set);
   const bool writes = WritesLiveValues(fit, set, live);
   ForgetFilledCurves(dependents);
   FitError error = FitError::None;
@@ -559,7 +561,7 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   }
   // The live values went to every row. Making the curve on the data would give it the same again
   // where it evaluates as the pass did: by blocks after blocks, or a pure formula point by point.
-  const FitSet& fitSet = fit.data.sets[set];
+  const FitSet& fitSet = data_.sets[set];
   if (error == FitError::None && writes && fitSet.step == 1 &&
       (byBlocks || evaluator.IsPureFormula())) {
     for (Dependent& dependent : dependents) dependent.curves.filledOnData = fitSet.rows;
@@ -567,9 +569,10 @@ FitError SumSquares(FitObject& fit, int set, LiveValues live, SquareSums& sums) 
   return error;
 }
 
-FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& spread,
-                            NormalEquations& equations) {
-  ForgetFilledCurves(fit.data.DependentsOf(set));
+FitError FitRun::SumNormalEquations(int set, SquareSums& sums, Spread& spread,
+                                    NormalEquations& equations) {
+  FitObject& fit = fit_;
+  ForgetFilledCurves(data_.DependentsOf(set));
   Evaluator evaluator(fit, set);
   PointBlock block(static_cast<int>(evaluator.Columns().size()));
   NormalSums normal(evaluator.Columns());
@@ -586,7 +589,7 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
   const auto addWeighted = [&](Dependent& point, int row, auto addToBlock) {
     double weight = 1;
     if (point.weighting != Weighting::None) {
-      const double source = WeightSource(fit.host, point, row);
+      const double source = WeightSource(host_, point, row);
       if (IsTooSmall(point, source, kSmallestValue)) {
         return point.weighting == Weighting::Statistical ? FitError::ZeroValue
                                                          : FitError::ZeroError;
@@ -634,19 +637,17 @@ FitError SumNormalEquations(FitObject& fit, int set, SquareSums& sums, Spread& s
   return error;
 }
 
-}  // namespace
-
-FitError ComputeChiSquare(FitObject& fit, ChiSquare& result, LiveValues live) {
+FitError FitRun::ComputeChiSquare(ChiSquare& result, LiveValues live) {
   SquareSums sums;
   FitError error = FitError::None;
-  for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
-    error = SumSquares(fit, set, live, sums);
+  for (int set = 0; set < data_.SetCount() && error == FitError::None; ++set) {
+    error = SumSquares(set, live, sums);
   }
-  return Finish(sums, error, fit.parameters.VaryingCount(), result);
+  return Finish(sums, error, parameters_.VaryingCount(), result);
 }
 
-FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
-  const int count = fit.parameters.VaryingCount();
+FitError FitRun::FormNormalEquations(NormalEquations& equations) {
+  const int count = parameters_.VaryingCount();
   equations.alpha = Matrix(count, count);
   equations.beta = Vector(count);
   equations.unservedRows = 0;
@@ -654,8 +655,8 @@ FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   SquareSums sums;
   Spread spread;
   FitError error = FitError::None;
-  for (int set = 0; set < fit.data.SetCount() && error == FitError::None; ++set) {
-    error = SumNormalEquations(fit, set, sums, spread, equations);
+  for (int set = 0; set < data_.SetCount() && error == FitError::None; ++set) {
+    error = SumNormalEquations(set, sums, spread, equations);
   }
   if (error == FitError::None) {
     equations.determination = spread.Value() != 0 ? 1 - sums.Residuals() / spread.Value() : 0;
@@ -663,11 +664,11 @@ FitError FormNormalEquations(FitObject& fit, NormalEquations& equations) {
   return Finish(sums, error, count, equations.chiSquare);
 }
 
-void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
-  FitStatistics& statistics = fit.statistics;
-  const int count = fit.parameters.VaryingCount();
-  statistics.values.assign(fit.parameters.Values().begin(), fit.parameters.Values().end());
-  statistics.varying = fit.parameters.Varying();
+void FitRun::StoreNormalEquations(NormalEquations equations) {
+  FitStatistics& statistics = statistics_;
+  const int count = parameters_.VaryingCount();
+  statistics.values.assign(parameters_.Values().begin(), parameters_.Values().end());
+  statistics.varying = parameters_.Varying();
   statistics.alpha = std::move(equations.alpha);
   statistics.beta = std::move(equations.beta);
   statistics.varCov = Matrix(count, count);
@@ -679,12 +680,12 @@ void StoreNormalEquations(FitObject& fit, NormalEquations equations) {
   }
 }
 
-FitError AccumulateNormalEquations(FitObject& fit) {
-  NormalEquations equations{.chiSquare = fit.statistics.chiSquare};
-  fit.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(fit.iteration.sincePreparation));
-  const FitError error = FormNormalEquations(fit, equations);
-  fit.ShowStatus(abi::FitStatus::None);
-  StoreNormalEquations(fit, std::move(equations));
+FitError FitRun::AccumulateNormalEquations() {
+  NormalEquations equations{.chiSquare = statistics_.chiSquare};
+  fit_.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(iteration_.sincePreparation));
+  const FitError error = FormNormalEquations(equations);
+  fit_.ShowStatus(abi::FitStatus::None);
+  StoreNormalEquations(std::move(equations));
   return error;
 }
 

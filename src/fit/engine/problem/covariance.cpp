@@ -5,6 +5,7 @@
 
 #include "coreutil/distributions.h"
 #include "fit/engine/numerics/damped_system.h"
+#include "fit/engine/problem/fit_run.h"
 
 namespace kavolt::fit {
 namespace {
@@ -14,54 +15,54 @@ constexpr double kDependencyLimit = 1e-10;
 constexpr double kSmallestInflation = 1.7e-307;
 constexpr double kLargestInflation = 1.7e307;
 
+}  // namespace
+
 // With weights the data's errors are known, and need not be estimated from the residuals.
-bool IsScaledByChiSquare(FitObject& fit, int parameter) {
+bool FitRun::IsScaledByChiSquare(int parameter) const {
   if (FitSettings::errorsWithChiSq) return true;
   const auto isUnweighted = [](const Dependent& each) { return each.weighting == Weighting::None; };
-  if (fit.data.SetCount() > 1 && parameter < fit.parameters.WorkingCount() &&
-      fit.parameters.sharedAcrossSets[parameter]) {
-    return std::ranges::any_of(fit.data.dependents, isUnweighted);
+  if (data_.SetCount() > 1 && parameter < parameters_.WorkingCount() &&
+      parameters_.sharedAcrossSets[parameter]) {
+    return std::ranges::any_of(data_.dependents, isUnweighted);
   }
-  for (int set = 0; set < fit.data.SetCount(); ++set) {
-    if (std::ranges::count(fit.parameters.MapOf(set), parameter) > 0) {
-      return isUnweighted(fit.data.DependentsOf(set).front());
+  for (int set = 0; set < data_.SetCount(); ++set) {
+    if (std::ranges::count(parameters_.MapOf(set), parameter) > 0) {
+      return isUnweighted(data_.DependentsOf(set).front());
     }
   }
   return true;
 }
 
-}  // namespace
-
 // A fit in which no parameter has any influence stops only if the user can be told.
-FitError ReportNoCurvature(FitObject& fit) {
-  if (fit.errors.msgPrompt == ErrorState::kSilent) return FitError::None;
-  fit.errors.Show(fit.host, FitError::ZeroCurvature);
+FitError FitRun::ReportNoCurvature() {
+  if (errors_.msgPrompt == ErrorState::kSilent) return FitError::None;
+  errors_.Show(host_, FitError::ZeroCurvature);
   return FitError::Failed;
 }
 
-FitError ReportDecompositionFailure(FitObject& fit) {
-  return fit.errors.Fail("The singular value decomposition of the normal equations failed.");
+FitError FitRun::ReportDecompositionFailure() {
+  return errors_.Fail("The singular value decomposition of the normal equations failed.");
 }
 
-FitError InvertCurvature(FitObject& fit) {
-  FitStatistics& statistics = fit.statistics;
+FitError FitRun::InvertCurvature() {
+  FitStatistics& statistics = statistics_;
   for (int k = 0; k < statistics.varCov.Rows(); ++k) {
     std::ranges::fill(statistics.varCov.Row(k), kMissingValue);
   }
   if (HasNoCurvature(statistics.alpha)) {
-    if (const FitError error = ReportNoCurvature(fit); error != FitError::None) return error;
+    if (const FitError error = ReportNoCurvature(); error != FitError::None) return error;
   }
 
   const std::optional<int> useless = FindZeroDiagonal(statistics.alpha);
   std::optional<Matrix> inverse = useless ? std::nullopt : InvertByFullPivoting(statistics.alpha);
   if (!inverse) {
-    inverse = SingularValuePseudoInverse(statistics.alpha, fit.settings.singularCriterion);
+    inverse = SingularValuePseudoInverse(statistics.alpha, settings_.singularCriterion);
   }
-  if (!inverse) return ReportDecompositionFailure(fit);
+  if (!inverse) return ReportDecompositionFailure();
   statistics.uninfluential.clear();
   if (useless) {
-    statistics.uninfluential = fit.parameters[statistics.varying[*useless]].name;
-    fit.errors.Show(fit.host, fit.errors.With(FitError::ZeroDiagonal, statistics.uninfluential));
+    statistics.uninfluential = parameters_[statistics.varying[*useless]].name;
+    errors_.Show(host_, errors_.With(FitError::ZeroDiagonal, statistics.uninfluential));
   }
   statistics.varCov = std::move(*inverse);
   statistics.stale = false;
@@ -69,9 +70,9 @@ FitError InvertCurvature(FitObject& fit) {
 }
 
 // For the cosine c between two columns of the Jacobian, the measure is (1 - c^2) / (1 + c^2).
-FitError CheckMutualDependency(FitObject& fit) {
-  const Matrix& alpha = fit.statistics.alpha;
-  const auto nameOf = [&](int k) { return fit.parameters[fit.statistics.varying[k]].name; };
+FitError FitRun::CheckMutualDependency() {
+  const Matrix& alpha = statistics_.alpha;
+  const auto nameOf = [&](int k) { return parameters_[statistics_.varying[k]].name; };
   double smallest = kDependencyLimit;
   std::string names;
   for (int k = 0; k < alpha.Rows(); ++k) {
@@ -86,7 +87,7 @@ FitError CheckMutualDependency(FitObject& fit) {
       }
     }
   }
-  return names.empty() ? FitError::None : fit.errors.With(FitError::MutualDependency, names);
+  return names.empty() ? FitError::None : errors_.With(FitError::MutualDependency, names);
 }
 
 double TwoSidedQuantile(const FitStatistics& statistics, double level) {
@@ -95,24 +96,23 @@ double TwoSidedQuantile(const FitStatistics& statistics, double level) {
   return coreutil::StudentQuantile((level + 1) / 2, degrees);
 }
 
-void ComputeParameterErrors(FitObject& fit) {
-  for (int i = 0; i < fit.parameters.Count(); ++i) {
-    fit.parameters[i].error = fit.parameters[i].dependency = 0;
+void FitRun::ComputeParameterErrors() {
+  for (int i = 0; i < parameters_.Count(); ++i) {
+    parameters_[i].error = parameters_[i].dependency = 0;
   }
-  FitStatistics& statistics = fit.statistics;
+  FitStatistics& statistics = statistics_;
   const double chiSquare = statistics.chiSquare.reduced;
-  const double t = statistics.tValue = TwoSidedQuantile(statistics, fit.settings.confLevel);
+  const double t = statistics.tValue = TwoSidedQuantile(statistics, settings_.confLevel);
 
   for (int k = 0; k < statistics.varCov.Rows(); ++k) {
     const int index = statistics.varying[k];
     const double variance = statistics.varCov(k, k);
-    Parameter& parameter = fit.parameters[index];
+    Parameter& parameter = parameters_[index];
     parameter.error = parameter.halfWidth = parameter.dependency = kMissingValue;
     if (IsMissing(variance) || !std::isfinite(variance)) continue;
 
     if (variance > 0 && chiSquare > 0) {
-      parameter.error =
-          std::sqrt(IsScaledByChiSquare(fit, index) ? chiSquare * variance : variance);
+      parameter.error = std::sqrt(IsScaledByChiSquare(index) ? chiSquare * variance : variance);
       if (!IsMissing(t)) parameter.halfWidth = t * parameter.error;
     }
     const double inflation = statistics.alpha(k, k) * variance;
@@ -120,6 +120,12 @@ void ComputeParameterErrors(FitObject& fit) {
       parameter.dependency = 1 - 1 / inflation;
     }
   }
+}
+
+FitError FitRun::ComputeErrors(DependencyCheck check) {
+  InvertCurvature();
+  ComputeParameterErrors();
+  return check == DependencyCheck::Run ? CheckMutualDependency() : FitError::None;
 }
 
 }  // namespace kavolt::fit

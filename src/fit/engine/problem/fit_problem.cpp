@@ -8,8 +8,6 @@
 #include "coreutil/number_text.h"
 #include "fit/engine/numerics/levenberg_marquardt.h"
 #include "fit/engine/numerics/simplex.h"
-#include "fit/engine/problem/chi_square.h"
-#include "fit/engine/problem/covariance.h"
 #include "fit/engine/problem/feasible_region.h"
 #include "fit/engine/state/bound_code.h"
 
@@ -19,13 +17,13 @@ void FitProblem::SetValues(std::span<const double> values) {
   fit_.parameters.SetVaryingValues(values);
 }
 
-FitError FitProblem::SumSquares(ChiSquare& result) { return ComputeChiSquare(fit_, result); }
+FitError FitProblem::SumSquares(ChiSquare& result) { return run_.ComputeChiSquare(result); }
 
 // A pass that fails short of an overflow leaves the chi-square of the accepted values, which the
 // fit shows.
 FitError FitProblem::FormNormalEquations(NormalEquations& equations) {
   equations.chiSquare = fit_.statistics.chiSquare;
-  return fit::FormNormalEquations(fit_, equations);
+  return run_.FormNormalEquations(equations);
 }
 
 // Code that runs when the parameters change, and a curve that shows every pass, keep one pass for
@@ -44,9 +42,9 @@ FitError FitProblem::ConfineStep(std::span<const double> previous, const Matrix*
   return fit::ConfineStep(fit_, previous, metric);
 }
 
-FitError FitProblem::NoCurvature() { return ReportNoCurvature(fit_); }
+FitError FitProblem::NoCurvature() { return run_.ReportNoCurvature(); }
 
-FitError FitProblem::NoDecomposition() { return ReportDecompositionFailure(fit_); }
+FitError FitProblem::NoDecomposition() { return run_.ReportDecompositionFailure(); }
 
 void FitProblem::ValuesChanged() { RunOnParamChange(fit_, ChangeTiming::EachStep); }
 
@@ -61,30 +59,41 @@ void FitProblem::ShowStatus(abi::FitStatus status, std::string_view text) {
   fit_.ShowStatus(status, std::string(text));
 }
 
-MinimiserSettings SettingsOf(const FitObject& fit) {
-  return {.tolerance = fit.settings.tolerance,
-          .paraChange = fit.settings.paraChange,
-          .maxIter = fit.settings.maxIter,
-          .singularCriterion = fit.settings.singularCriterion};
+MinimiserSettings FitRun::Settings() const {
+  return {.tolerance = settings_.tolerance,
+          .paraChange = settings_.paraChange,
+          .maxIter = settings_.maxIter,
+          .singularCriterion = settings_.singularCriterion};
 }
 
-FitError RunLevenbergMarquardt(FitObject& fit, int iterations) {
-  IterationState& state = fit.iteration;
+FitError FitRun::RunLevenbergMarquardt(int iterations) {
+  IterationState& state = iteration_;
   state.nIter = 0;
-  if (fit.settings.maxIter == 0) return FitError::None;
-  FitProblem problem(fit);
-  Minimised result = MinimiseByLevenbergMarquardt(problem, SettingsOf(fit), state, iterations);
-  if (result.equations) StoreNormalEquations(fit, std::move(*result.equations));
-  if (result.countsIterations) fit.session.iterTotal += state.nIter;
+  if (settings_.maxIter == 0) return FitError::None;
+  FitProblem problem(*this);
+  Minimised result = MinimiseByLevenbergMarquardt(problem, Settings(), state, iterations);
+  if (result.equations) StoreNormalEquations(std::move(*result.equations));
+  if (result.countsIterations) fit_.session.iterTotal += state.nIter;
   if (result.error != FitError::None) return result.error;
-  InvertCurvature(fit);
-  ComputeParameterErrors(fit);
-  return CheckMutualDependency(fit);
+  return ComputeErrors(DependencyCheck::Run);
 }
 
-FitError RunSimplex(FitObject& fit) {
-  FitProblem problem(fit);
-  return MinimiseBySimplex(problem, SettingsOf(fit), fit.iteration);
+FitError FitRun::RunSimplex() {
+  FitProblem problem(*this);
+  return fit::MinimiseBySimplex(problem, Settings(), iteration_);
+}
+
+FitError FitRun::MinimiseBySimplex() {
+  const FitError error = RunSimplex();
+  // Its rounds are the session's, as those of Levenberg-Marquardt are.
+  fit_.session.iterTotal += iteration_.nIter;
+  if (AccumulateNormalEquations() == FitError::None) ComputeErrors(DependencyCheck::Skip);
+  return error;
+}
+
+FitError FitRun::ComputeStatistics() {
+  const FitError error = AccumulateNormalEquations();
+  return error != FitError::None ? error : InvertCurvature();
 }
 
 }  // namespace kavolt::fit

@@ -1,15 +1,15 @@
-// The least-squares problem of a fit, as its minimisers see it, and the runs of the minimisers with
-// what the fit keeps of them: the statistics, the errors and the session's count of iterations.
+// The least-squares problem of a fit, as its minimisers see it: the passes and the feasible region
+// of one run of the fit. The runs of the minimisers over it are the run's (fit_run.h).
 #pragma once
 
 #include "fit/engine/numerics/least_squares_problem.h"
-#include "fit/engine/state/fit_object.h"
+#include "fit/engine/problem/fit_run.h"
 
 namespace kavolt::fit {
 
 class FitProblem final : public LeastSquaresProblem {
  public:
-  explicit FitProblem(FitObject& fit) : fit_(fit) {}
+  explicit FitProblem(FitRun& run) : run_(run), fit_(run.Fit()) {}
 
   std::vector<double> Values() const override { return fit_.parameters.VaryingValues(); }
   void SetValues(std::span<const double> values) override;
@@ -32,17 +32,8 @@ class FitProblem final : public LeastSquaresProblem {
   void ShowStatus(abi::FitStatus status, std::string_view text) override;
 
  private:
+  FitRun& run_;
   FitObject& fit_;
 };
-
-MinimiserSettings SettingsOf(const FitObject& fit);
-
-// Iterates a prepared fit until it converges, cannot be improved or has had its iterations, and
-// then computes the errors. MutualDependency is a warning that comes with a finished fit.
-FitError RunLevenbergMarquardt(FitObject& fit, int iterations);
-
-// Minimises a prepared fit by the simplex, with at most about MAXITER evaluations. Even after a
-// failure the parameters are those of the best vertex.
-FitError RunSimplex(FitObject& fit);
 
 }  // namespace kavolt::fit

@@ -5,8 +5,8 @@
 #include "coreutil/distributions.h"
 #include "coreutil/progress.h"
 #include "fit/engine/numerics/profile_limits.h"
-#include "fit/engine/problem/chi_square.h"
 #include "fit/engine/problem/covariance.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/iteration_driver.h"
 #include "platform/scoped_value.h"
 
@@ -40,7 +40,7 @@ class FitProfile final : public ProfileProblem {
     const FitError error =
         fit_.parameters.BuildVaryIndex()
             ? RunFitIterations(fit_, {.kind = RunKind::Iterate, .count = kRefitIterations})
-            : ComputeChiSquare(fit_, fit_.statistics.chiSquare);
+            : FitRun(fit_).ComputeChiSquare(fit_.statistics.chiSquare);
     ssr = fit_.statistics.chiSquare.ssr;
     return error;
   }

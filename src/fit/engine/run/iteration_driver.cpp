@@ -6,10 +6,8 @@
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/problem/chi_square.h"
-#include "fit/engine/problem/covariance.h"
 #include "fit/engine/problem/feasible_region.h"
-#include "fit/engine/problem/fit_problem.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"
 #include "fit/engine/state/bound_code.h"
@@ -29,25 +27,9 @@ bool ShowsCurvesOnData(const RunRequest& request) {
   return request.kind == RunKind::Live || (request.kind == RunKind::Simplex && !request.fromScript);
 }
 
-FitError ComputeStatistics(FitObject& fit) {
-  const FitError error = AccumulateNormalEquations(fit);
-  return error != FitError::None ? error : InvertCurvature(fit);
-}
-
-FitError MinimiseBySimplex(FitObject& fit) {
-  const FitError error = RunSimplex(fit);
-  // Its rounds are the session's, as those of Levenberg-Marquardt are.
-  fit.session.iterTotal += fit.iteration.nIter;
-  if (AccumulateNormalEquations(fit) == FitError::None) {
-    InvertCurvature(fit);
-    ComputeParameterErrors(fit);
-  }
-  return error;
-}
-
-FitError Compute(FitObject& fit, RunRequest& request) {
+FitError Compute(FitObject& fit, FitRun& run, RunRequest& request) {
   if (request.kind == RunKind::Statistics) {
-    const FitError error = ComputeStatistics(fit);
+    const FitError error = run.ComputeStatistics();
     if (error == FitError::None) fit.session.fitDone = true;
     return error;
   }
@@ -62,13 +44,13 @@ FitError Compute(FitObject& fit, RunRequest& request) {
   if (!onlyShows) fit.session.fitDone = true;
 
   fit.statistics.stale = true;
-  if (request.kind == RunKind::Simplex) return MinimiseBySimplex(fit);
-  if (request.count == 0) return ComputeChiSquare(fit, fit.statistics.chiSquare, LiveValues::Write);
+  if (request.kind == RunKind::Simplex) return run.MinimiseBySimplex();
+  if (request.count == 0) return run.ComputeChiSquare(fit.statistics.chiSquare, LiveValues::Write);
   if (request.count < 1) return FitError::None;
 
   const int count = platform::SaturateTo<int>(request.count);
   fit.ShowStatus(abi::FitStatus::Iterating, std::to_string(count));
-  const FitError error = RunLevenbergMarquardt(fit, count);
+  const FitError error = run.RunLevenbergMarquardt(count);
   fit.ShowStatus(abi::FitStatus::None);
   return error;
 }
@@ -100,7 +82,8 @@ FitError Run(FitObject& fit, RunRequest request) {
     CreateCurveOnData(fit, i);
   }
 
-  error = Compute(fit, request);
+  FitRun run(fit);
+  error = Compute(fit, run, request);
   const bool succeeded = error == FitError::None || error == FitError::MutualDependency;
   return succeeded ? Finish(fit, request, error) : error;
 }

@@ -1,0 +1,105 @@
+// One run of a fit over its points, from the preparation to the parameters' errors: the passes
+// that give the weighted sums of squares and the normal equations (chi_square.cpp), the
+// covariance, errors and dependency that follow from them (covariance.cpp), and the runs of the
+// minimisers over the fit as their problem (fit_problem.cpp). The driver of the iterations builds
+// it once a run, after the fit is prepared, from what the passes use: the bound data with their
+// weights, the parameters, the settings, and where the results go (the statistics, the iteration
+// counts, the result codes). The fit object stays what the scripts and the windows see; the run
+// reaches it only to evaluate the function (`Evaluator`), to run the function's code between the
+// steps, to keep the parameters feasible and to show the status.
+#pragma once
+
+#include "fit/engine/state/fit_object.h"
+
+namespace kavolt::fit {
+
+class SquareSums;
+class Spread;
+
+// Whether the function's values also go to the curves on the data.
+enum class LiveValues : bool { Skip, Write };
+
+// Whether the errors of a run come with the warning of parameters that depend on each other.
+enum class DependencyCheck : bool { Skip, Run };
+
+class FitRun {
+ public:
+  explicit FitRun(FitObject& fit)
+      : fit_(fit),
+        host_(fit.host),
+        data_(fit.data),
+        parameters_(fit.parameters),
+        settings_(fit.settings),
+        statistics_(fit.statistics),
+        iteration_(fit.iteration),
+        errors_(fit.errors) {}
+  FitRun(const FitRun&) = delete;
+  FitRun& operator=(const FitRun&) = delete;
+
+  // The passes over the points. Both leave out the rows where a value is missing or the function
+  // fails. After an overflow the sums are missing.
+  FitError ComputeChiSquare(ChiSquare& result, LiveValues live = LiveValues::Skip);
+
+  // A pass that forms the normal equations at the present values, with the sums of squares, and
+  // shows nothing of itself. A pass that ends early leaves the coefficient of determination that
+  // `equations` held, and one that fails short of an overflow the chi-square too.
+  FitError FormNormalEquations(NormalEquations& equations);
+
+  // Makes them the fit's statistics, at the present values, apart from the covariance.
+  void StoreNormalEquations(NormalEquations equations);
+
+  // Both at once, with the host told of the pass.
+  FitError AccumulateNormalEquations();
+
+  // What follows from the normal equations. Where they give no step or covariance: when no
+  // parameter has any influence, a failure if the user can be told, and when their decomposition
+  // fails.
+  FitError ReportNoCurvature();
+  FitError ReportDecompositionFailure();
+
+  // Forms the variance-covariance matrix. If that fails, all its elements are missing.
+  FitError InvertCurvature();
+
+  // Warns of the two parameters whose effects are most nearly the same, if they are too nearly so.
+  FitError CheckMutualDependency();
+
+  // The standard errors, confidence half-widths and dependencies.
+  void ComputeParameterErrors();
+
+  // All three after a minimiser has run, the warning only where `check` asks for it.
+  FitError ComputeErrors(DependencyCheck check);
+
+  // The minimisers. Levenberg-Marquardt iterates until it converges, cannot improve or has had
+  // its iterations, and then computes the errors; MutualDependency is a warning that comes with a
+  // finished fit. The simplex makes at most about MAXITER evaluations; even after a failure the
+  // parameters are those of the best vertex.
+  FitError RunLevenbergMarquardt(int iterations);
+  FitError RunSimplex();
+
+  // The simplex, and at its best vertex the normal equations, the covariance and the errors.
+  FitError MinimiseBySimplex();
+
+  // No iterations: the normal equations and the covariance at the present values.
+  FitError ComputeStatistics();
+
+  // What the minimisers' problem, in fit_problem.cpp, reaches through the run.
+  FitObject& Fit() const { return fit_; }
+  MinimiserSettings Settings() const;
+
+ private:
+  FitError SumSquares(int set, LiveValues live, SquareSums& sums);
+  FitError SumNormalEquations(int set, SquareSums& sums, Spread& spread,
+                              NormalEquations& equations);
+  bool IsScaledByChiSquare(int parameter) const;
+
+  FitObject& fit_;
+  const HostLink host_;
+  FitData& data_;
+  Parameters& parameters_;
+  const FitSettings& settings_;
+  FitStatistics& statistics_;
+  IterationState& iteration_;
+  ErrorState& errors_;
+};
+
+}  // namespace kavolt::fit
