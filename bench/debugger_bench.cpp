@@ -12,7 +12,8 @@ namespace {
 
 using benchmark::State;
 
-constexpr int kTurns = 20'000;
+// Enough turns for a run of some 100 ms, well above the timer's noise.
+constexpr int kTurns = 1'500'000;
 constexpr int kOpenFiles = 15;
 
 std::string Loop() {
@@ -42,8 +43,8 @@ Measurement RunLoop(int openFiles) {
   };
 }
 
-const Comparison kLoop("script: 20,000-turn loop, 15 files open in the editor", RunLoop(kOpenFiles),
-                       "the same with the editor closed", RunLoop(0), 1.5);
+const Comparison kLoop("script: 1,500,000-turn loop, 15 files open in the editor",
+                       RunLoop(kOpenFiles), "the same with the editor closed", RunLoop(0), 1.5);
 
 }  // namespace
 }  // namespace kavolt::bench

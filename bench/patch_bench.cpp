@@ -193,15 +193,18 @@ void PatchLibrary(benchmark::State& state) {
   }
 }
 
-// The least that a save of the file costs: a copy of it, on the disk.
+// The least that a save of the file costs: a copy of it, on the disk, made in this process as the
+// patch's own save is, so that neither side pays for starting a program.
 void CopyLibrary(benchmark::State& state) {
   LibrarySubject& subject = PrepareLibrary();
   const fs::path folder = subject.sandbox.Folder();
   if (!fs::exists(folder / "original.dll")) return state.SkipWithError("no mingw tools");
-  const std::string command =
-      fmt::format("cp '{0}/original.dll' '{0}/copy.dll' && sync '{0}/copy.dll'", folder.string());
   for (auto _ : state) {
-    if (test::RunCommand(command).status != 0) return state.SkipWithError("cp failed");
+    std::error_code error;
+    fs::copy_file(folder / "original.dll", folder / "copy.dll",
+                  fs::copy_options::overwrite_existing, error);
+    if (error) return state.SkipWithError("the copy failed");
+    SyncFile(folder / "copy.dll");
   }
 }
 
@@ -210,7 +213,7 @@ const Comparison kPatch("patch: 5,000 resources, 50,000-line pack", Patching(500
 const Comparison kPatchGrowth("patch: 20,000 resources, 200,000-line pack", Patching(20000, true),
                               "5,000 and 50,000", Patching(5000, true), 4.5);
 const Comparison kPatchLibrary("patch: a 23 MB library, menu and 2,000 strings", PatchLibrary,
-                               "cp and sync of it", CopyLibrary, 1.25);
+                               "a copy of it and fsync", CopyLibrary, 1.25);
 const Comparison kPatchWindow("patch: a 20 MB program, each line on the progress form",
                               PatchingWithProgress(true), "the same without the form",
                               PatchingWithProgress(false), 1.5);
