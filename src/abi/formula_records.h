@@ -29,4 +29,19 @@ struct PreparedText {
   std::int32_t readsOnlyVariables = 0;
 };
 
+// A formula that reads only variables, at many values of its one variable: each value as
+// SetVariable of the value and then EvaluatePrepared would give it. Each shift gives the values
+// once more with the parameter linked to `places[k]` read as `shiftedValues[k]`, as if that were
+// written there, which it is not, for forward differences. The variable is left at the last value.
+struct FormulaRun {
+  VariableSetting* variable;  // as sent before, with the core's note of it
+  const double* x;
+  std::int32_t count;
+  double* y;
+  std::int32_t shifts = 0;
+  const double* const* places = nullptr;
+  const double* shiftedValues = nullptr;
+  double* const* shiftedY = nullptr;
+};
+
 }  // namespace kavolt::abi

@@ -34,8 +34,11 @@ enum class Request : std::int32_t {
   DescribeType = 4174,  // (buffer, type code) -> positive when the buffer was filled
 
   // The fitter's formulas and variables (formula_records.h, compile_services.h).
-  SetVariable = 4122,         // (name, VariableSetting or null to declare the name only)
-  EvaluatePrepared = 4125,    // (PreparedText, double); without a double, runs it as a script
+  SetVariable = 4122,       // (name, VariableSetting or null to declare the name only)
+  EvaluatePrepared = 4125,  // (PreparedText, double); without a double, runs it as a script
+  // (PreparedText, FormulaRun) -> kUnknownRequest where the core does not serve that formula so,
+  // and the caller asks row by row instead
+  EvaluatePreparedRun = 4226,
   UnlinkVariable = 4128,      // (name, -) removes the variable and its link to a parameter
   PrepareFormula = 4136,      // (buffer, text) drops comments and substitutes text variables
   GetCompileServices = 4162,  // (CompileServiceTable, its size) -> the size

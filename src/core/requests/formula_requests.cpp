@@ -2,6 +2,7 @@
 
 #include "abi/formula_records.h"
 #include "abi/missing.h"
+#include "core/requests/noted_requests.h"
 #include "core/requests/request_table.h"
 #include "core/script/compile_server.h"
 #include "core/script/interpreter.h"
@@ -47,6 +48,35 @@ bool EvaluatePrepared(Core& core, abi::PreparedText& text, double* value) {
   return true;
 }
 
+// A fit's pass over a block of rows: each as a SetVariable of its x and an EvaluatePrepared, in
+// one request. A formula that fails fails as at the first row.
+abi::Word EvaluatePreparedRun(Core& core, abi::PreparedText& text, abi::FormulaRun& run) {
+  const abi::VariableSetting* setting = run.variable;
+  Variable* variable = setting != nullptr && setting->kind != abi::kParameterLink
+                           ? abi::FromWord<Variable*>(setting->found)
+                           : nullptr;
+  const Expression* kept = core.Script().KeptExpression(text);
+  const BlockProgram* program = kept != nullptr ? kept->Blocks() : nullptr;
+  if (variable == nullptr || program == nullptr || run.count < 0 || run.shifts < 0) {
+    return abi::kUnknownRequest;
+  }
+  if (run.count == 0) return abi::kDone;
+  const auto count = static_cast<std::size_t>(run.count);
+  variable->Set(run.x[count - 1]);
+  double value = 0;
+  if (!program->ReadsDefinedVariables()) return EvaluateNoted(core, *kept, &value);
+  try {
+    std::vector<BlockProgram::Shift> shifts;
+    for (std::int32_t k = 0; k < run.shifts; ++k) {
+      shifts.push_back({run.places[k], run.shiftedValues[k], run.shiftedY[k]});
+    }
+    program->Evaluate(*variable, {run.x, count}, run.y, shifts);
+    return abi::kDone;
+  } catch (const std::exception& error) {
+    return RefuseNoted(core, error);
+  }
+}
+
 std::size_t SplitArguments(Core&, char* buffer, std::string_view text) {
   const auto arguments = coreutil::SplitArguments(platform::Trim(text));
   std::string strings;
@@ -75,6 +105,7 @@ void AddFormulaRequests(RequestTable& table) {
   table.Add<UnlinkVariable>(Request::UnlinkVariable);
   table.Add<PrepareFormula>(Request::PrepareFormula);
   table.Add<EvaluatePrepared>(Request::EvaluatePrepared);
+  table.Add<EvaluatePreparedRun>(Request::EvaluatePreparedRun);
   table.Add<SplitArguments>(Request::SplitArguments);
   table.Add<IsSystemVariable>(Request::IsSystemVariable);
   table.Add<GetCompileServices>(Request::GetCompileServices);

@@ -16,6 +16,7 @@
 #include "core/script/object_table.h"
 #include "core/script/scanner.h"
 #include "coreutil/number_text.h"
+#include "platform/exponential.h"
 #include "platform/integers.h"
 
 namespace kavolt::core {
@@ -25,13 +26,6 @@ using platform::EqualsNoCase;
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
 
-// The missing value is one number, so comparing its bits tells it as the comparison of numbers
-// would, and with no step between the units for numbers and for words.
-double Import(double value) {
-  constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(kMissingValue);
-  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-  return std::bit_cast<std::uint64_t>(value) == kMissingBits ? kNan : value;
-}
 bool Holds(double value) { return value < 0 || value > 0; }
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -44,7 +38,7 @@ struct Function {
 };
 
 constexpr Function kFunctions[] = {
-    {"abs", std::fabs},  {"sqrt", std::sqrt}, {"exp", std::exp},   {"ln", std::log},
+    {"abs", std::fabs},  {"sqrt", std::sqrt}, {"exp", Exp},        {"ln", std::log},
     {"log", std::log10}, {"sin", std::sin},   {"cos", std::cos},   {"tan", std::tan},
     {"asin", std::asin}, {"acos", std::acos}, {"atan", std::atan}, {"sinh", std::sinh},
     {"cosh", std::cosh}, {"tanh", std::tanh}, {"erf", std::erf},   {"int", std::trunc},
@@ -77,6 +71,8 @@ Unary FindFunction(std::string_view name) {
 }  // namespace
 
 bool IsExpressionFunction(std::string_view name) { return FindFunction(name) != nullptr; }
+
+double Exp(double x) { return platform::Exponential(x); }
 
 // Recursive descent, with one function for each level of precedence.
 class ExpressionCompiler {
@@ -310,7 +306,7 @@ class ExpressionCompiler {
     std::string_view rest = input_.Rest();
     if (const auto number = coreutil::TakeNumber(rest)) {
       input_.Skip(input_.Rest().size() - rest.size());
-      return Push(ConstantOf(Import(*number)));
+      return Push(ConstantOf(MachineValue(*number)));
     }
     if (input_.Take("(")) return Enclosed(")");
     const std::string name(input_.TakeName());
@@ -435,11 +431,12 @@ Expression::Expression(Core& core, std::string_view text)
 
 Expression::Expression(Core& core, std::string_view text, VariableTable& variables) {
   ExpressionCompiler(core, text, variables, *this).Compile();
+  blocks_ = BlockProgram::Of(*this);
 }
 
 inline double Expression::Read(const Instruction& step, const Variable& variable) const {
   if (!variable.IsDefined()) FailUnknown(step, variable);
-  return Import(variable.Get());
+  return MachineValue(variable.Get());
 }
 
 void Expression::FailUnknown(const Instruction& step, const Variable& variable) const {
@@ -521,7 +518,7 @@ load:
 fetch:
   *below++ = top;  // and on as for a cell, but the source leaves its argument unused
 index:
-  top = Import(sources_[step->position](top));
+  top = MachineValue(sources_[step->position](top));
   KAVOLT_NEXT_STEP;
 unary:
   top = step->unary(top);
@@ -626,7 +623,7 @@ end:
 
 #undef KAVOLT_NEXT_STEP
 
-bool Expression::IsTrue() const { return Holds(Import(Evaluate())); }
+bool Expression::IsTrue() const { return Holds(MachineValue(Evaluate())); }
 
 bool IsBuiltInName(std::string_view name) {
   return FindFunction(name) != nullptr || EqualsNoCase(name, "pi") || EqualsNoCase(name, "pow") ||

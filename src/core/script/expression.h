@@ -1,11 +1,16 @@
 // Compiled expressions and the stack machine that evaluates them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "abi/missing.h"
+#include "core/script/block_program.h"
 #include "core/script/variables.h"
 
 namespace kavolt::core {
@@ -33,8 +38,12 @@ class Expression {
   // Whether evaluating it asks for nothing beyond variables, so that it cannot run a script.
   bool IsSelfContained() const { return sources_.empty(); }
 
+  // The same program for many points at once; null where it jumps or asks for more than variables.
+  const BlockProgram* Blocks() const { return blocks_.get(); }
+
  private:
   friend class ExpressionCompiler;
+  friend class BlockProgram;
 
   static constexpr int kStackSize = 256;
 
@@ -112,7 +121,21 @@ class Expression {
   std::vector<Source> sources_;
   // The variables that the text names before those of a step, in the order of the text.
   std::vector<std::vector<const Variable*>> earlier_;
+  std::shared_ptr<const BlockProgram> blocks_;  // shared by copies, which read the same variables
 };
+
+// The machine's number for a value: NaN for the missing value, so that it spreads by itself. The
+// missing value is one number, so comparing its bits tells it as the comparison of numbers would,
+// and with no step between the units for numbers and for words.
+inline double MachineValue(double value) {
+  constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(kMissingValue);
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  return std::bit_cast<std::uint64_t>(value) == kMissingBits ? kNan : value;
+}
+
+// e^x as expressions take it: the fitting functions' own exponential, which vector code gives for
+// many numbers at once to the same bits.
+double Exp(double x);
 
 // True for pi and the names of the functions.
 bool IsBuiltInName(std::string_view name);

@@ -20,6 +20,8 @@ class Variable {
   bool IsDefined() const { return value_ != nullptr; }
 
   double Get() const { return *value_; }  // Requires IsDefined().
+  // Where its number is kept: its own place, or the one it is linked to; null while undefined.
+  const double* Place() const { return value_; }
 
   void Set(double value) {
     if (!IsDefined()) value_ = &own_;

@@ -129,13 +129,18 @@ void ScriptFunction::DeclareDerivatives(const FitFuncDef& definition) {
   }
 }
 
-// For the formula that reads only variables, the same two requests as Evaluate, with what stays
-// the same from one point to the next looked up once.
+// For the formula that reads only variables, the core evaluates the whole run at once where it
+// can; else the same two requests as Evaluate, with what stays the same from one point to the
+// next looked up once.
 bool ScriptFunction::EvaluateRun(std::span<const double> x, double* y, std::uint8_t* given) {
   bool all = true;
   if (!ReadsOnlyVariables() || !host_.IsConnected()) {
     for (std::size_t i = 0; i < x.size(); ++i) all &= given[i] = Evaluate(&x[i], y + i, nullptr);
     return all;
+  }
+  if (const RunAnswer answer = EvaluateShiftedRun(x, y, {}); answer != RunAnswer::NotServed) {
+    std::fill_n(given, x.size(), static_cast<std::uint8_t>(answer == RunAnswer::Done));
+    return answer == RunAnswer::Done;
   }
   const abi::HostCallback ask = host_.Callback();
   const abi::Word context = host_.Context();
@@ -153,6 +158,41 @@ bool ScriptFunction::EvaluateRun(std::span<const double> x, double* y, std::uint
                       ask(context, kEvaluate, record, abi::ToWord(y + i)) == abi::kDone;
   }
   return all;
+}
+
+// The core serves a run once it has noted the variable and compiled the formula, which a point's
+// own evaluation has it do.
+ScriptFunction::RunAnswer ScriptFunction::EvaluateShiftedRun(std::span<const double> x, double* y,
+                                                             std::span<const Shift> shifts) {
+  Variable& variable = independents_.front();
+  Prepared& formula = results_.front();
+  if (!ReadsOnlyVariables() || !host_.IsConnected() || variable.setting.found == 0 ||
+      formula.record.compiled == 0) {
+    return RunAnswer::NotServed;
+  }
+  places_.clear();
+  shiftedValues_.clear();
+  shiftedY_.clear();
+  for (const Shift& shift : shifts) {
+    places_.push_back(shift.place);
+    shiftedValues_.push_back(shift.value);
+    shiftedY_.push_back(shift.y);
+  }
+  abi::FormulaRun run{.variable = &variable.setting,
+                      .x = x.data(),
+                      .count = static_cast<std::int32_t>(x.size()),
+                      .y = y,
+                      .shifts = static_cast<std::int32_t>(shifts.size()),
+                      .places = places_.data(),
+                      .shiftedValues = shiftedValues_.data(),
+                      .shiftedY = shiftedY_.data()};
+  formula.record.text = formula.text.c_str();
+  const abi::Word answer = host_.Callback()(
+      host_.Context(), static_cast<std::int32_t>(abi::Request::EvaluatePreparedRun),
+      abi::ToWord(&formula.record), abi::ToWord(&run));
+  if (answer == abi::kDone && !x.empty()) variable.setting.value = x.back();
+  if (answer == abi::kDone) return RunAnswer::Done;
+  return answer == abi::kUnknownRequest ? RunAnswer::NotServed : RunAnswer::Refused;
 }
 
 bool ScriptFunction::EvaluateAll(const double* x, double* y, double* derivatives) {

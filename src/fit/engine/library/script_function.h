@@ -25,9 +25,19 @@ class ScriptFunction {
     return EvaluateAll(x, y, derivatives);
   }
 
-  // The values at each of `x` without derivatives, each with the requests of a point's own
-  // evaluation; `given` is 1 where the core did as asked. True where it did at every point.
+  // The values at each of `x` without derivatives, each as a point's own evaluation gives it;
+  // `given` is 1 where the core did as asked. True where it did at every point.
   bool EvaluateRun(std::span<const double> x, double* y, std::uint8_t* given);
+
+  // The values once more for each shift, with the parameter kept at `place` read as `value`, for
+  // differences. Where the core does not serve such runs, nothing is evaluated.
+  struct Shift {
+    const double* place;
+    double value;
+    double* y;
+  };
+  enum class RunAnswer { Done, Refused, NotServed };
+  RunAnswer EvaluateShiftedRun(std::span<const double> x, double* y, std::span<const Shift> shifts);
 
   // Whether the core has said that its formula, an expression of one variable, reads nothing but
   // variables: then nothing that is written between two evaluations can change the next.
@@ -84,6 +94,10 @@ class ScriptFunction {
   std::vector<Prepared> derivatives_;
   std::optional<std::string> problem_ = "it is empty";
   bool inOneVariable_ = false;  // an expression of one variable, the most common formula
+  // The arrays of a shifted run's record.
+  std::vector<const double*> places_;
+  std::vector<double> shiftedValues_;
+  std::vector<double*> shiftedY_;
 };
 
 }  // namespace kavolt::fit

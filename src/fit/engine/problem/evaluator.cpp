@@ -37,6 +37,26 @@ KAVOLT_VECTOR_CLONES bool MarkUsable(const std::uint8_t* failures, std::size_t c
   return failed != 0;
 }
 
+// The differences (shifted - fitted) / step in place of the shifted values, as a point's own
+// Differentiate forms them, with NaN where the shifted value is unusable; true where every
+// difference is finite. One loop without branches.
+KAVOLT_VECTOR_CLONES bool FormDifferences(double* shifted, const double* fitted, double step,
+                                          std::size_t count) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  const bool steps = step != 0;
+  long unusable = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double value = shifted[i];
+    const bool usable = std::abs(value) <= kLargest && value != kMissingValue;
+    const double slope = platform::Choose(steps, (value - fitted[i]) / step, 0);
+    const double difference = platform::Choose(usable, slope, kNan);
+    unusable |= static_cast<long>(!(std::abs(difference) <= kLargest));
+    shifted[i] = difference;
+  }
+  return unusable == 0;
+}
+
 struct Sample {
   double x;
   double excess;  // of the function over the target
@@ -181,7 +201,7 @@ bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
 }
 
 void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values) {
-  if (block_ == nullptr) return EvaluateFormulaBlock(x, values);
+  if (block_ == nullptr) return EvaluateFormulaBlock(x, derivatives, values);
   const std::size_t points = x.size();
   const double* parameters = fit_.parameters.Values().data();
   for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = parameters[map_[slot]];
@@ -228,15 +248,89 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
   }
 }
 
-// The core evaluates a formula a point at a time, each as a pass row by row would ask for it.
-void Evaluator::EvaluateFormulaBlock(std::span<const double> x, BlockValues& values) {
+// The core evaluates a formula over the block as a pass row by row would ask for it a point at a
+// time, and gives the same values.
+void Evaluator::EvaluateFormulaBlock(std::span<const double> x, bool derivatives,
+                                     BlockValues& values) {
   const std::size_t points = x.size();
   values.fitted.resize(points);
   values.usable.resize(points);
+  if (derivatives) {
+    if (!DifferentiateBlock(x, values)) DifferentiatePoints(x, values);
+    return;
+  }
   values.allUsable = script_->EvaluateRun(x, values.fitted.data(), values.usable.data()) &&
                      AreAllUsable(values.fitted.data(), points);
   for (std::size_t i = 0; !values.allUsable && i < points; ++i) {
     values.usable[i] &= static_cast<std::uint8_t>(IsUsable(values.fitted[i]));
+  }
+}
+
+// The forward differences of Differentiate for a whole block: each column's step as it takes it,
+// and the formula at the shifted parameter evaluated by the core for all the points at once, with
+// what the step leaves unchanged worked out once. A point is usable where its value, each shifted
+// value and each difference are.
+bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& values) {
+  const std::size_t points = x.size();
+  const auto columns = static_cast<std::size_t>(jacobian_.Columns());
+  blockDerivatives_.resize(columns * points);
+  shifts_.clear();
+  steps_.clear();
+  for (std::size_t column = 0; column < columns; ++column) {
+    const double* place = &fit_.parameters.Values()[fit_.parameters.Varying()[columns_[column]]];
+    const double original = *place;
+    const double shifted = original + fit_.settings.DerivativeStep(original);
+    steps_.push_back(shifted - original);  // as rounded, which is what the function sees
+    shifts_.push_back({place, shifted, blockDerivatives_.data() + column * points});
+  }
+  const ScriptFunction::RunAnswer answer =
+      script_->EvaluateShiftedRun(x, values.fitted.data(), shifts_);
+  if (answer == ScriptFunction::RunAnswer::NotServed) return false;
+
+  // Usually every value is usable, and each column is checked as its differences are formed.
+  const double* fitted = values.fitted.data();
+  const bool given = answer == ScriptFunction::RunAnswer::Done;
+  bool all = given && AreAllUsable(fitted, points);
+  std::vector<std::uint8_t>& usable = values.usable;
+  std::ranges::fill(usable, static_cast<std::uint8_t>(given));
+  for (std::size_t i = 0; given && !all && i < points; ++i) {
+    usable[i] = static_cast<std::uint8_t>(IsUsable(fitted[i]));
+  }
+  values.columns.resize(columns);
+  for (std::size_t column = 0; column < columns; ++column) {
+    double* cells = shifts_[column].y;
+    const double step = steps_[column];
+    values.columns[column] = cells;
+    if (FormDifferences(cells, fitted, step, points)) continue;
+    // Some point fails: each is looked at on its own.
+    all = false;
+    for (std::size_t i = 0; i < points; ++i) {
+      usable[i] &= static_cast<std::uint8_t>(std::isfinite(cells[i]));
+    }
+  }
+  values.allUsable = all;
+  return true;
+}
+
+// Where the core does not serve the block, each point on its own.
+void Evaluator::DifferentiatePoints(std::span<const double> x, BlockValues& values) {
+  const std::size_t points = x.size();
+  const auto columns = static_cast<std::size_t>(jacobian_.Columns());
+  blockDerivatives_.resize(columns * points);
+  values.columns.resize(columns);
+  values.allUsable = true;
+  for (std::size_t i = 0; i < points; ++i) {
+    variables_.front().x = x[i];
+    const bool usable = EvaluateWithJacobian();
+    values.usable[i] = static_cast<std::uint8_t>(usable);
+    values.allUsable = values.allUsable && usable;
+    values.fitted[i] = dependents_.front().fitted;
+    for (std::size_t column = 0; column < columns; ++column) {
+      blockDerivatives_[column * points + i] = jacobian_(0, static_cast<int>(column));
+    }
+  }
+  for (std::size_t column = 0; column < columns; ++column) {
+    values.columns[column] = blockDerivatives_.data() + column * points;
   }
 }
 

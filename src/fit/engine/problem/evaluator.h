@@ -41,11 +41,11 @@ class Evaluator {
 
   // Whether the function serves many points at once, and with `derivatives` its derivatives too:
   // one of a group library, in a set of one variable and one dependent. So does a pure formula of
-  // one variable and one dependent, for its values: nothing it does can tell it from a pass that
-  // evaluates it between the rows' other steps.
+  // one variable and one dependent, for its values and their differences: nothing it does can tell
+  // it from a pass that evaluates it between the rows' other steps.
   bool ServesBlocks(bool derivatives) const {
     if (block_ != nullptr) return !derivatives || analytic_;
-    return !derivatives && oneFormulaValue_ && IsPureFormula();
+    return (!derivatives || !analytic_) && oneFormulaValue_ && IsPureFormula();
   }
 
   // Whether an evaluation can read nothing that the fit writes meanwhile, such as its curves: a
@@ -77,7 +77,9 @@ class Evaluator {
 
   bool Call(std::int32_t flags);
   bool CallScript(std::int32_t flags);
-  void EvaluateFormulaBlock(std::span<const double> x, BlockValues& values);
+  void EvaluateFormulaBlock(std::span<const double> x, bool derivatives, BlockValues& values);
+  bool DifferentiateBlock(std::span<const double> x, BlockValues& values);
+  void DifferentiatePoints(std::span<const double> x, BlockValues& values);
 
   // The most common formula has one variable and one dependent, and takes no loops.
   bool EvaluateFormula(double* derivatives) {
@@ -112,7 +114,9 @@ class Evaluator {
   ScriptFunction* script_ = nullptr;
   bool oneFormulaValue_ = false;  // a formula of one variable and one dependent
   abi::FitBlockFunction* block_ = nullptr;
-  Vector blockDerivatives_;  // by slots
+  Vector blockDerivatives_;  // by slots, or for a formula by columns
+  std::vector<ScriptFunction::Shift> shifts_;
+  Vector steps_;
   std::vector<std::uint8_t> blockFailures_;
 
   Vector p_, x_, y_, dydp_, unshifted_;
