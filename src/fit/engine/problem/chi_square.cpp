@@ -299,7 +299,9 @@ class BlockPass {
       bool stopped = false;
       for (; next < rows.end && count < run_.size(); next += step) {
         if ((stopped = fit_.host.IsStopRequested())) break;
-        run_[count++] = static_cast<int>(next);
+        // The question before each row sees the row before it as current, as a pass row by row
+        // shows it.
+        run_[count++] = fit_.iteration.curRow = static_cast<int>(next);
       }
       Read(count);
       KeepRows(count);
