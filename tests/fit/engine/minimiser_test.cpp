@@ -99,6 +99,34 @@ TEST_F(Minimiser, AVariableOfFewerRowsThanItsDependentTakesOnlyThoseRows) {
 // tenfold with each trial that does not, and is kept from one run to the next. From this start,
 // far from the peak, six steps are taken at once and the seventh after eight trials. The values
 // are those of a textbook Marquardt iteration with that rule, in NumPy with analytic derivatives.
+// A forward difference goes over the derivative step as it was set, also where the parameter and
+// the step add up to another distance. Through the origin and at powers of 2, the model's values
+// are exact, so the slope's derivative is x times the share of the step that the sum kept, and its
+// error the textbook's over that share.
+TEST_F(Minimiser, DifferencesOverTheDerivativeStepAsSet) {
+  const Numbers x = {1, 2, 4, 8}, y = {2.1, 3.9, 8.2, 15.8};
+  double xx = 0, xy = 0, yy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    xx += x[i] * x[i];
+    xy += x[i] * y[i];
+    yy += y[i] * y[i];
+  }
+  const double slope = xy / xx, variance = (yy - slope * xy) / (x.size() - 1);
+  SetColumn("S_A", x);
+  SetColumn("S_B", y);
+  Define("Through", "b", "b*x");
+  Select("Through");
+  constexpr double kStep = 1e-15;  // 4.5 units of the last place of a slope just below 2
+  Run(
+      fmt::format("zave.y1$ = S_B; zave.derivstep = 1e-300; zave.minderivstep = {}; b = {}; "
+                  "zave.iterate(1)",
+                  kStep, slope));
+  const double b = Number("b");
+  const double kept = ((b + kStep) - b) / kStep;
+  ASSERT_GT(std::abs(kept - 1), 0.1);
+  EXPECT_THAT(Number("zave.e1"), Near(std::sqrt(variance / xx) / kept, 1e-6));
+}
+
 TEST_F(Minimiser, DampsByMarquardtsRule) {
   SetRipplingPeak();
   Run("zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A; zave.tolerance = 1e-15");

@@ -185,8 +185,9 @@ bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
   for (int column = 0; usable && column < jacobian_.Columns(); ++column) {
     double& value = fit_.parameters.Values()[fit_.parameters.Varying()[columns_[column]]];
     const double original = value;
-    value += (fit_.settings.*stepAt)(original);
-    const double step = value - original;  // as rounded, which is what the function sees
+    // The difference goes over the step itself, not over the difference that the sum rounds to.
+    const double step = (fit_.settings.*stepAt)(original);
+    value += step;
     usable = EvaluateFitFunction();
     value = original;
     for (int j = 0; usable && j < jacobian_.Rows(); ++j) {
