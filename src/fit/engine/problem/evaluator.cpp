@@ -280,9 +280,9 @@ bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& value
   for (std::size_t column = 0; column < columns; ++column) {
     const double* place = &fit_.parameters.Values()[fit_.parameters.Varying()[columns_[column]]];
     const double original = *place;
-    const double shifted = original + fit_.settings.DerivativeStep(original);
-    steps_.push_back(shifted - original);  // as rounded, which is what the function sees
-    shifts_.push_back({place, shifted, blockDerivatives_.data() + column * points});
+    const double step = fit_.settings.DerivativeStep(original);  // as Differentiate takes it
+    steps_.push_back(step);
+    shifts_.push_back({place, original + step, blockDerivatives_.data() + column * points});
   }
   const ScriptFunction::RunAnswer answer =
       script_->EvaluateShiftedRun(x, values.fitted.data(), shifts_);
