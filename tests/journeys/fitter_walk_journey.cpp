@@ -121,7 +121,7 @@ TEST_F(FitterWalk, ANewFunctionLeftUnsavedIsOfferedAndSavedOverTheFileInItsPlace
   PickMenu(kavolt, {"More.."});
   PickMenu(kavolt, {"Function", "Select"});
   ClickOn(kavolt, {"list item", "Exponential"});
-  Expect(kavolt, {"list item", "user1\tNewly defined function"});
+  Expect(kavolt, {"list item", "user1, Newly defined function"});
   ClickOn(kavolt, {"push button", "Save All"});
   Step("save over the file that is there");
   Expect(kavolt, {"label", "You may enter a new name to avoid over writing existing file."});

@@ -222,11 +222,11 @@ TEST_F(FitterWindows, ANewFunctionOfThreeParametersKeepsTheirNamesAndValues) {
 
 TEST_F(FitterWindows, AnOpenPageFollowsAScriptsRebinding) {
   Program& kavolt = OpenFitter("Data", "Select Dataset");
-  Expect(kavolt, {"list item", "y\tDep\tS_B\t(1...20)"});
+  Expect(kavolt, {"list item", "y, Dep, S_B, (1...20)"});
   Step("bind other data in a script");
   Type(kavolt, "newsheet T P Q; for (i=1; i<=8; i+=1) { T_P[i] = i; T_Q[i] = 2*i }\n");
   Type(kavolt, "zave.y1$ = T_Q\n");
-  Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...8)"});
+  Expect(kavolt, {"list item", "y, Dep, T_Q, (1...8)"});
 }
 
 // A new dependent dataset longer than the x in use is fitted over the rows that both have, and the
@@ -236,7 +236,7 @@ TEST_F(FitterWindows, TheDatasetPageShowsTheRowsThatAreFitted) {
   Step("bind a longer column as the dependent, the x staying S_A's 20 rows");
   Type(kavolt, "newsheet T P Q; for (i=1; i<=1000; i+=1) { T_P[i] = i; T_Q[i] = i }\n");
   Type(kavolt, "zave.y1$ = T_Q\n");
-  Expect(kavolt, {"list item", "y\tDep\tT_Q\t(1...20)"});
+  Expect(kavolt, {"list item", "y, Dep, T_Q, (1...20)"});
 }
 
 TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {

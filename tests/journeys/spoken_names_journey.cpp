@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "journeys/support/editor_journey.h"
 #include "journeys/support/fitter_journey.h"
 #include "support/sandbox.h"
 
@@ -67,6 +68,52 @@ TEST_F(SpokenNames, TheQueryDialogsPages) {
   ClickOn(kavolt, {"page tab", "Select Case"});
   Expect(kavolt, {"push button", "Check All"});
   ExpectEveryControlNamed(kavolt);
+}
+
+TEST_F(SpokenNames, TheStartUpTip) {
+  Program& kavolt = StartKavolt({}, true);
+  Expect(kavolt, {"dialog", "Tip of the Day"});
+  Step("hear the tip's controls");
+  ExpectEveryControlNamed(kavolt);
+}
+
+TEST_F(SpokenNames, TheWizardsConfirmation) {
+  Program& wizard = Start("kavolt-wizard", {"--name", "Demo"});
+  Expect(wizard, {"dialog", ""});
+  Step("finish and hear the confirmation's controls");
+  ClickOn(wizard, {"push button", "Finish"});
+  Expect(wizard, {"label", "Confirmation"});
+  Expect(wizard, {"text", "Files to create"});
+  ExpectEveryControlNamed(wizard);
+}
+
+using SpokenEditorNames = EditorJourneyBase;
+
+// The status bar's indicators are named in words, blank or not, and tell a screen reader of a new
+// name only when it has one: the caret's moves change the position alone.
+TEST_F(SpokenEditorNames, TheEditorAndItsPaneOfWatchedValues) {
+  Program& kavolt = OpenInEditor("names.kgs", "[Main]\na = 2\nb = a * 10\n");
+  Step("hear the editor's controls");
+  ExpectEveryControlNamed(kavolt);
+  Step("move the caret, which renames the position alone");
+  Announcements names("object:property-change:accessible-name");
+  ExpectKeyboardIn(kavolt, {"frame", "names.kgs"});
+  You().Key("ctrl+Home");
+  for (int i = 0; i < 3; ++i) You().Key("Right");
+  ExpectCaret(kavolt, "Ln 1, Col 4");
+  for (const char* blank : {"Writable", "Insert mode", "Spare indicator"}) {
+    EXPECT_TRUE(names.TextsFrom(blank).empty()) << blank << " was renamed to itself";
+  }
+  Step("pause a run and hear the Watch pane");
+  You().Key("Down");
+  PickMenu(kavolt, {"Debug", "Toggle Breakpoint"});
+  ExpectKeyboardIn(kavolt, {"frame", "names.kgs"});
+  You().Key("ctrl+Home");
+  PickMenu(kavolt, {"Debug", "Run Section at Caret"});
+  ExpectButton(kavolt, "Go", true);
+  Expect(kavolt, {"frame", "Watch"}).Find({"table cell", "New expression"});
+  ExpectEveryControlNamed(kavolt);
+  You().Key("F5");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ constexpr std::string_view kHeadingText = "Did you know...";
 constexpr std::string_view kMissingFile =
     "Tips.txt file does not exist in the startup directory.  ";
 constexpr std::string_view kUnreadable = "Trouble reading the tips file";
+constexpr std::string_view kIconName = "Light bulb";
+constexpr std::string_view kPictureName = "Tip of the day";
 
 constexpr forms::ControlTemplate kControls[] = {
     {TipPresenter::kPicture, ControlKind::Frame, "", 0, {7, 7, 190, 100}},
@@ -81,6 +83,10 @@ bool SaveTipSettings(const std::filesystem::path& userFolder, const TipSettings&
 }
 
 void TipPresenter::OnInit() {
+  // The picture beside the tip and the frame round it show no text: they are named by what they
+  // are.
+  form().SetName(kIcon, kIconName);
+  form().SetName(kPicture, kPictureName);
   form().SetText(kHeading, kHeadingText);
   form().SetChecked(kShowAtStartUp, settings.showAtStartUp);
   form().Enable(kNextTip, tips_.size() > 1);

@@ -45,8 +45,23 @@ QString FrameRow(const abi::DebugFrameRecord& frame) {
   return QStringLiteral("%1(%2)").arg(text).arg(frame.line + 1);
 }
 
+// A row of names and values as a screen reader hears it: an empty name is the row where a new
+// expression is typed, an empty value one that there is none of, and a tab within a value a
+// space.
+class ValueItem final : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+
+  QVariant data(int column, int role) const override {
+    if (role != Qt::AccessibleTextRole) return QTreeWidgetItem::data(column, role);
+    QString shown = text(column);
+    if (!shown.isEmpty()) return shown.replace(u'\t', u' ');
+    return column == 0 ? QStringLiteral("New expression") : QStringLiteral("No value");
+  }
+};
+
 QTreeWidgetItem* MakeItem(const ValueRow& row) {
-  auto* item = new QTreeWidgetItem({ToQString(row.name), ToQString(row.value)});
+  auto* item = new ValueItem(QStringList{ToQString(row.name), ToQString(row.value)});
   item->setToolTip(1, item->text(1));
   for (const ValueRow& child : row.children) item->addChild(MakeItem(child));
   return item;

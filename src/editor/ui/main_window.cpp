@@ -151,6 +151,26 @@ void MainWindow::AddWindowKeys() {
   addKey(QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { area_->activateNextSubWindow(); });
 }
 
+namespace {
+
+// What a blank indicator says, in words.
+QString BlankIndicatorName(int id) {
+  switch (id) {
+    case kReadOnlyIndicator:
+      return QStringLiteral("Writable");
+    case kOverwriteIndicator:
+      return QStringLiteral("Insert mode");
+    case kLineEndIndicator:
+      return QStringLiteral("Line ends");
+    case kPositionIndicator:
+      return QStringLiteral("Caret position");
+    default:
+      return QStringLiteral("Spare indicator");
+  }
+}
+
+}  // namespace
+
 void MainWindow::BuildStatusBar() {
   // The message is a label of its own, so that a screen reader reads it as it changes.
   statusMessage_ = new QLabel(this);
@@ -185,10 +205,12 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::UpdateIndicators() {
   SourceView* view = ActiveView();
-  // An indicator is named by what it shows, as a screen reader reads it, or by its id when blank.
+  // An indicator is named by what it shows, as a screen reader reads it, or by what its blank
+  // means; it tells a screen reader of a new name only when the name has changed.
   for (const auto& [id, label] : indicators_) {
     label->setText(view != nullptr ? ToQString(view->Engine().IndicatorText(id)) : QString());
-    label->setAccessibleName(label->text().isEmpty() ? label->objectName() : label->text());
+    const QString name = label->text().isEmpty() ? BlankIndicatorName(id) : label->text();
+    if (label->accessibleName() != name) label->setAccessibleName(name);
   }
   bool updateDebug = false;
   commands_.ForEach([&](int id, QAction& action) {

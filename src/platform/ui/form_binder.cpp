@@ -255,6 +255,17 @@ void NameList(QWidget& widget, bool named) {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// A list's entry that the tab stops lay out in columns is heard with a pause between them, not
+// with the tab characters that place them.
+void SpeakColumns(QListWidget& list) {
+  for (int row = 0; row < list.count(); ++row) {
+    QListWidgetItem* item = list.item(row);
+    if (!item->text().contains(u'\t')) continue;
+    item->setData(Qt::AccessibleTextRole,
+                  item->text().split(u'\t', Qt::SkipEmptyParts).join(QStringLiteral(", ")));
+  }
+}
+
 // Only the controls that take text or a choice tell their dialog about the focus, as edit, list
 // and combo boxes always have: a button that did so would be pressed again by every presenter
 // that reads each notice of its id as a click.
@@ -381,17 +392,20 @@ void FormPanel::Build() {
   ShowAll();
 }
 
-// The text that the label before a control shows now, as it is heard; a control that no label
-// names, and whose presenter names it not, is named as a test finds it.
+// The text that the label before a control shows now, as it is heard. A control that no label
+// names, and whose presenter names it not, has no name when it takes no keys (a screen reader
+// says a frame or an empty text by its role alone), and else is named as a test finds it, which
+// the journeys catch.
 QString FormPanel::LabelledName(int id, const QWidget& widget) const {
   const auto found = labels_.find(id);
-  if (found == labels_.end()) return widget.objectName();
+  const QString unnamed = forms::TakesFocus(TemplateOf(id).kind) ? widget.objectName() : QString();
+  if (found == labels_.end()) return unnamed;
   const ControlTemplate& label = dialog_.controls[found->second];
   const std::string_view text = label.id != kStaticId && form_.Has(label.id)
                                     ? std::string_view(form_.Text(label.id))
                                     : label.text;
   const QString spoken = ToQString(forms::SpokenLabel(text, !Has(label, forms::style::kNoPrefix)));
-  return spoken.isEmpty() ? widget.objectName() : spoken;
+  return spoken.isEmpty() ? unnamed : spoken;
 }
 
 // A label whose text changes names the controls after it anew.
@@ -727,6 +741,7 @@ void FormPanel::Show(int id, Field field) {
     if (field == Field::Items) {
       list->clear();
       list->addItems(ListItems(state.items));
+      SpeakColumns(*list);
       Show(id, Field::Selection);
     }
     if (field == Field::Selection) {

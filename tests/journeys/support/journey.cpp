@@ -254,16 +254,26 @@ Accessible Journey::ExpectKeyboardIn(const Program& program, const Query& window
 
 namespace {
 
-// The controls that a screen reader cannot name, one a line by role and name.
-std::string Nameless(const Program& program) {
+// Whether a screen reader would say the name as a word a person uses: not the id that tests know
+// a control by, nor a raw tab, nor question marks in place of what could not be shown.
+bool SaidInWords(const std::string& name) {
   static const std::regex kIdName("c[0-9]+");
+  return !std::regex_match(name, kIdName) && name.find('\t') == std::string::npos &&
+         name.find("???") == std::string::npos;
+}
+
+// The controls that a screen reader cannot name, one a line by role and name: a control that
+// takes the keys or a cell without a name, and any showing object whose name is no words.
+std::string Nameless(const Program& program) {
   std::string nameless;
   if (const std::optional<Accessible> application = program.Application()) {
     application->Walk([&](const Accessible& object, int) {
       const std::string role = object.Role();
-      if (!object.Focusable() && role != "table cell") return true;
       const std::string name = object.Name();
-      if (name.empty() || std::regex_match(name, kIdName)) nameless += role + " \"" + name + "\"\n";
+      const bool reached = object.Focusable() || role == "table cell";
+      if ((reached && name.empty()) || !SaidInWords(name)) {
+        nameless += role + " \"" + name + "\"\n";
+      }
       return true;
     });
   }

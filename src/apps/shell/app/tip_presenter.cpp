@@ -14,6 +14,9 @@ using forms::ControlKind;
 constexpr char kHeading[] = "Did you know...";                                              // 107
 constexpr char kNoTipsFile[] = "Tips.txt file does not exist in the startup directory.  ";  // 108
 constexpr char kUnreadable[] = "Trouble reading the tips file";                             // 109
+// The frame round the tip and the picture beside it show no text: they are named by what they are.
+constexpr char kFrameName[] = "Tip of the day";
+constexpr char kIconName[] = "Light bulb";
 
 constexpr forms::ControlTemplate kControls[] = {
     {kTipFrame, ControlKind::Frame, "", 0, {12, 11, 207, 123}},
@@ -51,6 +54,8 @@ TipPresenter::TipPresenter(std::filesystem::path programFolder, std::filesystem:
     : userFolder_(std::move(userFolder)), file_(ReadTips(programFolder)) {}
 
 void TipPresenter::OnInit() {
+  form().SetName(kTipFrame, kFrameName);
+  form().SetName(kTipIcon, kIconName);
   form().SetText(kTipHeading, kHeading);
   form().SetChecked(kTipShowAtStartUp, ReadTipsAtStartUp(userFolder_));
   form().Enable(kTipNext, file_.tips.size() > 1);

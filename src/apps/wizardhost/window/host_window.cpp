@@ -113,6 +113,7 @@ QWidget* HostWindow::MakeConfirmationPage() {
   confirmation_ = new QPlainTextEdit(page);
   confirmation_->setObjectName("confirmation");
   confirmation_->setReadOnly(true);
+  confirmation_->setAccessibleName("Files to create");
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("The wizard will create a new project with these files:", page));
   layout->addWidget(confirmation_);
