@@ -1,5 +1,6 @@
 // Every item of the fitter's menus and every button of its tool bar, picked as a person picks
 // them: each does what its text says, or is greyed where there is nothing for it to do.
+#include <algorithm>
 #include <filesystem>
 
 #include "journeys/support/fitter_journey.h"
@@ -73,6 +74,19 @@ class FitterMenu : public FitterJourney {
       const Box place = PlaceInSight(kavolt, FitterItem(kavolt, name), "menu item " + name);
       You().Click(place.CentreX(), place.CentreY());
     }
+  }
+
+  // Waits for the fitter's "Attention!" dialog to take the keys with `message`, and answers it.
+  void Answer(const Program& kavolt, const std::string& message, const std::string& button) {
+    const Accessible alert = ExpectKeyboardIn(kavolt, {"alert", "Attention!"});
+    ExpectState(
+        [&] {
+          const std::optional<Accessible> text = alert.Find({"text", ""});
+          return text && text->Text() == message;
+        },
+        "the message \"" + message + "\"");
+    ClickOn(kavolt, {"push button", button, "Attention!"});
+    ExpectGone(kavolt, {"alert", "Attention!"});
   }
 
   void OpenPageFromMenu(const Program& kavolt, const std::string& menu, const std::string& item,
@@ -287,6 +301,54 @@ TEST_F(FitterMenu, AddAndDeleteChangeTheCategorysFunctions) {
   ExpectState([&] { return category().find("\nLorentz=") == std::string::npos; },
               "no Lorentz in the category in " + settings.string());
   EXPECT_NE(category().find("\nGauss="), std::string::npos);
+}
+
+// Action > Fit with no dataset bound does what the dataset selection does for the window that is
+// active: with none, the dataset page; over a worksheet with no column selected, it asks first.
+TEST_F(FitterMenu, FitWithNoDatasetLeadsToTheDatasetsPage) {
+  Program& kavolt = StartKavolt();
+  Step("open the fitter with a function and no data");
+  Type(kavolt, "zave.func$ = Gauss; zave.control(Sele)\n");
+  ExpectPage(kavolt, "Select Function");
+  PickFitterMenu(kavolt, {"More.."});
+  OpenPageFromMenu(kavolt, "Action", "Fit", "Select Dataset");
+  Step("fit again from the dataset page, still with no data");
+  PickFitterMenu(kavolt, {"Action", "Fit"});
+  Answer(kavolt,
+         "No fitting dataset is specified. You must have the fitting dataset(s) specified to "
+         "continue fitting.",
+         "OK");
+  ExpectPage(kavolt, "Select Dataset");
+
+  Step("make a worksheet, and fit with none of its columns selected");
+  Type(kavolt, "zave.control(Clos); newsheet S A B; zave.control(Sele)\n");
+  Expect(kavolt, {"table", "S"});
+  ExpectPage(kavolt, "Select Function");
+  PickFitterMenu(kavolt, {"Action", "Fit"});
+  Answer(kavolt,
+         "The dataset selection is invalid. You can hightlight a column or a data range to fit, "
+         "or explicitly specify the fitting dataset(s).",
+         "Dataset");
+  ExpectPage(kavolt, "Select Dataset");
+}
+
+// A screen reader hears each new page as the window's new name, told by the window: its title
+// then names the page, once the pointer is off the tool bar, whose buttons put their tips there.
+TEST_F(FitterMenu, EachNewPageIsHeardByName) {
+  Announcements names("object:property-change:accessible-name");
+  Program& kavolt = OpenFitter();
+  PickFitterMenu(kavolt, {"More.."});
+  const pid_t pid = kavolt.Itself().Id();
+  for (const PageItem& item : {kPageItems[0], kPageItems[1], kPageItems[10]}) {
+    const int before = names.CountFrom(pid, "frame");
+    PickFitterMenu(kavolt, {item.menu, item.item});
+    const std::optional<Box> page = ExpectPage(kavolt, item.page).Place();
+    ASSERT_TRUE(page.has_value());
+    You().MoveTo(page->CentreX(), page->CentreY());
+    Expect(kavolt, {"frame", std::string(kTitlePrefix) + item.page});
+    ExpectState([&] { return names.CountFrom(pid, "frame") > before; },
+                "a screen reader to hear the window's new name, " + std::string(item.page));
+  }
 }
 
 }  // namespace

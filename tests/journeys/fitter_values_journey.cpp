@@ -11,6 +11,7 @@ namespace kavolt::journey {
 namespace {
 
 constexpr char kCentreRefused[] = "Not a number: the value of xc stays.";
+constexpr char kCentreTooLarge[] = "A number beyond the range of doubles: the value of xc stays.";
 
 class FitterValues : public FitterJourney {
  protected:
@@ -26,7 +27,7 @@ TEST_F(FitterValues, ANumberBeyondTheDoublesIsRefusedAndTheBoxShowsTheValueInUse
   TypeInto(kavolt, {"text", "xc Value"}, "1e309");
   You().Key("Tab");
   ExpectState([&] { return centre.Text() == "4"; }, "the box to show the value in use, 4");
-  Expect(kavolt, {"label", kCentreRefused});
+  Expect(kavolt, {"label", kCentreTooLarge});
   EXPECT_EQ(Evaluate(kavolt, "zave.p2"), "4");
 }
 

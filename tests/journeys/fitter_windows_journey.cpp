@@ -38,7 +38,23 @@ TEST_F(FitterWindows, ARunWithMissingParametersSaysWhy) {
   Expect(kavolt, why);
   You().Key("Return");
   ExpectGone(kavolt, why);
+  Step("have the keys back in the fitter");
+  ExpectKeyboardIn(kavolt, {"frame", "NonLinear Curve Fitting:  Fitting Session"});
   EXPECT_EQ(Evaluate(kavolt, "zave.err"), "28051");
+}
+
+// Done ends the session, draws the fit into a worksheet of its own and closes the fitter; the keys
+// go back to the command line that opened it, and what is typed there runs.
+TEST_F(FitterWindows, AfterDoneTheKeysGoBackToTheCommandLine) {
+  Program& kavolt = OpenFitter("Fit", "Fitting Session", kGaussStart);
+  ClickOn(kavolt, {"push button", "1 Iter."});
+  ClickOn(kavolt, {"push button", "Done"});
+  ExpectPageGone(kavolt, "Fitting Session");
+  Step("have the keys in the command line");
+  const Accessible statement = Expect(kavolt, {"text", "Statement"});
+  ExpectState([&] { return statement.Focused(); }, "the Statement line to have the keyboard");
+  You().Type("typedAfterDone = 17\n");
+  EXPECT_EQ(Evaluate(kavolt, "typedAfterDone"), "17");
 }
 
 TEST_F(FitterWindows, ANewSessionStartsANewLogAtOne) {

@@ -1,6 +1,7 @@
 #include "fit/pages/session_page.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <memory>
@@ -189,13 +190,25 @@ AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& sh
     if (edited[i].value == shown[i].value) continue;
     const std::optional<double> value = NumberInBox(fit.host, edited[i].value);
     if (!value.has_value()) {
-      applied.refused.push_back(parameter.name);
+      (BeyondDoubles(fit.host, edited[i].value) ? applied.tooLarge : applied.refused)
+          .push_back(parameter.name);
       continue;
     }
     fit.parameters.Values()[index] = *value;
     applied.changed = true;
   }
   return applied;
+}
+
+std::string RefusalText(const AppliedRows& applied) {
+  std::vector<std::string> said;
+  const auto say = [&said](std::string_view why, const std::vector<std::string>& names) {
+    if (!names.empty())
+      said.push_back(fmt::format("{}: the value of {} stays.", why, fmt::join(names, ", ")));
+  };
+  say("Not a number", applied.refused);
+  say("A number beyond the range of doubles", applied.tooLarge);
+  return fmt::to_string(fmt::join(said, " "));
 }
 
 const DialogTemplate& SessionTemplate(bool basic) {
@@ -273,10 +286,8 @@ bool SessionPage::DatasetsValid() {
 void SessionPage::ReadAndApply() {
   grid_.Read(form());
   const AppliedRows applied = ApplySessionRows(fit_, shown_, grid_.Rows());
-  if (!applied.refused.empty()) {
-    std::string names;
-    for (const std::string& name : applied.refused) names += (names.empty() ? "" : ", ") + name;
-    host().ShowStatus(fmt::format("Not a number: the value of {} stays.", names));
+  if (const std::string refusal = RefusalText(applied); !refusal.empty()) {
+    host().ShowStatus(refusal);
   } else if (applied.changed) {
     // What was said of an earlier refusal is over once a value is taken.
     host().ShowStatus(FitterText(static_cast<int>(PageCommand::Fitting)));

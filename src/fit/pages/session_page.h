@@ -55,10 +55,13 @@ std::vector<ParameterRow> SessionRowsOf(const FitObject& fit,
 // value it shows; one that is no number keeps the old value and is named in the result.
 struct AppliedRows {
   bool changed = false;
-  std::vector<std::string> refused;  // the names of the parameters whose text is no number
+  std::vector<std::string> refused;   // the names of the parameters whose text is no number
+  std::vector<std::string> tooLarge;  // and of those whose number no double holds, as 1e309
 };
 AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& shown,
                              const std::vector<ParameterRow>& edited);
+// What the status line says of the refused values; empty where none was refused.
+std::string RefusalText(const AppliedRows& applied);
 
 class SessionPage : public FitterPage {
  public:

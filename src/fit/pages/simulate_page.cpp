@@ -132,7 +132,8 @@ void SimulatePage::FillRows() {
 void SimulatePage::ApplyRows() {
   grid_.Read(form());
   const AppliedRows applied = ApplySessionRows(fit_, shown_, grid_.Rows());
-  if (!applied.refused.empty()) host().ShowStatus("Not a number: the old value stays.");
+  if (const std::string refusal = RefusalText(applied); !refusal.empty())
+    host().ShowStatus(refusal);
   if (applied.changed) {
     history_.Push(fit_.statistics.chiSquare.reduced, fit_.parameters.Values());
     EnableHistoryButtons();

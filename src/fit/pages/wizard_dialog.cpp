@@ -124,7 +124,11 @@ void FillRow(ListModel& list, const FitObject& fit, int row, int p) {
   SetIfKnown(list, row, kErrorColumn, parameter.error);
   SetIfKnown(list, row, kDependencyColumn, parameter.dependency);
   list.SetCellText(row, kFixedColumn, parameter.varies ? "0" : "1");
-  if (!IsMissing(parameter.halfWidth)) {
+  // A fixed parameter has no confidence limits, whatever half-width an earlier run left it.
+  if (!parameter.varies) {
+    list.SetCellText(row, kLowerLimitColumn, "");
+    list.SetCellText(row, kUpperLimitColumn, "");
+  } else if (!IsMissing(parameter.halfWidth)) {
     list.SetCellText(row, kLowerLimitColumn, coreutil::FormatNumber(value - parameter.halfWidth));
     list.SetCellText(row, kUpperLimitColumn, coreutil::FormatNumber(value + parameter.halfWidth));
   }

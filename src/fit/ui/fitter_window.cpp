@@ -1,5 +1,6 @@
 #include "fit/ui/fitter_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -219,6 +220,10 @@ bool FitterWindow::CreatePage(FitObject& fit, PageCommand command) {
   if (command == PageCommand::Datasets) ArrangeRelationColumns(*pagePanel_);
   WatchRowTabs();
   setWindowTitle(ToQString(model_.Title(static_cast<int>(command))));
+  // A screen reader hears the new page as the window's new name, its title, which the toolkit
+  // announces for no change of title.
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
   pagePanel_->show();
   pagePanel_->raise();
   AnnouncePage();
@@ -353,7 +358,12 @@ void FitterWindow::ShowStatus(std::string_view text) { form_.SetText(kStatusLine
 // The pages' question boxes.
 std::optional<int> FitterWindow::Ask(std::string_view caption, std::string_view text,
                                      std::span<const std::string_view> answers) {
-  return platform::AskUser(caption.empty() ? kFitterCaption : caption, text, answers);
+  const std::optional<int> answer =
+      platform::AskUser(caption.empty() ? kFitterCaption : caption, text, answers);
+  // The keys come back to the page that asked, not to whichever window the window manager picks
+  // once the box has gone.
+  if (isVisible()) activateWindow();
+  return answer;
 }
 
 void FitterWindow::Close(int) {}
@@ -424,6 +434,7 @@ bool WindowedUi::OpenFitterPage(FitObject& fit, std::string_view name) {
     case Opening::Opened:
       break;
   }
+  keysBefore_ = QApplication::focusWidget();
   window_ = new FitterWindow(*this, model_, nullptr);
   model_.FirstOpening();
   window_->ApplyModeLayout();
@@ -712,9 +723,23 @@ void WindowedUi::CloseWindow() {
   // Closing ends the session, and with it what its page kept for it.
   if (fit_ != nullptr) SessionRecordOf(*fit_) = {};
   if (window_ == nullptr) return;
+  const QWidget* active = QApplication::activeWindow();
+  const bool fitterHadKeys = active == nullptr || active == window_;
   window_->hide();
   window_->deleteLater();
   window_ = nullptr;
+  GiveKeysBack(fitterHadKeys);
+}
+
+// The keys go back where they were before the window opened, unless a person has taken them to
+// another window since: no window that the fit made on its way out, such as the worksheet of its
+// curves, takes what is typed next.
+void WindowedUi::GiveKeysBack(bool fitterHadKeys) {
+  const QPointer<QWidget> before = std::exchange(keysBefore_, nullptr);
+  if (before == nullptr || !before->isVisible()) return;
+  if (!fitterHadKeys && QApplication::activeWindow() != before->window()) return;
+  before->window()->activateWindow();
+  before->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kavolt::fit::ui

@@ -160,6 +160,7 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
 
  private:
   void ShowAbout();
+  void GiveKeysBack(bool fitterHadKeys);
   // The window that the questions come over: the fitter's, or what stands in for its page.
   QWidget* QuestionParent() const;
 
@@ -168,6 +169,8 @@ class WindowedUi : public FitterUi, public PageServices, public PageWindow {
   PageMemory memory_;
   FitterWindowModel model_{*this};
   QPointer<FitterWindow> window_;
+  // What had the keys when the window opened.
+  QPointer<QWidget> keysBefore_;
   std::unique_ptr<WizardDialogWindow> wizard_;
 };
 

@@ -44,19 +44,6 @@ ShowState StateOf(const QWidget& widget) {
   return ShowState::Normal;
 }
 
-void RegisterListFactory() {
-  static const bool registered = [] {
-    platform::ui::RegisterControlFactory(
-        kParamListClass, [](const platform::forms::ControlTemplate&, QWidget* parent) {
-          auto* list = new platform::ui::ListControl(parent);
-          list->SetMultipleSelection(false);
-          return list;
-        });
-    return true;
-  }();
-  static_cast<void>(registered);
-}
-
 // F1 in a dialog, or in a control of it that does not take the key, asks the core for its help.
 class HelpKey : public QObject {
  public:
@@ -111,7 +98,6 @@ WizardDialogWindow::WizardDialogWindow(FitObject& fit, std::function<void()> clo
       close_(std::move(close)),
       changed_(std::move(changed)),
       presenter_(std::make_unique<WizardParamDialog>(&fit, *this)) {
-  RegisterListFactory();
   dialog_ = new platform::ui::FormDialog(WizardTemplate(), form_, *presenter_, nullptr);
   dialog_->setObjectName("wizardParamDialog");
   dialog_->setMinimumSize(0, 0);

@@ -203,8 +203,13 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
   struct Case {
     const char* typed;
     const char* shown;
+    const char* said;
   };
-  for (const Case& refused : {Case{"1e309", "4.5"}, Case{"", "4.5"}}) {
+  constexpr char kNoNumber[] = "Not a number: the value of xc stays.";
+  for (const Case& refused :
+       {Case{"1e309", "4.5", "A number beyond the range of doubles: the value of xc stays."},
+        Case{"-1e309", "4.5", "A number beyond the range of doubles: the value of xc stays."},
+        Case{"", "4.5", kNoNumber}}) {
     centre->setFocus();
     centre->selectAll();
     QTest::keyClick(centre, Qt::Key_Backspace);
@@ -213,13 +218,13 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
     EXPECT_EQ(Number("zave.p2"), 4.5) << refused.typed;
     EXPECT_EQ(Text(kValueEdit + 1), refused.shown) << refused.typed;
     EXPECT_EQ(Control<QLineEdit>(kValueEdit + 1)->cursorPosition(), 0) << refused.typed;
-    EXPECT_EQ(Text(kStatusLine), "Not a number: the value of xc stays.") << refused.typed;
+    EXPECT_EQ(Text(kStatusLine), refused.said) << refused.typed;
   }
   Control(kValueEdit + 2)->setFocus();
   Type(kValueEdit + 2, "2.5");
   Control(kValueEdit + 1)->setFocus();
   EXPECT_EQ(Number("zave.p3"), 2.5);
-  EXPECT_NE(Text(kStatusLine), "Not a number: the value of xc stays.");
+  EXPECT_NE(Text(kStatusLine), kNoNumber);
 }
 
 // A switch changed elsewhere, as the parameter dialog or a script changes it, is not set back by

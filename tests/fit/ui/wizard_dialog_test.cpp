@@ -10,6 +10,8 @@
 
 #include "abi/missing.h"
 #include "coreutil/number_text.h"
+#include "fit/engine/state/fitter_module.h"
+#include "fit/engine/state/fitter_ui.h"
 #include "page_fixture.h"
 #include "platform/forms/presenter.h"
 #include "platform/ini_file.h"
@@ -166,6 +168,35 @@ TEST_F(WizardDialogTest, RunsIterationsLogsThemAndTellsTheScript) {
   Run("zave.updatechisqr(Halfway there)");
   Settle();
   EXPECT_TRUE(Log().endsWith("Halfway there\n"));
+}
+
+// A parameter that is fixed after a run keeps its half-width for scripts, but shows no limits:
+// neither on the next refresh nor after a run or the results page has worked them out again.
+TEST_F(WizardDialogTest, AFixedParameterShowsNoConfidenceLimits) {
+  constexpr int kLowerLimit = 7, kUpperLimit = 8;
+  Open();
+  Press(kWizardIterations);
+  ASSERT_NE(Cell(0, kLowerLimit), "");
+  ASSERT_NE(Cell(0, kUpperLimit), "");
+  const double halfWidth = Number("zave.c1");
+  ASSERT_FALSE(IsMissing(halfWidth));
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, CellCentre(0, kFixed));
+  Settle();
+  ASSERT_EQ(Number("zave.v1"), 0);
+  for (const int button : {kWizardRefresh, kWizardOneIteration}) {
+    Press(button);
+    EXPECT_EQ(Cell(0, kLowerLimit), "") << button;
+    EXPECT_EQ(Cell(0, kUpperLimit), "") << button;
+    EXPECT_NE(Cell(1, kLowerLimit), "") << button;  // a parameter that varies keeps them
+  }
+  Run("zave.control(Resu)");
+  Settle();
+  Run("zave.updateparams()");
+  Settle();
+  EXPECT_EQ(Cell(0, kLowerLimit), "");
+  EXPECT_EQ(Cell(0, kUpperLimit), "");
+  EXPECT_EQ(Number("zave.c1"), halfWidth);
+  Run("zave.control(Clos)");
 }
 
 TEST_F(WizardDialogTest, ARunWithAValueThatIsNoNumberSaysWhyAndLogsNoChiSquare) {
@@ -346,6 +377,39 @@ TEST_F(WizardDialogTest, EscapeStopsTheIterationsAndLeavesTheDialogOpen) {
   EXPECT_EQ(Number("wizClosed"), 0);
   EXPECT_TRUE(Log().contains("Chi-sqr is not reduced.")) << Log().toStdString();
   EXPECT_EQ(Cell(1, kValue), "4");
+}
+
+}  // namespace
+}  // namespace kavolt::fit::ui
+
+namespace kavolt::fit::ui {
+namespace {
+
+// Whether a dialog of the wizard's parameter list can be built now; a kind that nobody holds is
+// refused.
+bool ParamListKindKnown() {
+  static constexpr platform::forms::ControlTemplate kList[] = {
+      {kWizardList, platform::forms::ControlKind::Custom, "", 0, {5, 5, 100, 50}, kParamListClass}};
+  static constexpr platform::forms::DialogTemplate kDialog{
+      "List", {110, 60}, {"MS Sans Serif", 8}, kList};
+  platform::forms::Presenter presenter;
+  platform::forms::Form form;
+  try {
+    platform::ui::FormDialog dialog(kDialog, form, presenter);
+    return dialog.findChild<ListControl*>(platform::ui::ControlName(kWizardList)) != nullptr;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+// The fitter's windows put the parameter list's kind into the binder's table when the module is
+// given them, and take it out as they end with the module: no maker is left whose code may go.
+TEST(WizardListKind, LivesAsLongAsTheFittersWindows) {
+  ASSERT_FALSE(ParamListKindKnown());
+  FitterModule::Get().SetWindows(MakeFitterWindows());
+  EXPECT_TRUE(ParamListKindKnown());
+  FitterModule::Get().SetWindows(nullptr);
+  EXPECT_FALSE(ParamListKindKnown());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atspi/atspi.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -227,13 +228,16 @@ void Hear(AtspiEvent* event, void* data) {
   std::string source =
       event->source != nullptr ? Taken(atspi_accessible_get_name(event->source, &error)) : "";
   Forget(error);
+  std::string role =
+      event->source != nullptr ? Taken(atspi_accessible_get_role_name(event->source, &error)) : "";
+  Forget(error);
   std::string what = std::to_string(event->detail1);
   std::string text;
   if (G_VALUE_HOLDS_STRING(&event->any_data) && g_value_get_string(&event->any_data) != nullptr) {
     text = g_value_get_string(&event->any_data);
     what += ":" + text;
   }
-  heard.push_back({pid, std::move(source), std::move(what), std::move(text)});
+  heard.push_back({pid, std::move(source), std::move(role), std::move(what), std::move(text)});
   g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
@@ -263,6 +267,13 @@ std::vector<std::string> Announcements::Heard(pid_t pid) {
     if (event.pid == pid) heard.push_back(event.what);
   }
   return heard;
+}
+
+int Announcements::CountFrom(pid_t pid, const std::string& role) {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  return static_cast<int>(std::ranges::count_if(
+      heard_, [&](const Event& event) { return event.pid == pid && event.role == role; }));
 }
 
 std::vector<std::string> Announcements::TextsFrom(const std::string& name) {

@@ -101,10 +101,13 @@ class Announcements {
   std::vector<std::string> Heard(pid_t pid);
   // The texts that the events carried from objects of that name, in the order they were told.
   std::vector<std::string> TextsFrom(const std::string& name);
+  // How many events the program `pid` told from objects of that role ("frame").
+  int CountFrom(pid_t pid, const std::string& role);
 
   struct Event {
     pid_t pid;
     std::string source;  // the name of the object that told it
+    std::string role;    // and its role
     std::string what;
     std::string text;
   };

@@ -32,7 +32,11 @@ class Selection {
     if (kind == WindowKind::Worksheet) return FromWorksheet();
     if (kind == WindowKind::Graph) return FromGraph();
     if (!asks_) return true;
-    return HasDatasets() ? GoOnInFitGraph() : Show(Page::Datasets);
+    if (HasDatasets()) return GoOnInFitGraph();
+    // On the dataset page itself the way there would show nothing: it says what is missing.
+    if (page_ == Page::Datasets)
+      fit_.ui->Inform(std::string(LoadLocalizedString(StringId::NoFitDataset)));
+    return Show(Page::Datasets);
   }
 
  private:
