@@ -11,7 +11,8 @@ namespace kavolt::journey {
 namespace {
 
 constexpr char kCentreRefused[] = "Not a number: the value of xc stays.";
-constexpr char kCentreTooLarge[] = "A number beyond the range of doubles: the value of xc stays.";
+constexpr char kCentreTooLarge[] =
+    "\"1e309\" is beyond the range of doubles (at most about 1.8e308). The value of xc stays.";
 
 class FitterValues : public FitterJourney {
  protected:

@@ -1,6 +1,7 @@
 // What a screen reader says of every control that a person can reach with the keys: a name in
 // words, never nothing and never the id that tests know a control by.
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "journeys/support/editor_journey.h"
@@ -43,6 +44,31 @@ TEST_F(SpokenNames, TheFittersSelectFunctionPage) {
   Expect(kavolt, {"list item", "Gauss"});
   Step("hear the page's controls");
   ExpectEveryControlNamed(kavolt);
+}
+
+// A screen reader that reads the whole window, as a review of the screen does, hears its labels
+// and panes too: none by the id that tests know it by.
+TEST_F(SpokenNames, NoPartOfTheFittersWindowIsHeardByItsId) {
+  Program& kavolt = OpenFitter("Sele", "Select Function");
+  Expect(kavolt, {"list item", "Gauss"});
+  Step("read every part of the fitter's window");
+  const Accessible fitter = Expect(kavolt, {"frame", "NonLinear Curve Fitting:  Select Function"});
+  static const std::regex kIdName("c[0-9]+");
+  const auto partsById = [&] {
+    std::string byId;
+    fitter.Walk([&](const Accessible& part, int) {
+      if (part.Showing() && std::regex_match(part.Name(), kIdName))
+        byId += part.Role() + " " + part.Name() + "\n";
+      return true;
+    });
+    return byId;
+  };
+  try {
+    ExpectState([&] { return partsById().empty(); }, "no part named by its id");
+  } catch (...) {
+    ADD_FAILURE() << "parts named by their id:\n" << partsById();
+    throw;
+  }
 }
 
 TEST_F(SpokenNames, TheFittersSessionPage) {

@@ -332,13 +332,6 @@ std::optional<double> NumberInBox(const coreutil::HostLink& host, std::string_vi
   return value;
 }
 
-bool BeyondDoubles(const coreutil::HostLink& host, std::string_view text) {
-  if (TrimBlanks(text).empty()) return false;
-  std::optional<double> value = coreutil::ParseNumber(text);
-  if (!value.has_value()) value = host.Evaluate(text);
-  return value.has_value() && std::isinf(*value);
-}
-
 std::optional<int> PointCountOf(std::optional<double> evaluated) {
   if (!evaluated.has_value()) return std::nullopt;
   const double count = *evaluated;

@@ -145,7 +145,5 @@ std::optional<int> PointCountOf(std::optional<double> evaluated);
 // expression. None for an empty text, one that is neither, the missing value and a number beyond
 // the doubles, such as 1e309; the box then goes back to the value in use.
 std::optional<double> NumberInBox(const coreutil::HostLink& host, std::string_view text);
-// Whether a text that no box takes is a number all the same, one beyond the doubles.
-bool BeyondDoubles(const coreutil::HostLink& host, std::string_view text);
 
 }  // namespace kavolt::fit

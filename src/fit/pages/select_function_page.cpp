@@ -98,7 +98,14 @@ void SelectFunctionPage::NameUnlabelledBoxes() {
   // The full page's labels name its list and show its description.
   form().SetName(kPreviewArea, basic ? kFormulaName : kDefinitionName);
   form().SetName(kFunctionList, basic ? kFunctionListName : "");
-  form().SetName(kDescription, basic ? kDescriptionName : "");
+  NameDescription();
+}
+
+// The full page's description is a label that a screen reader says by its text; while it has
+// none it is heard by what it is.
+void SelectFunctionPage::NameDescription() {
+  const bool byText = !window_.BasicMode() && !form().Text(kDescription).empty();
+  form().SetName(kDescription, byText ? "" : kDescriptionName);
 }
 
 void SelectFunctionPage::Init() {
@@ -155,6 +162,7 @@ void SelectFunctionPage::ShowSelectedFunction() {
       form().Enable(button, true);
   FitFuncDefCheckPreviews(fit_.host, *function, EnsureEquationFonts());
   form().SetText(kDescription, function->description);
+  NameDescription();
   form().Enable(kEquationRadio, function->hasPicture);
   form().Enable(kCurveRadio, function->hasCurve);
 

@@ -58,6 +58,7 @@ class SelectFunctionPage : public FitterPage {
  private:
   void Init();
   void NameUnlabelledBoxes();
+  void NameDescription();
   void FillCategories();
   void RefreshFunctionLists();
   void ShowSelectedFunction();

@@ -190,8 +190,11 @@ AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& sh
     if (edited[i].value == shown[i].value) continue;
     const std::optional<double> value = NumberInBox(fit.host, edited[i].value);
     if (!value.has_value()) {
-      (BeyondDoubles(fit.host, edited[i].value) ? applied.tooLarge : applied.refused)
-          .push_back(parameter.name);
+      if (std::optional<std::string> why = coreutil::BeyondDoubles(edited[i].value)) {
+        applied.tooLarge.push_back({parameter.name, std::move(*why)});
+      } else {
+        applied.refused.push_back(parameter.name);
+      }
       continue;
     }
     fit.parameters.Values()[index] = *value;
@@ -202,12 +205,11 @@ AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& sh
 
 std::string RefusalText(const AppliedRows& applied) {
   std::vector<std::string> said;
-  const auto say = [&said](std::string_view why, const std::vector<std::string>& names) {
-    if (!names.empty())
-      said.push_back(fmt::format("{}: the value of {} stays.", why, fmt::join(names, ", ")));
-  };
-  say("Not a number", applied.refused);
-  say("A number beyond the range of doubles", applied.tooLarge);
+  if (!applied.refused.empty())
+    said.push_back(
+        fmt::format("Not a number: the value of {} stays.", fmt::join(applied.refused, ", ")));
+  for (const AppliedRows::TooLarge& value : applied.tooLarge)
+    said.push_back(fmt::format("{} The value of {} stays.", value.why, value.name));
   return fmt::to_string(fmt::join(said, " "));
 }
 

@@ -55,8 +55,13 @@ std::vector<ParameterRow> SessionRowsOf(const FitObject& fit,
 // value it shows; one that is no number keeps the old value and is named in the result.
 struct AppliedRows {
   bool changed = false;
-  std::vector<std::string> refused;   // the names of the parameters whose text is no number
-  std::vector<std::string> tooLarge;  // and of those whose number no double holds, as 1e309
+  std::vector<std::string> refused;  // the names of the parameters whose text is no number
+  // Those whose number no double holds, as 1e309, each with why.
+  struct TooLarge {
+    std::string name;
+    std::string why;
+  };
+  std::vector<TooLarge> tooLarge;
 };
 AppliedRows ApplySessionRows(FitObject& fit, const std::vector<ParameterRow>& shown,
                              const std::vector<ParameterRow>& edited);

@@ -88,6 +88,8 @@ FitterWindow::FitterWindow(WindowedUi& ui, FitterWindowModel& model, QWidget* pa
   panel_ = new platform::ui::FormPanel(FitterWindowTemplate(), form_, *presenter_, *this, this);
   setCentralWidget(panel_);
   panel_->Start();
+  // The grey area behind the pages is heard by what it is, as a review of the screen reads it.
+  form_.SetName(kPageBackground, "Page background");
   DecorateToolbar();
   BuildMenu();
   platform::ui::RegisterForScreenshot(*this, "fitter-window");

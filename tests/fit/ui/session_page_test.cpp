@@ -207,8 +207,12 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
   };
   constexpr char kNoNumber[] = "Not a number: the value of xc stays.";
   for (const Case& refused :
-       {Case{"1e309", "4.5", "A number beyond the range of doubles: the value of xc stays."},
-        Case{"-1e309", "4.5", "A number beyond the range of doubles: the value of xc stays."},
+       {Case{"1e309", "4.5",
+             "\"1e309\" is beyond the range of doubles (at most about 1.8e308). The value of xc "
+             "stays."},
+        Case{"-1e309", "4.5",
+             "\"-1e309\" is beyond the range of doubles (at most about 1.8e308). The value of xc "
+             "stays."},
         Case{"", "4.5", kNoNumber}}) {
     centre->setFocus();
     centre->selectAll();
@@ -219,6 +223,8 @@ TEST_F(SessionPageTest, AValueIsTakenByEnterOrOnLeavingItsBoxAndARefusalIsSaid) 
     EXPECT_EQ(Text(kValueEdit + 1), refused.shown) << refused.typed;
     EXPECT_EQ(Control<QLineEdit>(kValueEdit + 1)->cursorPosition(), 0) << refused.typed;
     EXPECT_EQ(Text(kStatusLine), refused.said) << refused.typed;
+    if (refused.typed == std::string_view("1e309"))
+      platform::ui::SaveScreenshot(*Window(), "fitter-session-beyond-doubles");
   }
   Control(kValueEdit + 2)->setFocus();
   Type(kValueEdit + 2, "2.5");

@@ -196,6 +196,7 @@ TEST_F(WizardDialogTest, AFixedParameterShowsNoConfidenceLimits) {
   EXPECT_EQ(Cell(0, kLowerLimit), "");
   EXPECT_EQ(Cell(0, kUpperLimit), "");
   EXPECT_EQ(Number("zave.c1"), halfWidth);
+  platform::ui::SaveScreenshot(*Dialog(), "fitter-wizard-parameters-fixed");
   Run("zave.control(Clos)");
 }
 
