@@ -269,6 +269,36 @@ TEST_F(FitterWindows, TheAboutBoxIsInTheMenuTheWindowOpensWith) {
   ExpectPage(kavolt, "Control Parameters");
 }
 
+// A parameter fixed after a fit has no confidence limits to show, whatever the fit left it; the
+// parameters that vary keep theirs.
+TEST_F(FitterWindows, AParameterFixedAfterAFitShowsNoConfidenceLimits) {
+  Program& kavolt = OpenParameterDialog();
+  Step("fit, and fix y0");
+  ClickOn(kavolt, {"push button", "200 Iter.", "Parameter"});
+  const Accessible dialog = Expect(kavolt, {"dialog", "Parameter"});
+  ClickFixedBox(kavolt, "y0");
+  ClickOn(kavolt, {"push button", "Refresh", "Parameter"});
+  Step("widen the dialog to read the limits' columns");
+  const std::optional<Box> place = dialog.Place();
+  ASSERT_TRUE(place.has_value());
+  constexpr int kTitleBar = -8;
+  You().DoubleClick(place->CentreX(), place->y + kTitleBar);
+  Expect(kavolt, {"table column header", "UConf. Limit"});
+  // The cells of a row follow its name in the order of the columns: Value, Error, Fixed, Lower
+  // and Upper Bound, Dependency, then the two limits.
+  constexpr std::size_t kLowerLimit = 7, kUpperLimit = 8;
+  const auto limitsOf = [&](const std::string& parameter) {
+    const std::vector<Accessible> cells = dialog.FindAll({"table cell", ""});
+    for (std::size_t i = 0; i + kUpperLimit < cells.size(); ++i)
+      if (cells[i].Name() == parameter)
+        return std::pair(cells[i + kLowerLimit].Name(), cells[i + kUpperLimit].Name());
+    return std::pair(std::string("?"), std::string("?"));
+  };
+  ExpectState([&] { return !limitsOf("xc").first.empty() && limitsOf("xc").first != "?"; },
+              "the centre's limits in sight");
+  EXPECT_EQ(limitsOf("y0"), std::pair(std::string(), std::string()));
+}
+
 TEST_F(FitterWindows, AClickInFixedKeepsTheParameterNamesInView) {
   Program& kavolt = OpenParameterDialog();
   const Accessible name = Expect(kavolt, {"table cell", "xc"});
