@@ -10,6 +10,7 @@
 namespace kavolt {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -137,6 +138,21 @@ TEST(Script, BadInputIsAnErrorInWords) {
   for (const auto& [script, message] : cases) {
     EXPECT_THAT(session.ErrorOf(script), HasSubstr(message)) << script.substr(0, 40);
   }
+}
+
+// A setter that refuses says why and leaves the worksheet as it was; a later one still works.
+TEST(Script, ARefusedWorksheetSetterChangesNothingAndSaysWhy) {
+  test::Session session;
+  session.Run("newsheet S A B C; S_C[1] = 4");
+  EXPECT_THAT(session.ErrorOf("wks.ncols = 1000000000"),
+              AllOf(HasSubstr("S keeps its 3 columns"), HasSubstr("1000000000 would not fit"),
+                    HasSubstr("at most 262144")));
+  EXPECT_EQ(session.Number("wks.ncols"), 3);
+  EXPECT_THAT(session.ErrorOf("wks.col3.name$ = Net"),
+              AllOf(HasSubstr("S_C is named after it"), HasSubstr("newsheet S A B Net")));
+  EXPECT_EQ(session.Number("S_C[1]"), 4);
+  session.Run("wks.ncols = 5");
+  EXPECT_EQ(session.Number("wks.ncols"), 5);
 }
 
 // Values that wait for the operand on their right fill the machine's stack, four at each level

@@ -40,14 +40,17 @@ class DatasetTable {
 
   std::vector<Dataset*> All() const;
 
+  // The most names that the table ever holds, and how many new ones it takes still. A name that
+  // was deleted may take its old place again, beyond the room.
+  static constexpr std::size_t kMaxNames = 1 << 18;
+  std::size_t Room() const { return kMaxNames - datasets_.size(); }
+
   // A number that names a dataset for as long as it lives, counted from 1; null for a number
   // that names none now.
   std::int32_t IdOf(const Dataset& dataset) const;
   Dataset* FromId(std::int32_t id) const;
 
  private:
-  static constexpr std::size_t kMaxNames = 1 << 18;
-
   std::size_t IndexOf(const Dataset& dataset) const;
 
   // One block, so that anchors never move. Its pages are not touched until they are needed.

@@ -91,6 +91,18 @@ Dataset* Worksheet::AddColumn(std::string_view name, int number) {
   return data;
 }
 
+bool Worksheet::GrowTo(int count) {
+  const int had = ColumnCount();
+  if (count <= had) return true;
+  if (static_cast<std::size_t>(count - had) > datasets_.Room()) return false;
+  while (ColumnCount() < count) {
+    if (AddColumn() != nullptr) continue;
+    while (ColumnCount() > had) RemoveColumn(ColumnCount());
+    return false;
+  }
+  return true;
+}
+
 bool Worksheet::RemoveColumn(int number) {
   Dataset* data = DataAt(number);
   if (data == nullptr) return false;

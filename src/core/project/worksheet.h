@@ -50,6 +50,9 @@ class Worksheet : public Window {
   // Inserts before column `number`, or appends if there is no such column. An empty name takes the
   // first free letters. A worksheet's first column is its X. Null if the name cannot be used.
   Dataset* AddColumn(std::string_view name = {}, int number = 0);
+  // Appends columns with the first free letters until there are `count`; false, with none added,
+  // where they cannot all be made.
+  bool GrowTo(int count);
   bool RemoveColumn(int number);
   bool RenameColumn(int number, std::string_view name);
   bool SetRole(int number, ColumnRole role);

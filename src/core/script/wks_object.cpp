@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
 #include "core/script/script_error.h"
+#include "coreutil/number_text.h"
 #include "coreutil/tokens.h"
 #include "platform/integers.h"
 
@@ -104,15 +105,17 @@ Outcome AccessColumnProperty(Worksheet::Column& column, std::string_view propert
   return Outcome::Unknown;
 }
 
-// Setting ncols adds columns until the worksheet has so many; it never removes one.
-Outcome AccessColumnCount(Worksheet& sheet, Action action, void* value) {
+// Setting ncols adds columns until the worksheet has so many; it never removes one. A count that
+// cannot be reached adds none.
+Outcome AccessColumnCount(Core& core, Worksheet& sheet, Action action, void* value) {
   if (action == Action::FetchNumber) return Give(sheet.ColumnCount(), value);
   if (action != Action::AssignNumber) return Outcome::Refused;
-  const int wanted = IntegerAt(value);
-  while (sheet.ColumnCount() < wanted) {
-    if (sheet.AddColumn() == nullptr) Fail("{} takes no more columns", sheet.Name());
-  }
-  return Outcome::Handled;
+  if (sheet.GrowTo(IntegerAt(value))) return Outcome::Handled;
+  Fail(
+      "{} keeps its {} columns: {} would not fit, since a project holds at most {} columns and "
+      "datasets, and has room for {} more",
+      sheet.Name(), sheet.ColumnCount(), coreutil::FormatNumber(*static_cast<const double*>(value)),
+      DatasetTable::kMaxNames, core.Datasets().Room());
 }
 
 Outcome AccessColumn(Worksheet& sheet, Action action, std::string_view member, void* value) {
@@ -128,6 +131,12 @@ Outcome AccessColumn(Worksheet& sheet, Action action, std::string_view member, v
     return outcome;
   }
   if (EqualsNoCase(property, "name")) {
+    if (action == Action::AssignText) {
+      Fail(
+          "a column keeps the name it was made with, since its dataset {} is named after it: name "
+          "the columns when the worksheet is made, as in newsheet {} A B {}",
+          column->data->Name(), sheet.Name(), static_cast<const char*>(value));
+    }
     if (action != Action::FetchText) return Outcome::Refused;
     platform::CopyToTextBuffer(column->name, static_cast<char*>(value));
     return Outcome::Handled;
@@ -168,7 +177,7 @@ Outcome WksObject::Perform(Action action, const std::string& member, const std::
     return Give(selected.HasColumn(platform::SaturateTo<int>(core_.Script().Evaluate(arguments))),
                 value);
   }
-  if (EqualsNoCase(member, "ncols")) return AccessColumnCount(*sheet, action, value);
+  if (EqualsNoCase(member, "ncols")) return AccessColumnCount(core_, *sheet, action, value);
   if (EqualsNoCase(member, "labels")) {
     if (action != Action::RunMethod) return Outcome::Refused;
     sheet->showLabels = true;

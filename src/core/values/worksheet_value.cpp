@@ -1,5 +1,7 @@
 #include "core/values/worksheet_value.h"
 
+#include <limits>
+
 namespace kavolt::core {
 
 bool WorksheetValue::IsElementValid(const nubo::Subscript& at) const {
@@ -18,10 +20,7 @@ bool WorksheetValue::PrepareBlock(std::int32_t sheet, std::int32_t lastRow,
                                   std::int32_t lastColumn) {
   Worksheet* worksheet = Find(sheet);
   if (worksheet == nullptr || lastRow >= Cells::kMaxCount) return false;
-  while (worksheet->ColumnCount() <= lastColumn) {
-    if (worksheet->AddColumn() == nullptr) return false;
-  }
-  return true;
+  return lastColumn < std::numeric_limits<std::int32_t>::max() && worksheet->GrowTo(lastColumn + 1);
 }
 
 Worksheet* WorksheetValue::Find(std::int32_t sheet) const {
