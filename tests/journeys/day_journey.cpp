@@ -9,6 +9,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "journeys/support/colours.h"
 #include "journeys/support/journey.h"
@@ -57,23 +61,40 @@ class PagePicture {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
 };
 
+// A part of the screen, as the person sees it.
+class ScreenPicture {
+ public:
+  ScreenPicture(const Desktop& screen, const Box& area)
+      : width_(area.width), height_(area.height), colours_(screen.ColoursIn(area)) {}
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint32_t ColourAt(int x, int y) const { return colours_[std::size_t(y) * width_ + x]; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> colours_;
+};
+
 // The frame of the axes, as the page shows it: the lines of dark pixels that run across most of it.
 struct PageFrame {
   int left = -1, top = -1, right = -1, bottom = -1;
 };
 
-std::optional<PageFrame> FrameOf(const PagePicture& page) {
-  constexpr double kMost = 0.8;
+template <class Picture>
+std::optional<PageFrame> FrameOf(const Picture& page, double most = 0.8,
+                                 bool (*ink)(std::uint32_t) = IsDark) {
   PageFrame frame;
   for (int x = 0; x < page.Width(); ++x) {
     int dark = 0;
-    for (int y = 0; y < page.Height(); ++y) dark += IsDark(page.ColourAt(x, y));
-    if (dark > kMost * page.Height()) (frame.left < 0 ? frame.left : frame.right) = x;
+    for (int y = 0; y < page.Height(); ++y) dark += ink(page.ColourAt(x, y));
+    if (dark > most * page.Height()) (frame.left < 0 ? frame.left : frame.right) = x;
   }
   for (int y = 0; y < page.Height(); ++y) {
     int dark = 0;
-    for (int x = 0; x < page.Width(); ++x) dark += IsDark(page.ColourAt(x, y));
-    if (dark > kMost * page.Width()) (frame.top < 0 ? frame.top : frame.bottom) = y;
+    for (int x = 0; x < page.Width(); ++x) dark += ink(page.ColourAt(x, y));
+    if (dark > most * page.Width()) (frame.top < 0 ? frame.top : frame.bottom) = y;
   }
   if (frame.right <= frame.left + 1 || frame.bottom <= frame.top + 1) return std::nullopt;
   return frame;
@@ -103,11 +124,69 @@ void ExpectCurveOnData(const PagePicture& page, const PageFrame& frame) {
   }
 }
 
+// Where a picture shows the plots: the cells of a grid laid over its frame, of the first plot's
+// dark points and of the second plot's red ones. The window and the page are drawn at different
+// sizes, so the grid is coarse enough that a point falls in the same cell or the next one.
+struct PlotCells {
+  static constexpr int kAcross = 20;
+  static constexpr int kDown = 15;
+  std::set<std::pair<int, int>> dark, red;
+};
+
+template <class Picture>
+PlotCells CellsOf(const Picture& picture, const PageFrame& frame) {
+  constexpr int kInside = 8;  // pixels: past the frame's lines and the ticks that reach into it
+  PlotCells cells;
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  for (int y = frame.top + kInside; y <= frame.bottom - kInside; ++y) {
+    for (int x = frame.left + kInside; x <= frame.right - kInside; ++x) {
+      const std::uint32_t colour = picture.ColourAt(x, y);
+      const std::pair cell{(x - frame.left) * PlotCells::kAcross / width,
+                           (y - frame.top) * PlotCells::kDown / height};
+      if (IsDark(colour)) cells.dark.insert(cell);
+      if (IsRed(colour)) cells.red.insert(cell);
+    }
+  }
+  return cells;
+}
+
+// The cells of `some` that are not in `others` nor beside one of them.
+std::vector<std::pair<int, int>> Strays(const std::set<std::pair<int, int>>& some,
+                                        const std::set<std::pair<int, int>>& others) {
+  std::vector<std::pair<int, int>> strays;
+  for (const auto& [x, y] : some) {
+    bool near = false;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) near = near || others.contains({x + dx, y + dy});
+    }
+    if (!near) strays.emplace_back(x, y);
+  }
+  return strays;
+}
+
+std::string Listed(const std::vector<std::pair<int, int>>& cells) {
+  std::string text;
+  for (const auto& [x, y] : cells) text += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+  return text;
+}
+
 class Day : public Journey {
  protected:
   void Type(const Program& kavolt, std::string_view statements) {
     FocusOn(kavolt, {"text", "Statement"});
     You().Type(statements);
+  }
+
+  // The page of the exported PDF as pdftoppm renders it, at a fifth of a millimetre a pixel.
+  PagePicture Exported(const Program& kavolt, const std::string& name) {
+    Type(kavolt, "export pdf Graph1 " + name + ".pdf\n");
+    const std::filesystem::path pdf = Folder() / (name + ".pdf");
+    ExpectState([&] { return std::filesystem::exists(pdf); }, pdf.string() + " to be written");
+    EXPECT_EQ(test::RunCommand("pdftoppm -r 127 -png -singlefile '" + pdf.string() + "' '" +
+                               (Folder() / name).string() + "'")
+                  .status,
+              0);
+    return PagePicture(Folder() / (name + ".png"));
   }
 };
 
@@ -158,19 +237,65 @@ TEST_F(Day, APeakReadFittedAndExportedShowsOnThePage) {
   EXPECT_EQ(Evaluate(kavolt, "abs(zave.p4 - 10 * 2 * 4 * sqrt(pi / 2)) < 1e-2"), "1");
 
   Step("export the graph's picture and look at its page");
-  Type(kavolt, "export pdf Graph1 day.pdf\n");
-  const std::filesystem::path pdf = Folder() / "day.pdf";
-  ExpectState([&] { return std::filesystem::exists(pdf); }, pdf.string() + " to be written");
-  // At 127 dots an inch a pixel of the page is a fifth of a millimetre.
-  ASSERT_EQ(test::RunCommand("pdftoppm -r 127 -png -singlefile '" + pdf.string() + "' '" +
-                             (Folder() / "page").string() + "'")
-                .status,
-            0);
-  const PagePicture page(Folder() / "page.png");
+  const PagePicture page = Exported(kavolt, "day");
   ASSERT_TRUE(page.Read());
   const std::optional<PageFrame> frame = FrameOf(page);
   ASSERT_TRUE(frame) << "no frame of axes on the page";
   ExpectCurveOnData(page, *frame);
+}
+
+// After the data of a graph change, by text typed into the x cells of its plots, a column count
+// refused and cells set far beyond the rows, the window shows what the exported page shows: the
+// same points in the same places, and no others.
+TEST_F(Day, TheGraphWindowDrawsWhatItsExportDrawsAfterItsDataChange) {
+  Program& kavolt = StartKavoltWith(
+      "newsheet L X Y Z; for (i=1; i<=41; i+=1) { L_X[i] = i; L_Y[i] = i; L_Z[i] = 42 - i }; "
+      "wks.c1 = 2; wks.c2 = 3; worksheet -p\n");
+  // The frame of the window's axes leaves less room around it than the page's, and its lines are
+  // smoothed to grey.
+  constexpr double kMostOfTheWindow = 0.6;
+  const auto grey = [](std::uint32_t colour) {
+    const int red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
+    return red < 200 && green < 200 && blue < 200;
+  };
+  const Accessible graph = Expect(kavolt, {"", "Graph1 picture"});
+  const std::optional<Box> place = graph.Place();
+  ASSERT_TRUE(place);
+  const auto compare = [&](const std::string& name) {
+    Step("compare the window with the page of " + name);
+    const PagePicture page = Exported(kavolt, name);
+    ASSERT_TRUE(page.Read());
+    const std::optional<PageFrame> pageFrame = FrameOf(page);
+    ASSERT_TRUE(pageFrame) << "no frame of axes on the page";
+    const PlotCells onPage = CellsOf(page, *pageFrame);
+    // The window may still be catching up with the statements: it is given the time to.
+    std::string differences = "no frame of axes in the window";
+    const auto same = [&] {
+      const ScreenPicture window(Screen(), *place);
+      const std::optional<PageFrame> frame = FrameOf(window, kMostOfTheWindow, grey);
+      if (!frame) return false;
+      const PlotCells inWindow = CellsOf(window, *frame);
+      differences = "dark only in the window:" + Listed(Strays(inWindow.dark, onPage.dark)) +
+                    "; red only in the window:" + Listed(Strays(inWindow.red, onPage.red)) +
+                    "; dark only on the page:" + Listed(Strays(onPage.dark, inWindow.dark)) +
+                    "; red only on the page:" + Listed(Strays(onPage.red, inWindow.red));
+      return Strays(inWindow.dark, onPage.dark).empty() &&
+             Strays(inWindow.red, onPage.red).empty() &&
+             Strays(onPage.dark, inWindow.dark).empty() && Strays(onPage.red, inWindow.red).empty();
+    };
+    try {
+      ExpectState(same, "the window to show what the page shows");
+    } catch (...) {
+      ADD_FAILURE() << differences;
+      throw;
+    }
+  };
+  compare("plotted");
+  Step("type texts into x cells, ask for too many columns, and set cells far beyond the rows");
+  Type(kavolt, "L_X[5]$ = abc; L_X[30]$ = none\n");
+  Type(kavolt, "win -a L; wks.ncols = 1000000000\n");
+  Type(kavolt, "L_X[400] = 400; L_Y[400] = 20; L_Z[400] = 30; win -a Graph1; layer -a\n");
+  compare("changed");
 }
 
 }  // namespace

@@ -128,10 +128,10 @@ void PlotOf(const PlotMapping& map, const Dataset* data, abi::PlotKind kind,
   const int rows = std::max(data->Rows().Count(), 0);
   if (const auto plain = PlainPoints::Of(*data)) {
     plot.points.resize(rows);  // the points kept before are all written over
-    const bool whole = PlaceEvery(map, *plain, plot.points.data());
-    if (whole) return;
-    plot.points.clear();
+    if (PlaceEvery(map, *plain, plot.points.data())) return;
   }
+  // The walk appends: none of the points that the room held, nor of those placed above, may stay.
+  plot.points.clear();
   plot.points.reserve(rows);
   PlotKeeper keeper{plot};
   Place(map, *data, keeper);

@@ -78,6 +78,12 @@ TEST_F(GraphLayers, AKeptWindowDrawsWhatANewOneDraws) {
   EXPECT_EQ(view.grab().toImage(), Fresh());
   EXPECT_NE(view.grab().toImage(), withCurve);
 
+  // A text typed into an x cell: the points are walked one by one, in place of those of the plain
+  // cells that the window drew before, on this paint and on the next.
+  x->SetText(kRows / 4, "text");
+  EXPECT_EQ(view.grab().toImage(), Fresh());
+  EXPECT_EQ(view.grab().toImage(), Fresh());
+
   view.resize(kSize / 2);
   graph.layer.y = Layer::Axis{0, 2};
   const QImage smaller = view.grab().toImage();
