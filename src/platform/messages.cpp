@@ -31,4 +31,10 @@ std::optional<int> AskUser(std::string_view caption, std::string_view text,
   return AskUser(text, answers);
 }
 
+std::optional<int> AskUser(std::string_view caption, std::string_view text,
+                           std::span<const std::string_view> answers, std::size_t defaultAnswer) {
+  if (installed != nullptr) return installed->AskWithDefault(caption, text, answers, defaultAnswer);
+  return AskUser(text, answers);
+}
+
 }  // namespace kavolt::platform

@@ -1,6 +1,7 @@
 // Messages and questions from code that has no windows of its own.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,6 +26,15 @@ class Messenger {
     return Ask(text, answers);
   }
 
+  // The same where Enter gives the answer `defaultAnswer`, not the first: a question that loses
+  // data takes the answer that keeps it. A messenger without windows ignores it.
+  virtual std::optional<int> AskWithDefault(std::string_view caption, std::string_view text,
+                                            std::span<const std::string_view> answers,
+                                            std::size_t defaultAnswer) {
+    static_cast<void>(defaultAnswer);
+    return AskCaptioned(caption, text, answers);
+  }
+
   // A notice that only OK answers, under a caption of its own; a messenger without windows
   // gives it as a plain message.
   virtual void Notify(Gravity gravity, std::string_view caption, std::string_view text) {
@@ -45,5 +55,7 @@ void ShowNotice(Gravity gravity, std::string_view caption, std::string_view text
 std::optional<int> AskUser(std::string_view text, std::span<const std::string_view> answers);
 std::optional<int> AskUser(std::string_view caption, std::string_view text,
                            std::span<const std::string_view> answers);
+std::optional<int> AskUser(std::string_view caption, std::string_view text,
+                           std::span<const std::string_view> answers, std::size_t defaultAnswer);
 
 }  // namespace kavolt::platform

@@ -1,6 +1,7 @@
 // The slips that would lose a session's work: a statement that never ends, quitting or closing
 // windows that hold data, and a value that a cell cannot keep.
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "journeys/support/editor_journey.h"
@@ -120,6 +121,54 @@ TEST_F(NoLostWork, CloseAllAsksOnce) {
   ClickOn(kavolt, {"push button", "Yes"});
   ExpectGone(kavolt, {"alert", ""});
   EXPECT_EQ(Evaluate(kavolt, kAllThree), "0");
+}
+
+// Enter answers a question that loses data with the answer that keeps it: quitting, Close All,
+// and closing notes with text or a worksheet each keep everything after a reflexive Enter.
+TEST_F(NoLostWork, EnterOnAQuestionThatLosesDataKeepsIt) {
+  Program& kavolt = StartKavoltWith("newsheet W A; W_A[1] = 1\n");
+  Expect(kavolt, {"table", "W"});
+  ClickOn(kavolt, {"push button", "Notes"});
+  FocusOn(kavolt, {"", "Notes1"});
+  You().Type("keep this");
+  const auto closeWindow = [&](const Query& window) {
+    FocusOn(kavolt, window);
+    PickMenu(kavolt, {"File", "Close"});
+  };
+  const struct {
+    std::string asking;
+    std::function<void()> ask;
+    std::string question;
+  } questions[] = {
+      {"quit", [&] { CloseTheMainWindow(kavolt); },
+       "Quit Kavolt? The data of 2 windows are not kept and will be lost."},
+      {"close all",
+       [&] {
+         PickMenu(kavolt, {"Window", "Close All"});
+       },
+       "Close all 2 windows and delete their data?"},
+      {"close the notes",
+       [&] {
+         closeWindow({"", "Notes1"});
+       },
+       "Delete the window Notes1 and its text?"},
+      {"close the worksheet",
+       [&] {
+         closeWindow({"table", "W"});
+       },
+       "Delete the window W and its data?"},
+  };
+  for (const auto& [asking, ask, question] : questions) {
+    Step(asking + ", and press Enter on the question");
+    ask();
+    ExpectKeyboardIn(kavolt, {"alert", ""});
+    Expect(kavolt, {"label", question});
+    if (asking == "quit") Picture(kavolt, {"alert", ""}, "quit-question");
+    You().Key("Return");
+    ExpectGone(kavolt, {"alert", ""});
+  }
+  Expect(kavolt, {"", "Notes1"});
+  EXPECT_EQ(Evaluate(kavolt, "W_A[1]"), "1");
 }
 
 // A typed value that a cell cannot keep is refused in words, and the old value stays.

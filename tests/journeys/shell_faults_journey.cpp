@@ -1,5 +1,7 @@
 // The application's command window, worksheets and menus as a person uses them.
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "journeys/support/colours.h"
 #include "journeys/support/journey.h"
@@ -31,6 +33,73 @@ TEST_F(ShellUse, AColumnTypedWithEnterKeepsEveryValue) {
   You().Type("4\t5\t");
   EXPECT_EQ(Evaluate(kavolt, "S_A[1] * 100 + S_A[2] * 10 + S_A[3]"), "123");
   EXPECT_EQ(Evaluate(kavolt, "S_A[4] * 10 + S_B[4]"), "45");
+}
+
+// A paste runs as it was written: a megabyte of lines runs every one, and a statement longer than
+// the 32767 characters that a line of text takes by default runs whole, up to its last statement.
+TEST_F(ShellUse, APasteOfManyLinesAndALongStatementRunsWhole) {
+  constexpr int kLines = 100'000;  // of ten characters: a megabyte
+  constexpr int kTerms = 10'000;   // of four characters: a statement of 40,000
+  std::string text = "n = 0\n";
+  for (int i = 0; i < kLines; ++i) text += "n = n + 1\n";
+  text += "x = 1";
+  for (int i = 0; i < kTerms; ++i) text += " + 1";
+  text += "; b = 123456789";
+  test::WriteFile(Folder() / "paste.txt", text);
+  Program& kavolt = StartKavolt();
+  Step("copy the text from the editor");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(paste.txt)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "paste.txt"});
+  You().Key("ctrl+a");
+  You().Key("ctrl+c");
+  Step("paste it into the Statement line and run it");
+  RaiseKavolt(kavolt);
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Key("ctrl+v");
+  You().Key("Return");
+  EXPECT_EQ(Evaluate(kavolt, "n"), std::to_string(kLines));
+  EXPECT_EQ(Evaluate(kavolt, "x * 1000000000 + b"),
+            std::to_string((kTerms + 1) * 1000000000LL + 123456789));
+}
+
+// A main window shrunk to the least and given its size back gives the command window its height
+// back: the log is as tall as it was.
+TEST_F(ShellUse, TheCommandWindowComesBackAsTallAfterTheMainWindowWasShrunk) {
+  constexpr int kGrip = 4;  // pixels from the window's corner into the status bar's size grip
+  constexpr int kSmall = 50;
+  Program& kavolt = StartKavolt();
+  const std::optional<Box> log = Expect(kavolt, {"text", "Results"}).Place();
+  const std::optional<Box> frame = Expect(kavolt, {"frame", "Kavolt 1.0"}).Place();
+  ASSERT_TRUE(log && frame);
+  const auto frameSize = [&] {
+    const std::optional<Box> now = Expect(kavolt, {"frame", "Kavolt 1.0"}).Place();
+    return now ? std::pair{now->width, now->height} : std::pair{0, 0};
+  };
+  Step("shrink the main window by its size grip to 50 by 50");
+  You().Drag(frame->x + frame->width - kGrip, frame->y + frame->height - kGrip, frame->x + kSmall,
+             frame->y + kSmall);
+  std::pair<int, int> small;
+  ExpectState(
+      [&] {
+        small = frameSize();
+        return small.first < frame->width && small.second < frame->height;
+      },
+      "the main window to be small");
+  Step("drag the grip back to where it was");
+  You().Drag(frame->x + small.first - kGrip, frame->y + small.second - kGrip,
+             frame->x + frame->width - kGrip, frame->y + frame->height - kGrip);
+  ExpectState(
+      [&] {
+        return frameSize() == std::pair{frame->width, frame->height};
+      },
+      "the main window to have its size back");
+  ExpectState(
+      [&] {
+        const std::optional<Box> now = Expect(kavolt, {"text", "Results"}).Place();
+        return now && now->height == log->height && now->y == log->y;
+      },
+      "the log to be " + std::to_string(log->height) + " pixels tall again");
 }
 
 // What the fitter makes from its own window shows at once: after Done the graph has the fitted

@@ -201,7 +201,10 @@ std::string Interpreter::Substitute(std::string_view text) {
       result += text.front();
       length = 1;
     }
-    if (result.size() > kMaxStatementLength) Fail("the statement is too long");
+    if (result.size() > kMaxStatementLength) {
+      Fail("the statement is too long: one may have at most {} characters, substitutions included",
+           kMaxStatementLength);
+    }
     text.remove_prefix(length);
   }
   return result;

@@ -16,6 +16,7 @@
 #include "coreutil/progress.h"
 #include "platform/files.h"
 #include "platform/ui/escape_watch.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
@@ -65,6 +66,8 @@ CommandWindow::CommandWindow(Core& core, std::ostringstream& log, QWidget* paren
   input_->setAccessibleName(QStringLiteral("Statement"));
   input_->setFont(results_->font());
   input_->setPlaceholderText(tr("Type a statement and press Enter"));
+  // A pasted statement, or many lines of them, runs whole: the line cuts nothing.
+  platform::ui::HoldAnyLength(*input_);
   input_->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

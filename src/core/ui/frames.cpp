@@ -49,9 +49,14 @@ constexpr int kInitialHeight = 640;
 constexpr int kTurnsForOtherWindows = 2;
 constexpr std::chrono::milliseconds kQuestionPoll{50};
 
-// A question whose answer loses data, asked so that no key typed before it shows answers it.
+// A question whose answer loses data, asked so that no key typed before it shows answers it, with
+// the answer at `keeping` as the one that Enter gives: No of Yes, No and Cancel, or Cancel of Yes
+// and Cancel.
+constexpr std::size_t kNo = 1;
+constexpr std::size_t kCancelled = 1;
 std::optional<int> AskWithoutTypedAhead(std::string_view question,
-                                        std::span<const std::string_view> answers);
+                                        std::span<const std::string_view> answers,
+                                        std::size_t keeping);
 
 // ---- What the commands work on ----
 
@@ -244,7 +249,7 @@ void CloseAll(CMainFrame& frame) {
     const std::string question =
         "Close all " + WindowCount(children.size()) + " and delete their data?";
     constexpr std::string_view kYesCancel[] = {"Yes", "Cancel"};
-    if (AskWithoutTypedAhead(question, kYesCancel) != 0) return;
+    if (AskWithoutTypedAhead(question, kYesCancel, kCancelled) != 0) return;
   }
   frame.CloseAgreed(children);
 }
@@ -389,9 +394,10 @@ class TypedAheadGuard : public QObject {
 };
 
 std::optional<int> AskWithoutTypedAhead(std::string_view question,
-                                        std::span<const std::string_view> answers) {
+                                        std::span<const std::string_view> answers,
+                                        std::size_t keeping) {
   const TypedAheadGuard guard;
-  return platform::AskUser("Kavolt", question, answers);
+  return platform::AskUser("Kavolt", question, answers, keeping);
 }
 
 // What closing the window would lose.
@@ -496,7 +502,7 @@ bool CMainFrame::MayQuit() {
   const std::string question = "Quit Kavolt? The data of " + WindowCount(count) +
                                (count == 1 ? " is" : " are") + " not kept and will be lost.";
   constexpr std::string_view kYesNoCancel[] = {"Yes", "No", "Cancel"};
-  return quitAgreed_ = AskWithoutTypedAhead(question, kYesNoCancel) == 0;
+  return quitAgreed_ = AskWithoutTypedAhead(question, kYesNoCancel, kNo) == 0;
 }
 
 void CMainFrame::Terminate() {
@@ -526,7 +532,26 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == commandDock_ && event->type() == QEvent::MouseButtonPress) {
     commandWindow_->FocusStatement();
   }
+  if (watched == commandDock_ && event->type() == QEvent::Resize && separatorHeld_) {
+    commandHeight_ = commandDock_->height();
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The main window itself gets the presses only on the edges between its panes, the rest going to
+// the widgets inside it.
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) separatorHeld_ = true;
+  if (event->type() == QEvent::MouseButtonRelease) separatorHeld_ = false;
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (commandDock_ == nullptr || !commandDock_->isVisible() || commandDock_->isFloating()) return;
+  if (commandDock_->height() < commandHeight_) {
+    resizeDocks({commandDock_}, {commandHeight_}, Qt::Vertical);
+  }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -567,7 +592,8 @@ bool CMainFrame::OnCreate() {
   };
   commandDock_->setWidget(commandWindow_);
   addDockWidget(Qt::BottomDockWidgetArea, commandDock_);
-  resizeDocks({commandDock_}, {kInitialHeight / 4}, Qt::Vertical);
+  commandHeight_ = kInitialHeight / 4;
+  resizeDocks({commandDock_}, {commandHeight_}, Qt::Vertical);
   // A label, which a screen reader reads, rather than the bar's own passing message, which it
   // does not; the commands' prompts still pass over it as the pointer rests on them.
   statusText_ = new QLabel(QStringLiteral("Ready"), statusBar());
@@ -775,10 +801,10 @@ bool CMainFrame::MayClose(CChildFrame& child) {
     if (closingAgreed_ || !HoldsData(child)) return true;
     const std::string question =
         "Delete the window " + ToUtf8(child.windowTitle()) + " and its text?";
-    return AskWithoutTypedAhead(question, platform::kYesNo) == 0;
+    return AskWithoutTypedAhead(question, platform::kYesNo, kNo) == 0;
   }
   const std::string question = "Delete the window " + window->Name() + " and its data?";
-  if (!closingAgreed_ && AskWithoutTypedAhead(question, platform::kYesNo) != 0) return false;
+  if (!closingAgreed_ && AskWithoutTypedAhead(question, platform::kYesNo, kNo) != 0) return false;
   child.DetachWindow();
   app_.GetCore().GetProject().RemoveWindow(*window);
   return true;

@@ -105,6 +105,10 @@ class CMainFrame : public QMainWindow {
   // itself open, as a window with unsaved text does when its user cancels, keeps it open too.
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The command window keeps the height that the person gave it: a main window made small
+  // squeezes it, and given room again, it takes that height back.
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void AddItems(QMenu& menu, Menu items);
@@ -122,6 +126,8 @@ class CMainFrame : public QMainWindow {
   QMdiArea* area_;
   QDockWidget* commandDock_ = nullptr;
   CommandWindow* commandWindow_ = nullptr;
+  int commandHeight_ = 0;       // that the person gave the command window, or the first
+  bool separatorHeld_ = false;  // while the person drags the edge between it and the windows
   QToolBar* toolBar_ = nullptr;
   QLabel* statusText_ = nullptr;
   std::unique_ptr<platform::ui::CommandActions> commands_;

@@ -22,14 +22,29 @@ std::optional<int> MessageBoxMessenger::Ask(std::string_view text,
 std::optional<int> MessageBoxMessenger::AskCaptioned(std::string_view caption,
                                                      std::string_view text,
                                                      std::span<const std::string_view> answers) {
+  return Show(caption, text, answers, std::nullopt);
+}
+
+std::optional<int> MessageBoxMessenger::AskWithDefault(std::string_view caption,
+                                                       std::string_view text,
+                                                       std::span<const std::string_view> answers,
+                                                       std::size_t defaultAnswer) {
+  return Show(caption, text, answers, defaultAnswer);
+}
+
+std::optional<int> MessageBoxMessenger::Show(std::string_view caption, std::string_view text,
+                                             std::span<const std::string_view> answers,
+                                             std::optional<std::size_t> defaultAnswer) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(caption.empty() ? defaultCaption_ : ToQString(caption));
   box.setText(ToQString(text));
   box.setIcon(answers.empty() ? QMessageBox::Information : QMessageBox::Question);
-  std::vector<QAbstractButton*> buttons;
+  std::vector<QPushButton*> buttons;
   for (std::string_view answer : answers) {
     buttons.push_back(box.addButton(ToQString(answer), QMessageBox::AcceptRole));
   }
+  if (defaultAnswer && *defaultAnswer < buttons.size())
+    box.setDefaultButton(buttons[*defaultAnswer]);
   if (answers.empty()) {
     box.addButton(QMessageBox::Ok);
   } else {

@@ -13,8 +13,8 @@ class QWidget;
 
 namespace kavolt::platform::ui {
 
-// A box with one button per answer (OK alone when there are none). Escape, or the close box,
-// answers Cancel, which is none.
+// A box with one button per answer (OK alone when there are none), the first the default unless
+// another is named. Escape, or the close box, answers Cancel, which is none.
 class MessageBoxMessenger : public Messenger {
  public:
   explicit MessageBoxMessenger(QString defaultCaption)
@@ -23,9 +23,16 @@ class MessageBoxMessenger : public Messenger {
   std::optional<int> Ask(std::string_view text, std::span<const std::string_view> answers) override;
   std::optional<int> AskCaptioned(std::string_view caption, std::string_view text,
                                   std::span<const std::string_view> answers) override;
+  std::optional<int> AskWithDefault(std::string_view caption, std::string_view text,
+                                    std::span<const std::string_view> answers,
+                                    std::size_t defaultAnswer) override;
   void Notify(Gravity gravity, std::string_view caption, std::string_view text) override;
 
  private:
+  std::optional<int> Show(std::string_view caption, std::string_view text,
+                          std::span<const std::string_view> answers,
+                          std::optional<std::size_t> defaultAnswer);
+
   QString defaultCaption_;
 };
 
