@@ -141,6 +141,48 @@ TEST_F(Patcher, TheAuthorFormOpensAndCloses) {
   ExpectEnd(patcher);
 }
 
+// A screen reader names every control of the patcher's forms in words, the main form, the
+// author's and the options', and the keys alone open and leave them.
+TEST_F(Patcher, EveryFormIsNamedInWordsAndWalkedByKeys) {
+  const fs::path app = Folder() / "app.exe";
+  Program& patcher = StartPatcher();
+  const Query main{"dialog", "Demo 汉化器"};
+  Expect(patcher, main);
+  Step("hear the main form");
+  ExpectEveryControlNamed(patcher);
+  Step("open the author form with the keys and hear it");
+  ExpectKeyboardIn(patcher, main);
+  const Accessible author = Expect(patcher, {"push button", "作者信息"});
+  constexpr int kMostStops = 12;
+  const auto withTheKeys = [&] {
+    std::string found;
+    Expect(patcher, main).Walk([&](const Accessible& object, int) {
+      if (object.Focused()) found = object.Name();
+      return found.empty();
+    });
+    return found;
+  };
+  for (int stop = 0; stop < kMostStops && !author.Focused(); ++stop) {
+    const std::string from = withTheKeys();
+    You().Key("Tab");
+    ExpectState([&] { return withTheKeys() != from; }, "Tab to take the keys on from " + from);
+  }
+  ExpectState([&] { return author.Focused(); }, "Tab to reach the author button");
+  You().Key("space");
+  ExpectKeyboardIn(patcher, {"dialog", "汉化器作者详细信息"});
+  ExpectEveryControlNamed(patcher);
+  You().Key("Return");
+  ExpectGone(patcher, {"dialog", "汉化器作者详细信息"});
+  ChooseAndOpenOptions(patcher, app);
+  Step("hear the options form, and leave it with the keys");
+  ExpectKeyboardIn(patcher, {"dialog", "汉化选项的设置"});
+  ExpectEveryControlNamed(patcher);
+  You().Key("Escape");
+  ExpectGone(patcher, {"dialog", "汉化选项的设置"});
+  ClickOn(patcher, {"push button", "退出程序"});
+  ExpectEnd(patcher);
+}
+
 TEST_F(Patcher, TheBackupKeepsTheProgramsMode) {
   const fs::path app = Folder() / "app.exe";
   fs::permissions(app, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);

@@ -83,6 +83,8 @@ std::string DefaultCommandLine() {
 }
 
 void CDdeClientDlg::OnInit() {
+  // No label names the command line: it is named by what it holds.
+  form().SetName(kCommandLine, "Kavolt command line");
   form().SetText(kCommandLine, DefaultCommandLine());
   form().SetText(kStartStop, kStartSendingText);
   Refresh();

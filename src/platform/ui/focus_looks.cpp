@@ -89,7 +89,7 @@ class FocusStyle final : public QProxyStyle {
 
   // The base style marks the default button with the highlight, the colour of the focus: here it
   // keeps the plain button with a frame in the buttons' text colour, so that the button that Enter
-  // presses never looks like the one that has the keys.
+  // presses never looks like the one that has the keys, and one that is both shows both.
   void DrawDefaultButton(const QStyleOptionButton& button, QPainter& painter,
                          const QWidget* widget) const {
     QStyleOptionButton plain = button;
@@ -99,7 +99,9 @@ class FocusStyle final : public QProxyStyle {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(button.palette.buttonText().color(), 1));
-    QRect frame = button.rect.adjusted(0, 0, -1, -1);
+    // A default button that has the keys keeps the focus's outline round its frame.
+    const int outline = (button.state & State_HasFocus) ? 1 : 0;
+    QRect frame = button.rect.adjusted(outline, outline, -1 - outline, -1 - outline);
     for (int line = 0; line < kDefaultFrameWidth; ++line) {
       painter.drawRect(frame);
       frame.adjust(1, 1, -1, -1);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -287,6 +288,19 @@ QueryDialog::QueryDialog(DbState& db, QWidget* parent) : QDialog(parent), sheet_
   tabs_->addTab(ToQString(kColumnPageTemplate.caption));
   tabs_->setDrawBase(true);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { SwitchTo(page); });
+  // Ctrl+Tab and Ctrl+Page Down go to the next page, with Shift or Page Up back, wherever the
+  // keys are in the dialog, as in every dialog of pages.
+  const auto turn = [this](int step) {
+    tabs_->setCurrentIndex((tabs_->currentIndex() + step + tabs_->count()) % tabs_->count());
+  };
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                   {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [turn, step] { turn(step); });
+  }
 
   ok_ = new QPushButton(tr("OK"), this);
   ok_->setObjectName(platform::ui::ControlName(forms::kOk));
@@ -337,8 +351,19 @@ void QueryDialog::SwitchTo(int page) {
   } else {
     sheet_.ActivateSourcePage();
   }
+  const bool keysOnLeavingPage = leaving->isAncestorOf(QApplication::focusWidget());
   pages_->setCurrentIndex(page);
   ShowButtons();
+  // Keys that were on the page that went go to the first control of the page that came.
+  if (!keysOnLeavingPage) return;
+  QWidget* shown = pages_->currentWidget();
+  for (QWidget* next = shown->nextInFocusChain(); next != shown; next = next->nextInFocusChain()) {
+    if (shown->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+        (next->focusPolicy() & Qt::TabFocus) != 0) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 void QueryDialog::keyPressEvent(QKeyEvent* event) {
