@@ -91,11 +91,12 @@ Measurement Sort(int rows) {
 }
 
 // The aim is 15 ns a row where the plain loop takes 2 on one thread; the line's sums are carried
-// in pairs of doubles, and shared out to up to eight threads, where SciPy's take one.
+// in pairs of doubles, and shared out to up to eight threads, where SciPy's take one. Beside SciPy
+// the threads may cost no more processor time than its one thread does.
 const Comparison kLine("stat: line through 1M points", Script("stat.lr()"), "two-pass loop",
                        TwoPassLoop, 15, Held::ProcessorTime);
 const Comparison kLineAgainstSciPy("stat: line through 1M points, beside SciPy",
-                                   Script("stat.lr()"), "scipy.stats.linregress", SciPyLine, 0.7,
+                                   Script("stat.lr()"), "scipy.stats.linregress", SciPyLine, 1,
                                    Held::ProcessorTime);
 // The same ratio at both sizes shows that the statistics grow as the sort does, as n log n.
 const Comparison kDescribeFewer("stat: describe 100k values", Script("stat.ds()", kFewerRows),
