@@ -224,6 +224,14 @@ TEST_F(Constraints, BoundsLeadAPeakToTheBoundedLeastSquares) {
       }
     }
   }
+
+  // Two bounds at once, where holding one changes the step that meets the other.
+  Run("zave.init(); zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A; zave.maxiter = 2000; "
+      "zave.tolerance = 1e-10; zave.lb3 = 3.5; zave.lbon3 = 1; zave.lbx3 = 0; zave.ub4 = 35; "
+      "zave.ubon4 = 1; zave.ubx4 = 0");
+  Run("zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30; zave.iterate(500)");
+  EXPECT_THAT(Number("zave.ssr"), Near(30.539604706219702, 1e-8));
+  EXPECT_THAT(Each("p"), ElementsAre(Near(3.25005477, 1e-6), Near(9.5, 1e-6), 3.5, 35));
 }
 
 }  // namespace
