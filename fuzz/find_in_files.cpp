@@ -1,5 +1,6 @@
 // Any bytes as the files that find in files reads, and as the text that it seeks: every listed hit
-// names a line of its file that starts with the line's text, and jumps back to that file and line.
+// names a line of its file and lists it whole, a NUL as its picture, and jumps back to that file
+// and line.
 
 #include "editor/find/find_in_files.h"
 
@@ -33,6 +34,19 @@ class CoreSearcher final : public FileSearcher {
   }
   bool BreakRequested() override { return false; }
 };
+
+// A line as the list shows it: each NUL as the picture U+2400.
+std::string Shown(std::string_view line) {
+  std::string shown;
+  for (const char c : line) {
+    if (c == '\0') {
+      shown += "\xE2\x90\x80";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 std::vector<std::string> LinesOf(std::string_view content) {
   std::vector<std::string> lines;
@@ -73,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t textStart = line.find("): ") + 3;
     std::string_view shown = std::string_view(line).substr(textStart);
     if (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
-    if (!lines[target->line].starts_with(shown)) std::abort();
+    if (Shown(lines[target->line]) != shown) std::abort();
   }
   return 0;
 }

@@ -57,7 +57,7 @@ struct RunControllerTable {
   void (*forwardB)(Word self, std::int32_t kind, std::int32_t* out, std::int32_t keep);
 };
 
-// The sixteen operations of the editor's host link, in their order.
+// The operations of the editor's host link, in their order.
 struct EditorLinkTable {
   Word self;
   Word (*editorWindow)(Word self);
@@ -78,6 +78,8 @@ struct EditorLinkTable {
   std::int32_t (*enableController)(Word self, std::int32_t on);
   std::int32_t (*debugMode)(Word self);
   std::int32_t (*saveAndCloseFile)(Word self, const char* path);
+  // A run of scripts begins: the files that it reads are read from now on.
+  void (*runStarts)(Word self);
 };
 
 // Receives one matching line of a file search: its text and its line number, from 1.

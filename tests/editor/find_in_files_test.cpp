@@ -89,6 +89,13 @@ TEST_F(FindInFiles, WalksALinkLoopOnceAndListsEveryHitOnce) {
   EXPECT_EQ(Search("*.*", abi::kSearchWholeWord).size(), 3u);  // notes has no dot
 }
 
+// A NUL in a hit's line is listed as the view draws it, and the rest of the line after it.
+TEST_F(FindInFiles, ALineWithANulIsListedWhole) {
+  test::WriteFile(root / "nul.bin", std::string("x\0cafe\0\n", 8));
+  EXPECT_EQ(Search("*.bin", 0),
+            (std::vector<std::string>{(root / "nul.bin").string() + "(1): x\u2400cafe\u2400\n"}));
+}
+
 TEST_F(FindInFiles, ABreakEndsTheWalkWithTheHitsSoFar) {
   searcher.breakAfter = 0;
   EXPECT_EQ(Search("*.c", kSearchSubfolders).size(), 2u);

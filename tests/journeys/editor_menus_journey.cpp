@@ -174,15 +174,7 @@ TEST_F(EditorMenus, FindInFilesListsTheHitsBelowTheFolder) {
       "subfolders to be searched");
   ClickOn(kavolt, {"push button", "Find", "Find in Files"});
   ExpectGone(kavolt, {"dialog", "Find in Files"});
-  std::string listed;
-  ExpectState(
-      [&] {
-        const auto pane = kavolt.Find({"frame", "Output"});
-        const auto text = pane ? pane->Find({"text", ""}) : std::nullopt;
-        listed = text ? text->Text() : std::string();
-        return listed.find("occurrence(s) found") != std::string::npos;
-      },
-      "the output pane to list the hits");
+  const std::string listed = ExpectOutput(kavolt, "occurrence(s) found");
   EXPECT_NE(listed.find("2 occurrence(s) found."), std::string::npos) << listed;
   EXPECT_NE(listed.find("deep.c"), std::string::npos) << listed;
   EXPECT_EQ(listed.find("other.txt"), std::string::npos) << listed;

@@ -289,5 +289,38 @@ TEST_F(UnsavedEdits, ACharacterTheFileCannotHoldIsToldAndTheRestIsKept) {
   SaveAndExpect("old.txt", "caf\xE9 \xE9ok");  // \u00E9 in the code page's byte
 }
 
+// A termination signal ends the application within a second and asks nothing: each edited file
+// is saved, except one that another program changed since the editor read it, which keeps that
+// program's text while the editor's goes beside it; the log names both.
+TEST_F(UnsavedEdits, ATerminationSignalKeepsThemAndWritesOverNoOtherProgramsChange) {
+  test::WriteFile(Folder() / "b.txt", "bee\n");
+  Program& kavolt = OpenInEditor("a.txt", "one\n");
+  You().Type("edited ");
+  ExpectCaret(kavolt, "Ln 1, Col 8");
+  Step("open b.txt too, and edit it");
+  RaiseKavolt(kavolt);
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(b.txt)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "b.txt"});
+  You().Type("my ");
+  ExpectCaret(kavolt, "Ln 1, Col 4");
+
+  Step("another program changes b.txt");
+  const auto before = std::filesystem::last_write_time(Folder() / "b.txt");
+  test::WriteFile(Folder() / "b.txt", "theirs\n");
+  std::filesystem::last_write_time(Folder() / "b.txt", before + std::chrono::seconds(5));
+
+  Step("send the terminate signal");
+  kavolt.Itself().Signal(SIGTERM);
+  ASSERT_TRUE(kavolt.Itself().WaitForExit(kStopWithin)) << "the application is still running";
+  EXPECT_EQ(test::ReadFile(Folder() / "a.txt"), "edited one\n");
+  EXPECT_EQ(test::ReadFile(Folder() / "b.txt"), "theirs\n");
+  EXPECT_EQ(test::ReadFile(Folder() / "b.edited.txt"), "my bee\n");
+  const std::string log = kavolt.Itself().Errors();
+  EXPECT_NE(log.find("did not write over " + (Folder() / "b.txt").string()), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("saved as " + (Folder() / "b.edited.txt").string()), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace kavolt::journey

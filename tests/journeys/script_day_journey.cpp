@@ -193,6 +193,33 @@ TEST_F(ScriptDay, TheRunButtonsStepGoBreakStopAndClearTheBreakpoints) {
   EXPECT_LT(std::stod(Evaluate(kavolt, "m")), 1e12);
 }
 
+// A script whose window holds edits that are not saved runs from the command line as its file
+// holds it: the output pane says so first, and no breakpoint of the edited text pauses the run.
+TEST_F(ScriptDay, AScriptWithUnsavedEditsRunsAsItsFileHoldsItAndShowsNoneOfItsLines) {
+  Program& kavolt = OpenInEditor("dbg2.kgs", "aa = 1\nbb = 2\ncc = 3\ndd = 4\n");
+  Step("put a breakpoint on cc = 3");
+  You().Key("Down");
+  You().Key("Down");
+  ExpectCaret(kavolt, "Ln 3, Col 1");
+  You().Key("F9");
+  ExpectButton(kavolt, "Clear All", true);
+
+  Step("type a new first line, and keep it unsaved");
+  You().Key("ctrl+Home");
+  ExpectCaret(kavolt, "Ln 1, Col 1");
+  You().Type("zz = 9\n");
+  ExpectCaret(kavolt, "Ln 2, Col 1");
+
+  Step("run the file from the application's command line");
+  RaiseKavolt(kavolt);
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("run.section(dbg2.kgs, )\n");
+  ExpectOutput(kavolt, "dbg2.kgs: the copy on disk runs");
+  EXPECT_EQ(Evaluate(kavolt, "dd"), "4");  // the run went through without a pause
+  EXPECT_EQ(Evaluate(kavolt, "cc"), "3");
+  ExpectPaused(kavolt, false);
+}
+
 // Step Out finishes the section that a run waits in; with the debugger off a breakpoint does not
 // stop the run; the View menu shows and hides the panes of values.
 TEST_F(ScriptDay, StepOutLeavesTheCalledSectionAndTheDebuggerSwitchesOff) {

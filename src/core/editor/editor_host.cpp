@@ -43,6 +43,22 @@ std::int32_t SearchEntry(abi::Word, const char* path, const char* text, std::int
 
 std::int32_t BreakEntry(abi::Word) { return coreutil::IsStopRequested() ? 1 : 0; }
 
+// A hit's line crosses to the editor as a C text, which would end at a NUL: a NUL goes as the
+// picture that the editor's views draw for it.
+std::string ListedLine(std::string_view line) {
+  constexpr std::string_view kNulPicture = "\xE2\x90\x80";  // U+2400
+  std::string listed;
+  listed.reserve(line.size());
+  for (const char c : line) {
+    if (c == '\0') {
+      listed += kNulPicture;
+    } else {
+      listed += c;
+    }
+  }
+  return listed;
+}
+
 }  // namespace
 
 int SearchFile(const fs::path& file, std::string_view text, std::int32_t flags, abi::HitSink sink,
@@ -59,7 +75,7 @@ int SearchFile(const fs::path& file, std::string_view text, std::int32_t flags, 
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (!Holds(line, text, flags)) continue;
     ++hits;
-    if (sink != nullptr) sink(sinkContext, line.c_str(), number);
+    if (sink != nullptr) sink(sinkContext, ListedLine(line).c_str(), number);
   }
   return hits;
 }
@@ -73,6 +89,8 @@ EditorHost::EditorHost()
              [](abi::Word self, std::int32_t on) { Self(self).RequestStop(on != 0); }} {}
 
 void EditorHost::SetBusy(bool on) {
+  if (on && flags_[kBusyByte] == 0 && link_ != nullptr && link_->runStarts != nullptr)
+    link_->runStarts(link_->self);
   flags_[kBusyByte] = on ? 1 : 0;
   if (!on && stopAsked_) RequestStop(false);
 }

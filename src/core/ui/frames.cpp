@@ -507,6 +507,7 @@ bool CMainFrame::MayQuit() {
 
 void CMainFrame::Terminate() {
   quitAgreed_ = true;
+  platform::ui::SetEndingUnattended();
   if (commandWindow_->Running()) {
     coreutil::SetStopRequested(true);
     QTimer::singleShot(kQuestionPoll, this, [this] { Terminate(); });

@@ -31,6 +31,7 @@ std::int32_t ReachedEntry(abi::Word self, const char* path, const char* context,
                           const char* function, std::int32_t line, std::int32_t kind) {
   RunController& controller = Self(self);
   const bool inFunction = function != nullptr && function[0] != '\0';
+  if (const auto answer = controller.PassesUnshown(Text(path), line, kind)) return *answer;
   if (const auto answer = controller.PassesAtOnce(inFunction, line, kind)) return *answer;
   return controller.StatementReached(Text(path), Text(context), Text(function), line, kind);
 }
@@ -102,6 +103,12 @@ std::optional<int> RunController::PassesAtOnce(bool inFunction, int line, int ki
   if (views_.AnyBreakpoint()) return std::nullopt;
   if (KeyLookDue() && views_.TakeBreakKey() && !IsPaused()) state_ = RunState::BreakRequested;
   return running ? 0 : kind;
+}
+
+std::optional<int> RunController::PassesUnshown(std::string_view path, int line, int kind) {
+  if (line < 0 || views_.RunsAsShown(path)) return std::nullopt;
+  if (KeyLookDue() && views_.TakeBreakKey() && !IsPaused()) state_ = RunState::BreakRequested;
+  return kind == Value(StatementKind::Running) ? 0 : kind;
 }
 
 std::optional<int> RunController::AbsoluteLine(std::string_view path, std::string_view function,

@@ -31,6 +31,12 @@ class RunViews {
   virtual bool TakeBreakKey() = 0;
   // False where no open file holds a breakpoint, so that no view stops but on a break request.
   virtual bool AnyBreakpoint() { return true; }
+  // False where the file's document holds another text than the one that runs: edits not saved
+  // when the run first reached the file, or made since. No line of such a file is stopped on or
+  // shown for the run; the first such answer for a file says so.
+  virtual bool RunsAsShown(std::string_view) { return true; }
+  // A run begins: the files that it reaches are looked at afresh.
+  virtual void RunStarts() {}
 };
 
 struct CallRecord {
@@ -63,6 +69,12 @@ class RunController {
   // The answer to a statement that can pause only at a breakpoint, given at once where there is
   // none to pause at; nothing where the statement must be looked at.
   std::optional<int> PassesAtOnce(bool inFunction, int line, int kind);
+  // The answer to a statement of a file whose view shows another text than the one that runs:
+  // it passes as it would where no view stops, and a step goes on to the next statement shown.
+  std::optional<int> PassesUnshown(std::string_view path, int line, int kind);
+  void RunStarts() { views_.RunStarts(); }
+  // Whether the lines of the run in the file may be shown in its views.
+  bool ShowsLinesOf(std::string_view path) { return views_.RunsAsShown(path); }
   void PushRecord(std::string_view text, std::string_view path, int line);
   void PushFunctionRecord(std::string_view path, std::string_view function, int line, bool resolve);
   // Nothing to pop gives an empty path.

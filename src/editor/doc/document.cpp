@@ -18,6 +18,7 @@ constexpr char kModifiedMarker = '*';
 constexpr char kHostCodeRefused[] = "the application did not take the code";
 // Where an untitled document's title stops being usable as a file name.
 constexpr std::string_view kNotInFileNames = "/\\:*?\"<>|";
+constexpr std::string_view kUntitled = "Untitled";
 constexpr std::string_view kLineSeparator = "\r\n";
 constexpr std::string_view kAskReloadOverEdits =
     "This file has been changed by another program, and your edits to it here are not saved. "
@@ -158,13 +159,55 @@ bool EditorDocument::DoFileSave() {
 
 bool EditorDocument::SaveModified() {
   if (!modified_) return true;
-  const std::string name = title_.empty() ? std::string("Untitled") : title_;
+  const std::string name = title_.empty() ? std::string(kUntitled) : title_;
   enum : int { kYes, kNo, kCancel };
   constexpr std::array<std::string_view, 3> kAnswers = {"Yes", "No", "Cancel"};
   const std::optional<int> answer = platform::AskUser("Save changes to " + name + "?", kAnswers);
   if (!answer || *answer == kCancel) return false;
   if (*answer == kNo) return true;
   return DoFileSave();
+}
+
+// A name beside the file that no file has yet: "a.txt" gives "a.edited.txt", then
+// "a.edited-2.txt", and so on; none when every one of them is taken.
+std::optional<fs::path> FreeNameBeside(const fs::path& file) {
+  constexpr int kMostNamesTried = 1000;
+  for (int number = 1; number <= kMostNamesTried; ++number) {
+    const std::string mark = number == 1 ? ".edited" : ".edited-" + std::to_string(number);
+    fs::path candidate = file;
+    candidate.replace_filename(file.stem().string() + mark + file.extension().string());
+    std::error_code failure;
+    if (!fs::exists(fs::symlink_status(candidate, failure))) return candidate;
+  }
+  return std::nullopt;
+}
+
+EditorDocument::UnattendedSave EditorDocument::SaveUnattended(const fs::path& untitledFolder) {
+  UnattendedSave outcome;
+  RefreshFileState();
+  const bool changedOutside = !path_.empty() && checkedTime_ && checkedTime_ != rememberedTime_;
+  if (!path_.empty() && !changedOutside) {
+    if (SaveDocument(path_)) {
+      outcome.written = path_;
+    } else {
+      outcome.failure = error_;
+    }
+    return outcome;
+  }
+  if (changedOutside) outcome.spared = path_;
+  std::string untitled = title_.substr(0, title_.find_first_of(kNotInFileNames));
+  if (untitled.empty()) untitled = kUntitled;
+  const fs::path seed =
+      changedOutside ? path_ : untitledFolder / (untitled + std::string(KindInfo().extension));
+  const std::optional<fs::path> name = FreeNameBeside(seed);
+  if (!name) {
+    outcome.failure = "no free name beside " + seed.string();
+  } else if (!buffer_.SaveFile(*name)) {
+    outcome.failure = buffer_.ErrorText();
+  } else {
+    outcome.written = *name;
+  }
+  return outcome;
 }
 
 EditorDocument::FileState EditorDocument::ReadFileState() const {

@@ -118,6 +118,16 @@ class EditorDocument {
   bool DoFileSave();
   // Asks whether to save a modified document: false for Cancel or a failed save.
   bool SaveModified();
+  // What a save with nobody there to answer did: the file written, the file that another
+  // program changed and that was left as it was, and why nothing was written.
+  struct UnattendedSave {
+    std::filesystem::path written;
+    std::filesystem::path spared;
+    std::string failure;
+  };
+  // Saves the text without a question: under its path, unless another program changed that file
+  // since the editor read it; then, as an untitled text in `untitledFolder`, under a new name.
+  UnattendedSave SaveUnattended(const std::filesystem::path& untitledFolder);
   const std::string& ErrorText() const { return error_; }
 
   // The idle check: the read-only state of the file, and a question once the file was changed

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 
 #include "coreutil/number_text.h"
+#include "editor/doc/core_services.h"
 #include "editor/doc/debug_host.h"
 #include "editor/doc/strings.h"
 #include "editor/frame/persistence.h"
@@ -203,6 +205,31 @@ bool EditorApp::SaveAllDocuments(bool ask) {
   }
   savingAll_ = false;
   return allSaved;
+}
+
+void EditorApp::SaveUnattended(std::ostream& log) {
+  fs::path folder = CoreFolderOf(abi::CoreFolder::Default);
+  std::error_code failure;
+  if (folder.empty()) folder = fs::current_path(failure);
+  for (EditorDocument* document : Documents()) {
+    if (!document->IsModified()) continue;
+    const EditorDocument::UnattendedSave saved = document->SaveUnattended(folder);
+    const std::string name =
+        document->PathName().empty() ? document->Title() : document->PathName().string();
+    if (!saved.failure.empty()) {
+      log << "The editor could not keep the text of " << name << ": " << saved.failure << '\n';
+    } else if (!saved.spared.empty()) {
+      log << "The editor did not write over " << saved.spared.string()
+          << ", which another program changed since the editor read it; the text is saved as "
+          << saved.written.string() << '\n';
+    } else if (document->PathName().empty() || document->PathName() != saved.written) {
+      log << "The editor saved the untitled text " << name << " as " << saved.written.string()
+          << '\n';
+    } else {
+      log << "The editor saved " << saved.written.string() << '\n';
+    }
+  }
+  log.flush();
 }
 
 bool EditorApp::SaveAllModified() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,9 @@ class EditorApp : public DocumentHost {
   bool SaveAllDocuments(bool ask);
   // Asks about every modified document, as closing the window does: false on Cancel.
   bool SaveAllModified();
+  // With nobody there to answer, every modified document is kept without a question (see
+  // EditorDocument::SaveUnattended), and the log says where each went.
+  void SaveUnattended(std::ostream& log);
 
   void SaveOpenFileList(platform::IniFile& store, EditorDocument* active,
                         const std::function<std::string(EditorDocument&)>& rectOf,

@@ -120,9 +120,7 @@ void CodeEditView::OnCharacter(char32_t character) {
     bytes = platform::EncodeCharacter(character, platform::kSystemCodePage);
   }
   if (!bytes || bytes->empty()) {
-    RefuseForCodePage(fmt::format("\"{}\" (U+{:04X}), which was not typed",
-                                  platform::ToUtf8(std::u32string(1, character)),
-                                  static_cast<std::uint32_t>(character)));
+    RefuseForCodePage(NameCharacter(character) + ", which was not typed");
     return;
   }
   TypeBytes(*bytes);

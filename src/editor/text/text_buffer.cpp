@@ -104,6 +104,7 @@ void TextBuffer::StartLoaded(bool readOnly) {
   groupStartPending_ = false;
   undoPosition_ = 0;
   savedPosition_ = 0;
+  ++textChanges_;
   UpdateViews(nullptr, nullptr, kHintReset, 0);
 }
 
@@ -359,6 +360,7 @@ void TextBuffer::NoteModified() {
 
 void TextBuffer::Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line) {
   if (drag_) drag_ = TextRange{hint.AdjustPosition(drag_->start), hint.AdjustPosition(drag_->end)};
+  ++textChanges_;
   UpdateViews(sender, &hint, code, line);
   NoteModified();
 }

@@ -99,6 +99,9 @@ class TextBuffer {
   void SetReadOnly(bool on) { readOnly_ = on; }
   bool IsModified() const { return modified_; }
   virtual void SetModified(bool on) { modified_ = on; }
+  // Counts the changes of the text, each edit, undo, load and reload: while it stays, the text is
+  // the one it was.
+  std::uint64_t TextChanges() const { return textChanges_; }
   void SetPrintPreview(bool on) { printPreview_ = on; }
   bool IsPrintPreview() const { return printPreview_; }
   TextPos EndOfText() const;
@@ -203,6 +206,7 @@ class TextBuffer {
   };
 
   static inline std::uint64_t flagChanges_ = 0;
+  std::uint64_t textChanges_ = 0;
 
   static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
   void StartLoaded(bool readOnly);

@@ -182,8 +182,10 @@ void DebugPanes::MakeWidgets() {
     pane->setWidget(callStack_);
     connect(callStack_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
       const int index = callStack_->row(item);
-      app_.OpenSourceFile(platform::PathFromText(ToUtf8(item->data(kPathRole).toString())),
-                          item->data(kLineRole).toInt());
+      const std::string path = ToUtf8(item->data(kPathRole).toString());
+      // A file whose view holds another text than the one that runs opens without a line.
+      const bool shown = controller_ == nullptr || controller_->ShowsLinesOf(path);
+      app_.OpenSourceFile(platform::PathFromText(path), shown ? item->data(kLineRole).toInt() : -1);
       Refresh(index);
     });
   }

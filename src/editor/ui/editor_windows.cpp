@@ -269,11 +269,13 @@ std::int32_t SaveAndCloseFile(abi::Word, const char* path) {
   return static_cast<std::int32_t>(result);
 }
 
+void RunStarts(abi::Word) { Shell()->Controller().RunStarts(); }
+
 constexpr abi::EditorLinkTable kTable{
     0,           EditorWindow,     PreTranslate,     RefreshWorkspace,  Controller,
     ShowMessage, CloseEditor,      IdleWhileRunning, MarkLines,         OpenFile,
     CloseFile,   SetHostTarget,    HasBreakpoints,   ControllerEnabled, EnableController,
-    DebugMode,   SaveAndCloseFile,
+    DebugMode,   SaveAndCloseFile, RunStarts,
 };
 
 }  // namespace link

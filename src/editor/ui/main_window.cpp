@@ -13,6 +13,7 @@
 #include <QStatusTipEvent>
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <string_view>
 
 #include "editor/commands.h"
@@ -35,6 +36,7 @@
 #include "editor/view/find_support.h"
 #include "framework/nu/host.h"
 #include "platform/messages.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/screenshots.h"
@@ -104,7 +106,12 @@ MainWindow::MainWindow(EditorApp& app, const platform::forms::CommandTable& comm
   BuildWorkPanes();
   BuildStatusBar();
   AddWindowKeys();
-  connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateIndicators(); });
+  connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+    SourceView* view = ActiveView();
+    if (statusAbout_ != nullptr && (view == nullptr || &view->Document() != statusAbout_))
+      SetStatusText(kIdleText);
+    UpdateIndicators();
+  });
   // Paste follows what the clipboard holds, from any program.
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
           [this] { UpdateIndicators(); });
@@ -191,9 +198,15 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::SetStatusText(std::string_view text, bool repaint) const {
   if (statusMessage_ == nullptr) return;
+  statusAbout_ = nullptr;
   statusMessage_->setText(ToQString(text));
   statusMessage_->setAccessibleName(statusMessage_->text());
   if (repaint) statusMessage_->repaint();
+}
+
+void MainWindow::SetStatusTextAbout(const EditorDocument& document, std::string_view text) {
+  SetStatusText(text, true);
+  statusAbout_ = &document;
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -586,18 +599,27 @@ bool MainWindow::CloseRefused() {
 }
 
 // Closing asks about every modified document, whatever settings the editor runs with: the views
-// go with the window, and unsaved text must not go with them unasked.
+// go with the window, and unsaved text must not go with them unasked. With nobody there to answer
+// (a termination signal), nothing asks: the documents keep their texts as the log says, and the
+// messages of the rest of the closing go to the log too.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (CloseRefused() || !app_.SaveAllModified()) {
-    event->ignore();
-    return;
+  const bool unattended = platform::ui::EndingUnattended();
+  platform::Messenger* const shown = unattended ? platform::SetMessenger(nullptr) : nullptr;
+  const bool refused = CloseRefused() || (!unattended && !app_.SaveAllModified());
+  if (!refused) {
+    if (unattended) app_.SaveUnattended(std::cerr);
+    KeepWorkspace();
+    SaveWindowState();
+    idle_.stop();
+    for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
+    app_.SetPerUser(true);
   }
-  KeepWorkspace();
-  SaveWindowState();
-  idle_.stop();
-  for (EditorDocument* document : app_.Documents()) app_.CloseDocument(*document);
-  app_.SetPerUser(true);
-  event->accept();
+  if (unattended) platform::SetMessenger(shown);
+  if (refused) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
 }
 
 }  // namespace kavolt::editor::ui

@@ -126,6 +126,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   void RestoreOpenFiles();
   // The status bar's message, painted at once when `repaint`; empty text for none.
   void SetStatusText(std::string_view text, bool repaint = false) const;
+  // A message about the text of one document, which goes once a window of another is active.
+  void SetStatusTextAbout(const EditorDocument& document, std::string_view text);
 
  protected:
   // The prompt of the item or button under the pointer, and the idle text once it leaves.
@@ -197,7 +199,8 @@ class MainWindow : public QMainWindow, public EditorWindows {
   std::unique_ptr<ScriptScanner> scriptScanner_;
   QMdiArea* area_ = nullptr;
   QLabel* statusMessage_ = nullptr;
-  std::vector<std::pair<int, QLabel*>> indicators_;  // the status bar's, by command id
+  mutable const EditorDocument* statusAbout_ = nullptr;  // the document the message is about
+  std::vector<std::pair<int, QLabel*>> indicators_;      // the status bar's, by command id
   QTimer idle_;
   std::vector<std::unique_ptr<PaneGroup>> paneGroups_;
   QComboBox* findBox_ = nullptr;

@@ -1,5 +1,7 @@
 #include "editor/ui/run_views.h"
 
+#include <fmt/core.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "editor/ui/main_window.h"
 #include "editor/ui/source_view.h"
 #include "platform/files.h"
+#include "platform/ui/application.h"
 
 namespace kavolt::editor::ui {
 namespace {
@@ -21,6 +24,13 @@ constexpr int ViewLine(int line) { return line - 1; }
 
 // A run reaches statements in a few files; beyond this many the remembered ones are forgotten.
 constexpr std::size_t kLookedUpFiles = 32;
+
+constexpr std::string_view kUnsavedRunsFormat =
+    "{}: the copy on disk runs, without the edits that are not saved; this run does not stop "
+    "in it or show its lines.\n";
+constexpr std::string_view kEditedRunsFormat =
+    "{}: edited during the run, which goes on with the text that it read; this run no longer "
+    "stops in it or shows its lines.\n";
 
 }  // namespace
 
@@ -69,6 +79,30 @@ bool WindowRunViews::AnyBreakpoint() {
     return document->Buffer().FindLineWithFlag(kBreakpoint) >= 0;
   });
   return anyBreakpoint_;
+}
+
+// The text that runs is the file's as the run read it. A document that held edits not saved when
+// the run first reached it, or that changed since, shows another, and none of its lines is the
+// one that runs.
+bool WindowRunViews::RunsAsShown(std::string_view path) {
+  const EditorDocument* document = DocumentOf(path);
+  if (document == nullptr) return true;
+  const std::uint64_t changes = document->Buffer().TextChanges();
+  auto reached = std::ranges::find(reached_, path, &Reached::path);
+  std::string_view told;
+  if (reached == reached_.end()) {
+    const bool shown = !document->IsModified();
+    reached_.push_back({std::string(path), document, changes, shown});
+    reached = std::prev(reached_.end());
+    if (!shown) told = kUnsavedRunsFormat;
+  } else if (reached->shown && (reached->document != document || reached->textChanges != changes)) {
+    reached->shown = false;
+    told = kEditedRunsFormat;
+  }
+  if (!told.empty()) {
+    if (MainWindow* window = window_()) window->AppendOutput(fmt::format(fmt::runtime(told), path));
+  }
+  return reached->shown;
 }
 
 bool WindowRunViews::ShouldStop(std::string_view path, int line, bool breakRequested) {
@@ -127,6 +161,8 @@ bool WindowRunViews::PauseAt(std::string_view path, int line) {
 void WindowRunViews::Wait() {
   while (controller_ != nullptr && controller_->IsPaused() && current_ != nullptr) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Nobody will go on with a run that the application ends without asking.
+    if (platform::ui::EndingUnattended()) controller_->Command(abi::RunState::Stop);
   }
 }
 

@@ -32,6 +32,8 @@ class WindowRunViews final : public QObject, public RunViews {
   bool PauseAt(std::string_view path, int line) override;
   bool TakeBreakKey() override;
   bool AnyBreakpoint() override;
+  bool RunsAsShown(std::string_view path) override;
+  void RunStarts() override { reached_.clear(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +42,14 @@ class WindowRunViews final : public QObject, public RunViews {
   struct LookedUp {
     std::string path;
     EditorDocument* document;  // null: the file is not open
+  };
+
+  // A file of the run and its document, as the run first found it.
+  struct Reached {
+    std::string path;
+    const EditorDocument* document;
+    std::uint64_t textChanges;  // the document's text then
+    bool shown;                 // whether the document showed the text that runs
   };
 
   SourceView* ViewOf(std::string_view path) const;
@@ -58,6 +68,7 @@ class WindowRunViews final : public QObject, public RunViews {
   // Whether a document held a breakpoint, when the flags and the documents had changed so often.
   bool anyBreakpoint_ = false;
   std::pair<std::uint64_t, std::uint64_t> breakpointsSeenAt_{~0ULL, ~0ULL};
+  std::vector<Reached> reached_;  // the open files that this run has reached
 };
 
 }  // namespace kavolt::editor::ui

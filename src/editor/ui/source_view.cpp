@@ -239,8 +239,8 @@ void SourceView::StepScrollBar(ScrollBar bar, int action) {
 void SourceView::Beep() { platform::ui::Beep(); }
 
 void SourceView::ShowStatus(std::string_view text) {
-  if (const auto* frame = dynamic_cast<const MainWindow*>(window()))
-    frame->SetStatusText(text, true);
+  if (auto* frame = dynamic_cast<MainWindow*>(window()))
+    frame->SetStatusTextAbout(Document(), text);
 }
 
 bool SourceView::PutClipboardText(std::string_view text) {

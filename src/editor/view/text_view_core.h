@@ -32,6 +32,10 @@ namespace kavolt::editor {
 std::string ToOutsideBreaks(std::string_view text);    // CR LF becomes LF
 std::string FromOutsideBreaks(std::string_view text);  // a lone LF becomes CR LF
 
+// A character as the status bar names it, itself and its number: "Ω" (U+03A9); several as a list.
+std::string NameCharacter(char32_t character);
+std::string NameCharacters(std::u32string_view characters);
+
 struct KeyState {
   bool shift = false;
   bool control = false;
@@ -176,7 +180,8 @@ class TextViewCore : public BufferView {
   bool IsMouseSelecting() const { return mouseSelecting_; }
 
   // Clipboard, with the line breaks of other programs: CR LF goes out as LF, a lone LF comes in
-  // as CR LF.
+  // as CR LF. A text in a code page takes the characters of the clipboard that it holds, and the
+  // status bar names those it lacks.
   bool PutTextOnClipboard(std::string_view text);
   std::optional<std::string> GetClipboardText();
   bool CanPaste() const { return surface_.HasClipboardText(); }

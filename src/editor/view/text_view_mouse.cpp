@@ -225,9 +225,42 @@ bool TextViewCore::PutTextOnClipboard(std::string_view text) {
 std::optional<std::string> TextViewCore::GetClipboardText() {
   const std::optional<std::string> text = surface_.GetClipboardText();
   if (!text) return std::nullopt;
-  std::optional<std::string> bytes = FromOutsideText(*text);
-  if (!bytes) RefuseForCodePage("a character of the clipboard's text, which was not pasted");
+  std::string outside = FromOutsideBreaks(*text);
+  if (buffer_ == nullptr || buffer_->IsUtf8()) return outside;
+  // What the code page holds goes in; each character that it lacks is named once.
+  std::string bytes;
+  std::u32string left;
+  for (const char32_t character : platform::DecodeUtf8(outside)) {
+    const std::optional<std::string> encoded =
+        platform::EncodeCharacter(character, platform::kSystemCodePage);
+    if (encoded && !encoded->empty()) {
+      bytes += *encoded;
+    } else if (left.find(character) == left.npos) {
+      left += character;
+    }
+  }
+  if (!left.empty()) {
+    RefuseForCodePage(fmt::format("{}, which {} not pasted", NameCharacters(left),
+                                  left.size() == 1 ? "was" : "were"));
+  }
   return bytes;
+}
+
+std::string NameCharacter(char32_t character) {
+  return fmt::format("\"{}\" (U+{:04X})", platform::ToUtf8(std::u32string(1, character)),
+                     static_cast<std::uint32_t>(character));
+}
+
+std::string NameCharacters(std::u32string_view characters) {
+  constexpr std::size_t kNamedAtMost = 4;
+  std::string names;
+  const std::size_t named = std::min(characters.size(), kNamedAtMost);
+  for (std::size_t i = 0; i < named; ++i) {
+    if (i > 0) names += i + 1 == characters.size() ? " and " : ", ";
+    names += NameCharacter(characters[i]);
+  }
+  if (characters.size() > named) names += fmt::format(" and {} more", characters.size() - named);
+  return names;
 }
 
 }  // namespace kavolt::editor

@@ -11,6 +11,7 @@ namespace {
 
 // Kept on the application object: each component links its own copy of this code.
 constexpr char kMainWindowProperty[] = "kavoltMainWindow";
+constexpr char kEndingUnattendedProperty[] = "kavoltEndingUnattended";
 
 }  // namespace
 
@@ -39,6 +40,16 @@ void KeepAboveMainWindow(QWidget& window) {
   window.winId();  // the native windows, between which the owner is set
   main->winId();
   if (QWindow* handle = window.windowHandle()) handle->setTransientParent(main->windowHandle());
+}
+
+void SetEndingUnattended() {
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->setProperty(kEndingUnattendedProperty, true);
+}
+
+bool EndingUnattended() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && application->property(kEndingUnattendedProperty).toBool();
 }
 
 }  // namespace kavolt::platform::ui

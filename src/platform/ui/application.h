@@ -16,4 +16,9 @@ QWidget* MainWindow();
 // main window; nothing where there is no main window. Call it before the window first shows.
 void KeepAboveMainWindow(QWidget& window);
 
+// The process ends with nobody there to answer (a termination signal): windows close without
+// asking, keeping what they hold as well as they can, and say what they did in the log.
+void SetEndingUnattended();
+bool EndingUnattended();
+
 }  // namespace kavolt::platform::ui

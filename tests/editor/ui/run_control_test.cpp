@@ -154,6 +154,30 @@ class RunControlTest : public test::SessionTest {
     return error;
   }
 
+  // Runs the script; each pause gets the command that `paused` answers for it, by its number
+  // from 0. The answer is the number of pauses.
+  int RunCountingPauses(const std::function<int(int)>& paused) {
+    int pauses = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (EditorWindow() != nullptr && Action(editor::kGoCommand)->isEnabled())
+        Command(paused(pauses++));
+    });
+    poll.start();
+    try {
+      core.Script().RunFile(script);
+    } catch (const core::ScriptError& failure) {
+      ADD_FAILURE() << failure.what();
+    }
+    return pauses;
+  }
+
+  std::string OutputPane() {
+    const auto* pane = EditorWindow()->findChild<QPlainTextEdit*>("outputEdit");
+    return pane != nullptr ? pane->toPlainText().toStdString() : std::string();
+  }
+
   std::string Printed() { return log.str(); }
 
   fs::path script = sandbox.Folder() / "steps.kgs";
@@ -291,6 +315,32 @@ TEST_F(RunControlTest, AWindowThatGoesWhilePausedLetsTheRunGoOn) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
   EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+// A file whose view holds edits that are not saved runs as it is on disk: the output pane says so
+// before the run, and no breakpoint of the edited text pauses it. A view edited during a pause no
+// longer shows the text that runs, and the step does not pause in it.
+TEST_F(RunControlTest, AViewThatHoldsAnotherTextThanTheOneThatRunsShowsNoneOfItsLines) {
+  QAbstractScrollArea& view = Open();
+  BreakAt(view, 2);
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClicks(&view, "type zero;");
+  QTest::keyClick(&view, Qt::Key_Return);  // the breakpoint moves down with its line
+  log.str("");
+  EXPECT_EQ(RunCountingPauses([](int) { return editor::kGoCommand; }), 0);
+  EXPECT_EQ(Printed(), "one\ntwo\nsub\nfour\n");
+  EXPECT_THAT(OutputPane(), testing::HasSubstr(script.string() + ": the copy on disk runs"));
+
+  Command(editor::kFileSave);
+  log.str("");
+  const int pauses = RunCountingPauses([&](int) {
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&view, "x");
+    return editor::kStepOverCommand;
+  });
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(Printed(), "zero\none\ntwo\nsub\nfour\n");
+  EXPECT_THAT(OutputPane(), testing::HasSubstr(script.string() + ": edited during the run"));
 }
 
 // Esc typed while a file that is not open runs asks for a break: the next statement in an open

@@ -24,6 +24,19 @@ void EditorJourneyBase::SaveAndExpect(const std::string& file, const std::string
               file + " to hold \"" + text + "\"");
 }
 
+std::string EditorJourneyBase::ExpectOutput(const Program& kavolt, const std::string& text) {
+  std::string shown;
+  ExpectState(
+      [&] {
+        const auto pane = kavolt.Find({"frame", "Output"});
+        const auto edit = pane ? pane->Find({"text", ""}) : std::nullopt;
+        shown = edit ? edit->Text() : std::string();
+        return shown.find(text) != std::string::npos;
+      },
+      "the output pane to show \"" + text + "\"");
+  return shown;
+}
+
 void EditorJourneyBase::ExpectCaret(const Program& kavolt, const std::string& place) {
   Expect(kavolt, {"label", place});
 }

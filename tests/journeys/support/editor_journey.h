@@ -36,6 +36,9 @@ class EditorJourneyBase : public Journey {
   // its number where the file has several windows.
   std::vector<Accessible> WindowsOn(const Program& kavolt, const std::string& file);
 
+  // What the editor's output pane shows, once it shows `text`.
+  std::string ExpectOutput(const Program& kavolt, const std::string& text);
+
   // The title of the editor's window, which names the workspace and the active file.
   std::string EditorTitle(const Program& kavolt);
 
