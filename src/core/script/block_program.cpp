@@ -30,47 +30,58 @@ struct Number {
 
 double Finished(double value) { return std::isfinite(value) ? value : kMissingValue; }
 
-KAVOLT_VECTOR_CLONES void Finish(const double* numbers, double* __restrict y, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) y[i] = Finished(numbers[i]);
+// A result that is no finite number is missing, in place.
+KAVOLT_VECTOR_CLONES void Finish(double* y, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) y[i] = Finished(y[i]);
 }
 
 KAVOLT_VECTOR_CLONES void Import(const double* x, double* __restrict out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) out[i] = MachineValue(x[i]);
 }
 
+// What is stored of a value: the result is finished as it is stored.
+template <bool kResult>
+double Stored(double value) {
+  if constexpr (kResult) return Finished(value);
+  return value;
+}
+
 // The machine's arithmetic for one value, at each point of the block: vector code, whose each lane
 // does what the machine does with one point.
-template <class Left, class Right>
+template <bool kResult, class Left, class Right>
 KAVOLT_VECTOR_CLONES void Apply(const Value& value, Left left, Right right, double* __restrict out,
                                 std::size_t count) {
   switch (value.kind) {
     case Kind::Add:
-      for (std::size_t i = 0; i < count; ++i) out[i] = left[i] + right[i];
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(left[i] + right[i]);
       return;
     case Kind::Subtract:
-      for (std::size_t i = 0; i < count; ++i) out[i] = left[i] - right[i];
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(left[i] - right[i]);
       return;
     case Kind::Multiply:
-      for (std::size_t i = 0; i < count; ++i) out[i] = left[i] * right[i];
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(left[i] * right[i]);
       return;
     case Kind::Divide:
-      for (std::size_t i = 0; i < count; ++i) out[i] = left[i] / right[i];
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(left[i] / right[i]);
       return;
     case Kind::Negate:
-      for (std::size_t i = 0; i < count; ++i) out[i] = -left[i];
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(-left[i]);
       return;
     case Kind::Exponential:
       if constexpr (std::is_same_v<Left, Numbers>) {
         platform::Exponentials(left.numbers, out, count);
+        if constexpr (kResult) Finish(out, count);
         return;
       }
-      for (std::size_t i = 0; i < count; ++i) out[i] = Exp(left[i]);
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(Exp(left[i]));
       return;
     case Kind::Unary:
-      for (std::size_t i = 0; i < count; ++i) out[i] = value.unary(left[i]);
+      for (std::size_t i = 0; i < count; ++i) out[i] = Stored<kResult>(value.unary(left[i]));
       return;
     case Kind::Binary:
-      for (std::size_t i = 0; i < count; ++i) out[i] = value.binary(left[i], right[i]);
+      for (std::size_t i = 0; i < count; ++i) {
+        out[i] = Stored<kResult>(value.binary(left[i], right[i]));
+      }
       return;
     case Kind::Constant:
     case Kind::Load:
@@ -81,7 +92,7 @@ KAVOLT_VECTOR_CLONES void Apply(const Value& value, Left left, Right right, doub
 // The same for a value that is one number for all the points.
 double ApplyOnce(const Value& value, double left, double right) {
   double out = 0;
-  Apply(value, Number{left}, Number{right}, &out, 1);
+  Apply<false>(value, Number{left}, Number{right}, &out, 1);
   return out;
 }
 
@@ -123,17 +134,22 @@ class BlockProgram::Run {
     }
   }
 
-  // The result at the points of x, which are the variable's.
+  // The result at the points of x, which are the variable's, worked out straight into y.
   void Evaluate(const double* x, std::size_t count, double* y) {
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-      if (varies_[i] && (base_ == nullptr || shifted_[i])) Work(i, x, count);
-    }
     const std::size_t result = values_.size() - 1;
+    lastY_ = y;
     if (!varies_[result]) {
       std::fill_n(y, count, Finished(once_[result]));
       return;
     }
-    Finish(NumbersOf(result), y, count);
+    if (base_ != nullptr && !shifted_[result]) {
+      std::copy_n(base_->lastY_, count, y);
+      return;
+    }
+    for (std::size_t i = 0; i < result; ++i) {
+      if (varies_[i] && (base_ == nullptr || shifted_[i])) Work<false>(i, x, count, Own(i));
+    }
+    Work<true>(result, x, count, y);
   }
 
  private:
@@ -151,20 +167,28 @@ class BlockProgram::Run {
   // leaves the value as it was.
   const double* NumbersOf(std::size_t i) const {
     const bool own = base_ == nullptr || shifted_[i];
-    return (own ? numbers_ : base_->numbers_) + i * kBlock;
+    return own ? Own(i) : base_->Own(i);
   }
 
-  void Work(std::size_t i, const double* x, std::size_t count) {
+  double* Own(std::size_t i) const { return numbers_ + i * kBlock; }
+
+  template <bool kResult>
+  void Work(std::size_t i, const double* x, std::size_t count, double* out) {
     const Value& value = values_[i];
-    double* out = numbers_ + i * kBlock;
-    if (value.kind == Kind::Load) return Import(x, out, count);
+    if (value.kind == Kind::Load) {
+      Import(x, out, count);
+      if constexpr (kResult) Finish(out, count);
+      return;
+    }
     const auto left = static_cast<std::size_t>(value.left);
     const auto right = static_cast<std::size_t>(value.right);
-    if (!varies_[left])
-      return Apply(value, Number{once_[left]}, Numbers{NumbersOf(right)}, out, count);
-    if (!varies_[right])
-      return Apply(value, Numbers{NumbersOf(left)}, Number{once_[right]}, out, count);
-    Apply(value, Numbers{NumbersOf(left)}, Numbers{NumbersOf(right)}, out, count);
+    if (!varies_[left]) {
+      return Apply<kResult>(value, Number{once_[left]}, Numbers{NumbersOf(right)}, out, count);
+    }
+    if (!varies_[right]) {
+      return Apply<kResult>(value, Numbers{NumbersOf(left)}, Number{once_[right]}, out, count);
+    }
+    Apply<kResult>(value, Numbers{NumbersOf(left)}, Numbers{NumbersOf(right)}, out, count);
   }
 
   const std::vector<Value>& values_;
@@ -173,6 +197,7 @@ class BlockProgram::Run {
   double* numbers_;
   const Run* base_ = nullptr;
   std::vector<std::uint8_t> shifted_;
+  const double* lastY_ = nullptr;  // where the last block's results went
 };
 
 std::unique_ptr<const BlockProgram> BlockProgram::Of(const Expression& expression) {
