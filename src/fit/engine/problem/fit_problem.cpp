@@ -8,23 +8,8 @@
 #include "coreutil/number_text.h"
 #include "fit/engine/numerics/levenberg_marquardt.h"
 #include "fit/engine/numerics/simplex.h"
-#include "fit/engine/problem/feasible_region.h"
-#include "fit/engine/state/bound_code.h"
 
 namespace kavolt::fit {
-
-void FitProblem::SetValues(std::span<const double> values) {
-  fit_.parameters.SetVaryingValues(values);
-}
-
-FitError FitProblem::SumSquares(ChiSquare& result) { return run_.ComputeChiSquare(result); }
-
-// A pass that fails short of an overflow leaves the chi-square of the accepted values, which the
-// fit shows.
-FitError FitProblem::FormNormalEquations(NormalEquations& equations) {
-  equations.chiSquare = fit_.statistics.chiSquare;
-  return run_.FormNormalEquations(equations);
-}
 
 // Code that runs when the parameters change, and a curve that shows every pass, keep one pass for
 // each purpose.
@@ -36,27 +21,11 @@ bool FitProblem::CanGatherWithTrials() const {
          std::ranges::none_of(fit_.data.dependents, isShown);
 }
 
-FitError FitProblem::MakeFeasible() { return ApplyBoundsAndConstraints(fit_); }
-
-FitError FitProblem::ConfineStep(std::span<const double> previous, const Matrix* metric) {
-  return fit::ConfineStep(fit_, previous, metric);
-}
-
-FitError FitProblem::NoCurvature() { return run_.ReportNoCurvature(); }
-
-FitError FitProblem::NoDecomposition() { return run_.ReportDecompositionFailure(); }
-
-void FitProblem::ValuesChanged() { RunOnParamChange(fit_, ChangeTiming::EachStep); }
-
 void FitProblem::IterationDone(int number, FitError outcome, double mu) {
   fit_.errors.last = outcome;
   fit_.ShowStatus(abi::FitStatus::Damping,
                   fmt::format("{} at iteration {}", coreutil::FormatNumber(mu), number));
   RunOnParamChange(fit_, ChangeTiming::EachIteration);
-}
-
-void FitProblem::ShowStatus(abi::FitStatus status, std::string_view text) {
-  fit_.ShowStatus(status, std::string(text));
 }
 
 MinimiserSettings FitRun::Settings() const {
