@@ -12,7 +12,10 @@ using Measurement = std::function<void(benchmark::State&)>;
 
 // What a row's target is held against: the time on the wall, or, where a side shares its work out
 // to several threads, the processor time of every thread that it used.
-enum class Held { WallTime, ProcessorTime };
+// Where a row is no time of this process (the difference of two processes' times, or a size), its
+// measurement sets each pass's figure itself with SetIterationTime and the row is held against
+// that.
+enum class Held { WallTime, ProcessorTime, ManualTime };
 
 // A row of the table, registered by defining a constant of this type. The subject meets its target
 // when one pass of its loop takes at most `target` times as long as one of the baseline's. Both

@@ -34,13 +34,18 @@ std::vector<Row>& Rows() {
   return rows;
 }
 
-void Register(const std::string& name, int round, const Measurement& measurement) {
-  benchmark::RegisterBenchmark((name + std::string(kRoundMark) + std::to_string(round)).c_str(),
-                               measurement)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->MeasureProcessCPUTime()
-      ->MinTime(kSecondsEach);
+void Register(const std::string& name, int round, const Measurement& measurement, Held held) {
+  benchmark::internal::Benchmark* registered =
+      benchmark::RegisterBenchmark((name + std::string(kRoundMark) + std::to_string(round)).c_str(),
+                                   measurement)
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime()
+          ->MinTime(kSecondsEach);
+  if (held == Held::ManualTime) {
+    registered->UseManualTime();
+  } else {
+    registered->UseRealTime();
+  }
 }
 
 std::string_view WithoutRound(std::string_view name) {
@@ -127,8 +132,8 @@ Comparison::Comparison(std::string name, Measurement subject, std::string baseli
                        Measurement baseline, double target, Held held) {
   const Row& row = Rows().emplace_back(Row{std::move(name), std::move(baselineName), target, held});
   for (int round = 1; round <= kRounds; ++round) {
-    Register(row.name, round, subject);
-    Register(row.BaselineKey(), round, baseline);
+    Register(row.name, round, subject, row.held);
+    Register(row.BaselineKey(), round, baseline, row.held);
   }
 }
 

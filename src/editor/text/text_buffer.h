@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,31 +170,54 @@ class TextBuffer {
 
  private:
   // A loaded line reads its bytes in the file's text, which the buffer keeps whole, so that a
-  // file of many lines costs no block a line; the first change to a line gives it bytes of its
-  // own.
+  // file of many lines costs no block a line and a record of three words; the first change to a
+  // line gives it bytes of its own.
   class Line {
    public:
     Line() = default;
-    explicit Line(std::string text) : own_(std::move(text)) {}
+    explicit Line(std::string text) : own_(std::make_unique<std::string>(std::move(text))) {}
+    Line(const Line& other)
+        : loaded_(other.loaded_),
+          loadedSize_(other.loadedSize_),
+          flags(other.flags),
+          own_(other.own_ ? std::make_unique<std::string>(*other.own_) : nullptr) {}
+    Line(Line&&) noexcept = default;
+    Line& operator=(const Line& other) {
+      if (this != &other) *this = Line(other);
+      return *this;
+    }
+    Line& operator=(Line&&) noexcept = default;
+    ~Line() = default;
+
+    // A line longer than its record counts gets bytes of its own at once.
     static Line Loaded(std::string_view text) {
+      if (text.size() > kMostLoadedBytes) return Line(std::string(text));
       Line line;
-      line.loaded_ = text;
+      line.loaded_ = text.data();
+      line.loadedSize_ = static_cast<std::uint32_t>(text.size());
       return line;
     }
-    std::string_view Text() const { return loaded_.data() != nullptr ? loaded_ : own_; }
+    std::string_view Text() const {
+      if (loaded_ != nullptr) return {loaded_, loadedSize_};
+      return own_ ? std::string_view(*own_) : std::string_view();
+    }
     std::string& Own() {
-      if (loaded_.data() != nullptr) {
-        own_.assign(loaded_);
-        loaded_ = {};
-      }
-      return own_;
+      if (!own_) own_ = std::make_unique<std::string>(Text());
+      loaded_ = nullptr;
+      loadedSize_ = 0;
+      return *own_;
     }
 
+   private:
+    static constexpr std::size_t kMostLoadedBytes = std::numeric_limits<std::uint32_t>::max();
+    const char* loaded_ = nullptr;  // into the loaded text, until the line has bytes of its own
+    std::uint32_t loadedSize_ = 0;
+
+   public:
     std::uint32_t flags = 0;
 
    private:
-    std::string_view loaded_;  // into the loaded text, until the line has bytes of its own
-    std::string own_;
+    std::unique_ptr<std::string> own_;
   };
 
   struct UndoRecord {
