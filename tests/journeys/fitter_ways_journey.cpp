@@ -1,6 +1,7 @@
 // The fitter's other ways through, as a person takes them: its basic mode from start to Done, the
 // keys alone in the session page's value boxes, the dataset page after a script binds other data,
 // and the parameter dialog's place after the program has started again.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -31,7 +32,9 @@ TEST_F(FitterWays, TheBasicModeFitsAPeakFromItsOwnButtons) {
         return !after.empty() && after != before;
       },
       "the reduced chi-square of the run");
-  EXPECT_EQ(Evaluate(kavolt, "zave.chisqr"), after);
+  // The box shows the number with the digits of its format; the script's text may have one more.
+  EXPECT_NEAR(std::stod(Evaluate(kavolt, "zave.chisqr")), std::stod(after),
+              std::abs(std::stod(after)) * 1e-14);
   Step("end the fit with Done");
   ClickOn(kavolt, {"push button", "Done"});
   ExpectPageGone(kavolt, "Fitting Session");

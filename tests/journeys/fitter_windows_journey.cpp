@@ -279,10 +279,18 @@ TEST_F(FitterWindows, AParameterFixedAfterAFitShowsNoConfidenceLimits) {
   ClickFixedBox(kavolt, "y0");
   ClickOn(kavolt, {"push button", "Refresh", "Parameter"});
   Step("widen the dialog to read the limits' columns");
+  // Once the dialog stands still in sight; a double click on its title bar maximises it.
+  PlaceInSight(kavolt, Expect(kavolt, {"push button", "Refresh", "Parameter"}), "the dialog");
   const std::optional<Box> place = dialog.Place();
   ASSERT_TRUE(place.has_value());
   constexpr int kTitleBar = -8;
   You().DoubleClick(place->CentreX(), place->y + kTitleBar);
+  ExpectState(
+      [&] {
+        const std::optional<Box> wide = dialog.Place();
+        return wide && wide->width > place->width;
+      },
+      "the dialog to widen");
   Expect(kavolt, {"table column header", "UConf. Limit"});
   // The cells of a row follow its name in the order of the columns: Value, Error, Fixed, Lower
   // and Upper Bound, Dependency, then the two limits.
