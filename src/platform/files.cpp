@@ -235,13 +235,15 @@ FileReplacement::FileReplacement(const fs::path& target, ReadOnly readOnly) {
 
   struct stat old {};
   if (stat(target_.c_str(), &old) != 0) {
-    OpenDraft();
+    OpenDraft(DEFFILEMODE);
   } else if (!S_ISREG(old.st_mode)) {
     stream_ = std::fopen(target_.c_str(), "wbe");
     Check(stream_ != nullptr);
   } else if (readOnly == ReadOnly::Replace ||
              Check(access(target_.c_str(), W_OK) == 0)) {  // A rename would ignore protection.
-    OpenDraft();
+    // Readable by no one else until it has the old file's owner, group and mode, so that no one
+    // can open it meanwhile and read what it will hold.
+    OpenDraft(S_IRUSR | S_IWUSR);
     if (IsGood()) KeepOwnership(old);
   }
 }
@@ -266,13 +268,17 @@ FileReplacement::~FileReplacement() {
   errno = cause;
 }
 
-void FileReplacement::OpenDraft() {
+void FileReplacement::OpenDraft(mode_t permissions) {
   RemoveOrphanedDrafts();
   for (int attempt = 0;; ++attempt) {
     fs::path draft = target_.parent_path() / fmt::format(".kavolt-{}-{}.tmp", getpid(), attempt);
-    stream_ = std::fopen(draft.c_str(), "wbxe");
-    if (stream_ == nullptr && errno == EEXIST) continue;
-    if (Check(stream_ != nullptr)) draft_ = std::move(draft);
+    const int descriptor =
+        open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
+    if (descriptor < 0 && errno == EEXIST) continue;
+    if (!Check(descriptor >= 0)) return;
+    draft_ = std::move(draft);
+    stream_ = fdopen(descriptor, "wb");
+    if (!Check(stream_ != nullptr)) close(descriptor);
     return;
   }
 }

@@ -1,6 +1,8 @@
 // Whole-file input and output. Where an operation fails, errno tells why.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -84,7 +86,7 @@ class FileReplacement {
   void SetRenameForTesting(RenameFunction rename) { rename_ = rename; }
 
  private:
-  void OpenDraft();
+  void OpenDraft(mode_t permissions);
   void KeepOwnership(const struct stat& old);
   void RemoveOrphanedDrafts() const;
   bool Check(bool succeeded);

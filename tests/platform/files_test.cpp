@@ -3,12 +3,26 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <vector>
 
 #include "support/sandbox.h"
+
+// The permissions that each file had at the moment its permissions were changed, while a test
+// watches; a save's own call stands in for the moment before it.
+std::vector<mode_t>* permissionsBeforeChange = nullptr;
+
+extern "C" __attribute__((visibility("default"))) int fchmod(int descriptor, mode_t mode) {
+  struct stat status {};
+  if (permissionsBeforeChange != nullptr && fstat(descriptor, &status) == 0) {
+    permissionsBeforeChange->push_back(status.st_mode & ACCESSPERMS);
+  }
+  return static_cast<int>(syscall(SYS_fchmod, descriptor, mode));
+}
 
 namespace kavolt::platform {
 namespace {
@@ -39,6 +53,28 @@ TEST(FileReplacement, FollowsLinksAndKeepsPermissions) {
   ASSERT_TRUE(ReplaceFile("link", "new"));
   EXPECT_EQ(test::ReadFile("a"), "new");
   EXPECT_EQ(fs::status("a").permissions(), ownerOnly);
+}
+
+// The new file of a private one is never open to others on its way, even with no umask at all:
+// whoever opened it then could read everything that it goes on to hold.
+TEST(FileReplacement, OpensTheDraftOfAPrivateFileToNoOneElse) {
+  test::Sandbox sandbox;
+  test::WriteFile("private", "old");
+  ASSERT_EQ(chmod("private", 0600), 0);
+  std::vector<mode_t> seen;
+  permissionsBeforeChange = &seen;
+  const mode_t mask = umask(0);
+  const bool replaced = ReplaceFile("private", "secret");
+  umask(mask);
+  permissionsBeforeChange = nullptr;
+  ASSERT_TRUE(replaced);
+  ASSERT_FALSE(seen.empty());
+  for (const mode_t before : seen) {
+    EXPECT_EQ(before & ~0600U, 0U) << std::oct << before;
+  }
+  struct stat status {};
+  ASSERT_EQ(stat("private", &status), 0);
+  EXPECT_EQ(status.st_mode & ACCESSPERMS, 0600U);
 }
 
 constexpr uid_t kNobody = 65534;
