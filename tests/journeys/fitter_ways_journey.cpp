@@ -1,6 +1,6 @@
 // The fitter's other ways through, as a person takes them: its basic mode from start to Done, the
 // keys alone in the session page's value boxes, the dataset page after a script binds other data,
-// and the parameter dialog's place after the program has started again.
+// the parameter dialog's place after the program has started again, and its Print given up.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +133,26 @@ TEST_F(FitterWays, TheParameterDialogOpensWhereItWasAfterARestart) {
                place->height == 400;
       },
       std::string("the dialog at ") + kPlace);
+}
+
+// Print, and a change of mind: Escape in the print dialog prints nothing and leaves the keys with
+// the parameter dialog, which stays open.
+TEST_F(FitterWays, PrintGivenUpInItsDialogPrintsNothing) {
+  Program& kavolt = StartKavolt();
+  Step("open the parameter dialog and ask to print its list");
+  Type(kavolt, std::string(kGaussData));
+  Type(kavolt, std::string(kGaussStart) + "zave.parameters()\n");
+  Expect(kavolt, {"table cell", "xc"});
+  ClickOn(kavolt, {"push button", "Print", "Parameter"});
+  Expect(kavolt, {"dialog", "Print"});
+  const std::filesystem::path pdf = Folder() / "given-up.pdf";
+  TypeInto(kavolt, {"text", "Output file:"}, pdf.string());
+  Step("give up with Escape");
+  You().Key("Escape");
+  ExpectGone(kavolt, {"dialog", "Print"});
+  ExpectKeyboardIn(kavolt, {"dialog", "Parameter"});
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  Expect(kavolt, {"table cell", "xc"});
 }
 
 }  // namespace
