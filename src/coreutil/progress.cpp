@@ -18,7 +18,16 @@ void SetStopRequested(bool requested) { detail::stopRequested = requested; }
 
 StopCheckPump SetStopCheckPump(StopCheckPump pump) { return detail::stopCheckPump.exchange(pump); }
 
+namespace {
+
+std::atomic<StatusDisplay> statusDisplay = nullptr;
+
+}  // namespace
+
+StatusDisplay SetStatusDisplay(StatusDisplay display) { return statusDisplay.exchange(display); }
+
 void ShowStatus(std::string_view text) {
+  if (const StatusDisplay display = statusDisplay.load()) return display(text);
   static const bool onTerminal = isatty(STDERR_FILENO) != 0;
   static bool shown = false;
   if (!onTerminal || (text.empty() && !shown)) return;

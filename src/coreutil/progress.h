@@ -27,9 +27,14 @@ inline bool IsStopRequested() {
   return detail::stopRequested.load(std::memory_order_relaxed);
 }
 
-// Shows a line on stderr in place of the previous one, if stderr is a terminal. An empty text
-// clears the line.
+// Shows a line on stderr in place of the previous one, if stderr is a terminal, or on the display
+// that a program with windows set. An empty text clears the line.
 void ShowStatus(std::string_view text);
+
+// Where the status line shows from now on, such as a main window's status bar, in place of the
+// terminal; null puts it back there. Returns the display that was set.
+using StatusDisplay = void (*)(std::string_view text);
+StatusDisplay SetStatusDisplay(StatusDisplay display);
 
 // Shows a caption and a percentage for as long as it lives.
 class Progress {

@@ -38,6 +38,9 @@
 namespace kavolt::core::ui {
 namespace {
 
+// The main window that shows the status line, while one does.
+CMainFrame* statusFrame = nullptr;
+
 using platform::ui::ToQString;
 using platform::ui::ToUtf8;
 
@@ -478,6 +481,10 @@ CMainFrame::CMainFrame(CKavoltApp& app) : app_(app), area_(new QMdiArea(this)) {
 }
 
 CMainFrame::~CMainFrame() {
+  if (statusFrame == this) {
+    coreutil::SetStatusDisplay(nullptr);
+    statusFrame = nullptr;
+  }
   app_.GetCore().application.documentsChanged = nullptr;
   // Documents go before the project they show.
   for (CChildFrame* child : Children()) delete child;
@@ -584,7 +591,13 @@ bool CMainFrame::OnCreate() {
   commandWindow_ = new CommandWindow(app_.GetCore(), app_.Log(), commandDock_);
   commandWindow_->SetAfterRun([this] { SyncWindows(); });
   commandWindow_->SetRunShown([this](bool running) {
-    ShowStatus(running ? "A statement runs. Press Esc to stop it." : "Ready");
+    baseStatus_ = running ? "A statement runs. Press Esc to stop it." : "Ready";
+    ShowStatus(baseStatus_);
+  });
+  // The status line of a computation shows here, not on the terminal that started the program.
+  statusFrame = this;
+  coreutil::SetStatusDisplay([](std::string_view text) {
+    if (statusFrame != nullptr) statusFrame->ShowProgress(text);
   });
   commandDock_->installEventFilter(this);
   // What a plug-in makes from its own windows shows once it has returned to the event loop.
@@ -809,6 +822,10 @@ bool CMainFrame::MayClose(CChildFrame& child) {
   child.DetachWindow();
   app_.GetCore().GetProject().RemoveWindow(*window);
   return true;
+}
+
+void CMainFrame::ShowProgress(std::string_view text) {
+  ShowStatus(text.empty() ? std::string_view(baseStatus_) : text);
 }
 
 void CMainFrame::ShowStatus(std::string_view text) {

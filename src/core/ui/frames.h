@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,6 +85,9 @@ class CMainFrame : public QMainWindow {
   CChildFrame* NewOwnDocument(const CKrgMultiDocTemplate& docTemplate);
 
   void ShowStatus(std::string_view text);
+  // A computation's progress, such as a fit's iterations, in the status line; an empty text puts
+  // back what the line said before.
+  void ShowProgress(std::string_view text);
 
   // Closing a project's window deletes it and its data, and closing notes their text, so the user
   // is asked first, unless the user agreed to it for all the windows at once.
@@ -130,6 +134,7 @@ class CMainFrame : public QMainWindow {
   bool separatorHeld_ = false;  // while the person drags the edge between it and the windows
   QToolBar* toolBar_ = nullptr;
   QLabel* statusText_ = nullptr;
+  std::string baseStatus_ = "Ready";  // what the status line says between progress lines
   std::unique_ptr<platform::ui::CommandActions> commands_;
   QMenu* windowMenu_ = nullptr;
   int menuId_ = 0;

@@ -25,6 +25,7 @@
 #include "core/ui/command_window.h"
 #include "core/ui/graph_view.h"
 #include "core/ui/matrix_dimensions.h"
+#include "coreutil/progress.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/screenshots.h"
@@ -570,6 +571,16 @@ TEST_F(WindowsTest, NotesKeepTheirText) {
   EXPECT_EQ(static_cast<CKUNotesDoc&>(Frame().ActiveChild()->Document()).text, "a note");
   EXPECT_EQ(Frame().ActiveChild()->windowTitle(), "Notes1");
   EXPECT_THAT(MenuTitles(Frame()), ElementsAre("File", "Edit", "View", "Tools", "Window", "Help"));
+}
+
+// A computation's status line, such as a fit's iterations, shows in the main window's status bar
+// and not on the terminal that started the program, and clearing it puts back what was there.
+TEST_F(WindowsTest, AComputationsStatusLineShowsInTheStatusBar) {
+  const auto* status = Frame().findChild<QLabel*>("statusText");
+  coreutil::ShowStatus("Iteration 3");
+  EXPECT_EQ(status->text(), "Iteration 3");
+  coreutil::ShowStatus({});
+  EXPECT_EQ(status->text(), "Ready");
 }
 
 // A stop key pressed while a statement runs ends it at its next step, in the log with its place
