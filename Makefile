@@ -25,10 +25,11 @@ demo: all
 
 # The application on the demo's line: its worksheet, and the fitted peak in a graph. Without a
 # screen it runs on a virtual one, under a window manager, until it is closed or make is stopped.
+# Ctrl+C is a way to stop it, not a failure of the recipe, which make would report.
 RUN_DESKTOP = cd examples && ../$(RELEASE)/bin/kavolt --user-dir ../$(RELEASE)/demo-user desktop.kgs
 
 run: all
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RUN_DESKTOP); else \
+	@trap 'exit 0' INT; if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RUN_DESKTOP); else \
 	  tools/install-packages display && \
 	  echo "No screen: kavolt runs on a virtual one, named below, until make is stopped" && \
 	  tools/virtual-desktop sh -c '$(RUN_DESKTOP)'; fi
