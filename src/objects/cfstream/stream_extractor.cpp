@@ -70,6 +70,8 @@ bool CStreamExtractor::HoldsPattern(const Element& stream) const {
 bool CStreamExtractor::Write(const Element& stream) {
   std::string path = platform::PathFromText(settings_.outputFolder) / "";
   path += fmt::format("{}{}.{}", settings_.baseName, written_.size() + 1, settings_.extension);
+  // A copy written over the file that it is read from would leave only the stream of that file.
+  if (platform::IsSameFile(path, platform::PathFromText(settings_.inputFile))) return false;
   platform::FileReplacement file(path);
   if (!stream.ForEachBlock([&](std::string_view block) { return file.Write(block); }) ||
       !file.Commit()) {

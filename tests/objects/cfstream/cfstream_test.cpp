@@ -100,6 +100,19 @@ TEST_F(Cfstream, CopiesStreamsFromEveryStorage) {
   EXPECT_EQ(test::ReadFile("out/s2.bin"), large_);
 }
 
+// A copy that would take the name of the file it is read from, by a link or by another path, is
+// not written, and the file stays whole.
+TEST_F(Cfstream, NeverWritesOverTheFileItReads) {
+  const std::string whole = test::ReadFile("a.ole");
+  test::WriteFile("out/s1.bin", whole);
+  std::filesystem::create_symlink("out/s1.bin", "link.ole");
+  for (const char* input : {"out/s1.bin", "link.ole", "./out/../out/s1.bin"}) {
+    core.Objects().SetText("cfstream.inputfilename", input);
+    EXPECT_EQ(Extract(), -20) << input;
+    EXPECT_TRUE(test::ReadFile("out/s1.bin") == whole) << input;
+  }
+}
+
 // The library walks the directory by recursion; a long chain of entries would overflow its stack.
 TEST_F(Cfstream, RefusesADirectoryThatTheLibraryCouldNotWalk) {
   std::vector<DirectoryEntry> loop = Chain(3);
