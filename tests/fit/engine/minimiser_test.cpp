@@ -95,10 +95,6 @@ TEST_F(Minimiser, AVariableOfFewerRowsThanItsDependentTakesOnlyThoseRows) {
   }
 }
 
-// The damping starts at 0.001, falls tenfold with each step that lowers the sum of squares, rises
-// tenfold with each trial that does not, and is kept from one run to the next. From this start,
-// far from the peak, six steps are taken at once and the seventh after eight trials. The values
-// are those of a textbook Marquardt iteration with that rule, in NumPy with analytic derivatives.
 // A forward difference goes over the derivative step as it was set, also where the parameter and
 // the step add up to another distance. Through the origin and at powers of 2, the model's values
 // are exact, so the slope's derivative is x times the share of the step that the sum kept, and its
@@ -127,6 +123,10 @@ TEST_F(Minimiser, DifferencesOverTheDerivativeStepAsSet) {
   EXPECT_THAT(Number("zave.e1"), Near(std::sqrt(variance / xx) / kept, 1e-6));
 }
 
+// The damping starts at 0.001, falls tenfold with each step that lowers the sum of squares, rises
+// tenfold with each trial that does not, and is kept from one run to the next. From this start,
+// far from the peak, six steps are taken at once and the seventh after eight trials. The values
+// are those of a textbook Marquardt iteration with that rule, in NumPy with analytic derivatives.
 TEST_F(Minimiser, DampsByMarquardtsRule) {
   SetRipplingPeak();
   Run("zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A; zave.tolerance = 1e-15");
