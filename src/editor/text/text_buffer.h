@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/text/hints.h"
@@ -170,54 +171,65 @@ class TextBuffer {
 
  private:
   // A loaded line reads its bytes in the file's text, which the buffer keeps whole, so that a
-  // file of many lines costs no block a line and a record of three words; the first change to a
+  // file of many lines costs no block a line and a record of two words; the first change to a
   // line gives it bytes of its own.
   class Line {
    public:
     Line() = default;
-    explicit Line(std::string text) : own_(std::make_unique<std::string>(std::move(text))) {}
-    Line(const Line& other)
-        : loaded_(other.loaded_),
-          loadedSize_(other.loadedSize_),
-          flags(other.flags),
-          own_(other.own_ ? std::make_unique<std::string>(*other.own_) : nullptr) {}
-    Line(Line&&) noexcept = default;
-    Line& operator=(const Line& other) {
-      if (this != &other) *this = Line(other);
+    explicit Line(std::string text) : own_(new std::string(std::move(text))), size_(kOwned) {}
+    Line(const Line& other) : size_(other.size_), flags(other.flags) {
+      if (other.Owned()) {
+        own_ = new std::string(*other.own_);
+      } else {
+        loaded_ = other.loaded_;
+      }
+    }
+    Line(Line&& other) noexcept : loaded_(other.loaded_), size_(other.size_), flags(other.flags) {
+      other.loaded_ = nullptr;
+      other.size_ = 0;
+    }
+    Line& operator=(Line other) noexcept {
+      std::swap(loaded_, other.loaded_);
+      std::swap(size_, other.size_);
+      std::swap(flags, other.flags);
       return *this;
     }
-    Line& operator=(Line&&) noexcept = default;
-    ~Line() = default;
+    ~Line() {
+      if (Owned()) delete own_;
+    }
 
-    // A line longer than its record counts gets bytes of its own at once.
+    // A line as long as its record's count can get takes bytes of its own at once.
     static Line Loaded(std::string_view text) {
-      if (text.size() > kMostLoadedBytes) return Line(std::string(text));
+      if (text.size() >= kOwned) return Line(std::string(text));
       Line line;
       line.loaded_ = text.data();
-      line.loadedSize_ = static_cast<std::uint32_t>(text.size());
+      line.size_ = static_cast<std::uint32_t>(text.size());
       return line;
     }
     std::string_view Text() const {
-      if (loaded_ != nullptr) return {loaded_, loadedSize_};
-      return own_ ? std::string_view(*own_) : std::string_view();
+      if (Owned()) return *own_;
+      return loaded_ != nullptr ? std::string_view(loaded_, size_) : std::string_view();
     }
     std::string& Own() {
-      if (!own_) own_ = std::make_unique<std::string>(Text());
-      loaded_ = nullptr;
-      loadedSize_ = 0;
+      if (!Owned()) {
+        own_ = new std::string(Text());
+        size_ = kOwned;
+      }
       return *own_;
     }
 
    private:
-    static constexpr std::size_t kMostLoadedBytes = std::numeric_limits<std::uint32_t>::max();
-    const char* loaded_ = nullptr;  // into the loaded text, until the line has bytes of its own
-    std::uint32_t loadedSize_ = 0;
+    static constexpr std::uint32_t kOwned = std::numeric_limits<std::uint32_t>::max();
+    bool Owned() const { return size_ == kOwned; }
+
+    union {
+      const char* loaded_ = nullptr;  // into the loaded text, until the line has bytes of its own
+      std::string* own_;              // once `size_` is kOwned
+    };
+    std::uint32_t size_ = 0;
 
    public:
     std::uint32_t flags = 0;
-
-   private:
-    std::unique_ptr<std::string> own_;
   };
 
   struct UndoRecord {
