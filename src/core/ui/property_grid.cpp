@@ -272,6 +272,10 @@ std::string PropertyGrid::ValueText(int row) const {
   if (auto drawn = ArrayText(item)) return *drawn;
   if (const auto* menu = dynamic_cast<const controls::CColorCtrlProperty*>(&item)) {
     if (controls::CColorMenuController* controller = menu->Menu()) controller->GetCurrentText(text);
+    // The menu marks a colour that it has no name for with question marks.
+    if (platform::Trim(text).find_first_not_of('?') == std::string_view::npos && !text.empty()) {
+      return "unknown colour";
+    }
     return text;
   }
   return ShownValue(item);

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -256,13 +257,19 @@ void NameList(QWidget& widget, bool named) {
 }
 
 // A list's entry that the tab stops lay out in columns is heard with a pause between them, not
-// with the tab characters that place them.
+// with the tab characters that place them, and a column of question marks, which stands where a
+// value is missing, as the word.
 void SpeakColumns(QListWidget& list) {
+  static const QRegularExpression kUnknown(QStringLiteral("^\\?+$"));
   for (int row = 0; row < list.count(); ++row) {
     QListWidgetItem* item = list.item(row);
-    if (!item->text().contains(u'\t')) continue;
-    item->setData(Qt::AccessibleTextRole,
-                  item->text().split(u'\t', Qt::SkipEmptyParts).join(QStringLiteral(", ")));
+    if (!item->text().contains(u'\t') && !item->text().contains(QStringLiteral("??"))) continue;
+    QStringList columns;
+    for (const QString& column : item->text().split(u'\t', Qt::SkipEmptyParts)) {
+      const QString trimmed = column.trimmed();
+      if (!trimmed.isEmpty()) columns << (kUnknown.match(trimmed).hasMatch() ? "missing" : trimmed);
+    }
+    item->setData(Qt::AccessibleTextRole, columns.join(QStringLiteral(", ")));
   }
 }
 

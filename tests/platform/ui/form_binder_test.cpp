@@ -369,6 +369,20 @@ TEST_F(FormBinderTest, AControlWithoutTextIsNamedByTheLabelBeforeIt) {
     EXPECT_EQ(Find<QWidget>(dialog, id)->accessibleName(), name) << id;
 }
 
+// A list's entries laid out in columns by tab stops are heard column by column, and the marks of
+// a missing value as the word; an entry of plain text is heard as it shows.
+TEST_F(FormBinderTest, AListsColumnsAreHeardWithoutTheirTabs) {
+  dialog.Panel().Start();
+  form.SetItems(kSamples, {"y\tDep\tS_B\t(1...20)", "???    \tIndep", "plain"});
+  auto* list = Find<QListWidget>(dialog, kSamples);
+  const char* heard[] = {"y, Dep, S_B, (1...20)", "missing, Indep", "plain"};
+  for (int row = 0; row < 3; ++row) {
+    const QListWidgetItem* item = list->item(row);
+    const QVariant spoken = item->data(Qt::AccessibleTextRole);
+    EXPECT_EQ(spoken.isValid() ? spoken.toString() : item->text(), heard[row]);
+  }
+}
+
 // A name that the presenter gives a control is what a screen reader reads, in place of its label.
 TEST_F(FormBinderTest, AGivenNameNamesTheControl) {
   dialog.Panel().Start();
