@@ -186,6 +186,29 @@ TEST(EditorDocument, VanishedFileIsReportedOnceAndTheTextStays) {
   EXPECT_EQ(document.Buffer().GetLine(0), "text");
 }
 
+// A text kept beside a file that another program changed takes a name that no file has, and is
+// shown to no more people than the file it stands beside: a private file's text stays private.
+TEST(EditorDocument, AnUnattendedSaveBesideAChangedFileTakesAFreeNameAndKeepsItPrivate) {
+  Sandbox sandbox;
+  WriteFile("a.c", "one\r\n");
+  fs::permissions("a.c", fs::perms::owner_read | fs::perms::owner_write);
+  WriteFile("a.edited.c", "someone's\r\n");
+  EditorDocument document(DocKind::Code, nullptr);
+  ASSERT_TRUE(document.OpenDocument("a.c"));
+  Type(document, "mine ");
+  ChangeOutside("a.c", "theirs\r\n");
+  const EditorDocument::UnattendedSave saved = document.SaveUnattended(fs::current_path());
+  EXPECT_EQ(saved.failure, "");
+  EXPECT_EQ(saved.spared, fs::path("a.c"));
+  EXPECT_EQ(saved.written, fs::path("a.edited-2.c"));
+  EXPECT_EQ(ReadFile("a.c"), "theirs\r\n");
+  EXPECT_EQ(ReadFile("a.edited.c"), "someone's\r\n");
+  EXPECT_EQ(ReadFile("a.edited-2.c"), "mine one\r\n");
+  EXPECT_EQ(
+      fs::status("a.edited-2.c").permissions() & (fs::perms::group_all | fs::perms::others_all),
+      fs::perms::none);
+}
+
 TEST(EditorDocument, ModifiedMarkerIsStateNotTitleText) {
   Sandbox sandbox;
   WriteFile("x*", "a\r\n");

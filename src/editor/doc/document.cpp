@@ -1,7 +1,12 @@
 #include "editor/doc/document.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <system_error>
 
 #include "editor/doc/debug_host.h"
@@ -168,16 +173,33 @@ bool EditorDocument::SaveModified() {
   return DoFileSave();
 }
 
-// A name beside the file that no file has yet: "a.txt" gives "a.edited.txt", then
-// "a.edited-2.txt", and so on; none when every one of them is taken.
-std::optional<fs::path> FreeNameBeside(const fs::path& file) {
+// Claims a name beside the file that no file has yet: "a.txt" gives "a.edited.txt", then
+// "a.edited-2.txt", and so on. The name is taken by making the file there, empty, so that no
+// other program can take it meanwhile; where `keepsAccess`, it is as private as the file it stands
+// beside, and of its group, so that the save that fills it keeps it so. None when every name is
+// taken, or none can be made.
+std::optional<fs::path> ClaimNameBeside(const fs::path& file, bool keepsAccess) {
   constexpr int kMostNamesTried = 1000;
+  constexpr mode_t kNewFilePermissions = 0666;  // as a new file has, less the umask
+  struct stat beside {};
+  const bool besideExists = keepsAccess && stat(file.c_str(), &beside) == 0;
+  const mode_t permissions =
+      besideExists ? (beside.st_mode & ACCESSPERMS) | S_IWUSR : kNewFilePermissions;
   for (int number = 1; number <= kMostNamesTried; ++number) {
     const std::string mark = number == 1 ? ".edited" : ".edited-" + std::to_string(number);
     fs::path candidate = file;
     candidate.replace_filename(file.stem().string() + mark + file.extension().string());
-    std::error_code failure;
-    if (!fs::exists(fs::symlink_status(candidate, failure))) return candidate;
+    const int descriptor =
+        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
+    if (descriptor < 0 && errno == EEXIST) continue;
+    if (descriptor < 0) return std::nullopt;
+    if (besideExists) {
+      // Where the user belongs to the file's group; otherwise the text keeps the user's own.
+      [[maybe_unused]] const int grouped =
+          fchown(descriptor, static_cast<uid_t>(-1), beside.st_gid);
+    }
+    close(descriptor);
+    return candidate;
   }
   return std::nullopt;
 }
@@ -199,11 +221,13 @@ EditorDocument::UnattendedSave EditorDocument::SaveUnattended(const fs::path& un
   if (untitled.empty()) untitled = kUntitled;
   const fs::path seed =
       changedOutside ? path_ : untitledFolder / (untitled + std::string(KindInfo().extension));
-  const std::optional<fs::path> name = FreeNameBeside(seed);
+  const std::optional<fs::path> name = ClaimNameBeside(seed, changedOutside);
   if (!name) {
     outcome.failure = "no free name beside " + seed.string();
   } else if (!buffer_.SaveFile(*name)) {
     outcome.failure = buffer_.ErrorText();
+    std::error_code ignored;
+    fs::remove(*name, ignored);  // the empty file that held the name
   } else {
     outcome.written = *name;
   }
