@@ -133,13 +133,15 @@ TEST_F(Constraints, BoundsHoldFromAStartBeyondThem) {
 
 // A Gauss peak on 41 points, fitted from the same start under constraints that its free fit
 // breaks. The optima are those of SciPy 1.10's SLSQP (ftol 1e-16), which reached the same sum of
-// squares to ten digits from three starts.
+// squares to ten digits from three starts. Bounds beside a constraint must not undo what its
+// projection did; where w >= 3.5 and A <= 35 join xc + w <= 12, all three hold at the optimum.
 TEST_F(Constraints, LeadAPeakToTheConstrainedLeastSquares) {
   SetRipplingPeak();
   struct Case {
     const char* text;
     double ssr;
     Numbers values;  // y0, xc, w, A
+    const char* bounds = "";
   };
   const Case cases[] = {
       {"y0 + A = 45",
@@ -154,16 +156,32 @@ TEST_F(Constraints, LeadAPeakToTheConstrainedLeastSquares) {
       {"y0 + A = 45; xc - w <= 5",
        48.93288532050515,
        {2.8727554545808762, 9.196178774358236, 4.196178774357578, 42.12724454541912}},
+      {"xc + w <= 12",
+       117.604389811,
+       {3.250055194, 8.5, 3.5, 35},
+       "zave.lb3 = 3.5; zave.lbon3 = 1; zave.lbx3 = 0; zave.ub4 = 35; zave.ubon4 = 1; "
+       "zave.ubx4 = 0; zave.tolerance = 1e-10"},
   };
   Run("zave.func$ = Gauss; zave.y1$ = P_B; zave.x1$ = P_A");
   for (const Case& c : cases) {
     Constrain(c.text);
-    Run("zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30; zave.iterate(200)");
+    Run(c.bounds);
+    Run("zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30; n = zave.iterate(200)");
+    EXPECT_GT(Number("n"), 0) << c.text;
+    EXPECT_EQ(Number("zave.err"), 0) << c.text;
+    EXPECT_EQ(ErrorOf("zave.chkconstr()"), "") << c.text;
     EXPECT_THAT(Number("zave.ssr"), Near(c.ssr, 1e-8)) << c.text;
     EXPECT_THAT(Each("p"), ElementsAre(Near(c.values[0], 1e-5), Near(c.values[1], 1e-5),
                                        Near(c.values[2], 1e-5), Near(c.values[3], 1e-5)))
         << c.text;
   }
+
+  // A bound that no point of the constraint can keep is no success either.
+  Constrain("w <= 3");
+  Run("zave.tolerance = 0.0005; zave.ubon4 = 0");
+  Run("zave.p1 = 1; zave.p2 = 8; zave.p3 = 2; zave.p4 = 30");
+  EXPECT_THAT(ErrorOf("zave.iterate(200)"), HasSubstr("28029"));
+  EXPECT_EQ(Number("zave.err"), 28029);
 }
 
 // The same peak under one bound at a time, each of which its free fit breaks. A parameter on an

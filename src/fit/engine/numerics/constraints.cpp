@@ -154,6 +154,17 @@ FitError LinearConstraints::ReduceConstraints(std::span<const double> values,
   return effective_.empty() ? FitError::ConstraintsIneffective : FitError::None;
 }
 
+void LinearConstraints::HoldAlso(std::span<const Constraint> rows) {
+  Release();
+  held_ = effective_.size();
+  effective_.insert(effective_.end(), rows.begin(), rows.end());
+}
+
+void LinearConstraints::Release() {
+  if (held_ != 0) effective_.resize(held_);
+  held_ = 0;
+}
+
 FitError LinearConstraints::CheckConstraints(std::span<const double> values) const {
   const bool hold = fixedRowsHold_ && std::ranges::all_of(effective_, [&](const Constraint& row) {
                       return Holds(row, values);

@@ -22,6 +22,11 @@ class LinearConstraints {
   FitError ReduceConstraints(std::span<const double> values, std::span<const int> varying);
   std::span<const Constraint> Effective() const { return effective_; }
 
+  // Rows that hold with the effective ones until they are released, such as the bounds that a
+  // step meets.
+  void HoldAlso(std::span<const Constraint> rows);
+  void Release();
+
   FitError CheckConstraints(std::span<const double> values) const;
 
   // Moves the values to the nearest point that satisfies the effective rows. `metric` is the
@@ -36,6 +41,7 @@ class LinearConstraints {
 
   std::optional<std::vector<Constraint>> parsed_;
   std::vector<Constraint> effective_;
+  std::size_t held_ = 0;  // the rows of `effective_` that were there before HoldAlso
   bool fixedRowsHold_ = true;
   double damping_ = kInitialDamping;
 };

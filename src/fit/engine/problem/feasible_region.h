@@ -15,7 +15,8 @@ FitError PrepareConstraints(FitObject& fit);
 FitError ApplyBoundsAndConstraints(FitObject& fit);
 
 // For a step from `previous`: the constraints first, then the bounds. With a metric, the step is
-// projected in that before the plain one is tried.
+// projected in that before the plain one is tried. Where the bounds undo the projection, the bounds
+// they met join it; ConstraintsViolated where the point still breaks a constraint.
 FitError ConfineStep(FitObject& fit, std::span<const double> previous, const Matrix* metric);
 
 }  // namespace kavolt::fit
