@@ -465,8 +465,8 @@ TEST_F(PropertyGridKeys, EachRowReadsAsItIsDrawnAndEveryChangeIsHeard) {
   const Box place = PlaceInSight(grid, appearance, "Appearance");
   ExpectState(
       [&] {
-        const std::vector<std::uint32_t> colours = Screen().ColoursIn(place);
-        return std::any_of(colours.begin(), colours.end(), [](std::uint32_t colour) {
+        const std::vector<std::uint32_t> shown = Screen().ColoursIn(place);
+        return std::any_of(shown.begin(), shown.end(), [](std::uint32_t colour) {
           return (colour & 0xFF) - ((colour >> 16) & 0xFF) > 60;  // the focus's blue
         });
       },
