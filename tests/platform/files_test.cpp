@@ -114,7 +114,9 @@ TEST(FileReplacement, FollowsALinkInASharedFolderOnlyWhereTheKernelWould) {
     errno = 0;
     EXPECT_EQ(ReplaceFile("through/plot.pdf", "%PDF"), c.followed);
     EXPECT_EQ(test::ReadFile("mine"), c.followed ? "%PDF" : "precious");
-    if (!c.followed) EXPECT_EQ(errno, EACCES);
+    if (!c.followed) {
+      EXPECT_EQ(errno, EACCES);
+    }
     EXPECT_TRUE(fs::is_symlink("shared/plot.pdf"));
     EXPECT_EQ(std::distance(fs::directory_iterator("shared"), {}), 1);
   }
