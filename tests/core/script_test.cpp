@@ -153,6 +153,15 @@ TEST(Script, ARefusedWorksheetSetterChangesNothingAndSaysWhy) {
   EXPECT_EQ(session.Number("S_C[1]"), 4);
   session.Run("wks.ncols = 5");
   EXPECT_EQ(session.Number("wks.ncols"), 5);
+  // A column's whole numbers keep their value when one too large for them is refused.
+  session.Run("wks.col1.width = 12; wks.col1.endrow = 7");
+  for (const char* member : {"width", "endrow", "subformat"}) {
+    EXPECT_THAT(session.ErrorOf(std::string("wks.col1.") + member + " = 1e12"),
+                HasSubstr("not 1000000000000"))
+        << member;
+  }
+  EXPECT_EQ(session.Number("wks.col1.width"), 12);
+  EXPECT_EQ(session.Number("wks.col1.endrow"), 7);
 }
 
 // Values that wait for the operand on their right fill the machine's stack, four at each level

@@ -1,6 +1,7 @@
 #include "core/script/wks_object.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/core.h"
 #include "core/project/project.h"
@@ -37,6 +38,18 @@ int IntegerAt(const void* value) {
   return platform::SaturateTo<int>(*static_cast<const double*>(value));
 }
 
+// A number that a column keeps as a whole number: one that no whole number of the column can hold
+// is refused, rather than kept as the nearest that fits, which the script never asked for.
+int ColumnNumberAt(const void* value, std::string_view member) {
+  using Limits = std::numeric_limits<int>;
+  const double number = *static_cast<const double*>(value);
+  if (!(number >= Limits::min() && number <= Limits::max())) {
+    Fail("a column's {} must lie between {} and {}, not {}", member, Limits::min(), Limits::max(),
+         coreutil::FormatNumber(number));
+  }
+  return IntegerAt(value);
+}
+
 // The formats of a column as scripts number them.
 constexpr std::pair<int, abi::ColumnType> kFormats[] = {
     {1, abi::ColumnType::Numeric}, {2, abi::ColumnType::Text},  {3, abi::ColumnType::Time},
@@ -67,7 +80,7 @@ Outcome AccessEndRow(Worksheet::Column& column, Action action, void* value) {
                 value);
   }
   if (action != Action::AssignNumber) return Outcome::Refused;
-  const int endRow = IntegerAt(value);
+  const int endRow = ColumnNumberAt(value, "end row");
   if (endRow < 0) Fail("a column's end row must be 0 or more");
   const abi::RowRange rows = column.data->Rows();
   if (rows.end > endRow) column.data->Resize({std::min(rows.first, endRow), endRow});
@@ -99,7 +112,7 @@ Outcome AccessColumnProperty(Worksheet::Column& column, std::string_view propert
     if (!EqualsNoCase(property, name)) continue;
     if (action == Action::FetchNumber) return Give(column.*field, value);
     if (action != Action::AssignNumber) return Outcome::Refused;
-    column.*field = IntegerAt(value);
+    column.*field = ColumnNumberAt(value, name);
     return Outcome::Handled;
   }
   return Outcome::Unknown;
