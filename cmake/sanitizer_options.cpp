@@ -18,3 +18,6 @@ KAVOLT_SANITIZER_HOOK const char* __lsan_default_suppressions() {
          "leak:libdbus-1.so\n";
 }
 KAVOLT_SANITIZER_HOOK const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// The rules above are used in most runs of a program that touches the bus; their count is no
+// finding, and a program's output is checked by what it prints alone.
+KAVOLT_SANITIZER_HOOK const char* __lsan_default_options() { return "print_suppressions=0"; }
