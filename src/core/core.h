@@ -1,8 +1,11 @@
 // The stand-in core: the application that loads the components with dlopen and answers their
 // requests. It owns the project (worksheets, datasets, matrices, windows as a plain model), the
 // script interpreter, the table of script objects and the editor's services; it may include abi,
-// platform, coreutil and framework, and none of the components' headers, which it reaches only
-// through their C entries. Its windows are in core/ui.
+// platform, coreutil and framework, and it reaches the components through their C entries. Its
+// windows are in core/ui. One library of components is linked rather than loaded: the property
+// controls, whose items the property grid of core/ui shows and edits with the controls' own
+// editors and dialogs. The grid (core/ui/property_grid) is the one place of the core that includes
+// a component's headers.
 #pragma once
 
 #include <cstdint>

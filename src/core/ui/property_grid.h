@@ -1,5 +1,7 @@
 // The core's property grid: one row a setting, each row an item that says how it is shown and
-// edited. The grid owns its items and closes an item's editor before the item goes.
+// edited. The grid owns its items and closes an item's editor before the item goes. The items,
+// their cell editors and dialogs are those of the property controls (controls/), which makes this
+// grid the one part of the core that includes a component's headers.
 #pragma once
 
 #include <QWidget>
