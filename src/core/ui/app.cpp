@@ -3,17 +3,13 @@
 #include <QApplication>
 
 #include "core/ui/command_window.h"
+#include "core/ui/commands.h"
 #include "core/ui/tip_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/library.h"
 
 namespace kavolt::core::ui {
 namespace {
-
-constexpr int kWorksheetTemplate = 500;
-constexpr int kGraphTemplate = 502;
-constexpr int kMatrixTemplate = 505;
-constexpr int kNotesTemplate = 508;
 
 std::unique_ptr<CustomModification> ReadCustomModification(const std::filesystem::path& folder) {
   const auto settings = platform::IniFile::Load(folder / "kavolt.ini");

@@ -50,10 +50,16 @@ enum class CommandId : int {
 using platform::forms::Menu;
 using platform::forms::MenuItem;
 
-// The menus: 480 with no document open, 500 worksheets, 502 graphs, 505 matrices, 508 notes.
+// The menus: that of the main frame with no document open, and that of each kind of document.
 const platform::forms::ResourceTable<Menu>& Menus();
 
 inline constexpr int kMainFrameResourceId = 480;
+
+// The document templates by id, which is also that of their menus and document strings.
+inline constexpr int kWorksheetTemplate = 500;
+inline constexpr int kGraphTemplate = 502;
+inline constexpr int kMatrixTemplate = 505;
+inline constexpr int kNotesTemplate = 508;
 
 // The line in the status bar while the item is under the pointer.
 std::string_view PromptOf(CommandId id);

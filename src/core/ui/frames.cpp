@@ -23,6 +23,7 @@
 #include "core/project/project.h"
 #include "core/ui/app.h"
 #include "core/ui/command_window.h"
+#include "core/ui/commands.h"
 #include "core/ui/doc_templates.h"
 #include "core/ui/matrix_dimensions.h"
 #include "coreutil/interface_language.h"
@@ -44,7 +45,6 @@ CMainFrame* statusFrame = nullptr;
 using platform::ui::ToQString;
 using platform::ui::ToUtf8;
 
-constexpr int kNotesTemplate = 508;
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 640;
 // A plug-in's window may close a turn after it is asked, once its own questions are answered;

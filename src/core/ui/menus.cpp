@@ -138,11 +138,9 @@ constexpr MenuItem kNotesMenu[] = {
 };
 
 constexpr Resource<Menu> kMenus[] = {
-    {kMainFrameResourceId, kNeutral, kMainMenu},
-    {500, kNeutral, kWorksheetMenu},
-    {502, kNeutral, kGraphMenu},
-    {505, kNeutral, kMatrixMenu},
-    {508, kNeutral, kNotesMenu},
+    {kMainFrameResourceId, kNeutral, kMainMenu}, {kWorksheetTemplate, kNeutral, kWorksheetMenu},
+    {kGraphTemplate, kNeutral, kGraphMenu},      {kMatrixTemplate, kNeutral, kMatrixMenu},
+    {kNotesTemplate, kNeutral, kNotesMenu},
 };
 
 struct Prompt {

@@ -32,8 +32,19 @@
 namespace kavolt::shell {
 namespace {
 
+using core::ui::kGraphTemplate;
+using core::ui::kMainFrameResourceId;
+using core::ui::kMatrixTemplate;
+using core::ui::kNotesTemplate;
+using core::ui::kWorksheetTemplate;
 using ::testing::ElementsAre;
 namespace fs = std::filesystem;
+
+// The application's document templates, the core's and its own, in the order of registration.
+constexpr int kTemplates[] = {kWorksheetTemplate, kGraphTemplate,    kLayoutTemplate,
+                              kMatrixTemplate,    kWorkbookTemplate, kNotesTemplate};
+// Those whose menu and document string are repeated at the next id.
+constexpr int kRepeatedTemplates[] = {kWorksheetTemplate, kGraphTemplate, kMatrixTemplate};
 
 QString LabelText(QWidget& dialog, int id) {
   auto* label = dialog.findChild<QLabel*>(QStringLiteral("c%1").arg(id));
@@ -160,7 +171,7 @@ TEST_F(ShellTest, RegistersSixTemplatesWithTheShellsClasses) {
   auto app = Start({"/dde"});
   std::vector<int> ids;
   for (const auto& docTemplate : app->Templates()) ids.push_back(docTemplate->ResourceId());
-  EXPECT_THAT(ids, ElementsAre(500, 502, 504, 505, 507, 508));
+  EXPECT_THAT(ids, testing::ElementsAreArray(kTemplates));
   app->GetCore().Script().Run("newsheet Data1 A B; Data1_B[2] = 4");
   app->MainFrame()->SyncWindows();
   core::Window* sheet = app->GetCore().GetProject().FindWindow("Data1");
@@ -170,7 +181,7 @@ TEST_F(ShellTest, RegistersSixTemplatesWithTheShellsClasses) {
   EXPECT_NE(dynamic_cast<CChildFrameKavolt*>(frame), nullptr);
   EXPECT_NE(dynamic_cast<CWksDocKavolt*>(&frame->Document()), nullptr);
   EXPECT_NE(dynamic_cast<CWksViewKavolt*>(&frame->View()), nullptr);
-  EXPECT_EQ(app->TemplateFor(sheet)->ResourceId(), 500);
+  EXPECT_EQ(app->TemplateFor(sheet)->ResourceId(), kWorksheetTemplate);
   EXPECT_NE(dynamic_cast<CMainFrameKavolt*>(app->MainFrame()), nullptr);
   EXPECT_FALSE(app->MainFrame()->windowIcon().isNull());
   EXPECT_FALSE(frame->windowIcon().isNull());
@@ -286,17 +297,19 @@ TEST(ShippedTips, AreReadable) {
 }
 
 TEST(ShellMenus, EveryMenuHasItsTitlesAndTheRepeatsAreAlike) {
-  const std::pair<int, std::size_t> counts[] = {{480, 5},  {500, 11}, {502, 10}, {504, 8},
-                                                {505, 10}, {507, 9},  {508, 7},  {511, 3}};
+  const std::pair<int, std::size_t> counts[] = {{kMainFrameResourceId, 5}, {kWorksheetTemplate, 11},
+                                                {kGraphTemplate, 10},      {kLayoutTemplate, 8},
+                                                {kMatrixTemplate, 10},     {kWorkbookTemplate, 9},
+                                                {kNotesTemplate, 7},       {511, 3}};
   for (const auto& [id, count] : counts) {
     ASSERT_NE(ShellMenus().Find(id), nullptr) << id;
     EXPECT_EQ(ShellMenus().Find(id)->size(), count) << id;
   }
-  for (int id : {500, 502, 505}) {
+  for (int id : kRepeatedTemplates) {
     EXPECT_EQ(ShellMenus().Find(id + 1)->data(), ShellMenus().Find(id)->data()) << id;
   }
-  EXPECT_EQ(ShellMenus().Find(502)->front().popup.size(),
-            core::ui::Menus().Find(502)->front().popup.size());
+  EXPECT_EQ(ShellMenus().Find(kGraphTemplate)->front().popup.size(),
+            core::ui::Menus().Find(kGraphTemplate)->front().popup.size());
 }
 
 TEST_F(ShellTest, CarriesTheQdaImportForTheCore) {
@@ -405,16 +418,15 @@ TEST(DibPainting, WrittenBitmapIsReadByQtAndDrawnAlike) {
 }
 
 TEST(ShellResources, DocumentStringsAndTheirRepeats) {
-  EXPECT_EQ(DocumentString(500, DocField::DocName), "Data");
-  EXPECT_EQ(DocumentString(500, DocField::FilterName), "Kavolt Worksheet (*.kgw)");
-  EXPECT_EQ(DocumentString(508, DocField::RegFileTypeId), "notes.txt");
-  EXPECT_EQ(DocumentString(507, DocField::RegFileTypeName), "Excel Workbook");
-  for (int id : {500, 502, 504, 505, 507, 508})
-    EXPECT_EQ(DocumentString(id, DocField::WindowTitle), "");
-  for (int id : {500, 502, 505}) EXPECT_EQ(LoadString(id + 1), LoadString(id));
-  EXPECT_EQ(LoadString(480), "Kavolt 1.0");
-  EXPECT_EQ(LoadString(57344), "Kavolt 1.0");
-  EXPECT_EQ(LoadString(43104), "Tips.txt");
+  EXPECT_EQ(DocumentString(kWorksheetTemplate, DocField::DocName), "Data");
+  EXPECT_EQ(DocumentString(kWorksheetTemplate, DocField::FilterName), "Kavolt Worksheet (*.kgw)");
+  EXPECT_EQ(DocumentString(kNotesTemplate, DocField::RegFileTypeId), "notes.txt");
+  EXPECT_EQ(DocumentString(kWorkbookTemplate, DocField::RegFileTypeName), "Excel Workbook");
+  for (int id : kTemplates) EXPECT_EQ(DocumentString(id, DocField::WindowTitle), "");
+  for (int id : kRepeatedTemplates) EXPECT_EQ(LoadString(id + 1), LoadString(id));
+  EXPECT_EQ(LoadString(kMainFrameString), "Kavolt 1.0");
+  EXPECT_EQ(LoadString(kApplicationTitleString), "Kavolt 1.0");
+  EXPECT_EQ(LoadString(kTipsFileString), "Tips.txt");
 }
 
 }  // namespace

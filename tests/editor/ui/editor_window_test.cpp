@@ -49,6 +49,7 @@
 #include "editor/dialogs/new_file_dialog.h"
 #include "editor/dialogs/options_dialog.h"
 #include "editor/dialogs/windows_dialog.h"
+#include "editor/frame/frame_layout.h"
 #include "platform/forms/presenter.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
@@ -70,6 +71,14 @@ QMainWindow* EditorWindow() {
     }
   }
   return nullptr;
+}
+
+// The window names each dock and tool bar after its id.
+QDockWidget* Pane(QMainWindow& window, int id) {
+  return window.findChild<QDockWidget*>(QString("pane%1").arg(id));
+}
+QToolBar* Bar(QMainWindow& window, int id) {
+  return window.findChild<QToolBar*>(QString("toolBar%1").arg(id));
 }
 
 class EditorWindowTest : public test::SessionTest {
@@ -769,15 +778,15 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
   WriteFile("j.c", "x\r\n");
   Open(sandbox.Folder() / "j.c");
   QMainWindow* window = EditorWindow();
-  for (int pane : {133, 135, 141, 142, 143, 144}) {
-    EXPECT_NE(window->findChild<QDockWidget*>(QString("pane%1").arg(pane)), nullptr) << pane;
-  }
+  constexpr int kPanes[] = {editor::kOutputPane, editor::kWorkspacePane, editor::kVariablesPane,
+                            editor::kWatchPane,  editor::kCallStackPane, editor::kCommandPane};
+  for (int pane : kPanes) EXPECT_NE(Pane(*window, pane), nullptr) << pane;
   EXPECT_EQ(window->findChildren<QToolBar*>().size(), 4);
   // A first start shows the output and the workspace; the debugger's panes and the command
   // pane wait until they are asked for.
-  for (int pane : {133, 135, 141, 142, 143, 144}) {
-    EXPECT_EQ(window->findChild<QDockWidget*>(QString("pane%1").arg(pane))->isVisible(),
-              pane == 133 || pane == 135)
+  for (int pane : kPanes) {
+    EXPECT_EQ(Pane(*window, pane)->isVisible(),
+              pane == editor::kOutputPane || pane == editor::kWorkspacePane)
         << pane;
   }
   Command(editor::kShowEditBar);        // hides the edit bar
@@ -792,11 +801,11 @@ TEST_F(EditorWindowTest, BarsAndPanesSurviveARestartAndDebuggerCommandsWait) {
   Open(sandbox.Folder() / "j.c", false);
   window = EditorWindow();
   QApplication::processEvents();
-  EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
-  EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
-  EXPECT_TRUE(window->findChild<QDockWidget*>("pane133")->isVisible());
-  EXPECT_FALSE(window->findChild<QDockWidget*>("pane135")->isVisible());
-  EXPECT_TRUE(window->findChild<QDockWidget*>("pane143")->isVisible());
+  EXPECT_FALSE(Bar(*window, editor::kEditBar)->isVisible());
+  EXPECT_TRUE(Bar(*window, editor::kStandardBar)->isVisible());
+  EXPECT_TRUE(Pane(*window, editor::kOutputPane)->isVisible());
+  EXPECT_FALSE(Pane(*window, editor::kWorkspacePane)->isVisible());
+  EXPECT_TRUE(Pane(*window, editor::kCallStackPane)->isVisible());
 }
 
 }  // namespace
@@ -959,8 +968,8 @@ TEST_F(EditorWindowTest, CustomizeSheetShowsBarsAndClosesWithItsOneButton) {
   });
   Command(editor::kCustomizeCommand);
   EXPECT_TRUE(looked);
-  EXPECT_FALSE(window->findChild<QToolBar*>("toolBar130")->isVisible());
-  EXPECT_TRUE(window->findChild<QToolBar*>("toolBar128")->isVisible());
+  EXPECT_FALSE(Bar(*window, editor::kEditBar)->isVisible());
+  EXPECT_TRUE(Bar(*window, editor::kStandardBar)->isVisible());
 }
 
 }  // namespace
@@ -1003,7 +1012,7 @@ TEST_F(EditorWindowTest, HostCodeBarsApplyRunsTheCodeInTheCore) {
   apply->click();
   EXPECT_EQ(ReadFile(sandbox.Folder() / "h.kch"), "double k = Data1_B[0]; k *= 7;\r\n");
   EXPECT_EQ(Run("type $(k)"), "42\n");
-  EXPECT_TRUE(EditorWindow()->findChild<QDockWidget*>("pane133")->isVisible());
+  EXPECT_TRUE(Pane(*EditorWindow(), editor::kOutputPane)->isVisible());
   ASSERT_EQ(core.Debugging().HostCode(0)->size(), 1u);
 
   log.str("");
@@ -1061,8 +1070,8 @@ namespace kavolt {
 namespace {
 
 double ShareOf(QMainWindow& window, int pane, int other) {
-  const double width = window.findChild<QDockWidget*>(QString("pane%1").arg(pane))->width();
-  const double rest = window.findChild<QDockWidget*>(QString("pane%1").arg(other))->width();
+  const double width = Pane(window, pane)->width();
+  const double rest = Pane(window, other)->width();
   return width / (width + rest);
 }
 
@@ -1072,11 +1081,11 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   QMainWindow& window = *EditorWindow();
   Command(editor::kShowWatchPane);  // watch, beside the output at the bottom
   QApplication::processEvents();
-  auto* output = window.findChild<QDockWidget*>("pane133");
-  auto* watch = window.findChild<QDockWidget*>("pane142");
+  auto* output = Pane(window, editor::kOutputPane);
+  auto* watch = Pane(window, editor::kWatchPane);
   window.resizeDocks({output, watch}, {600, 200}, Qt::Horizontal);
   QApplication::processEvents();
-  const double share = ShareOf(window, 142, 133);
+  const double share = ShareOf(window, editor::kWatchPane, editor::kOutputPane);
   ASSERT_NEAR(share, 0.25, 0.05);
   Command(editor::kShowWatchPane);
   window.resize(1400, 600);
@@ -1086,7 +1095,7 @@ TEST_F(EditorWindowTest, APaneShownAgainTakesBackItsShareOfAWiderRow) {
   QApplication::processEvents();
   // The window alone would give back its pixels (a seventh of the wider row); the row gives back
   // its share, less what it takes from the others in proportion.
-  const double shown = ShareOf(window, 142, 133);
+  const double shown = ShareOf(window, editor::kWatchPane, editor::kOutputPane);
   EXPECT_GT(shown, 0.2);
   EXPECT_LT(shown, share + 0.01);
 

@@ -23,6 +23,7 @@
 #include "editor/commands.h"
 #include "editor/dialogs/find_in_files_dialog.h"
 #include "editor/dialogs/new_file_dialog.h"
+#include "editor/frame/frame_layout.h"
 #include "platform/forms/presenter.h"
 #include "platform/ui/form_binder.h"
 #include "platform/ui/screenshots.h"
@@ -483,7 +484,8 @@ TEST_F(WorkspaceTreeTest, TheCoreWritesToTheOutputPaneAndShowsItsWorkspaceAgain)
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->showMessage(link->self, "from the core\n", 0), 1);
   EXPECT_EQ(Child<QPlainTextEdit>("outputEdit").toPlainText().toStdString(), "from the core\n");
-  EXPECT_TRUE(Child<QDockWidget>("pane133").isVisible());
+  EXPECT_TRUE(Child<QDockWidget>(QString("pane%1").arg(editor::kOutputPane).toUtf8().constData())
+                  .isVisible());
   EXPECT_EQ(link->showMessage(link->self, nullptr, 0), 1);  // empties the pane
   EXPECT_TRUE(Child<QPlainTextEdit>("outputEdit").toPlainText().isEmpty());
   EXPECT_EQ(link->showMessage(link->self, nullptr, 1), 0);

@@ -4,10 +4,18 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kavolt::fit {
 namespace {
+
+using abi::FitStatus;
+
+// A status that the host is told, with its text, as the problem below notes it.
+std::string Told(FitStatus status, std::string_view text = "") {
+  return std::to_string(static_cast<int>(status)) + " " + std::string(text);
+}
 
 // y = p x through three points, which notes what the minimiser asks of it and tells its host.
 class Proportion final : public LeastSquaresProblem {
@@ -46,8 +54,8 @@ class Proportion final : public LeastSquaresProblem {
   void IterationDone(int number, FitError, double) override {
     events.push_back("done " + std::to_string(number));
   }
-  void ShowStatus(abi::FitStatus status, std::string_view text) override {
-    events.push_back(std::to_string(static_cast<int>(status)) + " " + std::string(text));
+  void ShowStatus(FitStatus status, std::string_view text) override {
+    events.push_back(Told(status, text));
   }
 
   std::vector<std::string> events;
@@ -78,13 +86,17 @@ TEST(LevenbergMarquardt, TellsOfEachIterationsNormalEquationsWhereverThePassIsMa
     std::vector<std::string> events;
   } kCases[] = {
       {false,
-       {"16010 1", "equations", "0 ", "16011 1:1", "sums", "done 1",  //
-        "16010 2", "equations", "0 ", "16011 2:2", "sums", "done 2",  //
-        "16010 2", "equations", "0 "}},
+       {Told(FitStatus::NormalEquations, "1"), "equations", Told(FitStatus::None),
+        Told(FitStatus::Trial, "1:1"), "sums", "done 1",  //
+        Told(FitStatus::NormalEquations, "2"), "equations", Told(FitStatus::None),
+        Told(FitStatus::Trial, "2:2"), "sums", "done 2",  //
+        Told(FitStatus::NormalEquations, "2"), "equations", Told(FitStatus::None)}},
       {true,
-       {"16010 1", "equations", "0 ", "16011 1:1", "equations", "done 1",  //
-        "16010 2", "0 ", "16011 2:2", "equations", "done 2",               //
-        "16010 2", "0 "}},
+       {Told(FitStatus::NormalEquations, "1"), "equations", Told(FitStatus::None),
+        Told(FitStatus::Trial, "1:1"), "equations", "done 1",  //
+        Told(FitStatus::NormalEquations, "2"), Told(FitStatus::None), Told(FitStatus::Trial, "2:2"),
+        "equations", "done 2",  //
+        Told(FitStatus::NormalEquations, "2"), Told(FitStatus::None)}},
   };
   for (const Case& each : kCases) {
     SCOPED_TRACE(each.gathers);

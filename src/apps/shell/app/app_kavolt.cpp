@@ -8,10 +8,12 @@
 #include "apps/shell/app/kavolt_classes.h"
 #include "apps/shell/app/shell_icons.h"
 #include "apps/shell/app/shell_menus.h"
+#include "apps/shell/app/shell_resources.h"
 #include "apps/shell/app/shell_settings.h"
 #include "apps/shell/app/splash.h"
 #include "apps/shell/scripts/qda_script.h"
 #include "core/script/interpreter.h"
+#include "core/ui/commands.h"
 #include "platform/ui/dialog_frame.h"
 
 namespace kavolt::shell {
@@ -20,16 +22,11 @@ namespace {
 using core::ui::DocClasses;
 using core::ui::DocumentOf;
 using core::ui::FrameOf;
+using core::ui::kGraphTemplate;
+using core::ui::kMatrixTemplate;
+using core::ui::kNotesTemplate;
+using core::ui::kWorksheetTemplate;
 using core::ui::ViewOf;
-
-enum TemplateId : int {
-  kWorksheetTemplate = 500,
-  kGraphTemplate = 502,
-  kLayoutTemplate = 504,
-  kMatrixTemplate = 505,
-  kWorkbookTemplate = 507,
-  kNotesTemplate = 508,
-};
 
 constexpr int kTipIconSize = 32;
 

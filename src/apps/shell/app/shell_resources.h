@@ -21,6 +21,10 @@ enum StringId : int {
   kApplicationTitleString = 57344,
 };
 
+// The application's own document templates, beside the core's (core/ui/commands.h).
+inline constexpr int kLayoutTemplate = 504;
+inline constexpr int kWorkbookTemplate = 507;
+
 const platform::forms::ResourceTable<std::string_view>& Strings();
 std::string_view LoadString(int id);
 
