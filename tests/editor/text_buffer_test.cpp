@@ -425,6 +425,35 @@ TEST(TextBuffer, AnExclusiveFlagMovesAndRepaintsBothLines) {
   buffer.RemoveView(&recorder);
 }
 
+// The flags are kept apart from the lines' bytes; they must move with their lines as lines come
+// and go above them, go with a line that is removed, and not outlive the text they were set on.
+TEST(TextBuffer, FlagsStayWithTheirLinesAsLinesComeAndGo) {
+  Sandbox sandbox;
+  WriteFile("lines.c", "l0\r\nl1\r\nl2\r\nl3\r\nl4\r\nl5\r\nl6\r\nl7");
+  TextBuffer buffer;
+  ASSERT_TRUE(buffer.LoadFile("lines.c"));
+  const auto lineWith = [&](std::uint32_t mask) {
+    const std::int32_t line = buffer.FindLineWithFlag(mask);
+    return line < 0 ? std::string("none") : std::string(buffer.GetLine(line));
+  };
+  buffer.SetLineFlag(5, kUnnamedBookmark, true, false);
+  buffer.SetLineFlag(3, BookmarkMask(1), true, true);
+  buffer.SetProtected(7, true, false);
+  ASSERT_TRUE(buffer.InsertText(nullptr, {0, 1}, "new\rlines\r", nullptr));
+  EXPECT_EQ(buffer.FindLineWithFlag(kUnnamedBookmark), 7);
+  EXPECT_EQ(lineWith(BookmarkMask(1)), "l3");
+  EXPECT_TRUE(buffer.IsProtected(9));
+  EXPECT_FALSE(buffer.IsProtected(7));
+  // The lines from "new" to "l3" go; "l3"'s flag goes with it, and the first line keeps its own.
+  ASSERT_TRUE(buffer.DeleteText(nullptr, {1, 1}, {2, 5}));
+  EXPECT_EQ(lineWith(BookmarkMask(1)), "none");
+  EXPECT_EQ(lineWith(kUnnamedBookmark), "l5");
+  EXPECT_EQ(buffer.FindLineWithFlag(kProtected), buffer.GetLineCount() - 1);
+  EXPECT_EQ(lineWith(kProtected), "l7");
+  ASSERT_TRUE(buffer.LoadFile("lines.c"));
+  EXPECT_EQ(buffer.FindLineWithFlag(~0u, 0, buffer.GetLineCount() - 1), -1);
+}
+
 // A plain string model of the text, in which "\n" stands for a line break.
 struct Model {
   std::vector<std::string> lines{""};

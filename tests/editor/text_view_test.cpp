@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cwchar>
+#include <optional>
 #include <random>
 
 #include "editor/commands.h"
@@ -294,6 +295,47 @@ TEST(TextView, TheWidestLineFollowsEveryEdit) {
   }
 }
 
+// The widest line is kept per block of lines: edits that split blocks, join lines across blocks
+// and take away the widest line of a block must each leave it as a count over every line gives.
+TEST(TextView, TheWidestLineFollowsEditsAcrossManyLines) {
+  std::mt19937 random(11);
+  const auto someLine = [&] {
+    return std::string(random() % 60, 'w') + (random() % 4 ? "" : "\t");
+  };
+  std::vector<std::string> lines(1500);
+  for (std::string& line : lines) line = someLine();
+  Fixture f(lines);
+  for (int step = 0; step < 200; ++step) {
+    const int line = static_cast<int>(random() % f.buffer.GetLineCount());
+    const int column = static_cast<int>(random() % (f.buffer.GetLineLength(line) + 1));
+    switch (random() % 3) {
+      case 0: {
+        std::string pasted = someLine();
+        for (int more = static_cast<int>(random() % 400); more > 0; --more) {
+          pasted += "\r" + someLine();
+        }
+        ASSERT_TRUE(f.buffer.InsertText(nullptr, {column, line}, pasted, nullptr));
+        break;
+      }
+      case 1: {
+        const int end =
+            std::min(f.buffer.GetLineCount() - 1, line + static_cast<int>(random() % 600));
+        const int endColumn = static_cast<int>(random() % (f.buffer.GetLineLength(end) + 1));
+        if (end == line && endColumn <= column) continue;
+        ASSERT_TRUE(f.buffer.DeleteText(nullptr, {column, line}, {endColumn, end}));
+        break;
+      }
+      default:
+        if (column == 0) continue;
+        ASSERT_TRUE(f.buffer.DeleteText(nullptr, {0, line}, {column, line}));
+    }
+    int widest = 0;
+    for (int l = 0; l < f.buffer.GetLineCount(); ++l)
+      widest = std::max(widest, f.view.GetLineWidth(l));
+    ASSERT_EQ(f.view.GetWidestLine(), widest) << "step " << step;
+  }
+}
+
 TEST(TextView, PaintsTheSelectedLineBreakOnlyWithFocus) {
   Fixture f({"ab", "cd"});
   f.view.SetSelection({1, 0}, {1, 1});
@@ -313,6 +355,24 @@ TEST(TextView, PaintsTheSelectedLineBreakOnlyWithFocus) {
   EXPECT_FALSE(row.runs[0].selected);
   EXPECT_TRUE(row.runs[1].selected);
   EXPECT_EQ(row.runs[1].x, kMargin + kW);
+}
+
+// The box of a selected line break stands after the line's last cell, however the line is
+// scrolled, and not at all when the line runs past the right edge.
+TEST(TextView, PaintsTheSelectedBreakOfALongLineAfterItsLastCell) {
+  std::string euros;
+  for (int i = 0; i < 1000; ++i) euros += "\xe2\x82\xac";  // one cell, three bytes each
+  Fixture f({euros, "x"});
+  f.view.SetSelection({0, 0}, {0, 1});
+  const auto boxAt = [&]() -> std::optional<int> {
+    for (const Fill& fill : f.view.PaintRow(0).fills) {
+      if (fill.colourIndex == 4) return fill.x;
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(boxAt(), std::nullopt);
+  f.view.ScrollToColumn(990);
+  EXPECT_EQ(boxAt(), kMargin + 10 * kW);
 }
 
 TEST(TextView, PaintsProtectedLinesOnSilverAndWhiteInPrint) {
@@ -461,6 +521,8 @@ TEST(TextView, ColoursTheRowsInSightAsAScanFromTheTopWhereverItIsScrolled) {
     check("after a comment opens on the first line");
     ASSERT_TRUE(f.buffer.DeleteText(nullptr, {0, 1}, {4, 1}));
     check("after a comment opening is deleted");
+    ASSERT_TRUE(f.buffer.InsertText(nullptr, {0, 9}, "/*", nullptr));
+    check("after a comment opens among lines that ended alike");
   }
 }
 

@@ -110,6 +110,7 @@ void TextBuffer::StartLoaded(bool readOnly) {
 
 bool TextBuffer::InitNew(LineEnd kind) {
   lines_.assign(1, Line{});
+  flags_.clear();
   loadedText_.reset();
   lineEnd_ = kind;
   utf8_ = true;
@@ -175,10 +176,10 @@ std::vector<TextBuffer::Line> TextBuffer::LinesOf(std::string_view content, Line
     const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - content.data());
     from = at + 1;
     if (content.substr(at, separator.size()) != separator) continue;
-    lines.push_back(Line::Loaded(content.substr(begin, at - begin)));
+    lines.push_back(Line::Loaded(content.substr(begin, at - begin), begin));
     begin = from = at + separator.size();
   }
-  lines.push_back(Line::Loaded(content.substr(begin)));
+  lines.push_back(Line::Loaded(content.substr(begin), begin));
   return lines;
 }
 
@@ -193,6 +194,7 @@ bool TextBuffer::LoadFile(const fs::path& path, int kind) {
   }
   auto text = std::make_unique<const std::string>(std::move(content));
   lines_ = LinesOf(*text, lineEnd_);
+  flags_.clear();
   loadedText_ = std::move(text);
   utf8_ = IsValidUtf8(*loadedText_);
   error_.clear();
@@ -231,7 +233,7 @@ bool TextBuffer::SaveFile(const fs::path& path, int kind, bool markSaved) {
   block.reserve(kWriteBlock + kReadBlock);
   for (std::size_t i = 0; i < lines_.size() && file.IsGood(); ++i) {
     if (i > 0) block += separator;
-    block += lines_[i].Text();
+    block += lines_[i].Text(Loaded());
     if (block.size() >= kWriteBlock) {
       file.Write(block);
       block.clear();
@@ -281,6 +283,8 @@ bool TextBuffer::ReloadAsStep(const fs::path& path) {
 void TextBuffer::Clear() {
   lines_.clear();
   lines_.shrink_to_fit();
+  flags_.clear();
+  flags_.shrink_to_fit();
   loadedText_.reset();
   records_.clear();
   lastGroupStart_ = 0;
@@ -309,7 +313,7 @@ int TextBuffer::UpdateViews(BufferView* sender, const EditHint* hint, int code, 
 // --- Reading ---
 
 std::int32_t TextBuffer::GetLineLength(std::int32_t line) const {
-  return static_cast<std::int32_t>(lines_[Index(line)].Text().size());
+  return static_cast<std::int32_t>(GetLine(line).size());
 }
 
 TextPos TextBuffer::EndOfText() const {
@@ -330,16 +334,16 @@ std::vector<std::string> TextBuffer::GetSegments(TextPos start, TextPos end) con
   std::vector<std::string> segments;
   if (!IsValidRange(start, end)) return segments;
   if (start.line == end.line) {
-    segments.emplace_back(lines_[Index(start.line)].Text().substr(
-        Index(start.column), Index(end.column - start.column)));
+    segments.emplace_back(
+        GetLine(start.line).substr(Index(start.column), Index(end.column - start.column)));
     return segments;
   }
   segments.reserve(Index(end.line - start.line + 1));
-  segments.emplace_back(lines_[Index(start.line)].Text().substr(Index(start.column)));
+  segments.emplace_back(GetLine(start.line).substr(Index(start.column)));
   for (std::int32_t line = start.line + 1; line < end.line; ++line) {
-    segments.emplace_back(lines_[Index(line)].Text());
+    segments.emplace_back(GetLine(line));
   }
-  segments.emplace_back(lines_[Index(end.line)].Text().substr(0, Index(end.column)));
+  segments.emplace_back(GetLine(end.line).substr(0, Index(end.column)));
   return segments;
 }
 
@@ -349,7 +353,7 @@ std::string TextBuffer::GetText(TextPos start, TextPos end, const char* separato
 
 bool TextBuffer::IsTrailByte(std::int32_t line, std::int32_t column) const {
   if (!utf8_ || column <= 0 || column >= GetLineLength(line)) return false;
-  return IsContinuationByte(static_cast<unsigned char>(lines_[Index(line)].Text()[Index(column)]));
+  return IsContinuationByte(static_cast<unsigned char>(GetLine(line)[Index(column)]));
 }
 
 // --- Editing without undo ---
@@ -373,7 +377,7 @@ bool TextBuffer::InsertSegments(BufferView* sender, TextPos at,
                                 const std::vector<std::string>& segments, TextPos* end) {
   if (readOnly_ || segments.empty() || at.line < 0 || at.line >= GetLineCount()) return false;
   if (at.column < 0 || at.column > GetLineLength(at.line) || IsProtected(at.line)) return false;
-  std::string& first = lines_[Index(at.line)].Own();
+  std::string& first = OwnLine(at.line);
   std::string tail = first.substr(Index(at.column));
   first.resize(Index(at.column));
   first += segments.front();
@@ -383,9 +387,10 @@ bool TextBuffer::InsertSegments(BufferView* sender, TextPos at,
     for (std::size_t i = 1; i < segments.size(); ++i) added.emplace_back(segments[i]);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at.line) + 1,
                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    InsertFlags(at.line + 1, segments.size() - 1);
   }
   const std::int32_t lastLine = at.line + static_cast<std::int32_t>(segments.size()) - 1;
-  std::string& last = lines_[Index(lastLine)].Own();
+  std::string& last = OwnLine(lastLine);
   const TextPos stop{static_cast<std::int32_t>(last.size()), lastLine};
   last += tail;
   if (end != nullptr) *end = stop;
@@ -398,16 +403,17 @@ bool TextBuffer::DeleteText(BufferView* sender, TextPos start, TextPos end) {
   if (!IsValidRange(start, end) || readOnly_ || IsRangeProtected(start.line, end.line)) {
     return false;
   }
-  std::string& first = lines_[Index(start.line)].Own();
+  std::string& first = OwnLine(start.line);
   int code = kHintLineText;
   if (start.line == end.line) {
     first.erase(Index(start.column), Index(end.column - start.column));
   } else {
-    const std::string tail(lines_[Index(end.line)].Text().substr(Index(end.column)));
+    const std::string tail(GetLine(end.line).substr(Index(end.column)));
     first.resize(Index(start.column));
     first += tail;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(start.line) + 1,
                  lines_.begin() + static_cast<std::ptrdiff_t>(end.line) + 1);
+    EraseFlags(start.line + 1, end.line);
     code = kHintLines;
   }
   Announce(sender, EditHint(EditHint::Kind::Deletion, start, end), code, start.line);
@@ -583,6 +589,23 @@ void TextBuffer::GetRedoName(std::string& name, std::int32_t position) const {
 
 // --- Line flags ---
 
+void TextBuffer::InsertFlags(std::int32_t at, std::size_t count) {
+  if (!flags_.empty()) flags_.insert(flags_.begin() + at, count, 0);
+}
+
+void TextBuffer::EraseFlags(std::int32_t first, std::int32_t last) {
+  if (!flags_.empty()) flags_.erase(flags_.begin() + first, flags_.begin() + last + 1);
+}
+
+// The words of the flags are made when the first line takes one.
+void TextBuffer::StoreFlags(std::int32_t line, std::uint32_t flags) {
+  if (flags_.empty()) {
+    if (flags == 0) return;
+    flags_.assign(lines_.size(), 0);
+  }
+  flags_[Index(line)] = flags;
+}
+
 void TextBuffer::SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, bool exclusive) {
   if (SingleFlagIndex(mask) < 0) return;
   if (line == -1) {
@@ -598,27 +621,27 @@ void TextBuffer::SetLineFlag(std::int32_t line, std::uint32_t mask, bool on, boo
   if (exclusive && on) {
     const std::int32_t holder = FindLineWithFlag(mask);
     if (holder >= 0) {
-      lines_[Index(holder)].flags &= ~mask;
+      StoreFlags(holder, GetLineFlags(holder) & ~mask);
       UpdateViews(nullptr, nullptr, kHintLineFlags, holder);
     }
   }
-  lines_[Index(line)].flags = flags;
+  StoreFlags(line, flags);
   UpdateViews(nullptr, nullptr, kHintLineFlags, line);
 }
 
 void TextBuffer::SetFlagOnAllLines(std::uint32_t mask, bool on, bool notify) {
   ++flagChanges_;
   for (std::int32_t line = 0; line < GetLineCount(); ++line) {
-    std::uint32_t& flags = lines_[Index(line)].flags;
-    flags = on ? flags | mask : flags & ~mask;
+    const std::uint32_t flags = GetLineFlags(line);
+    StoreFlags(line, on ? flags | mask : flags & ~mask);
     if (notify) UpdateViews(nullptr, nullptr, kHintLineFlags, line);
   }
 }
 
 void TextBuffer::SetProtected(std::int32_t line, bool on, bool notify) {
   if (line < 0 || line >= GetLineCount()) return;
-  std::uint32_t& flags = lines_[Index(line)].flags;
-  flags = on ? flags | kProtected : flags & ~kProtected;
+  const std::uint32_t flags = GetLineFlags(line);
+  StoreFlags(line, on ? flags | kProtected : flags & ~kProtected);
   if (notify) UpdateViews(nullptr, nullptr, kHintLineFlags, line);
 }
 

@@ -93,8 +93,10 @@ class TextBuffer {
   // Reading. Line indices are not checked; callers pass valid ones.
   std::int32_t GetLineCount() const { return static_cast<std::int32_t>(lines_.size()); }
   std::int32_t GetLineLength(std::int32_t line) const;
-  std::string_view GetLine(std::int32_t line) const { return lines_[Index(line)].Text(); }
-  std::uint32_t GetLineFlags(std::int32_t line) const { return lines_[Index(line)].flags; }
+  std::string_view GetLine(std::int32_t line) const { return lines_[Index(line)].Text(Loaded()); }
+  std::uint32_t GetLineFlags(std::int32_t line) const {
+    return flags_.empty() ? 0 : flags_[Index(line)];
+  }
   LineEnd GetLineEndKind() const { return lineEnd_; }
   bool IsLoaded() const { return loaded_; }
   bool IsReadOnly() const { return readOnly_; }
@@ -171,65 +173,62 @@ class TextBuffer {
 
  private:
   // A loaded line reads its bytes in the file's text, which the buffer keeps whole, so that a
-  // file of many lines costs no block a line and a record of two words; the first change to a
-  // line gives it bytes of its own.
+  // file of many lines costs no block a line and a record of one word: the line's offset in the
+  // text and its size, or, once a change gives the line bytes of its own, a pointer to them. A
+  // pointer is aligned, so the lowest bit tells the two apart. The flags are kept beside the
+  // records, and only once a line has one.
   class Line {
    public:
     Line() = default;
-    explicit Line(std::string text) : own_(new std::string(std::move(text))), size_(kOwned) {}
-    Line(const Line& other) : size_(other.size_), flags(other.flags) {
-      if (other.Owned()) {
-        own_ = new std::string(*other.own_);
-      } else {
-        loaded_ = other.loaded_;
-      }
+    explicit Line(std::string text)
+        : word_(reinterpret_cast<Word>(new std::string(std::move(text)))) {}
+    Line(const Line& other) : word_(other.word_) {
+      if (other.Owned()) word_ = reinterpret_cast<Word>(new std::string(*other.OwnText()));
     }
-    Line(Line&& other) noexcept : loaded_(other.loaded_), size_(other.size_), flags(other.flags) {
-      other.loaded_ = nullptr;
-      other.size_ = 0;
-    }
+    Line(Line&& other) noexcept : word_(std::exchange(other.word_, kEmpty)) {}
     Line& operator=(Line other) noexcept {
-      std::swap(loaded_, other.loaded_);
-      std::swap(size_, other.size_);
-      std::swap(flags, other.flags);
+      std::swap(word_, other.word_);
       return *this;
     }
     ~Line() {
-      if (Owned()) delete own_;
+      if (Owned()) delete OwnText();
     }
 
-    // A line as long as its record's count can get takes bytes of its own at once.
-    static Line Loaded(std::string_view text) {
-      if (text.size() >= kOwned) return Line(std::string(text));
+    // A line that starts beyond what the record's offset can reach, or is as long as its size
+    // can get, takes bytes of its own at once.
+    static Line Loaded(std::string_view text, std::size_t offset) {
+      if (offset > kLargestOffset || text.size() > kLargestSize) return Line(std::string(text));
       Line line;
-      line.loaded_ = text.data();
-      line.size_ = static_cast<std::uint32_t>(text.size());
+      line.word_ = static_cast<Word>(offset) << kOffsetShift | static_cast<Word>(text.size()) << 1 |
+                   kLoadedBit;
       return line;
     }
-    std::string_view Text() const {
-      if (Owned()) return *own_;
-      return loaded_ != nullptr ? std::string_view(loaded_, size_) : std::string_view();
+    // The bytes of the line, a loaded one's in `loaded`, the text that it was loaded from.
+    std::string_view Text(const char* loaded) const {
+      if (Owned()) return *OwnText();
+      const std::size_t size = (word_ & kSizeMask) >> 1;
+      if (size == 0) return {};
+      return {loaded + (word_ >> kOffsetShift), size};
     }
-    std::string& Own() {
-      if (!Owned()) {
-        own_ = new std::string(Text());
-        size_ = kOwned;
-      }
-      return *own_;
+    std::string& Own(const char* loaded) {
+      if (!Owned()) word_ = reinterpret_cast<Word>(new std::string(Text(loaded)));
+      return *OwnText();
     }
 
    private:
-    static constexpr std::uint32_t kOwned = std::numeric_limits<std::uint32_t>::max();
-    bool Owned() const { return size_ == kOwned; }
+    using Word = std::uintptr_t;
+    static_assert(sizeof(Word) == sizeof(std::uint64_t), "a record holds an offset and a size");
+    static constexpr Word kLoadedBit = 1;
+    static constexpr int kOffsetShift = 32;
+    static constexpr Word kSizeMask = (Word{1} << kOffsetShift) - 1 - kLoadedBit;
+    static constexpr Word kEmpty = kLoadedBit;
+    static constexpr std::size_t kLargestOffset = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kLargestSize = std::numeric_limits<std::int32_t>::max();
 
-    union {
-      const char* loaded_ = nullptr;  // into the loaded text, until the line has bytes of its own
-      std::string* own_;              // once `size_` is kOwned
-    };
-    std::uint32_t size_ = 0;
+    bool Owned() const { return (word_ & kLoadedBit) == 0; }
+    std::string* OwnText() const { return reinterpret_cast<std::string*>(word_); }
 
-   public:
-    std::uint32_t flags = 0;
+    Word word_ = kEmpty;
   };
 
   struct UndoRecord {
@@ -245,6 +244,12 @@ class TextBuffer {
   std::uint64_t textChanges_ = 0;
 
   static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
+  const char* Loaded() const { return loadedText_ ? loadedText_->data() : nullptr; }
+  std::string& OwnLine(std::int32_t line) { return lines_[Index(line)].Own(Loaded()); }
+  // Keeps the flags in step with lines added and removed, and stores a line's flags.
+  void InsertFlags(std::int32_t at, std::size_t count);
+  void EraseFlags(std::int32_t first, std::int32_t last);
+  void StoreFlags(std::int32_t line, std::uint32_t flags);
   void StartLoaded(bool readOnly);
   bool ReadWholeFile(const std::filesystem::path& path, std::string& content, bool& readOnly);
   static std::vector<Line> LinesOf(std::string_view content, LineEnd kind);
@@ -260,6 +265,7 @@ class TextBuffer {
   void Announce(BufferView* sender, const EditHint& hint, int code, std::int32_t line);
 
   std::vector<Line> lines_;
+  std::vector<std::uint32_t> flags_;  // empty while no line has a flag, else one word a line
   // The text of the file last loaded, which the loaded lines read; it never moves while they do.
   std::unique_ptr<const std::string> loadedText_;
   std::vector<UndoRecord> records_;

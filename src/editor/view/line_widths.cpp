@@ -4,56 +4,80 @@
 
 namespace kavolt::editor {
 
-// The counts of the widths are gathered in a plain histogram first: the lines of a file have few
-// widths, and a look-up in the ordered counts for every line would cost more than measuring it.
+namespace {
+
+int WidestOf(std::int32_t first, std::int32_t count, const LineWidths::Measure& measure) {
+  int widest = 0;
+  for (std::int32_t line = first; line < first + count; ++line) {
+    widest = std::max(widest, measure(line));
+  }
+  return widest;
+}
+
+}  // namespace
+
 void LineWidths::Fill(std::int32_t lineCount, const Measure& measure) {
-  widths_.assign(lineCount, 0);
-  std::int32_t widest = 0;
-  for (std::int32_t line = 0; line < lineCount; ++line) {
-    widths_[line] = measure(line);
-    widest = std::max(widest, widths_[line]);
+  blocks_.clear();
+  blocks_.reserve(static_cast<std::size_t>(lineCount / kBlockLines + 1));
+  for (std::int32_t first = 0; first < lineCount; first += kBlockLines) {
+    const std::int32_t lines = std::min(kBlockLines, lineCount - first);
+    blocks_.push_back({lines, WidestOf(first, lines, measure)});
   }
-  std::vector<std::int32_t> histogram(static_cast<std::size_t>(widest) + 1, 0);
-  for (const std::int32_t width : widths_) ++histogram[width];
-  counts_.clear();
-  for (std::int32_t width = 0; width <= widest; ++width) {
-    if (histogram[width] > 0) counts_.emplace_hint(counts_.end(), width, histogram[width]);
-  }
-  widest_ = widest;
+  lineCount_ = lineCount;
   known_ = true;
+  FindWidest();
 }
 
 void LineWidths::Forget() {
   known_ = false;
-  widths_.clear();
-  counts_.clear();
+  blocks_.clear();
+  lineCount_ = 0;
   widest_ = 0;
 }
 
-int LineWidths::Width(std::int32_t line) const {
-  return line >= 0 && line < static_cast<std::int32_t>(widths_.size()) ? widths_[line] : 0;
+void LineWidths::FindWidest() {
+  widest_ = 0;
+  for (const Block& block : blocks_) widest_ = std::max(widest_, block.widest);
 }
 
-// The counts are kept by width, not in a table as long as the widest line: a line of millions
-// of cells must cost neither a table of that size nor a walk down it when it shrinks.
-void LineWidths::Count(int width, int delta) {
-  const auto count = counts_.find(width);
-  const std::int32_t now = (count != counts_.end() ? count->second : 0) + delta;
-  if (now > 0) {
-    counts_[width] = now;
-  } else if (count != counts_.end()) {
-    counts_.erase(count);
+LineWidths::Place LineWidths::BlockOf(std::int32_t line) const {
+  std::int32_t first = 0;
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    if (line < first + blocks_[block].lines) return {block, first};
+    first += blocks_[block].lines;
   }
-  widest_ = counts_.empty() ? 0 : counts_.rbegin()->first;
+  return {blocks_.size(), first};
+}
+
+void LineWidths::Replace(std::int32_t first, std::int32_t last, std::int32_t lines,
+                         const Measure& measure) {
+  const Place from = BlockOf(first);
+  const Place to = BlockOf(last);
+  const std::int32_t end = to.firstLine + blocks_[to.block].lines;
+  const std::int32_t count = end - from.firstLine - (last - first + 1) + lines;
+  std::vector<Block> measured;
+  for (std::int32_t start = from.firstLine; start < from.firstLine + count; start += kBlockLines) {
+    const std::int32_t held = std::min(kBlockLines, from.firstLine + count - start);
+    measured.push_back({held, WidestOf(start, held, measure)});
+  }
+  const auto begin = blocks_.begin() + static_cast<std::ptrdiff_t>(from.block);
+  blocks_.erase(begin, blocks_.begin() + static_cast<std::ptrdiff_t>(to.block) + 1);
+  blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(from.block), measured.begin(),
+                 measured.end());
+  lineCount_ += lines - (last - first + 1);
 }
 
 void LineWidths::Follow(const EditHint* hint, int code, std::int32_t line, std::int32_t lineCount,
                         const Measure& measure) {
   if (!known_) return;
-  if ((code & kHintOneLine) != 0 && line >= 0 && line < static_cast<std::int32_t>(widths_.size())) {
-    Count(widths_[line], -1);
-    widths_[line] = measure(line);
-    Count(widths_[line], 1);
+  if ((code & kHintOneLine) != 0 && line >= 0 && line < lineCount_) {
+    // A line that grows past its block's widest is the new widest; otherwise the line may have
+    // been the widest, and the block is measured again.
+    const Place place = BlockOf(line);
+    Block& block = blocks_[place.block];
+    const int width = measure(line);
+    block.widest = width >= block.widest ? width : WidestOf(place.firstLine, block.lines, measure);
+    FindWidest();
     return;
   }
   if (hint == nullptr) {
@@ -62,27 +86,20 @@ void LineWidths::Follow(const EditHint* hint, int code, std::int32_t line, std::
   }
   const std::int32_t first = hint->Start().line;
   const std::int32_t span = hint->End().line - first;
-  const auto held = static_cast<std::int32_t>(widths_.size());
-  const bool fits =
-      hint->GetKind() == EditHint::Kind::Insertion ? first < held : first + span < held;
+  const bool insertion = hint->GetKind() == EditHint::Kind::Insertion;
+  const bool fits = insertion ? first < lineCount_ : first + span < lineCount_;
   if (first < 0 || span < 0 || !fits) {
     Forget();
     return;
   }
-  if (hint->GetKind() == EditHint::Kind::Insertion) {
-    Count(widths_[first], -1);
-    widths_.insert(widths_.begin() + first + 1, span, 0);
-    for (std::int32_t l = first; l <= first + span; ++l) {
-      widths_[l] = measure(l);
-      Count(widths_[l], 1);
-    }
+  // An insertion turns its first line into span + 1 lines; a deletion joins span + 1 into one.
+  if (insertion) {
+    Replace(first, first, span + 1, measure);
   } else {
-    for (std::int32_t l = first; l <= first + span; ++l) Count(widths_[l], -1);
-    widths_.erase(widths_.begin() + first + 1, widths_.begin() + first + span + 1);
-    widths_[first] = measure(first);
-    Count(widths_[first], 1);
+    Replace(first, first + span, 1, measure);
   }
-  if (static_cast<std::int32_t>(widths_.size()) != lineCount) Forget();
+  FindWidest();
+  if (lineCount_ != lineCount) Forget();
 }
 
 }  // namespace kavolt::editor

@@ -83,7 +83,19 @@ const LineWidths& TextLayout::MeasureWidths() {
 }
 
 LineWidths::Measure TextLayout::MeasureLine() const {
-  return [this](std::int32_t line) { return DisplayColumn({lines_.Length(line), line}); };
+  return [this](std::int32_t line) { return LineWidth(line); };
+}
+
+// A character takes at least one cell and usually at most four bytes, so the first four bytes
+// for each cell of the limit mostly reach it.
+int TextLayout::LineWidthUpTo(std::int32_t line, int limit) const {
+  constexpr std::int64_t kMostBytesOfACharacter = 4;
+  const std::int64_t prefix = kMostBytesOfACharacter * std::max(limit, 0);
+  if (lines_.Length(line) > prefix &&
+      DisplayColumn({static_cast<std::int32_t>(prefix), line}) >= limit) {
+    return limit;
+  }
+  return std::min(LineWidth(line), limit);
 }
 
 // --- Cells ---

@@ -78,6 +78,10 @@ class TextLayout {
 
   // Cells of a line.
   int DisplayColumn(TextPos position) const;
+  // The cells of a whole line; of a line with more cells than `limit`, the limit, measured no
+  // further than a line of `limit` cells.
+  int LineWidth(std::int32_t line) const { return DisplayColumn({lines_.Length(line), line}); }
+  int LineWidthUpTo(std::int32_t line, int limit) const;
   // The byte column whose cell holds the target cell, never inside a character.
   std::int32_t ByteColumnAtCell(std::int32_t line, int target) const;
   // For vertical moves: the nearest boundary to the desired cell, a tab counting as far as its

@@ -171,7 +171,9 @@ DisplayRow TextPainter::PaintRow(int rowIndex, std::vector<Run>& runs) const {
   // The background of the whole text area first; the runs carry their own.
   row.fills.push_back({margin, right - margin, background, palette_.Colour(background)});
   if (lines_.Length(line) > 0) AddLineRuns(row, line, runs);
-  int x = layout_.CellX(layout_.Widths().Width(line), state_.origin);
+  // The cells past the right edge need not be counted.
+  const int rightCell = state_.origin.column + (right - margin) / metrics.charWidth + 1;
+  int x = layout_.CellX(layout_.LineWidthUpTo(line, rightCell), state_.origin);
   const TextRange& selection = state_.selection;
   const bool breakSelected = state_.showSelection &&
                              selection.Contains({lines_.Length(line), line}) &&

@@ -696,7 +696,7 @@ int TextViewCore::OnBufferChanged(BufferView*, const EditHint* hint, int code, i
     surface_.InvalidateAll();
     return 0;
   }
-  if ((code & (kHintWidths | kHintLineCount)) != 0) states_.Follow(code, line, GetLineCount());
+  if ((code & (kHintWidths | kHintLineCount)) != 0) states_.Follow(line, GetLineCount());
   if ((code & kHintWidths) != 0) layout_.FollowChange(hint, code, line);
   Invalidate(line, -1);
   if (hint != nullptr) {

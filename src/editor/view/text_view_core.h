@@ -111,7 +111,7 @@ class TextViewCore : public BufferView {
   int VisibleLines() { return layout_.VisibleLines(); }
   int VisibleColumns() { return layout_.VisibleColumns(); }
   int DisplayColumn(TextPos position) const { return layout_.DisplayColumn(position); }
-  int GetLineWidth(std::int32_t line) { return layout_.MeasureWidths().Width(line); }
+  int GetLineWidth(std::int32_t line) const { return layout_.LineWidth(line); }
   int GetWidestLine() { return layout_.MeasureWidths().Widest(); }
   TextPos PointToPosition(Point point, bool nearest) {
     return layout_.PointToPosition(point, nearest, Origin());
