@@ -14,6 +14,7 @@
 #include "abi/fit_function.h"
 #include "abi/missing.h"
 #include "abi/script_object.h"
+#include "fit/functions/block_forms.h"
 #include "fit/functions/steps.h"
 #include "platform/vector_clones.h"
 
@@ -359,31 +360,6 @@ void ServeBlock(std::int32_t flags, std::int16_t count, const double* p, std::in
   }
 }
 
-// Where the block form of each function is found. Each registers itself beside its entry; a form
-// written by hand for one registers after the general one, in the same file, and replaces it.
-class BlockForms {
- public:
-  struct Registration {
-    Registration(abi::FitFunction* func, abi::FitBlockFunction* block) {
-      Forms().push_back({func, block});
-    }
-  };
-
-  static abi::FitBlockFunction* Find(abi::FitFunction* func) {
-    abi::FitBlockFunction* found = nullptr;
-    for (const auto& [entry, block] : Forms()) {
-      if (entry == func) found = block;
-    }
-    return found;
-  }
-
- private:
-  static std::vector<std::pair<abi::FitFunction*, abi::FitBlockFunction*>>& Forms() {
-    static std::vector<std::pair<abi::FitFunction*, abi::FitBlockFunction*>> forms;
-    return forms;
-  }
-};
-
 // Serves a Curve whose failed derivative step marks the value alone where `marksValueOnly`(p, x)
 // holds (where nothing but a power can fail), and the value and its derivatives elsewhere.
 template <Traits kTraits, std::size_t N, class Formula, class Condition>
@@ -410,13 +386,21 @@ std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValu
   static std::int32_t Serve##name(const Call& call)
 #define KAVOLT_FIT_FUNCTION(name) KAVOLT_FIT_ENTRY(KAVOLT_EXPORT, name)
 
-#define KAVOLT_FORMULA(linkage, Model, name, traits, ...)                                \
-  template <class T>                                                                     \
-  static inline T name##Formula(double x, __VA_ARGS__);                                  \
-  KAVOLT_FIT_ENTRY(linkage, name) {                                                      \
-    return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(         \
-        call, [](const auto&... arguments) { return name##Formula(arguments...); });     \
-  }                                                                                      \
+// The entry of a formula, whose body is given by KAVOLT_FORMULA_BODY.
+#define KAVOLT_FORMULA_ENTRY(linkage, Model, name, traits, ...)                      \
+  template <class T>                                                                 \
+  static inline T name##Formula(double x, __VA_ARGS__);                              \
+  KAVOLT_FIT_ENTRY(linkage, name) {                                                  \
+    return Serve<Model, traits, detail::CountParameters(name##Formula<double>)>(     \
+        call, [](const auto&... arguments) { return name##Formula(arguments...); }); \
+  }
+#define KAVOLT_FORMULA_BODY(name, ...) \
+  template <class T>                   \
+  static inline T name##Formula([[maybe_unused]] double x, __VA_ARGS__)
+
+// The block form of a formula, name##Block, which the file's list of block forms names; the
+// compiler finds one that the list leaves out, since nothing else calls it.
+#define KAVOLT_FORMULA_BLOCK(Model, name, traits)                                        \
   /* The loop is built for each vector unit, with all that it calls. */                  \
   KAVOLT_VECTOR_CLONES [[gnu::flatten]] static bool name##Loop(                          \
       std::int32_t flags, std::int16_t count, const double* p, std::int32_t points,      \
@@ -432,10 +416,12 @@ std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValu
     ServeBlock<Model, traits, detail::CountParameters(name##Formula<double>)>(           \
         flags, count, p, points, x, y, dydp, failed,                                     \
         [](const auto&... arguments) { return name##Formula(arguments...); });           \
-  }                                                                                      \
-  static const BlockForms::Registration name##BlockForm(&name, &name##Block);            \
-  template <class T>                                                                     \
-  static inline T name##Formula([[maybe_unused]] double x, __VA_ARGS__)
+  }
+
+#define KAVOLT_FORMULA(linkage, Model, name, traits, ...)         \
+  KAVOLT_FORMULA_ENTRY(linkage, Model, name, traits, __VA_ARGS__) \
+  KAVOLT_FORMULA_BLOCK(Model, name, traits)                       \
+  KAVOLT_FORMULA_BODY(name, __VA_ARGS__)
 
 // The body that follows gives the curve, or one peak without the baseline, at `x`.
 #define KAVOLT_CURVE(name, traits, ...) \
@@ -444,3 +430,8 @@ std::int32_t ServeMarking(const Call& call, Formula formula, Condition marksValu
   KAVOLT_FORMULA(KAVOLT_TABLE_ONLY, Curve, name, traits, __VA_ARGS__)
 #define KAVOLT_PEAK(name, traits, ...) \
   KAVOLT_FORMULA(KAVOLT_EXPORT, Peaks, name, traits, __VA_ARGS__)
+// A formula without the block form above: one whose block form is written by hand beside it, or
+// one that only its export reaches, which no row of the table names and Get_Block never serves.
+#define KAVOLT_FORMULA_WITHOUT_BLOCK(Model, name, traits, ...)          \
+  KAVOLT_FORMULA_ENTRY(KAVOLT_EXPORT, Model, name, traits, __VA_ARGS__) \
+  KAVOLT_FORMULA_BODY(name, __VA_ARGS__)

@@ -1,7 +1,6 @@
 // How the fitter finds the functions.
 
 #include "abi/script_object.h"
-#include "fit/functions/convention.h"
 #include "fit/functions/function_table.h"
 #include "platform/text.h"
 
@@ -23,7 +22,7 @@ KAVOLT_EXPORT abi::FitFunction* Get_Func(const char* name, std::int16_t* indepen
 KAVOLT_EXPORT abi::FitBlockFunction* Get_Block(const char* name) {
   const FitFuncEntry* entry = FindFunction(platform::ViewOf(name));
   if (entry == nullptr || entry->IndependentCount() != 1) return nullptr;
-  return BlockForms::Find(entry->func);
+  return Functions().BlockFormOf(*entry);
 }
 
 KAVOLT_EXPORT abi::FitFunction* get_funx(const char* name) {

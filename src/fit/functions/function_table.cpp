@@ -1,5 +1,9 @@
 #include "fit/functions/function_table.h"
 
+#include <map>
+#include <stdexcept>
+#include <string>
+
 #include "platform/text.h"
 
 namespace kavolt::fitfuncs {
@@ -271,11 +275,59 @@ constexpr FitFuncEntry kTable[] = {
 
 std::span<const FitFuncEntry> FitFuncTable() { return kTable; }
 
-const FitFuncEntry* FindFunction(std::string_view name) {
-  for (const FitFuncEntry& entry : kTable) {
+FunctionTable::FunctionTable(std::span<const FitFuncEntry> rows,
+                             std::initializer_list<std::span<const BlockForm>> blockForms)
+    : rows_(rows) {
+  std::map<std::string_view, std::size_t, platform::LessNoCase> rowOfName;
+  std::map<abi::FitFunction*, std::string_view> nameOfFunction;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const auto [named, isNew] = rowOfName.try_emplace(rows[row].name, row);
+    if (!isNew) {
+      throw std::invalid_argument("the name " + std::string(rows[row].name) + " of row " +
+                                  std::to_string(row) + " is that of row " +
+                                  std::to_string(named->second));
+    }
+    nameOfFunction.try_emplace(rows[row].func, rows[row].name);
+  }
+  for (std::span<const BlockForm> list : blockForms) {
+    for (const BlockForm& form : list) {
+      const auto function = nameOfFunction.find(form.func);
+      if (function == nameOfFunction.end()) {
+        throw std::invalid_argument("a block form is given for a function that no row has");
+      }
+      if (FormOf(form.func) != nullptr) {
+        throw std::invalid_argument("the function of " + std::string(function->second) +
+                                    " is given a second block form");
+      }
+      blockForms_.push_back(form);
+    }
+  }
+}
+
+const FitFuncEntry* FunctionTable::Find(std::string_view name) const {
+  for (const FitFuncEntry& entry : rows_) {
     if (platform::EqualsNoCase(entry.name, name)) return &entry;
   }
   return nullptr;
 }
+
+abi::FitBlockFunction* FunctionTable::BlockFormOf(const FitFuncEntry& row) const {
+  return FormOf(row.func);
+}
+
+abi::FitBlockFunction* FunctionTable::FormOf(abi::FitFunction* func) const {
+  const auto form = std::ranges::find(blockForms_, func, &BlockForm::func);
+  return form != blockForms_.end() ? form->block : nullptr;
+}
+
+const FunctionTable& Functions() {
+  static const FunctionTable table(
+      kTable,
+      {ExpectedValueBlockForms(), ExponentialBlockForms(), GrowthAndYieldBlockForms(),
+       PeakBlockForms(), PowerAndLogBlockForms(), RationalBlockForms(), SigmoidBlockForms()});
+  return table;
+}
+
+const FitFuncEntry* FindFunction(std::string_view name) { return Functions().Find(name); }
 
 }  // namespace kavolt::fitfuncs

@@ -131,4 +131,28 @@ KAVOLT_CURVE(HarrisEVP, kEchoes | kMarksDerivatives, T xa, T ya, T xb, T yb, T c
   return Where(xa != xb, ya * yb * (ub - ua) / ((ub - u) * yb + (u - ua) * ya));
 }
 
+std::span<const BlockForm> ExpectedValueBlockForms() {
+  static constexpr BlockForm kForms[] = {{LogarithmEVP, LogarithmEVPBlock},
+                                         {Reciprocal0EVP, Reciprocal0EVPBlock},
+                                         {Reciprocal1EVP, Reciprocal1EVPBlock},
+                                         {ExponentEVP, ExponentEVPBlock},
+                                         {Exponent3EVP, Exponent3EVPBlock},
+                                         {PowerEVP, PowerEVPBlock},
+                                         {Log2P1EVP, Log2P1EVPBlock},
+                                         {BoxLucas1EVP, BoxLucas1EVPBlock},
+                                         {Exp2PEVP, Exp2PEVPBlock},
+                                         {FreundlichEVP, FreundlichEVPBlock},
+                                         {HyperbolaEVP, HyperbolaEVPBlock},
+                                         {ReciprocalEVP, ReciprocalEVPBlock},
+                                         {Ratkowsky2P1EVP, Ratkowsky2P1EVPBlock},
+                                         {Ratkowsky2P2EVP, Ratkowsky2P2EVPBlock},
+                                         {Ratkowsky2P3EVP, Ratkowsky2P3EVPBlock},
+                                         {Freundlich3PEVP1, Freundlich3PEVP1Block},
+                                         {Freundlich3PEVP2, Freundlich3PEVP2Block},
+                                         {FreundlichEXTEVP, FreundlichEXTEVPBlock},
+                                         {BlNeldEVP, BlNeldEVPBlock},
+                                         {HarrisEVP, HarrisEVPBlock}};
+  return kForms;
+}
+
 }  // namespace kavolt::fitfuncs

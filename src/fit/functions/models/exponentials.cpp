@@ -171,4 +171,43 @@ KAVOLT_CURVE(Ratkowsky4339, kEchoes, T a, T b, T c) {
   return Where(y < kLargest, y);
 }
 
+std::span<const BlockForm> ExponentialBlockForms() {
+  static constexpr BlockForm kForms[] = {{ExpDecay1, ExpDecay1Block},
+                                         {ExpDecay2, ExpDecay2Block},
+                                         {ExpDecay3, ExpDecay3Block},
+                                         {Kinetic, KineticBlock},
+                                         {ExpGrow1, ExpGrow1Block},
+                                         {ExpGrow2, ExpGrow2Block},
+                                         {ExpGro1, ExpGro1Block},
+                                         {ExpGro2, ExpGro2Block},
+                                         {ExpGro3, ExpGro3Block},
+                                         {ExpDec1, ExpDec1Block},
+                                         {ExpDec2, ExpDec2Block},
+                                         {ExpDec3, ExpDec3Block},
+                                         {ExpAssoc, ExpAssocBlock},
+                                         {ExpAssoc2, ExpAssoc2Block},
+                                         {Exponential, ExponentialBlock},
+                                         {Pulse, PulseBlock},
+                                         {Pulse1, Pulse1Block},
+                                         {Sine, SineBlock},
+                                         {SineSqr, SineSqrBlock},
+                                         {SineDamp, SineDampBlock},
+                                         {Exponent, ExponentBlock},
+                                         {Exponent1, Exponent1Block},
+                                         {Exponent1Mod, Exponent1ModBlock},
+                                         {Exponent2, Exponent2Block},
+                                         {Exponent2Mod1, Exponent2Mod1Block},
+                                         {Exponent3, Exponent3Block},
+                                         {Exponent3Mod1, Exponent3Mod1Block},
+                                         {BoxLucas1Mod, BoxLucas1ModBlock},
+                                         {Exp2P, Exp2PBlock},
+                                         {Exp2PMod1, Exp2PMod1Block},
+                                         {Exp2PMod2, Exp2PMod2Block},
+                                         {ExpGrowth, ExpGrowthBlock},
+                                         {Ratkowsky4333, Ratkowsky4333Block},
+                                         {Ratkowsky4334, Ratkowsky4334Block},
+                                         {Ratkowsky4339, Ratkowsky4339Block}};
+  return kForms;
+}
+
 }  // namespace kavolt::fitfuncs

@@ -140,4 +140,37 @@ KAVOLT_CURVE(Asymptotic7, kEchoes, T y0, T b, T k) {
   return Where(k > 0, y0 + b * (1 - Exp(-k * x)));
 }
 
+std::span<const BlockForm> GrowthAndYieldBlockForms() {
+  static constexpr BlockForm kForms[] = {{YldFert, YldFertBlock},
+                                         {YldFert1, YldFert1Block},
+                                         {Allometric1, Allometric1Block},
+                                         {Allometric2, Allometric2Block},
+                                         {Holliday, HollidayBlock},
+                                         {Holliday1, Holliday1Block},
+                                         {MicMent, MicMentBlock},
+                                         {BoxLucas1, BoxLucas1Block},
+                                         {BoxLucas2, BoxLucas2Block},
+                                         {Freundlich3PMod, Freundlich3PModBlock},
+                                         {Stirling, StirlingBlock},
+                                         {Reich, ReichBlock},
+                                         {MWChang, MWChangBlock},
+                                         {Nelder, NelderBlock},
+                                         {ExpLinear, ExpLinearBlock},
+                                         {MnMolecular, MnMolecularBlock},
+                                         {MnMolecular1, MnMolecular1Block},
+                                         {BlNeldSmp, BlNeldSmpBlock},
+                                         {BlNeld, BlNeldBlock},
+                                         {Harris, HarrisBlock},
+                                         {Belehradek, BelehradekBlock},
+                                         {Chapman, ChapmanBlock},
+                                         {Asymptotic1, Asymptotic1Block},
+                                         {Asymptotic2, Asymptotic2Block},
+                                         {Asymptotic3, Asymptotic3Block},
+                                         {Asymptotic4, Asymptotic4Block},
+                                         {Asymptotic5, Asymptotic5Block},
+                                         {Asymptotic6, Asymptotic6Block},
+                                         {Asymptotic7, Asymptotic7Block}};
+  return kForms;
+}
+
 }  // namespace kavolt::fitfuncs

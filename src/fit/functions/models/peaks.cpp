@@ -43,7 +43,7 @@ double HermitePeak(double z, double w, double h3, double h4, double h6) {
 
 }  // namespace
 
-KAVOLT_PEAK(Gauss, kSequential, T xc, T w, T area) {
+KAVOLT_FORMULA_WITHOUT_BLOCK(Peaks, Gauss, kSequential, T xc, T w, T area) {
   if (area == 0) return 0;
   if (kDerives<T> ? w <= 0 : w == 0) return kUndefined;
   // The most fitted function: one division by the width, and not three, makes it a third faster.
@@ -177,8 +177,6 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
   }
 }
 
-const BlockForms::Registration kGaussByBlocks(&Gauss, &GaussByBlocks);
-
 }  // namespace
 
 // Only the first peak must have a positive width.
@@ -293,6 +291,28 @@ KAVOLT_PEAK(Beta, kRefusesDerivatives, T xc, T height, T w, T a, T b) {
   const T d = (x - xc) * (a + b - 2) / w;
   return Scaled(height, Where(height > 0 && w > 0 && a > 1 && b > 1,
                               Pow(1 + d / (a - 1), a - 1) * Pow(1 - d / (b - 1), b - 1)));
+}
+
+std::span<const BlockForm> PeakBlockForms() {
+  static constexpr BlockForm kForms[] = {{Gauss, GaussByBlocks},
+                                         {LogNormal, LogNormalBlock},
+                                         {Extreme, ExtremeBlock},
+                                         {GaussAmp, GaussAmpBlock},
+                                         {LogisticPK, LogisticPKBlock},
+                                         {InversePoly, InversePolyBlock},
+                                         {Voigt5, Voigt5Block},
+                                         {PseudoVoigt1, PseudoVoigt1Block},
+                                         {PseudoVoigt2, PseudoVoigt2Block},
+                                         {PearsonVII, PearsonVIIBlock},
+                                         {GaussianMod, GaussianModBlock},
+                                         {GramCharlier, GramCharlierBlock},
+                                         {EdgeworthCramer, EdgeworthCramerBlock},
+                                         {CheslerCram, CheslerCramBlock},
+                                         {AsymDblSig, AsymDblSigBlock},
+                                         {Weibull3, Weibull3Block},
+                                         {Giddings, GiddingsBlock},
+                                         {Beta, BetaBlock}};
+  return kForms;
 }
 
 }  // namespace kavolt::fitfuncs

@@ -55,4 +55,25 @@ KAVOLT_CURVE(Ratkowsky4332, kEchoes, T a, T b, T c) { return a - b * Ln(x + c); 
 
 KAVOLT_CURVE(Bradley, kEchoes, T a, T b) { return a * Ln(-b * Ln(x)); }
 
+std::span<const BlockForm> PowerAndLogBlockForms() {
+  static constexpr BlockForm kForms[] = {{Power, PowerBlock},
+                                         {Power0, Power0Block},
+                                         {Power1, Power1Block},
+                                         {Power2, Power2Block},
+                                         {Pareto, ParetoBlock},
+                                         {Freundlich, FreundlichBlock},
+                                         {FreundlichMod1, FreundlichMod1Block},
+                                         {Freundlich3P, Freundlich3PBlock},
+                                         {FreundlichEXT, FreundlichEXTBlock},
+                                         {Ratkowsky2P1, Ratkowsky2P1Block},
+                                         {Ratkowsky2P2, Ratkowsky2P2Block},
+                                         {Ratkowsky2P3, Ratkowsky2P3Block},
+                                         {Logarithm, LogarithmBlock},
+                                         {Log2P1, Log2P1Block},
+                                         {Log2P2, Log2P2Block},
+                                         {Ratkowsky4332, Ratkowsky4332Block},
+                                         {Bradley, BradleyBlock}};
+  return kForms;
+}
+
 }  // namespace kavolt::fitfuncs

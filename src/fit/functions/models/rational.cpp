@@ -96,4 +96,38 @@ KAVOLT_CURVE(LangmuirEXT2, kEchoes, T a, T b, T c) {
   return Where(x > 0, 1 / (a + b * power));
 }
 
+std::span<const BlockForm> RationalBlockForms() {
+  static constexpr BlockForm kForms[] = {{Polynomial0, Polynomial0Block},
+                                         {Polynomial1, Polynomial1Block},
+                                         {Polynomial2, Polynomial2Block},
+                                         {Polynomial3, Polynomial3Block},
+                                         {Polynomial4, Polynomial4Block},
+                                         {Polynomial5, Polynomial5Block},
+                                         {PolynomialCentered5, PolynomialCentered5Block},
+                                         {LineMod, LineModBlock},
+                                         {Rational, RationalBlock},
+                                         {Rational0, Rational0Block},
+                                         {Rational1, Rational1Block},
+                                         {Rational2, Rational2Block},
+                                         {Rational3, Rational3Block},
+                                         {Rational4, Rational4Block},
+                                         {Reciprocal, ReciprocalBlock},
+                                         {ReciprocalMod, ReciprocalModBlock},
+                                         {Reciprocal0, Reciprocal0Block},
+                                         {Reciprocal1, Reciprocal1Block},
+                                         {RectHyperbola, RectHyperbolaBlock},
+                                         {HyperbolaMod, HyperbolaModBlock},
+                                         {HyperbolaGen, HyperbolaGenBlock},
+                                         {Hyperbl, HyperblBlock},
+                                         {Dhyperbl, DhyperblBlock},
+                                         {Binding1, Binding1Block},
+                                         {Binding2, Binding2Block},
+                                         {BET, BETBlock},
+                                         {BETMod, BETModBlock},
+                                         {Gunary, GunaryBlock},
+                                         {LangmuirEXT1, LangmuirEXT1Block},
+                                         {LangmuirEXT2, LangmuirEXT2Block}};
+  return kForms;
+}
+
 }  // namespace kavolt::fitfuncs

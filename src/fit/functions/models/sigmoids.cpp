@@ -83,7 +83,7 @@ KAVOLT_CURVE(Boltzman, kChecksCount | kMarksValueOnly, T a1, T a2, T x0, T dx) {
   return Where(IsUsableScale(dx), z > kPlateau ? a2 : a2 + (a1 - a2) / (1 + Exp(z)));
 }
 
-KAVOLT_CURVE(Boltzman1, kChecksCount, T a1, T a2, T logX0) {
+KAVOLT_FORMULA_WITHOUT_BLOCK(Curve, Boltzman1, kChecksCount, T a1, T a2, T logX0) {
   return a2 + DoseStep(a1 - a2, logX0 - x);
 }
 
@@ -103,6 +103,27 @@ KAVOLT_CURVE(Boltzman4, kChecksCount, T a1, T a2, T logX1, T logX2, T fraction) 
 KAVOLT_TABLE_CURVE(Response2, kChecksCount, T a1, T a2, T a3, T logX1, T logX2, T h1, T h2) {
   return Where(kDerives<T> || (a1 <= a2 && a1 <= a3),
                a1 + DoseStep(a2 - a1, (x - logX1) * h1) + DoseStep(a3 - a1, (logX2 - x) * h2));
+}
+
+std::span<const BlockForm> SigmoidBlockForms() {
+  static constexpr BlockForm kForms[] = {{Hill, HillBlock},
+                                         {Richards, RichardsBlock},
+                                         {SLogistic1, SLogistic1Block},
+                                         {SLogistic2, SLogistic2Block},
+                                         {SLogistic3, SLogistic3Block},
+                                         {Slogistic4, Slogistic4Block},
+                                         {SGompertz, SGompertzBlock},
+                                         {SRichards1, SRichards1Block},
+                                         {SRichards2, SRichards2Block},
+                                         {SWeibull1, SWeibull1Block},
+                                         {SWeibull2, SWeibull2Block},
+                                         {Logistic, LogisticBlock},
+                                         {Boltzman, BoltzmanBlock},
+                                         {Boltzman2, Boltzman2Block},
+                                         {Boltzman3, Boltzman3Block},
+                                         {Boltzman4, Boltzman4Block},
+                                         {Response2, Response2Block}};
+  return kForms;
 }
 
 }  // namespace kavolt::fitfuncs
