@@ -78,8 +78,7 @@ void PatchOnce(const Subject& subject, bool translate) {
   if (!file.OpenFile()) return;
   Listing listing;
   file.ReadResource(true, listing, patch::pe::kEnglish);
-  Listing current;
-  file.ReadResource(false, current, patch::pe::kChinese);
+  file.ReadAuthor(patch::pe::kChinese);
   const Listing translated = translate ? subject.pack.Translate(listing, "big.exe") : listing;
   file.SaveFile(patch::pe::SaveType::Chinese, translated);
 }

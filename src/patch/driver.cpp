@@ -125,8 +125,8 @@ ModuleOutcome PatchPe(const fs::path& module, pe::SaveType type, const Translati
   if (!file.OpenFile()) return ModuleOutcome::PassedOver;
   Listing listing;
   file.ReadResource(true, listing, pe::kEnglish);
-  Listing current;
-  file.ReadResource(false, current, pe::kChinese);
+  // Of the current resources only the author line that an earlier patch left is wanted.
+  file.ReadAuthor(pe::kChinese);
   const Listing translated = Translate(listing, module, pack, progress);
   ApplySetup(file, setup);
   const bool saved = file.SaveFile(type, translated);

@@ -43,7 +43,8 @@ struct Outcome {
   RecordingReporter reporter;
 };
 
-// One module's step: list the saved and the current resources, translate, save.
+// One module's step as the patcher takes it: list the saved resources and the author line of the
+// current ones, translate, save.
 Outcome Patch(const fs::path& file, SaveType type, const std::string& pack = Pack()) {
   Outcome outcome;
   TPE pe(outcome.reporter);
@@ -51,8 +52,7 @@ Outcome Patch(const fs::path& file, SaveType type, const std::string& pack = Pac
   outcome.opened = pe.OpenFile();
   if (!outcome.opened) return outcome;
   pe.ReadResource(true, outcome.listing, kEnglish);
-  Listing current;
-  pe.ReadResource(false, current, kChinese);
+  pe.ReadAuthor(kChinese);
   const Listing translated = TranslationList::Parse(pack, outcome.reporter)
                                  .Translate(outcome.listing, file.filename().string());
   outcome.saved = pe.SaveFile(type, translated);

@@ -194,6 +194,11 @@ bool TPE::ReadResource(bool saved, Listing& listing, std::uint16_t preferredLang
   return true;
 }
 
+void TPE::ReadAuthor(std::uint16_t preferredLanguage) {
+  if (!open_) return;
+  pe::ReadAuthor(platform::AsBytes(currentRes_), resourceRva_, preferredLanguage, Author);
+}
+
 bool TPE::WriteResource(SaveType type, const Listing& translated, std::uint16_t language) {
   const ResourceOptions options{
       ModifyDialog,

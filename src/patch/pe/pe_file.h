@@ -31,6 +31,8 @@ class TPE {
   void CloseFile();
   // Lists the saved (unpatched) or the current resources.
   bool ReadResource(bool saved, Listing& listing, std::uint16_t preferredLanguage);
+  // Records the author line of the current resources, as listing them would.
+  void ReadAuthor(std::uint16_t preferredLanguage);
   bool WriteResource(SaveType type, const Listing& translated, std::uint16_t language);
   bool SaveFile(SaveType type, const Listing& translated);
 

@@ -65,13 +65,14 @@ const Entry* PickLanguage(const Directory& languages, std::uint16_t preferred) {
   return english ? english : first;
 }
 
+bool CarriesAuthor(const Kind& kind) { return kind.type == kDialog || kind.type == kRawData; }
+
 // Lists one resource; true when it added lines.
 bool ListResource(const Kind& kind, std::uint16_t id, Bytes data, Listing& listing,
                   AuthorLine* author) {
   SectionWriter section(listing, SectionHead(kind.word, id));
   kind.read(data, listing);
-  const bool carriesAuthor = kind.type == kDialog || kind.type == kRawData;
-  if (carriesAuthor && listing.back().find(AuthorMark()) != std::string::npos) {
+  if (CarriesAuthor(kind) && listing.back().find(AuthorMark()) != std::string::npos) {
     if (author) {
       author->kind = kind.type == kDialog ? AuthorKind::Dialog : AuthorKind::Form;
       author->resourceId = id;
@@ -298,12 +299,16 @@ std::string SectionBuilder::Build() {
 
 }  // namespace
 
-void ReadResource(Bytes section, std::uint32_t sectionRva, Listing& listing,
-                  std::uint16_t preferredLanguage, AuthorLine& author) {
+namespace {
+
+// Lists the resources of the kinds that `wanted` takes.
+template <class Wanted>
+void ListKinds(Bytes section, std::uint32_t sectionRva, Listing& listing,
+               std::uint16_t preferredLanguage, AuthorLine& author, Wanted wanted) {
   const ResourceTree tree = ParseResourceTree(section, sectionRva);
   for (const Entry& typeEntry : tree.Root().entries) {
     const Kind* kind = KindOf(typeEntry);
-    if (kind == nullptr || kind->read == nullptr) continue;
+    if (kind == nullptr || kind->read == nullptr || !wanted(*kind)) continue;
     for (const Entry& nameEntry : tree.Below(typeEntry).entries) {
       if (nameEntry.directory < 0) continue;
       const Entry* listed = PickLanguage(tree.Below(nameEntry), preferredLanguage);
@@ -312,6 +317,20 @@ void ReadResource(Bytes section, std::uint32_t sectionRva, Listing& listing,
                    listing, &author);
     }
   }
+}
+
+}  // namespace
+
+void ReadResource(Bytes section, std::uint32_t sectionRva, Listing& listing,
+                  std::uint16_t preferredLanguage, AuthorLine& author) {
+  ListKinds(section, sectionRva, listing, preferredLanguage, author,
+            [](const Kind&) { return true; });
+}
+
+void ReadAuthor(Bytes section, std::uint32_t sectionRva, std::uint16_t preferredLanguage,
+                AuthorLine& author) {
+  Listing unused;
+  ListKinds(section, sectionRva, unused, preferredLanguage, author, CarriesAuthor);
 }
 
 std::optional<std::string> WriteResource(Bytes saved, std::uint32_t sectionRva, SaveType type,

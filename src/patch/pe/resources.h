@@ -43,6 +43,9 @@ struct ResourceOptions {
 // listing and recorded in `author`. Throws platform::MalformedData for a broken tree.
 void ReadResource(platform::Bytes section, std::uint32_t sectionRva, Listing& listing,
                   std::uint16_t preferredLanguage, AuthorLine& author);
+// Records the author line that ReadResource would find, reading only the kinds that can carry it.
+void ReadAuthor(platform::Bytes section, std::uint32_t sectionRva, std::uint16_t preferredLanguage,
+                AuthorLine& author);
 
 // The new section, from the saved one and the translated listing; none after a reported refusal.
 std::optional<std::string> WriteResource(platform::Bytes saved, std::uint32_t sectionRva,
