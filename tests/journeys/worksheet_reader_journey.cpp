@@ -2,6 +2,7 @@
 // column, its row and its whole value, a change by a statement or by a person is told, and a
 // number too wide for its cell shows rounded, whole where the cell is edited and in its tip.
 #include <algorithm>
+#include <optional>
 
 #include "journeys/support/colours.h"
 #include "journeys/support/journey.h"
@@ -59,11 +60,20 @@ TEST_F(WorksheetReader, ANumberTooWideForItsCellShowsRoundedAndWholeWhereItIsRea
   You().MoveTo(place.CentreX(), place.CentreY());
   Expect(kavolt, {"", "17.799999999999997"});
 
-  Step("the cell's editor holds the whole value, which it copies");
-  const std::vector<std::uint32_t> rounded = Screen().ColoursIn(rightHalf);
+  Step("the cell's editor, a part of the table, holds the whole value, which it copies");
+  const Accessible table = Expect(kavolt, {"table", "N"});
   You().DoubleClick(place.CentreX(), place.CentreY());
-  ExpectState([&] { return Screen().ColoursIn(rightHalf) != rounded; },
-              "the editor to show the whole value across the cell");
+  std::optional<Accessible> editor;
+  ExpectState(
+      [&] {
+        editor = table.Find({"text", "A(X) row 1"});
+        return editor && editor->Focused();
+      },
+      "the cell's editor to be heard in the table and to have the keyboard");
+  EXPECT_EQ(editor->Text(), "17.799999999999997");
+  const std::optional<Accessible> parent = editor->Parent();
+  ASSERT_TRUE(parent.has_value());
+  EXPECT_EQ(parent->Role() + " " + parent->Name(), "table N");
   You().Key("ctrl+a");
   You().Key("ctrl+c");
   ExpectState([&] { return Screen().Clipboard("UTF8_STRING") == "17.799999999999997"; },

@@ -35,6 +35,19 @@ void StepCurrentCell(QTableView& view, CellStep step) {
 
 SteppingDelegate::SteppingDelegate(QTableView& view) : FittingDelegate(&view), view_(view) {}
 
+QWidget* SteppingDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  QWidget* editor = FittingDelegate::createEditor(parent, option, index);
+  if (editor != nullptr) editor->setAccessibleName(index.data(kCellPlaceRole).toString());
+  editor_ = editor;
+  return editor;
+}
+
+void SteppingDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (editor == editor_) editor_ = nullptr;
+  FittingDelegate::destroyEditor(editor, index);
+}
+
 bool SteppingDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
   if (editor == nullptr || event->type() != QEvent::KeyPress) {

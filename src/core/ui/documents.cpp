@@ -51,6 +51,7 @@ void CKavoltDoc::UpdateAllViews() {
 
 CKUWksView::CKUWksView(CKavoltDoc& document)
     : document_(static_cast<CKUWksDoc&>(document)), model_(document_.Sheet()) {
+  InstallSheetAccessibility();
   ShowAsGrid(*this);
   setModel(&model_);
   setAccessibleName(document.Title());  // a screen reader names the table as its window

@@ -123,6 +123,10 @@ class CKUWksView : public QTableView, public CKavoltView {
   Heard heard_;
 };
 
+// Makes a worksheet's open cell editor a part of its table for screen readers; a worksheet's view
+// calls it before it is first heard of.
+void InstallSheetAccessibility();
+
 class CKUMatrixView : public QTableView, public CKavoltView {
  public:
   explicit CKUMatrixView(CKavoltDoc& document);

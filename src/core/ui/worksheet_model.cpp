@@ -4,6 +4,7 @@
 
 #include "abi/missing.h"
 #include "core/project/dataset.h"
+#include "core/ui/cell_keys.h"
 #include "platform/ui/qt_text.h"
 
 namespace kavolt::core::ui {
@@ -58,6 +59,7 @@ int WorksheetModel::columnCount(const QModelIndex& parent) const {
 // whole value, in one form whether it is empty or not.
 QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::AccessibleTextRole) return SpokenName(index);
+  if (role == kCellPlaceRole) return Place(index);
   if (role == kNumberRole) return NumberAt(index);
   if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
   const Dataset* dataset = sheet_.DataAt(index.column() + 1);
@@ -75,14 +77,16 @@ QVariant WorksheetModel::NumberAt(const QModelIndex& index) const {
   return IsMissing(value) ? QVariant() : QVariant(value);
 }
 
-QString WorksheetModel::SpokenName(const QModelIndex& index) const {
-  const QString text = data(index, Qt::DisplayRole).toString();
+QString WorksheetModel::Place(const QModelIndex& index) const {
   const Worksheet::Column* column = sheet_.ColumnAt(index.column() + 1);
   const QString heading = column != nullptr ? ColumnHeading(*column) : QString();
-  return QStringLiteral("%1 row %2, %3")
-      .arg(heading)
-      .arg(index.row() + 1)
-      .arg(text.isEmpty() ? QStringLiteral("empty") : text);
+  return QStringLiteral("%1 row %2").arg(heading).arg(index.row() + 1);
+}
+
+QString WorksheetModel::SpokenName(const QModelIndex& index) const {
+  const QString text = data(index, Qt::DisplayRole).toString();
+  return QStringLiteral("%1, %2").arg(Place(index),
+                                      text.isEmpty() ? QStringLiteral("empty") : text);
 }
 
 QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, int role) const {

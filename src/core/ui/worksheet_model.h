@@ -37,6 +37,8 @@ class WorksheetModel : public QAbstractTableModel {
 
  private:
   int ShownRows() const;
+  // Where a cell stands, by its column's heading and its row.
+  QString Place(const QModelIndex& index) const;
   QString SpokenName(const QModelIndex& index) const;
   QVariant NumberAt(const QModelIndex& index) const;
 

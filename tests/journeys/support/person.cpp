@@ -6,12 +6,16 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace kavolt::journey {
 namespace {
 
+// The pause between the two clicks of a double click.
+constexpr std::chrono::milliseconds kDoubleClickPace{120};
 // Keysyms of characters beyond Latin-1 are the code point with this bit.
 constexpr unsigned long kUnicodeKeysym = 0x01000000;
 // A key code that the server's map leaves free, lent to characters that no key types.
@@ -101,6 +105,10 @@ void Person::Click(int x, int y, Button button) {
 
 void Person::DoubleClick(int x, int y) {
   Click(x, y);
+  // A hand's pace between the clicks, well within the double-click time of the toolkit (400 ms)
+  // and of the window manager (500 ms). Sent at once, the second click was at times never
+  // delivered to the program while the machine was loaded.
+  std::this_thread::sleep_for(kDoubleClickPace);
   Press();
   Release();
 }
