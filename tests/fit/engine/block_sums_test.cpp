@@ -91,6 +91,39 @@ TEST(PassSums, RunsStraightFromTheirArraysSumAsBlocksDoToTheLastBit) {
   }
 }
 
+// Over several segments, the sums come out the same whether the points go by blocks, straight from
+// their arrays in runs that a segment's end cuts, or a segment at a time, each summed on its own.
+TEST(PassSums, SegmentsSummedApartAddUpAsOnePassDoes) {
+  constexpr int kPoints = 3 * kSegmentPoints + 123;
+  for (const int columnCount : {0, 2, 4, 5}) {
+    SCOPED_TRACE(columnCount);
+    const Points points(kPoints, columnCount);
+    std::vector<int> columns(columnCount);
+    for (int k = 0; k < columnCount; ++k) columns[k] = k;
+    Sums byBlocks(columns), direct(columns), bySegments(columns);
+    for (int first = 0; first < kPoints; first += kBlockPoints) {
+      ASSERT_TRUE(AddByBlock(points, first, std::min(kBlockPoints, kPoints - first), byBlocks));
+    }
+    // Runs of 100 points, which the ends of the segments cut.
+    for (int first = 0; first < kPoints; first += 100) {
+      ASSERT_TRUE(AddDirectly(points, first, std::min(100, kPoints - first), direct));
+    }
+    for (int first = 0; first < kPoints; first += kSegmentPoints) {
+      Sums segment(columns);
+      segment.spread = Spread(points.y[0]);
+      for (int run = first; run < std::min(first + kSegmentPoints, kPoints); run += kBlockPoints) {
+        ASSERT_TRUE(AddDirectly(points, run, std::min(kBlockPoints, kPoints - run), segment));
+      }
+      ASSERT_TRUE(bySegments.squares.AddSegment(segment.squares));
+      bySegments.spread.AddSegment(segment.spread);
+      bySegments.normal.AddSegment(segment.normal);
+    }
+    ExpectSameBits(byBlocks, direct, columnCount);
+    ExpectSameBits(byBlocks, bySegments, columnCount);
+    EXPECT_EQ(byBlocks.squares.Points(), kPoints);
+  }
+}
+
 TEST(PassSums, ARunThatWouldEndTheSumsAddsNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr int kCount = 40;

@@ -1,7 +1,13 @@
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 #include "core/fitter_state.h"
 #include "coreutil/progress.h"
+#include "fit/engine/numerics/block_sums.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit_fixture.h"
+#include "platform/parts.h"
 
 namespace kavolt::test {
 namespace {
@@ -375,6 +381,116 @@ TEST_F(Minimiser, AStopWithinAnIterationKeepsWhatTheLastCompletePassFound) {
   EXPECT_THAT(Number("zave.ssr"), Near(ssr, 1e-12));
   EXPECT_THAT(Number("zave.cod"), Near(1 - 204.33 / kLine.yy, 1e-12));
   EXPECT_EQ(Number("zave.cor"), 0);
+}
+
+// Keeps the helper threads at work for as long as it lives, so that work shared out meanwhile is
+// all done on the thread that asks.
+class HeldHelpers {
+ public:
+  HeldHelpers() {
+    holder_ = std::jthread([this] { platform::ShareWork(1, &Hold, this); });
+    held_.wait(0);
+  }
+  ~HeldHelpers() {
+    released_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  static void Hold(void* context) {
+    auto* helpers = static_cast<HeldHelpers*>(context);
+    ++helpers->held_;
+    helpers->held_.notify_all();
+    helpers->released_.wait(false);
+  }
+
+  std::atomic<int> held_ = 0;
+  std::atomic<bool> released_ = false;
+  std::jthread holder_;
+};
+
+int ThreadCount() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                        std::filesystem::directory_iterator()));
+}
+
+// Stops the fit at the question before a row of its first pass.
+int stopBeforeRow = -1;
+const fit::FitObject* rowsFit = nullptr;
+void StopBeforeTheRow() {
+  if (rowsFit->iteration.curRow == stopBeforeRow - 1) coreutil::SetStopRequested(true);
+}
+
+// A fit of many points forms its sums on several threads, and gives every value to the same bits
+// as on one thread: where every row gives a point, where a row in the middle has none, and where
+// the user stops the first pass part of the way.
+TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
+  constexpr int kRows = 5 * fit::kSegmentPoints + 77;
+  Numbers x(kRows), y(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    x[i] = 10.0 * i / kRows;
+    y[i] = 0.5 + 8 / (2 * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x[i] - 4.5) / 2, 2)) +
+           0.1 * std::sin(37.0 * i);
+  }
+  struct Case {
+    const char* what;
+    int missingY, stopBefore;
+  } const kCases[] = {{"every row a point", -1, -1},
+                      {"a row without y", 2 * fit::kSegmentPoints + 5, -1},
+                      {"a stop", -1, 3 * fit::kSegmentPoints + 9}};
+  const std::vector<std::string> kValues = {"zave.p1",
+                                            "zave.p2",
+                                            "zave.p3",
+                                            "zave.p4",
+                                            "zave.e1",
+                                            "zave.e2",
+                                            "zave.e3",
+                                            "zave.e4",
+                                            "zave.ssr",
+                                            "zave.chisqr",
+                                            "zave.cod",
+                                            "zave.niter",
+                                            "zave.npoints",
+                                            "zave.varcovar(1,4)",
+                                            "zave.varcovar(2,3)",
+                                            "zave.err"};
+  const auto fit = [&](const Case& each) {
+    Numbers rowsY = y;
+    if (each.missingY >= 0) rowsY[each.missingY] = std::nan("");
+    SetColumn("S_A", x);
+    SetColumn("S_B", rowsY);
+    Run("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; "
+        "zave.mu = 0.001");
+    stopBeforeRow = each.stopBefore;
+    rowsFit = static_cast<fit::FitObject*>(core.Fitter().object);
+    if (each.stopBefore >= 0) coreutil::SetStopCheckPump(&StopBeforeTheRow);
+    std::ignore = ErrorOf("zave.iterate(30)");
+    coreutil::SetStopCheckPump(nullptr);
+    coreutil::SetStopRequested(false);
+    std::vector<std::string> values;
+    for (const std::string& value : kValues) {
+      values.push_back(fmt::format("{} {:a}", value, Number(value)));
+    }
+    return values;
+  };
+  for (const Case& each : kCases) {
+    SCOPED_TRACE(each.what);
+    const std::vector<std::string> shared = fit(each);
+    EXPECT_GT(ThreadCount(), 1);
+    std::vector<std::string> alone;
+    {
+      const HeldHelpers held;
+      alone = fit(each);
+    }
+    EXPECT_EQ(shared, alone);
+  }
+  // Weights of 1 change no product, and a weighted pass stays on its thread: its sums, formed as
+  // they have always been, are those of the threads.
+  SetColumn("S_W", Numbers(kRows, 1.0));
+  Run("zave.w$ = S_W; zave.wtype = 4; zave.chisqrerr = 1");
+  const std::vector<std::string> weighted = fit(kCases[0]);
+  Run("zave.wtype = 0");
+  EXPECT_EQ(fit(kCases[0]), weighted);
 }
 
 }  // namespace

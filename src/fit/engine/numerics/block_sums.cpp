@@ -27,38 +27,88 @@ PointBlock::PointBlock(int columns)
 
 int SquareSums::Add(const PointBlock& block, int count) {
   const std::span<const double> y = block.Y(), fitted = block.Fitted(), weights = block.Weights();
-  for (int i = 0; i < count; ++i) {
-    const double residual = y[i] - fitted[i];
-    const double size = std::abs(y[i]) + std::abs(fitted[i]);
-    // Compensated, since the stop rule compares sums that differ in their last digits.
-    const double term = residual * weights[i] * residual - lostDigits_;
-    const double sum = residuals_ + term;
-    lostDigits_ = (sum - residuals_) - term;
-    residuals_ = sum;
-    sizes_ += size * size * weights[i];
-    ++points_;
-    // The residual is at most `size`, so these tests cover its sum too.
-    if (!IsModerate(size) || !IsModerate(size * weights[i]) || sizes_ > kLargestSum) return i;
+  for (int i = 0; i < count;) {
+    for (const int end = std::min(count, i + SegmentRoom(points_)); i < end; ++i) {
+      const double residual = y[i] - fitted[i];
+      const double size = std::abs(y[i]) + std::abs(fitted[i]);
+      open_.AddResidual(residual * weights[i] * residual);
+      open_.sizes += size * size * weights[i];
+      ++points_;
+      // The residual is at most `size`, so these tests cover its sum too.
+      if (!IsModerate(size) || !IsModerate(size * weights[i]) ||
+          total_.sizes + open_.sizes > kLargestSum) {
+        return i;
+      }
+    }
+    if (EndsASegment()) Fold();
   }
   return count;
+}
+
+// The sizes only grow, so that the segment's sum passes the largest where its last point does. A
+// whole segment has folded its sums, to the same bits, as the sums of complete segments start from
+// nothing.
+bool SquareSums::AddSegment(const SquareSums& segment) {
+  const Part sums = segment.Folded();
+  if (total_.sizes + sums.sizes > kLargestSum) return false;
+  open_ = sums;
+  points_ += segment.points_;
+  if (EndsASegment()) Fold();
+  return true;
 }
 
 void Spread::Add(const PointBlock& block) {
   const std::span<const double> y = block.Y(), weights = block.Weights();
   if (!origin_ && !y.empty()) origin_ = y[0];
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    const double offset = y[i] - *origin_;
-    weights_ += weights[i];
-    sum_ += weights[i] * offset;
-    squares_ += weights[i] * offset * offset;
+  for (std::size_t i = 0; i < y.size();) {
+    for (const std::size_t end = std::min(y.size(), i + SegmentRoom(points_)); i < end; ++i) {
+      const double offset = y[i] - *origin_;
+      open_.weights += weights[i];
+      open_.sum += weights[i] * offset;
+      open_.squares += weights[i] * offset * offset;
+      ++points_;
+    }
+    if (EndsASegment()) {
+      total_.Add(open_);
+      open_ = {};
+    }
+  }
+}
+
+void Spread::AddSegment(const Spread& segment) {
+  if (!origin_) origin_ = segment.origin_;
+  open_ = segment.Folded();
+  points_ += segment.points_;
+  if (EndsASegment()) {
+    total_.Add(open_);
+    open_ = {};
   }
 }
 
 NormalSums::NormalSums(std::span<const int> columns)
     : columns_(columns),
-      alpha_(columns.size() * (columns.size() + 1) / 2),
+      alphaTotal_(columns.size() * (columns.size() + 1) / 2),
+      betaTotal_(columns.size()),
+      alpha_(alphaTotal_.size()),
       beta_(columns.size()),
       weighted_(columns.size() * kBlockPoints) {}
+
+void NormalSums::Fold() {
+  for (std::size_t cell = 0; cell < alpha_.size(); ++cell) alphaTotal_[cell] += alpha_[cell];
+  for (std::size_t k = 0; k < beta_.size(); ++k) betaTotal_[k] += beta_[k];
+  std::ranges::fill(alpha_, 0.0);
+  std::ranges::fill(beta_, 0.0);
+}
+
+void NormalSums::AddSegment(const NormalSums& segment) {
+  for (std::size_t cell = 0; cell < alpha_.size(); ++cell) {
+    alpha_[cell] = segment.alphaTotal_[cell] + segment.alpha_[cell];
+  }
+  for (std::size_t k = 0; k < beta_.size(); ++k)
+    beta_[k] = segment.betaTotal_[k] + segment.beta_[k];
+  points_ += segment.points_;
+  if (EndsASegment()) Fold();
+}
 
 namespace {
 
@@ -97,11 +147,13 @@ int NormalSums::FirstOverflow(const PointBlock& block) {
 
 namespace {
 
-// The cells of the lower triangle and the right-hand side, each adding its terms in the order of
-// the points, so that the sums are those of one point at a time. With the number of columns known
-// to the compiler, they stay in registers through the block.
+// The cells of the lower triangle and the right-hand side for the block's points first, ...,
+// end - 1, each adding its terms in the order of the points, so that the sums are those of one
+// point at a time. With the number of columns known to the compiler, they stay in registers
+// through the block.
 template <int kColumns>
-void AddRankUpdates(const PointBlock& block, const double* weighted, double* alpha, double* beta) {
+void AddRankUpdates(const PointBlock& block, const double* weighted, int first, int end,
+                    double* alpha, double* beta) {
   constexpr int columns = kColumns;
   constexpr int kCells = kColumns * (kColumns + 1) / 2;
   double a[kCells > 0 ? kCells : 1];
@@ -110,7 +162,7 @@ void AddRankUpdates(const PointBlock& block, const double* weighted, double* alp
   std::copy_n(beta, columns, b);
   const std::span<const double> y = block.Y(), fitted = block.Fitted();
   const double* jacobian = block.Column(0).data();
-  for (int i = 0; i < block.Count(); ++i) {
+  for (int i = first; i < end; ++i) {
     const double residual = y[i] - fitted[i];
     int cell = 0;
     for (int k = 0; k < columns; ++k) {
@@ -128,23 +180,33 @@ constexpr int kRegisterColumns = 8;
 
 template <int... kColumns>
 constexpr auto UpdatesByColumns(std::integer_sequence<int, kColumns...>) {
-  using Update = void (*)(const PointBlock&, const double*, double*, double*);
+  using Update = void (*)(const PointBlock&, const double*, int, int, double*, double*);
   return std::array<Update, sizeof...(kColumns)>{&AddRankUpdates<kColumns>...};
 }
 
 }  // namespace
 
 void NormalSums::Add(const PointBlock& block) {
+  for (int first = 0; first < block.Count();) {
+    const int end = std::min(block.Count(), first + SegmentRoom(points_));
+    AddPoints(block, first, end);
+    points_ += end - first;
+    first = end;
+    if (EndsASegment()) Fold();
+  }
+}
+
+void NormalSums::AddPoints(const PointBlock& block, int first, int end) {
   static constexpr auto kUpdates =
       UpdatesByColumns(std::make_integer_sequence<int, kRegisterColumns + 1>());
   const int columns = block.Columns();
   if (columns <= kRegisterColumns) {
-    kUpdates[columns](block, weighted_.data(), alpha_.data(), beta_.data());
+    kUpdates[columns](block, weighted_.data(), first, end, alpha_.data(), beta_.data());
     return;
   }
   // Too many for registers: the cells are summed point by point where they lie.
   const std::span<const double> y = block.Y(), fitted = block.Fitted();
-  for (int i = 0; i < block.Count(); ++i) {
+  for (int i = first; i < end; ++i) {
     const double residual = y[i] - fitted[i];
     double* cell = alpha_.data();
     for (int k = 0; k < columns; ++k) {
@@ -272,7 +334,8 @@ KAVOLT_VECTOR_CLONES void AddUnweightedPointsByLanes(const double* y, const doub
 }  // namespace
 
 // The sum of sizes only grows, so that it passes the largest sum at some point only if it does so
-// at the end.
+// at the end. The run is cut where a segment of one of the sums ends; all that it adds is kept in
+// locals until the run is known to fit.
 template <int kColumns>
 bool PassSums::AddRun(const double* y, const double* fitted, const double* const* columns,
                       int count) {
@@ -280,36 +343,70 @@ bool PassSums::AddRun(const double* y, const double* fitted, const double* const
   for (int k = 0; normal_ != nullptr && k < kColumns; ++k) {
     if (AnyTooLarge(columns[k], count)) return false;
   }
-  RunSums<kColumns> run{.residuals = squares_.residuals_,
-                        .lostDigits = squares_.lostDigits_,
-                        .sizes = squares_.sizes_};
-  if (normal_ == nullptr) {
-    AddUnweightedPoints<kColumns, false>(y, fitted, columns, count, 0, run);
-    if (run.sizes > kLargestSum) return false;
-  } else {
-    const double origin = spread_->origin_.value_or(y[0]);
-    run.weights = spread_->weights_;
-    run.sum = spread_->sum_;
-    run.squares = spread_->squares_;
-    std::copy_n(normal_->alpha_.data(), RunSums<kColumns>::kCells, run.a);
+  constexpr int kCells = RunSums<kColumns>::kCells;
+  SquareSums squares = squares_;
+  Spread spread = spread_ != nullptr ? *spread_ : Spread();
+  RunSums<kColumns> run{.residuals = squares.open_.residuals,
+                        .lostDigits = squares.open_.lostDigits,
+                        .sizes = squares.open_.sizes,
+                        .weights = spread.open_.weights,
+                        .sum = spread.open_.sum,
+                        .squares = spread.open_.squares};
+  double aTotal[kCells > 0 ? kCells : 1] = {};
+  double bTotal[kColumns > 0 ? kColumns : 1] = {};
+  int normalPoints = 0;
+  if (normal_ != nullptr) {
+    std::copy_n(normal_->alpha_.data(), kCells, run.a);
     std::copy_n(normal_->beta_.data(), kColumns, run.b);
-    if constexpr (kColumns >= 1 && kColumns <= kLaneColumns) {
-      AddUnweightedPointsByLanes(y, fitted, columns, count, origin, run);
-    } else {
-      AddUnweightedPoints<kColumns, true>(y, fitted, columns, count, origin, run);
-    }
-    if (run.sizes > kLargestSum) return false;
-    spread_->origin_ = origin;
-    spread_->weights_ = run.weights;
-    spread_->sum_ = run.sum;
-    spread_->squares_ = run.squares;
-    std::copy_n(run.a, RunSums<kColumns>::kCells, normal_->alpha_.data());
-    std::copy_n(run.b, kColumns, normal_->beta_.data());
+    std::copy_n(normal_->alphaTotal_.data(), kCells, aTotal);
+    std::copy_n(normal_->betaTotal_.data(), kColumns, bTotal);
+    normalPoints = normal_->points_;
   }
-  squares_.residuals_ = run.residuals;
-  squares_.lostDigits_ = run.lostDigits;
-  squares_.sizes_ = run.sizes;
-  squares_.points_ += count;
+  const double origin = spread.origin_.value_or(y[0]);
+  for (int first = 0; first < count;) {
+    int points = std::min(count - first, SegmentRoom(squares.points_));
+    const double* column[kColumns > 0 ? kColumns : 1] = {};
+    for (int k = 0; k < kColumns; ++k) column[k] = columns[k] + first;
+    if (normal_ == nullptr) {
+      AddUnweightedPoints<kColumns, false>(y + first, fitted + first, column, points, 0, run);
+    } else {
+      points = std::min({points, SegmentRoom(spread.points_), SegmentRoom(normalPoints)});
+      if constexpr (kColumns >= 1 && kColumns <= kLaneColumns) {
+        AddUnweightedPointsByLanes(y + first, fitted + first, column, points, origin, run);
+      } else {
+        AddUnweightedPoints<kColumns, true>(y + first, fitted + first, column, points, origin, run);
+      }
+    }
+    first += points;
+    squares.points_ += points;
+    if (squares.EndsASegment()) {
+      squares.total_.Add({run.residuals, run.lostDigits, run.sizes});
+      run.residuals = run.lostDigits = run.sizes = 0;
+    }
+    if (normal_ == nullptr) continue;
+    spread.points_ += points;
+    normalPoints += points;
+    if (spread.EndsASegment()) {
+      spread.total_.Add({run.weights, run.sum, run.squares});
+      run.weights = run.sum = run.squares = 0;
+    }
+    if (normalPoints % kSegmentPoints == 0) {
+      for (int cell = 0; cell < kCells; ++cell) aTotal[cell] += std::exchange(run.a[cell], 0);
+      for (int k = 0; k < kColumns; ++k) bTotal[k] += std::exchange(run.b[k], 0);
+    }
+  }
+  if (squares.total_.sizes + run.sizes > kLargestSum) return false;
+  squares.open_ = {run.residuals, run.lostDigits, run.sizes};
+  squares_ = squares;
+  if (normal_ == nullptr) return true;
+  spread.origin_ = origin;
+  spread.open_ = {run.weights, run.sum, run.squares};
+  *spread_ = spread;
+  std::copy_n(run.a, kCells, normal_->alpha_.data());
+  std::copy_n(run.b, kColumns, normal_->beta_.data());
+  std::copy_n(aTotal, kCells, normal_->alphaTotal_.data());
+  std::copy_n(bTotal, kColumns, normal_->betaTotal_.data());
+  normal_->points_ = normalPoints;
   return true;
 }
 
@@ -330,12 +427,13 @@ bool PassSums::AddUnweighted(const double* y, const double* fitted, const double
 }
 
 void NormalSums::AddTo(Matrix& alpha, Vector& beta) const {
-  const double* cell = alpha_.data();
+  std::size_t cell = 0;
   for (std::size_t k = 0; k < columns_.size(); ++k) {
-    for (std::size_t l = 0; l <= k; ++l) {
-      alpha(columns_[l], columns_[k]) = alpha(columns_[k], columns_[l]) += *cell++;
+    for (std::size_t l = 0; l <= k; ++l, ++cell) {
+      alpha(columns_[l], columns_[k]) = alpha(columns_[k], columns_[l]) +=
+          alphaTotal_[cell] + alpha_[cell];
     }
-    beta[columns_[k]] += beta_[k];
+    beta[columns_[k]] += betaTotal_[k] + beta_[k];
   }
 }
 

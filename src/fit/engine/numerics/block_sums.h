@@ -75,6 +75,15 @@ class PointBlock {
   std::vector<double> jacobian_;  // by columns of kBlockPoints
 };
 
+// The sums follow a fixed order, whatever does the adding: the points go in segments of this many,
+// counted from the first point of the sums, each summed alone in the order of its points, and the
+// segments' sums are added in their order. Segments can then be summed on several threads and give
+// the same bits as one thread.
+inline constexpr int kSegmentPoints = 16 * kBlockPoints;
+
+// The room left in the segment that the `points`-th point would open.
+inline int SegmentRoom(int points) { return kSegmentPoints - points % kSegmentPoints; }
+
 // The weighted sum of squared residuals, and of squared sizes (|y| + |f|)^2.
 class SquareSums {
  public:
@@ -84,14 +93,48 @@ class SquareSums {
   // ends the sums; `count` if none does.
   int Add(const PointBlock& block, int count);
 
-  double Residuals() const { return residuals_; }
-  double Sizes() const { return sizes_; }
+  // The sums of the next segment, or of the start of it, summed on their own. False, with nothing
+  // added, where they would end the sums. Requires that the last segment is complete.
+  bool AddSegment(const SquareSums& segment);
+  bool EndsASegment() const { return points_ % kSegmentPoints == 0; }
+
+  double Residuals() const { return Folded().residuals; }
+  double Sizes() const { return Folded().sizes; }
   int Points() const { return points_; }
 
+  // A segment's sums, or the sums of the segments before it. The residuals are compensated, since
+  // the stop rule compares sums that differ in their last digits.
+  struct Part {
+    double residuals = 0;
+    double lostDigits = 0;
+    double sizes = 0;
+
+    void AddResidual(double square) {
+      const double term = square - lostDigits;
+      const double sum = residuals + term;
+      lostDigits = (sum - residuals) - term;
+      residuals = sum;
+    }
+    void Add(const Part& segment) {
+      AddResidual(segment.residuals);
+      lostDigits += segment.lostDigits;
+      sizes += segment.sizes;
+    }
+  };
+
  private:
-  double residuals_ = 0;
-  double lostDigits_ = 0;
-  double sizes_ = 0;
+  Part Folded() const {
+    Part total = total_;
+    total.Add(open_);
+    return total;
+  }
+  void Fold() {
+    total_.Add(open_);
+    open_ = {};
+  }
+
+  Part total_;  // of the complete segments
+  Part open_;   // of the segment that the points now go to
   int points_ = 0;
 };
 
@@ -101,17 +144,46 @@ class Spread {
  public:
   friend class PassSums;
 
+  Spread() = default;
+  // For the sums of a segment, which measure from the origin of all the points.
+  explicit Spread(std::optional<double> origin) : origin_(origin) {}
+
   void Add(const PointBlock& block);
-  double Value() const { return weights_ != 0 ? squares_ - sum_ * (sum_ / weights_) : 0; }
+  // As SquareSums::AddSegment.
+  void AddSegment(const Spread& segment);
+  bool EndsASegment() const { return points_ % kSegmentPoints == 0; }
+  std::optional<double> Origin() const { return origin_; }
+  double Value() const {
+    const Part total = Folded();
+    return total.weights != 0 ? total.squares - total.sum * (total.sum / total.weights) : 0;
+  }
+
+  struct Part {
+    double weights = 0;
+    double sum = 0;
+    double squares = 0;
+
+    void Add(const Part& segment) {
+      weights += segment.weights;
+      sum += segment.sum;
+      squares += segment.squares;
+    }
+  };
 
  private:
+  Part Folded() const {
+    Part total = total_;
+    total.Add(open_);
+    return total;
+  }
+
   std::optional<double> origin_;
-  double weights_ = 0;
-  double sum_ = 0;
-  double squares_ = 0;
+  Part total_, open_;
+  int points_ = 0;
 };
 
 // J'WJ and J'W(y - f) over the columns of the blocks, which are `columns` among all parameters.
+// Their segments are counted from the first point that they get.
 class NormalSums {
  public:
   friend class PassSums;
@@ -122,14 +194,23 @@ class NormalSums {
   int FirstOverflow(const PointBlock& block);
   // After FirstOverflow has found none.
   void Add(const PointBlock& block);
+  // As SquareSums::AddSegment.
+  void AddSegment(const NormalSums& segment);
+  bool EndsASegment() const { return points_ % kSegmentPoints == 0; }
 
   void AddTo(Matrix& alpha, Vector& beta) const;
 
  private:
+  void AddPoints(const PointBlock& block, int first, int end);
+  void Fold();
+
   std::span<const int> columns_;
-  Vector alpha_;  // the lower triangle, row by row
-  Vector beta_;
+  // The lower triangle, row by row, and the right-hand side: of the complete segments, and of the
+  // segment that the points now go to.
+  Vector alphaTotal_, betaTotal_;
+  Vector alpha_, beta_;
   Vector weighted_;  // w J of a block, by columns
+  int points_ = 0;
 };
 
 // The sums of one pass over unweighted points that lie in arrays of their own: observed and fitted

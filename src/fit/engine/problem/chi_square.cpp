@@ -6,6 +6,7 @@
 #include "fit/engine/problem/evaluator.h"
 #include "fit/engine/problem/fit_run.h"
 #include "fit/engine/state/bound_code.h"
+#include "platform/parts.h"
 #include "platform/vector_clones.h"
 
 namespace kavolt::fit {
@@ -264,6 +265,22 @@ KAVOLT_VECTOR_CLONES bool AnyLacksPoint(const double* x, const double* y, std::s
   return lacks != 0;
 }
 
+// The sums that a pass adds its points to; a pass of squares alone has no spread or normal sums.
+struct PassTotals {
+  SquareSums& squares;
+  Spread* spread = nullptr;
+  NormalSums* normal = nullptr;
+
+  bool EndSegments() const {
+    return squares.EndsASegment() && (spread == nullptr || spread->EndsASegment()) &&
+           (normal == nullptr || normal->EndsASegment());
+  }
+};
+
+// Below this many rows a pass stays on its own thread: waking others would cost more than they
+// save.
+constexpr std::int64_t kSharedRows = 2 * kSegmentPoints;
+
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
 // together, and handed to `addPoint` in order. The question whether to stop is still asked before
@@ -274,7 +291,8 @@ template <class AddPoint, class Flush, class AddRun>
 class BlockPass {
  public:
   BlockPass(FitObject& fit, int set, Evaluator& evaluator, bool derivatives, bool writes,
-            PointBlock& block, AddPoint addPoint, Flush flush, AddRun addRun, int& unserved)
+            PointBlock& block, AddPoint addPoint, Flush flush, AddRun addRun, int& unserved,
+            PassTotals totals)
       : fit_(fit),
         set_(set),
         evaluator_(evaluator),
@@ -287,18 +305,27 @@ class BlockPass {
         flush_(flush),
         addRun_(addRun),
         unserved_(unserved),
+        totals_(totals),
         dependent_(fit.data.DependentsOf(set).front()),
         variable_(fit.data.VariablesOf(set).front()) {}
 
+  // A long pass may have its rows' questions asked first and their sums formed on several threads,
+  // up to the first row that the threads leave to this one.
   FitError Run() {
     const auto [rows, step] = fit_.data.sets[set_];
     step_ = step;
     fit_.data.RenewLoans();
-    for (std::int64_t next = rows.first; next < rows.end;) {
+    std::int64_t next = rows.first, end = rows.end;
+    const bool asked = Shares(rows);
+    if (asked) {
+      end = AskUpTo(rows);
+      next = SumShared(static_cast<int>(rows.first), static_cast<int>(end));
+    }
+    while (next < end) {
       std::size_t count = 0;
       bool stopped = false;
-      for (; next < rows.end && count < run_.size(); next += step) {
-        if ((stopped = fit_.host.IsStopRequested())) break;
+      for (; next < end && count < run_.size(); next += step) {
+        if (!asked && (stopped = fit_.host.IsStopRequested())) break;
         // The question before each row sees the row before it as current, as a pass row by row
         // shows it.
         run_[count++] = fit_.iteration.curRow = static_cast<int>(next);
@@ -312,13 +339,102 @@ class BlockPass {
       if (error != FitError::None) return error;
       if (stopped) return FlushFirst(FitError::Stopped);
     }
-    return flush_();
+    return end < rows.end ? FlushFirst(FitError::Stopped) : flush_();
   }
 
  private:
   FitError FlushFirst(FitError error) {
     const FitError sums = flush_();
     return sums != FitError::None ? sums : error;
+  }
+
+  // Where the rows follow one another in the core's memory and nothing is written meanwhile, and
+  // a library's function gives unweighted points to sums that have just ended a segment.
+  bool Shares(abi::RowRange rows) const {
+    return step_ == 1 && !writes_ && inPlace_ && rows.end - rows.first >= kSharedRows &&
+           evaluator_.BlocksRunConcurrently() && dependent_.weighting == Weighting::None &&
+           block_.Count() == 0 && totals_.EndSegments();
+  }
+
+  // The question before every row, as the pass would ask it there; the first row where the user
+  // asks to stop, else the end.
+  std::int64_t AskUpTo(abi::RowRange rows) {
+    for (std::int64_t row = rows.first; row < rows.end; ++row) {
+      if (fit_.host.IsStopRequested()) return row;
+      fit_.iteration.curRow = static_cast<int>(row);
+    }
+    return rows.end;
+  }
+
+  // The sums of a segment of rows, each summed alone, from where the core keeps the rows. A
+  // segment is left to the pass where some row gives no point or no usable value, or where its
+  // sums would end.
+  struct Segment {
+    SquareSums squares;
+    Spread spread;
+    std::optional<NormalSums> normal;
+    double lastFitted = 0;
+    bool summed = false;
+  };
+
+  // Sums the segments of rows first, ..., end - 1 on several threads, adds those before the first
+  // that is left to the pass, in their order, and leaves the pass as it would be after their last
+  // row. The first row that is not summed.
+  int SumShared(int first, int end) {
+    const int count = end - first;
+    const double* y = count > 0
+                          ? dependent_.yColumn.InPlace(fit_.host, dependent_.dataset, first, count)
+                          : nullptr;
+    const double* x = y != nullptr ? variable_.column.InPlace(fit_.host, variable_.dataset, first,
+                                                              count, variable_.implicitX)
+                                   : nullptr;
+    if (x == nullptr) return first;
+    const std::optional<double> origin =
+        totals_.spread != nullptr ? totals_.spread->Origin().value_or(y[0]) : 0;
+    std::vector<Segment> segments(platform::PartCount(count, kSegmentPoints));
+    for (Segment& segment : segments) {
+      segment.spread = Spread(origin);
+      if (totals_.normal != nullptr) segment.normal.emplace(evaluator_.Columns());
+    }
+    platform::ForEachPart(count, kSegmentPoints, [&](int part, int offset, int rows) {
+      SumSegment(first + offset, x + offset, y + offset, rows, segments[part]);
+    });
+    int summed = 0;
+    for (const Segment& segment : segments) {
+      if (!segment.summed || !totals_.squares.AddSegment(segment.squares)) break;
+      if (totals_.spread != nullptr) totals_.spread->AddSegment(segment.spread);
+      if (totals_.normal != nullptr) totals_.normal->AddSegment(*segment.normal);
+      summed += segment.squares.Points();
+      dependent_.fitted = segment.lastFitted;
+    }
+    if (summed > 0) {
+      fit_.iteration.curRow = first + summed - 1;
+      variable_.x = x[summed - 1];
+      dependent_.y = y[summed - 1];
+    }
+    return first + summed;
+  }
+
+  // On a thread of its own: reads nothing that another writes, and calls nothing of the core.
+  void SumSegment(int first, const double* x, const double* y, int count, Segment& segment) const {
+    Evaluator::BlockValues values;
+    PassSums sums = segment.normal ? PassSums(segment.squares, segment.spread, *segment.normal)
+                                   : PassSums(segment.squares);
+    for (int done = 0; done < count;) {
+      const int points = std::min(kBlockPoints, count - done);
+      if (!AllGivePoints(first + done, x + done, y + done, static_cast<std::size_t>(points))) {
+        return;
+      }
+      evaluator_.EvaluateLibraryBlock({x + done, static_cast<std::size_t>(points)}, derivatives_,
+                                      values);
+      if (!values.allUsable ||
+          !sums.AddUnweighted(y + done, values.fitted.data(), values.columns.data(), points)) {
+        return;
+      }
+      done += points;
+      segment.lastFitted = values.fitted[points - 1];
+    }
+    segment.summed = true;
   }
 
   void Read(std::size_t count) {
@@ -361,8 +477,20 @@ class BlockPass {
   // The run's position of the k-th row that is evaluated.
   std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
 
-  // Whether every row of the run gives a point. The ranges are tested at its ends, which holds
-  // for the rows between, and the values in one loop without branches.
+  // Whether every row of a run gives a point: rows first, first + 1, ... with their values. The
+  // ranges are tested at its ends, which holds for the rows between, and the values in one loop
+  // without branches.
+  bool AllGivePoints(int first, const double* x, const double* y, std::size_t count) const {
+    if (count == 0) return true;
+    const int last = first + static_cast<int>(count) - 1;
+    const auto holds = [&](abi::RowRange rows) {
+      return rows.Contains(first) && rows.Contains(last);
+    };
+    if (!holds(dependent_.rows) || (!variable_.byValue && !holds(variable_.rows))) return false;
+    return !AnyLacksPoint(x, y, count, variable_.byValue, variable_.values);
+  }
+
+  // The same for the present run, whose rows may lie apart.
   bool AllGivePoints(std::size_t count) const {
     if (count == 0) return true;
     const int first = run_[0], last = run_[count - 1];
@@ -477,6 +605,7 @@ class BlockPass {
   Flush flush_;
   AddRun addRun_;
   int& unserved_;  // rows evaluated without a usable value or derivatives
+  PassTotals totals_;
   Dependent& dependent_;
   Independent& variable_;
   int step_ = 1;
@@ -509,10 +638,10 @@ bool GoesByBlocks(FitObject& fit, int set, const Evaluator& evaluator, bool deri
 
 FitError ForEachPointByBlocks(FitObject& fit, int set, Evaluator& evaluator, bool derivatives,
                               LiveValues live, PointBlock& block, auto addPoint, auto flush,
-                              auto addRun, int& unserved) {
+                              auto addRun, int& unserved, PassTotals totals) {
   const bool writes = WritesLiveValues(fit, set, live);
   return BlockPass(fit, set, evaluator, derivatives, writes, block, addPoint, flush, addRun,
-                   unserved)
+                   unserved, totals)
       .Run();
 }
 
@@ -557,7 +686,7 @@ FitError FitRun::SumSquares(int set, LiveValues live, SquareSums& sums) {
                             int count) { return direct.AddUnweighted(y, fitted, nullptr, count); };
     int unserved = 0;
     error = ForEachPointByBlocks(fit, set, evaluator, false, live, block, addBlockPoint, flush,
-                                 addRun, unserved);
+                                 addRun, unserved, {.squares = sums});
   } else {
     error = ForEachPoint(fit, set, evaluator, live, true, block, evaluate, addPoint, flush);
   }
@@ -633,7 +762,8 @@ FitError FitRun::SumNormalEquations(int set, SquareSums& sums, Spread& spread,
   const FitError error =
       byBlocks
           ? ForEachPointByBlocks(fit, set, evaluator, true, kLive, block, addBlockPoint, flush,
-                                 addRun, equations.unservedRows)
+                                 addRun, equations.unservedRows,
+                                 {.squares = sums, .spread = &spread, .normal = &normal})
           : ForEachPoint(fit, set, evaluator, kLive, !notifies, block, evaluate, addPoint, flush);
   normal.AddTo(equations.alpha, equations.beta);
   return error;

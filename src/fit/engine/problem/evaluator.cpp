@@ -203,15 +203,24 @@ bool Evaluator::Differentiate(double (FitSettings::*stepAt)(double) const) {
 
 void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values) {
   if (block_ == nullptr) return EvaluateFormulaBlock(x, derivatives, values);
+  EvaluateLibraryBlock(x, derivatives, values);
+}
+
+void Evaluator::EvaluateLibraryBlock(std::span<const double> x, bool derivatives,
+                                     BlockValues& values) const {
   const std::size_t points = x.size();
   const double* parameters = fit_.parameters.Values().data();
-  for (std::size_t slot = 0; slot < map_.size(); ++slot) p_[1 + slot] = parameters[map_[slot]];
+  values.parameters.resize(p_.size());
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+    values.parameters[1 + slot] = parameters[map_[slot]];
+  }
   values.fitted.resize(points);
-  blockFailures_.resize(points);
-  if (derivatives) blockDerivatives_.resize(map_.size() * points);
+  values.failures.resize(points);
+  if (derivatives) values.slopes.resize(map_.size() * points);
   block_(derivatives ? abi::kFitDerivatives : abi::kFitValue,
-         static_cast<std::int16_t>(map_.size()), p_.data(), static_cast<std::int32_t>(points),
-         x.data(), values.fitted.data(), blockDerivatives_.data(), blockFailures_.data());
+         static_cast<std::int16_t>(map_.size()), values.parameters.data(),
+         static_cast<std::int32_t>(points), x.data(), values.fitted.data(), values.slopes.data(),
+         values.failures.data());
 
   // Slots that share a parameter add their derivatives, as for a single point.
   const bool shares = sharesColumns_;
@@ -225,7 +234,7 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
   for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
     const int column = columnOfSlot_[slot];
     if (column == kFixed) continue;
-    const double* slopes = blockDerivatives_.data() + slot * points;
+    const double* slopes = values.slopes.data() + slot * points;
     check(slopes);
     if (!shares) {
       values.columns[column] = slopes;
@@ -237,13 +246,13 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
   }
   // Where something is unusable, each point is looked at on its own.
   values.usable.resize(points);
-  const bool anyFailed = MarkUsable(blockFailures_.data(), points, values.usable.data());
+  const bool anyFailed = MarkUsable(values.failures.data(), points, values.usable.data());
   values.allUsable = !anyFailed && !anyUnusable;
   for (std::size_t i = 0; anyUnusable && i < points; ++i) {
     bool usable = IsUsable(values.fitted[i]);
     for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
-      usable = usable &&
-               (columnOfSlot_[slot] == kFixed || IsUsable(blockDerivatives_[slot * points + i]));
+      usable =
+          usable && (columnOfSlot_[slot] == kFixed || IsUsable(values.slopes[slot * points + i]));
     }
     values.usable[i] &= usable;
   }

@@ -69,8 +69,17 @@ class Evaluator {
     bool allUsable = false;
     std::vector<const double*> columns;  // of the Jacobian, a number for each point
     Vector sums;                         // the columns of parameters that feed several slots
+    // What a library's function is handed: the parameters by slots, and its derivatives and
+    // failures.
+    Vector parameters, slopes;
+    std::vector<std::uint8_t> failures;
   };
   void EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values);
+
+  // Whether blocks can be evaluated on several threads at once, each into values of its own, with
+  // EvaluateLibraryBlock: a library's function, which reads nothing but its arguments.
+  bool BlocksRunConcurrently() const { return block_ != nullptr; }
+  void EvaluateLibraryBlock(std::span<const double> x, bool derivatives, BlockValues& values) const;
 
  private:
   static constexpr int kFixed = -1;
@@ -114,10 +123,9 @@ class Evaluator {
   ScriptFunction* script_ = nullptr;
   bool oneFormulaValue_ = false;  // a formula of one variable and one dependent
   abi::FitBlockFunction* block_ = nullptr;
-  Vector blockDerivatives_;  // by slots, or for a formula by columns
+  Vector blockDerivatives_;  // of a formula, by columns
   std::vector<ScriptFunction::Shift> shifts_;
   Vector steps_;
-  std::vector<std::uint8_t> blockFailures_;
 
   Vector p_, x_, y_, dydp_, unshifted_;
   std::vector<DatasetHandle> datasets_;
