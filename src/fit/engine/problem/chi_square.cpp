@@ -422,7 +422,9 @@ class BlockPass {
                                    : PassSums(segment.squares);
     for (int done = 0; done < count;) {
       const int points = std::min(kBlockPoints, count - done);
-      if (!AllGivePoints(first + done, x + done, y + done, static_cast<std::size_t>(points))) {
+      const int row = first + done;
+      if (!AllGivePoints(row, row + points - 1, x + done, y + done,
+                         static_cast<std::size_t>(points))) {
         return;
       }
       evaluator_.EvaluateLibraryBlock({x + done, static_cast<std::size_t>(points)}, derivatives_,
@@ -477,12 +479,11 @@ class BlockPass {
   // The run's position of the k-th row that is evaluated.
   std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
 
-  // Whether every row of a run gives a point: rows first, first + 1, ... with their values. The
-  // ranges are tested at its ends, which holds for the rows between, and the values in one loop
-  // without branches.
-  bool AllGivePoints(int first, const double* x, const double* y, std::size_t count) const {
-    if (count == 0) return true;
-    const int last = first + static_cast<int>(count) - 1;
+  // Whether every row of a run gives a point: the rows from `first` to `last` with their values.
+  // The ranges are tested at its ends, which holds for the rows between, and the values in one
+  // loop without branches.
+  bool AllGivePoints(int first, int last, const double* x, const double* y,
+                     std::size_t count) const {
     const auto holds = [&](abi::RowRange rows) {
       return rows.Contains(first) && rows.Contains(last);
     };
@@ -490,15 +491,9 @@ class BlockPass {
     return !AnyLacksPoint(x, y, count, variable_.byValue, variable_.values);
   }
 
-  // The same for the present run, whose rows may lie apart.
+  // The same for the present run.
   bool AllGivePoints(std::size_t count) const {
-    if (count == 0) return true;
-    const int first = run_[0], last = run_[count - 1];
-    const auto holds = [&](abi::RowRange rows) {
-      return rows.Contains(first) && rows.Contains(last);
-    };
-    if (!holds(dependent_.rows) || (!variable_.byValue && !holds(variable_.rows))) return false;
-    return !AnyLacksPoint(runX_, runY_, count, variable_.byValue, variable_.values);
+    return count == 0 || AllGivePoints(run_[0], run_[count - 1], runX_, runY_, count);
   }
 
   // Usually every row of a run is evaluated and gives a point, and the run is taken as it is.
