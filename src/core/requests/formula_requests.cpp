@@ -1,5 +1,7 @@
 // The fitter's formulas and the variables they read.
 
+#include <exception>
+
 #include "abi/formula_records.h"
 #include "abi/missing.h"
 #include "core/requests/noted_requests.h"
@@ -7,6 +9,7 @@
 #include "core/script/compile_server.h"
 #include "core/script/interpreter.h"
 #include "coreutil/tokens.h"
+#include "platform/parts.h"
 
 namespace kavolt::core {
 namespace {
@@ -48,6 +51,30 @@ bool EvaluatePrepared(Core& core, abi::PreparedText& text, double* value) {
   return true;
 }
 
+// Rows that one thread works out of a long run: enough that handing them to another costs little.
+constexpr int kRowsOfAPart = 4096;
+
+// The program's values over the rows of a run. A long run is shared out to several threads in
+// parts: the program reads the variables and writes nothing but its own room and the part's rows,
+// and each row's value is the same wherever it is worked out.
+void EvaluateRows(const BlockProgram& program, const Variable& variable, const abi::FormulaRun& run,
+                  std::span<const BlockProgram::Shift> shifts) {
+  std::vector<std::exception_ptr> failures(platform::PartCount(run.count, kRowsOfAPart));
+  platform::ForEachPart(run.count, kRowsOfAPart, [&](int part, int first, int rows) {
+    std::vector<BlockProgram::Shift> shifted(shifts.begin(), shifts.end());
+    for (BlockProgram::Shift& shift : shifted) shift.values += first;
+    try {
+      program.Evaluate(variable, {run.x + first, static_cast<std::size_t>(rows)}, run.y + first,
+                       shifted);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
 // A fit's pass over a block of rows: each as a SetVariable of its x and an EvaluatePrepared, in
 // one request. A formula that fails fails as at the first row.
 abi::Word EvaluatePreparedRun(Core& core, abi::PreparedText& text, abi::FormulaRun& run) {
@@ -70,7 +97,7 @@ abi::Word EvaluatePreparedRun(Core& core, abi::PreparedText& text, abi::FormulaR
     for (std::int32_t k = 0; k < run.shifts; ++k) {
       shifts.push_back({run.places[k], run.shiftedValues[k], run.shiftedY[k]});
     }
-    program->Evaluate(*variable, {run.x, count}, run.y, shifts);
+    EvaluateRows(*program, *variable, run, shifts);
     return abi::kDone;
   } catch (const std::exception& error) {
     return RefuseNoted(core, error);

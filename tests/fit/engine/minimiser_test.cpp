@@ -423,7 +423,8 @@ void StopBeforeTheRow() {
 
 // A fit of many points forms its sums on several threads, and gives every value to the same bits
 // as on one thread: where every row gives a point, where a row in the middle has none, and where
-// the user stops the first pass part of the way.
+// the user stops the first pass part of the way; with a built-in function and with the same
+// written as a user's formula, whose differences the core works out on its threads.
 TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
   constexpr int kRows = 5 * fit::kSegmentPoints + 77;
   Numbers x(kRows), y(kRows);
@@ -432,12 +433,14 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
     y[i] = 0.5 + 8 / (2 * std::sqrt(M_PI / 2)) * std::exp(-2 * std::pow((x[i] - 4.5) / 2, 2)) +
            0.1 * std::sin(37.0 * i);
   }
+  Define("Peak", "y0,xc,w,A", "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)");
   struct Case {
     const char* what;
     int missingY, stopBefore;
   } const kCases[] = {{"every row a point", -1, -1},
                       {"a row without y", 2 * fit::kSegmentPoints + 5, -1},
                       {"a stop", -1, 3 * fit::kSegmentPoints + 9}};
+  std::string function;
   const std::vector<std::string> kValues = {"zave.p1",
                                             "zave.p2",
                                             "zave.p3",
@@ -459,8 +462,8 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
     if (each.missingY >= 0) rowsY[each.missingY] = std::nan("");
     SetColumn("S_A", x);
     SetColumn("S_B", rowsY);
-    Run("zave.func$ = Gauss; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; "
-        "zave.mu = 0.001");
+    Run("zave.func$ = " + function +
+        "; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; zave.mu = 0.001");
     stopBeforeRow = each.stopBefore;
     rowsFit = static_cast<fit::FitObject*>(core.Fitter().object);
     if (each.stopBefore >= 0) coreutil::SetStopCheckPump(&StopBeforeTheRow);
@@ -473,19 +476,23 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
     }
     return values;
   };
-  for (const Case& each : kCases) {
-    SCOPED_TRACE(each.what);
-    const std::vector<std::string> shared = fit(each);
-    EXPECT_GT(ThreadCount(), 1);
-    std::vector<std::string> alone;
-    {
-      const HeldHelpers held;
-      alone = fit(each);
+  for (const char* name : {"Gauss", "Peak"}) {
+    function = name;
+    for (const Case& each : kCases) {
+      SCOPED_TRACE(testing::Message() << function << ", " << each.what);
+      const std::vector<std::string> shared = fit(each);
+      EXPECT_GT(ThreadCount(), 1);
+      std::vector<std::string> alone;
+      {
+        const HeldHelpers held;
+        alone = fit(each);
+      }
+      EXPECT_EQ(shared, alone);
     }
-    EXPECT_EQ(shared, alone);
   }
   // Weights of 1 change no product, and a weighted pass stays on its thread: its sums, formed as
   // they have always been, are those of the threads.
+  function = "Gauss";
   SetColumn("S_W", Numbers(kRows, 1.0));
   Run("zave.w$ = S_W; zave.wtype = 4; zave.chisqrerr = 1");
   const std::vector<std::string> weighted = fit(kCases[0]);

@@ -349,11 +349,12 @@ class BlockPass {
   }
 
   // Where the rows follow one another in the core's memory and nothing is written meanwhile, and
-  // a library's function gives unweighted points to sums that have just ended a segment.
+  // a library's function or a user's formula gives unweighted points to sums that have just ended
+  // a segment.
   bool Shares(abi::RowRange rows) const {
     return step_ == 1 && !writes_ && inPlace_ && rows.end - rows.first >= kSharedRows &&
-           evaluator_.BlocksRunConcurrently() && dependent_.weighting == Weighting::None &&
-           block_.Count() == 0 && totals_.EndSegments();
+           (evaluator_.BlocksRunConcurrently() || evaluator_.IsPureFormula()) &&
+           dependent_.weighting == Weighting::None && block_.Count() == 0 && totals_.EndSegments();
   }
 
   // The question before every row, as the pass would ask it there; the first row where the user
@@ -379,7 +380,8 @@ class BlockPass {
 
   // Sums the segments of rows first, ..., end - 1 on several threads, adds those before the first
   // that is left to the pass, in their order, and leaves the pass as it would be after their last
-  // row. The first row that is not summed.
+  // row. The first row that is not summed. A formula is evaluated first over all the rows, by the
+  // core, which shares them out to its threads.
   int SumShared(int first, int end) {
     const int count = end - first;
     const double* y = count > 0
@@ -389,6 +391,12 @@ class BlockPass {
                                                               count, variable_.implicitX)
                                    : nullptr;
     if (x == nullptr) return first;
+    sharedX_ = x;
+    sharedY_ = y;
+    evaluatedFirst_ = !evaluator_.BlocksRunConcurrently();
+    if (evaluatedFirst_) {
+      evaluator_.EvaluateBlock({x, static_cast<std::size_t>(count)}, derivatives_, values_);
+    }
     const std::optional<double> origin =
         totals_.spread != nullptr ? totals_.spread->Origin().value_or(y[0]) : 0;
     std::vector<Segment> segments(platform::PartCount(count, kSegmentPoints));
@@ -397,7 +405,7 @@ class BlockPass {
       if (totals_.normal != nullptr) segment.normal.emplace(evaluator_.Columns());
     }
     platform::ForEachPart(count, kSegmentPoints, [&](int part, int offset, int rows) {
-      SumSegment(first + offset, x + offset, y + offset, rows, segments[part]);
+      SumSegment(first, offset, rows, segments[part]);
     });
     int summed = 0;
     for (const Segment& segment : segments) {
@@ -415,26 +423,36 @@ class BlockPass {
     return first + summed;
   }
 
-  // On a thread of its own: reads nothing that another writes, and calls nothing of the core.
-  void SumSegment(int first, const double* x, const double* y, int count, Segment& segment) const {
+  // The rows of a segment, `offset` rows after the pass's `first`, a block at a time. On a thread
+  // of its own: reads nothing that another writes, and calls nothing of the core.
+  void SumSegment(int first, int offset, int count, Segment& segment) const {
     Evaluator::BlockValues values;
+    std::vector<const double*> columns(evaluator_.Columns().size());
     PassSums sums = segment.normal ? PassSums(segment.squares, segment.spread, *segment.normal)
                                    : PassSums(segment.squares);
     for (int done = 0; done < count;) {
       const int points = std::min(kBlockPoints, count - done);
-      const int row = first + done;
-      if (!AllGivePoints(row, row + points - 1, x + done, y + done,
-                         static_cast<std::size_t>(points))) {
-        return;
+      const auto at = static_cast<std::size_t>(offset + done);
+      const auto size = static_cast<std::size_t>(points);
+      const int row = first + offset + done;
+      if (!AllGivePoints(row, row + points - 1, sharedX_ + at, sharedY_ + at, size)) return;
+      const double* fitted = nullptr;
+      if (evaluatedFirst_) {
+        const std::span<const std::uint8_t> usable = std::span(values_.usable).subspan(at, size);
+        if (!values_.allUsable && std::ranges::count(usable, 0) > 0) return;
+        fitted = values_.fitted.data() + at;
+        for (std::size_t k = 0; derivatives_ && k < columns.size(); ++k) {
+          columns[k] = values_.columns[k] + at;
+        }
+      } else {
+        evaluator_.EvaluateLibraryBlock({sharedX_ + at, size}, derivatives_, values);
+        if (!values.allUsable) return;
+        fitted = values.fitted.data();
+        if (derivatives_) std::ranges::copy(values.columns, columns.begin());
       }
-      evaluator_.EvaluateLibraryBlock({x + done, static_cast<std::size_t>(points)}, derivatives_,
-                                      values);
-      if (!values.allUsable ||
-          !sums.AddUnweighted(y + done, values.fitted.data(), values.columns.data(), points)) {
-        return;
-      }
+      if (!sums.AddUnweighted(sharedY_ + at, fitted, columns.data(), points)) return;
       done += points;
-      segment.lastFitted = values.fitted[points - 1];
+      segment.lastFitted = fitted[points - 1];
     }
     segment.summed = true;
   }
@@ -621,6 +639,11 @@ class BlockPass {
   std::size_t reached_ = 0;  // the rows of the run whose live values are written
   Evaluator::BlockValues values_;
   Vector live_;
+  // The rows of the part of the pass that is shared out to threads, and whether their values were
+  // worked out before, in `values_`.
+  const double* sharedX_ = nullptr;
+  const double* sharedY_ = nullptr;
+  bool evaluatedFirst_ = false;
 };
 
 // Peak curves that are written during the fit need each point's own evaluation.
