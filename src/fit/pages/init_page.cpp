@@ -2,6 +2,7 @@
 
 #include "fit/engine/library/compiled_code.h"
 #include "fit/engine/library/lists.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/dataset_selection.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/iteration_driver.h"

@@ -12,6 +12,7 @@
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
 #include "fit/engine/problem/evaluator.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"

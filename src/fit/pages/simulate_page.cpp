@@ -6,6 +6,7 @@
 #include "coreutil/number_text.h"
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/fit_graph.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/state/fit_object.h"
 #include "fit/pages/session_page.h"

@@ -814,29 +814,4 @@ FitError FitRun::FormNormalEquations(NormalEquations& equations) {
   return Finish(sums, error, count, equations.chiSquare);
 }
 
-void FitRun::StoreNormalEquations(NormalEquations equations) {
-  FitStatistics& statistics = statistics_;
-  const int count = parameters_.VaryingCount();
-  statistics.values.assign(parameters_.Values().begin(), parameters_.Values().end());
-  statistics.varying = parameters_.Varying();
-  statistics.alpha = std::move(equations.alpha);
-  statistics.beta = std::move(equations.beta);
-  statistics.varCov = Matrix(count, count);
-  statistics.stale = true;  // until the covariance follows
-  statistics.chiSquare = equations.chiSquare;
-  if (const std::optional<double> determination = equations.determination) {
-    statistics.cod = *determination;
-    statistics.cor = statistics.cod > 0 ? std::sqrt(statistics.cod) : 0;
-  }
-}
-
-FitError FitRun::AccumulateNormalEquations() {
-  NormalEquations equations{.chiSquare = statistics_.chiSquare};
-  fit_.ShowStatus(abi::FitStatus::NormalEquations, std::to_string(iteration_.sincePreparation));
-  const FitError error = FormNormalEquations(equations);
-  fit_.ShowStatus(abi::FitStatus::None);
-  StoreNormalEquations(std::move(equations));
-  return error;
-}
-
 }  // namespace kavolt::fit

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "fit/engine/numerics/least_squares_problem.h"
-#include "fit/engine/problem/feasible_region.h"
 #include "fit/engine/problem/fit_run.h"
 #include "fit/engine/state/bound_code.h"
 
@@ -29,11 +28,11 @@ class FitProblem final : public LeastSquaresProblem {
   bool CanGatherWithTrials() const override;
   void Accept(const ChiSquare& chiSquare) override { fit_.statistics.chiSquare = chiSquare; }
 
-  FitError MakeFeasible() override { return ApplyBoundsAndConstraints(fit_); }
+  FitError MakeFeasible() override { return run_.MakeFeasible(); }
   FitError ConfineStep(std::span<const double> previous, const Matrix* metric) override {
-    return fit::ConfineStep(fit_, previous, metric);
+    return run_.ConfineStep(previous, metric);
   }
-  bool HasConstraints() const override { return !fit_.constraints.Effective().empty(); }
+  bool HasConstraints() const override { return run_.HasConstraints(); }
   void ClampToBounds(std::span<const double> previous, std::span<double> values) const override {
     fit_.parameters.ClampToBounds(previous, values);
   }

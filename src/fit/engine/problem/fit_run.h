@@ -1,13 +1,18 @@
-// One run of a fit over its points, from the preparation to the parameters' errors: the passes
-// that give the weighted sums of squares and the normal equations (chi_square.cpp), the
-// covariance, errors and dependency that follow from them (covariance.cpp), and the runs of the
-// minimisers over the fit as their problem (fit_problem.cpp). The driver of the iterations builds
-// it once a run, after the fit is prepared, from what the passes use: the bound data with their
-// weights, the parameters, the settings, and where the results go (the statistics, the iteration
-// counts, the result codes). The fit object stays what the scripts and the windows see; the run
-// reaches it only to evaluate the function (`Evaluator`), to run the function's code between the
-// steps, to keep the parameters feasible and to show the status.
+// One run of a fit over its points, from the preparation to the parameters' errors. The passes
+// that give the weighted sums of squares and the normal equations are in chi_square.cpp; the rest
+// of the run is in fit_run.cpp: its preparation (the ranges, the varying parameters, the
+// constraints), its feasible region, the runs of the minimisers over it as their problem
+// (fit_problem.h), and what it keeps of them: the statistics, the covariance, the errors and the
+// warning of dependent parameters. The driver of the iterations builds it once a run, once the
+// function is ready to be evaluated, from what the run uses: the bound data with their weights,
+// the parameters with their constraints, the settings, and where the results go (the statistics,
+// the iteration counts, the result codes). The fit object stays what the scripts and the windows
+// see; the run reaches it only to evaluate the function (`Evaluator`), to run the function's code
+// between the steps and to show the status.
 #pragma once
+
+#include <span>
+#include <string_view>
 
 #include "fit/engine/state/fit_object.h"
 
@@ -22,6 +27,17 @@ enum class LiveValues : bool { Skip, Write };
 // Whether the errors of a run come with the warning of parameters that depend on each other.
 enum class DependencyCheck : bool { Skip, Run };
 
+// Makes a function that passed its check ready to be evaluated: every parameter must have a value,
+// the constants are evaluated, and the function's code is verified (a formula is compiled).
+FitError PrepareEvaluation(FitObject& fit);
+
+// Evaluates the function's constants into the fit; they also become variables of a user's formula.
+FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function);
+
+// Student's t for a two-sided interval at the fit's degrees of freedom, which the parameters'
+// confidence half-widths and the bands share; missing if there are none.
+double TwoSidedQuantile(const FitStatistics& statistics, double level);
+
 class FitRun {
  public:
   explicit FitRun(FitObject& fit)
@@ -29,12 +45,31 @@ class FitRun {
         host_(fit.host),
         data_(fit.data),
         parameters_(fit.parameters),
+        constraints_(fit.constraints),
         settings_(fit.settings),
         statistics_(fit.statistics),
         iteration_(fit.iteration),
         errors_(fit.errors) {}
   FitRun(const FitRun&) = delete;
   FitRun& operator=(const FitRun&) = delete;
+
+  // The function's evaluation, the data's ranges, the varying parameters, and the function's
+  // constraints over them. AllFixed where nothing varies, TooFewPoints where no dependent has a
+  // point.
+  FitError Prepare();
+
+  // Parses the function's constraints unless that is done, and reduces them to the parameters that
+  // vary now. Without the function's switch or a text there are none.
+  FitError PrepareConstraints();
+
+  // Puts the parameters inside their bounds, then inside the constraints.
+  FitError MakeFeasible();
+
+  // For a step from `previous`: the constraints first, then the bounds. With a metric, the step is
+  // projected in that before the plain one is tried. Where the bounds undo the projection, the
+  // bounds they met join it; ConstraintsViolated where the point still breaks a constraint.
+  FitError ConfineStep(std::span<const double> previous, const Matrix* metric);
+  bool HasConstraints() const { return !constraints_.Effective().empty(); }
 
   // The passes over the points. Both leave out the rows where a value is missing or the function
   // fails. After an overflow the sums are missing.
@@ -82,7 +117,7 @@ class FitRun {
   // No iterations: the normal equations and the covariance at the present values.
   FitError ComputeStatistics();
 
-  // What the minimisers' problem, in fit_problem.cpp, reaches through the run.
+  // What the minimisers' problem (fit_problem.h) reaches through the run.
   FitObject& Fit() const { return fit_; }
   MinimiserSettings Settings() const;
 
@@ -91,11 +126,16 @@ class FitRun {
   FitError SumNormalEquations(int set, SquareSums& sums, Spread& spread,
                               NormalEquations& equations);
   bool IsScaledByChiSquare(int parameter) const;
+  FitError ParseConstraintsOnce(std::string_view text);
+  FitError Enforce(const Matrix* metric);
+  FitError ConfineWithBounds(std::span<const double> trial, std::span<const double> previous,
+                             const Matrix* metric);
 
   FitObject& fit_;
   const HostLink host_;
   FitData& data_;
   Parameters& parameters_;
+  LinearConstraints& constraints_;
   const FitSettings& settings_;
   FitStatistics& statistics_;
   IterationState& iteration_;

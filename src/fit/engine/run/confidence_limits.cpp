@@ -5,7 +5,6 @@
 #include "coreutil/distributions.h"
 #include "coreutil/progress.h"
 #include "fit/engine/numerics/profile_limits.h"
-#include "fit/engine/problem/covariance.h"
 #include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/iteration_driver.h"
 #include "platform/scoped_value.h"

@@ -4,6 +4,7 @@
 
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/report.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/confidence_limits.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/iteration_driver.h"

@@ -152,36 +152,7 @@ std::string_view FaultOf(const FitObject& fit) {
   return isLaidOut ? "" : "The function is not bound.";
 }
 
-FitError CheckUninitializedParameters(FitObject& fit) {
-  std::string names;
-  for (int i = 0; i < fit.parameters.Count(); ++i) {
-    if (!IsMissing(fit.parameters.Values()[i])) continue;
-    names += (names.empty() ? "" : ", ") + fit.parameters[i].name;
-  }
-  return names.empty() ? FitError::None : fit.errors.With(FitError::Uninitialized, names);
-}
-
 }  // namespace
-
-// The constants of a user's formula also become variables.
-FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function) {
-  const std::string list = function.constants;
-  const std::vector<std::string_view> items = ListItems(list);
-  const int count = GetFitFuncConstCount(function);
-  if (std::ssize(items) < count) {
-    return fit.errors.Fail(fmt::format("The function needs {} constants.", count));
-  }
-  fit.constants.assign(1, 0);
-  for (int i = 0; i < count; ++i) {
-    const double value = fit.host.Evaluate(ItemValue(items[i])).value_or(kMissingValue);
-    if (IsMissing(value)) {
-      return fit.errors.Fail(fmt::format("The constant '{}' has no value.", ItemName(items[i])));
-    }
-    fit.constants.push_back(value);
-    if (function.IsUserDefined()) fit.host.RunScript(std::string(items[i]) + ';');
-  }
-  return FitError::None;
-}
 
 FitError BindFitFunction(FitObject& fit, Rebind kind) {
   const int sets = std::max(fit.data.SetCount(), 1);
@@ -251,14 +222,6 @@ FitError RequireFunctionAndData(FitObject& fit) {
   const FitError error = RequireFunction(fit);
   if (error != FitError::None || fit.data.ValidateFitDatasets(fit.host)) return error;
   return fit.errors.Fail(std::string(LoadLocalizedString(StringId::NoFitDataset)));
-}
-
-FitError PrepareEvaluation(FitObject& fit) {
-  FitFuncDef& function = *fit.Function();
-  FitError error = CheckUninitializedParameters(fit);
-  if (error == FitError::None) error = ApplyFunctionConstants(fit, function);
-  if (error != FitError::None || fit.code.Verify(function)) return error;
-  return function.IsCompiled() ? FitError::CompileFailed : FitError::Failed;
 }
 
 FitError RunParameterInitialization(FitObject& fit) {

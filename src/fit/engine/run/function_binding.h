@@ -33,13 +33,6 @@ int CheckFitFunction(const FitObject& fit);
 FitError RequireFunction(FitObject& fit);
 FitError RequireFunctionAndData(FitObject& fit);
 
-// Makes a function that passed its check ready to be evaluated: every parameter must have a value,
-// the constants are evaluated, and the formula is compiled.
-FitError PrepareEvaluation(FitObject& fit);
-
 FitError RunParameterInitialization(FitObject& fit);
-
-// Evaluates the function's constants into the fit; they also become variables of a user's formula.
-FitError ApplyFunctionConstants(FitObject& fit, FitFuncDef& function);
 
 }  // namespace kavolt::fit

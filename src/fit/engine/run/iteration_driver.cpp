@@ -6,7 +6,6 @@
 #include "fit/engine/output/curve_maker.h"
 #include "fit/engine/output/curves.h"
 #include "fit/engine/output/fit_graph.h"
-#include "fit/engine/problem/feasible_region.h"
 #include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"
@@ -15,13 +14,6 @@
 
 namespace kavolt::fit {
 namespace {
-
-bool HasPoints(const FitData& data) {
-  for (int i = 0; i < data.DependentCount(); ++i) {
-    if (data.dependents[i].rows.Count() >= data.sets[data.FitSetOfDataset(i)].step) return true;
-  }
-  return false;
-}
 
 bool ShowsCurvesOnData(const RunRequest& request) {
   return request.kind == RunKind::Live || (request.kind == RunKind::Simplex && !request.fromScript);
@@ -90,14 +82,7 @@ FitError Run(FitObject& fit, RunRequest request) {
 
 }  // namespace
 
-FitError PrepareFit(FitObject& fit) {
-  fit.iteration.sincePreparation = fit.iteration.evaluations = 0;
-  if (const FitError error = PrepareEvaluation(fit); error != FitError::None) return error;
-  fit.data.RefreshFitRanges(fit.host);
-  if (!fit.parameters.BuildVaryIndex()) return FitError::AllFixed;
-  if (!HasPoints(fit.data)) return FitError::TooFewPoints;
-  return PrepareConstraints(fit);
-}
+FitError PrepareFit(FitObject& fit) { return FitRun(fit).Prepare(); }
 
 FitError RunFitIterations(FitObject& fit, RunRequest request) {
   fit.iteration.nIter = 0;

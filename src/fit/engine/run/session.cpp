@@ -7,6 +7,7 @@
 #include "fit/engine/output/fit_graph.h"
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/iteration_driver.h"
 

@@ -5,6 +5,7 @@
 #include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/output/residuals.h"
 #include "fit/engine/problem/evaluator.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/function_binding.h"
 #include "fit/engine/run/session.h"

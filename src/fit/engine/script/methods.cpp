@@ -11,7 +11,7 @@
 #include "fit/engine/output/report.h"
 #include "fit/engine/output/residuals.h"
 #include "fit/engine/problem/evaluator.h"
-#include "fit/engine/problem/feasible_region.h"
+#include "fit/engine/problem/fit_run.h"
 #include "fit/engine/run/confidence_limits.h"
 #include "fit/engine/run/curve_commands.h"
 #include "fit/engine/run/dataset_assignment.h"
@@ -150,13 +150,13 @@ FitError VarCovar(const MemberCall& call) {
 FitError PrepareSessionConstraints(FitObject& fit) {
   FitError error = RequireFunction(fit);
   if (error == FitError::None) error = BeginFitSession(fit, Scripts::Skip);
-  return error != FitError::None ? error : PrepareConstraints(fit);
+  return error != FitError::None ? error : FitRun(fit).PrepareConstraints();
 }
 
 FitError Parse(const MemberCall& call) {
   call.fit.constraints.Reset();
   const FitError error = RequireFunction(call.fit);
-  return error != FitError::None ? error : PrepareConstraints(call.fit);
+  return error != FitError::None ? error : FitRun(call.fit).PrepareConstraints();
 }
 
 FitError CheckConstraints(const MemberCall& call) {
@@ -167,7 +167,7 @@ FitError CheckConstraints(const MemberCall& call) {
 
 FitError ParaRange(const MemberCall& call) {
   const FitError error = PrepareSessionConstraints(call.fit);
-  return error != FitError::None ? error : ApplyBoundsAndConstraints(call.fit);
+  return error != FitError::None ? error : FitRun(call.fit).MakeFeasible();
 }
 
 // A row holds its coefficients, then its relation, then its right-hand side.
