@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 #include "core/core.h"
+#include "core/project/cells.h"
 #include "core/project/project.h"
 #include "core/project/worksheet.h"
 #include "core/script/interpreter.h"
@@ -49,6 +52,20 @@ Dataset& ColumnOf(Worksheet& sheet, std::size_t index) {
     Fail("the worksheet {} cannot have a column {}", sheet.Name(), kBlockColumnNames[index]);
   }
   return *data;
+}
+
+// The block's column `index` in the worksheet, if it has one.
+const Dataset* BlockColumn(const Worksheet& sheet, std::size_t index) {
+  return sheet.DataAt(sheet.NumberOf(kBlockColumnNames[index]));
+}
+
+// A block is written whole or not at all: every row that it fills must fit a column before the
+// first cell is written.
+void CheckBlockFits(int first, int rows) {
+  if (rows > Cells::kMaxCount - first) {
+    Fail("a block of {} rows from row {} would pass row {}, the last that a column has", rows,
+         first + 1, Cells::kMaxCount);
+  }
 }
 
 }  // namespace
@@ -128,11 +145,18 @@ Message LinkConversation::OnPoke(const Message& message) {
 // columns' contents.
 void LinkConversation::FillWorksheet(std::string_view item, std::span<const std::uint8_t> bytes) {
   const link::WorksheetBlock block = link::DecodeBlock(bytes);
-  Worksheet& sheet = LinkedWorksheet(core_, item);
   const int rows = static_cast<int>(block.Rows());
-  const int first = block.Appends() ? ColumnOf(sheet, 0).Rows().end : 0;
-  for (std::size_t c = 0; c < block.columns.size(); ++c) {
-    Dataset& data = ColumnOf(sheet, c);
+  const auto* existing = dynamic_cast<const Worksheet*>(core_.GetProject().FindWindow(item));
+  const Dataset* columnA = existing != nullptr ? BlockColumn(*existing, 0) : nullptr;
+  const int first = block.Appends() && columnA != nullptr ? columnA->Rows().end : 0;
+  CheckBlockFits(first, rows);
+  Worksheet& sheet = LinkedWorksheet(core_, item);
+  // Every column is there before any is written, so that one the project has no room for
+  // refuses the block whole.
+  std::vector<Dataset*> columns;
+  for (std::size_t c = 0; c < block.columns.size(); ++c) columns.push_back(&ColumnOf(sheet, c));
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    Dataset& data = *columns[c];
     if (!block.Appends()) data.Resize({0, rows});
     for (int row = 0; row < rows; ++row) {
       if (!data.SetNumber(first + row, block.columns[c][static_cast<std::size_t>(row)])) {
@@ -150,11 +174,14 @@ void LinkConversation::AppendTextRow(std::string_view item, std::string_view tex
   const std::string_view cells[] = {text.substr(0, tab),
                                     tab == std::string_view::npos ? "" : text.substr(tab + 1)};
   const int row = sheet.RowCount();
+  Dataset* columns[] = {&ColumnOf(sheet, 0), &ColumnOf(sheet, 1)};
+  // The row is new in both columns, so a column that took its cell before the other refused
+  // goes back to the rows it had: the row is written whole or not at all.
+  const abi::RowRange before[] = {columns[0]->Rows(), columns[1]->Rows()};
   for (std::size_t c = 0; c < std::size(cells); ++c) {
-    Dataset& data = ColumnOf(sheet, c);
-    if (!data.SetText(row, platform::Trim(cells[c]))) {
-      Fail("{} cannot take row {}", data.Name(), row + 1);
-    }
+    if (columns[c]->SetText(row, platform::Trim(cells[c]))) continue;
+    for (std::size_t taken = 0; taken < c; ++taken) columns[taken]->Resize(before[taken]);
+    Fail("{} cannot take row {}", columns[c]->Name(), row + 1);
   }
 }
 

@@ -3,8 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include "core/link_conversation.h"
 #include "core/project/graph.h"
 #include "core/project/project.h"
+#include "platform/byte_reader.h"
+#include "platform/link/worksheet_block.h"
 #include "support/session.h"
 
 namespace kavolt {
@@ -19,6 +22,40 @@ TEST(LinkWords, ClearWorkSheetMakesOrEmptiesAndActivates) {
   session.Run("DDEDATA_A[1]=1; DDEDATA_B[3]=2; newsheet Other X Y; ClearWorkSheet ddedata");
   EXPECT_EQ(session.Number("size(DDEDATA_B)"), 0);
   EXPECT_EQ(session.Run("type %H"), "DDEDATA\n");
+}
+
+// What another program pokes into a worksheet is written whole or refused whole: a line whose
+// second cell its column cannot hold, and a block with a column that the project has no room for,
+// leave the worksheet as it was.
+TEST(LinkWords, APokeThatAColumnRefusesWritesNothing) {
+  namespace link = platform::link;
+  test::Session session;
+  session.Run("newsheet Poked A B; Poked_A[1] = 1; Poked_B[1] = 2");
+  core::LinkConversation conversation(session.core, std::string(link::kService));
+  const auto answer = [&](const link::Message& message) {
+    const std::vector<link::Message> answers = conversation.Answer(message);
+    return answers.empty() ? link::Answer::Refused : answers.back().answer;
+  };
+  ASSERT_EQ(answer(link::Initiate(std::string(link::kService), std::string(link::kTopicScript))),
+            link::Answer::Yes);
+  const auto unchanged = [&] {
+    EXPECT_EQ(session.Column("Poked_A"), std::vector<double>{1});
+    EXPECT_EQ(session.Column("Poked_B"), std::vector<double>{2});
+  };
+
+  session.Data("Poked_B").SetKind(abi::CellKind::Int);  // as a component may make a column
+  const std::string line = "7\tnot a number\n";
+  EXPECT_EQ(answer(link::Poke("Poked", std::string(link::kTextFormat), platform::AsBytes(line))),
+            link::Answer::Refused);
+  unchanged();
+
+  session.FillProject();
+  link::WorksheetBlock block;
+  for (auto& column : block.columns) column = {5, 6, 7};
+  const std::vector<std::uint8_t> bytes = link::EncodeBlock(block);
+  EXPECT_EQ(answer(link::Poke("Poked", std::string(link::kWorksheetFormat), bytes)),
+            link::Answer::Refused);
+  unchanged();
 }
 
 TEST(LinkWords, IntegratesByTrapezoidsAlongX) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/project/dataset.h"
 #include "coreutil/progress.h"
 #include "platform/messages.h"
 #include "support/session.h"
@@ -128,7 +129,8 @@ TEST(Script, BadInputIsAnErrorInWords) {
       {"S_A[0] = 1", "cannot be written"},
       {"S_A[1e18] = 1", "cannot be written"},
       {"newsheet s B", "exists already"},
-      {"newsheet T B b", "cannot be named"},
+      {"newsheet T B b", "T_b, whose name is taken"},
+      {"newsheet T B -", "a column cannot be named '-'"},
       {"run.section(none, A)", "cannot read none.kgs"},
       {"run.section(,A)\n[A]\nrun.section(,A)", "nested too deeply"},
       {"x = " + std::string(100000, '(') + "1" + std::string(100000, ')'), "nested too deeply"},
@@ -162,6 +164,22 @@ TEST(Script, ARefusedWorksheetSetterChangesNothingAndSaysWhy) {
   }
   EXPECT_EQ(session.Number("wks.col1.width"), 12);
   EXPECT_EQ(session.Number("wks.col1.endrow"), 7);
+}
+
+// A worksheet that newsheet cannot make whole is not made, and the refusal says why.
+TEST(Script, NewsheetSaysWhyItCannotMakeTheWorksheet) {
+  test::Session session;
+  const std::string longName(core::DatasetAnchor::kNameCapacity - 2, 'L');
+  EXPECT_THAT(session.ErrorOf("newsheet " + longName + " A"),
+              AllOf(HasSubstr("the column A would be the dataset " + longName + "_A"),
+                    HasSubstr("passes the 111 characters")));
+  EXPECT_EQ(session.core.GetProject().FindWindow(longName), nullptr);
+
+  session.FillProject();
+  EXPECT_THAT(session.ErrorOf("newsheet More A B"),
+              AllOf(HasSubstr("More's 2 columns would not fit"), HasSubstr("at most 262144"),
+                    HasSubstr("room for 0 more")));
+  EXPECT_EQ(session.core.GetProject().FindWindow("More"), nullptr);
 }
 
 // Values that wait for the operand on their right fill the machine's stack, four at each level

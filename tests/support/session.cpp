@@ -67,4 +67,9 @@ void Session::SetColumn(std::string_view name, const std::vector<double>& values
   for (double value : values) data.SetNumber(data.Rows().end, value);
 }
 
+void Session::FillProject() {
+  core::Worksheet* sheet = core.GetProject().AddWorksheet("Full");
+  sheet->GrowTo(static_cast<int>(core.Datasets().Room()));
+}
+
 }  // namespace kavolt::test

@@ -40,6 +40,9 @@ class Session {
   // Replaces the cells of "Sheet_Column", creating the worksheet and the column as needed.
   void SetColumn(std::string_view name, const std::vector<double>& values);
 
+  // Makes a worksheet Full with as many columns as the project has room for.
+  void FillProject();
+
   Sandbox sandbox;
   std::ostringstream log;
   core::Core core;

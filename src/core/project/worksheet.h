@@ -54,6 +54,8 @@ class Worksheet : public Window {
   // where they cannot all be made.
   bool GrowTo(int count);
   bool RemoveColumn(int number);
+  // The name of the dataset that a column of this name holds.
+  std::string DatasetName(std::string_view columnName) const;
   bool RenameColumn(int number, std::string_view name);
   bool SetRole(int number, ColumnRole role);
 
@@ -79,7 +81,6 @@ class Worksheet : public Window {
   bool showLabels = false;
 
  private:
-  std::string DatasetName(std::string_view columnName) const;
   std::string FreeColumnName();
   void AssignXColumns(std::size_t from = 0);
 

@@ -1,10 +1,17 @@
 #include "core/script/commands.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <span>
 
 #include "core/core.h"
+#include "core/project/dataset.h"
+#include "core/project/dataset_table.h"
 #include "core/project/project.h"
+#include "core/project/worksheet.h"
 #include "core/script/export_command.h"
 #include "core/script/file_commands.h"
 #include "core/script/interpreter.h"
@@ -40,16 +47,55 @@ bool IsPlainName(std::string_view word) {
   return !word.empty() && Scanner(word).TakeName() == word && !IsMemberName(word);
 }
 
+// Why the new worksheet cannot have the columns typed for it; nothing when it can have them all.
+std::optional<std::string> ColumnsRefusal(const Worksheet& sheet, const DatasetTable& datasets,
+                                          std::span<const std::string_view> columns) {
+  if (columns.size() > datasets.Room()) {
+    return fmt::format(
+        "{}'s {} columns would not fit, since a project holds at most {} columns and datasets, "
+        "and has room for {} more",
+        sheet.Name(), columns.size(), DatasetTable::kMaxNames, datasets.Room());
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string_view column = columns[i];
+    if (!IsPlainName('_' + std::string(column))) {
+      return fmt::format("a column cannot be named '{}'", column);
+    }
+    const std::string name = sheet.DatasetName(column);
+    if (name.size() >= DatasetAnchor::kNameCapacity) {
+      return fmt::format(
+          "the column {} would be the dataset {}, whose name passes the {} characters "
+          "that a dataset's name may have",
+          column, name, DatasetAnchor::kNameCapacity - 1);
+    }
+    const auto earlier = columns.first(i);
+    if (datasets.Find(name) != nullptr || std::ranges::any_of(earlier, [&](std::string_view other) {
+          return platform::EqualsNoCase(other, column);
+        })) {
+      return fmt::format("the column {} would be the dataset {}, whose name is taken", column,
+                         name);
+    }
+  }
+  return std::nullopt;
+}
+
+// Every column is checked before any is made, so that a refused worksheet leaves nothing behind.
 void NewSheet(Core& core, std::string_view arguments) {
   const auto names = coreutil::SplitWords(arguments);
   if (names.empty()) Fail("usage: newsheet NAME COLUMN...");
   if (!IsPlainName(names[0])) Fail("newsheet: '{}' is not a name", names[0]);
-  Worksheet* sheet = core.GetProject().AddWorksheet(std::string(names[0]));
+  Project& project = core.GetProject();
+  Worksheet* sheet = project.AddWorksheet(std::string(names[0]));
   if (sheet == nullptr) Fail("newsheet: {} exists already", names[0]);
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    if (IsPlainName('_' + std::string(names[i])) && sheet->AddColumn(names[i]) != nullptr) continue;
-    core.GetProject().RemoveWindow(*sheet);
-    Fail("newsheet: a column cannot be named '{}'", names[i]);
+  const std::span<const std::string_view> columns = std::span(names).subspan(1);
+  if (const auto refusal = ColumnsRefusal(*sheet, project.Datasets(), columns)) {
+    project.RemoveWindow(*sheet);
+    Fail("newsheet: {}", *refusal);
+  }
+  for (const std::string_view column : columns) {
+    if (sheet->AddColumn(column) != nullptr) continue;
+    project.RemoveWindow(*sheet);
+    Fail("newsheet: {} cannot have a column {}", names[0], column);
   }
 }
 
