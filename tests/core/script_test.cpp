@@ -131,6 +131,7 @@ TEST(Script, BadInputIsAnErrorInWords) {
       {"newsheet s B", "exists already"},
       {"newsheet T B b", "T_b, whose name is taken"},
       {"newsheet T B -", "a column cannot be named '-'"},
+      {"win -t matrix matrix M; matrix -ps dim 1e12 4", "cannot have 1000000000000 by 4 cells"},
       {"run.section(none, A)", "cannot read none.kgs"},
       {"run.section(,A)\n[A]\nrun.section(,A)", "nested too deeply"},
       {"x = " + std::string(100000, '(') + "1" + std::string(100000, ')'), "nested too deeply"},
@@ -164,6 +165,23 @@ TEST(Script, ARefusedWorksheetSetterChangesNothingAndSaysWhy) {
   }
   EXPECT_EQ(session.Number("wks.col1.width"), 12);
   EXPECT_EQ(session.Number("wks.col1.endrow"), 7);
+}
+
+// A number written beyond the range of doubles is refused with the reason that every typed number
+// gets, wherever it stands in the statement, and the variable keeps its value.
+TEST(Script, ANumberWrittenBeyondTheDoublesIsRefusedAndChangesNothing) {
+  test::Session session;
+  session.Run("x = 5");
+  const std::pair<const char*, const char*> cases[] = {
+      {"1e400", "1e400"}, {"-1e400", "1e400"}, {"2 * 17e308 + 1", "17e308"}};
+  for (const auto& [written, number] : cases) {
+    EXPECT_THAT(session.ErrorOf(std::string("x = ") + written),
+                HasSubstr("\"" + std::string(number) +
+                          "\" is beyond the range of doubles (at most about 1.8e308)."))
+        << written;
+    EXPECT_EQ(session.Number("x"), 5) << written;
+  }
+  EXPECT_EQ(session.Number("1e308 + 1e-400"), 1e308);
 }
 
 // A worksheet that newsheet cannot make whole is not made, and the refusal says why.

@@ -21,6 +21,8 @@ TEST(Runner, ReportsThroughItsOutputAndExitStatus) {
       {"-e 'type $(1/4)'", 0, "0.25\n"},
       {"- <a.kgs 2>/dev/null", 1, "one\n"},
       {"a.kgs 2>&1", 1, "one\nb.kgs:3: unknown name nobody\n"},
+      {"-e 'x = 1e400' 2>&1", 1,
+       "-e:1: \"1e400\" is beyond the range of doubles (at most about 1.8e308).\n"},
       {"none.kgs 2>&1", 1, "scrivel: cannot open none.kgs: No such file or directory\n"},
       {"-e 'type x' 2>&1 >/dev/full", 1, "scrivel: cannot write the results\n"},
       {"a.kgs b.kgs 2>&1 | head -1", 0, "scrivel: more than one script: b.kgs\n"},

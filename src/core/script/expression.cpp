@@ -305,7 +305,10 @@ class ExpressionCompiler {
   void Primary() {
     std::string_view rest = input_.Rest();
     if (const auto number = coreutil::TakeNumber(rest)) {
-      input_.Skip(input_.Rest().size() - rest.size());
+      const std::string_view written = input_.Rest().substr(0, input_.Rest().size() - rest.size());
+      // A number written beyond the range of doubles is no value, where it would become missing.
+      if (const auto beyond = coreutil::BeyondDoubles(written)) Fail("{}", *beyond);
+      input_.Skip(written.size());
       return Push(ConstantOf(MachineValue(*number)));
     }
     if (input_.Take("(")) return Enclosed(")");

@@ -7,6 +7,7 @@
 #include "core/script/interpreter.h"
 #include "core/script/link_commands.h"
 #include "core/script/script_error.h"
+#include "coreutil/number_text.h"
 #include "coreutil/tokens.h"
 #include "platform/integers.h"
 #include "platform/scoped_value.h"
@@ -78,13 +79,17 @@ void LayerCommand(Core& core, std::string_view arguments) {
   layer->Rescale(std::max(TakeInteger(core, arguments), 0));
 }
 
+// A refused size is told as it was typed, not as the nearest whole number that the matrix tried.
 void MatrixCommand(Core& core, std::string_view arguments) {
   if (!TakeWords(arguments, {"-ps", "dim"})) Fail("usage: matrix -ps dim ROWS COLUMNS");
-  const int rows = TakeInteger(core, arguments);
-  const int columns = TakeInteger(core, arguments);
+  const double rows = core.Script().Evaluate(coreutil::TakeWord(arguments));
+  const double columns = core.Script().Evaluate(coreutil::TakeWord(arguments));
   auto* matrix = dynamic_cast<Matrix*>(core.GetProject().ActiveWindow());
   if (matrix == nullptr) Fail("matrix: the active window is no matrix");
-  if (!matrix->Resize(rows, columns)) Fail("matrix: it cannot have {} by {} cells", rows, columns);
+  if (!matrix->Resize(platform::SaturateTo<int>(rows), platform::SaturateTo<int>(columns))) {
+    Fail("matrix: it cannot have {} by {} cells", coreutil::FormatNumber(rows),
+         coreutil::FormatNumber(columns));
+  }
 }
 
 void WorksheetCommand(Core& core, std::string_view arguments) {
