@@ -55,7 +55,7 @@ std::optional<std::string> FindSupport::GetWordAtPoint(int x, int y) {
   if (view_.IsMouseSelecting()) return std::nullopt;
   const TextPos at = view_.PointToPosition({x, y}, true);
   const int cell = (x - view_.MarginWidth()) / view_.CharWidth() + view_.FirstColumn();
-  if (cell >= view_.GetLineWidth(at.line)) return std::nullopt;  // past the end of the line
+  if (cell >= view_.GetLineWidthUpTo(at.line, cell + 1)) return std::nullopt;  // past its end
   const TextPos start = view_.GetWordStart(at);
   const TextPos end = view_.GetWordEnd(at);
   if (start == end) return std::nullopt;

@@ -112,6 +112,10 @@ class TextViewCore : public BufferView {
   int VisibleColumns() { return layout_.VisibleColumns(); }
   int DisplayColumn(TextPos position) const { return layout_.DisplayColumn(position); }
   int GetLineWidth(std::int32_t line) const { return layout_.LineWidth(line); }
+  // The width, or the limit where the line is wider, measured no further than the limit.
+  int GetLineWidthUpTo(std::int32_t line, int limit) const {
+    return layout_.LineWidthUpTo(line, limit);
+  }
   int GetWidestLine() { return layout_.MeasureWidths().Widest(); }
   TextPos PointToPosition(Point point, bool nearest) {
     return layout_.PointToPosition(point, nearest, Origin());
