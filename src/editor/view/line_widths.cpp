@@ -55,10 +55,14 @@ void LineWidths::Replace(std::int32_t first, std::int32_t last, std::int32_t lin
   const Place to = BlockOf(last);
   const std::int32_t end = to.firstLine + blocks_[to.block].lines;
   const std::int32_t count = end - from.firstLine - (last - first + 1) + lines;
+  // The lines are shared out evenly, so that lines typed in one place fill a block again before
+  // it splits, rather than splitting off a block of one line each time.
+  const std::int32_t blocks = (count + kBlockLines - 1) / kBlockLines;
   std::vector<Block> measured;
-  for (std::int32_t start = from.firstLine; start < from.firstLine + count; start += kBlockLines) {
-    const std::int32_t held = std::min(kBlockLines, from.firstLine + count - start);
+  for (std::int32_t block = 0, start = from.firstLine; block < blocks; ++block) {
+    const std::int32_t held = count / blocks + (block < count % blocks ? 1 : 0);
     measured.push_back({held, WidestOf(start, held, measure)});
+    start += held;
   }
   const auto begin = blocks_.begin() + static_cast<std::ptrdiff_t>(from.block);
   blocks_.erase(begin, blocks_.begin() + static_cast<std::ptrdiff_t>(to.block) + 1);
