@@ -426,7 +426,7 @@ void StopBeforeTheRow() {
 // the user stops the first pass part of the way; with a built-in function and with the same
 // written as a user's formula, whose differences the core works out on its threads.
 TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
-  constexpr int kRows = 5 * fit::kSegmentPoints + 77;
+  constexpr int kRows = 8 * fit::kSegmentPoints + 77;
   Numbers x(kRows), y(kRows);
   for (int i = 0; i < kRows; ++i) {
     x[i] = 10.0 * i / kRows;

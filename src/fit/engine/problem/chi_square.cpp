@@ -278,8 +278,9 @@ struct PassTotals {
 };
 
 // Below this many rows a pass stays on its own thread: waking others would cost more than they
-// save.
+// save. A formula's pass is first worked out over all its rows, and pays for that below more.
 constexpr std::int64_t kSharedRows = 2 * kSegmentPoints;
+constexpr std::int64_t kSharedFormulaRows = 8 * kSegmentPoints;
 
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
@@ -352,7 +353,9 @@ class BlockPass {
   // a library's function or a user's formula gives unweighted points to sums that have just ended
   // a segment.
   bool Shares(abi::RowRange rows) const {
-    return step_ == 1 && !writes_ && inPlace_ && rows.end - rows.first >= kSharedRows &&
+    const std::int64_t least =
+        evaluator_.BlocksRunConcurrently() ? kSharedRows : kSharedFormulaRows;
+    return step_ == 1 && !writes_ && inPlace_ && rows.end - rows.first >= least &&
            (evaluator_.BlocksRunConcurrently() || evaluator_.IsPureFormula()) &&
            dependent_.weighting == Weighting::None && block_.Count() == 0 && totals_.EndSegments();
   }

@@ -301,7 +301,7 @@ bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& value
   const double* fitted = values.fitted.data();
   const bool given = answer == ScriptFunction::RunAnswer::Done;
   bool all = given && AreAllUsable(fitted, points);
-  std::vector<std::uint8_t>& usable = values.usable;
+  auto& usable = values.usable;
   std::ranges::fill(usable, static_cast<std::uint8_t>(given));
   for (std::size_t i = 0; given && !all && i < points; ++i) {
     usable[i] = static_cast<std::uint8_t>(IsUsable(fitted[i]));

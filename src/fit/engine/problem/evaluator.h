@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "fit/engine/state/fit_object.h"
@@ -62,10 +64,29 @@ class Evaluator {
   // values of its own from one point to the next.
   bool IsPureFormula() const { return script_ != nullptr && script_->ReadsOnlyVariables(); }
 
+  // Room for numbers that are all written before they are read, which a longer size leaves as it
+  // finds them: a pass over many points then pays nothing for clearing what it writes anyway.
+  template <class T>
+  struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Unset<U>;
+    };
+    template <class U>
+    void construct(U* place) {
+      ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+      ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+  };
+  using Numbers = std::vector<double, Unset<double>>;
+
   // The values at the points `x` of the variable, with `derivatives` the Jacobian's rows as well.
   struct BlockValues {
-    Vector fitted;
-    std::vector<std::uint8_t> usable;  // as a point's own evaluation would be
+    Numbers fitted;
+    std::vector<std::uint8_t, Unset<std::uint8_t>> usable;  // as a point's own evaluation would be
     bool allUsable = false;
     std::vector<const double*> columns;  // of the Jacobian, a number for each point
     Vector sums;                         // the columns of parameters that feed several slots
@@ -123,7 +144,7 @@ class Evaluator {
   ScriptFunction* script_ = nullptr;
   bool oneFormulaValue_ = false;  // a formula of one variable and one dependent
   abi::FitBlockFunction* block_ = nullptr;
-  Vector blockDerivatives_;  // of a formula, by columns
+  Numbers blockDerivatives_;  // of a formula, by columns
   std::vector<ScriptFunction::Shift> shifts_;
   Vector steps_;
 
