@@ -161,12 +161,28 @@ bool TextBuffer::ReadWholeFile(const fs::path& path, std::string& content, bool&
   return true;
 }
 
+namespace {
+
+// How many times the byte occurs, found by memchr many bytes at a time.
+std::size_t CountByte(std::string_view text, char byte) {
+  if (text.empty()) return 0;
+  const char* const end = text.data() + text.size();
+  std::size_t count = 0;
+  for (const char* at = text.data();; ++at, ++count) {
+    at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return count;
+  }
+}
+
+}  // namespace
+
 // The lines of a loaded text, as views into it. Each separator is found by its first byte, which
-// memchr finds many bytes at a time, and then checked whole.
+// memchr finds many bytes at a time, and then checked whole. The records are made room for at
+// once, as many as there are line feeds, so that a large file's are not copied as they grow.
 std::vector<TextBuffer::Line> TextBuffer::LinesOf(std::string_view content, LineEnd kind) {
   const std::string_view separator = LineEndText(kind);
   std::vector<Line> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  lines.reserve(CountByte(content, '\n') + 1);
   std::size_t begin = 0;
   std::size_t from = 0;
   while (from < content.size()) {
@@ -663,6 +679,7 @@ std::int32_t TextBuffer::FindLineWithFlag(std::uint32_t mask) const {
 // The first line from `from` towards `to` (either way, both included) with any bit of the mask.
 std::int32_t TextBuffer::FindLineWithFlag(std::uint32_t mask, std::int32_t from,
                                           std::int32_t to) const {
+  if (flags_.empty()) return -1;  // no line has a flag
   const std::int32_t step = to >= from ? 1 : -1;
   for (std::int32_t line = from; line >= 0 && line < GetLineCount(); line += step) {
     if ((GetLineFlags(line) & mask) != 0) return line;

@@ -105,7 +105,7 @@ namespace {
 // What the cells of a stretch depend on: its tabs, and the bytes that continue a character.
 struct ByteCounts {
   bool tabs = false;
-  bool mayBeWide = false;  // a byte that can lead a wide character
+  bool mayBeWide = false;  // a byte from 0xE0 up, which may lead a wide character
   int continuing = 0;
 };
 
@@ -122,6 +122,8 @@ ByteCounts CountBytes(std::string_view text) {
     std::memcpy(&word, text.data() + i, sizeof word);
     const std::uint64_t tab = word ^ kTabs;  // a zero byte where a tab was
     counts.tabs = counts.tabs || ((tab - kOnes) & ~tab & kHighBits) != 0;
+    // 111xxxxx, each byte from 0xE0 up: a lead of a three- or four-byte sequence, or of none.
+    counts.mayBeWide = counts.mayBeWide || (word & (word << 1) & (word << 2) & kHighBits) != 0;
     // 10xxxxxx: the high bit set and the next one clear; the multiplication sums the eight
     // one-bit flags into the top byte.
     const std::uint64_t continuing = (word & ~(word << 1) & kHighBits) >> 7;
@@ -131,10 +133,8 @@ ByteCounts CountBytes(std::string_view text) {
     const auto byte = static_cast<unsigned char>(text[i]);
     counts.tabs = counts.tabs || byte == '\t';
     counts.continuing += IsContinuationByte(byte) ? 1 : 0;
+    counts.mayBeWide = counts.mayBeWide || byte >= kFirstWideLead;
   }
-  // Leads of three- and four-byte sequences are rare outside East Asian text.
-  counts.mayBeWide = std::ranges::any_of(
-      text, [](char byte) { return static_cast<unsigned char>(byte) >= kFirstWideLead; });
   return counts;
 }
 
