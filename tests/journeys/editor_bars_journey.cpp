@@ -29,6 +29,10 @@ class EditorBars : public EditorJourneyBase {
     You().Release();
   }
 
+  static bool Holds(const Box& box, int x, int y) {
+    return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+  }
+
   static constexpr int kTitleBarMiddle = 8;
   static constexpr int kSteps = 10;
   static constexpr int kSliver = 10;
@@ -40,14 +44,27 @@ TEST_F(EditorBars, AFloatedPaneStaysOnTheDesktopAndComesBackAfloatWithTheBarsLef
   const std::string window = "Untitled - Code Editor - [bars.c]";
 
   Step("drag the Workspace pane by its title into the middle of the window");
-  const Box docked = *Expect(kavolt, {"frame", "Workspace"}).Place();
-  const Box editor = *Expect(kavolt, {"frame", window}).Place();
+  const Box docked =
+      PlaceInSight(kavolt, Expect(kavolt, {"frame", "Workspace"}), "the docked Workspace pane");
+  const Box editor = PlaceInSight(kavolt, Expect(kavolt, {"frame", window}), "the editor");
   DragTitle(docked, docked.width / 2, editor.CentreX() - docked.CentreX(),
             editor.CentreY() - docked.y);
-  ExpectState([&] { return Floats(kavolt, "Workspace"); }, "the Workspace pane to float");
+  // The pane floats as soon as the drag takes it out, and follows the pointer until the drop:
+  // its place counts once it holds the point where the title was let go.
+  const int dropX = editor.CentreX();
+  const int dropY = editor.CentreY() + kTitleBarMiddle;
+  Box afloat;
+  ExpectState(
+      [&] {
+        const auto place = Floats(kavolt, "Workspace")
+                               ? Expect(kavolt, {"frame", "Workspace"}).Place()
+                               : std::nullopt;
+        if (place) afloat = *place;
+        return place && Holds(*place, dropX, dropY);
+      },
+      "the Workspace pane to float where it was dropped");
 
   Step("drag it off the right of the desktop until a sliver of it shows");
-  const Box afloat = *Expect(kavolt, {"frame", "Workspace"}).Place();
   const int desktopRight = static_cast<int>(Screen().Size().width);
   // Held near its left end, so that the pointer stays on the desktop.
   DragTitle(afloat, kTitleBarMiddle, desktopRight - kSliver - afloat.x, 0);
@@ -69,8 +86,13 @@ TEST_F(EditorBars, AFloatedPaneStaysOnTheDesktopAndComesBackAfloatWithTheBarsLef
   You().Type("editor.open(bars.c)\n");
   ExpectKeyboardIn(kavolt, {"frame", "bars.c"});
   ExpectState([&] { return Floats(kavolt, "Workspace"); }, "the Workspace pane afloat again");
-  EXPECT_FALSE(Expect(kavolt, {"frame", EditorTitle(kavolt)}).Find({"tool bar", "Build"}));
-  EXPECT_TRUE(Expect(kavolt, {"frame", EditorTitle(kavolt)}).Find({"tool bar", "Standard"}));
+  const Accessible reopened = Expect(kavolt, {"frame", EditorTitle(kavolt)});
+  ExpectState(
+      [&] {
+        return reopened.Find({"tool bar", "Standard"}).has_value();
+      },
+      "the Standard bar to show");
+  EXPECT_FALSE(reopened.Find({"tool bar", "Build"}));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "journeys/support/editor_journey.h"
 #include "support/sandbox.h"
@@ -83,25 +86,36 @@ class EditorView : public EditorJourneyBase {
     int height = 0;
   };
 
-  // The text area of the view in `frame`: its top left is where the margin ends.
+  // The text area of the view in `frame`: its top left is where the margin ends. A window that
+  // has just opened may still be placed and laid out, so the area counts once the frame and the
+  // margin hold still between two looks.
   ViewLines FindTextArea(const Program& kavolt, const std::string& frame) {
     ViewLines view;
-    view.frame = *Expect(kavolt, {"frame", frame}).Place();
+    view.frame = PlaceInSight(kavolt, Expect(kavolt, {"frame", frame}), "the view of " + frame);
+    std::optional<std::pair<int, int>> before;
     ExpectState(
         [&] {
-          for (int y = view.frame.y; y < view.frame.y + view.frame.height / 2; ++y) {
-            for (int x = view.frame.x; x < view.frame.x + view.frame.width / 2; ++x) {
-              if (!IsMargin(Screen().ColourAt(x, y))) continue;
-              view.top = y;
-              view.left = x;
-              while (IsMargin(Screen().ColourAt(view.left, y))) ++view.left;
-              return true;
-            }
-          }
-          return false;
+          const std::optional<std::pair<int, int>> corner = TextCorner(view.frame);
+          const bool still = corner && corner == before;
+          before = corner;
+          if (still) std::tie(view.left, view.top) = *corner;
+          return still;
         },
-        "the margin of the view");
+        "the margin of the view to hold still");
     return view;
+  }
+
+  // Where the margin ends at its top, within the upper left quarter of `frame`.
+  std::optional<std::pair<int, int>> TextCorner(const Box& frame) {
+    for (int y = frame.y; y < frame.y + frame.height / 2; ++y) {
+      for (int x = frame.x; x < frame.x + frame.width / 2; ++x) {
+        if (!IsMargin(Screen().ColourAt(x, y))) continue;
+        int left = x;
+        while (IsMargin(Screen().ColourAt(left, y))) ++left;
+        return std::pair(left, y);
+      }
+    }
+    return std::nullopt;
   }
 
   // The text area of the active view in `frame`, whose lines are as high as the selection's black
@@ -112,13 +126,15 @@ class EditorView : public EditorJourneyBase {
     view_ = FindTextArea(kavolt, frame);
     You().Key("ctrl+Home");
     You().Key("shift+Down");
+    // The band counts once it is as high in two looks, not while it is being drawn.
+    int before = 0;
     ExpectState(
         [&] {
           int end = view_.left;
           while (Screen().ColourAt(end + 1, view_.top) == 0) ++end;
           view_.height = 0;
           while (Screen().ColourAt(end - 1, view_.top + view_.height) == 0) ++view_.height;
-          return view_.height > 4;
+          return std::exchange(before, view_.height) == view_.height && view_.height > 4;
         },
         "the first line selected");
     You().Key("ctrl+End");  // the caret and the selection away from the lines looked at
