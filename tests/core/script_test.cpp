@@ -132,6 +132,8 @@ TEST(Script, BadInputIsAnErrorInWords) {
       {"newsheet T B b", "T_b, whose name is taken"},
       {"newsheet T B -", "a column cannot be named '-'"},
       {"win -t matrix matrix M; matrix -ps dim 1e12 4", "cannot have 1000000000000 by 4 cells"},
+      {"win -t matrix matrix S", "win: S exists already"},
+      {"win -t matrix matrix S_A", "win: S_A is the name of a dataset already"},
       {"run.section(none, A)", "cannot read none.kgs"},
       {"run.section(,A)\n[A]\nrun.section(,A)", "nested too deeply"},
       {"x = " + std::string(100000, '(') + "1" + std::string(100000, ')'), "nested too deeply"},
@@ -182,6 +184,12 @@ TEST(Script, ANumberWrittenBeyondTheDoublesIsRefusedAndChangesNothing) {
     EXPECT_EQ(session.Number("x"), 5) << written;
   }
   EXPECT_EQ(session.Number("1e308 + 1e-400"), 1e308);
+  // Written as a text into a cell that reads it as a number.
+  session.Run("newsheet S A; S_A[1] = 5");
+  EXPECT_THAT(session.ErrorOf("S_A[1]$ = 1e400"),
+              HasSubstr("\"1e400\" is beyond the range of doubles (at most about 1.8e308). "
+                        "S_A[1] keeps its value."));
+  EXPECT_EQ(session.Number("S_A[1]"), 5);
 }
 
 // A worksheet that newsheet cannot make whole is not made, and the refusal says why.

@@ -6,6 +6,7 @@
 #include "core/script/interpreter.h"
 #include "core/script/object_table.h"
 #include "core/script/scanner.h"
+#include "coreutil/number_text.h"
 
 namespace kavolt::core {
 namespace {
@@ -60,7 +61,14 @@ CompiledText CompileTextAssignment(Core& core, const Target& target, std::string
   return Perform([&core, target, value = std::move(value)] {
     std::string text = TextOf(core, value);
     if (!target.index) return core.Objects().SetText(target.name, std::move(text));
-    WriteCell(core, target, [&](Dataset& dataset, int row) { return dataset.SetText(row, text); });
+    WriteCell(core, target, [&](Dataset& dataset, int row) {
+      // A cell that reads the text as a number would hold infinity, which is no value written.
+      const auto beyond = coreutil::BeyondDoubles(text);
+      if (beyond && dataset.Kind() != abi::CellKind::Text) {
+        Fail("{} {} keeps its value.", *beyond, target.Spelling());
+      }
+      return dataset.SetText(row, text);
+    });
   });
 }
 

@@ -1,8 +1,12 @@
 #include "core/script/window_commands.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/core.h"
+#include "core/project/dataset.h"
+#include "core/project/dataset_table.h"
 #include "core/project/project.h"
 #include "core/script/interpreter.h"
 #include "core/script/link_commands.h"
@@ -44,6 +48,22 @@ void ListPlots(Core& core, const Layer& layer) {
   core.Script().Variables()["count"].Set(static_cast<double>(plotted.size()));
 }
 
+// Why a new matrix cannot have the name: it holds its cells in a dataset of that name.
+std::string MatrixRefusal(Project& project, const std::string& name) {
+  const DatasetTable& datasets = project.Datasets();
+  if (project.FindWindow(name) != nullptr) return name + " exists already";
+  if (datasets.Find(name) != nullptr) return name + " is the name of a dataset already";
+  if (name.size() >= DatasetAnchor::kNameCapacity) {
+    return fmt::format("the name {} passes the {} characters that a dataset's name may have", name,
+                       DatasetAnchor::kNameCapacity - 1);
+  }
+  if (datasets.Room() == 0) {
+    return fmt::format("a project holds at most {} columns and datasets, and has room for no more",
+                       DatasetTable::kMaxNames);
+  }
+  return "a matrix cannot be named " + name;
+}
+
 }  // namespace
 
 // It gets its arguments as written, since "win -o" runs a script of its own in the window.
@@ -62,7 +82,7 @@ void WinCommand(Core& core, std::string_view written) {
     coreutil::TakeWord(arguments);
     const std::string name =
         arguments.empty() ? project.FreeWindowName("Matrix") : std::string(arguments);
-    if (project.AddMatrix(name, 1, 1) == nullptr) Fail("win: a matrix cannot be named {}", name);
+    if (project.AddMatrix(name, 1, 1) == nullptr) Fail("win: {}", MatrixRefusal(project, name));
   } else {
     Fail(
         "usage: win -a NAME, win -t plot, win -t matrix matrix NAME, win -O NAME (axes), or win -o "
