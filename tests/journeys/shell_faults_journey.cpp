@@ -37,14 +37,12 @@ TEST_F(ShellUse, AColumnTypedWithEnterKeepsEveryValue) {
 
 // A paste runs as it was written: a megabyte of lines runs every one, and a statement longer than
 // the 32767 characters that a line of text takes by default runs whole, up to its last statement.
+// A statement typed while it runs waits for its last line.
 TEST_F(ShellUse, APasteOfManyLinesAndALongStatementRunsWhole) {
-#ifdef __SANITIZE_ADDRESS__
-  // A megabyte of statements runs for most of a minute without the optimiser, and a statement
-  // typed meanwhile can still run between two of its lines; the optimised build runs it whole.
-  GTEST_SKIP() << "too slow to run without the optimiser";
-#endif
   constexpr int kLines = 100'000;  // of ten characters: a megabyte
   constexpr int kTerms = 10'000;   // of four characters: a statement of 40,000
+  // The build with the sanitizers runs a megabyte of statements for most of a minute.
+  constexpr auto kPasteRuns = std::chrono::minutes(3);
   std::string text = "n = 0\n";
   for (int i = 0; i < kLines; ++i) text += "n = n + 1\n";
   text += "x = 1";
@@ -63,9 +61,42 @@ TEST_F(ShellUse, APasteOfManyLinesAndALongStatementRunsWhole) {
   FocusOn(kavolt, {"text", "Statement"});
   You().Key("ctrl+v");
   You().Key("Return");
+  Step("type a statement while the paste runs");
+  You().Type("after = n; later = b\n");
+  EXPECT_EQ(Evaluate(kavolt, "after", kPasteRuns), std::to_string(kLines));
+  EXPECT_EQ(Evaluate(kavolt, "later"), "123456789");
   EXPECT_EQ(Evaluate(kavolt, "n"), std::to_string(kLines));
   EXPECT_EQ(Evaluate(kavolt, "x * 1000000000 + b"),
             std::to_string((kTerms + 1) * 1000000000LL + 123456789));
+}
+
+// Statements typed while a long one runs, and as it ends by opening a window, run after it, each
+// whole and in the order typed: the keys that come as it ends wait behind those that it held, and
+// all of them stay with the command line.
+TEST_F(ShellUse, StatementsTypedAsALongOneEndsRunWholeInTheirOrder) {
+  constexpr int kTyped = 16;  // statements: half while it runs, half as it ends
+  Program& kavolt = StartKavolt();
+  Step("open the code editor, which looks at the keys as statements run");
+  test::WriteFile(Folder() / "notes.txt", "");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type("editor.open(notes.txt)\n");
+  ExpectKeyboardIn(kavolt, {"frame", "notes.txt"});
+  RaiseKavolt(kavolt);
+  Step("start a statement that runs until it is let go, then opens a worksheet");
+  FocusOn(kavolt, {"text", "Statement"});
+  You().Type(
+      "ended = 0; done = 0; for (; file.exists(go.txt) == 0; ) {}; newsheet W A; ended = 1\n");
+  Expect(kavolt, {"label", kStatementRuns});
+  Step("type statements while it runs, let it go and type on");
+  // Each counts only after the one before it, and the first only after the long one.
+  for (int i = 0; i < kTyped; ++i) {
+    if (i == kTyped / 2) test::WriteFile(Folder() / "go.txt", "");
+    const std::string done = std::to_string(i);
+    You().Type(i == 0 ? "if (ended == 1 && done == 0) done = 1\n"
+                      : "if (done == " + done + ") done = " + std::to_string(i + 1) + "\n");
+  }
+  Expect(kavolt, {"table", "W"});
+  EXPECT_EQ(Evaluate(kavolt, "done"), std::to_string(kTyped));
 }
 
 // A main window shrunk to the least and given its size back gives the command window its height

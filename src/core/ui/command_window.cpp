@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/core.h"
+#include "core/editor/debug_state.h"
 #include "core/script/interpreter.h"
 #include "core/script/script_error.h"
 #include "coreutil/progress.h"
@@ -35,8 +36,9 @@ constexpr unsigned kChecksPerClockRead = 32;
 constexpr auto kInputInterval = std::chrono::milliseconds(40);
 
 struct RunWatch {
-  platform::ui::EscapeWatch keys{kInputInterval, QEventLoop::ExcludeSocketNotifiers,
-                                 platform::ui::EscapeWatch::TypedAhead::Kept};
+  explicit RunWatch(const platform::ui::KeyHold& hold)
+      : keys(kInputInterval, QEventLoop::ExcludeSocketNotifiers, &hold) {}
+  platform::ui::EscapeWatch keys;
   unsigned checks = 0;
   coreutil::StopCheckPump outer = nullptr;
   std::function<void()> beforeLook;  // shows what the run has printed so far
@@ -57,7 +59,9 @@ CommandWindow::CommandWindow(Core& core, std::ostringstream& log, QWidget* paren
       core_(core),
       log_(log),
       results_(new QPlainTextEdit(this)),
-      input_(new QLineEdit(this)) {
+      input_(new QLineEdit(this)),
+      // A run paused in the code editor takes statements at once, to look at its values.
+      typedAhead_([&core] { return core.Debugging().IsPaused(); }) {
   results_->setObjectName("results");
   results_->setAccessibleName(QStringLiteral("Results"));
   results_->setReadOnly(true);
@@ -127,8 +131,9 @@ void CommandWindow::RunWatched(std::string_view script, std::string name) {
   struct Watching {
     CommandWindow& window;
     RunWatch watch;
-    explicit Watching(CommandWindow& owner) : window(owner) {
+    explicit Watching(CommandWindow& owner) : window(owner), watch(owner.typedAhead_) {
       window.running_ = true;
+      window.typedAhead_.RunBegins();
       coreutil::SetStopRequested(false);
       if (window.runShown_) window.runShown_(true);
       watch.beforeLook = [this] { window.TakeResults(); };
@@ -139,6 +144,7 @@ void CommandWindow::RunWatched(std::string_view script, std::string name) {
       coreutil::SetStopCheckPump(watch.outer);
       runWatch = nullptr;
       window.running_ = false;
+      window.typedAhead_.RunEnds();
       if (window.runShown_) window.runShown_(false);
     }
   } const watching(*this);

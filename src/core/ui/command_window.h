@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/escape_watch.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -62,6 +64,8 @@ class CommandWindow : public QWidget {
   std::function<void()> afterRun_;
   std::function<void(bool)> runShown_;
   bool running_ = false;
+  // What is typed while a statement runs, for when it has ended.
+  platform::ui::KeyHold typedAhead_;
 };
 
 }  // namespace kavolt::core::ui

@@ -15,24 +15,6 @@ void FitterJourney::Type(const Program& kavolt, std::string_view statements) {
   You().Type(statements);
 }
 
-// Each line is typed once the one before it has run, as a person waits for the prompt: keys typed
-// while a statement still runs are kept for when it ends, but a key that comes as the run ends can
-// still reach the line before those kept.
-void FitterJourney::TypeLines(const Program& kavolt, std::string_view statements) {
-  FocusOn(kavolt, {"text", "Statement"});
-  const Accessible line = Expect(kavolt, {"text", "Statement"});
-  while (!statements.empty()) {
-    const std::size_t end = statements.find('\n');
-    const std::size_t size = end == std::string_view::npos ? statements.size() : end + 1;
-    You().Type(statements.substr(0, size));
-    statements.remove_prefix(size);
-    // The line empties when its statement starts, and the bus is answered only between runs.
-    if (end != std::string_view::npos) {
-      ExpectState([&] { return line.Text().empty(); }, "the statement line to have run");
-    }
-  }
-}
-
 Program& FitterJourney::OpenFitter(const std::string& page, const std::string& title,
                                    std::string_view statements) {
   return OpenFitterAfter(std::string(kGaussData) + std::string(statements), page, title);
@@ -42,7 +24,7 @@ Program& FitterJourney::OpenFitterAfter(std::string_view statements, const std::
                                         const std::string& title) {
   Program& kavolt = StartKavolt();
   Step("make the data and open the fitter");
-  TypeLines(kavolt, std::string(statements) + "zave.control(" + page + ")\n");
+  Type(kavolt, std::string(statements) + "zave.control(" + page + ")\n");
   ExpectPage(kavolt, title);
   return kavolt;
 }

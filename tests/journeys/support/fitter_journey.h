@@ -14,7 +14,6 @@ class FitterJourney : public Journey {
  protected:
   // Types statements into kavolt's command window.
   void Type(const Program& kavolt, std::string_view statements);
-  void TypeLines(const Program& kavolt, std::string_view statements);
   // kavolt with data for a Gauss peak at 5 bound to the fitter, `statements` run, and the fitter
   // open on `page` (a name of `zave.control`), which shows `title`.
   Program& OpenFitter(const std::string& page, const std::string& title,

@@ -305,10 +305,11 @@ void Journey::RaiseKavolt(const Program& kavolt) {
   You().Click(box->x + box->width - 10, box->CentreY());
 }
 
-std::string Journey::Evaluate(const Program& kavolt, std::string_view expression) {
+std::string Journey::Evaluate(const Program& kavolt, std::string_view expression,
+                              std::chrono::milliseconds patience) {
   Step("ask for " + std::string(expression));
   FocusOn(kavolt, {"text", "Statement"});
-  return TypeQuestion(expression);
+  return TypeQuestion(expression, patience);
 }
 
 std::string Journey::EvaluateByKeys(const Program& kavolt, std::string_view expression) {
@@ -319,7 +320,7 @@ std::string Journey::EvaluateByKeys(const Program& kavolt, std::string_view expr
   return TypeQuestion(expression);
 }
 
-std::string Journey::TypeQuestion(std::string_view expression) {
+std::string Journey::TypeQuestion(std::string_view expression, std::chrono::milliseconds patience) {
   const std::string file = "answer" + std::to_string(++answers_) + ".txt";
   You().Type("file.open(" + file + ",1); file.lwrite(\"$(" + std::string(expression) +
              ")\"); file.close()\n");
@@ -330,7 +331,7 @@ std::string Journey::TypeQuestion(std::string_view expression) {
         answer = test::ReadFile(folder_ / file);
         return answer.ends_with('\n');
       },
-      file + " to be written");
+      file + " to be written", patience);
   while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
   return answer;
 }

@@ -97,7 +97,8 @@ class Journey : public ::testing::Test {
 
   // Types into kavolt's command window statements that write `$(expression)` to a file, as a
   // person who checks a value would, and returns what the file says once it is written.
-  std::string Evaluate(const Program& kavolt, std::string_view expression);
+  std::string Evaluate(const Program& kavolt, std::string_view expression,
+                       std::chrono::milliseconds patience = kPatience);
   // The same by the keys alone: the command window's key brings them to the Statement line.
   std::string EvaluateByKeys(const Program& kavolt, std::string_view expression);
 
@@ -110,7 +111,8 @@ class Journey : public ::testing::Test {
 
  private:
   // Types the statements of Evaluate into the Statement line, which has the keys.
-  std::string TypeQuestion(std::string_view expression);
+  std::string TypeQuestion(std::string_view expression,
+                           std::chrono::milliseconds patience = kPatience);
 
   std::filesystem::path folder_;
   std::string step_ = "start";
