@@ -100,6 +100,20 @@ TEST_F(TypedAhead, AStopKeyStopsTheRunAndAWatchWithinItLeavesTheOtherKeys) {
   EXPECT_EQ(line_->text(), "k");
 }
 
+// A key reaches its window first, whence a screen reader's bridge may take it and give it back
+// later as the program's own event: either way it is held in its order.
+TEST_F(TypedAhead, HoldsAKeyThatAScreenReaderGivesBackInItsOrder) {
+  Run([this] {
+    QTest::keyClick(window_.windowHandle(), 'p');
+    QCoreApplication::postEvent(window_.windowHandle(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q"));
+    QCoreApplication::processEvents();
+  });
+  EXPECT_EQ(line_->text(), "");
+  HandOnAll();
+  EXPECT_EQ(line_->text(), "pq");
+}
+
 // A loop of another's, such as a pause in the debugger, takes the keys at once.
 TEST_F(TypedAhead, LetsALoopOfAnothersTakeTheKeys) {
   Run([this] {
