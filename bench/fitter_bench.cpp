@@ -245,18 +245,24 @@ Measurement Fit(std::string function, std::string statement, int rows = kRows) {
   };
 }
 
+// A fit's long passes share their points out to threads, so its rows are held against the
+// processor time of every thread, as the peers use one.
 const Comparison kGauss("fit: Gauss to 200k points", Fit("Gauss", "zave.iterate(100)"),
-                        "C MINPACK lmder, as many iterations", Minpack(kRows), 0.3);
+                        "C MINPACK lmder, as many iterations", Minpack(kRows), 0.3,
+                        Held::ProcessorTime);
 const Comparison kGaussMore("fit: Gauss to 2M points", Fit("Gauss", "zave.iterate(100)", kMoreRows),
-                            "C MINPACK lmder, as many iterations", Minpack(kMoreRows), 0.3);
+                            "C MINPACK lmder, as many iterations", Minpack(kMoreRows), 0.3,
+                            Held::ProcessorTime);
 constexpr char kSciPyName[] = "SciPy curve_fit or least_squares lm, the fastest";
 const Comparison kGaussSciPy("fit: Gauss to 200k points, against SciPy",
-                             Fit("Gauss", "zave.iterate(100)"), kSciPyName, SciPy(kGaussModel), 1);
+                             Fit("Gauss", "zave.iterate(100)"), kSciPyName, SciPy(kGaussModel), 1,
+                             Held::ProcessorTime);
 const Comparison kFormulaSciPy("fit: a user formula to 200k points, by differences",
                                Fit("MyGauss", "zave.iterate(100)"), kSciPyName,
-                               SciPy(kFormulaModel), 0.5);
+                               SciPy(kFormulaModel), 0.5, Held::ProcessorTime);
 const Comparison kFormula("fit: a pass of a user formula", Fit("MyGauss", "zave.iterate(0)"),
-                          "built-in Gauss", Fit("Gauss", "zave.iterate(0)"), 2);
+                          "built-in Gauss", Fit("Gauss", "zave.iterate(0)"), 2,
+                          Held::ProcessorTime);
 
 }  // namespace
 }  // namespace kavolt::bench
