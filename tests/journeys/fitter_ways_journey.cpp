@@ -149,8 +149,11 @@ TEST_F(FitterWays, PrintGivenUpInItsDialogPrintsNothing) {
   TypeInto(kavolt, {"text", "Output file:"}, pdf.string());
   // The field completes a path as it is typed: a person gives up once the whole name stands there
   // and no list of completions hangs below it, which Escape would close first.
-  ExpectState([&] { return Expect(kavolt, {"text", "Output file:"}).Text() == pdf.string(); },
-              "the output file's field to hold the name typed");
+  ExpectState(
+      [&] {
+        return Expect(kavolt, {"text", "Output file:"}).Text() == pdf.string();
+      },
+      "the output file's field to hold the name typed");
   ExpectGone(kavolt, {"list", ""});
   ExpectKeyboardIn(kavolt, {"dialog", "Print"});
   Step("give up with Escape");
