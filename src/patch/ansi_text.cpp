@@ -12,6 +12,7 @@ constexpr unsigned char kFirstTrailByte = 0x40;
 constexpr unsigned char kLastTrailByte = 0xFE;
 constexpr unsigned char kNoTrailByte = 0x7F;
 constexpr char32_t kReplacement = U'?';
+constexpr char16_t kAsciiEnd = 0x80;
 
 std::string Encode(char32_t character) {
   return platform::EncodeCharacter(character, kListingCodePage)
@@ -30,7 +31,15 @@ std::size_t CharacterLength(std::string_view text) {
 std::string AnsiFromUtf16(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  while (!text.empty()) out += Encode(platform::TakeUtf16(text));
+  while (!text.empty()) {
+    // The code page keeps ASCII as it is, and most of a program's texts are ASCII.
+    if (text.front() < kAsciiEnd) {
+      out += static_cast<char>(text.front());
+      text.remove_prefix(1);
+      continue;
+    }
+    out += Encode(platform::TakeUtf16(text));
+  }
   return out;
 }
 
@@ -38,7 +47,7 @@ std::u16string Utf16FromAnsi(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   while (!text.empty()) {
-    if (static_cast<unsigned char>(text.front()) < 0x80) {
+    if (static_cast<unsigned char>(text.front()) < kAsciiEnd) {
       out += static_cast<char16_t>(text.front());
       text.remove_prefix(1);
       continue;

@@ -10,6 +10,8 @@ namespace kavolt::patch {
 namespace {
 
 constexpr char kSeparator = '@';
+// Below it a byte is a character of its own, and never part of a double-byte one.
+constexpr unsigned char kAsciiEnd = 0x80;
 constexpr std::string_view kPackError = "汉化器数据有错误，可能影响汉化结果！";
 
 struct Escape {
@@ -52,17 +54,25 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 std::string EscapeText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  while (!text.empty()) {
-    const std::size_t length = CharacterLength(text);
-    const auto escape = std::ranges::find(kEscapes, text.front(), &Escape::byte);
-    if (length == 1 && escape != std::end(kEscapes)) {
-      out += '\\';
-      out += escape->letter;
-    } else {
-      out.append(text.substr(0, length));
+  // The bytes at the front that stay as they are, copied at once when an escape or the end comes.
+  std::size_t plain = 0;
+  while (plain < text.size()) {
+    if (static_cast<unsigned char>(text[plain]) >= kAsciiEnd) {
+      plain += CharacterLength(text.substr(plain));
+      continue;
     }
-    text.remove_prefix(length);
+    const auto escape = std::ranges::find(kEscapes, text[plain], &Escape::byte);
+    if (escape == std::end(kEscapes)) {
+      ++plain;
+      continue;
+    }
+    out.append(text.substr(0, plain));
+    out += '\\';
+    out += escape->letter;
+    text.remove_prefix(plain + 1);
+    plain = 0;
   }
+  out.append(text);
   return out;
 }
 

@@ -45,6 +45,18 @@ TEST(ListingEscapes, EscapeByCharacterAndKeepUnknownEscapes) {
   const std::string character = "\x95\x5C";
   EXPECT_EQ(EscapeText(character + " "), character + "\\s");
   EXPECT_EQ(UnescapeText(character + "s"), character + "s");
+  // Plain bytes on either side of escapes and double-byte characters are all kept; a lead byte
+  // that nothing can follow is a character of its own.
+  EXPECT_EQ(EscapeText("ab" + character + "\\c d\t\x95 "),
+            "ab" + character + "\\\\c\\sd\\t\x95\\s");
+  EXPECT_EQ(EscapeText("end\x95"), "end\x95");
+}
+
+// ASCII passes as it is, up to its last character; anything else goes through the code page, and
+// a character that it lacks, such as one beyond the basic plane, is one "?".
+TEST(AnsiText, Utf16KeepsAsciiAndConvertsTheRest) {
+  EXPECT_EQ(AnsiFromUtf16(u"\tA\x4E2D\x7F\xD83D\xDE00z"), "\tA\xD6\xD0\x7F?z");
+  EXPECT_EQ(AnsiFromUtf16(u""), "");
 }
 
 TEST(SectionWriter, RemovesAnEmptySection) {
