@@ -153,6 +153,68 @@ TEST(PassSums, ARunThatWouldEndTheSumsAddsNothing) {
   }
 }
 
+// Several sums whose runs are added together come out as each run added alone, block after block
+// to the end of a segment, whatever the others do: a run that would end its sums adds nothing to
+// them, a sums without a run keeps its own, and runs of different lengths go one at a time.
+TEST(PassSums, SumsAddedSideBySideComeOutAsEachAlone) {
+  const double huge = 1e154;
+  struct Case {
+    const char* what;
+    int columnCount;
+    std::vector<int> counts;  // of each sums' runs
+    int tooLarge = -1;        // the sums whose fourth run would end them
+  } const kCases[] = {
+      {"four sums", 4, {kBlockPoints, kBlockPoints, kBlockPoints, kBlockPoints}},
+      {"two sums of one column", 1, {kBlockPoints, kBlockPoints}},
+      {"three sums of three columns", 3, {kBlockPoints, 0, kBlockPoints}},
+      {"a run that ends its sums", 2, {kBlockPoints, kBlockPoints, kBlockPoints}, 1},
+      {"runs of different lengths", 4, {kBlockPoints, 100, kBlockPoints, 0}},
+      {"columns that go one at a time", 5, {kBlockPoints, kBlockPoints}},
+  };
+  constexpr int kRuns = kSegmentPoints / kBlockPoints;
+  for (const Case& each : kCases) {
+    SCOPED_TRACE(each.what);
+    std::vector<int> columns(each.columnCount);
+    for (int k = 0; k < each.columnCount; ++k) columns[k] = k;
+    std::vector<Points> points;
+    std::vector<Sums> alone, together;
+    std::vector<PassSums> sums;
+    for (std::size_t i = 0; i < each.counts.size(); ++i) {
+      points.emplace_back(kSegmentPoints, each.columnCount);
+      // Each sums' points apart from the others'.
+      for (double& y : points.back().y) y += static_cast<double>(i);
+      if (static_cast<int>(i) == each.tooLarge) points.back().fitted[3 * kBlockPoints + 5] = huge;
+      alone.emplace_back(columns);
+      together.emplace_back(columns);
+    }
+    for (Sums& these : together) sums.emplace_back(these.squares, these.spread, these.normal);
+    std::vector<std::vector<const double*>> runColumns(each.counts.size());
+    for (int run = 0; run < kRuns; ++run) {
+      std::vector<PassSums::Run> runs;
+      for (std::size_t i = 0; i < each.counts.size(); ++i) {
+        const std::size_t first = std::size_t(run) * kBlockPoints;
+        const Points& these = points[i];
+        runColumns[i].clear();
+        for (const double* column : these.columns) runColumns[i].push_back(column + first);
+        const int count = each.counts[i] * (run + 1) <= kSegmentPoints ? each.counts[i] : 0;
+        runs.push_back(
+            {these.y.data() + first, these.fitted.data() + first, runColumns[i].data(), count});
+        const bool ends = static_cast<int>(i) == each.tooLarge && run == 3;
+        EXPECT_EQ(AddDirectly(these, first, count, alone[i]), !ends);
+      }
+      bool added[kSegmentsSideBySide] = {};
+      PassSums::AddUnweighted(sums, runs, std::span(added, runs.size()));
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(added[i], !(static_cast<int>(i) == each.tooLarge && run == 3)) << i;
+      }
+    }
+    for (std::size_t i = 0; i < each.counts.size(); ++i) {
+      SCOPED_TRACE(i);
+      ExpectSameBits(alone[i], together[i], each.columnCount);
+    }
+  }
+}
+
 TEST(PassSums, TooManyColumnsForRegistersGoByBlocks) {
   const Points points(10, 9);
   const std::vector<int> columns = {0, 1, 2, 3, 4, 5, 6, 7, 8};

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/vector_clones.h"
@@ -331,59 +333,153 @@ KAVOLT_VECTOR_CLONES void AddUnweightedPointsByLanes(const double* y, const doub
   }
 }
 
+// Up to four runs side by side, lane i from the arrays of run i.
+constexpr int kLanes = kSegmentsSideBySide;
+static_assert(kLanes == 4, "the lanes of FourDoubles");
+
+template <int kColumns>
+struct SideBySide {
+  const double* y[kLanes];
+  const double* fitted[kLanes];
+  const double* columns[kColumns > 0 ? kColumns : 1][kLanes];
+};
+
+[[gnu::always_inline]] inline platform::FourDoubles Gather(const double* const* lanes, int i) {
+  return platform::FourDoubles{lanes[0][i], lanes[1][i], lanes[2][i], lanes[3][i]};
+}
+
+// |value| in each lane, as std::abs gives it: the sign bit cleared.
+[[gnu::always_inline]] inline platform::FourDoubles Abs(platform::FourDoubles value) {
+  using platform::FourMasks;
+  const FourMasks sign = std::bit_cast<FourMasks>(Lanes(-0.0));
+  return std::bit_cast<platform::FourDoubles>(std::bit_cast<FourMasks>(value) & ~sign);
+}
+
+// AddUnweightedPoints for four runs at once, each in a lane of its own with each sum's terms in the
+// order of the points, so that every lane comes out as the run would alone, to the last bit. The
+// chains of additions of the four are then in flight together.
+// The terms of one point of each run, to sums in the lanes.
+template <int kColumns>
+struct LaneSums {
+  static constexpr int kCells = RunSums<kColumns>::kCells;
+  using FourDoubles = platform::FourDoubles;
+
+  [[gnu::always_inline]] void Add(FourDoubles y, FourDoubles fitted,
+                                  const FourDoubles (&derivatives)[kColumns]) {
+    const FourDoubles residual = y - fitted;
+    const FourDoubles size = Abs(y) + Abs(fitted);
+    const FourDoubles term = residual * residual - lostDigits;
+    const FourDoubles total = residuals + term;
+    lostDigits = (total - residuals) - term;
+    residuals = total;
+    sizes += size * size;
+    const FourDoubles offset = y - origin;
+    sum += offset;
+    squares += offset * offset;
+    int cell = 0;
+    for (int k = 0; k < kColumns; ++k) {
+      for (int l = 0; l <= k; ++l) a[cell++] += derivatives[k] * derivatives[l];
+      b[k] += derivatives[k] * residual;
+    }
+  }
+
+  FourDoubles residuals, lostDigits, sizes, sum, squares, origin;
+  FourDoubles a[kCells], b[kColumns];
+};
+
+// `weights` + 1 + ... + 1, `count` times, as a loop adds them: at once where the sum is a whole
+// number that stays exact.
+double AddOnes(double weights, int count) {
+  constexpr double kExactWhole = 0x1p52;
+  if (weights == std::trunc(weights) && std::abs(weights) < kExactWhole) return weights + count;
+  for (int i = 0; i < count; ++i) weights += 1;
+  return weights;
+}
+
+// AddUnweightedPoints for four runs at once, each in a lane of its own with each sum's terms in the
+// order of the points, so that every lane comes out as the run would alone, to the last bit. The
+// chains of additions of the four are then in flight together.
+template <int kColumns>
+KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const SideBySide<kColumns>& points,
+                                                        int count, const double* origins,
+                                                        RunSums<kColumns>* runs) {
+  static_assert(kColumns >= 1 && kColumns <= kLaneColumns);
+  using platform::FourDoubles;
+  constexpr int kCells = RunSums<kColumns>::kCells;
+  LaneSums<kColumns> sums;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const RunSums<kColumns>& run = runs[lane];
+    sums.residuals[lane] = run.residuals;
+    sums.lostDigits[lane] = run.lostDigits;
+    sums.sizes[lane] = run.sizes;
+    sums.sum[lane] = run.sum;
+    sums.squares[lane] = run.squares;
+    sums.origin[lane] = origins[lane];
+    for (int cell = 0; cell < kCells; ++cell) sums.a[cell][lane] = run.a[cell];
+    for (int k = 0; k < kColumns; ++k) sums.b[k][lane] = run.b[k];
+  }
+  const SideBySide<kColumns> at = points;
+  for (int i = 0; i < count; ++i) {
+    FourDoubles derivatives[kColumns];
+    for (int k = 0; k < kColumns; ++k) derivatives[k] = Gather(at.columns[k], i);
+    sums.Add(Gather(at.y, i), Gather(at.fitted, i), derivatives);
+  }
+  for (int lane = 0; lane < kLanes; ++lane) {
+    RunSums<kColumns>& run = runs[lane];
+    run.residuals = sums.residuals[lane];
+    run.lostDigits = sums.lostDigits[lane];
+    run.sizes = sums.sizes[lane];
+    run.weights = AddOnes(run.weights, count);
+    run.sum = sums.sum[lane];
+    run.squares = sums.squares[lane];
+    for (int cell = 0; cell < kCells; ++cell) run.a[cell] = sums.a[cell][lane];
+    for (int k = 0; k < kColumns; ++k) run.b[k] = sums.b[k][lane];
+  }
+}
+
 }  // namespace
 
-// The sum of sizes only grows, so that it passes the largest sum at some point only if it does so
-// at the end. The run is cut where a segment of one of the sums ends; all that it adds is kept in
-// locals until the run is known to fit.
+// The sums of a PassSums while a run is added, in locals, which go back only once all the run is
+// known to fit.
 template <int kColumns>
-bool PassSums::AddRun(const double* y, const double* fitted, const double* const* columns,
-                      int count) {
-  if (AnyTooLarge(y, fitted, count)) return false;
-  for (int k = 0; normal_ != nullptr && k < kColumns; ++k) {
-    if (AnyTooLarge(columns[k], count)) return false;
-  }
-  constexpr int kCells = RunSums<kColumns>::kCells;
-  SquareSums squares = squares_;
-  Spread spread = spread_ != nullptr ? *spread_ : Spread();
-  RunSums<kColumns> run{.residuals = squares.open_.residuals,
-                        .lostDigits = squares.open_.lostDigits,
-                        .sizes = squares.open_.sizes,
-                        .weights = spread.open_.weights,
-                        .sum = spread.open_.sum,
-                        .squares = spread.open_.squares};
-  double aTotal[kCells > 0 ? kCells : 1] = {};
-  double bTotal[kColumns > 0 ? kColumns : 1] = {};
-  int normalPoints = 0;
-  if (normal_ != nullptr) {
-    std::copy_n(normal_->alpha_.data(), kCells, run.a);
-    std::copy_n(normal_->beta_.data(), kColumns, run.b);
-    std::copy_n(normal_->alphaTotal_.data(), kCells, aTotal);
-    std::copy_n(normal_->betaTotal_.data(), kColumns, bTotal);
-    normalPoints = normal_->points_;
-  }
-  const double origin = spread.origin_.value_or(y[0]);
-  for (int first = 0; first < count;) {
-    int points = std::min(count - first, SegmentRoom(squares.points_));
-    const double* column[kColumns > 0 ? kColumns : 1] = {};
-    for (int k = 0; k < kColumns; ++k) column[k] = columns[k] + first;
-    if (normal_ == nullptr) {
-      AddUnweightedPoints<kColumns, false>(y + first, fitted + first, column, points, 0, run);
-    } else {
-      points = std::min({points, SegmentRoom(spread.points_), SegmentRoom(normalPoints)});
-      if constexpr (kColumns >= 1 && kColumns <= kLaneColumns) {
-        AddUnweightedPointsByLanes(y + first, fitted + first, column, points, origin, run);
-      } else {
-        AddUnweightedPoints<kColumns, true>(y + first, fitted + first, column, points, origin, run);
-      }
+struct PassSums::Open {
+  static constexpr int kCells = RunSums<kColumns>::kCells;
+
+  Open(const PassSums& sums, double firstY)
+      : squares(sums.squares_),
+        spread(sums.spread_ != nullptr ? *sums.spread_ : Spread()),
+        normal(sums.normal_ != nullptr) {
+    run = {.residuals = squares.open_.residuals,
+           .lostDigits = squares.open_.lostDigits,
+           .sizes = squares.open_.sizes,
+           .weights = spread.open_.weights,
+           .sum = spread.open_.sum,
+           .squares = spread.open_.squares};
+    if (normal) {
+      std::copy_n(sums.normal_->alpha_.data(), kCells, run.a);
+      std::copy_n(sums.normal_->beta_.data(), kColumns, run.b);
+      std::copy_n(sums.normal_->alphaTotal_.data(), kCells, aTotal);
+      std::copy_n(sums.normal_->betaTotal_.data(), kColumns, bTotal);
+      normalPoints = sums.normal_->points_;
     }
-    first += points;
+    origin = spread.origin_.value_or(firstY);
+  }
+
+  // How many of the next `left` points no segment's end cuts.
+  int Room(int left) const {
+    const int points = std::min(left, SegmentRoom(squares.points_));
+    return normal ? std::min({points, SegmentRoom(spread.points_), SegmentRoom(normalPoints)})
+                  : points;
+  }
+
+  // After `points` more, the segments that they end are folded.
+  void Advance(int points) {
     squares.points_ += points;
     if (squares.EndsASegment()) {
       squares.total_.Add({run.residuals, run.lostDigits, run.sizes});
       run.residuals = run.lostDigits = run.sizes = 0;
     }
-    if (normal_ == nullptr) continue;
+    if (!normal) return;
     spread.points_ += points;
     normalPoints += points;
     if (spread.EndsASegment()) {
@@ -395,25 +491,145 @@ bool PassSums::AddRun(const double* y, const double* fitted, const double* const
       for (int k = 0; k < kColumns; ++k) bTotal[k] += std::exchange(run.b[k], 0);
     }
   }
-  if (squares.total_.sizes + run.sizes > kLargestSum) return false;
-  squares.open_ = {run.residuals, run.lostDigits, run.sizes};
-  squares_ = squares;
-  if (normal_ == nullptr) return true;
-  spread.origin_ = origin;
-  spread.open_ = {run.weights, run.sum, run.squares};
-  *spread_ = spread;
-  std::copy_n(run.a, kCells, normal_->alpha_.data());
-  std::copy_n(run.b, kColumns, normal_->beta_.data());
-  std::copy_n(aTotal, kCells, normal_->alphaTotal_.data());
-  std::copy_n(bTotal, kColumns, normal_->betaTotal_.data());
-  normal_->points_ = normalPoints;
+
+  // The sum of sizes only grows, so that it passes the largest sum at some point only if it does
+  // so at the end. False, with nothing given back, where it does.
+  bool Close(PassSums& sums) const {
+    if (squares.total_.sizes + run.sizes > kLargestSum) return false;
+    sums.squares_ = squares;
+    sums.squares_.open_ = {run.residuals, run.lostDigits, run.sizes};
+    if (!normal) return true;
+    *sums.spread_ = spread;
+    sums.spread_->origin_ = origin;
+    sums.spread_->open_ = {run.weights, run.sum, run.squares};
+    std::copy_n(run.a, kCells, sums.normal_->alpha_.data());
+    std::copy_n(run.b, kColumns, sums.normal_->beta_.data());
+    std::copy_n(aTotal, kCells, sums.normal_->alphaTotal_.data());
+    std::copy_n(bTotal, kColumns, sums.normal_->betaTotal_.data());
+    sums.normal_->points_ = normalPoints;
+    return true;
+  }
+
+  SquareSums squares;
+  Spread spread;
+  const bool normal;
+  RunSums<kColumns> run;
+  double aTotal[kCells > 0 ? kCells : 1] = {};
+  double bTotal[kColumns > 0 ? kColumns : 1] = {};
+  int normalPoints = 0;
+  double origin;
+};
+
+template <int kColumns>
+bool PassSums::Fits(const Run& run) const {
+  if (AnyTooLarge(run.y, run.fitted, run.count)) return false;
+  for (int k = 0; normal_ != nullptr && k < kColumns; ++k) {
+    if (AnyTooLarge(run.columns[k], run.count)) return false;
+  }
   return true;
+}
+
+// The run is cut where a segment of one of the sums ends.
+template <int kColumns>
+bool PassSums::AddRun(const double* y, const double* fitted, const double* const* columns,
+                      int count) {
+  if (!Fits<kColumns>({y, fitted, columns, count})) return false;
+  Open<kColumns> open(*this, y[0]);
+  for (int first = 0; first < count;) {
+    const int points = open.Room(count - first);
+    const double* column[kColumns > 0 ? kColumns : 1] = {};
+    for (int k = 0; k < kColumns; ++k) column[k] = columns[k] + first;
+    if (!open.normal) {
+      AddUnweightedPoints<kColumns, false>(y + first, fitted + first, column, points, 0, open.run);
+    } else if constexpr (kColumns >= 1 && kColumns <= kLaneColumns) {
+      AddUnweightedPointsByLanes(y + first, fitted + first, column, points, open.origin, open.run);
+    } else {
+      AddUnweightedPoints<kColumns, true>(y + first, fitted + first, column, points, open.origin,
+                                          open.run);
+    }
+    first += points;
+    open.Advance(points);
+  }
+  return open.Close(*this);
+}
+
+// Where every run that has points has the same count, which no segment's end cuts, and the normal
+// equations of up to four columns; else false, with nothing added.
+template <int kColumns>
+bool PassSums::AddSideBySide(std::span<PassSums> sums, std::span<const Run> runs,
+                             std::span<bool> added) {
+  if constexpr (kColumns < 1 || kColumns > kLaneColumns) {
+    return false;
+  } else {
+    const auto given = std::ranges::find_if(runs, [](const Run& run) { return run.count > 0; });
+    const int count = given != runs.end() ? given->count : 0;
+    std::array<std::optional<Open<kColumns>>, kLanes> open;
+    for (std::size_t lane = 0; lane < sums.size(); ++lane) {
+      if (runs[lane].count == 0) continue;
+      if (sums[lane].normal_ == nullptr || runs[lane].count != count) return false;
+      open[lane].emplace(sums[lane], runs[lane].y[0]);
+      if (open[lane]->Room(count) != count) return false;
+    }
+    // Lanes without a run, or whose run would end their sums, repeat a lane that adds, and what
+    // they sum is dropped.
+    std::size_t filler = sums.size();
+    std::array<bool, kLanes> summed{};
+    for (std::size_t lane = 0; lane < sums.size(); ++lane) {
+      added[lane] = runs[lane].count == 0 || sums[lane].Fits<kColumns>(runs[lane]);
+      summed[lane] = runs[lane].count > 0 && added[lane];
+      if (summed[lane] && filler == sums.size()) filler = lane;
+    }
+    if (filler == sums.size()) return true;
+    SideBySide<kColumns> points{};
+    RunSums<kColumns> lanes[kLanes];
+    double origins[kLanes];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      const std::size_t from = lane < sums.size() && summed[lane] ? lane : filler;
+      points.y[lane] = runs[from].y;
+      points.fitted[lane] = runs[from].fitted;
+      for (int k = 0; k < kColumns; ++k) points.columns[k][lane] = runs[from].columns[k];
+      lanes[lane] = open[from]->run;
+      origins[lane] = open[from]->origin;
+    }
+    AddUnweightedPointsSideBySide(points, count, origins, lanes);
+    for (std::size_t lane = 0; lane < sums.size(); ++lane) {
+      if (!summed[lane]) continue;
+      open[lane]->run = lanes[lane];
+      open[lane]->Advance(count);
+      added[lane] = open[lane]->Close(sums[lane]);
+    }
+    return true;
+  }
 }
 
 template <int... kColumns>
 constexpr auto PassSums::RunsByColumns(std::integer_sequence<int, kColumns...>) {
   using Add = bool (PassSums::*)(const double*, const double*, const double* const*, int);
   return std::array<Add, sizeof...(kColumns)>{&PassSums::AddRun<kColumns>...};
+}
+
+template <int... kColumns>
+constexpr auto PassSums::SidesByColumns(std::integer_sequence<int, kColumns...>) {
+  using Add = bool (*)(std::span<PassSums>, std::span<const Run>, std::span<bool>);
+  return std::array<Add, sizeof...(kColumns)>{&PassSums::AddSideBySide<kColumns>...};
+}
+
+void PassSums::AddUnweighted(std::span<PassSums> sums, std::span<const Run> runs,
+                             std::span<bool> added) {
+  static constexpr auto kSides =
+      SidesByColumns(std::make_integer_sequence<int, kLaneColumns + 1>());
+  const auto columnsOf = [](const PassSums& each) {
+    return each.normal_ != nullptr ? each.normal_->columns_.size() : 0;
+  };
+  const std::size_t columnCount = sums.empty() ? 0 : columnsOf(sums[0]);
+  const bool alike = sums.size() > 1 && sums.size() <= kLanes && columnCount <= kLaneColumns &&
+                     std::ranges::all_of(sums, [&](const PassSums& each) {
+                       return columnsOf(each) == columnCount;
+                     });
+  if (alike && kSides[columnCount](sums, runs, added)) return;
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    added[i] = sums[i].AddUnweighted(runs[i].y, runs[i].fitted, runs[i].columns, runs[i].count);
+  }
 }
 
 bool PassSums::AddUnweighted(const double* y, const double* fitted, const double* const* columns,

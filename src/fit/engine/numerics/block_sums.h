@@ -81,6 +81,9 @@ class PointBlock {
 // the same bits as one thread.
 inline constexpr int kSegmentPoints = 16 * kBlockPoints;
 
+// Segments whose sums can be formed side by side, as PassSums does for several at once.
+inline constexpr int kSegmentsSideBySide = 4;
+
 // The room left in the segment that the `points`-th point would open.
 inline int SegmentRoom(int points) { return kSegmentPoints - points % kSegmentPoints; }
 
@@ -228,11 +231,35 @@ class PassSums {
   bool AddUnweighted(const double* y, const double* fitted, const double* const* columns,
                      int count);
 
+  // Points of one sums' run, from arrays of their own; none where the count is 0.
+  struct Run {
+    const double* y;
+    const double* fitted;
+    const double* const* columns;
+    int count;
+  };
+  // The same for the runs of several sums at once, runs[i] to sums[i], as each would add its own:
+  // the sums of up to kSegmentsSideBySide go side by side in the lanes of vectors, each lane adding
+  // its terms as one sums' loop does, so that every sum comes out the same to the last bit. A sum
+  // of squares with compensation is one long chain of additions, which several run faster than one.
+  // added[i] tells whether sums[i] took its run.
+  static void AddUnweighted(std::span<PassSums> sums, std::span<const Run> runs,
+                            std::span<bool> added);
+
  private:
   template <int kColumns>
+  struct Open;
+  template <int kColumns>
+  bool Fits(const Run& run) const;
+  template <int kColumns>
   bool AddRun(const double* y, const double* fitted, const double* const* columns, int count);
+  template <int kColumns>
+  static bool AddSideBySide(std::span<PassSums> sums, std::span<const Run> runs,
+                            std::span<bool> added);
   template <int... kColumns>
   static constexpr auto RunsByColumns(std::integer_sequence<int, kColumns...>);
+  template <int... kColumns>
+  static constexpr auto SidesByColumns(std::integer_sequence<int, kColumns...>);
 
   SquareSums& squares_;
   Spread* spread_ = nullptr;

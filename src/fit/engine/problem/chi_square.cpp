@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <span>
+#include <vector>
 
 #include "fit/engine/numerics/block_sums.h"
 #include "fit/engine/problem/evaluator.h"
@@ -407,9 +410,14 @@ class BlockPass {
       segment.spread = Spread(origin);
       if (totals_.normal != nullptr) segment.normal.emplace(evaluator_.Columns());
     }
-    platform::ForEachPart(count, kSegmentPoints, [&](int part, int offset, int rows) {
-      SumSegment(first, offset, rows, segments[part]);
-    });
+    // A part of the work is a few segments, summed side by side.
+    platform::ForEachPart(
+        count, kSegmentsSideBySide * kSegmentPoints, [&](int part, int offset, int rows) {
+          const auto group =
+              std::span(segments).subspan(static_cast<std::size_t>(part) * kSegmentsSideBySide,
+                                          platform::PartCount(rows, kSegmentPoints));
+          SumSegments(first, offset, rows, group);
+        });
     int summed = 0;
     for (const Segment& segment : segments) {
       if (!segment.summed || !totals_.squares.AddSegment(segment.squares)) break;
@@ -426,38 +434,78 @@ class BlockPass {
     return first + summed;
   }
 
-  // The rows of a segment, `offset` rows after the pass's `first`, a block at a time. On a thread
-  // of its own: reads nothing that another writes, and calls nothing of the core.
-  void SumSegment(int first, int offset, int count, Segment& segment) const {
-    Evaluator::BlockValues values;
-    std::vector<const double*> columns(evaluator_.Columns().size());
-    PassSums sums = segment.normal ? PassSums(segment.squares, segment.spread, *segment.normal)
-                                   : PassSums(segment.squares);
-    for (int done = 0; done < count;) {
-      const int points = std::min(kBlockPoints, count - done);
-      const auto at = static_cast<std::size_t>(offset + done);
-      const auto size = static_cast<std::size_t>(points);
-      const int row = first + offset + done;
-      if (!AllGivePoints(row, row + points - 1, sharedX_ + at, sharedY_ + at, size)) return;
-      const double* fitted = nullptr;
-      if (evaluatedFirst_) {
-        const std::span<const std::uint8_t> usable = std::span(values_.usable).subspan(at, size);
-        if (!values_.allUsable && std::ranges::count(usable, 0) > 0) return;
-        fitted = values_.fitted.data() + at;
-        for (std::size_t k = 0; derivatives_ && k < columns.size(); ++k) {
-          columns[k] = values_.columns[k] + at;
-        }
-      } else {
-        evaluator_.EvaluateLibraryBlock({sharedX_ + at, size}, derivatives_, values);
-        if (!values.allUsable) return;
-        fitted = values.fitted.data();
-        if (derivatives_) std::ranges::copy(values.columns, columns.begin());
-      }
-      if (!sums.AddUnweighted(sharedY_ + at, fitted, columns.data(), points)) return;
-      done += points;
-      segment.lastFitted = fitted[points - 1];
+  // The rows of a few segments, the first `offset` rows after the pass's `first`, a block of each
+  // at a time. On a thread of its own: reads nothing that another writes, and calls nothing of the
+  // core.
+  void SumSegments(int first, int offset, int count, std::span<Segment> group) const {
+    constexpr std::size_t kMost = kSegmentsSideBySide;
+    const std::size_t lanes = group.size();
+    std::array<Evaluator::BlockValues, kMost> values;
+    std::array<std::vector<const double*>, kMost> columns;
+    std::vector<PassSums> sums;
+    sums.reserve(lanes);
+    std::array<bool, kMost> open{};  // still summed
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      Segment& segment = group[lane];
+      sums.push_back(segment.normal ? PassSums(segment.squares, segment.spread, *segment.normal)
+                                    : PassSums(segment.squares));
+      columns[lane].resize(evaluator_.Columns().size());
+      open[lane] = true;
     }
-    segment.summed = true;
+    std::array<PassSums::Run, kMost> runs{};
+    std::array<bool, kMost> added{};
+    for (int done = 0; std::ranges::any_of(open, std::identity()); done += kBlockPoints) {
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        const int start = static_cast<int>(lane) * kSegmentPoints + done;
+        const int points =
+            open[lane] ? std::min({kBlockPoints, kSegmentPoints - done, count - start}) : 0;
+        runs[lane] = {};
+        if (points <= 0) {
+          if (open[lane]) group[lane].summed = true;
+          open[lane] = false;
+          continue;
+        }
+        if (!Serve(first, offset + start, points, values[lane], columns[lane], runs[lane])) {
+          open[lane] = false;
+          runs[lane] = {};
+        }
+      }
+      PassSums::AddUnweighted(sums, std::span(runs).first(lanes), std::span(added).first(lanes));
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        if (runs[lane].count == 0) continue;
+        if (!added[lane]) {
+          open[lane] = false;
+          continue;
+        }
+        group[lane].lastFitted = runs[lane].fitted[runs[lane].count - 1];
+      }
+    }
+  }
+
+  // The run of `points` rows `at` rows after the pass's `first`, evaluated into `values` unless
+  // that was done before; false where some row gives no point or no usable value.
+  bool Serve(int first, int at, int points, Evaluator::BlockValues& values,
+             std::vector<const double*>& columns, PassSums::Run& run) const {
+    const auto from = static_cast<std::size_t>(at);
+    const auto size = static_cast<std::size_t>(points);
+    const int row = first + at;
+    if (!AllGivePoints(row, row + points - 1, sharedX_ + from, sharedY_ + from, size)) return false;
+    const double* fitted = nullptr;
+    if (evaluatedFirst_) {
+      const std::span<const std::uint8_t> usable = std::span(values_.usable).subspan(from, size);
+      if (!values_.allUsable && std::ranges::count(usable, 0) > 0) return false;
+      fitted = values_.fitted.data() + from;
+      for (std::size_t k = 0; derivatives_ && k < columns.size(); ++k) {
+        columns[k] = values_.columns[k] + from;
+      }
+    } else {
+      evaluator_.EvaluateLibraryBlock({sharedX_ + from, size}, derivatives_, values);
+      if (!values.allUsable) return false;
+      fitted = values.fitted.data();
+      if (derivatives_) std::ranges::copy(values.columns, columns.begin());
+    }
+    run = {sharedY_ + from, fitted, columns.data(), points};
+    return true;
   }
 
   void Read(std::size_t count) {

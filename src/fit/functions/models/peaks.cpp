@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "fit/functions/convention.h"
 #include "fit/functions/special_functions.h"
@@ -59,12 +58,12 @@ namespace {
 // included.
 class GaussPeaks {
  public:
-  GaussPeaks(std::int32_t points, const double* x, bool derives)
-      : points_(points), x_(x), peaks_(derives ? points : 0) {}
+  GaussPeaks(std::int32_t points, const double* x) : points_(points), x_(x) {}
 
   // Adds the peak whose parameters are xc, w and the area to the values, and its derivatives by
   // them to the three columns from `dydp` on. Marks the points where it fails.
-  void Add(const double* group, bool derives, double* y, double* dydp, std::uint8_t* failed) {
+  [[gnu::always_inline]] void Add(const double* group, bool derives, double* y, double* dydp,
+                                  std::uint8_t* failed) const {
     const double xc = group[0], w = group[1], area = group[2];
     if (area == 0) {
       for (std::int32_t i = 0; i < points_; ++i) y[i] += 0.0;
@@ -87,9 +86,10 @@ class GaussPeaks {
 
  private:
   // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre.
-  static double Power(double t) { return ExpOrZero(t * t * -2); }
+  [[gnu::always_inline]] static double Power(double t) { return ExpOrZero(t * t * -2); }
 
-  void AddValues(double xc, double q, double area, double* y, std::uint8_t* failed) const {
+  [[gnu::always_inline]] void AddValues(double xc, double q, double area, double* y,
+                                        std::uint8_t* failed) const {
     const double height = area * q / kRootOfHalfPi;
     for (std::int32_t i = 0; i < points_; ++i) {
       const double peak = height * Power((x_[i] - xc) * q);
@@ -98,9 +98,24 @@ class GaussPeaks {
     }
   }
 
-  // The dual numbers' slopes by xc, w and the area, in the order of their operations.
-  void AddWithSlopes(double xc, double q, double area, double* y, double* dydp,
-                     std::uint8_t* failed) {
+  // The dual numbers' slopes by xc, w and the area, in the order of their operations, a stretch
+  // of points at a time.
+  [[gnu::always_inline]] void AddWithSlopes(double xc, double q, double area, double* y,
+                                            double* dydp, std::uint8_t* failed) const {
+    for (std::int32_t first = 0; first < points_; first += kStretch) {
+      const std::size_t at = static_cast<std::size_t>(first);
+      AddStretchWithSlopes(xc, q, area, std::min(kStretch, points_ - first), at, y + at, dydp + at,
+                           failed + at);
+    }
+  }
+
+  // Points first, ..., first + count - 1, with `y`, the columns from `dydp` on and `failed` at the
+  // first of them.
+  [[gnu::always_inline]] void AddStretchWithSlopes(double xc, double q, double area,
+                                                   std::int32_t count, std::size_t first, double* y,
+                                                   double* dydp, std::uint8_t* failed) const {
+    const double* x = x_ + first;
+    double peaks[kStretch];   // each peak alone
     const double f = -q * q;  // of 1/w by w
     const double scale = 1 / kRootOfHalfPi;
     const double height = area * q / kRootOfHalfPi;
@@ -111,12 +126,12 @@ class GaussPeaks {
     double* byXc = dydp;
     double* byW = dydp + points_;
     double* byArea = dydp + 2 * std::size_t(points_);
-    for (std::int32_t i = 0; i < points_; ++i) {
-      const double d = x_[i] - xc;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double d = x[i] - xc;
       const double t = d * q;
       const double power = Power(t);
       const double peak = height * power;
-      peaks_[i] = peak;
+      peaks[i] = peak;
       y[i] += peak;
       // The slopes of t, of which only that by w depends on x.
       const double slopeByXc = tByXc + d * -0.0;
@@ -136,16 +151,18 @@ class GaussPeaks {
     }
     // A loop of its own, since the bytes and the doubles together keep the one above from being
     // vector code.
-    for (std::int32_t i = 0; i < points_; ++i) failed[i] |= !std::isfinite(peaks_[i]);
+    for (std::int32_t i = 0; i < count; ++i) failed[i] |= !std::isfinite(peaks[i]);
   }
 
-  static double Slope(double slope) {
+  [[gnu::always_inline]] static double Slope(double slope) {
     return platform::Choose(std::isfinite(slope), slope, kMissingValue);
   }
 
+  // The points that a peak's slopes are formed for together, with their peaks on the stack.
+  static constexpr std::int32_t kStretch = 256;
+
   std::int32_t points_;
   const double* x_;
-  std::vector<double> peaks_;  // each peak alone, where its slopes are wanted too
 };
 
 // As the entry above serves each point, apart from the peaks alone. The loops need a newer vector
@@ -166,7 +183,7 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
     const auto given = static_cast<std::size_t>(1 + 3 * wholePeaks);
     std::fill_n(dydp + given * n, (static_cast<std::size_t>(count) - given) * n, 0.0);
   }
-  GaussPeaks peaks(points, x, derives);
+  GaussPeaks peaks(points, x);
   for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
     // Without derivatives there are no columns, and no pointer past the first is formed.
     double* slopes = derives ? dydp + std::size_t(first - 1) * n : nullptr;
