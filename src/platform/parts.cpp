@@ -28,7 +28,7 @@ class Helpers {
     wake_.notify_all();
   }
 
-  bool Share(int wanted, void (*take)(void*), void* context) {
+  bool Share(int wanted, void (*take)(void*, int), void* context) {
     const std::unique_lock busy(busy_, std::try_to_lock);
     if (!busy.owns_lock()) return false;
     {
@@ -40,7 +40,7 @@ class Helpers {
       ++generation_;
     }
     wake_.notify_all();
-    take(context);
+    take(context, 0);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return running_ == 0; });
     return true;
@@ -48,7 +48,7 @@ class Helpers {
 
  private:
   struct Job {
-    void (*take)(void*) = nullptr;
+    void (*take)(void*, int) = nullptr;
     void* context = nullptr;
   };
 
@@ -76,7 +76,7 @@ class Helpers {
       if (index >= invited_) continue;
       const Job job = job_;
       lock.unlock();
-      job.take(job.context);
+      job.take(job.context, index + 1);
       lock.lock();
       if (--running_ == 0) done_.notify_one();
     }
@@ -96,7 +96,7 @@ class Helpers {
 
 }  // namespace
 
-bool ShareWork(int helpers, void (*take)(void*), void* context) {
+bool ShareWork(int helpers, void (*take)(void*, int), void* context) {
   return Helpers::Instance().Share(helpers, take, context);
 }
 

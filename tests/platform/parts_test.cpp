@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <numeric>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -32,6 +35,34 @@ TEST(Parts, EveryItemIsDoneOnceInItsPartCallAfterCall) {
   for (int call = 0; call < 200; ++call) ExpectEachItemOnce(1000 + call, 37);
   ExpectEachItemOnce(5, 100);  // one part, on this thread
   ExpectEachItemOnce(0, 10);
+}
+
+// A call's sharing bounds its threads: too few parts for two threads stay on this one.
+TEST(Parts, TheSharingBoundsTheThreadsThatTakeParts) {
+  struct Case {
+    int parts;
+    platform::Sharing sharing;
+    std::size_t mostThreads;
+  };
+  for (const Case& c : {Case{7, {.threads = 4, .partsEach = 4}, 1}, Case{64, {.threads = 1}, 1},
+                        Case{64, {.threads = 2}, 2}, Case{9, {.threads = 8, .partsEach = 3}, 3}}) {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::vector<int> done(static_cast<std::size_t>(c.parts));
+    platform::ForEachPart(
+        c.parts * 10, 10,
+        [&](int part, int, int) {
+          const std::lock_guard lock(mutex);
+          threads.insert(std::this_thread::get_id());
+          ++done[static_cast<std::size_t>(part)];
+        },
+        c.sharing);
+    EXPECT_LE(threads.size(), c.mostThreads) << c.parts << " parts";
+    if (c.mostThreads == 1) {
+      EXPECT_TRUE(threads.contains(std::this_thread::get_id()));
+    }
+    EXPECT_EQ(std::ranges::count(done, 1), c.parts);
+  }
 }
 
 // A call that comes while the helpers serve another does its parts itself.

@@ -53,6 +53,8 @@ bool EvaluatePrepared(Core& core, abi::PreparedText& text, double* value) {
 
 // Rows that one thread works out of a long run: enough that handing them to another costs little.
 constexpr int kRowsOfAPart = 4096;
+// More threads than this make a run's processor time grow faster than its wait shrinks.
+constexpr platform::Sharing kRunSharing{.threads = 4, .partsEach = 4};
 
 // The program's values over the rows of a run. A long run is shared out to several threads in
 // parts: the program reads the variables and writes nothing but its own room and the part's rows,
@@ -60,16 +62,19 @@ constexpr int kRowsOfAPart = 4096;
 void EvaluateRows(const BlockProgram& program, const Variable& variable, const abi::FormulaRun& run,
                   std::span<const BlockProgram::Shift> shifts) {
   std::vector<std::exception_ptr> failures(platform::PartCount(run.count, kRowsOfAPart));
-  platform::ForEachPart(run.count, kRowsOfAPart, [&](int part, int first, int rows) {
-    std::vector<BlockProgram::Shift> shifted(shifts.begin(), shifts.end());
-    for (BlockProgram::Shift& shift : shifted) shift.values += first;
-    try {
-      program.Evaluate(variable, {run.x + first, static_cast<std::size_t>(rows)}, run.y + first,
-                       shifted);
-    } catch (...) {
-      failures[part] = std::current_exception();
-    }
-  });
+  platform::ForEachPart(
+      run.count, kRowsOfAPart,
+      [&](int part, int first, int rows) {
+        std::vector<BlockProgram::Shift> shifted(shifts.begin(), shifts.end());
+        for (BlockProgram::Shift& shift : shifted) shift.values += first;
+        try {
+          program.Evaluate(variable, {run.x + first, static_cast<std::size_t>(rows)}, run.y + first,
+                           shifted);
+        } catch (...) {
+          failures[part] = std::current_exception();
+        }
+      },
+      kRunSharing);
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }

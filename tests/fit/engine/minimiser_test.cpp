@@ -397,7 +397,7 @@ class HeldHelpers {
   }
 
  private:
-  static void Hold(void* context) {
+  static void Hold(void* context, int) {
     auto* helpers = static_cast<HeldHelpers*>(context);
     ++helpers->held_;
     helpers->held_.notify_all();

@@ -284,6 +284,10 @@ struct PassTotals {
 // save. A formula's pass is first worked out over all its rows, and pays for that below more.
 constexpr std::int64_t kSharedRows = 2 * kSegmentPoints;
 constexpr std::int64_t kSharedFormulaRows = 8 * kSegmentPoints;
+// More threads than this make a pass's processor time grow faster than its wait shrinks: each
+// point takes longer where more threads work at once. A part of a pass, a few segments, is work
+// enough for a thread.
+constexpr platform::Sharing kPassSharing{.threads = 4};
 
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
@@ -412,12 +416,14 @@ class BlockPass {
     }
     // A part of the work is a few segments, summed side by side.
     platform::ForEachPart(
-        count, kSegmentsSideBySide * kSegmentPoints, [&](int part, int offset, int rows) {
+        count, kSegmentsSideBySide * kSegmentPoints,
+        [&](int part, int offset, int rows) {
           const auto group =
               std::span(segments).subspan(static_cast<std::size_t>(part) * kSegmentsSideBySide,
                                           platform::PartCount(rows, kSegmentPoints));
           SumSegments(first, offset, rows, group);
-        });
+        },
+        kPassSharing);
     int summed = 0;
     for (const Segment& segment : segments) {
       if (!segment.summed || !totals_.squares.AddSegment(segment.squares)) break;
