@@ -215,6 +215,61 @@ TEST(PassSums, SumsAddedSideBySideComeOutAsEachAlone) {
   }
 }
 
+// Four sums whose points are interleaved into one set of arrays come out as each added alone from
+// its own; a point that would end its sums leaves all four as they were.
+TEST(PassSums, InterleavedSumsComeOutAsEachAloneOrNoneTakesItsRun) {
+  constexpr int kSums = kSegmentsSideBySide;
+  // Not a multiple of four, so that the last points go one at a time.
+  constexpr int kCount = kBlockPoints - 3;
+  for (const int columnCount : {1, 4}) {
+    SCOPED_TRACE(columnCount);
+    std::vector<int> columns(columnCount);
+    for (int k = 0; k < columnCount; ++k) columns[k] = k;
+    std::vector<Points> each;
+    std::vector<Sums> alone, together;
+    for (int i = 0; i < kSums; ++i) {
+      each.emplace_back(kCount, columnCount);
+      for (double& y : each.back().y) y += i;
+      alone.emplace_back(columns);
+      together.emplace_back(columns);
+      ASSERT_TRUE(AddDirectly(each.back(), 0, kCount, alone.back()));
+    }
+    const auto interleave = [&](auto array) {
+      std::vector<const double*> lanes;
+      for (const Points& points : each) lanes.push_back(array(points));
+      Vector interleaved(kSums * kCount);
+      Interleave(lanes.data(), kCount, interleaved.data());
+      return interleaved;
+    };
+    Vector y = interleave([](const Points& points) { return points.y.data(); });
+    const Vector fitted = interleave([](const Points& points) { return points.fitted.data(); });
+    std::vector<Vector> derivatives;
+    std::vector<const double*> runColumns;
+    for (int k = 0; k < columnCount; ++k) {
+      derivatives.push_back(interleave([k](const Points& points) { return points.columns[k]; }));
+      runColumns.push_back(derivatives.back().data());
+    }
+    EXPECT_EQ(y[kSums * 5 + 2], each[2].y[5]);
+    std::vector<PassSums> sums;
+    for (Sums& these : together) sums.emplace_back(these.squares, these.spread, these.normal);
+    ASSERT_TRUE(PassSums::AddUnweightedInterleaved(sums, y.data(), fitted.data(), runColumns.data(),
+                                                   kCount));
+    for (int i = 0; i < kSums; ++i) {
+      SCOPED_TRACE(i);
+      ExpectSameBits(alone[i], together[i], columnCount);
+    }
+    // The third sums' run has a value too large to square.
+    y[kSums * 7 + 2] = 1e154;
+    std::vector<Sums> after;
+    for (int i = 0; i < kSums; ++i) after.emplace_back(columns);
+    std::vector<PassSums> fresh;
+    for (Sums& these : after) fresh.emplace_back(these.squares, these.spread, these.normal);
+    EXPECT_FALSE(PassSums::AddUnweightedInterleaved(fresh, y.data(), fitted.data(),
+                                                    runColumns.data(), kCount));
+    for (const Sums& these : after) EXPECT_EQ(these.squares.Points(), 0);
+  }
+}
+
 TEST(PassSums, TooManyColumnsForRegistersGoByBlocks) {
   const Points points(10, 9);
   const std::vector<int> columns = {0, 1, 2, 3, 4, 5, 6, 7, 8};

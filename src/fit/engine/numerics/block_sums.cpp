@@ -27,6 +27,51 @@ PointBlock::PointBlock(int columns)
       weights_(kBlockPoints),
       jacobian_(static_cast<std::size_t>(columns) * kBlockPoints) {}
 
+namespace {
+
+// Four numbers wherever they lie, which may alias any doubles.
+using LooseFour =
+    double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double)), may_alias));
+
+[[gnu::always_inline]] inline platform::FourDoubles LoadFour(const double* from) {
+  return *reinterpret_cast<const LooseFour*>(from);
+}
+
+[[gnu::always_inline]] inline void StoreFour(double* to, platform::FourDoubles four) {
+  *reinterpret_cast<LooseFour*>(to) = four;
+}
+
+}  // namespace
+
+// Each step takes four points of each lane, and turns the vectors of the lanes' points into those
+// of the points' lanes.
+KAVOLT_VECTOR_CLONES void Interleave(const double* const* lanes, int count, double* interleaved) {
+  using platform::FourDoubles;
+  using platform::FourMasks;
+  constexpr int kLanes = kSegmentsSideBySide;
+  static_assert(kLanes == 4, "the lanes of FourDoubles");
+  const double *lane0 = lanes[0], *lane1 = lanes[1], *lane2 = lanes[2], *lane3 = lanes[3];
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    const FourDoubles v0 = LoadFour(lane0 + i), v1 = LoadFour(lane1 + i);
+    const FourDoubles v2 = LoadFour(lane2 + i), v3 = LoadFour(lane3 + i);
+    const FourDoubles low01 = __builtin_shuffle(v0, v1, FourMasks{0, 4, 2, 6});
+    const FourDoubles high01 = __builtin_shuffle(v0, v1, FourMasks{1, 5, 3, 7});
+    const FourDoubles low23 = __builtin_shuffle(v2, v3, FourMasks{0, 4, 2, 6});
+    const FourDoubles high23 = __builtin_shuffle(v2, v3, FourMasks{1, 5, 3, 7});
+    double* to = interleaved + std::size_t(kLanes) * i;
+    StoreFour(to, __builtin_shuffle(low01, low23, FourMasks{0, 1, 4, 5}));
+    StoreFour(to + kLanes, __builtin_shuffle(high01, high23, FourMasks{0, 1, 4, 5}));
+    StoreFour(to + 2 * kLanes, __builtin_shuffle(low01, low23, FourMasks{2, 3, 6, 7}));
+    StoreFour(to + 3 * kLanes, __builtin_shuffle(high01, high23, FourMasks{2, 3, 6, 7}));
+  }
+  for (; i < count; ++i) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      interleaved[std::size_t(kLanes) * i + lane] = lanes[lane][i];
+    }
+  }
+}
+
 int SquareSums::Add(const PointBlock& block, int count) {
   const std::span<const double> y = block.Y(), fitted = block.Fitted(), weights = block.Weights();
   for (int i = 0; i < count;) {
@@ -337,16 +382,45 @@ KAVOLT_VECTOR_CLONES void AddUnweightedPointsByLanes(const double* y, const doub
 constexpr int kLanes = kSegmentsSideBySide;
 static_assert(kLanes == 4, "the lanes of FourDoubles");
 
+[[gnu::always_inline]] inline platform::FourDoubles Gather(const double* const* lanes, int i) {
+  return platform::FourDoubles{lanes[0][i], lanes[1][i], lanes[2][i], lanes[3][i]};
+}
+
 template <int kColumns>
 struct SideBySide {
+  static constexpr int kColumnCount = kColumns;
+
+  [[gnu::always_inline]] void Read(int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
+                                   platform::FourDoubles (&derivatives)[kColumns]) const {
+    y = Gather(this->y, i);
+    fitted = Gather(this->fitted, i);
+    for (int k = 0; k < kColumns; ++k) derivatives[k] = Gather(columns[k], i);
+  }
+
   const double* y[kLanes];
   const double* fitted[kLanes];
   const double* columns[kColumns > 0 ? kColumns : 1][kLanes];
 };
 
-[[gnu::always_inline]] inline platform::FourDoubles Gather(const double* const* lanes, int i) {
-  return platform::FourDoubles{lanes[0][i], lanes[1][i], lanes[2][i], lanes[3][i]};
-}
+// The same runs from arrays that hold them interleaved, point i of run j at kLanes i + j.
+template <int kColumns>
+struct Interleaved {
+  static constexpr int kColumnCount = kColumns;
+
+  [[gnu::always_inline]] static platform::FourDoubles At(const double* lanes, int i) {
+    return LoadFour(lanes + std::size_t(kLanes) * i);
+  }
+  [[gnu::always_inline]] void Read(int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
+                                   platform::FourDoubles (&derivatives)[kColumns]) const {
+    y = At(this->y, i);
+    fitted = At(this->fitted, i);
+    for (int k = 0; k < kColumns; ++k) derivatives[k] = At(columns[k], i);
+  }
+
+  const double* y;
+  const double* fitted;
+  const double* columns[kColumns > 0 ? kColumns : 1];
+};
 
 // |value| in each lane, as std::abs gives it: the sign bit cleared.
 [[gnu::always_inline]] inline platform::FourDoubles Abs(platform::FourDoubles value) {
@@ -355,9 +429,6 @@ struct SideBySide {
   return std::bit_cast<platform::FourDoubles>(std::bit_cast<FourMasks>(value) & ~sign);
 }
 
-// AddUnweightedPoints for four runs at once, each in a lane of its own with each sum's terms in the
-// order of the points, so that every lane comes out as the run would alone, to the last bit. The
-// chains of additions of the four are then in flight together.
 // The terms of one point of each run, to sums in the lanes.
 template <int kColumns>
 struct LaneSums {
@@ -399,9 +470,9 @@ double AddOnes(double weights, int count) {
 // AddUnweightedPoints for four runs at once, each in a lane of its own with each sum's terms in the
 // order of the points, so that every lane comes out as the run would alone, to the last bit. The
 // chains of additions of the four are then in flight together.
-template <int kColumns>
-KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const SideBySide<kColumns>& points,
-                                                        int count, const double* origins,
+template <class Points, int kColumns = Points::kColumnCount>
+KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const Points& points, int count,
+                                                        const double* origins,
                                                         RunSums<kColumns>* runs) {
   static_assert(kColumns >= 1 && kColumns <= kLaneColumns);
   using platform::FourDoubles;
@@ -418,11 +489,11 @@ KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const SideBySide<kColumn
     for (int cell = 0; cell < kCells; ++cell) sums.a[cell][lane] = run.a[cell];
     for (int k = 0; k < kColumns; ++k) sums.b[k][lane] = run.b[k];
   }
-  const SideBySide<kColumns> at = points;
+  const Points at = points;
   for (int i = 0; i < count; ++i) {
-    FourDoubles derivatives[kColumns];
-    for (int k = 0; k < kColumns; ++k) derivatives[k] = Gather(at.columns[k], i);
-    sums.Add(Gather(at.y, i), Gather(at.fitted, i), derivatives);
+    FourDoubles y, fitted, derivatives[kColumns];
+    at.Read(i, y, fitted, derivatives);
+    sums.Add(y, fitted, derivatives);
   }
   for (int lane = 0; lane < kLanes; ++lane) {
     RunSums<kColumns>& run = runs[lane];
@@ -493,12 +564,20 @@ struct PassSums::Open {
   }
 
   // The sum of sizes only grows, so that it passes the largest sum at some point only if it does
-  // so at the end. False, with nothing given back, where it does.
+  // so at the end.
+  bool Fits() const { return squares.total_.sizes + run.sizes <= kLargestSum; }
+
+  // False, with nothing given back, where the run does not fit.
   bool Close(PassSums& sums) const {
-    if (squares.total_.sizes + run.sizes > kLargestSum) return false;
+    if (!Fits()) return false;
+    GiveBack(sums);
+    return true;
+  }
+
+  void GiveBack(PassSums& sums) const {
     sums.squares_ = squares;
     sums.squares_.open_ = {run.residuals, run.lostDigits, run.sizes};
-    if (!normal) return true;
+    if (!normal) return;
     *sums.spread_ = spread;
     sums.spread_->origin_ = origin;
     sums.spread_->open_ = {run.weights, run.sum, run.squares};
@@ -507,7 +586,6 @@ struct PassSums::Open {
     std::copy_n(aTotal, kCells, sums.normal_->alphaTotal_.data());
     std::copy_n(bTotal, kColumns, sums.normal_->betaTotal_.data());
     sums.normal_->points_ = normalPoints;
-    return true;
   }
 
   SquareSums squares;
@@ -606,6 +684,62 @@ template <int... kColumns>
 constexpr auto PassSums::RunsByColumns(std::integer_sequence<int, kColumns...>) {
   using Add = bool (PassSums::*)(const double*, const double*, const double* const*, int);
   return std::array<Add, sizeof...(kColumns)>{&PassSums::AddRun<kColumns>...};
+}
+
+template <int kColumns>
+bool PassSums::AddInterleaved(std::span<PassSums> sums, const double* y, const double* fitted,
+                              const double* const* columns, int count) {
+  if constexpr (kColumns < 1 || kColumns > kLaneColumns) {
+    return false;
+  } else {
+    if (sums.size() != kLanes || count == 0) return false;
+    const int points = count * kLanes;
+    if (AnyTooLarge(y, fitted, points)) return false;
+    for (int k = 0; k < kColumns; ++k) {
+      if (AnyTooLarge(columns[k], points)) return false;
+    }
+    std::array<std::optional<Open<kColumns>>, kLanes> open;
+    RunSums<kColumns> lanes[kLanes];
+    double origins[kLanes];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      if (sums[lane].normal_ == nullptr) return false;
+      open[lane].emplace(sums[lane], y[lane]);
+      if (open[lane]->Room(count) != count) return false;
+      lanes[lane] = open[lane]->run;
+      origins[lane] = open[lane]->origin;
+    }
+    Interleaved<kColumns> at{.y = y, .fitted = fitted};
+    std::copy_n(columns, kColumns, at.columns);
+    AddUnweightedPointsSideBySide(at, count, origins, lanes);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      open[lane]->run = lanes[lane];
+      open[lane]->Advance(count);
+      if (!open[lane]->Fits()) return false;
+    }
+    for (std::size_t lane = 0; lane < kLanes; ++lane) open[lane]->GiveBack(sums[lane]);
+    return true;
+  }
+}
+
+template <int... kColumns>
+constexpr auto PassSums::InterleavedByColumns(std::integer_sequence<int, kColumns...>) {
+  using Add =
+      bool (*)(std::span<PassSums>, const double*, const double*, const double* const*, int);
+  return std::array<Add, sizeof...(kColumns)>{&PassSums::AddInterleaved<kColumns>...};
+}
+
+bool PassSums::AddUnweightedInterleaved(std::span<PassSums> sums, const double* y,
+                                        const double* fitted, const double* const* columns,
+                                        int count) {
+  static constexpr auto kAdds =
+      InterleavedByColumns(std::make_integer_sequence<int, kLaneColumns + 1>());
+  if (sums.empty() || sums[0].normal_ == nullptr) return false;
+  const std::size_t columnCount = sums[0].normal_->columns_.size();
+  const bool alike =
+      columnCount <= kLaneColumns && std::ranges::all_of(sums, [&](const PassSums& each) {
+        return each.normal_ != nullptr && each.normal_->columns_.size() == columnCount;
+      });
+  return alike && kAdds[columnCount](sums, y, fitted, columns, count);
 }
 
 template <int... kColumns>

@@ -84,6 +84,9 @@ inline constexpr int kSegmentPoints = 16 * kBlockPoints;
 // Segments whose sums can be formed side by side, as PassSums does for several at once.
 inline constexpr int kSegmentsSideBySide = 4;
 
+// interleaved[kSegmentsSideBySide i + j] = lanes[j][i] for i < count.
+void Interleave(const double* const* lanes, int count, double* interleaved);
+
 // The room left in the segment that the `points`-th point would open.
 inline int SegmentRoom(int points) { return kSegmentPoints - points % kSegmentPoints; }
 
@@ -245,6 +248,13 @@ class PassSums {
   // added[i] tells whether sums[i] took its run.
   static void AddUnweighted(std::span<PassSums> sums, std::span<const Run> runs,
                             std::span<bool> added);
+  // The same for kSegmentsSideBySide sums whose runs of `count` points lie interleaved in the same
+  // arrays, point i of sums[j] at kSegmentsSideBySide i + j, which are read as the vectors' lanes.
+  // All or nothing: false, with nothing added to any, where some point would end its sums or the
+  // sums cannot go side by side.
+  static bool AddUnweightedInterleaved(std::span<PassSums> sums, const double* y,
+                                       const double* fitted, const double* const* columns,
+                                       int count);
 
  private:
   template <int kColumns>
@@ -258,8 +268,13 @@ class PassSums {
                             std::span<bool> added);
   template <int... kColumns>
   static constexpr auto RunsByColumns(std::integer_sequence<int, kColumns...>);
+  template <int kColumns>
+  static bool AddInterleaved(std::span<PassSums> sums, const double* y, const double* fitted,
+                             const double* const* columns, int count);
   template <int... kColumns>
   static constexpr auto SidesByColumns(std::integer_sequence<int, kColumns...>);
+  template <int... kColumns>
+  static constexpr auto InterleavedByColumns(std::integer_sequence<int, kColumns...>);
 
   SquareSums& squares_;
   Spread* spread_ = nullptr;

@@ -460,7 +460,20 @@ class BlockPass {
     }
     std::array<PassSums::Run, kMost> runs{};
     std::array<bool, kMost> added{};
+    Vector interleavedX, interleavedY;
+    const bool interleaves = !evaluatedFirst_ && lanes == kMost;
+    if (interleaves) {
+      interleavedX.resize(kMost * kBlockPoints);
+      interleavedY.resize(kMost * kBlockPoints);
+    }
     for (int done = 0; std::ranges::any_of(open, std::identity()); done += kBlockPoints) {
+      const bool whole =
+          interleaves && std::ranges::all_of(open, std::identity()) &&
+          count - static_cast<int>(kMost - 1) * kSegmentPoints - done >= kBlockPoints;
+      if (whole && SumInterleaved(first, offset + done, sums, interleavedX, interleavedY, values[0],
+                                  group)) {
+        continue;
+      }
       for (std::size_t lane = 0; lane < lanes; ++lane) {
         const int start = static_cast<int>(lane) * kSegmentPoints + done;
         const int points =
@@ -486,6 +499,37 @@ class BlockPass {
         group[lane].lastFitted = runs[lane].fitted[runs[lane].count - 1];
       }
     }
+  }
+
+  // A block of each segment of a whole group, `at` rows after the pass's `first` in the first,
+  // evaluated in one call with the points of the segments interleaved, point i of segment j at
+  // kSegmentsSideBySide i + j, and summed from there. False, with nothing added, where some row of
+  // them gives no point or no usable value or would end its sums: the blocks then go one by one.
+  bool SumInterleaved(int first, int at, std::span<PassSums> sums, Vector& x, Vector& y,
+                      Evaluator::BlockValues& values, std::span<Segment> group) const {
+    constexpr int kLanes = kSegmentsSideBySide;
+    std::array<const double*, kLanes> rowsX, rowsY;
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const int start = at + lane * kSegmentPoints;
+      rowsX[lane] = sharedX_ + start;
+      rowsY[lane] = sharedY_ + start;
+      const int row = first + start;
+      if (!AllGivePoints(row, row + kBlockPoints - 1, rowsX[lane], rowsY[lane], kBlockPoints)) {
+        return false;
+      }
+    }
+    Interleave(rowsX.data(), kBlockPoints, x.data());
+    Interleave(rowsY.data(), kBlockPoints, y.data());
+    evaluator_.EvaluateLibraryBlock(x, derivatives_, values);
+    if (!values.allUsable ||
+        !PassSums::AddUnweightedInterleaved(sums, y.data(), values.fitted.data(),
+                                            values.columns.data(), kBlockPoints)) {
+      return false;
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+      group[lane].lastFitted = values.fitted[std::size_t(kLanes) * (kBlockPoints - 1) + lane];
+    }
+    return true;
   }
 
   // The run of `points` rows `at` rows after the pass's `first`, evaluated into `values` unless
