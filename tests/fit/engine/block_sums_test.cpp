@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace kavolt::fit {
@@ -258,15 +259,22 @@ TEST(PassSums, InterleavedSumsComeOutAsEachAloneOrNoneTakesItsRun) {
       SCOPED_TRACE(i);
       ExpectSameBits(alone[i], together[i], columnCount);
     }
-    // The third sums' run has a value too large to square.
-    y[kSums * 7 + 2] = 1e154;
-    std::vector<Sums> after;
-    for (int i = 0; i < kSums; ++i) after.emplace_back(columns);
-    std::vector<PassSums> fresh;
-    for (Sums& these : after) fresh.emplace_back(these.squares, these.spread, these.normal);
-    EXPECT_FALSE(PassSums::AddUnweightedInterleaved(fresh, y.data(), fitted.data(),
-                                                    runColumns.data(), kCount));
-    for (const Sums& these : after) EXPECT_EQ(these.squares.Points(), 0);
+    // The third sums' run has a value too large to square, or a derivative that is too large or
+    // not a number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [array, value] : {std::pair{&y, 1e154}, std::pair{&derivatives.back(), -1e154},
+                                       std::pair{&derivatives.back(), nan}}) {
+      Vector& spoilt = *array;
+      const double kept = std::exchange(spoilt[kSums * 7 + 2], value);
+      std::vector<Sums> after;
+      for (int i = 0; i < kSums; ++i) after.emplace_back(columns);
+      std::vector<PassSums> fresh;
+      for (Sums& these : after) fresh.emplace_back(these.squares, these.spread, these.normal);
+      EXPECT_FALSE(PassSums::AddUnweightedInterleaved(fresh, y.data(), fitted.data(),
+                                                      runColumns.data(), kCount));
+      for (const Sums& these : after) EXPECT_EQ(these.squares.Points(), 0);
+      spoilt[kSums * 7 + 2] = kept;
+    }
   }
 }
 

@@ -389,6 +389,7 @@ static_assert(kLanes == 4, "the lanes of FourDoubles");
 template <int kColumns>
 struct SideBySide {
   static constexpr int kColumnCount = kColumns;
+  static constexpr bool kChecksSizes = false;  // they were checked before
 
   [[gnu::always_inline]] void Read(int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
                                    platform::FourDoubles (&derivatives)[kColumns]) const {
@@ -406,6 +407,7 @@ struct SideBySide {
 template <int kColumns>
 struct Interleaved {
   static constexpr int kColumnCount = kColumns;
+  static constexpr bool kChecksSizes = true;
 
   [[gnu::always_inline]] static platform::FourDoubles At(const double* lanes, int i) {
     return LoadFour(lanes + std::size_t(kLanes) * i);
@@ -470,12 +472,19 @@ double AddOnes(double weights, int count) {
 // AddUnweightedPoints for four runs at once, each in a lane of its own with each sum's terms in the
 // order of the points, so that every lane comes out as the run would alone, to the last bit. The
 // chains of additions of the four are then in flight together.
+//
+// Where the points' sizes are not known to be moderate, the loop tests them as it goes, as
+// AnyTooLarge would, and gives false where some point is too large to square; what it summed is
+// then of no use.
 template <class Points, int kColumns = Points::kColumnCount>
-KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const Points& points, int count,
+KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, int count,
                                                         const double* origins,
                                                         RunSums<kColumns>* runs) {
   static_assert(kColumns >= 1 && kColumns <= kLaneColumns);
   using platform::FourDoubles;
+  using platform::FourMasks;
+  const FourDoubles largest = Lanes(kLargestValue);
+  FourMasks tooLarge = {};
   constexpr int kCells = RunSums<kColumns>::kCells;
   LaneSums<kColumns> sums;
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -494,6 +503,11 @@ KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const Points& points, in
     FourDoubles y, fitted, derivatives[kColumns];
     at.Read(i, y, fitted, derivatives);
     sums.Add(y, fitted, derivatives);
+    if constexpr (Points::kChecksSizes) {
+      FourMasks moderate = (FourMasks)(Abs(y) + Abs(fitted) <= largest);
+      for (int k = 0; k < kColumns; ++k) moderate &= (FourMasks)(Abs(derivatives[k]) <= largest);
+      tooLarge |= ~moderate;
+    }
   }
   for (int lane = 0; lane < kLanes; ++lane) {
     RunSums<kColumns>& run = runs[lane];
@@ -506,6 +520,7 @@ KAVOLT_VECTOR_CLONES void AddUnweightedPointsSideBySide(const Points& points, in
     for (int cell = 0; cell < kCells; ++cell) run.a[cell] = sums.a[cell][lane];
     for (int k = 0; k < kColumns; ++k) run.b[k] = sums.b[k][lane];
   }
+  return !platform::AnyLane(tooLarge);
 }
 
 }  // namespace
@@ -693,11 +708,6 @@ bool PassSums::AddInterleaved(std::span<PassSums> sums, const double* y, const d
     return false;
   } else {
     if (sums.size() != kLanes || count == 0) return false;
-    const int points = count * kLanes;
-    if (AnyTooLarge(y, fitted, points)) return false;
-    for (int k = 0; k < kColumns; ++k) {
-      if (AnyTooLarge(columns[k], points)) return false;
-    }
     std::array<std::optional<Open<kColumns>>, kLanes> open;
     RunSums<kColumns> lanes[kLanes];
     double origins[kLanes];
@@ -710,7 +720,7 @@ bool PassSums::AddInterleaved(std::span<PassSums> sums, const double* y, const d
     }
     Interleaved<kColumns> at{.y = y, .fitted = fitted};
     std::copy_n(columns, kColumns, at.columns);
-    AddUnweightedPointsSideBySide(at, count, origins, lanes);
+    if (!AddUnweightedPointsSideBySide(at, count, origins, lanes)) return false;
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
       open[lane]->run = lanes[lane];
       open[lane]->Advance(count);
