@@ -193,7 +193,10 @@ void PatchLibrary(benchmark::State& state) {
 }
 
 // The least that a save of the file costs: a copy of it, on the disk, made in this process as the
-// patch's own save is, so that neither side pays for starting a program.
+// patch's own save is, so that neither side pays for starting a program. The copy goes over one
+// made before, so that it frees the old file's blocks as the patch's rename does, and each side
+// syncs its new file once; neither syncs the folder, which the save does not need: after a crash
+// its rename has either happened or not, and the file is the old one or the whole new one.
 void CopyLibrary(benchmark::State& state) {
   LibrarySubject& subject = PrepareLibrary();
   const fs::path folder = subject.sandbox.Folder();

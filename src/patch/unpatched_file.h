@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "patch/file_bytes.h"
 #include "patch/reporter.h"
 #include "platform/byte_reader.h"
 #include "platform/files.h"
@@ -20,12 +21,12 @@ inline constexpr std::string_view kOpenFailed = "打开文件（读）：\n{}\n�
 // A file that was never patched is its own original, and is held once.
 template <class Image>
 struct UnpatchedFile {
-  std::string file;  // empty unless the file is marked
+  FileBytes file;  // empty unless the file is marked
   Image image;
-  std::string original;
+  FileBytes original;
   Image originalImage;
 
-  const std::string& Current() const { return image.marked ? file : original; }
+  const FileBytes& Current() const { return image.marked ? file : original; }
 };
 
 // None, after the reporter has said why, when there is no name or no file to read. `parse` reads
@@ -39,7 +40,7 @@ std::optional<UnpatchedFile<Image>> ReadUnpatched(const std::string& fileName,
     reporter.Warning(noFileName);
     return std::nullopt;
   }
-  auto file = platform::ReadFile(platform::PathFromText(fileName));
+  auto file = FileBytes::Read(platform::PathFromText(fileName));
   if (!file) {
     reporter.Error(fmt::format(fmt::runtime(kOpenFailed), fileName));
     return std::nullopt;
@@ -47,14 +48,13 @@ std::optional<UnpatchedFile<Image>> ReadUnpatched(const std::string& fileName,
   UnpatchedFile<Image> read{std::move(*file), {}, {}, {}};
   read.image = parse(platform::AsBytes(read.file));
   if (!read.image.marked) {
-    read.original = std::move(read.file);
-    read.file.clear();
+    read.original = std::exchange(read.file, {});
     read.originalImage = read.image;
     return read;
   }
   auto restored = restore(read.file, read.image);
   if (!restored) throw damaged;
-  read.original = std::move(*restored);
+  read.original = FileBytes(std::move(*restored));
   read.originalImage = parse(platform::AsBytes(read.original));
   if (read.originalImage.marked) throw damaged;
   return read;

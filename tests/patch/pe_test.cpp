@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "patch/listing.h"
@@ -425,6 +426,37 @@ TEST_F(PeFixture, ALargePatchedProgramStaysReadable) {
   WriteFile("raised.exe", file);
   EXPECT_EQ(Resources("raised.exe").find("premature end"), std::string::npos);
   EXPECT_NE(Resources("raised.exe").find("--type=10 --name=3 --language=2052"), std::string::npos);
+}
+
+// A program of several megabytes, most of them data ahead of its resources, is read in parts at
+// once: the patch reads back with the pack's texts, and a restore gives back every byte.
+TEST_F(PeFixture, AProgramOfSeveralMegabytesPatchesAndRestores) {
+  std::string data((std::size_t{9} << 20) + 5, '\0');
+  std::mt19937 random(11);
+  for (char& byte : data) byte = static_cast<char>(random());
+  WriteFile("data.bin", data);
+  WriteFile("data.s", ".data\n.globl _table\n_table:\n.incbin \"data.bin\"\n");
+  patch::test::BuildPe(patch::test::FixtureScript(), "big.exe", "data.s");
+  const std::string original = ReadFile("big.exe");
+  ASSERT_GT(original.size(), data.size());
+  ASSERT_TRUE(Patch("big.exe", SaveType::Chinese).saved);
+  EXPECT_NE(Script("big.exe").find(R"~(POPUP L"\x6587\x4ef6(&F)")~"), std::string::npos);
+  const std::string patched = ReadFile("big.exe");
+  EXPECT_NE(patched.find(data), std::string::npos);
+
+  RecordingReporter reporter;
+  TPE reopened(reporter);
+  reopened.FileName = "big.exe";
+  ASSERT_TRUE(reopened.OpenFile());
+  Listing current;
+  reopened.ReadResource(false, current, kChinese);
+  EXPECT_NE(std::ranges::find(current, Ansi("#文件(&F)")), current.end());
+  reopened.CloseFile();
+
+  ASSERT_TRUE(Patch("big.exe", SaveType::Chinese).saved);
+  EXPECT_TRUE(ReadFile("big.exe") == patched);
+  ASSERT_TRUE(Patch("big.exe", SaveType::Restore).saved);
+  EXPECT_TRUE(ReadFile("big.exe") == original);
 }
 
 TEST_F(PeFixture, RefusesWhatItCannotReadAndLeavesItAlone) {

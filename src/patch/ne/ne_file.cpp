@@ -86,9 +86,9 @@ bool FillsItsPlace(const ResourceTable& table, std::size_t size, std::uint32_t f
 }
 
 // A marked file with the saved table and data back in place and everything behind moved back.
-std::optional<std::string> Restored(const std::string& file, const NeImage& image) {
+std::optional<std::string> Restored(std::string_view file, const NeImage& image) {
   const std::size_t savedStart = file.size() - kMarkerSize - image.savedSize;
-  const std::string_view saved = std::string_view(file).substr(savedStart, image.savedSize);
+  const std::string_view saved = file.substr(savedStart, image.savedSize);
   const ResourceTable savedTable = ParseTable(platform::AsBytes(saved.substr(0, image.tableSize)));
   if (!SameShape(savedTable, image.table)) throw ImageRefusal{ImageRefusal::NotNe};
   const std::string_view savedData = saved.substr(image.tableSize);
@@ -143,10 +143,10 @@ bool TNE::OpenFile() {
       return false;
     }
     image_ = read->originalImage;
-    const auto block = [](const std::string& bytes, const NeImage& from) {
+    const auto block = [](std::string_view bytes, const NeImage& from) {
       Block result{from.table, from.tableSize, from.firstSector, {}};
-      result.bytes = bytes.substr(from.TableStart(), from.tableSize) +
-                     bytes.substr(from.dataStart, from.dataEnd - from.dataStart);
+      result.bytes = std::string(bytes.substr(from.TableStart(), from.tableSize))
+                         .append(bytes.substr(from.dataStart, from.dataEnd - from.dataStart));
       return result;
     };
     saved_ = block(read->original, image_);
@@ -166,7 +166,7 @@ bool TNE::OpenFile() {
 
 void TNE::CloseFile() {
   FileName.clear();
-  original_.clear();
+  original_ = {};
   image_ = {};
   saved_ = {};
   current_ = {};
@@ -245,7 +245,7 @@ std::optional<std::string> TNE::Rebuilt(const Listing& translated) {
     if (i + 1 < order.size()) {
       const std::uint64_t end = (std::uint64_t{name.offset} + name.length) << table.shift;
       const std::uint64_t next = std::uint64_t{table.At(order[i + 1]).offset} << table.shift;
-      data.Append(std::string_view(original_).substr(end, next - end));
+      data.Append(original_.View().substr(end, next - end));
     }
   }
   const std::int64_t oldSize = static_cast<std::int64_t>(image_.dataEnd - image_.dataStart);

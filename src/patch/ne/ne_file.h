@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_bytes.h"
 #include "patch/listing.h"
 #include "patch/ne/ne_image.h"
 #include "patch/ne/templates.h"
@@ -52,7 +53,7 @@ class TNE {
   std::optional<std::string> Rebuilt(const Listing& translated);
 
   Reporter& reporter_;
-  std::string original_;
+  FileBytes original_;
   NeImage image_;
   Block saved_;
   Block current_;

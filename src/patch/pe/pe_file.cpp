@@ -59,10 +59,10 @@ std::string MarkerUnit(std::uint32_t savedSize, std::uint32_t fileAlignment,
 
 // The sizes that the marker unit keeps, else those of the saved tree's extent, which the usual
 // linkers give.
-OriginalSizes SizesOf(const std::string& file, const PeImage& image, std::uint32_t extent) {
+OriginalSizes SizesOf(std::string_view file, const PeImage& image, std::uint32_t extent) {
   const std::size_t at = image.Resource().pointerToRawData - image.fileAlignment + kMarkerSize;
   if (image.fileAlignment < kMarkerSize + kSizesSize ||
-      std::string_view(file).substr(at, kSizesTag.size()) != kSizesTag) {
+      file.substr(at, kSizesTag.size()) != kSizesTag) {
     return {extent, extent};
   }
   return {Peek32(file, at + kSizesTag.size()), Peek32(file, at + kSizesTag.size() + 4)};
@@ -92,15 +92,15 @@ std::vector<std::pair<std::string, std::string>> ResourceNames(const ResourceTre
   return names;
 }
 
-std::string RawData(const std::string& file, const Section& section) {
-  return file.substr(section.pointerToRawData, section.sizeOfRawData);
+std::string RawData(std::string_view file, const Section& section) {
+  return std::string(file.substr(section.pointerToRawData, section.sizeOfRawData));
 }
 
 // A marked file with its saved resources put back in place of the current ones and everything
 // behind moved back. None when the saved block is no resource section, or not the one that the
 // current resources were built from, which hold every resource of it again: a damaged size in the
 // marker would otherwise put back a block of something else, or of nothing.
-std::optional<std::string> Restored(const std::string& file, const PeImage& image) {
+std::optional<std::string> Restored(std::string_view file, const PeImage& image) {
   const Section& resource = image.Resource();
   const std::size_t start = resource.pointerToRawData - image.fileAlignment - image.savedSize;
   Replacement replacement;
@@ -177,7 +177,7 @@ bool TPE::OpenFile() {
 
 void TPE::CloseFile() {
   FileName.clear();
-  original_.clear();
+  original_ = {};
   savedRes_.clear();
   currentRes_.clear();
   importModules_.clear();

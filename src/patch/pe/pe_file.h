@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_bytes.h"
 #include "patch/listing.h"
 #include "patch/pe/pe_image.h"
 #include "patch/pe/resources.h"
@@ -44,8 +45,8 @@ class TPE {
   std::optional<SplicedFile> Patched();
 
   Reporter& reporter_;
-  std::string original_;  // the file as it was before its first patch
-  PeImage image_;         // the headers of original_
+  FileBytes original_;  // the file as it was before its first patch
+  PeImage image_;       // the headers of original_
   std::string savedRes_;
   std::string currentRes_;
   std::vector<std::string> importModules_;
