@@ -4,23 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
-#include <vector>
-
-#include "platform/parts.h"
 
 namespace kavolt::patch {
 namespace {
 
 // What is read at first from a file whose size is not known beforehand, such as a pipe.
 constexpr std::size_t kFirstBlock = 1 << 16;
-// A large file is read in parts of this many blocks at once, on several threads: one thread's copy
-// out of the system's cache is bound by its own speed, not by that of the memory.
-constexpr std::size_t kBlock = 1 << 20;
-constexpr int kBlocksAPart = 4;
 
 struct Descriptor {
   int number;
@@ -43,25 +34,6 @@ bool ReadAt(int file, char* into, std::size_t from, std::size_t count) {
   return true;
 }
 
-// Whether the first `size` bytes of the file were all read, in parts at once. A part that comes
-// short, of a file that shrank meanwhile, or fails leaves the reading to one pass from the start.
-bool ReadInParts(int file, char* into, std::size_t size) {
-  const std::size_t blocks = (size + kBlock - 1) / kBlock;
-  if (blocks > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-  const int cause = errno;
-  std::vector<char> whole(
-      static_cast<std::size_t>(platform::PartCount(static_cast<int>(blocks), kBlocksAPart)), 0);
-  platform::ForEachPart(
-      static_cast<int>(blocks), kBlocksAPart, [&](int part, int first, int count) {
-        const std::size_t from = static_cast<std::size_t>(first) * kBlock;
-        const std::size_t length = std::min(static_cast<std::size_t>(count) * kBlock, size - from);
-        whole[static_cast<std::size_t>(part)] = ReadAt(file, into, from, length);
-      });
-  errno = cause;
-  return std::ranges::all_of(whole, [](char read) { return read != 0; }) &&
-         lseek(file, static_cast<off_t>(size), SEEK_SET) >= 0;
-}
-
 }  // namespace
 
 std::optional<FileBytes> FileBytes::Read(const std::filesystem::path& path) {
@@ -75,7 +47,9 @@ std::optional<FileBytes> FileBytes::Read(const std::filesystem::path& path) {
   std::size_t capacity = isSized ? size + 1 : kFirstBlock;
   FileBytes bytes;
   bytes.read_ = std::make_unique_for_overwrite<char[]>(capacity);
-  if (isSized && ReadInParts(file.number, bytes.read_.get(), size)) {
+  // A file that shrank while it was read is read again from the start, to its end.
+  if (isSized && ReadAt(file.number, bytes.read_.get(), 0, size) &&
+      lseek(file.number, static_cast<off_t>(size), SEEK_SET) >= 0) {
     bytes.size_ = size;
   } else if (lseek(file.number, 0, SEEK_SET) < 0 && errno != ESPIPE) {
     return std::nullopt;

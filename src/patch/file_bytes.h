@@ -1,6 +1,6 @@
 // The whole of a file that the patcher reads, or a file that it put together in memory. A program
 // may be of many megabytes, so its bytes are read straight into memory that nothing has filled
-// first, which would cost about as much as the read itself, and a large one in parts at once.
+// first, which would cost about as much as the read itself.
 #pragma once
 
 #include <cstddef>

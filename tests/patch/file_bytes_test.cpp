@@ -23,9 +23,8 @@ std::string RandomBytes(std::size_t size) {
   return bytes;
 }
 
-// Files read in one pass and in several parts at once, with a part that ends short of a whole
-// one, come back as they were written.
-TEST(FileBytes, ReadsAFileWholeInOnePassOrInParts) {
+// Files empty, small and of several megabytes come back as they were written.
+TEST(FileBytes, ReadsAFileWhole) {
   const Sandbox sandbox;
   for (const std::size_t size : {std::size_t{0}, std::size_t{5}, (std::size_t{9} << 20) + 3}) {
     const std::string bytes = RandomBytes(size);

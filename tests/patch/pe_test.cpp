@@ -428,8 +428,8 @@ TEST_F(PeFixture, ALargePatchedProgramStaysReadable) {
   EXPECT_NE(Resources("raised.exe").find("--type=10 --name=3 --language=2052"), std::string::npos);
 }
 
-// A program of several megabytes, most of them data ahead of its resources, is read in parts at
-// once: the patch reads back with the pack's texts, and a restore gives back every byte.
+// A program of several megabytes, most of them data ahead of its resources: the patch reads back
+// with the pack's texts, and a restore gives back every byte.
 TEST_F(PeFixture, AProgramOfSeveralMegabytesPatchesAndRestores) {
   std::string data((std::size_t{9} << 20) + 5, '\0');
   std::mt19937 random(11);
