@@ -461,7 +461,8 @@ class BlockPass {
     std::array<PassSums::Run, kMost> runs{};
     std::array<bool, kMost> added{};
     Vector interleavedX, interleavedY;
-    const bool interleaves = !evaluatedFirst_ && lanes == kMost;
+    // Only the normal equations take interleaved points.
+    const bool interleaves = !evaluatedFirst_ && derivatives_ && lanes == kMost;
     if (interleaves) {
       interleavedX.resize(kMost * kBlockPoints);
       interleavedY.resize(kMost * kBlockPoints);
