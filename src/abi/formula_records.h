@@ -42,6 +42,14 @@ struct FormulaRun {
   const double* const* places = nullptr;
   const double* shiftedValues = nullptr;
   double* const* shiftedY = nullptr;
+  // Where given, the rows are worked out in parts of `partRows` from the first, and each part is
+  // handed to consume(consumer, first, count) on the thread that worked it out as soon as its
+  // values are in place, while they are still in that thread's cache; a part whose evaluation
+  // fails is not handed on. `consume` may read what the run shares and write only places of the
+  // part's own, and calls nothing of the core.
+  std::int32_t partRows = 0;
+  void (*consume)(void* consumer, std::int32_t first, std::int32_t count) = nullptr;
+  void* consumer = nullptr;
 };
 
 }  // namespace kavolt::abi

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <random>
 
 #include "support/session_test.h"
@@ -49,7 +51,8 @@ class FormulaRun : public test::SessionTest {
 
   abi::Word Evaluate(abi::PreparedText& formula, std::vector<double>& y,
                      std::vector<std::vector<double>>& shiftedY,
-                     const std::vector<const double*>& places, const std::vector<double>& values) {
+                     const std::vector<const double*>& places, const std::vector<double>& values,
+                     abi::FormulaRun parts = {}) {
     y.assign(x.size(), 0);
     shiftedY.assign(places.size(), std::vector<double>(x.size()));
     std::vector<double*> outputs;
@@ -61,7 +64,10 @@ class FormulaRun : public test::SessionTest {
                         .shifts = static_cast<std::int32_t>(places.size()),
                         .places = places.data(),
                         .shiftedValues = values.data(),
-                        .shiftedY = outputs.data()};
+                        .shiftedY = outputs.data(),
+                        .partRows = parts.partRows,
+                        .consume = parts.consume,
+                        .consumer = parts.consumer};
     return host.Send<abi::Word>(Request::EvaluatePreparedRun, &formula, &run);
   }
 
@@ -139,6 +145,53 @@ TEST_F(FormulaRun, WhatIsNotServedSaysSoAndAFailureIsARefusal) {
   RowByRow(unknown);
   ASSERT_TRUE(host.Ask(Request::UnlinkVariable, "later"));
   EXPECT_EQ(Evaluate(unknown, y, shifted, {}, {}), abi::kRefused);
+}
+
+// A caller that takes each part as it is done gets every part once, of its size, with the part's
+// values in place; a part that fails is not handed on.
+TEST_F(FormulaRun, APartIsHandedOnOnceItsValuesAreInPlace) {
+  struct Taken {
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> parts;
+    const std::vector<double>* y = nullptr;
+    std::vector<double> rows;
+    int wrong = 0;
+  } taken;
+  const auto take = [](void* context, std::int32_t first, std::int32_t count) {
+    auto& each = *static_cast<Taken*>(context);
+    int wrong = 0;
+    for (int i = first; i < first + count; ++i) {
+      wrong +=
+          std::bit_cast<std::uint64_t>((*each.y)[i]) != std::bit_cast<std::uint64_t>(each.rows[i]);
+    }
+    const std::lock_guard lock(each.mutex);
+    each.parts.emplace_back(first, count);
+    each.wrong += wrong;
+  };
+  constexpr int kPartRows = 1000;
+  const abi::FormulaRun parts{.partRows = kPartRows, .consume = take, .consumer = &taken};
+  std::vector<double> y;
+  std::vector<std::vector<double>> shifted;
+  taken.y = &y;
+
+  abi::PreparedText formula{"a*x^3 - b/x + c"};
+  taken.rows = RowByRow(formula);
+  ASSERT_EQ(Evaluate(formula, y, shifted, {}, {}, parts), abi::kDone);
+  std::ranges::sort(taken.parts);
+  std::vector<std::pair<int, int>> expected;
+  for (int first = 0; first < std::ssize(x); first += kPartRows) {
+    expected.emplace_back(first, std::min<int>(kPartRows, std::ssize(x) - first));
+  }
+  EXPECT_EQ(taken.parts, expected);
+  EXPECT_EQ(taken.wrong, 0);
+
+  abi::PreparedText unknown{"x + later"};
+  Run("later = 1");
+  RowByRow(unknown);
+  ASSERT_TRUE(host.Ask(Request::UnlinkVariable, "later"));
+  taken.parts.clear();
+  EXPECT_EQ(Evaluate(unknown, y, shifted, {}, {}, parts), abi::kRefused);
+  EXPECT_THAT(taken.parts, testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The fitter's formulas and the variables they read.
 
+#include <algorithm>
 #include <exception>
 
 #include "abi/formula_records.h"
@@ -53,17 +54,23 @@ bool EvaluatePrepared(Core& core, abi::PreparedText& text, double* value) {
 
 // Rows that one thread works out of a long run: enough that handing them to another costs little.
 constexpr int kRowsOfAPart = 4096;
-// More threads than this make a run's processor time grow faster than its wait shrinks.
-constexpr platform::Sharing kRunSharing{.threads = 4, .partsEach = 4};
+// A thread is given at least this many rows, and more threads than this make a run's processor
+// time grow faster than its wait shrinks.
+constexpr int kLeastRowsEach = 4 * kRowsOfAPart;
+constexpr int kMostThreadsOfARun = 4;
 
 // The program's values over the rows of a run. A long run is shared out to several threads in
 // parts: the program reads the variables and writes nothing but its own room and the part's rows,
-// and each row's value is the same wherever it is worked out.
+// and each row's value is the same wherever it is worked out. Where the caller takes each part as
+// it is done, the parts are of its size.
 void EvaluateRows(const BlockProgram& program, const Variable& variable, const abi::FormulaRun& run,
                   std::span<const BlockProgram::Shift> shifts) {
-  std::vector<std::exception_ptr> failures(platform::PartCount(run.count, kRowsOfAPart));
+  const int size = run.consume != nullptr && run.partRows > 0 ? run.partRows : kRowsOfAPart;
+  const platform::Sharing sharing{.threads = kMostThreadsOfARun,
+                                  .partsEach = std::max(1, kLeastRowsEach / size)};
+  std::vector<std::exception_ptr> failures(platform::PartCount(run.count, size));
   platform::ForEachPart(
-      run.count, kRowsOfAPart,
+      run.count, size,
       [&](int part, int first, int rows) {
         std::vector<BlockProgram::Shift> shifted(shifts.begin(), shifts.end());
         for (BlockProgram::Shift& shift : shifted) shift.values += first;
@@ -72,9 +79,11 @@ void EvaluateRows(const BlockProgram& program, const Variable& variable, const a
                            shifted);
         } catch (...) {
           failures[part] = std::current_exception();
+          return;
         }
+        if (run.consume != nullptr) run.consume(run.consumer, first, rows);
       },
-      kRunSharing);
+      sharing);
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }

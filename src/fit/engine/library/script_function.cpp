@@ -163,7 +163,8 @@ bool ScriptFunction::EvaluateRun(std::span<const double> x, double* y, std::uint
 // The core serves a run once it has noted the variable and compiled the formula, which a point's
 // own evaluation has it do.
 ScriptFunction::RunAnswer ScriptFunction::EvaluateShiftedRun(std::span<const double> x, double* y,
-                                                             std::span<const Shift> shifts) {
+                                                             std::span<const Shift> shifts,
+                                                             Parts parts) {
   Variable& variable = independents_.front();
   Prepared& formula = results_.front();
   if (!ReadsOnlyVariables() || !host_.IsConnected() || variable.setting.found == 0 ||
@@ -185,7 +186,10 @@ ScriptFunction::RunAnswer ScriptFunction::EvaluateShiftedRun(std::span<const dou
                       .shifts = static_cast<std::int32_t>(shifts.size()),
                       .places = places_.data(),
                       .shiftedValues = shiftedValues_.data(),
-                      .shiftedY = shiftedY_.data()};
+                      .shiftedY = shiftedY_.data(),
+                      .partRows = parts.rows,
+                      .consume = parts.take,
+                      .consumer = parts.context};
   formula.record.text = formula.text.c_str();
   const abi::Word answer = host_.Callback()(
       host_.Context(), static_cast<std::int32_t>(abi::Request::EvaluatePreparedRun),

@@ -37,7 +37,15 @@ class ScriptFunction {
     double* y;
   };
   enum class RunAnswer { Done, Refused, NotServed };
-  RunAnswer EvaluateShiftedRun(std::span<const double> x, double* y, std::span<const Shift> shifts);
+  // Where `parts` has a taker, the core hands it each part of that many rows once the part's
+  // values are in place, on the thread that worked them out (see abi::FormulaRun).
+  struct Parts {
+    int rows;
+    void (*take)(void* context, std::int32_t first, std::int32_t count);
+    void* context;
+  };
+  RunAnswer EvaluateShiftedRun(std::span<const double> x, double* y, std::span<const Shift> shifts,
+                               Parts parts = {0, nullptr, nullptr});
 
   // Whether the core has said that its formula, an expression of one variable, reads nothing but
   // variables: then nothing that is written between two evaluations can change the next.

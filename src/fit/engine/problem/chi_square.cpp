@@ -390,8 +390,8 @@ class BlockPass {
 
   // Sums the segments of rows first, ..., end - 1 on several threads, adds those before the first
   // that is left to the pass, in their order, and leaves the pass as it would be after their last
-  // row. The first row that is not summed. A formula is evaluated first over all the rows, by the
-  // core, which shares them out to its threads.
+  // row. The first row that is not summed. A formula's parts are worked out by the core, which
+  // shares them out to its threads and has each summed where it was worked out.
   int SumShared(int first, int end) {
     const int count = end - first;
     const double* y = count > 0
@@ -403,10 +403,6 @@ class BlockPass {
     if (x == nullptr) return first;
     sharedX_ = x;
     sharedY_ = y;
-    evaluatedFirst_ = !evaluator_.BlocksRunConcurrently();
-    if (evaluatedFirst_) {
-      evaluator_.EvaluateBlock({x, static_cast<std::size_t>(count)}, derivatives_, values_);
-    }
     const std::optional<double> origin =
         totals_.spread != nullptr ? totals_.spread->Origin().value_or(y[0]) : 0;
     std::vector<Segment> segments(platform::PartCount(count, kSegmentPoints));
@@ -415,15 +411,38 @@ class BlockPass {
       if (totals_.normal != nullptr) segment.normal.emplace(evaluator_.Columns());
     }
     // A part of the work is a few segments, summed side by side.
+    constexpr int kPartRows = kSegmentsSideBySide * kSegmentPoints;
+    auto sumPart = [&](int offset, int rows) {
+      const auto group = std::span(segments).subspan(
+          static_cast<std::size_t>(offset / kPartRows) * kSegmentsSideBySide,
+          platform::PartCount(rows, kSegmentPoints));
+      SumSegments(first, offset, rows, group);
+    };
+    evaluatedFirst_ = !evaluator_.BlocksRunConcurrently();
+    if (evaluatedFirst_) {
+      // The core works a formula out in parts on its threads, and each is summed there at once.
+      const auto take = [](void* context, std::int32_t offset, std::int32_t rows) {
+        (*static_cast<decltype(sumPart)*>(context))(offset, rows);
+      };
+      const std::span<const double> rows(x, static_cast<std::size_t>(count));
+      switch (evaluator_.EvaluateFormulaInParts(rows, derivatives_, values_,
+                                                {kPartRows, take, &sumPart})) {
+        case ScriptFunction::RunAnswer::Done:
+          return AddSegments(segments, first, x, y);
+        case ScriptFunction::RunAnswer::Refused:
+          return first;
+        case ScriptFunction::RunAnswer::NotServed:
+          evaluator_.EvaluateBlock(rows, derivatives_, values_);
+      }
+    }
     platform::ForEachPart(
-        count, kSegmentsSideBySide * kSegmentPoints,
-        [&](int part, int offset, int rows) {
-          const auto group =
-              std::span(segments).subspan(static_cast<std::size_t>(part) * kSegmentsSideBySide,
-                                          platform::PartCount(rows, kSegmentPoints));
-          SumSegments(first, offset, rows, group);
-        },
-        kPassSharing);
+        count, kPartRows, [&](int, int offset, int rows) { sumPart(offset, rows); }, kPassSharing);
+    return AddSegments(segments, first, x, y);
+  }
+
+  // Adds the segments' sums in their order, up to the first that was left to the pass, and leaves
+  // the pass as it would be after their last row. The first row that is not summed.
+  int AddSegments(std::span<const Segment> segments, int first, const double* x, const double* y) {
     int summed = 0;
     for (const Segment& segment : segments) {
       if (!segment.summed || !totals_.squares.AddSegment(segment.squares)) break;

@@ -283,16 +283,7 @@ void Evaluator::EvaluateFormulaBlock(std::span<const double> x, bool derivatives
 bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& values) {
   const std::size_t points = x.size();
   const auto columns = static_cast<std::size_t>(jacobian_.Columns());
-  blockDerivatives_.resize(columns * points);
-  shifts_.clear();
-  steps_.clear();
-  for (std::size_t column = 0; column < columns; ++column) {
-    const double* place = &fit_.parameters.Values()[fit_.parameters.Varying()[columns_[column]]];
-    const double original = *place;
-    const double step = fit_.settings.DerivativeStep(original);  // as Differentiate takes it
-    steps_.push_back(step);
-    shifts_.push_back({place, original + step, blockDerivatives_.data() + column * points});
-  }
+  PrepareShifts(points, values);
   const ScriptFunction::RunAnswer answer =
       script_->EvaluateShiftedRun(x, values.fitted.data(), shifts_);
   if (answer == ScriptFunction::RunAnswer::NotServed) return false;
@@ -306,11 +297,9 @@ bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& value
   for (std::size_t i = 0; given && !all && i < points; ++i) {
     usable[i] = static_cast<std::uint8_t>(IsUsable(fitted[i]));
   }
-  values.columns.resize(columns);
   for (std::size_t column = 0; column < columns; ++column) {
     double* cells = shifts_[column].y;
     const double step = steps_[column];
-    values.columns[column] = cells;
     if (FormDifferences(cells, fitted, step, points)) continue;
     // Some point fails: each is looked at on its own.
     all = false;
@@ -320,6 +309,71 @@ bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& value
   }
   values.allUsable = all;
   return true;
+}
+
+// Each column's step as Differentiate takes it, and where the formula's values at the shifted
+// parameter go: the column's cells, in which they turn into the differences.
+void Evaluator::PrepareShifts(std::size_t points, BlockValues& values) {
+  const auto columns = static_cast<std::size_t>(jacobian_.Columns());
+  blockDerivatives_.resize(columns * points);
+  shifts_.clear();
+  steps_.clear();
+  values.columns.resize(columns);
+  for (std::size_t column = 0; column < columns; ++column) {
+    const double* place = &fit_.parameters.Values()[fit_.parameters.Varying()[columns_[column]]];
+    const double original = *place;
+    const double step = fit_.settings.DerivativeStep(original);
+    steps_.push_back(step);
+    double* cells = blockDerivatives_.data() + column * points;
+    shifts_.push_back({place, original + step, cells});
+    values.columns[column] = cells;
+  }
+}
+
+ScriptFunction::RunAnswer Evaluator::EvaluateFormulaInParts(std::span<const double> x,
+                                                            bool derivatives, BlockValues& values,
+                                                            ScriptFunction::Parts parts) {
+  const std::size_t points = x.size();
+  values.fitted.resize(points);
+  values.usable.resize(points);
+  values.allUsable = false;
+  shifts_.clear();
+  if (derivatives) PrepareShifts(points, values);
+  struct Taking {
+    const Evaluator& evaluator;
+    BlockValues& values;
+    bool derivatives;
+    ScriptFunction::Parts parts;
+  } taking{*this, values, derivatives, parts};
+  const auto take = [](void* context, std::int32_t first, std::int32_t count) {
+    const Taking& run = *static_cast<const Taking*>(context);
+    run.evaluator.MarkPart(run.values, run.derivatives, static_cast<std::size_t>(first),
+                           static_cast<std::size_t>(count));
+    run.parts.take(run.parts.context, first, count);
+  };
+  const ScriptFunction::RunAnswer answer =
+      script_->EvaluateShiftedRun(x, values.fitted.data(), shifts_, {parts.rows, take, &taking});
+  if (answer == ScriptFunction::RunAnswer::Refused) std::ranges::fill(values.usable, 0);
+  return answer;
+}
+
+// A part's marks and differences, as EvaluateFormulaBlock forms them over a whole block. On the
+// thread that worked the part out: writes only the part's own places.
+void Evaluator::MarkPart(BlockValues& values, bool derivatives, std::size_t first,
+                         std::size_t count) const {
+  const double* fitted = values.fitted.data() + first;
+  std::uint8_t* usable = values.usable.data() + first;
+  const bool all = AreAllUsable(fitted, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    usable[i] = static_cast<std::uint8_t>(all || IsUsable(fitted[i]));
+  }
+  for (std::size_t column = 0; derivatives && column < shifts_.size(); ++column) {
+    double* cells = shifts_[column].y + first;
+    if (FormDifferences(cells, fitted, steps_[column], count)) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+      usable[i] &= static_cast<std::uint8_t>(std::isfinite(cells[i]));
+    }
+  }
 }
 
 // Where the core does not serve the block, each point on its own.

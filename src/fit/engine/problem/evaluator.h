@@ -97,6 +97,15 @@ class Evaluator {
   };
   void EvaluateBlock(std::span<const double> x, bool derivatives, BlockValues& values);
 
+  // The same for a user's formula, worked out by the core in parts on its threads: each part,
+  // once its values (and differences) are in `values`, goes to the taker on the thread that
+  // worked it out. Each point's `usable` says whether it is; `allUsable` stays false. Where the
+  // core does not serve such runs, nothing is evaluated; where it refuses, the values are not
+  // usable, and the parts taken meanwhile count for nothing.
+  ScriptFunction::RunAnswer EvaluateFormulaInParts(std::span<const double> x, bool derivatives,
+                                                   BlockValues& values,
+                                                   ScriptFunction::Parts parts);
+
   // Whether blocks can be evaluated on several threads at once, each into values of its own, with
   // EvaluateLibraryBlock: a library's function, which reads nothing but its arguments.
   bool BlocksRunConcurrently() const { return block_ != nullptr; }
@@ -109,6 +118,8 @@ class Evaluator {
   bool CallScript(std::int32_t flags);
   void EvaluateFormulaBlock(std::span<const double> x, bool derivatives, BlockValues& values);
   bool DifferentiateBlock(std::span<const double> x, BlockValues& values);
+  void PrepareShifts(std::size_t points, BlockValues& values);
+  void MarkPart(BlockValues& values, bool derivatives, std::size_t first, std::size_t count) const;
   void DifferentiatePoints(std::span<const double> x, BlockValues& values);
 
   // The most common formula has one variable and one dependent, and takes no loops.
