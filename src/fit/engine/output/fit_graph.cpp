@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "abi/script_records.h"
+#include "fit/engine/output/curve_datasets.h"
 #include "fit/engine/state/dataset_names.h"
 #include "platform/integers.h"
 
@@ -109,6 +110,11 @@ void EnsureFitGraphWindow(FitObject& fit, NewGraph create) {
 void ActivateFitGraph(FitObject& fit) {
   if (fit.outputLayer.layer < 0 || ActivateGraphLayer(fit, fit.outputLayer)) return;
   EnsureFitGraphWindow(fit, NewGraph::IfNeeded);
+}
+
+void ShowRunOnGraph(FitObject& fit, bool curvesOnData) {
+  if (!fit.curves.simulating) ActivateFitGraph(fit);
+  for (int i = 0; curvesOnData && i < fit.data.DependentCount(); ++i) CreateCurveOnData(fit, i);
 }
 
 void Plot(const FitObject& fit, DatasetHandle dataset, abi::PlotKind kind) {

@@ -30,6 +30,10 @@ void EnsureFitGraphWindow(FitObject& fit, NewGraph create);
 // Brings the fit's layer forward, or finds it a new one.
 void ActivateFitGraph(FitObject& fit);
 
+// A run's turn to the windows once it is prepared: the fit's layer brought forward unless the fit
+// only simulates, and with `curvesOnData` a curve made on each dependent's data.
+void ShowRunOnGraph(FitObject& fit, bool curvesOnData);
+
 void Plot(const FitObject& fit, DatasetHandle dataset, abi::PlotKind kind);
 
 // Leaves the names of the active layer's datasets in %Z.

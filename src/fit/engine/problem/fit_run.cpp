@@ -14,6 +14,7 @@
 #include "fit/engine/numerics/levenberg_marquardt.h"
 #include "fit/engine/numerics/simplex.h"
 #include "fit/engine/problem/fit_problem.h"
+#include "platform/integers.h"
 
 namespace kavolt::fit {
 namespace {
@@ -86,6 +87,43 @@ FitError PrepareEvaluation(FitObject& fit) {
   if (error == FitError::None) error = ApplyFunctionConstants(fit, function);
   if (error != FitError::None || fit.code.Verify(function)) return error;
   return function.IsCompiled() ? FitError::CompileFailed : FitError::Failed;
+}
+
+std::optional<FitError> FitRun::Carry(RunRequest& request, ShowRun show) {
+  if (const FitError error = Prepare(); error != FitError::None) return error;
+  const bool runs = request.kind != RunKind::Simplex || request.count >= 1;
+  show(fit_, runs && request.ShowsCurvesOnData());
+  if (!runs) return std::nullopt;
+  return Compute(request);
+}
+
+FitError FitRun::Compute(RunRequest& request) {
+  FitSession& session = fit_.session;
+  if (request.kind == RunKind::Statistics) {
+    const FitError error = ComputeStatistics();
+    if (error == FitError::None) session.fitDone = true;
+    return error;
+  }
+
+  // On-param-change code may draw for itself, so a live run with it counts as a plain one.
+  if (request.count >= 1 && request.kind == RunKind::Live &&
+      ChangeTimingOf(fit_) != ChangeTiming::Never) {
+    request.kind = RunKind::Iterate;
+  }
+  const bool onlyShows =
+      request.kind == RunKind::Live && (request.count == 0 || request.count >= 1);
+  if (!onlyShows) session.fitDone = true;
+
+  statistics_.stale = true;
+  if (request.kind == RunKind::Simplex) return MinimiseBySimplex();
+  if (request.count == 0) return ComputeChiSquare(statistics_.chiSquare, LiveValues::Write);
+  if (request.count < 1) return FitError::None;
+
+  const int count = platform::SaturateTo<int>(request.count);
+  fit_.ShowStatus(abi::FitStatus::Iterating, std::to_string(count));
+  const FitError error = RunLevenbergMarquardt(count);
+  fit_.ShowStatus(abi::FitStatus::None);
+  return error;
 }
 
 FitError FitRun::Prepare() {

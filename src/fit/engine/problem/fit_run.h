@@ -1,16 +1,19 @@
 // One run of a fit over its points, from the preparation to the parameters' errors. The passes
 // that give the weighted sums of squares and the normal equations are in chi_square.cpp; the rest
-// of the run is in fit_run.cpp: its preparation (the ranges, the varying parameters, the
+// of the run is in fit_run.cpp: its stages (the preparation, the turn to the windows, and the pass
+// or the minimiser that was asked for), its preparation (the ranges, the varying parameters, the
 // constraints), its feasible region, the runs of the minimisers over it as their problem
 // (fit_problem.h), and what it keeps of them: the statistics, the covariance, the errors and the
 // warning of dependent parameters. The driver of the iterations builds it once a run, once the
-// function is ready to be evaluated, from what the run uses: the bound data with their weights,
-// the parameters with their constraints, the settings, and where the results go (the statistics,
-// the iteration counts, the result codes). The fit object stays what the scripts and the windows
-// see; the run reaches it only to evaluate the function (`Evaluator`), to run the function's code
-// between the steps and to show the status.
+// session has begun, from what the run uses: the bound data with their weights, the parameters
+// with their constraints, the settings, and where the results go (the statistics, the iteration
+// counts, the result codes). The fit object stays what the scripts and the windows see; the run
+// reaches it only to evaluate the function (`Evaluator`), to run the function's code between the
+// steps and to show the status.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -20,6 +23,30 @@ namespace kavolt::fit {
 
 class SquareSums;
 class Spread;
+
+enum class RunKind : std::uint8_t {
+  Statistics,  // no iterations: the normal equations and the covariance at the present values
+  Live,        // Levenberg-Marquardt, showing the function on the data meanwhile
+  Iterate,     // Levenberg-Marquardt
+  Fit,         // the same, and then the fit curves
+  Simplex,
+};
+
+struct RunRequest {
+  RunKind kind = RunKind::Iterate;
+  double count = 0;  // of iterations; 0 only computes the chi-square
+  bool fromScript = false;
+
+  // Whether the function is drawn on the data while the run goes on.
+  bool ShowsCurvesOnData() const {
+    return kind == RunKind::Live || (kind == RunKind::Simplex && !fromScript);
+  }
+};
+
+// A run's turn to the windows once it is prepared: the fit's graph brought forward, and with
+// `curvesOnData` a curve made on each dependent's data. The windows lie beyond the run's problem,
+// so the driver hands the run this.
+using ShowRun = void (*)(FitObject& fit, bool curvesOnData);
 
 // Whether the function's values also go to the curves on the data.
 enum class LiveValues : bool { Skip, Write };
@@ -52,6 +79,12 @@ class FitRun {
         errors_(fit.errors) {}
   FitRun(const FitRun&) = delete;
   FitRun& operator=(const FitRun&) = delete;
+
+  // The stages of the run that `request` asks for: the preparation, the turn to the windows, and
+  // then the pass or the minimiser. Nothing where the preparation succeeds and a simplex is asked
+  // for no iterations; the windows have turned then, but no curve is drawn on the data. A request
+  // for a live run whose function's code runs when the parameters change becomes a plain one.
+  std::optional<FitError> Carry(RunRequest& request, ShowRun show);
 
   // The function's evaluation, the data's ranges, the varying parameters, and the function's
   // constraints over them. AllFixed where nothing varies, TooFewPoints where no dependent has a
@@ -122,6 +155,7 @@ class FitRun {
   MinimiserSettings Settings() const;
 
  private:
+  FitError Compute(RunRequest& request);
   FitError SumSquares(int set, LiveValues live, SquareSums& sums);
   FitError SumNormalEquations(int set, SquareSums& sums, Spread& spread,
                               NormalEquations& equations);
