@@ -106,9 +106,9 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
 
 }  // namespace exponential
 
-// e^x. Infinite above about 709.78, subnormal below about -708.40 and 0 below about -745.13; NaN
-// for NaN, and nothing else reports an error.
-[[gnu::always_inline]] inline double Exponential(double x) {
+// e^x for x from kBelow to kAbove, and NaN for NaN; outside them the bits mean nothing. A caller
+// whose x never leaves that range is spared the choices that Exponential makes below.
+[[gnu::always_inline]] inline double ExponentialInRange(double x) {
   using namespace exponential;
   const double shifted = x * kStepsPerUnit + kShifter;
   const double n = shifted - kShifter;
@@ -130,9 +130,15 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
   const std::uint64_t first = octaves >> 1;
   const std::uint64_t second = octaves - first;
   constexpr std::uint64_t kHalfBias = kOctaveBias / 2 - kExponentBias;
-  const double e = y * PowerOfTwo(first - kHalfBias) * PowerOfTwo(second - kHalfBias);
+  return y * PowerOfTwo(first - kHalfBias) * PowerOfTwo(second - kHalfBias);
+}
 
-  // Outside the range the steps above make no sense, and the answer is known. The choice comes
+// e^x. Infinite above about 709.78, subnormal below about -708.40 and 0 below about -745.13; NaN
+// for NaN, and nothing else reports an error.
+[[gnu::always_inline]] inline double Exponential(double x) {
+  using namespace exponential;
+  const double e = ExponentialInRange(x);
+  // Outside the range those steps make no sense, and the answer is known. The choice comes
   // last, by bits: were x replaced by a bound before the steps, or picked plainly after them, the
   // compiler would give those cases a path of their own, and a loop would no longer be vector
   // code. NaN gives NaN above.

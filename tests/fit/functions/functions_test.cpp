@@ -1,6 +1,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -94,9 +95,11 @@ TEST_F(FitFunctions, ServeBlocksAsEachPointAlone) {
   const auto getBlock = library_.Find<abi::GetBlockEntry>("Get_Block");
   ASSERT_NE(getBlock, nullptr);
   EXPECT_EQ(getBlock("Cole"), nullptr);  // of two variables
-  Numbers x;
-  for (int i = 0; i <= 60; ++i) x.push_back(-10 + 0.5 * i);
-  x.push_back(1e300);  // where a power underflows to 0 or a value overflows
+  Numbers atPoints;
+  for (int i = 0; i <= 60; ++i) atPoints.push_back(-10 + 0.5 * i);
+  atPoints.push_back(1e300);  // where a power underflows to 0 or a value overflows
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
   std::mt19937 random(1);
   std::uniform_real_distribution<double> uniform(0.2, 2.2);
@@ -120,8 +123,24 @@ TEST_F(FitFunctions, ServeBlocksAsEachPointAlone) {
                                                  {0.5, 5, 1e-3, 1},
                                                  {1, 5, 1.5, 10, 7, 0.5, 3},
                                                  {1, 5, 1.5, 10, 7, 0.5},
-                                                 {}});
+                                                 {},
+                                                 // widths whose inverse is infinite, 0 or tiny
+                                                 {1, 5, 1e-310, 1.5},
+                                                 {1, 5, kInfinity, 1.5},
+                                                 {1, 5, 1e300, 2},
+                                                 // a height that overflows, is tiny or is -0
+                                                 {1, 5, 0.5, 1e308},
+                                                 {1, 5, 0.5, kInfinity},
+                                                 {1, 5, 2, -1e-300},
+                                                 {-0.0, -0.0, 1, -0.0},
+                                                 {1, -0.0, 2, -1},
+                                                 {1, kInfinity, 1, 1.5},
+                                                 {1, kNaN, 1, 1.5}});
     }
+    // Points where the slopes of the dual numbers are signed zeros, infinite or NaN.
+    Numbers x = atPoints;
+    if (function.name == "Gauss")
+      x.insert(x.end(), {-0.0, 1e-300, -1e300, kInfinity, -kInfinity, kNaN});
     // Only the derivatives that a function says it has are asked of it.
     const bool derives = Call(function.name, abi::kFitQuery, parameterSets[0], 0).answer == 1;
     for (const Numbers& p : parameterSets) {

@@ -85,8 +85,14 @@ class GaussPeaks {
   }
 
  private:
-  // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre.
-  [[gnu::always_inline]] static double Power(double t) { return ExpOrZero(t * t * -2); }
+  // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre. The exponent is at most 0 or
+  // NaN, and where it is below the exponential's range it is below kSmallestExponent too, so that
+  // the exponential's own choices of infinity and 0 would never be taken.
+  [[gnu::always_inline]] static double Power(double t) {
+    const double exponent = t * t * -2;
+    return platform::Choose(exponent < kSmallestExponent, 0,
+                            platform::ExponentialInRange(exponent));
+  }
 
   [[gnu::always_inline]] void AddValues(double xc, double q, double area, double* y,
                                         std::uint8_t* failed) const {
@@ -102,15 +108,24 @@ class GaussPeaks {
   // of points at a time.
   [[gnu::always_inline]] void AddWithSlopes(double xc, double q, double area, double* y,
                                             double* dydp, std::uint8_t* failed) const {
+    // With a finite width, area and height, several slopes of the dual numbers keep one value or
+    // one sign at every point, and the loop leaves their steps out.
+    const bool isPlain = std::isfinite(q) && q != 0 && std::isfinite(area) &&
+                         std::isfinite(area * q / kRootOfHalfPi);
     for (std::int32_t first = 0; first < points_; first += kStretch) {
       const std::size_t at = static_cast<std::size_t>(first);
-      AddStretchWithSlopes(xc, q, area, std::min(kStretch, points_ - first), at, y + at, dydp + at,
-                           failed + at);
+      const std::int32_t count = std::min(kStretch, points_ - first);
+      if (isPlain) {
+        AddStretchWithSlopes<true>(xc, q, area, count, at, y + at, dydp + at, failed + at);
+      } else {
+        AddStretchWithSlopes<false>(xc, q, area, count, at, y + at, dydp + at, failed + at);
+      }
     }
   }
 
   // Points first, ..., first + count - 1, with `y`, the columns from `dydp` on and `failed` at the
   // first of them.
+  template <bool kIsPlain>
   [[gnu::always_inline]] void AddStretchWithSlopes(double xc, double q, double area,
                                                    std::int32_t count, std::size_t first, double* y,
                                                    double* dydp, std::uint8_t* failed) const {
@@ -133,21 +148,36 @@ class GaussPeaks {
       const double peak = height * power;
       peaks[i] = peak;
       y[i] += peak;
-      // The slopes of t, of which only that by w depends on x.
-      const double slopeByXc = tByXc + d * -0.0;
-      const double slopeByW = q * -0.0 + d * f;
-      const double slopeByArea = q * -0.0 + d * -0.0;
       // The exponent -2 t^2 and the power e^(-2 t^2); a power of 0 has no slopes.
       const bool isFlat = power == 0;
       const double e = platform::Choose(isFlat, 0, power);
-      const double eByXc =
-          platform::Choose(isFlat, 0, power * (-2 * (t * slopeByXc + t * slopeByXc)));
-      const double eByW = platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
-      const double eByArea =
-          platform::Choose(isFlat, 0, power * (-2 * (t * slopeByArea + t * slopeByArea)));
-      byXc[i] = Slope(e * heightByXc + height * eByXc);
-      byW[i] = Slope(e * heightByW + height * eByW);
-      byArea[i] = Slope(e * heightByArea + height * eByArea);
+      if constexpr (kIsPlain) {
+        // A finite, nonzero q makes the terms d * -0.0 and q * -0.0 signed zeros that leave a sum
+        // as it is, where d is finite; where it is not, the power is 0 or NaN and decides alone.
+        // The slope of t by the area, a zero, then makes that of the power +0 or NaN, and the
+        // height's slope by xc is +0.
+        const double eByXc = platform::Choose(isFlat, 0, power * (-2 * (t * tByXc + t * tByXc)));
+        const double slopeByW = d * f;
+        const double eByW =
+            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
+        byXc[i] = Slope(0.0 + height * eByXc);
+        byW[i] = Slope(e * heightByW + height * eByW);
+        byArea[i] = Slope(e * heightByArea);
+      } else {
+        // The slopes of t, of which only that by w depends on x.
+        const double slopeByXc = tByXc + d * -0.0;
+        const double slopeByW = q * -0.0 + d * f;
+        const double slopeByArea = q * -0.0 + d * -0.0;
+        const double eByXc =
+            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByXc + t * slopeByXc)));
+        const double eByW =
+            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
+        const double eByArea =
+            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByArea + t * slopeByArea)));
+        byXc[i] = Slope(e * heightByXc + height * eByXc);
+        byW[i] = Slope(e * heightByW + height * eByW);
+        byArea[i] = Slope(e * heightByArea + height * eByArea);
+      }
     }
     // A loop of its own, since the bytes and the doubles together keep the one above from being
     // vector code.
