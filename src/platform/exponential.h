@@ -104,12 +104,8 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
   return std::bit_cast<double>(field << kMantissaBits);
 }
 
-}  // namespace exponential
-
-// e^x for x from kBelow to kAbove, and NaN for NaN; outside them the bits mean nothing. A caller
-// whose x never leaves that range is spared the choices that Exponential makes below.
-[[gnu::always_inline]] inline double ExponentialInRange(double x) {
-  using namespace exponential;
+// e^x as y 2^m, giving y and leaving m + kOctaveBias in `octaves`.
+[[gnu::always_inline]] inline double Significand(double x, std::uint64_t& octaves) {
   const double shifted = x * kStepsPerUnit + kShifter;
   const double n = shifted - kShifter;
   const double r = (x - n * kStepHigh) - n * kStepLow;
@@ -122,15 +118,33 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
               (0.5 + r * (kSixth + r * (kTwentyFourth +
                                         r * (kHundredTwentieth + r * kSevenHundredTwentieth))));
   const double high = kPowerHigh[j];
-  const double y = high + (kPowerLow[j] + high * growth);
+  octaves = steps >> kStepBits;
+  return high + (kPowerLow[j] + high * growth);
+}
 
+}  // namespace exponential
+
+// e^x for x from kBelow to kAbove, and NaN for NaN; outside them the bits mean nothing. A caller
+// whose x never leaves that range is spared the choices that Exponential makes below.
+[[gnu::always_inline]] inline double ExponentialInRange(double x) {
+  using namespace exponential;
+  std::uint64_t octaves = 0;
+  const double y = Significand(x, octaves);
   // 2^m as 2^a 2^(m - a) with a = floor(m / 2). Halving the biased count leaves each part with a
   // bias of 1024, where the exponent field has 1023.
-  const std::uint64_t octaves = steps >> kStepBits;
   const std::uint64_t first = octaves >> 1;
   const std::uint64_t second = octaves - first;
   constexpr std::uint64_t kHalfBias = kOctaveBias / 2 - kExponentBias;
   return y * PowerOfTwo(first - kHalfBias) * PowerOfTwo(second - kHalfBias);
+}
+
+// e^x for x from -708 to 709, where 2^m is a normal number and one product with it gives the
+// bits of the two above; NaN for NaN, and elsewhere the bits mean nothing.
+[[gnu::always_inline]] inline double NormalExponential(double x) {
+  using namespace exponential;
+  std::uint64_t octaves = 0;
+  const double y = Significand(x, octaves);
+  return y * PowerOfTwo(octaves - (kOctaveBias - kExponentBias));
 }
 
 // e^x. Infinite above about 709.78, subnormal below about -708.40 and 0 below about -745.13; NaN

@@ -131,5 +131,26 @@ TEST(Exponential, GivesTheSameBitsOneAtATimeAsForMany) {
   }
 }
 
+// The forms that leave out the choices at the ends, or the product that keeps a subnormal result
+// exact, give the same bits wherever they are defined.
+TEST(Exponential, GivesTheSameBitsWithoutItsChoicesInTheirRange) {
+  std::vector<double> x = Arguments();
+  x.insert(x.end(), {-708, 709, -0.0, Limits::denorm_min()});
+  int checked = 0;
+  for (const double at : x) {
+    const std::uint64_t expected = std::bit_cast<std::uint64_t>(Exponential(at));
+    if (at >= exponential::kBelow && at <= exponential::kAbove) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(ExponentialInRange(at)), expected) << "at " << at;
+    }
+    if (at >= -708 && at <= 709) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(NormalExponential(at)), expected) << "at " << at;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  EXPECT_TRUE(std::isnan(NormalExponential(Limits::quiet_NaN())));
+  EXPECT_TRUE(std::isnan(ExponentialInRange(Limits::quiet_NaN())));
+}
+
 }  // namespace
 }  // namespace kavolt::platform

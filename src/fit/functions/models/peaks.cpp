@@ -86,12 +86,11 @@ class GaussPeaks {
 
  private:
   // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre. The exponent is at most 0 or
-  // NaN, and where it is below the exponential's range it is below kSmallestExponent too, so that
-  // the exponential's own choices of infinity and 0 would never be taken.
+  // NaN, and the power is taken only from kSmallestExponent on, where it is a normal number: the
+  // exponential's own choices of infinity and 0 would never be taken.
   [[gnu::always_inline]] static double Power(double t) {
     const double exponent = t * t * -2;
-    return platform::Choose(exponent < kSmallestExponent, 0,
-                            platform::ExponentialInRange(exponent));
+    return platform::Choose(exponent < kSmallestExponent, 0, platform::NormalExponential(exponent));
   }
 
   [[gnu::always_inline]] void AddValues(double xc, double q, double area, double* y,
