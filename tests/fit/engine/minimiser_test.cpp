@@ -500,5 +500,44 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
   EXPECT_EQ(fit(kCases[0]), weighted);
 }
 
+// A live fit of many points leaves on the curve on the data, up to the row where the user stopped
+// it, the values that a pass row by row writes: those of a weighted pass, which stays on its
+// thread, with weights of 1.
+TEST_F(Minimiser, ALiveFitOfManyPointsWritesTheCurveAsAPassRowByRow) {
+  constexpr int kRows = 8 * fit::kSegmentPoints + 77;
+  Numbers x(kRows), y(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    x[i] = 10.0 * i / kRows;
+    y[i] = 0.5 + 3 * std::exp(-2 * std::pow((x[i] - 4.5) / 2, 2)) + 0.1 * std::sin(37.0 * i);
+  }
+  SetColumn("S_A", x);
+  SetColumn("S_B", y);
+  SetColumn("S_W", Numbers(kRows, 1.0));
+  Define("Peak", "y0,xc,w,A", "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)");
+  const auto curve = [&](const std::string& function, int weighting, int stopBefore) {
+    Run("zave.func$ = " + function + "; zave.y1$ = S_B; zave.x1$ = S_A; zave.w$ = S_W; " +
+        "zave.wtype = " + std::to_string(weighting) +
+        "; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; zave.mu = 0.001; zave.begin()");
+    stopBeforeRow = stopBefore;
+    rowsFit = static_cast<fit::FitObject*>(core.Fitter().object);
+    if (stopBefore >= 0) coreutil::SetStopCheckPump(&StopBeforeTheRow);
+    std::ignore = ErrorOf("zave.iterateex(30)");
+    coreutil::SetStopCheckPump(nullptr);
+    coreutil::SetStopRequested(false);
+    std::vector<std::string> cells;
+    for (double value : Column("YFIT")) cells.push_back(fmt::format("{:a}", value));
+    Run("zave.end()");
+    return cells;
+  };
+  for (const char* function : {"Gauss", "Peak"}) {
+    for (const int stopBefore : {3 * fit::kSegmentPoints + 9, -1}) {
+      SCOPED_TRACE(testing::Message() << function << ", stop before row " << stopBefore);
+      const std::vector<std::string> shared = curve(function, 0, stopBefore);
+      EXPECT_EQ(shared.size(), static_cast<std::size_t>(kRows));
+      EXPECT_EQ(shared, curve(function, 4, stopBefore));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavolt::test

@@ -356,13 +356,13 @@ class BlockPass {
     return sums != FitError::None ? sums : error;
   }
 
-  // Where the rows follow one another in the core's memory and nothing is written meanwhile, and
-  // a library's function or a user's formula gives unweighted points to sums that have just ended
-  // a segment.
+  // Where the rows follow one another in the core's memory, what evaluates them sees no cells,
+  // and a library's function or a user's formula gives unweighted points to sums that have just
+  // ended a segment. Live values go to the curve on the data once the sums are formed.
   bool Shares(abi::RowRange rows) const {
     const std::int64_t least =
         evaluator_.BlocksRunConcurrently() ? kSharedRows : kSharedFormulaRows;
-    return step_ == 1 && !writes_ && inPlace_ && rows.end - rows.first >= least &&
+    return step_ == 1 && evaluator_.BlocksSeeNoCells() && rows.end - rows.first >= least &&
            (evaluator_.BlocksRunConcurrently() || evaluator_.IsPureFormula()) &&
            dependent_.weighting == Weighting::None && block_.Count() == 0 && totals_.EndSegments();
   }
@@ -419,6 +419,11 @@ class BlockPass {
       SumSegments(first, offset, rows, group);
     };
     evaluatedFirst_ = !evaluator_.BlocksRunConcurrently();
+    sharedFitted_ = nullptr;
+    if (writes_ && !evaluatedFirst_) {
+      liveShared_.resize(static_cast<std::size_t>(count));
+      sharedFitted_ = liveShared_.data();
+    }
     if (evaluatedFirst_) {
       // The core works a formula out in parts on its threads, and each is summed there at once.
       const auto take = [](void* context, std::int32_t offset, std::int32_t rows) {
@@ -455,6 +460,12 @@ class BlockPass {
       fit_.iteration.curRow = first + summed - 1;
       variable_.x = x[summed - 1];
       dependent_.y = y[summed - 1];
+    }
+    // Every row summed has a value, written in the order of the rows as a pass row by row would.
+    if (writes_ && summed > 0) {
+      const double* fitted = evaluatedFirst_ ? values_.fitted.data() : sharedFitted_;
+      fit_.host.WriteNumbers(dependent_.curves.onData, first,
+                             {fitted, static_cast<std::size_t>(summed)});
     }
     return first + summed;
   }
@@ -573,6 +584,7 @@ class BlockPass {
       if (!values.allUsable) return false;
       fitted = values.fitted.data();
       if (derivatives_) std::ranges::copy(values.columns, columns.begin());
+      if (sharedFitted_ != nullptr) std::copy_n(fitted, size, sharedFitted_ + from);
     }
     run = {sharedY_ + from, fitted, columns.data(), points};
     return true;
@@ -765,6 +777,9 @@ class BlockPass {
   const double* sharedX_ = nullptr;
   const double* sharedY_ = nullptr;
   bool evaluatedFirst_ = false;
+  // For live values, where the rows' values are not kept in `values_`: each row's, in its place.
+  double* sharedFitted_ = nullptr;
+  Vector liveShared_;
 };
 
 // Peak curves that are written during the fit need each point's own evaluation.
