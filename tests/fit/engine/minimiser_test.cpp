@@ -502,7 +502,8 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
 
 // A live fit of many points leaves on the curve on the data, up to the row where the user stopped
 // it, the values that a pass row by row writes: those of a weighted pass, which stays on its
-// thread, with weights of 1.
+// thread, with weights of 1. The first stop cuts the shared rows within a group of segments summed
+// side by side, the second after whole groups, whose blocks are evaluated interleaved.
 TEST_F(Minimiser, ALiveFitOfManyPointsWritesTheCurveAsAPassRowByRow) {
   constexpr int kRows = 8 * fit::kSegmentPoints + 77;
   Numbers x(kRows), y(kRows);
@@ -530,7 +531,7 @@ TEST_F(Minimiser, ALiveFitOfManyPointsWritesTheCurveAsAPassRowByRow) {
     return cells;
   };
   for (const char* function : {"Gauss", "Peak"}) {
-    for (const int stopBefore : {3 * fit::kSegmentPoints + 9, -1}) {
+    for (const int stopBefore : {3 * fit::kSegmentPoints + 9, 6 * fit::kSegmentPoints + 9, -1}) {
       SCOPED_TRACE(testing::Message() << function << ", stop before row " << stopBefore);
       const std::vector<std::string> shared = curve(function, 0, stopBefore);
       EXPECT_EQ(shared.size(), static_cast<std::size_t>(kRows));

@@ -559,6 +559,11 @@ class BlockPass {
     }
     for (int lane = 0; lane < kLanes; ++lane) {
       group[lane].lastFitted = values.fitted[std::size_t(kLanes) * (kBlockPoints - 1) + lane];
+      // A live pass keeps each row's value in its place for the curve on the data.
+      for (int i = 0; sharedFitted_ != nullptr && i < kBlockPoints; ++i) {
+        sharedFitted_[at + lane * kSegmentPoints + i] =
+            values.fitted[std::size_t(kLanes) * i + lane];
+      }
     }
     return true;
   }
