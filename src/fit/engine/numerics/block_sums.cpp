@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -427,8 +426,9 @@ struct Interleaved {
 // |value| in each lane, as std::abs gives it: the sign bit cleared.
 [[gnu::always_inline]] inline platform::FourDoubles Abs(platform::FourDoubles value) {
   using platform::FourMasks;
-  const FourMasks sign = std::bit_cast<FourMasks>(Lanes(-0.0));
-  return std::bit_cast<platform::FourDoubles>(std::bit_cast<FourMasks>(value) & ~sign);
+  // A cast between vector types of one size keeps the bits, without a reference to the value.
+  const auto sign = (FourMasks)Lanes(-0.0);
+  return (platform::FourDoubles)((FourMasks)value & ~sign);
 }
 
 // The terms of one point of each run, to sums in the lanes.
