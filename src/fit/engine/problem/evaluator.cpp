@@ -282,32 +282,13 @@ void Evaluator::EvaluateFormulaBlock(std::span<const double> x, bool derivatives
 // value and each difference are.
 bool Evaluator::DifferentiateBlock(std::span<const double> x, BlockValues& values) {
   const std::size_t points = x.size();
-  const auto columns = static_cast<std::size_t>(jacobian_.Columns());
   PrepareShifts(points, values);
   const ScriptFunction::RunAnswer answer =
       script_->EvaluateShiftedRun(x, values.fitted.data(), shifts_);
   if (answer == ScriptFunction::RunAnswer::NotServed) return false;
-
-  // Usually every value is usable, and each column is checked as its differences are formed.
-  const double* fitted = values.fitted.data();
   const bool given = answer == ScriptFunction::RunAnswer::Done;
-  bool all = given && AreAllUsable(fitted, points);
-  auto& usable = values.usable;
-  std::ranges::fill(usable, static_cast<std::uint8_t>(given));
-  for (std::size_t i = 0; given && !all && i < points; ++i) {
-    usable[i] = static_cast<std::uint8_t>(IsUsable(fitted[i]));
-  }
-  for (std::size_t column = 0; column < columns; ++column) {
-    double* cells = shifts_[column].y;
-    const double step = steps_[column];
-    if (FormDifferences(cells, fitted, step, points)) continue;
-    // Some point fails: each is looked at on its own.
-    all = false;
-    for (std::size_t i = 0; i < points; ++i) {
-      usable[i] &= static_cast<std::uint8_t>(std::isfinite(cells[i]));
-    }
-  }
-  values.allUsable = all;
+  values.allUsable = MarkPart(values, true, 0, points) && given;
+  if (!given) std::ranges::fill(values.usable, 0);
   return true;
 }
 
@@ -357,23 +338,28 @@ ScriptFunction::RunAnswer Evaluator::EvaluateFormulaInParts(std::span<const doub
   return answer;
 }
 
-// A part's marks and differences, as EvaluateFormulaBlock forms them over a whole block. On the
-// thread that worked the part out: writes only the part's own places.
-void Evaluator::MarkPart(BlockValues& values, bool derivatives, std::size_t first,
+// A part's marks and differences: a point is usable where its value, each shifted value and each
+// difference are. Usually every value is usable, and each column is checked as its differences
+// are formed. True where every point is usable. On the thread that worked the part out: writes
+// only the part's own places.
+bool Evaluator::MarkPart(BlockValues& values, bool derivatives, std::size_t first,
                          std::size_t count) const {
   const double* fitted = values.fitted.data() + first;
   std::uint8_t* usable = values.usable.data() + first;
-  const bool all = AreAllUsable(fitted, count);
+  bool all = AreAllUsable(fitted, count);
   for (std::size_t i = 0; i < count; ++i) {
     usable[i] = static_cast<std::uint8_t>(all || IsUsable(fitted[i]));
   }
   for (std::size_t column = 0; derivatives && column < shifts_.size(); ++column) {
     double* cells = shifts_[column].y + first;
     if (FormDifferences(cells, fitted, steps_[column], count)) continue;
+    // Some point fails: each is looked at on its own.
+    all = false;
     for (std::size_t i = 0; i < count; ++i) {
       usable[i] &= static_cast<std::uint8_t>(std::isfinite(cells[i]));
     }
   }
+  return all;
 }
 
 // Where the core does not serve the block, each point on its own.

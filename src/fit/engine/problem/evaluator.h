@@ -119,7 +119,7 @@ class Evaluator {
   void EvaluateFormulaBlock(std::span<const double> x, bool derivatives, BlockValues& values);
   bool DifferentiateBlock(std::span<const double> x, BlockValues& values);
   void PrepareShifts(std::size_t points, BlockValues& values);
-  void MarkPart(BlockValues& values, bool derivatives, std::size_t first, std::size_t count) const;
+  bool MarkPart(BlockValues& values, bool derivatives, std::size_t first, std::size_t count) const;
   void DifferentiatePoints(std::span<const double> x, BlockValues& values);
 
   // The most common formula has one variable and one dependent, and takes no loops.
