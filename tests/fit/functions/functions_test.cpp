@@ -135,33 +135,43 @@ TEST_F(FitFunctions, ServeBlocksAsEachPointAlone) {
                                                  {-0.0, -0.0, 1, -0.0},
                                                  {1, -0.0, 2, -1},
                                                  {1, kInfinity, 1, 1.5},
-                                                 {1, kNaN, 1, 1.5}});
+                                                 {1, kNaN, 1, 1.5},
+                                                 // slopes that are large, or overflow
+                                                 {1, 0, 1e-45, 1e40},
+                                                 {1, 0, 1e-150, 1e150}});
     }
-    // Points where the slopes of the dual numbers are signed zeros, infinite or NaN.
-    Numbers x = atPoints;
-    if (function.name == "Gauss")
-      x.insert(x.end(), {-0.0, 1e-300, -1e300, kInfinity, -kInfinity, kNaN});
+    // Points where the slopes of the dual numbers are signed zeros or infinite, and again with a
+    // NaN, since a block without one takes fewer checks.
+    std::vector<Numbers> pointSets{atPoints};
+    if (function.name == "Gauss") {
+      pointSets[0].insert(pointSets[0].end(), {-0.0, 1e-300, 3e-46, -1e300, kInfinity, -kInfinity});
+      pointSets.push_back(pointSets[0]);
+      pointSets.back().push_back(kNaN);
+    }
     // Only the derivatives that a function says it has are asked of it.
     const bool derives = Call(function.name, abi::kFitQuery, parameterSets[0], 0).answer == 1;
-    for (const Numbers& p : parameterSets) {
-      for (const int flags : {kFitValue, derives ? kFitDerivatives : kFitValue}) {
-        const auto count = static_cast<std::int16_t>(p.size());
-        Numbers fromOne = p;
-        fromOne.insert(fromOne.begin(), kUntouched);
-        const auto points = static_cast<std::int32_t>(x.size());
-        Numbers y(x.size()), dydp(x.size() * p.size());
-        std::vector<std::uint8_t> failed(x.size());
-        block(flags, count, fromOne.data(), points, x.data(), y.data(), dydp.data(), failed.data());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-          const Result alone = Call(function.name, flags, p, x[i]);
-          ASSERT_EQ(failed[i] != 0, alone.answer != 0) << function.name << " at " << x[i];
-          if (alone.answer != 0) continue;
-          EXPECT_TRUE(Same(y[i], alone.y)) << function.name << " at " << x[i];
-          for (std::size_t k = 0; flags == kFitDerivatives && k < p.size(); ++k) {
-            // A derivative that a point's call leaves alone reads as 0.
-            const double expected = alone.dydp[k] == kUntouched ? 0 : alone.dydp[k];
-            EXPECT_TRUE(Same(dydp[k * x.size() + i], expected))
-                << function.name << " by p" << k + 1 << " at " << x[i];
+    for (const Numbers& x : pointSets) {
+      for (const Numbers& p : parameterSets) {
+        for (const int flags : {kFitValue, derives ? kFitDerivatives : kFitValue}) {
+          const auto count = static_cast<std::int16_t>(p.size());
+          Numbers fromOne = p;
+          fromOne.insert(fromOne.begin(), kUntouched);
+          const auto points = static_cast<std::int32_t>(x.size());
+          Numbers y(x.size()), dydp(x.size() * p.size());
+          std::vector<std::uint8_t> failed(x.size());
+          block(flags, count, fromOne.data(), points, x.data(), y.data(), dydp.data(),
+                failed.data());
+          for (std::size_t i = 0; i < x.size(); ++i) {
+            const Result alone = Call(function.name, flags, p, x[i]);
+            ASSERT_EQ(failed[i] != 0, alone.answer != 0) << function.name << " at " << x[i];
+            if (alone.answer != 0) continue;
+            EXPECT_TRUE(Same(y[i], alone.y)) << function.name << " at " << x[i];
+            for (std::size_t k = 0; flags == kFitDerivatives && k < p.size(); ++k) {
+              // A derivative that a point's call leaves alone reads as 0.
+              const double expected = alone.dydp[k] == kUntouched ? 0 : alone.dydp[k];
+              EXPECT_TRUE(Same(dydp[k * x.size() + i], expected))
+                  << function.name << " by p" << k + 1 << " at " << x[i];
+            }
           }
         }
       }

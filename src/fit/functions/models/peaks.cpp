@@ -58,77 +58,140 @@ namespace {
 // included.
 class GaussPeaks {
  public:
-  GaussPeaks(std::int32_t points, const double* x) : points_(points), x_(x) {}
+  // `hasGaps` says whether some x is NaN.
+  GaussPeaks(std::int32_t points, const double* x, bool hasGaps)
+      : points_(points), x_(x), hasGaps_(hasGaps) {}
 
-  // Adds the peak whose parameters are xc, w and the area to the values, and its derivatives by
-  // them to the three columns from `dydp` on. Marks the points where it fails.
-  [[gnu::always_inline]] void Add(const double* group, bool derives, double* y, double* dydp,
-                                  std::uint8_t* failed) const {
+  // Adds the peak whose parameters are xc, w and the area to the values, or where `offset` is
+  // given sets each value to the offset and the peak, and puts its derivatives by them in the three
+  // columns from `dydp` on. Marks the points where it fails, and says whether some may have.
+  [[gnu::always_inline]] bool Add(const double* group, bool derives, const double* offset,
+                                  double* y, double* dydp, std::uint8_t* failed) const {
     const double xc = group[0], w = group[1], area = group[2];
+    if ((area == 0 || (derives ? w <= 0 : w == 0)) && offset != nullptr) {
+      std::fill_n(y, points_, *offset);
+    }
     if (area == 0) {
       for (std::int32_t i = 0; i < points_; ++i) y[i] += 0.0;
       for (int k = 0; derives && k < 3; ++k)
         std::fill_n(dydp + std::size_t(k) * points_, points_, 0.0);
-      return;
+      return false;
     }
     if (derives ? w <= 0 : w == 0) {
       std::fill_n(failed, points_, 1);
       for (int k = 0; derives && k < 3; ++k)
         std::fill_n(dydp + std::size_t(k) * points_, points_, 0.0);
-      return;
+      return true;
     }
-    if (derives) {
-      AddWithSlopes(xc, 1 / w, area, y, dydp, failed);
+    const double q = 1 / w;
+    if (!derives) {
+      if (offset != nullptr) {
+        AddValues<true>(xc, q, area, *offset, y, failed);
+      } else {
+        AddValues<false>(xc, q, area, 0, y, failed);
+      }
+      return true;
+    }
+    const Kind kind = KindOf(xc, q, area);
+    if (offset != nullptr) {
+      AddWithSlopes<true>(kind, xc, q, area, *offset, y, dydp, failed);
     } else {
-      AddValues(xc, 1 / w, area, y, failed);
+      AddWithSlopes<false>(kind, xc, q, area, 0, y, dydp, failed);
     }
+    return kind != Kind::kBounded;
   }
 
  private:
-  // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre. The exponent is at most 0 or
-  // NaN, and the power is taken only from kSmallestExponent on, where it is a normal number: the
-  // exponential's own choices of infinity and 0 would never be taken.
-  [[gnu::always_inline]] static double Power(double t) {
-    const double exponent = t * t * -2;
-    return platform::Choose(exponent < kSmallestExponent, 0, platform::NormalExponential(exponent));
+  // How far the steps of the dual numbers can be shortened. With a finite width, area and height
+  // (plain), several slopes keep one value or one sign at every point, and the loop leaves their
+  // steps out. Where besides that the centre is finite, the inverse width and the area are at most
+  // kBound in size and no x is NaN (bounded), no peak or slope can be infinite or NaN, and the
+  // points need no checks.
+  enum class Kind { kPlain, kBounded, kOther };
+  static constexpr double kBound = 0x1p160;
+
+  Kind KindOf(double xc, double q, double area) const {
+    if (!std::isfinite(q) || q == 0 || !std::isfinite(area) ||
+        !std::isfinite(area * q / kRootOfHalfPi)) {
+      return Kind::kOther;
+    }
+    const bool isBounded =
+        !hasGaps_ && std::isfinite(xc) && std::abs(q) <= kBound && std::abs(area) <= kBound;
+    return isBounded ? Kind::kBounded : Kind::kPlain;
   }
 
-  [[gnu::always_inline]] void AddValues(double xc, double q, double area, double* y,
+  // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre, where `isFlat` holds. The
+  // exponent is at most 0 or NaN, and the power is taken only from kSmallestExponent on, where it
+  // is a normal number: the exponential's own choices of infinity and 0 would never be taken.
+  [[gnu::always_inline]] static double Power(double t, bool& isFlat) {
+    const double exponent = t * t * -2;
+    isFlat = exponent < kSmallestExponent;
+    return platform::Choose(isFlat, 0, platform::NormalExponential(exponent));
+  }
+
+  // The value that a point's peak is added to.
+  template <bool kOntoOffset>
+  [[gnu::always_inline]] static double Base(double offset, const double& y) {
+    if constexpr (kOntoOffset) {
+      return offset;
+    } else {
+      return y;
+    }
+  }
+
+  template <bool kOntoOffset>
+  [[gnu::always_inline]] void AddValues(double xc, double q, double area, double offset, double* y,
                                         std::uint8_t* failed) const {
     const double height = area * q / kRootOfHalfPi;
     for (std::int32_t i = 0; i < points_; ++i) {
-      const double peak = height * Power((x_[i] - xc) * q);
+      bool isFlat = false;
+      const double peak = height * Power((x_[i] - xc) * q, isFlat);
       failed[i] |= !std::isfinite(peak);
-      y[i] += peak;
+      y[i] = Base<kOntoOffset>(offset, y[i]) + peak;
     }
   }
 
   // The dual numbers' slopes by xc, w and the area, in the order of their operations, a stretch
   // of points at a time.
-  [[gnu::always_inline]] void AddWithSlopes(double xc, double q, double area, double* y,
-                                            double* dydp, std::uint8_t* failed) const {
-    // With a finite width, area and height, several slopes of the dual numbers keep one value or
-    // one sign at every point, and the loop leaves their steps out.
-    const bool isPlain = std::isfinite(q) && q != 0 && std::isfinite(area) &&
-                         std::isfinite(area * q / kRootOfHalfPi);
+  template <bool kOntoOffset>
+  [[gnu::always_inline]] void AddWithSlopes(Kind kind, double xc, double q, double area,
+                                            double offset, double* y, double* dydp,
+                                            std::uint8_t* failed) const {
     for (std::int32_t first = 0; first < points_; first += kStretch) {
       const std::size_t at = static_cast<std::size_t>(first);
       const std::int32_t count = std::min(kStretch, points_ - first);
-      if (isPlain) {
-        AddStretchWithSlopes<true>(xc, q, area, count, at, y + at, dydp + at, failed + at);
-      } else {
-        AddStretchWithSlopes<false>(xc, q, area, count, at, y + at, dydp + at, failed + at);
+      const Stretch stretch{count, at, y + at, dydp + at, failed + at};
+      switch (kind) {
+        case Kind::kBounded:
+          AddStretchWithSlopes<Kind::kBounded, kOntoOffset>(xc, q, area, offset, stretch);
+          break;
+        case Kind::kPlain:
+          AddStretchWithSlopes<Kind::kPlain, kOntoOffset>(xc, q, area, offset, stretch);
+          break;
+        case Kind::kOther:
+          AddStretchWithSlopes<Kind::kOther, kOntoOffset>(xc, q, area, offset, stretch);
+          break;
       }
     }
   }
 
   // Points first, ..., first + count - 1, with `y`, the columns from `dydp` on and `failed` at the
   // first of them.
-  template <bool kIsPlain>
-  [[gnu::always_inline]] void AddStretchWithSlopes(double xc, double q, double area,
-                                                   std::int32_t count, std::size_t first, double* y,
-                                                   double* dydp, std::uint8_t* failed) const {
-    const double* x = x_ + first;
+  struct Stretch {
+    std::int32_t count;
+    std::size_t first;
+    double* y;
+    double* dydp;
+    std::uint8_t* failed;
+  };
+
+  template <Kind kKind, bool kOntoOffset>
+  [[gnu::always_inline]] void AddStretchWithSlopes(double xc, double q, double area, double offset,
+                                                   const Stretch& stretch) const {
+    constexpr bool kIsPlain = kKind != Kind::kOther;
+    constexpr bool kIsChecked = kKind != Kind::kBounded;
+    const double* x = x_ + stretch.first;
+    double* y = stretch.y;
     double peaks[kStretch];   // each peak alone
     const double f = -q * q;  // of 1/w by w
     const double scale = 1 / kRootOfHalfPi;
@@ -137,19 +200,19 @@ class GaussPeaks {
     const double heightByArea = scale * (q * 1 + area * -0.0);
     const double heightByXc = scale * (q * 0 + area * -0.0);
     const double tByXc = q * -1;
-    double* byXc = dydp;
-    double* byW = dydp + points_;
-    double* byArea = dydp + 2 * std::size_t(points_);
-    for (std::int32_t i = 0; i < count; ++i) {
+    double* byXc = stretch.dydp;
+    double* byW = stretch.dydp + points_;
+    double* byArea = stretch.dydp + 2 * std::size_t(points_);
+    for (std::int32_t i = 0; i < stretch.count; ++i) {
       const double d = x[i] - xc;
       const double t = d * q;
-      const double power = Power(t);
+      // The exponent -2 t^2 and the power e^(-2 t^2); a power of 0 has no slopes. Where the power
+      // is 0 it is +0, so that the power is its own value with the slopes left out there.
+      bool isFlat = false;
+      const double power = Power(t, isFlat);
       const double peak = height * power;
-      peaks[i] = peak;
-      y[i] += peak;
-      // The exponent -2 t^2 and the power e^(-2 t^2); a power of 0 has no slopes.
-      const bool isFlat = power == 0;
-      const double e = platform::Choose(isFlat, 0, power);
+      if constexpr (kIsChecked) peaks[i] = peak;
+      y[i] = Base<kOntoOffset>(offset, y[i]) + peak;
       if constexpr (kIsPlain) {
         // A finite, nonzero q makes the terms d * -0.0 and q * -0.0 signed zeros that leave a sum
         // as it is, where d is finite; where it is not, the power is 0 or NaN and decides alone.
@@ -159,9 +222,9 @@ class GaussPeaks {
         const double slopeByW = d * f;
         const double eByW =
             platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
-        byXc[i] = Slope(0.0 + height * eByXc);
-        byW[i] = Slope(e * heightByW + height * eByW);
-        byArea[i] = Slope(e * heightByArea);
+        byXc[i] = Slope<kIsChecked>(0.0 + height * eByXc);
+        byW[i] = Slope<kIsChecked>(power * heightByW + height * eByW);
+        byArea[i] = Slope<kIsChecked>(power * heightByArea);
       } else {
         // The slopes of t, of which only that by w depends on x.
         const double slopeByXc = tByXc + d * -0.0;
@@ -173,18 +236,26 @@ class GaussPeaks {
             platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
         const double eByArea =
             platform::Choose(isFlat, 0, power * (-2 * (t * slopeByArea + t * slopeByArea)));
-        byXc[i] = Slope(e * heightByXc + height * eByXc);
-        byW[i] = Slope(e * heightByW + height * eByW);
-        byArea[i] = Slope(e * heightByArea + height * eByArea);
+        byXc[i] = Slope<true>(power * heightByXc + height * eByXc);
+        byW[i] = Slope<true>(power * heightByW + height * eByW);
+        byArea[i] = Slope<true>(power * heightByArea + height * eByArea);
       }
     }
     // A loop of its own, since the bytes and the doubles together keep the one above from being
     // vector code.
-    for (std::int32_t i = 0; i < count; ++i) failed[i] |= !std::isfinite(peaks[i]);
+    if constexpr (kIsChecked) {
+      for (std::int32_t i = 0; i < stretch.count; ++i)
+        stretch.failed[i] |= !std::isfinite(peaks[i]);
+    }
   }
 
+  template <bool kIsChecked>
   [[gnu::always_inline]] static double Slope(double slope) {
-    return platform::Choose(std::isfinite(slope), slope, kMissingValue);
+    if constexpr (kIsChecked) {
+      return platform::Choose(std::isfinite(slope), slope, kMissingValue);
+    } else {
+      return slope;
+    }
   }
 
   // The points that a peak's slopes are formed for together, with their peaks on the stack.
@@ -192,7 +263,15 @@ class GaussPeaks {
 
   std::int32_t points_;
   const double* x_;
+  bool hasGaps_;
 };
+
+// Whether some x is NaN, in a loop that is vector code, which a bool would keep it from being.
+[[gnu::always_inline]] inline bool HasGaps(const double* x, std::size_t count) {
+  std::uint64_t gaps = 0;
+  for (std::size_t i = 0; i < count; ++i) gaps |= std::isnan(x[i]) ? 1 : 0;
+  return gaps != 0;
+}
 
 // As the entry above serves each point, apart from the peaks alone. The loops need a newer vector
 // unit than every processor has for their comparisons, and each gets the code that it can run.
@@ -203,22 +282,25 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
   const bool derives = (flags & abi::kFitDerivatives) != 0;
   const auto n = static_cast<std::size_t>(points);
   std::fill_n(failed, n, count > 0 ? 0 : 1);
-  std::fill_n(y, n, count > 0 ? p[1] : kMissingValue);
   // Each whole peak gives its own three columns; parameters past the last have no derivatives,
   // and they read as 0.
   const int wholePeaks = count > 1 ? (count - 1) / 3 : 0;
+  // The first peak sets the values to the offset and itself, and each other adds itself.
+  if (wholePeaks == 0) std::fill_n(y, n, count > 0 ? p[1] : kMissingValue);
   if (derives && count > 0) {
     std::fill_n(dydp, n, 1.0);
     const auto given = static_cast<std::size_t>(1 + 3 * wholePeaks);
     std::fill_n(dydp + given * n, (static_cast<std::size_t>(count) - given) * n, 0.0);
   }
-  GaussPeaks peaks(points, x);
-  for (int first = 2; count > 0 && first + 2 <= count; first += 3) {
+  const GaussPeaks peaks(points, x, HasGaps(x, n));
+  bool mayFail = count <= 0;
+  for (int peak = 0; peak < wholePeaks; ++peak) {
+    const int first = 2 + 3 * peak;
     // Without derivatives there are no columns, and no pointer past the first is formed.
     double* slopes = derives ? dydp + std::size_t(first - 1) * n : nullptr;
-    peaks.Add(p + first, derives, y, slopes, failed);
+    mayFail |= peaks.Add(p + first, derives, peak == 0 ? p + 1 : nullptr, y, slopes, failed);
   }
-  for (std::int32_t i = 0; i < points; ++i) {
+  for (std::int32_t i = 0; mayFail && i < points; ++i) {
     if (failed[i] != 0) y[i] = kMissingValue;
   }
 }
