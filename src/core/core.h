@@ -88,6 +88,8 @@ class Core {
  private:
   static abi::Word Answer(abi::Word context, std::int32_t request, abi::Word argument,
                           abi::Word data) noexcept;
+  [[gnu::noinline]] static abi::Word AnswerOften(abi::Word context, std::int32_t request,
+                                                 abi::Word argument, abi::Word data) noexcept;
   [[gnu::noinline]] static abi::Word AnswerPrepared(abi::Word context, std::int32_t request,
                                                     abi::Word argument, abi::Word data) noexcept;
   [[gnu::noinline]] static abi::Word AnswerRequest(abi::Word context, std::int32_t request,

@@ -9,14 +9,18 @@
 namespace kavolt::coreutil {
 namespace detail {
 
-std::atomic<bool> stopRequested = false;
-std::atomic<StopCheckPump> stopCheckPump = nullptr;
+StopState stop;
+
+long PumpAndAnswer() {
+  if (const StopCheckPump pump = stop.pump.load(std::memory_order_relaxed)) pump();
+  return stop.requested.load(std::memory_order_relaxed);
+}
 
 }  // namespace detail
 
-void SetStopRequested(bool requested) { detail::stopRequested = requested; }
+void SetStopRequested(bool requested) { detail::stop.requested = requested ? 1 : 0; }
 
-StopCheckPump SetStopCheckPump(StopCheckPump pump) { return detail::stopCheckPump.exchange(pump); }
+StopCheckPump SetStopCheckPump(StopCheckPump pump) { return detail::stop.pump.exchange(pump); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,18 +15,30 @@ using StopCheckPump = void (*)();
 StopCheckPump SetStopCheckPump(StopCheckPump pump);
 
 namespace detail {
-extern std::atomic<bool> stopRequested;
-extern std::atomic<StopCheckPump> stopCheckPump;
+// Side by side, so that a question finds both in one place.
+struct StopState {
+  std::atomic<StopCheckPump> pump = nullptr;
+  std::atomic<std::uint8_t> requested = 0;  // 1 or 0, which answers the question as it stands
+};
+extern StopState stop;
+
+// The pump's turn, then the answer; apart from the question, whose usual path then needs no frame.
+long PumpAndAnswer();
 }  // namespace detail
 
 // Safe to call from a signal handler.
 void SetStopRequested(bool requested);
 
-// A fit asks before every row of its data, so the answer is a read of the flag.
-inline bool IsStopRequested() {
-  if (const StopCheckPump pump = detail::stopCheckPump.load(std::memory_order_relaxed)) pump();
-  return detail::stopRequested.load(std::memory_order_relaxed);
+// A fit asks before every row of its data, so the answer is a read of the flag: 1 where the user
+// asks to stop, else 0.
+inline long StopAnswer() {
+  if (detail::stop.pump.load(std::memory_order_relaxed) != nullptr) [[unlikely]] {
+    return detail::PumpAndAnswer();
+  }
+  return detail::stop.requested.load(std::memory_order_relaxed);
 }
+
+inline bool IsStopRequested() { return StopAnswer() != 0; }
 
 // Shows a line on stderr in place of the previous one, if stderr is a terminal, or on the display
 // that a program with windows set. An empty text clears the line.

@@ -369,10 +369,14 @@ class BlockPass {
 
   // The question before every row, as the pass would ask it there; the first row where the user
   // asks to stop, else the end.
+  // The host and the row are held where the loop keeps them, so that a question costs the call
+  // alone.
   std::int64_t AskUpTo(abi::RowRange rows) {
+    const HostLink host = fit_.host;
+    int& current = fit_.iteration.curRow;
     for (std::int64_t row = rows.first; row < rows.end; ++row) {
-      if (fit_.host.IsStopRequested()) return row;
-      fit_.iteration.curRow = static_cast<int>(row);
+      if (host.IsStopRequested()) return row;
+      current = static_cast<int>(row);
     }
     return rows.end;
   }
