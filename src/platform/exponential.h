@@ -104,15 +104,19 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
   return std::bit_cast<double>(field << kMantissaBits);
 }
 
-// e^x as y 2^m, giving y and leaving m + kOctaveBias in `octaves`.
-[[gnu::always_inline]] inline double Significand(double x, std::uint64_t& octaves) {
+// The first of the steps below: x = n ln2 / 32 + r, giving r and leaving n + kStepBias in `steps`.
+[[gnu::always_inline]] inline double Reduce(double x, std::uint64_t& steps) {
   const double shifted = x * kStepsPerUnit + kShifter;
   const double n = shifted - kShifter;
-  const double r = (x - n * kStepHigh) - n * kStepLow;
-  const std::uint64_t steps =
+  steps =
       std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kShifter) + kStepBias;
-  const std::uint64_t j = steps & (kSteps - 1);
+  return (x - n * kStepHigh) - n * kStepLow;
+}
 
+// The rest: e^x as y 2^m from r and the steps, giving y and leaving m plus the steps' bias over 32
+// in `octaves`.
+[[gnu::always_inline]] inline double Grow(double r, std::uint64_t steps, std::uint64_t& octaves) {
+  const std::uint64_t j = steps & (kSteps - 1);
   const double growth =
       r + r * r *
               (0.5 + r * (kSixth + r * (kTwentyFourth +
@@ -121,6 +125,17 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
   octaves = steps >> kStepBits;
   return high + (kPowerLow[j] + high * growth);
 }
+
+// e^x as y 2^m, giving y and leaving m + kOctaveBias in `octaves`.
+[[gnu::always_inline]] inline double Significand(double x, std::uint64_t& octaves) {
+  std::uint64_t steps = 0;
+  const double r = Reduce(x, steps);
+  return Grow(r, steps, octaves);
+}
+
+// Added to the steps, it leaves their count over 32 as the exponent field of 2^m, m + 1023, in
+// place of m + kOctaveBias, wherever 2^m is a normal number: one sum fewer at each point.
+inline constexpr std::uint64_t kNormalStepBias = (kExponentBias - kOctaveBias) << kStepBits;
 
 }  // namespace exponential
 
@@ -138,13 +153,29 @@ inline constexpr double kSevenHundredTwentieth = 1.0 / 720;
   return y * PowerOfTwo(first - kHalfBias) * PowerOfTwo(second - kHalfBias);
 }
 
+// NormalExponential(x) below in two steps: r = ReduceExponent(x, steps), then
+// NormalExponentialOfReduced(r, steps). Each point's steps are a long chain, and a loop that takes
+// the two in loops of their own keeps more points in flight at once.
+[[gnu::always_inline]] inline double ReduceExponent(double x, std::uint64_t& steps) {
+  using namespace exponential;
+  const double r = Reduce(x, steps);
+  steps += kNormalStepBias;
+  return r;
+}
+
+[[gnu::always_inline]] inline double NormalExponentialOfReduced(double r, std::uint64_t steps) {
+  using namespace exponential;
+  std::uint64_t field = 0;
+  const double y = Grow(r, steps, field);
+  return y * PowerOfTwo(field);
+}
+
 // e^x for x from -708 to 709, where 2^m is a normal number and one product with it gives the
 // bits of the two above; NaN for NaN, and elsewhere the bits mean nothing.
 [[gnu::always_inline]] inline double NormalExponential(double x) {
-  using namespace exponential;
-  std::uint64_t octaves = 0;
-  const double y = Significand(x, octaves);
-  return y * PowerOfTwo(octaves - (kOctaveBias - kExponentBias));
+  std::uint64_t steps = 0;
+  const double r = ReduceExponent(x, steps);
+  return NormalExponentialOfReduced(r, steps);
 }
 
 // e^x. Infinite above about 709.78, subnormal below about -708.40 and 0 below about -745.13; NaN

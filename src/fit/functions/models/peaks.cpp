@@ -54,8 +54,7 @@ namespace {
 
 // The Gauss peak for a block of points, with the operations of its formula above for doubles and
 // for dual numbers spelt out, so that the values and derivatives agree to the bit. Each peak takes
-// one loop over the points, value and slopes together, which is vector code, the exponential
-// included.
+// a stretch of points at a time, in loops that are vector code, the exponential included.
 class GaussPeaks {
  public:
   // `hasGaps` says whether some x is NaN.
@@ -68,35 +67,25 @@ class GaussPeaks {
   [[gnu::always_inline]] bool Add(const double* group, bool derives, const double* offset,
                                   double* y, double* dydp, std::uint8_t* failed) const {
     const double xc = group[0], w = group[1], area = group[2];
-    if ((area == 0 || (derives ? w <= 0 : w == 0)) && offset != nullptr) {
-      std::fill_n(y, points_, *offset);
-    }
-    if (area == 0) {
-      for (std::int32_t i = 0; i < points_; ++i) y[i] += 0.0;
+    const bool fails = derives ? w <= 0 : w == 0;
+    if (area == 0 || fails) {
+      if (offset != nullptr) std::fill_n(y, points_, *offset);
+      if (area == 0) {
+        for (std::int32_t i = 0; i < points_; ++i) y[i] += 0.0;
+      } else {
+        std::fill_n(failed, points_, 1);
+      }
       for (int k = 0; derives && k < 3; ++k)
         std::fill_n(dydp + std::size_t(k) * points_, points_, 0.0);
-      return false;
-    }
-    if (derives ? w <= 0 : w == 0) {
-      std::fill_n(failed, points_, 1);
-      for (int k = 0; derives && k < 3; ++k)
-        std::fill_n(dydp + std::size_t(k) * points_, points_, 0.0);
-      return true;
+      return area != 0;
     }
     const double q = 1 / w;
-    if (!derives) {
-      if (offset != nullptr) {
-        AddValues<true>(xc, q, area, *offset, y, failed);
-      } else {
-        AddValues<false>(xc, q, area, 0, y, failed);
-      }
-      return true;
-    }
     const Kind kind = KindOf(xc, q, area);
+    const Peak peak{xc, q, area, offset != nullptr ? *offset : 0, y, dydp, failed};
     if (offset != nullptr) {
-      AddWithSlopes<true>(kind, xc, q, area, *offset, y, dydp, failed);
+      AddEach<true>(kind, derives, peak);
     } else {
-      AddWithSlopes<false>(kind, xc, q, area, 0, y, dydp, failed);
+      AddEach<false>(kind, derives, peak);
     }
     return kind != Kind::kBounded;
   }
@@ -120,133 +109,134 @@ class GaussPeaks {
     return isBounded ? Kind::kBounded : Kind::kPlain;
   }
 
-  // e^(-2 t^2), t = (x - xc) / w, which is 0 far from the centre, where `isFlat` holds. The
-  // exponent is at most 0 or NaN, and the power is taken only from kSmallestExponent on, where it
-  // is a normal number: the exponential's own choices of infinity and 0 would never be taken.
-  [[gnu::always_inline]] static double Power(double t, bool& isFlat) {
-    const double exponent = t * t * -2;
-    isFlat = exponent < kSmallestExponent;
-    return platform::Choose(isFlat, 0, platform::NormalExponential(exponent));
-  }
-
-  // The value that a point's peak is added to.
-  template <bool kOntoOffset>
-  [[gnu::always_inline]] static double Base(double offset, const double& y) {
-    if constexpr (kOntoOffset) {
-      return offset;
-    } else {
-      return y;
-    }
-  }
-
-  template <bool kOntoOffset>
-  [[gnu::always_inline]] void AddValues(double xc, double q, double area, double offset, double* y,
-                                        std::uint8_t* failed) const {
-    const double height = area * q / kRootOfHalfPi;
-    for (std::int32_t i = 0; i < points_; ++i) {
-      bool isFlat = false;
-      const double peak = height * Power((x_[i] - xc) * q, isFlat);
-      failed[i] |= !std::isfinite(peak);
-      y[i] = Base<kOntoOffset>(offset, y[i]) + peak;
-    }
-  }
-
-  // The dual numbers' slopes by xc, w and the area, in the order of their operations, a stretch
-  // of points at a time.
-  template <bool kOntoOffset>
-  [[gnu::always_inline]] void AddWithSlopes(Kind kind, double xc, double q, double area,
-                                            double offset, double* y, double* dydp,
-                                            std::uint8_t* failed) const {
-    for (std::int32_t first = 0; first < points_; first += kStretch) {
-      const std::size_t at = static_cast<std::size_t>(first);
-      const std::int32_t count = std::min(kStretch, points_ - first);
-      const Stretch stretch{count, at, y + at, dydp + at, failed + at};
-      switch (kind) {
-        case Kind::kBounded:
-          AddStretchWithSlopes<Kind::kBounded, kOntoOffset>(xc, q, area, offset, stretch);
-          break;
-        case Kind::kPlain:
-          AddStretchWithSlopes<Kind::kPlain, kOntoOffset>(xc, q, area, offset, stretch);
-          break;
-        case Kind::kOther:
-          AddStretchWithSlopes<Kind::kOther, kOntoOffset>(xc, q, area, offset, stretch);
-          break;
-      }
-    }
-  }
-
-  // Points first, ..., first + count - 1, with `y`, the columns from `dydp` on and `failed` at the
-  // first of them.
-  struct Stretch {
-    std::int32_t count;
-    std::size_t first;
+  // A peak with q = 1 / w, the offset that the first peak adds itself to, and where its values
+  // and columns start.
+  struct Peak {
+    double xc, q, area, offset;
     double* y;
     double* dydp;
     std::uint8_t* failed;
   };
 
-  template <Kind kKind, bool kOntoOffset>
-  [[gnu::always_inline]] void AddStretchWithSlopes(double xc, double q, double area, double offset,
-                                                   const Stretch& stretch) const {
+  template <bool kIsFirst>
+  [[gnu::always_inline]] void AddEach(Kind kind, bool derives, const Peak& peak) const {
+    switch (kind) {
+      case Kind::kBounded:
+        return derives ? AddStretches<Kind::kBounded, true, kIsFirst>(peak)
+                       : AddStretches<Kind::kBounded, false, kIsFirst>(peak);
+      case Kind::kPlain:
+        return derives ? AddStretches<Kind::kPlain, true, kIsFirst>(peak)
+                       : AddStretches<Kind::kPlain, false, kIsFirst>(peak);
+      case Kind::kOther:
+        return derives ? AddStretches<Kind::kOther, true, kIsFirst>(peak)
+                       : AddStretches<Kind::kOther, false, kIsFirst>(peak);
+    }
+  }
+
+  template <Kind kKind, bool kDerives, bool kIsFirst>
+  [[gnu::always_inline]] void AddStretches(const Peak& peak) const {
+    for (std::int32_t from = 0; from < points_; from += kStretch) {
+      const std::int32_t count = std::min(kStretch, points_ - from);
+      AddStretch<kKind, kDerives, kIsFirst>(peak, static_cast<std::size_t>(from), count);
+    }
+  }
+
+  // e^(-2 t^2), t = (x - xc) / w, at `count` points from x on; 0 far from the centre. The exponent
+  // is at most 0 or NaN, and the power is taken only from kSmallestExponent on, where it is a
+  // normal number: the exponential's own choices of infinity and 0 would never be taken. The
+  // exponential's steps are a long chain at each point; cut in two loops, each keeps more points
+  // in flight at once.
+  [[gnu::always_inline]] static void Powers(double xc, double q, const double* x,
+                                            std::int32_t count, double* powers) {
+    double exponents[kStretch];
+    double reduced[kStretch];
+    std::uint64_t steps[kStretch];
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double t = (x[i] - xc) * q;
+      exponents[i] = t * t * -2;
+      reduced[i] = platform::ReduceExponent(exponents[i], steps[i]);
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+      powers[i] = platform::Choose(exponents[i] < kSmallestExponent, 0,
+                                   platform::NormalExponentialOfReduced(reduced[i], steps[i]));
+    }
+  }
+
+  // Points at, ..., at + count - 1: the values and, with kDerives, the dual numbers' slopes by xc,
+  // w and the area, in the order of their operations.
+  template <Kind kKind, bool kDerives, bool kIsFirst>
+  [[gnu::always_inline]] void AddStretch(const Peak& peak, std::size_t at,
+                                         std::int32_t count) const {
     constexpr bool kIsPlain = kKind != Kind::kOther;
     constexpr bool kIsChecked = kKind != Kind::kBounded;
-    const double* x = x_ + stretch.first;
-    double* y = stretch.y;
-    double peaks[kStretch];   // each peak alone
-    const double f = -q * q;  // of 1/w by w
-    const double scale = 1 / kRootOfHalfPi;
+    const double xc = peak.xc, q = peak.q, area = peak.area, offset = peak.offset;
+    const double* x = x_ + at;
+    double* y = peak.y + at;
+    double powers[kStretch];
+    Powers(xc, q, x, count, powers);
+    double peaks[kStretch];  // each peak alone, where a peak may fail
     const double height = area * q / kRootOfHalfPi;
-    const double heightByW = scale * (q * 0 + area * f);
-    const double heightByArea = scale * (q * 1 + area * -0.0);
-    const double heightByXc = scale * (q * 0 + area * -0.0);
-    const double tByXc = q * -1;
-    double* byXc = stretch.dydp;
-    double* byW = stretch.dydp + points_;
-    double* byArea = stretch.dydp + 2 * std::size_t(points_);
-    for (std::int32_t i = 0; i < stretch.count; ++i) {
-      const double d = x[i] - xc;
-      const double t = d * q;
-      // The exponent -2 t^2 and the power e^(-2 t^2); a power of 0 has no slopes. Where the power
-      // is 0 it is +0, so that the power is its own value with the slopes left out there.
-      bool isFlat = false;
-      const double power = Power(t, isFlat);
-      const double peak = height * power;
-      if constexpr (kIsChecked) peaks[i] = peak;
-      y[i] = Base<kOntoOffset>(offset, y[i]) + peak;
-      if constexpr (kIsPlain) {
-        // A finite, nonzero q makes the terms d * -0.0 and q * -0.0 signed zeros that leave a sum
-        // as it is, where d is finite; where it is not, the power is 0 or NaN and decides alone.
-        // The slope of t by the area, a zero, then makes that of the power +0 or NaN, and the
-        // height's slope by xc is +0.
-        const double eByXc = platform::Choose(isFlat, 0, power * (-2 * (t * tByXc + t * tByXc)));
-        const double slopeByW = d * f;
-        const double eByW =
-            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
-        byXc[i] = Slope<kIsChecked>(0.0 + height * eByXc);
-        byW[i] = Slope<kIsChecked>(power * heightByW + height * eByW);
-        byArea[i] = Slope<kIsChecked>(power * heightByArea);
-      } else {
-        // The slopes of t, of which only that by w depends on x.
-        const double slopeByXc = tByXc + d * -0.0;
-        const double slopeByW = q * -0.0 + d * f;
-        const double slopeByArea = q * -0.0 + d * -0.0;
-        const double eByXc =
-            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByXc + t * slopeByXc)));
-        const double eByW =
-            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByW + t * slopeByW)));
-        const double eByArea =
-            platform::Choose(isFlat, 0, power * (-2 * (t * slopeByArea + t * slopeByArea)));
-        byXc[i] = Slope<true>(power * heightByXc + height * eByXc);
-        byW[i] = Slope<true>(power * heightByW + height * eByW);
-        byArea[i] = Slope<true>(power * heightByArea + height * eByArea);
+    if constexpr (!kDerives) {
+      for (std::int32_t i = 0; i < count; ++i) {
+        const double value = height * powers[i];
+        if constexpr (kIsChecked) peaks[i] = value;
+        y[i] = (kIsFirst ? offset : y[i]) + value;
+      }
+    } else {
+      const double f = -q * q;  // of 1/w by w
+      const double scale = 1 / kRootOfHalfPi;
+      const double heightByW = scale * (q * 0 + area * f);
+      const double heightByArea = scale * (q * 1 + area * -0.0);
+      const double heightByXc = scale * (q * 0 + area * -0.0);
+      const double tByXc = q * -1;
+      double* byXc = peak.dydp + at;
+      double* byW = byXc + points_;
+      double* byArea = byW + points_;
+      for (std::int32_t i = 0; i < count; ++i) {
+        const double d = x[i] - xc;
+        const double t = d * q;
+        // A power of 0 has no slopes. It is +0 there, and so the power is its own value with the
+        // slopes left out.
+        const double power = powers[i];
+        const bool isFlat = power == 0;
+        const double value = height * power;
+        if constexpr (kIsChecked) peaks[i] = value;
+        y[i] = (kIsFirst ? offset : y[i]) + value;
+        if constexpr (kIsPlain) {
+          // A finite, nonzero q makes the terms d * -0.0 and q * -0.0 signed zeros that leave a
+          // sum as it is, where d is finite; where it is not, the power is 0 or NaN and decides
+          // alone. The slope of t by the area, a zero, then makes that of the power +0 or NaN,
+          // and the height's slope by xc is +0.
+          const double eByXc = platform::Choose(isFlat, 0, power * ExponentSlope(t, tByXc));
+          const double eByW = platform::Choose(isFlat, 0, power * ExponentSlope(t, d * f));
+          byXc[i] = Slope<kIsChecked>(0.0 + height * eByXc);
+          byW[i] = Slope<kIsChecked>(power * heightByW + height * eByW);
+          byArea[i] = Slope<kIsChecked>(power * heightByArea);
+        } else {
+          // The slopes of t, of which only that by w depends on x.
+          const double slopeByXc = tByXc + d * -0.0;
+          const double slopeByW = q * -0.0 + d * f;
+          const double slopeByArea = q * -0.0 + d * -0.0;
+          const double eByXc = platform::Choose(isFlat, 0, power * ExponentSlope(t, slopeByXc));
+          const double eByW = platform::Choose(isFlat, 0, power * ExponentSlope(t, slopeByW));
+          const double eByArea = platform::Choose(isFlat, 0, power * ExponentSlope(t, slopeByArea));
+          byXc[i] = Slope<true>(power * heightByXc + height * eByXc);
+          byW[i] = Slope<true>(power * heightByW + height * eByW);
+          byArea[i] = Slope<true>(power * heightByArea + height * eByArea);
+        }
       }
     }
-    // A loop of its own, since the bytes and the doubles together keep the one above from being
+    // A loop of its own, since the bytes and the doubles together keep the ones above from being
     // vector code.
     if constexpr (kIsChecked) {
-      for (std::int32_t i = 0; i < stretch.count; ++i)
-        stretch.failed[i] |= !std::isfinite(peaks[i]);
+      for (std::int32_t i = 0; i < count; ++i) peak.failed[at + i] |= !std::isfinite(peaks[i]);
     }
+  }
+
+  // The slope of the exponent -2 t^2, -2 (t t' + t t'), as -4 (t t'), which has its bits: doubling
+  // and scaling by a power of two are exact, and overflow to the same infinity.
+  [[gnu::always_inline]] static double ExponentSlope(double t, double slopeOfT) {
+    return t * slopeOfT * -4;
   }
 
   template <bool kIsChecked>
@@ -258,7 +248,7 @@ class GaussPeaks {
     }
   }
 
-  // The points that a peak's slopes are formed for together, with their peaks on the stack.
+  // The points that a peak is formed for together, with their powers on the stack.
   static constexpr std::int32_t kStretch = 256;
 
   std::int32_t points_;
@@ -295,10 +285,10 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
   const GaussPeaks peaks(points, x, HasGaps(x, n));
   bool mayFail = count <= 0;
   for (int peak = 0; peak < wholePeaks; ++peak) {
-    const int first = 2 + 3 * peak;
+    const int from = 2 + 3 * peak;
     // Without derivatives there are no columns, and no pointer past the first is formed.
-    double* slopes = derives ? dydp + std::size_t(first - 1) * n : nullptr;
-    mayFail |= peaks.Add(p + first, derives, peak == 0 ? p + 1 : nullptr, y, slopes, failed);
+    double* slopes = derives ? dydp + std::size_t(from - 1) * n : nullptr;
+    mayFail |= peaks.Add(p + from, derives, peak == 0 ? p + 1 : nullptr, y, slopes, failed);
   }
   for (std::int32_t i = 0; mayFail && i < points; ++i) {
     if (failed[i] != 0) y[i] = kMissingValue;
