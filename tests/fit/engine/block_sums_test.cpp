@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "abi/missing.h"
+
 namespace kavolt::fit {
 namespace {
 
@@ -125,17 +127,22 @@ TEST(PassSums, SegmentsSummedApartAddUpAsOnePassDoes) {
   }
 }
 
-TEST(PassSums, ARunThatWouldEndTheSumsAddsNothing) {
+// A run whose points would end the sums adds nothing; nor does one with a fitted value or a
+// derivative that is missing, which a pass may hand the sums unchecked, though a block takes it.
+TEST(PassSums, ARunThatWouldEndTheSumsOrIsMissingValuesAddsNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr int kCount = 40;
   struct Case {
     const char* what;
     double fitted, derivative;
+    bool endsBlocks = true;
   } const kCases[] = {
       {"a fitted value too large to square", 1e154, 1},
       {"a derivative too large to square", 1, -1e154},
       {"a derivative that is not a number", 1, nan},
       {"a sum of sizes that overflows", 1e153, 1},
+      {"a fitted value that is missing", kMissingValue, 1, false},
+      {"a derivative that is missing", 1, kMissingValue, false},
   };
   for (const Case& each : kCases) {
     SCOPED_TRACE(each.what);
@@ -146,7 +153,7 @@ TEST(PassSums, ARunThatWouldEndTheSumsAddsNothing) {
     if (each.fitted == 1e153) std::fill(points.fitted.begin(), points.fitted.end(), each.fitted);
     const std::vector<int> columns = {0, 1};
     Sums byBlocks(columns), direct(columns);
-    EXPECT_FALSE(AddByBlock(points, 0, kCount, byBlocks));
+    EXPECT_EQ(AddByBlock(points, 0, kCount, byBlocks), !each.endsBlocks);
     EXPECT_FALSE(AddDirectly(points, 0, kCount, direct));
     EXPECT_EQ(direct.squares.Points(), 0);
     EXPECT_EQ(direct.squares.Residuals(), 0);
@@ -243,7 +250,7 @@ TEST(PassSums, InterleavedSumsComeOutAsEachAloneOrNoneTakesItsRun) {
       return interleaved;
     };
     Vector y = interleave([](const Points& points) { return points.y.data(); });
-    const Vector fitted = interleave([](const Points& points) { return points.fitted.data(); });
+    Vector fitted = interleave([](const Points& points) { return points.fitted.data(); });
     std::vector<Vector> derivatives;
     std::vector<const double*> runColumns;
     for (int k = 0; k < columnCount; ++k) {
@@ -259,11 +266,13 @@ TEST(PassSums, InterleavedSumsComeOutAsEachAloneOrNoneTakesItsRun) {
       SCOPED_TRACE(i);
       ExpectSameBits(alone[i], together[i], columnCount);
     }
-    // The third sums' run has a value too large to square, or a derivative that is too large or
-    // not a number.
+    // The third sums' run has a value too large to square, a derivative that is too large or not a
+    // number, or a fitted value or derivative that is missing.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& [array, value] : {std::pair{&y, 1e154}, std::pair{&derivatives.back(), -1e154},
-                                       std::pair{&derivatives.back(), nan}}) {
+    for (const auto& [array, value] :
+         {std::pair{&y, 1e154}, std::pair{&derivatives.back(), -1e154},
+          std::pair{&derivatives.back(), nan}, std::pair{&fitted, kMissingValue},
+          std::pair{&derivatives.front(), kMissingValue}}) {
       Vector& spoilt = *array;
       const double kept = std::exchange(spoilt[kSums * 7 + 2], value);
       std::vector<Sums> after;
@@ -274,6 +283,51 @@ TEST(PassSums, InterleavedSumsComeOutAsEachAloneOrNoneTakesItsRun) {
                                                       runColumns.data(), kCount));
       for (const Sums& these : after) EXPECT_EQ(these.squares.Points(), 0);
       spoilt[kSums * 7 + 2] = kept;
+    }
+  }
+}
+
+// Interleaving tests the numbers too: none may be missing and, where bounds are given, each must
+// lie within them. Every number is interleaved all the same.
+TEST(PassSums, InterleavingTellsWhetherTheNumbersAreAdmitted) {
+  constexpr int kLanes = kSegmentsSideBySide;
+  // Not a multiple of four, so that the last numbers go one at a time.
+  constexpr int kCount = 2 * kLanes + 1;
+  const Admitted bounded{.bounded = true, .lowest = -1, .highest = 50};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    int at;  // of lane 2
+    double value;
+    Admitted admitted;
+    bool admits;
+  } const kCases[] = {
+      {"numbers that are all there", 0, 1, {}, true},
+      {"a missing number", 5, kMissingValue, {}, false},
+      {"a missing number among the last", kCount - 1, kMissingValue, {}, false},
+      {"a number outside no bounds", 3, 1e300, {}, true},
+      {"a number that is not a number, without bounds", 3, nan, {}, true},
+      {"numbers within the bounds", 0, 50, bounded, true},
+      {"a number below the bounds", 6, -2, bounded, false},
+      {"a number above the bounds, among the last", kCount - 1, 51, bounded, false},
+      {"a number that is not a number, within bounds", 2, nan, bounded, false},
+  };
+  for (const Case& each : kCases) {
+    SCOPED_TRACE(each.what);
+    std::vector<Vector> lanes(kLanes);
+    std::vector<const double*> from;
+    for (int lane = 0; lane < kLanes; ++lane) {
+      for (int i = 0; i < kCount; ++i) lanes[lane].push_back(10 * lane + i);
+      from.push_back(lanes[lane].data());
+    }
+    lanes[2][each.at] = each.value;
+    Vector interleaved(kLanes * kCount);
+    EXPECT_EQ(Interleave(from.data(), kCount, interleaved.data(), each.admitted), each.admits);
+    for (int i = 0; i < kCount; ++i) {
+      for (int lane = 0; lane < kLanes; ++lane) {
+        const double value = interleaved[kLanes * i + lane];
+        EXPECT_TRUE(value == lanes[lane][i] || (std::isnan(value) && std::isnan(lanes[lane][i])));
+      }
     }
   }
 }

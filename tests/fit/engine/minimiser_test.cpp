@@ -422,9 +422,10 @@ void StopBeforeTheRow() {
 }
 
 // A fit of many points forms its sums on several threads, and gives every value to the same bits
-// as on one thread: where every row gives a point, where a row in the middle has none, and where
-// the user stops the first pass part of the way; with a built-in function and with the same
-// written as a user's formula, whose differences the core works out on its threads.
+// as on one thread: where every row gives a point, where a row in the middle has a y that is not a
+// number or a missing y or x, and where the user stops the first pass part of the way; with a
+// built-in function and with the same written as a user's formula, whose differences the core works
+// out on its threads.
 TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
   constexpr int kRows = 8 * fit::kSegmentPoints + 77;
   Numbers x(kRows), y(kRows);
@@ -436,9 +437,12 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
   Define("Peak", "y0,xc,w,A", "y0+A/(w*sqrt(pi/2))*exp(-2*((x-xc)/w)^2)");
   struct Case {
     const char* what;
-    int missingY, stopBefore;
+    int missingY, stopBefore, missingX = -1;
+    double missing = std::nan("");
   } const kCases[] = {{"every row a point", -1, -1},
-                      {"a row without y", 2 * fit::kSegmentPoints + 5, -1},
+                      {"a row whose y is not a number", 2 * fit::kSegmentPoints + 5, -1},
+                      {"a row without y", 5 * fit::kSegmentPoints + 7, -1, -1, kMissingValue},
+                      {"a row without x", -1, -1, 6 * fit::kSegmentPoints + 300, kMissingValue},
                       {"a stop", -1, 3 * fit::kSegmentPoints + 9}};
   std::string function;
   const std::vector<std::string> kValues = {"zave.p1",
@@ -458,9 +462,10 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
                                             "zave.varcovar(2,3)",
                                             "zave.err"};
   const auto fit = [&](const Case& each) {
-    Numbers rowsY = y;
-    if (each.missingY >= 0) rowsY[each.missingY] = std::nan("");
-    SetColumn("S_A", x);
+    Numbers rowsX = x, rowsY = y;
+    if (each.missingY >= 0) rowsY[each.missingY] = each.missing;
+    if (each.missingX >= 0) rowsX[each.missingX] = each.missing;
+    SetColumn("S_A", rowsX);
     SetColumn("S_B", rowsY);
     Run("zave.func$ = " + function +
         "; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; zave.mu = 0.001");
@@ -491,13 +496,17 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
     }
   }
   // Weights of 1 change no product, and a weighted pass stays on its thread: its sums, formed as
-  // they have always been, are those of the threads.
+  // they have always been, are those of the threads, and of the pass where the threads leave it
+  // rows that give no point.
   function = "Gauss";
   SetColumn("S_W", Numbers(kRows, 1.0));
-  Run("zave.w$ = S_W; zave.wtype = 4; zave.chisqrerr = 1");
-  const std::vector<std::string> weighted = fit(kCases[0]);
-  Run("zave.wtype = 0");
-  EXPECT_EQ(fit(kCases[0]), weighted);
+  for (const Case& each : kCases) {
+    SCOPED_TRACE(testing::Message() << "weighted, " << each.what);
+    Run("zave.w$ = S_W; zave.wtype = 4; zave.chisqrerr = 1");
+    const std::vector<std::string> weighted = fit(each);
+    Run("zave.wtype = 0");
+    EXPECT_EQ(fit(each), weighted);
+  }
 }
 
 // A live fit of many points leaves on the curve on the data, up to the row where the user stopped

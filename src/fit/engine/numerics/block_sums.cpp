@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "abi/missing.h"
 #include "platform/vector_clones.h"
 
 namespace kavolt::fit {
@@ -40,20 +41,45 @@ using LooseFour =
   *reinterpret_cast<LooseFour*>(to) = four;
 }
 
+[[gnu::always_inline]] inline platform::FourDoubles Lanes(double value) {
+  return platform::FourDoubles{value, value, value, value};
+}
+
+// -1 in the lanes whose number is missing or, with `bounded` -1, outside [low, high].
+[[gnu::always_inline]] inline platform::FourMasks NotAdmitted(platform::FourDoubles four,
+                                                              platform::FourDoubles missing,
+                                                              platform::FourDoubles low,
+                                                              platform::FourDoubles high,
+                                                              platform::FourMasks bounded) {
+  using platform::FourMasks;
+  const FourMasks within = (FourMasks)(four >= low) & (FourMasks)(four <= high);
+  return (FourMasks)(four == missing) | (bounded & ~within);
+}
+
 }  // namespace
 
-// Each step takes four points of each lane, and turns the vectors of the lanes' points into those
-// of the points' lanes.
-KAVOLT_VECTOR_CLONES void Interleave(const double* const* lanes, int count, double* interleaved) {
+// Each step takes four points of each lane, tests them, and turns the vectors of the lanes' points
+// into those of the points' lanes.
+KAVOLT_VECTOR_CLONES bool Interleave(const double* const* lanes, int count, double* interleaved,
+                                     Admitted admitted) {
   using platform::FourDoubles;
   using platform::FourMasks;
   constexpr int kLanes = kSegmentsSideBySide;
   static_assert(kLanes == 4, "the lanes of FourDoubles");
   const double *lane0 = lanes[0], *lane1 = lanes[1], *lane2 = lanes[2], *lane3 = lanes[3];
+  const double lowest = admitted.lowest, highest = admitted.highest;
+  const long bounds = admitted.bounded ? -1 : 0;
+  const FourMasks bounded = {bounds, bounds, bounds, bounds};
+  const FourDoubles missing = Lanes(kMissingValue), low = Lanes(lowest), high = Lanes(highest);
+  FourMasks refused = {};
   int i = 0;
   for (; i + kLanes <= count; i += kLanes) {
     const FourDoubles v0 = LoadFour(lane0 + i), v1 = LoadFour(lane1 + i);
     const FourDoubles v2 = LoadFour(lane2 + i), v3 = LoadFour(lane3 + i);
+    refused |= NotAdmitted(v0, missing, low, high, bounded) |
+               NotAdmitted(v1, missing, low, high, bounded) |
+               NotAdmitted(v2, missing, low, high, bounded) |
+               NotAdmitted(v3, missing, low, high, bounded);
     const FourDoubles low01 = __builtin_shuffle(v0, v1, FourMasks{0, 4, 2, 6});
     const FourDoubles high01 = __builtin_shuffle(v0, v1, FourMasks{1, 5, 3, 7});
     const FourDoubles low23 = __builtin_shuffle(v2, v3, FourMasks{0, 4, 2, 6});
@@ -64,11 +90,17 @@ KAVOLT_VECTOR_CLONES void Interleave(const double* const* lanes, int count, doub
     StoreFour(to + 2 * kLanes, __builtin_shuffle(low01, low23, FourMasks{2, 3, 6, 7}));
     StoreFour(to + 3 * kLanes, __builtin_shuffle(high01, high23, FourMasks{2, 3, 6, 7}));
   }
+  long left = 0;
   for (; i < count; ++i) {
     for (int lane = 0; lane < kLanes; ++lane) {
-      interleaved[std::size_t(kLanes) * i + lane] = lanes[lane][i];
+      const double value = lanes[lane][i];
+      const long outside =
+          static_cast<long>(!(value >= lowest)) | static_cast<long>(!(value <= highest));
+      left |= static_cast<long>(IsMissing(value)) | (bounds & outside);
+      interleaved[std::size_t(kLanes) * i + lane] = value;
     }
   }
+  return !platform::AnyLane(refused) && left == 0;
 }
 
 int SquareSums::Add(const PointBlock& block, int count) {
@@ -276,20 +308,25 @@ struct RunSums {
   double b[kColumns > 0 ? kColumns : 1];
 };
 
-// Whether some point of a run is too large to square: its size |y| + |f|, or a derivative. The
-// test stays out of the loop of the sums, and the compiler turns it into vector code.
-KAVOLT_VECTOR_CLONES bool AnyTooLarge(const double* y, const double* fitted, int count) {
-  long overflows = 0;
+// Whether some point of a run is refused: too large to square, by its size |y| + |f| or by a
+// derivative, or with a fitted value or derivative that is the missing value, which a pass that
+// hands its values unchecked leaves to the sums. The test stays out of the loop of the sums, and
+// the compiler turns it into vector code.
+KAVOLT_VECTOR_CLONES bool AnyRefused(const double* y, const double* fitted, int count) {
+  long refused = 0;
   for (int i = 0; i < count; ++i) {
-    overflows |= static_cast<long>(!IsModerate(std::abs(y[i]) + std::abs(fitted[i])));
+    refused |= static_cast<long>(!IsModerate(std::abs(y[i]) + std::abs(fitted[i]))) |
+               static_cast<long>(IsMissing(fitted[i]));
   }
-  return overflows != 0;
+  return refused != 0;
 }
 
-KAVOLT_VECTOR_CLONES bool AnyTooLarge(const double* column, int count) {
-  long overflows = 0;
-  for (int i = 0; i < count; ++i) overflows |= static_cast<long>(!IsModerate(column[i]));
-  return overflows != 0;
+KAVOLT_VECTOR_CLONES bool AnyRefused(const double* column, int count) {
+  long refused = 0;
+  for (int i = 0; i < count; ++i) {
+    refused |= static_cast<long>(!IsModerate(column[i])) | static_cast<long>(IsMissing(column[i]));
+  }
+  return refused != 0;
 }
 
 // With a weight of 1 every product with the weight is exact, and the terms are those of the sums
@@ -322,10 +359,6 @@ void AddUnweightedPoints(const double* y, const double* fitted, const double* co
 
 // Four columns fill the lanes of a vector; more would not stay in registers.
 constexpr int kLaneColumns = 4;
-
-[[gnu::always_inline]] inline platform::FourDoubles Lanes(double value) {
-  return platform::FourDoubles{value, value, value, value};
-}
 
 // The same for up to four columns, with the cells of a row of the triangle side by side in the
 // lanes of one vector: each lane multiplies and adds as the point-by-point sums do, in the order of
@@ -388,7 +421,7 @@ static_assert(kLanes == 4, "the lanes of FourDoubles");
 template <int kColumns>
 struct SideBySide {
   static constexpr int kColumnCount = kColumns;
-  static constexpr bool kChecksSizes = false;  // they were checked before
+  static constexpr bool kChecksPoints = false;  // they were checked before
 
   [[gnu::always_inline]] void Read(int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
                                    platform::FourDoubles (&derivatives)[kColumns]) const {
@@ -406,7 +439,7 @@ struct SideBySide {
 template <int kColumns>
 struct Interleaved {
   static constexpr int kColumnCount = kColumns;
-  static constexpr bool kChecksSizes = true;
+  static constexpr bool kChecksPoints = true;
 
   [[gnu::always_inline]] static platform::FourDoubles At(const double* lanes, int i) {
     return LoadFour(lanes + std::size_t(kLanes) * i);
@@ -473,9 +506,8 @@ double AddOnes(double weights, int count) {
 // order of the points, so that every lane comes out as the run would alone, to the last bit. The
 // chains of additions of the four are then in flight together.
 //
-// Where the points' sizes are not known to be moderate, the loop tests them as it goes, as
-// AnyTooLarge would, and gives false where some point is too large to square; what it summed is
-// then of no use.
+// Where the points are not known to be summable, the loop tests them as it goes, as AnyRefused
+// would, and gives false where it refuses some point; what it summed is then of no use.
 template <class Points, int kColumns = Points::kColumnCount>
 KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, int count,
                                                         const double* origins,
@@ -483,8 +515,8 @@ KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, in
   static_assert(kColumns >= 1 && kColumns <= kLaneColumns);
   using platform::FourDoubles;
   using platform::FourMasks;
-  const FourDoubles largest = Lanes(kLargestValue);
-  FourMasks tooLarge = {};
+  const FourDoubles largest = Lanes(kLargestValue), missing = Lanes(kMissingValue);
+  FourMasks refused = {};
   constexpr int kCells = RunSums<kColumns>::kCells;
   LaneSums<kColumns> sums;
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -503,10 +535,14 @@ KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, in
     FourDoubles y, fitted, derivatives[kColumns];
     at.Read(i, y, fitted, derivatives);
     sums.Add(y, fitted, derivatives);
-    if constexpr (Points::kChecksSizes) {
-      FourMasks moderate = (FourMasks)(Abs(y) + Abs(fitted) <= largest);
-      for (int k = 0; k < kColumns; ++k) moderate &= (FourMasks)(Abs(derivatives[k]) <= largest);
-      tooLarge |= ~moderate;
+    if constexpr (Points::kChecksPoints) {
+      FourMasks taken =
+          (FourMasks)(Abs(y) + Abs(fitted) <= largest) & (FourMasks)(fitted != missing);
+      for (int k = 0; k < kColumns; ++k) {
+        taken &=
+            (FourMasks)(Abs(derivatives[k]) <= largest) & (FourMasks)(derivatives[k] != missing);
+      }
+      refused |= ~taken;
     }
   }
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -520,7 +556,7 @@ KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, in
     for (int cell = 0; cell < kCells; ++cell) run.a[cell] = sums.a[cell][lane];
     for (int k = 0; k < kColumns; ++k) run.b[k] = sums.b[k][lane];
   }
-  return !platform::AnyLane(tooLarge);
+  return !platform::AnyLane(refused);
 }
 
 }  // namespace
@@ -615,9 +651,9 @@ struct PassSums::Open {
 
 template <int kColumns>
 bool PassSums::Fits(const Run& run) const {
-  if (AnyTooLarge(run.y, run.fitted, run.count)) return false;
+  if (AnyRefused(run.y, run.fitted, run.count)) return false;
   for (int k = 0; normal_ != nullptr && k < kColumns; ++k) {
-    if (AnyTooLarge(run.columns[k], run.count)) return false;
+    if (AnyRefused(run.columns[k], run.count)) return false;
   }
   return true;
 }

@@ -84,8 +84,16 @@ inline constexpr int kSegmentPoints = 16 * kBlockPoints;
 // Segments whose sums can be formed side by side, as PassSums does for several at once.
 inline constexpr int kSegmentsSideBySide = 4;
 
-// interleaved[kSegmentsSideBySide i + j] = lanes[j][i] for i < count.
-void Interleave(const double* const* lanes, int count, double* interleaved);
+// What the numbers of points that are summed together may be: none the missing value and, where
+// `bounded`, none outside [lowest, highest].
+struct Admitted {
+  bool bounded = false;
+  double lowest = 0, highest = 0;
+};
+
+// interleaved[kSegmentsSideBySide i + j] = lanes[j][i] for i < count; false, with all of them
+// interleaved all the same, where some number of the lanes is not `admitted`.
+bool Interleave(const double* const* lanes, int count, double* interleaved, Admitted admitted = {});
 
 // The room left in the segment that the `points`-th point would open.
 inline int SegmentRoom(int points) { return kSegmentPoints - points % kSegmentPoints; }

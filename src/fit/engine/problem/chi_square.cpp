@@ -540,6 +540,8 @@ class BlockPass {
   // evaluated in one call with the points of the segments interleaved, point i of segment j at
   // kSegmentsSideBySide i + j, and summed from there. False, with nothing added, where some row of
   // them gives no point or no usable value or would end its sums: the blocks then go one by one.
+  // Whether the rows give points is tested as they are interleaved, and whether their values are
+  // usable as they are summed.
   bool SumInterleaved(int first, int at, std::span<PassSums> sums, Vector& x, Vector& y,
                       Evaluator::BlockValues& values, std::span<Segment> group) const {
     constexpr int kLanes = kSegmentsSideBySide;
@@ -549,13 +551,16 @@ class BlockPass {
       rowsX[lane] = sharedX_ + start;
       rowsY[lane] = sharedY_ + start;
       const int row = first + start;
-      if (!AllGivePoints(row, row + kBlockPoints - 1, rowsX[lane], rowsY[lane], kBlockPoints)) {
-        return false;
-      }
+      if (!AllInRange(row, row + kBlockPoints - 1)) return false;
     }
-    Interleave(rowsX.data(), kBlockPoints, x.data());
-    Interleave(rowsY.data(), kBlockPoints, y.data());
-    evaluator_.EvaluateLibraryBlock(x, derivatives_, values);
+    const Admitted xAdmitted{.bounded = variable_.byValue,
+                             .lowest = variable_.values.begin,
+                             .highest = variable_.values.end};
+    if (!Interleave(rowsX.data(), kBlockPoints, x.data(), xAdmitted) ||
+        !Interleave(rowsY.data(), kBlockPoints, y.data())) {
+      return false;
+    }
+    evaluator_.EvaluateLibraryBlock(x, derivatives_, values, Evaluator::Checks::FailuresOnly);
     if (!values.allUsable ||
         !PassSums::AddUnweightedInterleaved(sums, y.data(), values.fitted.data(),
                                             values.columns.data(), kBlockPoints)) {
@@ -573,7 +578,9 @@ class BlockPass {
   }
 
   // The run of `points` rows `at` rows after the pass's `first`, evaluated into `values` unless
-  // that was done before; false where some row gives no point or no usable value.
+  // that was done before; false where some row gives no point or, where the values were worked out
+  // before, no usable value. A library's values are left to the sums, which refuse those that are
+  // not usable.
   bool Serve(int first, int at, int points, Evaluator::BlockValues& values,
              std::vector<const double*>& columns, PassSums::Run& run) const {
     const auto from = static_cast<std::size_t>(at);
@@ -589,7 +596,8 @@ class BlockPass {
         columns[k] = values_.columns[k] + from;
       }
     } else {
-      evaluator_.EvaluateLibraryBlock({sharedX_ + from, size}, derivatives_, values);
+      evaluator_.EvaluateLibraryBlock({sharedX_ + from, size}, derivatives_, values,
+                                      Evaluator::Checks::FailuresOnly);
       if (!values.allUsable) return false;
       fitted = values.fitted.data();
       if (derivatives_) std::ranges::copy(values.columns, columns.begin());
@@ -639,16 +647,21 @@ class BlockPass {
   // The run's position of the k-th row that is evaluated.
   std::size_t RunIndex(std::size_t k) const { return allKept_ ? k : keptAt_[k]; }
 
-  // Whether every row of a run gives a point: the rows from `first` to `last` with their values.
-  // The ranges are tested at its ends, which holds for the rows between, and the values in one
-  // loop without branches.
-  bool AllGivePoints(int first, int last, const double* x, const double* y,
-                     std::size_t count) const {
+  // Whether the rows from `first` to `last` lie where the set's points are taken from, which is
+  // tested at their ends and holds for the rows between.
+  bool AllInRange(int first, int last) const {
     const auto holds = [&](abi::RowRange rows) {
       return rows.Contains(first) && rows.Contains(last);
     };
-    if (!holds(dependent_.rows) || (!variable_.byValue && !holds(variable_.rows))) return false;
-    return !AnyLacksPoint(x, y, count, variable_.byValue, variable_.values);
+    return holds(dependent_.rows) && (variable_.byValue || holds(variable_.rows));
+  }
+
+  // Whether every row of a run gives a point: the rows from `first` to `last` with their values,
+  // which are tested in one loop without branches.
+  bool AllGivePoints(int first, int last, const double* x, const double* y,
+                     std::size_t count) const {
+    return AllInRange(first, last) &&
+           !AnyLacksPoint(x, y, count, variable_.byValue, variable_.values);
   }
 
   // The same for the present run.

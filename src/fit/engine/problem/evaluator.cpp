@@ -37,6 +37,13 @@ KAVOLT_VECTOR_CLONES bool MarkUsable(const std::uint8_t* failures, std::size_t c
   return failed != 0;
 }
 
+// Whether some failure is marked. One loop without branches over the bytes.
+KAVOLT_VECTOR_CLONES bool AnyFailed(const std::uint8_t* failures, std::size_t count) {
+  unsigned failed = 0;
+  for (std::size_t i = 0; i < count; ++i) failed |= failures[i];
+  return failed != 0;
+}
+
 // The differences (shifted - fitted) / step in place of the shifted values, as a point's own
 // Differentiate forms them, with NaN where the shifted value is unusable; true where every
 // difference is finite. One loop without branches.
@@ -207,7 +214,7 @@ void Evaluator::EvaluateBlock(std::span<const double> x, bool derivatives, Block
 }
 
 void Evaluator::EvaluateLibraryBlock(std::span<const double> x, bool derivatives,
-                                     BlockValues& values) const {
+                                     BlockValues& values, Checks checks) const {
   const std::size_t points = x.size();
   const double* parameters = fit_.parameters.Values().data();
   values.parameters.resize(p_.size());
@@ -222,13 +229,15 @@ void Evaluator::EvaluateLibraryBlock(std::span<const double> x, bool derivatives
          static_cast<std::int32_t>(points), x.data(), values.fitted.data(), values.slopes.data(),
          values.failures.data());
 
-  // Slots that share a parameter add their derivatives, as for a single point.
+  // Slots that share a parameter add their derivatives, as for a single point. Their sum could
+  // hide a slope that is not usable, so each is looked at.
   const bool shares = sharesColumns_;
+  const bool checksValues = checks == Checks::EachPoint || (derivatives && shares);
   if (derivatives) values.columns.resize(columns_.size());
   if (derivatives && shares) values.sums.assign(columns_.size() * points, 0.0);
   bool anyUnusable = false;
   const auto check = [&](const double* numbers) {
-    anyUnusable = anyUnusable || !AreAllUsable(numbers, points);
+    anyUnusable = anyUnusable || (checksValues && !AreAllUsable(numbers, points));
   };
   check(values.fitted.data());
   for (std::size_t slot = 0; derivatives && slot < map_.size(); ++slot) {
@@ -243,6 +252,10 @@ void Evaluator::EvaluateLibraryBlock(std::span<const double> x, bool derivatives
     double* cells = values.sums.data() + column * points;
     for (std::size_t i = 0; i < points; ++i) cells[i] += slopes[i];
     values.columns[column] = cells;
+  }
+  if (!checksValues) {
+    values.allUsable = !AnyFailed(values.failures.data(), points);
+    return;
   }
   // Where something is unusable, each point is looked at on its own.
   values.usable.resize(points);

@@ -109,7 +109,13 @@ class Evaluator {
   // Whether blocks can be evaluated on several threads at once, each into values of its own, with
   // EvaluateLibraryBlock: a library's function, which reads nothing but its arguments.
   bool BlocksRunConcurrently() const { return block_ != nullptr; }
-  void EvaluateLibraryBlock(std::span<const double> x, bool derivatives, BlockValues& values) const;
+  // How the values of a library's block are looked at: each point's marked usable or not, or,
+  // for sums that refuse every value and derivative that is not finite or is missing, only whether
+  // the function failed at some point, which `allUsable` then says alone; `usable` is left as it
+  // was. Slopes that are added together are still looked at one by one.
+  enum class Checks { EachPoint, FailuresOnly };
+  void EvaluateLibraryBlock(std::span<const double> x, bool derivatives, BlockValues& values,
+                            Checks checks = Checks::EachPoint) const;
 
  private:
   static constexpr int kFixed = -1;
