@@ -57,9 +57,7 @@ namespace {
 // a stretch of points at a time, in loops that are vector code, the exponential included.
 class GaussPeaks {
  public:
-  // `hasGaps` says whether some x is NaN.
-  GaussPeaks(std::int32_t points, const double* x, bool hasGaps)
-      : points_(points), x_(x), hasGaps_(hasGaps) {}
+  GaussPeaks(std::int32_t points, const double* x) : points_(points), x_(x) {}
 
   // Adds the peak whose parameters are xc, w and the area to the values, or where `offset` is
   // given sets each value to the offset and the peak, and puts its derivatives by them in the three
@@ -80,32 +78,27 @@ class GaussPeaks {
       return area != 0;
     }
     const double q = 1 / w;
-    const Kind kind = KindOf(xc, q, area);
+    const Kind kind = KindOf(q, area);
     const Peak peak{xc, q, area, offset != nullptr ? *offset : 0, y, dydp, failed};
-    if (offset != nullptr) {
-      AddEach<true>(kind, derives, peak);
-    } else {
-      AddEach<false>(kind, derives, peak);
-    }
-    return kind != Kind::kBounded;
+    return offset != nullptr ? AddEach<true>(kind, derives, peak)
+                             : AddEach<false>(kind, derives, peak);
   }
 
  private:
   // How far the steps of the dual numbers can be shortened. With a finite width, area and height
   // (plain), several slopes keep one value or one sign at every point, and the loop leaves their
-  // steps out. Where besides that the centre is finite, the inverse width and the area are at most
-  // kBound in size and no x is NaN (bounded), no peak or slope can be infinite or NaN, and the
-  // points need no checks.
+  // steps out. Where besides that the inverse width and the area are at most kBound in size
+  // (bounded), no peak or slope can be infinite or NaN at a point whose exponent is a number, and
+  // a stretch of such points needs no checks.
   enum class Kind { kPlain, kBounded, kOther };
   static constexpr double kBound = 0x1p160;
 
-  Kind KindOf(double xc, double q, double area) const {
+  static Kind KindOf(double q, double area) {
     if (!std::isfinite(q) || q == 0 || !std::isfinite(area) ||
         !std::isfinite(area * q / kRootOfHalfPi)) {
       return Kind::kOther;
     }
-    const bool isBounded =
-        !hasGaps_ && std::isfinite(xc) && std::abs(q) <= kBound && std::abs(area) <= kBound;
+    const bool isBounded = std::abs(q) <= kBound && std::abs(area) <= kBound;
     return isBounded ? Kind::kBounded : Kind::kPlain;
   }
 
@@ -118,8 +111,9 @@ class GaussPeaks {
     std::uint8_t* failed;
   };
 
+  // Each returns whether a point may have failed.
   template <bool kIsFirst>
-  [[gnu::always_inline]] void AddEach(Kind kind, bool derives, const Peak& peak) const {
+  [[gnu::always_inline]] bool AddEach(Kind kind, bool derives, const Peak& peak) const {
     switch (kind) {
       case Kind::kBounded:
         return derives ? AddStretches<Kind::kBounded, true, kIsFirst>(peak)
@@ -131,49 +125,63 @@ class GaussPeaks {
         return derives ? AddStretches<Kind::kOther, true, kIsFirst>(peak)
                        : AddStretches<Kind::kOther, false, kIsFirst>(peak);
     }
+    return true;
   }
 
   template <Kind kKind, bool kDerives, bool kIsFirst>
-  [[gnu::always_inline]] void AddStretches(const Peak& peak) const {
+  [[gnu::always_inline]] bool AddStretches(const Peak& peak) const {
+    bool mayFail = false;
+    double powers[kStretch];
     for (std::int32_t from = 0; from < points_; from += kStretch) {
       const std::int32_t count = std::min(kStretch, points_ - from);
-      AddStretch<kKind, kDerives, kIsFirst>(peak, static_cast<std::size_t>(from), count);
+      const auto at = static_cast<std::size_t>(from);
+      const bool hasGaps = Powers(peak.xc, peak.q, x_ + at, count, powers);
+      if (kKind != Kind::kBounded || hasGaps) {
+        constexpr Kind kChecked = kKind == Kind::kBounded ? Kind::kPlain : kKind;
+        AddStretch<kChecked, kDerives, kIsFirst>(peak, at, count, powers);
+        mayFail = true;
+      } else {
+        AddStretch<Kind::kBounded, kDerives, kIsFirst>(peak, at, count, powers);
+      }
     }
+    return mayFail;
   }
 
   // e^(-2 t^2), t = (x - xc) / w, at `count` points from x on; 0 far from the centre. The exponent
   // is at most 0 or NaN, and the power is taken only from kSmallestExponent on, where it is a
   // normal number: the exponential's own choices of infinity and 0 would never be taken. The
   // exponential's steps are a long chain at each point; cut in two loops, each keeps more points
-  // in flight at once.
-  [[gnu::always_inline]] static void Powers(double xc, double q, const double* x,
+  // in flight at once. Says whether some exponent is NaN, in a number rather than a bool, which
+  // would keep the loop from being vector code.
+  [[gnu::always_inline]] static bool Powers(double xc, double q, const double* x,
                                             std::int32_t count, double* powers) {
     double exponents[kStretch];
     double reduced[kStretch];
     std::uint64_t steps[kStretch];
+    std::uint64_t gaps = 0;
     for (std::int32_t i = 0; i < count; ++i) {
       const double t = (x[i] - xc) * q;
       exponents[i] = t * t * -2;
+      gaps |= std::isnan(exponents[i]) ? ~std::uint64_t{0} : 0;
       reduced[i] = platform::ReduceExponent(exponents[i], steps[i]);
     }
     for (std::int32_t i = 0; i < count; ++i) {
       powers[i] = platform::Choose(exponents[i] < kSmallestExponent, 0,
                                    platform::NormalExponentialOfReduced(reduced[i], steps[i]));
     }
+    return gaps != 0;
   }
 
   // Points at, ..., at + count - 1: the values and, with kDerives, the dual numbers' slopes by xc,
   // w and the area, in the order of their operations.
   template <Kind kKind, bool kDerives, bool kIsFirst>
-  [[gnu::always_inline]] void AddStretch(const Peak& peak, std::size_t at,
-                                         std::int32_t count) const {
+  [[gnu::always_inline]] void AddStretch(const Peak& peak, std::size_t at, std::int32_t count,
+                                         const double* powers) const {
     constexpr bool kIsPlain = kKind != Kind::kOther;
     constexpr bool kIsChecked = kKind != Kind::kBounded;
     const double xc = peak.xc, q = peak.q, area = peak.area, offset = peak.offset;
     const double* x = x_ + at;
     double* y = peak.y + at;
-    double powers[kStretch];
-    Powers(xc, q, x, count, powers);
     double peaks[kStretch];  // each peak alone, where a peak may fail
     const double height = area * q / kRootOfHalfPi;
     if constexpr (!kDerives) {
@@ -253,15 +261,7 @@ class GaussPeaks {
 
   std::int32_t points_;
   const double* x_;
-  bool hasGaps_;
 };
-
-// Whether some x is NaN, in a loop that is vector code, which a bool would keep it from being.
-[[gnu::always_inline]] inline bool HasGaps(const double* x, std::size_t count) {
-  std::uint64_t gaps = 0;
-  for (std::size_t i = 0; i < count; ++i) gaps |= std::isnan(x[i]) ? 1 : 0;
-  return gaps != 0;
-}
 
 // As the entry above serves each point, apart from the peaks alone. The loops need a newer vector
 // unit than every processor has for their comparisons, and each gets the code that it can run.
@@ -282,7 +282,7 @@ KAVOLT_VECTOR_CLONES void GaussByBlocks(std::int32_t flags, std::int16_t count, 
     const auto given = static_cast<std::size_t>(1 + 3 * wholePeaks);
     std::fill_n(dydp + given * n, (static_cast<std::size_t>(count) - given) * n, 0.0);
   }
-  const GaussPeaks peaks(points, x, HasGaps(x, n));
+  const GaussPeaks peaks(points, x);
   bool mayFail = count <= 0;
   for (int peak = 0; peak < wholePeaks; ++peak) {
     const int from = 2 + 3 * peak;
