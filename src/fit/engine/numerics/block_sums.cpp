@@ -168,8 +168,7 @@ NormalSums::NormalSums(std::span<const int> columns)
       alphaTotal_(columns.size() * (columns.size() + 1) / 2),
       betaTotal_(columns.size()),
       alpha_(alphaTotal_.size()),
-      beta_(columns.size()),
-      weighted_(columns.size() * kBlockPoints) {}
+      beta_(columns.size()) {}
 
 void NormalSums::Fold() {
   for (std::size_t cell = 0; cell < alpha_.size(); ++cell) alphaTotal_[cell] += alpha_[cell];
@@ -208,6 +207,7 @@ KAVOLT_VECTOR_CLONES bool WeighColumn(const double* weights, const double* colum
 int NormalSums::FirstOverflow(const PointBlock& block) {
   const std::span<const double> weights = block.Weights();
   const int count = block.Count();
+  weighted_.resize(columns_.size() * kBlockPoints);
   bool overflows = false;
   for (int k = 0; k < block.Columns(); ++k) {
     double* weighted = weighted_.data() + std::size_t(k) * kBlockPoints;

@@ -223,7 +223,8 @@ class NormalSums {
   // segment that the points now go to.
   Vector alphaTotal_, betaTotal_;
   Vector alpha_, beta_;
-  Vector weighted_;  // w J of a block, by columns
+  Vector
+      weighted_;  // w J of a block, by columns, made by the first block: sums of segments take none
   int points_ = 0;
 };
 

@@ -289,6 +289,21 @@ constexpr std::int64_t kSharedFormulaRows = 8 * kSegmentPoints;
 // enough for a thread.
 constexpr platform::Sharing kPassSharing{.threads = 4};
 
+// What a thread sums a few segments of a shared pass in: the values of their blocks, the columns
+// of their derivatives and the blocks' rows interleaved. Each thread keeps its own from one part to
+// the next, and from pass to pass, which would otherwise take the room anew, and clear it, for
+// every part.
+struct SegmentsRoom {
+  std::array<Evaluator::BlockValues, kSegmentsSideBySide> values;
+  std::array<std::vector<const double*>, kSegmentsSideBySide> columns;
+  Vector interleavedX, interleavedY;
+};
+
+SegmentsRoom& ThreadsSegmentsRoom() {
+  thread_local SegmentsRoom room;
+  return room;
+}
+
 // The same for a function that serves blocks, where nothing needs a point's values on its own and
 // no code runs between the rows: the rows that would give points are read together, evaluated
 // together, and handed to `addPoint` in order. The question whether to stop is still asked before
@@ -480,8 +495,9 @@ class BlockPass {
   void SumSegments(int first, int offset, int count, std::span<Segment> group) const {
     constexpr std::size_t kMost = kSegmentsSideBySide;
     const std::size_t lanes = group.size();
-    std::array<Evaluator::BlockValues, kMost> values;
-    std::array<std::vector<const double*>, kMost> columns;
+    SegmentsRoom& room = ThreadsSegmentsRoom();
+    std::array<Evaluator::BlockValues, kMost>& values = room.values;
+    std::array<std::vector<const double*>, kMost>& columns = room.columns;
     std::vector<PassSums> sums;
     sums.reserve(lanes);
     std::array<bool, kMost> open{};  // still summed
@@ -494,7 +510,8 @@ class BlockPass {
     }
     std::array<PassSums::Run, kMost> runs{};
     std::array<bool, kMost> added{};
-    Vector interleavedX, interleavedY;
+    Vector& interleavedX = room.interleavedX;
+    Vector& interleavedY = room.interleavedY;
     // Only the normal equations take interleaved points.
     const bool interleaves = !evaluatedFirst_ && derivatives_ && lanes == kMost;
     if (interleaves) {

@@ -217,7 +217,8 @@ void Evaluator::EvaluateLibraryBlock(std::span<const double> x, bool derivatives
                                      BlockValues& values, Checks checks) const {
   const std::size_t points = x.size();
   const double* parameters = fit_.parameters.Values().data();
-  values.parameters.resize(p_.size());
+  // The places past the slots read 0, as in room that the values take for the first time.
+  values.parameters.assign(p_.size(), 0.0);
   for (std::size_t slot = 0; slot < map_.size(); ++slot) {
     values.parameters[1 + slot] = parameters[map_[slot]];
   }
