@@ -132,17 +132,17 @@ void Core::PrintLine(std::string_view text) {
   if (!editorServices_->Redirect(std::string(text) + '\n')) *options_.log << text << '\n';
 }
 
-// The fitter asks whether to stop before every row of its data, so that question is answered first,
-// from the flag alone and without a frame. It also tells of every row of a curve that it has
-// computed, and sets its formula's variable and evaluates the formula at every row of a pass: these
-// are answered next, ahead of the table and without the frame that other requests need, in the
-// order in which they are asked; the news, which this core does not draw on, is refused as
-// unknown.
+// The fitter asks whether to stop before every row of its data, and tells of every row of a curve
+// that it has computed, so these two are answered first and without a frame: the question from the
+// flag alone, and the news, which this core does not draw on, refused as unknown. It also sets its
+// formula's variable and evaluates the formula at every row of a pass: these are answered next,
+// ahead of the table and without the frame that other requests need.
 abi::Word Core::Answer(abi::Word context, std::int32_t request, abi::Word argument,
                        abi::Word data) noexcept {
   if (request == static_cast<std::int32_t>(abi::Request::StopRequested)) [[likely]] {
     return coreutil::StopAnswer();
   }
+  if (request == static_cast<std::int32_t>(abi::Request::RowComputed)) return abi::kUnknownRequest;
   return AnswerOften(context, request, argument, data);
 }
 
@@ -156,7 +156,6 @@ abi::Word Core::AnswerOften(abi::Word context, std::int32_t request, abi::Word a
   if (request == static_cast<std::int32_t>(abi::Request::EvaluatePrepared)) {
     return AnswerPrepared(context, request, argument, data);
   }
-  if (request == static_cast<std::int32_t>(abi::Request::RowComputed)) return abi::kUnknownRequest;
   return AnswerRequest(context, request, argument, data);
 }
 

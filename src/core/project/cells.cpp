@@ -67,7 +67,11 @@ void Cells::Resize(int count) {
 
 void Cells::Blank(abi::RowRange rows) {
   if (kind_ == Kind::Double) {
-    for (int row = rows.first; row < rows.end; ++row) Store(row, kMissingValue);
+    // Doubles lie side by side, as the cells that the core lends show them, and are filled as one
+    // run.
+    if (rows.first < rows.end) {
+      std::fill_n(reinterpret_cast<double*>(At(rows.first)), rows.end - rows.first, kMissingValue);
+    }
     return;
   }
   for (int row = rows.first; row < rows.end; ++row) SetNumber(row, kMissingValue);

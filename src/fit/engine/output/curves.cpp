@@ -114,16 +114,19 @@ class CurveWriter {
 
   // Rows that hold their values already are only asked about and reported, and the records are
   // left as the last row that is reached leaves them.
+  // The host and the row are held where the loop keeps them.
   FitError ReportFilledRows(RowRange rows, auto moveTo) {
     FitError result = FitError::None;
+    const HostLink host = host_;
+    int& current = fit_.iteration.curRow;
     int row = rows.first;
     for (; row < rows.end; ++row) {
-      if (host_.IsStopRequested()) {
+      if (host.IsStopRequested()) {
         result = FitError::Stopped;
         break;
       }
-      fit_.iteration.curRow = row;
-      host_.Send(Request::RowComputed, row, kRowComputedFlags);
+      current = row;
+      host.Send(Request::RowComputed, row, kRowComputedFlags);
     }
     if (row > rows.first) moveTo(row - 1);
     return result;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <span>
+
+#include "platform/vector_clones.h"
 
 namespace kavolt::fit {
 namespace {
@@ -25,6 +28,12 @@ std::vector<Record> Regroup(const std::vector<Record>& old, int oldPerSet, int s
   return records;
 }
 
+// The first zero of the values, which is the least where none is below 0 and the greatest where
+// none is above.
+double FirstZero(const double* values, std::size_t count) {
+  return *std::find(values, values + count, 0.0);
+}
+
 }  // namespace
 
 bool DatasetExists(const HostLink& host, DatasetHandle dataset) {
@@ -37,8 +46,59 @@ RowRange UsedRows(const HostLink& host, DatasetHandle dataset) {
   return {binding.first, binding.end};
 }
 
-// The rows are read a run at a time, as the passes over the data read them.
+// FindValueRange's scan over cells in memory, in four lanes at once. Each lane takes a value only
+// where it lies strictly beyond what the lane holds, as the scan does, so the lanes end at the
+// scan's least and greatest values; only +0 and -0 compare equal with other bits, and where the
+// scan ends at a zero, it is the first zero that it met.
+KAVOLT_VECTOR_CLONES ValueRange ScanValueRange(std::span<const double> cells) {
+  const double* values = cells.data();
+  const std::size_t count = cells.size();
+  using platform::FourDoubles;
+  using platform::FourMasks;
+  constexpr std::size_t kLanes = 4;
+  std::size_t i = 0;
+  while (i < count && IsMissing(values[i])) ++i;
+  if (i == count) return {};
+  // A NaN first holds both ends, since nothing compares beyond it.
+  const double first = values[i];
+  FourDoubles low = {first, first, first, first};
+  FourDoubles high = low;
+  const FourDoubles missing = {kMissingValue, kMissingValue, kMissingValue, kMissingValue};
+  for (; i + kLanes <= count; i += kLanes) {
+    FourDoubles x;
+    std::memcpy(&x, values + i, sizeof x);
+    const FourMasks counts = x != missing;
+    const FourMasks below = counts & (x < low);
+    const FourMasks above = counts & (x > high);
+    low = (FourDoubles)(((FourMasks)x & below) | ((FourMasks)low & ~below));
+    high = (FourDoubles)(((FourMasks)x & above) | ((FourMasks)high & ~above));
+  }
+  ValueRange range{low[0], high[0]};
+  const auto widen = [&range](double x) {
+    if (IsMissing(x)) return;
+    if (x < range.begin) range.begin = x;
+    if (x > range.end) range.end = x;
+  };
+  for (std::size_t lane = 1; lane < kLanes; ++lane) {
+    widen(low[lane]);
+    widen(high[lane]);
+  }
+  for (; i < count; ++i) widen(values[i]);
+  if (range.begin == 0) range.begin = FirstZero(values, count);
+  if (range.end == 0) range.end = FirstZero(values, count);
+  return range;
+}
+
+// The first value that is not missing opens both ends, and a later one moves an end only where it
+// lies beyond it. Cells that the core lends are scanned where they lie; others are read a run at a
+// time, as the passes over the data read them.
 ValueRange FindValueRange(const HostLink& host, const Independent& variable, RowRange rows) {
+  const int count = rows.end - rows.first;
+  if (count <= 0) return {};
+  if (const double* x =
+          variable.column.InPlace(host, variable.dataset, rows.first, count, variable.implicitX)) {
+    return ScanValueRange({x, static_cast<std::size_t>(count)});
+  }
   constexpr int kRunRows = 256;
   std::array<int, kRunRows> run;
   std::array<double, kRunRows> values;

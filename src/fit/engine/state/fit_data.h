@@ -188,5 +188,7 @@ RowRange UsedRows(const HostLink& host, DatasetHandle dataset);
 
 // The lowest and highest value of a variable in the rows; missing if it has none there.
 ValueRange FindValueRange(const HostLink& host, const Independent& variable, RowRange rows);
+// The same for values in memory.
+ValueRange ScanValueRange(std::span<const double> values);
 
 }  // namespace kavolt::fit
