@@ -26,10 +26,10 @@ KAVOLT_VECTOR_CLONES bool AreAllUsable(const double* numbers, std::size_t count)
 }
 
 // usable[i] = 1 where no failure is marked at i, else 0; true where some failure is. One loop
-// without branches over the bytes.
+// without branches over the bytes, which stay bytes: a wider sum would widen each of them.
 KAVOLT_VECTOR_CLONES bool MarkUsable(const std::uint8_t* failures, std::size_t count,
                                      std::uint8_t* usable) {
-  unsigned failed = 0;
+  std::uint8_t failed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     failed |= failures[i];
     usable[i] = static_cast<std::uint8_t>(failures[i] == 0);
@@ -37,9 +37,9 @@ KAVOLT_VECTOR_CLONES bool MarkUsable(const std::uint8_t* failures, std::size_t c
   return failed != 0;
 }
 
-// Whether some failure is marked. One loop without branches over the bytes.
+// Whether some failure is marked. The same loop without the marks.
 KAVOLT_VECTOR_CLONES bool AnyFailed(const std::uint8_t* failures, std::size_t count) {
-  unsigned failed = 0;
+  std::uint8_t failed = 0;
   for (std::size_t i = 0; i < count; ++i) failed |= failures[i];
   return failed != 0;
 }
