@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 
@@ -12,7 +13,8 @@ namespace detail {
 StopState stop;
 
 long PumpAndAnswer() {
-  if (const StopCheckPump pump = stop.pump.load(std::memory_order_relaxed)) pump();
+  stop.left.store(stop.every.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  if (const auto take = stop.take.load(std::memory_order_relaxed)) take();
   return stop.requested.load(std::memory_order_relaxed);
 }
 
@@ -20,7 +22,14 @@ long PumpAndAnswer() {
 
 void SetStopRequested(bool requested) { detail::stop.requested = requested ? 1 : 0; }
 
-StopCheckPump SetStopCheckPump(StopCheckPump pump) { return detail::stop.pump.exchange(pump); }
+StopCheckPump SetStopCheckPump(StopCheckPump pump) {
+  const StopCheckPump before{detail::stop.take.load(), detail::stop.every.load(),
+                             detail::stop.left.load()};
+  detail::stop.every = std::max(1U, pump.every);
+  detail::stop.left = std::max(1U, pump.first);
+  detail::stop.take = pump.take;
+  return before;
+}
 
 namespace {
 

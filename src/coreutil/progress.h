@@ -8,17 +8,25 @@
 
 namespace kavolt::coreutil {
 
-// While a window waits for a long computation, each stop check first lets it take the user's
-// keys; null ends that. Returns the pump that was set, for a computation within another (a fit
-// that a statement runs) to put back when it ends.
-using StopCheckPump = void (*)();
+// While a window waits for a long computation, a stop check first lets it take the user's keys:
+// the `first`-th check after the pump is set, and then every `every`-th. A null `take` ends that.
+// Returns the pump that was set, for a computation within another (a fit that a statement runs) to
+// put back when it ends.
+struct StopCheckPump {
+  void (*take)() = nullptr;
+  unsigned every = 1;
+  unsigned first = 1;
+};
 StopCheckPump SetStopCheckPump(StopCheckPump pump);
 
 namespace detail {
-// Side by side, so that a question finds both in one place.
+// Side by side, so that a question finds them in one place. Only the windows' thread pumps, so the
+// count of checks to the next turn needs no exchange, only a read and a write of its own.
 struct StopState {
-  std::atomic<StopCheckPump> pump = nullptr;
+  std::atomic<void (*)()> take = nullptr;
+  std::atomic<unsigned> left = 1;           // checks to the next turn of the pump
   std::atomic<std::uint8_t> requested = 0;  // 1 or 0, which answers the question as it stands
+  std::atomic<unsigned> every = 1;
 };
 extern StopState stop;
 
@@ -32,8 +40,10 @@ void SetStopRequested(bool requested);
 // A fit asks before every row of its data, so the answer is a read of the flag: 1 where the user
 // asks to stop, else 0.
 inline long StopAnswer() {
-  if (detail::stop.pump.load(std::memory_order_relaxed) != nullptr) [[unlikely]] {
-    return detail::PumpAndAnswer();
+  if (detail::stop.take.load(std::memory_order_relaxed) != nullptr) {
+    const unsigned left = detail::stop.left.load(std::memory_order_relaxed);
+    if (left <= 1) return detail::PumpAndAnswer();
+    detail::stop.left.store(left - 1, std::memory_order_relaxed);
   }
   return detail::stop.requested.load(std::memory_order_relaxed);
 }

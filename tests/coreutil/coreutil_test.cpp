@@ -13,6 +13,7 @@
 #include "coreutil/elimination.h"
 #include "coreutil/host_link.h"
 #include "coreutil/number_text.h"
+#include "coreutil/progress.h"
 #include "coreutil/tokens.h"
 
 namespace kavolt::coreutil {
@@ -236,6 +237,31 @@ TEST(Elimination, EachRefusesWhatItCannotInvert) {
   nearly(1, 1) += 1e-14L;
   EXPECT_TRUE(InvertPositiveDefinite(nearly));
   EXPECT_TRUE(InvertByFullPivoting(MatrixOf<double>({{1, 1}, {1, 1 + 1e-15}})));
+}
+
+// A window's pump takes its turn at the stop check it asked for first and then at every so many;
+// a pump set within another's run ends with its own, and the other goes on with its count.
+std::vector<int> turns;
+int checks = 0;
+void Outer() { turns.push_back(checks); }
+void Inner() { turns.push_back(-checks); }
+
+TEST(StopCheck, APumpTakesItsTurnsAtTheChecksItAskedFor) {
+  const auto check = [](int count) {
+    for (int i = 0; i < count; ++i) {
+      ++checks;
+      EXPECT_FALSE(IsStopRequested());
+    }
+  };
+  SetStopCheckPump({.take = Outer, .every = 3, .first = 2});
+  check(6);
+  const StopCheckPump outer = SetStopCheckPump({.take = Inner, .every = 2});
+  check(4);
+  SetStopCheckPump(outer);
+  check(4);
+  SetStopCheckPump({});
+  check(5);
+  EXPECT_THAT(turns, ElementsAre(2, 5, -7, -9, 12));
 }
 
 }  // namespace

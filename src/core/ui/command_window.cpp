@@ -39,15 +39,13 @@ struct RunWatch {
   explicit RunWatch(const platform::ui::KeyHold& hold)
       : keys(kInputInterval, QEventLoop::ExcludeSocketNotifiers, &hold) {}
   platform::ui::EscapeWatch keys;
-  unsigned checks = 0;
-  coreutil::StopCheckPump outer = nullptr;
+  coreutil::StopCheckPump outer;
   std::function<void()> beforeLook;  // shows what the run has printed so far
 };
 
 RunWatch* runWatch = nullptr;
 
 void WatchRun() {
-  if (++runWatch->checks % kChecksPerClockRead != 0) return;
   if (runWatch->keys.Due()) runWatch->beforeLook();
   if (runWatch->keys.Pressed()) coreutil::SetStopRequested(true);
 }
@@ -138,7 +136,8 @@ void CommandWindow::RunWatched(std::string_view script, std::string name) {
       if (window.runShown_) window.runShown_(true);
       watch.beforeLook = [this] { window.TakeResults(); };
       runWatch = &watch;
-      watch.outer = coreutil::SetStopCheckPump(WatchRun);
+      watch.outer = coreutil::SetStopCheckPump(
+          {.take = WatchRun, .every = kChecksPerClockRead, .first = kChecksPerClockRead});
     }
     ~Watching() {
       coreutil::SetStopCheckPump(watch.outer);

@@ -14,11 +14,9 @@ namespace {
 constexpr unsigned kChecksPerClockRead = 1024;
 
 std::unique_ptr<platform::ui::EscapeWatch> watch;
-unsigned checks = 0;
-coreutil::StopCheckPump outerPump = nullptr;  // of a statement that runs the fit
+coreutil::StopCheckPump outerPump;  // of a statement that runs the fit
 
 void Pump() {
-  if (++checks % kChecksPerClockRead != 1) return;
   if (watch->Pressed()) coreutil::SetStopRequested(true);
 }
 
@@ -30,12 +28,11 @@ void WatchForEscape(bool running) {
     if (watch != nullptr) return;
     coreutil::SetStopRequested(false);
     watch = std::make_unique<platform::ui::EscapeWatch>();
-    checks = 0;
-    outerPump = coreutil::SetStopCheckPump(Pump);
+    outerPump = coreutil::SetStopCheckPump({.take = Pump, .every = kChecksPerClockRead});
     return;
   }
   if (watch == nullptr) return;
-  coreutil::SetStopCheckPump(std::exchange(outerPump, nullptr));
+  coreutil::SetStopCheckPump(std::exchange(outerPump, {}));
   watch.reset();
   coreutil::SetStopRequested(false);
 }

@@ -367,10 +367,10 @@ TEST_F(Minimiser, AStopWithinAnIterationKeepsWhatTheLastCompletePassFound) {
   PrepareLine();
   Run("zave.iterate(50)");  // a coefficient that the run must not leave
   stoppingFit = static_cast<fit::FitObject*>(core.Fitter().object);
-  coreutil::SetStopCheckPump(&StopInTheSecondIteration);
+  coreutil::SetStopCheckPump({&StopInTheSecondIteration});
   Run("a = 1; b = 1; zave.mu = 0.001");
   const std::string error = ErrorOf("zave.iterate(50)");
-  coreutil::SetStopCheckPump(nullptr);
+  coreutil::SetStopCheckPump({});
   coreutil::SetStopRequested(false);
   EXPECT_THAT(error, HasSubstr("28030"));
   EXPECT_EQ(Number("zave.niter"), 1);
@@ -471,9 +471,9 @@ TEST_F(Minimiser, ManyPointsGiveTheSameBitsOnOneThreadAsOnSeveral) {
         "; zave.y1$ = S_B; zave.x1$ = S_A; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; zave.mu = 0.001");
     stopBeforeRow = each.stopBefore;
     rowsFit = static_cast<fit::FitObject*>(core.Fitter().object);
-    if (each.stopBefore >= 0) coreutil::SetStopCheckPump(&StopBeforeTheRow);
+    if (each.stopBefore >= 0) coreutil::SetStopCheckPump({&StopBeforeTheRow});
     std::ignore = ErrorOf("zave.iterate(30)");
-    coreutil::SetStopCheckPump(nullptr);
+    coreutil::SetStopCheckPump({});
     coreutil::SetStopRequested(false);
     std::vector<std::string> values;
     for (const std::string& value : kValues) {
@@ -530,9 +530,9 @@ TEST_F(Minimiser, ALiveFitOfManyPointsWritesTheCurveAsAPassRowByRow) {
         "; y0 = 0.4; xc = 4.4; w = 2.2; A = 7; zave.mu = 0.001; zave.begin()");
     stopBeforeRow = stopBefore;
     rowsFit = static_cast<fit::FitObject*>(core.Fitter().object);
-    if (stopBefore >= 0) coreutil::SetStopCheckPump(&StopBeforeTheRow);
+    if (stopBefore >= 0) coreutil::SetStopCheckPump({&StopBeforeTheRow});
     std::ignore = ErrorOf("zave.iterateex(30)");
-    coreutil::SetStopCheckPump(nullptr);
+    coreutil::SetStopCheckPump({});
     coreutil::SetStopRequested(false);
     std::vector<std::string> cells;
     for (double value : Column("YFIT")) cells.push_back(fmt::format("{:a}", value));
