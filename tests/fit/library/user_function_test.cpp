@@ -1,5 +1,10 @@
 // Users' functions and categories, through the zave object.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "library_fixture.h"
 #include "platform/ini_file.h"
 
@@ -56,6 +61,33 @@ TEST_F(UserFunction, FitsInEveryForm) {
     Run("try zave.iterate(100)");
     EXPECT_NEAR(Number("zave.p1"), 3, 1e-7);
     EXPECT_NEAR(Number("zave.p2"), 0.5, 1e-7);
+  }
+}
+
+// An equation that alone gives y is evaluated as the expression it sets y to, many rows at once;
+// the fit, and the value that it leaves in y, are those of the same formula written as two
+// equations, which go row by row. Enough rows are shared out in parts as well.
+TEST_F(UserFunction, ASoleEquationFitsAsEquationsDoRowByRow) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const int rows : {5, 40'000}) {
+    std::vector<double> x(rows), y(rows);
+    for (int i = 0; i < rows; ++i) {
+      x[i] = 1 + 24.0 * i / rows;
+      y[i] = 3 * std::sqrt(x[i]) * (1 + 0.01 * std::sin(i));
+    }
+    SetColumn("S_A", x);
+    SetColumn("S_B", y);
+    for (const char* form : {kEquations, kScript}) {
+      std::vector<std::uint64_t> found[2];
+      for (int twice = 0; twice < 2; ++twice) {
+        Select(form, twice == 0 ? "y = a*pow(x, b)" : "u = a*pow(x, b); y = u");
+        Run("zave.nofitcurve = 1; a = 1; b = 1; y = 0; zave.iterate(100)");
+        for (const char* value : {"zave.p1", "zave.p2", "zave.chisqr", "zave.niter", "y"}) {
+          found[twice].push_back(bits(Number(value)));
+        }
+      }
+      EXPECT_EQ(found[0], found[1]) << form << " " << rows;
+    }
   }
 }
 

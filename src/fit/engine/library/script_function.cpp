@@ -57,6 +57,24 @@ bool IsStraightLine(std::string_view script) {
   });
 }
 
+// Whether `name` stands in `expression` as a name of its own, in letters of either case.
+bool Names(std::string_view expression, std::string_view name) {
+  const auto isNamePart = [](char c) {
+    return platform::IsLetter(c) || platform::IsDigit(c) || c == '_';
+  };
+  for (std::size_t i = 0; i < expression.size();) {
+    if (!isNamePart(expression[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < expression.size() && isNamePart(expression[end])) ++end;
+    if (platform::EqualsNoCase(expression.substr(i, end - i), name)) return true;
+    i = end;
+  }
+  return false;
+}
+
 std::string_view WithoutTerminator(std::string_view text) {
   text = platform::Trim(text);
   return text.substr(0, text.size() - (text.ends_with(';') ? 1 : 0));
@@ -85,10 +103,12 @@ ScriptFunction::ScriptFunction(const HostLink& host, const FitFuncDef& definitio
   for (const std::string& name : definition.DependentNames()) results_.push_back({name});
   if (definition.form == Keyword::Equations) {
     ParseEquations(*text);
+    TakeSoleEquation();
     return;
   }
   if (!definition.HasDerivatives() && IsStraightLine(*text)) {
     ParseEquations(*text);
+    TakeSoleEquation();
     if (!problem_) return;
     problem_.reset();
     equations_.clear();
@@ -117,6 +137,23 @@ void ScriptFunction::ParseEquations(std::string_view text) {
     }
     resultEquations_.push_back(static_cast<std::size_t>(equations_.rend() - last) - 1);
   }
+}
+
+// One equation that gives the one dependent variable of the one independent, and does not read
+// what it sets, is that variable's expression, and is evaluated as such, a run of rows at once
+// where the core can. The variable is still set as the equation sets it: to each value in turn,
+// and after a run to the value of its last evaluation.
+void ScriptFunction::TakeSoleEquation() {
+  if (problem_ || equations_.size() != 1 || results_.size() != 1 || independents_.size() != 1) {
+    return;
+  }
+  Equation& equation = equations_.front();
+  if (Names(equation.expression.text, equation.variable.name)) return;
+  sets_ = std::move(equation.variable);
+  results_.front() = std::move(equation.expression);
+  equations_.clear();
+  resultEquations_.clear();
+  inOneVariable_ = true;
 }
 
 // A script need not set the derivatives by the parameters that stay fixed.
@@ -155,7 +192,8 @@ bool ScriptFunction::EvaluateRun(std::span<const double> x, double* y, std::uint
   for (std::size_t i = 0; i < x.size(); ++i) {
     variable.setting.value = x[i];
     all &= given[i] = ask(context, kSet, name, setting) == abi::kDone &&
-                      ask(context, kEvaluate, record, abi::ToWord(y + i)) == abi::kDone;
+                      ask(context, kEvaluate, record, abi::ToWord(y + i)) == abi::kDone &&
+                      SetsResult(y[i]);
   }
   return all;
 }
@@ -190,11 +228,30 @@ ScriptFunction::RunAnswer ScriptFunction::EvaluateShiftedRun(std::span<const dou
                       .partRows = parts.rows,
                       .consume = parts.take,
                       .consumer = parts.context};
+  // The last evaluation is the last shift's at the last row, whose value a part's taker may turn
+  // into a difference: it is kept as the part arrives.
+  LastValue last{
+      .row = x.size() - 1, .values = shifts.empty() ? y : shifts.back().y, .parts = parts};
+  if (sets_ && !x.empty() && parts.take != nullptr) {
+    run.consume = [](void* context, std::int32_t first, std::int32_t count) {
+      auto& kept = *static_cast<LastValue*>(context);
+      if (kept.row >= static_cast<std::size_t>(first) &&
+          kept.row < static_cast<std::size_t>(first) + static_cast<std::size_t>(count)) {
+        kept.value = kept.values[kept.row];
+      }
+      kept.parts.take(kept.parts.context, first, count);
+    };
+    run.consumer = &last;
+  }
   formula.record.text = formula.text.c_str();
   const abi::Word answer = host_.Callback()(
       host_.Context(), static_cast<std::int32_t>(abi::Request::EvaluatePreparedRun),
       abi::ToWord(&formula.record), abi::ToWord(&run));
-  if (answer == abi::kDone && !x.empty()) variable.setting.value = x.back();
+  if (answer == abi::kDone && !x.empty()) {
+    variable.setting.value = x.back();
+    if (parts.take == nullptr) last.value = last.values[last.row];
+    if (!SetsResult(last.value)) return RunAnswer::Refused;
+  }
   if (answer == abi::kDone) return RunAnswer::Done;
   return answer == abi::kUnknownRequest ? RunAnswer::NotServed : RunAnswer::Refused;
 }

@@ -21,7 +21,7 @@ class ScriptFunction {
   // `derivatives` may be null. False if the core refuses any step.
   bool Evaluate(const double* x, double* y, double* derivatives) {
     if (inOneVariable_ && !problem_)
-      return Set(independents_.front(), *x) && Run(results_.front(), y);
+      return Set(independents_.front(), *x) && Run(results_.front(), y) && SetsResult(*y);
     return EvaluateAll(x, y, derivatives);
   }
 
@@ -75,6 +75,7 @@ class ScriptFunction {
   };
 
   void ParseEquations(std::string_view text);
+  void TakeSoleEquation();
   void DeclareDerivatives(const FitFuncDef& definition);
   bool EvaluateAll(const double* x, double* y, double* derivatives);
   bool RunScript();
@@ -92,6 +93,17 @@ class ScriptFunction {
   }
   bool ReadAll(std::vector<Prepared>& expressions, double* values) const;
 
+  // The dependent variable of a sole equation set to its value, as the equation sets it.
+  bool SetsResult(double value) { return !sets_ || Set(*sets_, value); }
+
+  // Where a run's last evaluation leaves its value, and the taker of its parts.
+  struct LastValue {
+    std::size_t row;
+    const double* values;
+    Parts parts;
+    double value = 0;
+  };
+
   HostLink host_;
   std::vector<Variable> independents_;
   std::vector<Variable> assigned_;  // the dependent variables of a script
@@ -100,6 +112,7 @@ class ScriptFunction {
   std::vector<Prepared> results_;
   std::vector<std::size_t> resultEquations_;  // the last equation that gives each result
   std::vector<Prepared> derivatives_;
+  std::optional<Variable> sets_;  // the variable that a sole equation gives
   std::optional<std::string> problem_ = "it is empty";
   bool inOneVariable_ = false;  // an expression of one variable, the most common formula
   // The arrays of a shifted run's record.
