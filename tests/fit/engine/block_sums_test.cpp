@@ -171,8 +171,16 @@ TEST(PassSums, SumsAddedSideBySideComeOutAsEachAlone) {
     int columnCount;
     std::vector<int> counts;  // of each sums' runs
     int tooLarge = -1;        // the sums whose fourth run would end them
+    bool squaresAlone = false;
   } const kCases[] = {
       {"four sums", 4, {kBlockPoints, kBlockPoints, kBlockPoints, kBlockPoints}},
+      {"four sums of squares alone",
+       0,
+       {kBlockPoints, kBlockPoints, kBlockPoints, kBlockPoints},
+       -1,
+       true},
+      {"sums of squares alone, one of them ended", 0, {kBlockPoints, 0, kBlockPoints}, 2, true},
+      {"normal sums of no column", 0, {kBlockPoints, kBlockPoints, kBlockPoints}},
       {"two sums of one column", 1, {kBlockPoints, kBlockPoints}},
       {"three sums of three columns", 3, {kBlockPoints, 0, kBlockPoints}},
       {"a run that ends its sums", 2, {kBlockPoints, kBlockPoints, kBlockPoints}, 1},
@@ -195,7 +203,13 @@ TEST(PassSums, SumsAddedSideBySideComeOutAsEachAlone) {
       alone.emplace_back(columns);
       together.emplace_back(columns);
     }
-    for (Sums& these : together) sums.emplace_back(these.squares, these.spread, these.normal);
+    for (Sums& these : together) {
+      if (each.squaresAlone) {
+        sums.emplace_back(these.squares);
+      } else {
+        sums.emplace_back(these.squares, these.spread, these.normal);
+      }
+    }
     std::vector<std::vector<const double*>> runColumns(each.counts.size());
     for (int run = 0; run < kRuns; ++run) {
       std::vector<PassSums::Run> runs;
@@ -208,6 +222,13 @@ TEST(PassSums, SumsAddedSideBySideComeOutAsEachAlone) {
         runs.push_back(
             {these.y.data() + first, these.fitted.data() + first, runColumns[i].data(), count});
         const bool ends = static_cast<int>(i) == each.tooLarge && run == 3;
+        if (each.squaresAlone) {
+          PassSums squares(alone[i].squares);
+          EXPECT_EQ(squares.AddUnweighted(these.y.data() + first, these.fitted.data() + first,
+                                          nullptr, count),
+                    !ends);
+          continue;
+        }
         EXPECT_EQ(AddDirectly(these, first, count, alone[i]), !ends);
       }
       bool added[kSegmentsSideBySide] = {};

@@ -301,6 +301,8 @@ namespace {
 template <int kColumns>
 struct RunSums {
   static constexpr int kCells = kColumns * (kColumns + 1) / 2;
+  // Room for the derivatives of a point, one at least, where a pass of squares alone has none.
+  static constexpr int kSlots = kColumns > 0 ? kColumns : 1;
 
   double residuals, lostDigits, sizes;
   double weights, sum, squares;
@@ -423,8 +425,9 @@ struct SideBySide {
   static constexpr int kColumnCount = kColumns;
   static constexpr bool kChecksPoints = false;  // they were checked before
 
-  [[gnu::always_inline]] void Read(int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
-                                   platform::FourDoubles (&derivatives)[kColumns]) const {
+  [[gnu::always_inline]] void Read(
+      int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
+      platform::FourDoubles (&derivatives)[RunSums<kColumns>::kSlots]) const {
     y = Gather(this->y, i);
     fitted = Gather(this->fitted, i);
     for (int k = 0; k < kColumns; ++k) derivatives[k] = Gather(columns[k], i);
@@ -444,8 +447,9 @@ struct Interleaved {
   [[gnu::always_inline]] static platform::FourDoubles At(const double* lanes, int i) {
     return LoadFour(lanes + std::size_t(kLanes) * i);
   }
-  [[gnu::always_inline]] void Read(int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
-                                   platform::FourDoubles (&derivatives)[kColumns]) const {
+  [[gnu::always_inline]] void Read(
+      int i, platform::FourDoubles& y, platform::FourDoubles& fitted,
+      platform::FourDoubles (&derivatives)[RunSums<kColumns>::kSlots]) const {
     y = At(this->y, i);
     fitted = At(this->fitted, i);
     for (int k = 0; k < kColumns; ++k) derivatives[k] = At(columns[k], i);
@@ -471,7 +475,7 @@ struct LaneSums {
   using FourDoubles = platform::FourDoubles;
 
   [[gnu::always_inline]] void Add(FourDoubles y, FourDoubles fitted,
-                                  const FourDoubles (&derivatives)[kColumns]) {
+                                  const FourDoubles (&derivatives)[RunSums<kColumns>::kSlots]) {
     const FourDoubles residual = y - fitted;
     const FourDoubles size = Abs(y) + Abs(fitted);
     const FourDoubles term = residual * residual - lostDigits;
@@ -490,7 +494,7 @@ struct LaneSums {
   }
 
   FourDoubles residuals, lostDigits, sizes, sum, squares, origin;
-  FourDoubles a[kCells], b[kColumns];
+  FourDoubles a[kCells > 0 ? kCells : 1], b[RunSums<kColumns>::kSlots];
 };
 
 // `weights` + 1 + ... + 1, `count` times, as a loop adds them: at once where the sum is a whole
@@ -512,7 +516,7 @@ template <class Points, int kColumns = Points::kColumnCount>
 KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, int count,
                                                         const double* origins,
                                                         RunSums<kColumns>* runs) {
-  static_assert(kColumns >= 1 && kColumns <= kLaneColumns);
+  static_assert(kColumns >= 0 && kColumns <= kLaneColumns);
   using platform::FourDoubles;
   using platform::FourMasks;
   const FourDoubles largest = Lanes(kLargestValue), missing = Lanes(kMissingValue);
@@ -532,7 +536,7 @@ KAVOLT_VECTOR_CLONES bool AddUnweightedPointsSideBySide(const Points& points, in
   }
   const Points at = points;
   for (int i = 0; i < count; ++i) {
-    FourDoubles y, fitted, derivatives[kColumns];
+    FourDoubles y, fitted, derivatives[RunSums<kColumns>::kSlots];
     at.Read(i, y, fitted, derivatives);
     sums.Add(y, fitted, derivatives);
     if constexpr (Points::kChecksPoints) {
@@ -682,12 +686,13 @@ bool PassSums::AddRun(const double* y, const double* fitted, const double* const
   return open.Close(*this);
 }
 
-// Where every run that has points has the same count, which no segment's end cuts, and the normal
-// equations of up to four columns; else false, with nothing added.
+// Where every run that has points has the same count, which no segment's end cuts, and the sums
+// are of squares alone or have normal equations of up to four columns; else false, with nothing
+// added.
 template <int kColumns>
 bool PassSums::AddSideBySide(std::span<PassSums> sums, std::span<const Run> runs,
                              std::span<bool> added) {
-  if constexpr (kColumns < 1 || kColumns > kLaneColumns) {
+  if constexpr (kColumns > kLaneColumns) {
     return false;
   } else {
     const auto given = std::ranges::find_if(runs, [](const Run& run) { return run.count > 0; });
@@ -695,7 +700,10 @@ bool PassSums::AddSideBySide(std::span<PassSums> sums, std::span<const Run> runs
     std::array<std::optional<Open<kColumns>>, kLanes> open;
     for (std::size_t lane = 0; lane < sums.size(); ++lane) {
       if (runs[lane].count == 0) continue;
-      if (sums[lane].normal_ == nullptr || runs[lane].count != count) return false;
+      // Sums of squares alone take no columns, and the lanes' other sums go nowhere.
+      if ((kColumns > 0 && sums[lane].normal_ == nullptr) || runs[lane].count != count) {
+        return false;
+      }
       open[lane].emplace(sums[lane], runs[lane].y[0]);
       if (open[lane]->Room(count) != count) return false;
     }
