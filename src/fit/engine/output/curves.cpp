@@ -107,7 +107,7 @@ class CurveWriter {
       fit_.iteration.curRow = row;
       moveTo(row);
       ComputeCurvePoint(row);
-      host_.Send(Request::RowComputed, row, kRowComputedFlags);
+      TellComputed(row);
     }
     return FitError::None;
   }
@@ -126,7 +126,8 @@ class CurveWriter {
         break;
       }
       current = row;
-      host.Send(Request::RowComputed, row, kRowComputedFlags);
+      if (toldRows_)
+        toldRows_ = host.Send(Request::RowComputed, row, kRowComputedFlags) != kUnheard;
     }
     if (row > rows.first) moveTo(row - 1);
     return result;
@@ -209,7 +210,14 @@ class CurveWriter {
       curve = runCurve_;
     }
     if (targets_[0] != nullptr) host_.WriteNumbers(targets_[0], run_.front(), curve);
-    for (const int row : run_) host_.Send(Request::RowComputed, row, kRowComputedFlags);
+    for (const int row : run_) TellComputed(row);
+  }
+
+  // The news of each row that is computed, which a host that does not know it is not told again
+  // for the rest of the curve.
+  static constexpr abi::Word kUnheard = abi::kUnknownRequest;
+  void TellComputed(int row) {
+    if (toldRows_) toldRows_ = host_.Send(Request::RowComputed, row, kRowComputedFlags) != kUnheard;
   }
 
   void Write(DatasetHandle dataset, int row, double value) const {
@@ -367,6 +375,7 @@ class CurveWriter {
   Evaluator evaluator_;
   const bool withPeaks_;
   RowRange rows_;
+  bool toldRows_ = true;  // the host heard the news of the rows so far
   // The present run of rows, whether each has its x, and the values of those that have.
   std::vector<int> run_;
   Vector runAllX_;  // missing where a row has no x
